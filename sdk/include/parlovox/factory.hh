@@ -1,0 +1,67 @@
+#pragma once
+
+#include <ctime>
+#include <list>
+#include <memory>
+#include <string>
+
+namespace parlovox {
+
+class AuthInfo;
+class BearerToken;
+class Address;
+class Config;
+class DialPlan;
+class ErrorInfo;
+class Core;
+
+// Process-wide entry point of the engine, usable before any core exists.
+class Factory {
+public:
+    // Never null; the same object for the whole process.
+    static std::shared_ptr<Factory> get();
+
+    ~Factory();
+    Factory(const Factory &) = delete;
+    Factory &operator=(const Factory &) = delete;
+
+    // A standalone, thread-safe Config on that file, without factory defaults.
+    std::shared_ptr<Config> createConfig(const std::string &path);
+
+    // Parses a SIP, SIPS or tel URI or name-addr as written, without interpretation; null when unreadable.
+    std::shared_ptr<Address> createAddress(const std::string &text);
+    // Never null.
+    std::shared_ptr<ErrorInfo> createErrorInfo();
+    // Every country's plan, always in the same order and the same objects.
+    std::list<std::shared_ptr<DialPlan>> getDialPlans() const;
+
+    // Folders of the engine; set before createCore.
+    void setNfpluginsDir(const std::string &path);
+    std::string getNfpluginsDir() const;
+    void setTopResourcesDir(const std::string &path);
+    std::string getTopResourcesDir() const;
+    void setSoundResourcesDir(const std::string &path);
+    std::string getSoundResourcesDir() const;
+    void setDataResourcesDir(const std::string &path);
+    std::string getDataResourcesDir() const;
+    void setDataDir(const std::string &path);
+    std::string getDataDir() const;
+    void setDownloadDir(const std::string &path);
+    std::string getDownloadDir() const;
+    void setConfigDir(const std::string &path);
+    std::string getConfigDir() const;
+
+    // A new core in state Ready, not started: reads and writes configPath over the read-only factory file.
+    std::shared_ptr<Core> createCore(const std::string &configPath, const std::string &factoryConfigPath,
+                                     void *context);
+
+    std::shared_ptr<AuthInfo> createAuthInfo(const std::string &username, const std::string &userid,
+                                             const std::string &passwd, const std::string &ha1,
+                                             const std::string &realm, const std::string &domain);
+    std::shared_ptr<BearerToken> createBearerToken(const std::string &token, time_t expiresAt);
+
+private:
+    Factory();
+};
+
+} // namespace parlovox

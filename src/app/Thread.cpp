@@ -1,0 +1,47 @@
+#include "Thread.hpp"
+
+#include "App.hpp"
+#include "Locale.hpp"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+Thread::Thread(QObject *parent) : QThread(parent) {}
+
+Thread::~Thread() = default;
+
+QObject *Thread::getContextObject() const {
+    return mContextObject.load(std::memory_order_acquire);
+}
+
+void Thread::run() {
+    qInfo() << "Thread is running";
+    mContextObject.store(new QObject(), std::memory_order_release);
+    Locale::useUtf8();
+    while (exec() > 0) {
+    }
+    // Deleted here, in its own thread: once the loop has ended nothing would run a deferred deletion.
+    delete mContextObject.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+bool Thread::isInParlovoxThread() {
+    auto thread = App::getParlovoxThread();
+    return thread && QThread::currentThread() == thread;
+}
+
+bool Thread::mustBeInParlovoxThread(const QString &context) {
+    if (!App::getInstance() || isInParlovoxThread())
+        return true;
+    qCritical().noquote() << "[Thread] Not processing in Parlovox thread from " + context;
+    return false;
+}
+
+bool Thread::mustBeInMainThread(const QString &context) {
+    auto app = QCoreApplication::instance();
+    if (!app)
+        return true;
+    const bool inMain = app->thread() == QThread::currentThread();
+    if (!inMain)
+        qCritical().noquote() << "[Thread] Not processing in Main thread from " + context;
+    return inMain;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QThread>
+#include <atomic>
+
+// The SDK thread: every call into the engine is made here, every engine callback arrives here.
+class Thread : public QThread {
+    Q_OBJECT
+public:
+    explicit Thread(QObject *parent);
+    ~Thread() override;
+
+    // A plain object living in the SDK thread, to post work into it; null until the thread runs.
+    QObject *getContextObject() const;
+
+    static bool isInParlovoxThread();
+    static bool mustBeInParlovoxThread(const QString &context);
+    static bool mustBeInMainThread(const QString &context);
+
+protected:
+    void run() override;
+
+private:
+    std::atomic<QObject *> mContextObject{nullptr};
+};
