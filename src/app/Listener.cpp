@@ -1,0 +1,7 @@
+#include "Listener.hpp"
+
+ListenerPrivate::ListenerPrivate() : QObject(nullptr) {
+    connect(this, &ListenerPrivate::removeListener, this, &ListenerPrivate::onRemoveListener, Qt::QueuedConnection);
+}
+
+void ListenerPrivate::onRemoveListener() {}

@@ -1,0 +1,421 @@
+#include "App.hpp"
+#include "SafeConnection.hpp"
+#include "Thread.hpp"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QSemaphore>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// Records when and in which thread an object died.
+struct Lifetime {
+    std::atomic<bool> destroyed{false};
+    std::atomic<QThread *> thread{nullptr};
+};
+
+class TrackedObject : public QObject {
+public:
+    explicit TrackedObject(std::shared_ptr<Lifetime> lifetime) : mLifetime(std::move(lifetime)) {}
+    ~TrackedObject() override {
+        mLifetime->thread.store(QThread::currentThread());
+        mLifetime->destroyed.store(true);
+    }
+
+private:
+    std::shared_ptr<Lifetime> mLifetime;
+};
+
+// Distinct types, since the destructor's report names them.
+class CoreProbe : public TrackedObject {
+public:
+    using TrackedObject::TrackedObject;
+};
+class ModelProbe : public TrackedObject {
+public:
+    using TrackedObject::TrackedObject;
+};
+class WitnessCore : public TrackedObject {
+public:
+    using TrackedObject::TrackedObject;
+};
+class WitnessModel : public TrackedObject {
+public:
+    using TrackedObject::TrackedObject;
+};
+
+namespace {
+QObject *sdkContext() {
+    return App::getParlovoxThread()->getContextObject();
+}
+
+template <typename Function> void runInSdkThread(Function function) {
+    QMetaObject::invokeMethod(sdkContext(), function, Qt::BlockingQueuedConnection);
+}
+
+// Holds the SDK thread in one event so that later posts stay queued until open().
+class SdkGate {
+public:
+    SdkGate() {
+        QMetaObject::invokeMethod(sdkContext(), [state = mState]() {
+            state->entered.release();
+            state->open.tryAcquire(1, 10000);
+        });
+        mClosed = mState->entered.tryAcquire(1, 5000);
+    }
+    ~SdkGate() { open(); }
+    bool isClosed() const { return mClosed; }
+    void open() {
+        if (std::exchange(mClosed, false))
+            mState->open.release();
+    }
+
+private:
+    struct State {
+        QSemaphore entered;
+        QSemaphore open;
+    };
+    std::shared_ptr<State> mState = std::make_shared<State>();
+    bool mClosed = false;
+};
+
+// The reports come from both threads, so they are collected here rather than through QTest::ignoreMessage.
+class ReportCollector {
+public:
+    ReportCollector() {
+        gInstance = this;
+        mPrevious = qInstallMessageHandler(&ReportCollector::handle);
+    }
+    ~ReportCollector() {
+        qInstallMessageHandler(mPrevious);
+        gInstance = nullptr;
+    }
+    QStringList reports() const {
+        QMutexLocker guard(&mMutex);
+        return mReports;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (gInstance && type == QtCriticalMsg && text.startsWith(QStringLiteral("[SafeConnection] Destroyed"))) {
+            QMutexLocker guard(&gInstance->mMutex);
+            gInstance->mReports << text;
+            return;
+        }
+        if (gInstance && gInstance->mPrevious)
+            gInstance->mPrevious(type, context, text);
+    }
+
+    static inline ReportCollector *gInstance = nullptr;
+    QtMessageHandler mPrevious = nullptr;
+    mutable QMutex mMutex;
+    QStringList mReports;
+};
+
+template <typename Core, typename Model> QString report(const char *side) {
+    return QStringLiteral("[SafeConnection] Destroyed 1s ago but a %1 is still in memory. Core: %2 Model: %3")
+        .arg(QLatin1String(side), QLatin1String(typeid(Core).name()), QLatin1String(typeid(Model).name()));
+}
+
+template <typename T> QSharedPointer<T> makeCore(std::shared_ptr<Lifetime> lifetime) {
+    return QSharedPointer<T>(new T(std::move(lifetime)), &QObject::deleteLater);
+}
+
+// Models are held by std::shared_ptr and live in the SDK thread.
+template <typename T> std::shared_ptr<T> makeModel(std::shared_ptr<Lifetime> lifetime) {
+    auto model = std::shared_ptr<T>(new T(std::move(lifetime)), [](T *object) { object->deleteLater(); });
+    model->moveToThread(App::getParlovoxThread());
+    return model;
+}
+
+template <typename C> std::pair<int, int> lockCounts(C &connection) {
+    QMutexLocker guard(&connection.mLocker);
+    return {connection.mCoreSide.getLockCount(), connection.mModelSide.getLockCount()};
+}
+
+template <typename C> bool holdsStrongReferences(C &connection) {
+    QMutexLocker guard(&connection.mLocker);
+    return connection.mCoreSide.get() || connection.mModelSide.get();
+}
+
+using Pair = std::pair<int, int>;
+using ProbeConnection = SafeConnection<CoreProbe, ModelProbe>;
+} // namespace
+
+class SafeConnectionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sideHolderLocksOnlyLiveObjects_data() {
+        QTest::addColumn<bool>("qtPointer");
+        QTest::addColumn<bool>("alive");
+        QTest::newRow("QSharedPointer, alive") << true << true;
+        QTest::newRow("QSharedPointer, gone") << true << false;
+        QTest::newRow("std::shared_ptr, alive") << false << true;
+        QTest::newRow("std::shared_ptr, gone") << false << false;
+    }
+
+    void sideHolderLocksOnlyLiveObjects() {
+        QFETCH(bool, qtPointer);
+        QFETCH(bool, alive);
+        auto qtObject = QSharedPointer<QObject>::create();
+        auto stdObject = std::make_shared<QObject>();
+        SafeSharedPointer<QObject> side =
+            qtPointer ? SafeSharedPointer<QObject>(qtObject) : SafeSharedPointer<QObject>(stdObject);
+        QObject *expected = qtPointer ? qtObject.get() : stdObject.get();
+        if (!alive) {
+            qtObject.reset();
+            stdObject.reset();
+        }
+        QCOMPARE(side.lock(), alive);
+        QCOMPARE(side.getLockCount(), alive ? 1 : 0);
+        QCOMPARE(side.get(), alive ? expected : nullptr);
+        if (alive) {
+            // The lock alone keeps the object once every owner let it go.
+            qtObject.reset();
+            stdObject.reset();
+            QCOMPARE(side.get(), expected);
+            side.unlock();
+        }
+        QCOMPARE(side.get(), nullptr);
+    }
+
+    void unlockingMoreThanLockedWarnsEachTime() {
+        auto object = QSharedPointer<QObject>::create();
+        SafeSharedPointer<QObject> side(object);
+        QVERIFY(side.lock());
+        side.unlock();
+        QTest::ignoreMessage(QtWarningMsg, "[SafeConnection] too much unlocking");
+        QTest::ignoreMessage(QtWarningMsg, "[SafeConnection] too much unlocking");
+        side.unlock();
+        side.unlock();
+        QCOMPARE(side.getLockCount(), 0);
+        QVERIFY(side.lock());
+        QCOMPARE(side.getLockCount(), 1);
+        side.unlock();
+    }
+
+    void postsNothingOnceASideIsGone_data() {
+        QTest::addColumn<bool>("dropCore");
+        QTest::addColumn<bool>("toModel");
+        QTest::newRow("model gone, to model") << false << true;
+        QTest::newRow("model gone, to core") << false << false;
+        QTest::newRow("core gone, to model") << true << true;
+        QTest::newRow("core gone, to core") << true << false;
+    }
+
+    void postsNothingOnceASideIsGone() {
+        QFETCH(bool, dropCore);
+        QFETCH(bool, toModel);
+        auto core = makeCore<CoreProbe>(std::make_shared<Lifetime>());
+        auto model = makeModel<ModelProbe>(std::make_shared<Lifetime>());
+        auto connection = ProbeConnection::create(core, model);
+        if (dropCore)
+            core.reset();
+        else
+            model.reset();
+
+        std::atomic<bool> ran{false};
+        if (toModel)
+            connection->invokeToModel([&ran]() { ran = true; });
+        else
+            runInSdkThread([&]() { connection->invokeToCore([&ran]() { ran = true; }); });
+        QCOMPARE(lockCounts(*connection), Pair(0, 0));
+        QVERIFY(!holdsStrongReferences(*connection));
+        // Anything posted would have run by now in either thread.
+        runInSdkThread([]() {});
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!ran);
+    }
+
+    void callInTheTargetThreadRunsAtOnce_data() {
+        QTest::addColumn<bool>("toModel");
+        QTest::newRow("to core from the GUI thread") << false;
+        QTest::newRow("to model from the SDK thread") << true;
+    }
+
+    void callInTheTargetThreadRunsAtOnce() {
+        QFETCH(bool, toModel);
+        auto core = makeCore<CoreProbe>(std::make_shared<Lifetime>());
+        auto model = makeModel<ModelProbe>(std::make_shared<Lifetime>());
+        auto connection = ProbeConnection::create(core, model);
+        QThread *ranIn = nullptr;
+        Pair countsDuringCall;
+        Pair countsAfterReturn;
+        auto call = [&]() {
+            ranIn = QThread::currentThread();
+            countsDuringCall = lockCounts(*connection);
+        };
+        if (toModel) {
+            runInSdkThread([&]() {
+                connection->invokeToModel(call);
+                countsAfterReturn = lockCounts(*connection);
+            });
+        } else {
+            connection->invokeToCore(call);
+            countsAfterReturn = lockCounts(*connection);
+        }
+        QCOMPARE(ranIn, toModel ? static_cast<QThread *>(App::getParlovoxThread()) : QThread::currentThread());
+        QCOMPARE(countsDuringCall, Pair(1, 1));
+        QCOMPARE(countsAfterReturn, Pair(0, 0));
+        QVERIFY(!holdsStrongReferences(*connection));
+    }
+
+    void twoPendingCallsHoldTheSidesUntilTheLastHasRun() {
+        auto core = makeCore<CoreProbe>(std::make_shared<Lifetime>());
+        auto model = makeModel<ModelProbe>(std::make_shared<Lifetime>());
+        auto connection = ProbeConnection::create(core, model);
+        std::vector<std::pair<Pair, bool>> seen; // written in the SDK thread only
+        std::atomic<int> ran{0};
+        auto call = [&]() {
+            seen.emplace_back(lockCounts(*connection), holdsStrongReferences(*connection));
+            ++ran;
+        };
+        {
+            SdkGate gate;
+            QVERIFY(gate.isClosed());
+            connection->invokeToModel(call);
+            connection->invokeToModel(call);
+            QCOMPARE(lockCounts(*connection), Pair(2, 2));
+        }
+        QTRY_COMPARE(ran.load(), 2);
+        QCOMPARE(seen.size(), 2u);
+        QCOMPARE(seen[0].first, Pair(2, 2));
+        QCOMPARE(seen[1].first, Pair(1, 1));
+        QVERIFY(seen[1].second);
+        QTRY_COMPARE(lockCounts(*connection), Pair(0, 0));
+        QVERIFY(!holdsStrongReferences(*connection));
+    }
+
+    void pendingCallKeepsADroppedSideAliveUntilItRan_data() {
+        QTest::addColumn<bool>("dropCore");
+        QTest::newRow("core dropped") << true;
+        QTest::newRow("model dropped") << false;
+    }
+
+    void pendingCallKeepsADroppedSideAliveUntilItRan() {
+        QFETCH(bool, dropCore);
+        auto coreLifetime = std::make_shared<Lifetime>();
+        auto modelLifetime = std::make_shared<Lifetime>();
+        auto core = makeCore<CoreProbe>(coreLifetime);
+        auto model = makeModel<ModelProbe>(modelLifetime);
+        auto connection = ProbeConnection::create(core, model);
+        auto dropped = dropCore ? coreLifetime : modelLifetime;
+        QThread *ownThread = dropCore ? QThread::currentThread() : App::getParlovoxThread();
+        std::atomic<bool> ran{false};
+        std::atomic<bool> aliveWhenRun{false};
+        {
+            SdkGate gate;
+            QVERIFY(gate.isClosed());
+            connection->invokeToModel([&]() {
+                aliveWhenRun = !dropped->destroyed;
+                ran = true;
+            });
+            if (dropCore)
+                core.reset();
+            else
+                model.reset();
+            // Deferred deletions of the GUI thread get their chance here.
+            QTest::qWait(0);
+            QVERIFY(!dropped->destroyed);
+        }
+        QTRY_VERIFY(ran);
+        QVERIFY(aliveWhenRun);
+        QTRY_VERIFY(dropped->destroyed);
+        QCOMPARE(dropped->thread.load(), ownThread);
+    }
+
+    void discardedCallGivesBackItsLocks() {
+        auto coreLifetime = std::make_shared<Lifetime>();
+        auto modelLifetime = std::make_shared<Lifetime>();
+        auto core = makeCore<CoreProbe>(coreLifetime);
+        auto model = makeModel<ModelProbe>(modelLifetime);
+        ModelProbe *target = model.get();
+        auto connection = ProbeConnection::create(core, model);
+        std::atomic<bool> ran{false};
+        {
+            SdkGate gate;
+            QVERIFY(gate.isClosed());
+            connection->invokeToModel([&ran]() { ran = true; });
+            core.reset();
+            model.reset();
+            QCOMPARE(lockCounts(*connection), Pair(1, 1));
+            QCoreApplication::removePostedEvents(target, QEvent::MetaCall);
+            QCOMPARE(lockCounts(*connection), Pair(0, 0));
+            QVERIFY(!holdsStrongReferences(*connection));
+        }
+        // With the locks given back, both objects go as their owners did.
+        QTRY_VERIFY(coreLifetime->destroyed);
+        QTRY_VERIFY(modelLifetime->destroyed);
+        runInSdkThread([]() {});
+        QVERIFY(!ran);
+    }
+
+    void destroyedConnectionReportsSidesStillLocked_data() {
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("keepModel");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("both sides still referenced")
+            << true << true
+            << QStringList{report<CoreProbe, ModelProbe>("Model"), report<CoreProbe, ModelProbe>("Core")};
+        QTest::newRow("model side dropped by its owners")
+            << true << false << QStringList{report<CoreProbe, ModelProbe>("Core")};
+        QTest::newRow("nothing locked") << false << true << QStringList{};
+    }
+
+    void destroyedConnectionReportsSidesStillLocked() {
+        QFETCH(bool, locked);
+        QFETCH(bool, keepModel);
+        QFETCH(QStringList, expected);
+        ReportCollector collector;
+        auto modelLifetime = std::make_shared<Lifetime>();
+        auto core = makeCore<CoreProbe>(std::make_shared<Lifetime>());
+        auto model = makeModel<ModelProbe>(modelLifetime);
+        auto connection = ProbeConnection::create(core, model);
+        // The witness is destroyed right after and reports in both threads: once its lines are in, any line of
+        // the connection under test, whose timers started first, is in too.
+        auto witnessCore = makeCore<WitnessCore>(std::make_shared<Lifetime>());
+        auto witnessModel = makeModel<WitnessModel>(std::make_shared<Lifetime>());
+        auto witness = SafeConnection<WitnessCore, WitnessModel>::create(witnessCore, witnessModel);
+        QVERIFY(witness->tryLock());
+
+        // An owner that locked the sides directly and never unlocked them.
+        if (locked)
+            QVERIFY(connection->tryLock());
+        if (!keepModel)
+            model.reset();
+        QPointer<QObject> tested = connection.get();
+        connection.reset();
+        witness.reset();
+        QTRY_VERIFY(tested.isNull());
+        if (!keepModel)
+            QTRY_VERIFY_WITH_TIMEOUT(modelLifetime->destroyed, 900);
+
+        const QStringList witnessLines{report<WitnessCore, WitnessModel>("Model"),
+                                       report<WitnessCore, WitnessModel>("Core")};
+        QTRY_VERIFY_WITH_TIMEOUT(
+            collector.reports().contains(witnessLines[0]) && collector.reports().contains(witnessLines[1]), 5000);
+        QStringList lines = collector.reports();
+        for (const auto &line : witnessLines)
+            lines.removeOne(line);
+        lines.sort();
+        expected.sort();
+        QCOMPARE(lines, expected);
+    }
+};
+
+int main(int argc, char *argv[]) {
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    App app(appArgc, appArgv);
+    SafeConnectionTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    app.clean();
+    return result;
+}
+
+#include "tst_safeconnection.moc"
