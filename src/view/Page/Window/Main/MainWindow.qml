@@ -9,4 +9,12 @@ Window {
     minimumWidth: 800
     minimumHeight: 600
     color: "#ffffff"
+
+    Image {
+        anchors.centerIn: parent
+        width: 128
+        height: 128
+        sourceSize: Qt.size(width, height)
+        source: "qrc:/data/image/logo.svg"
+    }
 }

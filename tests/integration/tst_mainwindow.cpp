@@ -1,0 +1,104 @@
+#include <testpeers/xvfb.hh>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+constexpr int StartTimeoutMs = 30000;
+} // namespace
+
+// The program started for real on a virtual X display, looked at through X itself.
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testpeers::Xvfb> mDisplay;
+    QTemporaryDir mHome;
+
+    QProcessEnvironment environment() const {
+        auto env = QProcessEnvironment::systemEnvironment();
+        for (const auto &[name, value] : mDisplay->environment())
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        env.insert("HOME", mHome.path());
+        env.insert("XDG_CONFIG_HOME", mHome.filePath("config"));
+        env.insert("XDG_DATA_HOME", mHome.filePath("data"));
+        return env;
+    }
+
+    // xwininfo's answer for the program's main window, empty while there is none.
+    QString windowInfo() const {
+        QProcess xwininfo;
+        xwininfo.setProcessEnvironment(environment());
+        xwininfo.start("xwininfo", {"-name", "Quilbex7"});
+        if (!xwininfo.waitForFinished(5000) || xwininfo.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(xwininfo.readAllStandardOutput());
+    }
+
+    void startProgram(QProcess &program, const QStringList &arguments) {
+        program.setProcessEnvironment(environment());
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QUILBEX7_BINARY, arguments);
+        QVERIFY2(program.waitForStarted(StartTimeoutMs), qPrintable(program.errorString()));
+    }
+
+    static void stopProgram(QProcess &program) {
+        program.terminate();
+        if (!program.waitForFinished(10000))
+            program.kill();
+        program.waitForFinished(5000);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(mHome.isValid());
+        try {
+            mDisplay = std::make_unique<testpeers::Xvfb>();
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+    }
+
+    void cleanupTestCase() { mDisplay.reset(); }
+
+    void showsTheMainWindow() {
+        QProcess program;
+        startProgram(program, {});
+        QString info;
+        QTRY_VERIFY_WITH_TIMEOUT(!(info = windowInfo()).isEmpty() && info.contains("IsViewable"), StartTimeoutMs);
+
+        const auto id = QRegularExpression("Window id: (0x[0-9a-f]+)").match(info).captured(1);
+        QVERIFY2(!id.isEmpty(), qPrintable(info));
+        const QString shot = QDir(QUILBEX7_TEST_OUTPUT_DIR).filePath("mainwindow.png");
+        // The first frame may still be on its way: wait for the logo drawn at the centre on a white window.
+        QImage image;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                mDisplay->screenshot(shot.toStdString(), id.toULong(nullptr, 16));
+                image = QImage(shot);
+                return !image.isNull() && image.pixelColor(image.width() / 2 - 40, image.height() / 2) == QColor("#fe5e00") &&
+                       image.pixelColor(10, 10) == QColor("#ffffff");
+            }(),
+            StartTimeoutMs);
+        QCOMPARE(image.size(), QSize(1200, 760));
+        QVERIFY(program.state() == QProcess::Running);
+        stopProgram(program);
+    }
+
+    void minimizedMapsNoWindow() {
+        QProcess program;
+        startProgram(program, {"--minimized"});
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += program.readAll()).contains("Stay minimized"), StartTimeoutMs);
+        QVERIFY(!windowInfo().contains("IsViewable"));
+        stopProgram(program);
+    }
+};
+
+QTEST_GUILESS_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
