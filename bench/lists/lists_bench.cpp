@@ -1,0 +1,154 @@
+// A list of 100,000 objects behind a SortFilterProxy and a paged LimitProxy, as a long call history or contact
+// book is shown: filtering by text, sorting, and paging in 20 more rows.
+#include <benchmark/benchmark.h>
+
+#include "LimitProxy.hpp"
+#include "ListProxy.hpp"
+#include "SortFilterProxy.hpp"
+
+#include <QRandomGenerator>
+
+namespace {
+
+constexpr int Items = 100'000;
+constexpr int Page = 20;
+
+// Rows whose name contains the filter text in any case, sorted by name.
+class NameFilter : public SortFilterProxy {
+public:
+    NameFilter(QAbstractItemModel *list, Qt::SortOrder order) : SortFilterProxy(list, order) {}
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override {
+        const auto text = getFilterText();
+        if (text.isEmpty())
+            return true;
+        return nameAt(sourceModel()->index(sourceRow, 0, sourceParent)).contains(text, Qt::CaseInsensitive);
+    }
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override {
+        return nameAt(left).compare(nameAt(right), Qt::CaseInsensitive) < 0;
+    }
+
+private:
+    static QString nameAt(const QModelIndex &index) { return index.data().value<QObject *>()->objectName(); }
+};
+
+class PagedNames : public LimitProxy {
+public:
+    PagedNames() : filter(new NameFilter(&list, Qt::AscendingOrder)) { setFilterProxy(filter); }
+    ListProxy list;
+    NameFilter *filter; // owned by the list
+};
+
+// Built once: making 100,000 objects is not what is measured.
+PagedNames &proxy() {
+    static PagedNames *instance = []() {
+        auto paged = new PagedNames();
+        QRandomGenerator random(7);
+        static const char *const first[] = {"Alice", "Bob", "Chloé", "Dmitri", "Eve", "Fatima", "Gus", "Hana"};
+        static const char *const last[] = {"Martin", "Nguyen", "Okafor", "Petit", "Quinn", "Rossi", "Sato"};
+        QList<QSharedPointer<QObject>> items;
+        items.reserve(Items);
+        for (int i = 0; i < Items; ++i) {
+            auto item = QSharedPointer<QObject>::create();
+            item->setObjectName(
+                QStringLiteral("%1 %2 sip:%3@example.org")
+                    .arg(QString::fromUtf8(first[random.bounded(8)]), QString::fromUtf8(last[random.bounded(7)]))
+                    .arg(random.bounded(1'000'000)));
+            items << item;
+        }
+        paged->list.add(items);
+        paged->setInitialDisplayItems(Page);
+        paged->setDisplayItemsStep(Page);
+        return paged;
+    }();
+    return *instance;
+}
+
+// Typing a filter text into the search bar of a full list; clearing it is measured apart, below.
+void filterByText(benchmark::State &state, const QString &text) {
+    auto &paged = proxy();
+    paged.setFilterText(QString());
+    paged.setMaxDisplayItems(Page);
+    int matching = 0;
+    for (auto _ : state) {
+        paged.setFilterText(text);
+        state.PauseTiming();
+        matching = paged.filter->getCount();
+        paged.setFilterText(QString());
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Items);
+    state.counters["matching"] = matching;
+}
+BENCHMARK_CAPTURE(filterByText, narrow, QStringLiteral("sip:1234"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filterByText, wide, QStringLiteral("ali"))->Unit(benchmark::kMillisecond);
+
+// Emptying the search bar: every row of the list comes back into the sorted filter proxy.
+void clearFilterText(benchmark::State &state, const QString &text) {
+    auto &paged = proxy();
+    paged.setMaxDisplayItems(Page);
+    for (auto _ : state) {
+        state.PauseTiming();
+        paged.setFilterText(text);
+        state.ResumeTiming();
+        paged.setFilterText(QString());
+    }
+    state.SetItemsProcessed(state.iterations() * Items);
+    state.counters["shown"] = paged.getCount();
+}
+BENCHMARK_CAPTURE(clearFilterText, fromNarrow, QStringLiteral("sip:1234"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(clearFilterText, fromWide, QStringLiteral("ali"))->Unit(benchmark::kMillisecond);
+
+void sortAll(benchmark::State &state) {
+    auto &paged = proxy();
+    paged.setFilterText(QString());
+    bool descending = false;
+    for (auto _ : state) {
+        descending = !descending;
+        paged.filter->setSortOrder(descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        benchmark::DoNotOptimize(paged.getAt(0));
+    }
+    paged.filter->setSortOrder(Qt::AscendingOrder);
+    state.SetItemsProcessed(state.iterations() * Items);
+}
+BENCHMARK(sortAll)->Unit(benchmark::kMillisecond);
+
+// One displayMore: 20 more rows of the filtered, sorted list on the page.
+void pageInMore(benchmark::State &state) {
+    auto &paged = proxy();
+    paged.setFilterText(QString());
+    paged.setMaxDisplayItems(Page);
+    for (auto _ : state) {
+        if (paged.getMaxDisplayItems() >= 50 * Page) {
+            state.PauseTiming();
+            paged.setMaxDisplayItems(Page);
+            state.ResumeTiming();
+        }
+        paged.displayMore();
+        benchmark::DoNotOptimize(paged.getCount());
+    }
+    paged.setMaxDisplayItems(Page);
+}
+BENCHMARK(pageInMore)->Unit(benchmark::kMicrosecond);
+
+// A row arriving at the top of a long list while a page is shown (a new call in the history).
+void addOneRow(benchmark::State &state) {
+    auto &paged = proxy();
+    paged.setFilterText(QString());
+    paged.setMaxDisplayItems(Page);
+    auto item = QSharedPointer<QObject>::create();
+    item->setObjectName(QStringLiteral("Aaron Abbott sip:new@example.org"));
+    for (auto _ : state) {
+        paged.list.prepend(item);
+        state.PauseTiming();
+        paged.list.remove(0);
+        paged.setMaxDisplayItems(Page);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(addOneRow)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+// A sorted, filtered view of one list; subclasses decide what passes (filterAcceptsRow) and the order (lessThan).
+class SortFilterProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ getCount NOTIFY countChanged)
+    Q_PROPERTY(int filterType READ getFilterType WRITE setFilterType NOTIFY filterTypeChanged)
+    Q_PROPERTY(QString filterText READ getFilterText WRITE setFilterText NOTIFY filterTextChanged)
+
+public:
+    SortFilterProxy();
+    // The list becomes the parent: the filter proxy goes with its list.
+    explicit SortFilterProxy(QAbstractItemModel *list);
+    SortFilterProxy(QAbstractItemModel *list, Qt::SortOrder order);
+
+    void setSourceModel(QAbstractItemModel *model) override;
+    virtual void deleteSourceModel();
+
+    virtual int getCount() const;
+    virtual int getFilterType() const;
+    virtual void setFilterType(int type);
+    QString getFilterText() const;
+    void setFilterText(const QString &text);
+
+    Q_INVOKABLE QVariant getAt(int index) const;
+    Q_INVOKABLE void setSortOrder(Qt::SortOrder order);
+    Q_INVOKABLE void remove(int index, int count = 1);
+
+signals:
+    void countChanged();
+    void filterTypeChanged(int filterType);
+    void filterTextChanged();
+
+private:
+    int mFilterType = 0;
+    QString mFilterText;
+};
