@@ -1,10 +1,15 @@
 #include "App.hpp"
 
+#include "DefaultTranslatorCore.hpp"
 #include "Thread.hpp"
+#include "VariantList.hpp"
+#include "VariantObject.hpp"
 
 #include <QCommandLineParser>
 #include <QDebug>
+#include <QDirIterator>
 #include <QFileSelector>
+#include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlFileSelector>
@@ -13,9 +18,17 @@
 
 namespace {
 constexpr auto MainWindowUrl = "qrc:/qt/qml/Parlovox/view/Page/Window/Main/MainWindow.qml";
+constexpr auto LanguagesFolder = ":/data/languages/";
+// Where the resources keep the interface font, the emoji font and the vector emoji font.
+const QStringList FontFolders = {":/data/font/", ":/data/emoji/font/", ":/data/other/font/"};
+constexpr SingleApplication::Options InstanceOptions =
+    SingleApplication::PerUser | SingleApplication::KeyWithoutVersion | SingleApplication::KeyWithoutPath;
+constexpr int InstanceTimeoutMs = 1000;
 } // namespace
 
-App::App(int &argc, char *argv[]) : QApplication(argc, argv) {
+// The names, domain and version are set after the guard is built: its key rests on the executable's name.
+App::App(int &argc, char *argv[])
+    : SingleApplication(argc, argv, true, InstanceOptions, InstanceTimeoutMs, QString()), mLocale(QLocale::system()) {
     QThread::currentThread()->setPriority(QThread::HighPriority);
     qDebug() << "app thread is" << QThread::currentThread();
     qDebug().noquote() << "Starting app with Qt version" << qVersion();
@@ -24,6 +37,7 @@ App::App(int &argc, char *argv[]) : QApplication(argc, argv) {
     setApplicationVersion(QStringLiteral(QUILBEX7_VERSION));
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     setWindowIcon(QIcon(QStringLiteral(":/data/image/logo.svg")));
+    loadFonts();
     mParlovoxThread = new Thread(this);
     init();
     qInfo().noquote() << QStringLiteral("Starting application %1 %2 %3 %4")
@@ -43,10 +57,10 @@ Thread *App::getParlovoxThread() {
 }
 
 void App::init() {
-    // English is installed first so that help texts read as words, not ids.
-    mDefaultTranslator = new QTranslator(this);
-    if (mDefaultTranslator->load(QStringLiteral(":/i18n/quilbex7_en.qm")))
-        installTranslator(mDefaultTranslator);
+    // The translators come before the parser: its help texts are translated when it is built.
+    mSystemTranslator = new DefaultTranslatorCore(this);
+    mDefaultTranslator = new DefaultTranslatorCore(this);
+    initLocale();
 
     createCommandParser();
     mParser->process(*this);
@@ -66,45 +80,87 @@ void App::init() {
 
 void App::createCommandParser() {
     mParser = std::make_unique<QCommandLineParser>();
-    //% "A SIP softphone for audio and video calls, meetings and chat."
-    mParser->setApplicationDescription(qtTrId("application_description"));
-    //% "Send an order to the application towards a command line"
+    mParser->setApplicationDescription(tr("application_description"));
     mParser->addPositionalArgument(QStringLiteral("command"),
-                                   qtTrId("command_line_arg_order").replace("%1", QStringLiteral("Quilbex7")),
+                                   tr("command_line_arg_order").replace("%1", QStringLiteral("Quilbex7")),
                                    QStringLiteral("[command]"));
-    //% "Show this help"
-    const QString helpText = qtTrId("command_line_option_show_help");
-    const QCommandLineOption help(QStringList{"h", "help"}, helpText);
-    //% "Show app version"
-    const QString versionText = qtTrId("command_line_option_show_app_version");
-    const QCommandLineOption version(QStringList{"v", "version"}, versionText);
-    //% "Specify the parlovox configuration file to be fetched. It will be merged with the current configuration."
-    QString fetchConfigText = qtTrId("command_line_option_config_to_fetch");
-    //% "URL, path or file"
-    const QCommandLineOption fetchConfig("fetch-config", fetchConfigText.replace("%1", QStringLiteral("quilbex7")),
-                                         qtTrId("command_line_option_config_to_fetch_arg"));
-    //% "Minimize"
-    const QCommandLineOption minimized("minimized", qtTrId("command_line_option_minimized"));
-    //% "Log to stdout some debug information while running"
-    const QString verboseText = qtTrId("command_line_option_log_to_stdout");
-    const QCommandLineOption verbose(QStringList{"V", "verbose"}, verboseText);
-    //% "Print only logs from the application"
-    const QCommandLineOption qtLogsOnly("qt-logs-only", qtTrId("command_line_option_print_app_logs_only"));
+    const QCommandLineOption help(QStringList{"h", "help"}, tr("command_line_option_show_help"));
+    const QCommandLineOption version(QStringList{"v", "version"}, tr("command_line_option_show_app_version"));
+    const QCommandLineOption fetchConfig(
+        "fetch-config", tr("command_line_option_config_to_fetch").replace("%1", QStringLiteral("quilbex7")),
+        tr("command_line_option_config_to_fetch_arg"));
+    const QCommandLineOption minimized("minimized", tr("command_line_option_minimized"));
+    const QCommandLineOption verbose(QStringList{"V", "verbose"}, tr("command_line_option_log_to_stdout"));
+    const QCommandLineOption qtLogsOnly("qt-logs-only", tr("command_line_option_print_app_logs_only"));
     mParser->addOptions({help, version, fetchConfig, minimized, verbose, qtLogsOnly});
+}
+
+void App::loadFonts() {
+    qInfo().noquote() << log().arg("Loading Fonts");
+    qInfo().noquote() << log().arg("Font families loaded:\n\t") << addApplicationFonts(FontFolders).join("\n\t");
+}
+
+QStringList App::addApplicationFonts(const QStringList &folders) {
+    QStringList families;
+    for (const auto &folder : folders) {
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            // A file Qt cannot load declares no family and is simply left out.
+            const int id = QFontDatabase::addApplicationFont(it.next());
+            if (id >= 0)
+                families << QFontDatabase::applicationFontFamilies(id);
+        }
+    }
+    families.removeDuplicates();
+    return families;
+}
+
+bool App::loadTranslation(QTranslator *translator, const QLocale &locale) {
+    if (!translator->load(locale.name(), QString::fromLatin1(LanguagesFolder)) ||
+        !QCoreApplication::installTranslator(translator))
+        return false;
+    QLocale::setDefault(locale);
+    return true;
+}
+
+// Qt asks the translators last installed first: the system's language, then English beneath it.
+void App::initLocale() {
+    mLocale = QLocale(QLocale::English, QLocale::AnyScript, QLocale::AnyTerritory);
+    if (!loadTranslation(mDefaultTranslator, mLocale))
+        qFatal("Unable to install default translator.");
+    const QLocale system(QLocale::system().name());
+    if (loadTranslation(mSystemTranslator, system)) {
+        qDebug().noquote() << log().arg("installed sys locale") << QString("\"%1\"").arg(system.name());
+        setLocale(system.name());
+    }
+}
+
+QLocale App::getLocale() const {
+    return mLocale;
+}
+
+QString App::getLocaleAsString() const {
+    return mLocale.name();
+}
+
+void App::setLocale(const QString &name) {
+    mLocale = name.isEmpty() ? QLocale(QLocale::system().name()) : QLocale(name);
+    emit localeChanged();
 }
 
 void App::initCore() {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     qDebug() << "parlovox thread is" << mParlovoxThread;
-    QMetaObject::invokeMethod(mParlovoxThread->getContextObject(), [this]() { startEngine(); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        mParlovoxThread->getContextObject(), [this]() { startEngine(); }, Qt::BlockingQueuedConnection);
 }
 
 // Runs in the SDK thread while the GUI thread waits: it must never wait for the GUI thread itself.
 void App::startEngine() {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     qDebug() << "Creating Ui";
-    QMetaObject::invokeMethod(this, [this]() { createInterface(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this]() { createInterface(); }, Qt::QueuedConnection);
 }
 
 void App::createInterface() {
@@ -122,6 +178,9 @@ void App::createInterface() {
     context->setContextProperty("copyrightRangeDate", QStringLiteral("2026"));
     context->setContextProperty("applicationName", QStringLiteral("Quilbex7"));
     context->setContextProperty("executableName", QStringLiteral("quilbex7"));
+
+    initCppInterfaces();
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 
     const QUrl mainWindowUrl(QString::fromLatin1(MainWindowUrl));
     connect(
@@ -151,6 +210,61 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
         mMainWindow->show();
         mMainWindow->requestActivate();
     }
+}
+
+void App::initCppInterfaces() {
+    qmlRegisterSingletonType<App>("Parlovox", 1, 0, "AppCpp", [](QQmlEngine *, QJSEngine *) -> App * {
+        auto app = App::getInstance();
+        // The application outlives every engine; no engine may delete it.
+        QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
+        return app;
+    });
+
+    qmlRegisterType<VariantList>("Parlovox", 1, 0, "VariantList");
+
+    // Without a default constructor: QML receives them from native code but never creates one.
+    qmlRegisterType<VariantObject>("Parlovox", 1, 0, "VariantObject");
+}
+
+void App::setSelf(QSharedPointer<App> self) {
+    Q_UNUSED(self)
+    connect(this, &SingleApplication::receivedMessage, this, &App::onReceivedCommand, Qt::DirectConnection);
+}
+
+void App::sendCommand() {
+    QStringList commands = mParser->positionalArguments();
+    if (mParser->isSet(QStringLiteral("fetch-config")))
+        commands << QStringLiteral("fetch-config=") + mParser->value(QStringLiteral("fetch-config"));
+    if (mFirstCommandPass) {
+        mFirstCommandPass = false;
+        if (isSecondaryInstance()) {
+            if (commands.isEmpty()) {
+                qDebug().noquote() << log().arg("No arguments. Sending show command");
+                sendToPrimary("show", -1, ReturnAtOnce);
+            } else {
+                qDebug().noquote() << log().arg("Sending") << commands;
+                for (const auto &command : commands)
+                    sendToPrimary(command.toUtf8(), -1, ReturnAtOnce);
+            }
+        } else if (!commands.isEmpty()) {
+            qDebug().noquote() << log().arg("Executing ") << commands;
+            for (const auto &command : commands)
+                emit receivedMessage(0, command.toUtf8());
+        }
+    } else if (isPrimaryInstance()) {
+        qDebug().noquote() << log().arg("Run waiting process");
+        emit receivedMessage(0, QByteArray());
+    }
+}
+
+// Commands of a second start, of this start's own command line and of the interface all come here.
+void App::onReceivedCommand(quint32 instanceId, const QByteArray &message) {
+    Q_UNUSED(instanceId)
+    const QString text = QString::fromUtf8(message);
+    if (text.isEmpty())
+        qInfo().noquote() << log().arg("Check with CliModel for commands");
+    else
+        qInfo().noquote() << log().arg(QStringLiteral("Received command from other application: `%1`.").arg(text));
 }
 
 QQuickWindow *App::getMainWindow() const {

@@ -1,22 +1,27 @@
 #pragma once
 
 #include "AbstractObject.hpp"
+#include "SingleApplication.hpp"
 
-#include <QApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QSharedPointer>
 #include <QTimer>
+#include <QtQml/qqml.h>
 
 #include <memory>
 
+class DefaultTranslatorCore;
 class QCommandLineParser;
 class QQmlApplicationEngine;
 class QTranslator;
 class Thread;
 
 // The application object: owns the SDK thread, the QML engine and the windows.
-class App : public QApplication, public AbstractObject {
+class App : public SingleApplication, public AbstractObject {
     Q_OBJECT
+    Q_PROPERTY(QString localeAsString READ getLocaleAsString CONSTANT)
     QUILBEX7_ABSTRACT_OBJECT(App)
 
 public:
@@ -27,13 +32,36 @@ public:
     static Thread *getParlovoxThread();
 
     void initCore();
+    // Joins the application to what it listens to; called once per process, by the primary.
+    void setSelf(QSharedPointer<App> self);
+    // Hands this start's commands to the primary, or runs them when this is the primary.
+    void sendCommand();
     void clean();
+
+    // Every native type and singleton QML may use; the one place they are registered.
+    static void initCppInterfaces();
+    // A type QML may receive and whose enumerations it may read, but never create.
+    template <typename T> static void registerUncreatableType(const char *name) {
+        qmlRegisterUncreatableType<T>("Parlovox", 1, 0, name, QStringLiteral("Uncreatable"));
+    }
+
+    void loadFonts();
+    // Registers every font file below the folders; returns the families they declare, each once.
+    static QStringList addApplicationFonts(const QStringList &folders);
+    void initLocale();
+    static bool loadTranslation(QTranslator *translator, const QLocale &locale);
+
+    QLocale getLocale() const;
+    QString getLocaleAsString() const;
+    // An empty name stands for the system's locale.
+    void setLocale(const QString &name);
 
     QQuickWindow *getMainWindow() const;
     void setMainWindow(QQuickWindow *window);
 
 signals:
     void mainWindowChanged();
+    void localeChanged();
 
 private:
     void init();
@@ -41,11 +69,15 @@ private:
     void startEngine();
     void createInterface();
     void onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &mainWindowUrl);
+    void onReceivedCommand(quint32 instanceId, const QByteArray &message);
 
     QQmlApplicationEngine *mEngine = nullptr;
     std::unique_ptr<QCommandLineParser> mParser;
     Thread *mParlovoxThread = nullptr;
-    QTranslator *mDefaultTranslator = nullptr;
     QPointer<QQuickWindow> mMainWindow;
     bool mFirstInterface = true;
+    bool mFirstCommandPass = true;
+    QLocale mLocale;
+    DefaultTranslatorCore *mSystemTranslator = nullptr;
+    DefaultTranslatorCore *mDefaultTranslator = nullptr;
 };

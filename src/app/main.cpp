@@ -4,9 +4,44 @@
 #include <QDebug>
 #include <QQmlDebuggingEnabler>
 #include <QSharedPointer>
+#include <QSocketNotifier>
 #include <QSurfaceFormat>
 
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+constexpr int RestartCode = 1000;
+
+int gSignalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(gSignalPipe[1], &byte, 1);
+}
+
+// The end of a session (SIGTERM) or Ctrl+C quits the event loop, so that the program shuts down in order
+// and gives up its single-instance claim.
+void quitOnTerminationSignals(QObject *context) {
+    if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, []() {
+        char byte = 0;
+        while (::read(gSignalPipe[0], &byte, 1) > 0) {
+        }
+        qInfo() << "[Main] Termination requested";
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 // Help and version only print: they must work without any display.
 bool onlyPrints(int argc, char *argv[]) {
     for (int i = 1; i < argc; ++i) {
@@ -39,10 +74,26 @@ int main(int argc, char *argv[]) {
     qDebug() << "[Main] Creating application";
     auto app = QSharedPointer<App>::create(argc, argv);
 
+    if (app->isSecondaryInstance()) {
+        qDebug() << "[Main] Sending command from secondary application";
+        app->sendCommand();
+        qInfo() << "[Main] Running secondary app success. Kill it now.";
+        app->clean();
+        return 0;
+    }
+
     qDebug() << "[Main] Initializing core for primary application";
     app->initCore();
-    qInfo() << "[Main] Running application";
-    const int exitCode = app->exec();
+    qDebug() << "[Main] Preparing application's connections";
+    app->setSelf(app);
+    quitOnTerminationSignals(app.get());
+    int exitCode = 0;
+    do {
+        qDebug() << "[Main] Sending command from primary application";
+        app->sendCommand();
+        qInfo() << "[Main] Running application";
+        exitCode = app->exec();
+    } while (exitCode == RestartCode);
 
     const QString exitLine = QStringLiteral("[Main] Exiting app with the code : %1").arg(exitCode);
     if (exitCode != 0)

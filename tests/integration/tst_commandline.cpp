@@ -18,6 +18,9 @@ class CommandLineTest : public QObject {
         env.insert("HOME", mHome.path());
         env.insert("XDG_CONFIG_HOME", mHome.filePath("config"));
         env.insert("XDG_DATA_HOME", mHome.filePath("data"));
+        // The single-instance key and socket live there: never meet another run of the program.
+        env.insert("TMPDIR", mHome.path());
+        env.insert("XDG_RUNTIME_DIR", mHome.path());
         return env;
     }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QTranslator>
+
+// A translator that reports, at debug level, the texts of the interface it cannot translate.
+class DefaultTranslatorCore : public QTranslator {
+public:
+    explicit DefaultTranslatorCore(QObject *parent = nullptr);
+    ~DefaultTranslatorCore() override;
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
+                      int n = -1) const override;
+
+    // The contexts worth a report: the base names of the QML files of the resources.
+    const QSet<QString> &getContexts() const;
+    // The base names of the QML files below root, leaving out file-selector variants and Qt's own modules.
+    static QSet<QString> collectContexts(const QString &root);
+
+private:
+    QSet<QString> mContexts;
+};

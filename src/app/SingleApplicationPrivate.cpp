@@ -1,0 +1,437 @@
+#include "SingleApplicationPrivate.hpp"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMessageLogger>
+#include <QRandomGenerator>
+#include <QSharedMemory>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace {
+constexpr auto StreamVersion = QDataStream::Qt_5_6;
+constexpr char Ack = 0x0A;
+constexpr qint64 BlockConsistencyTimeoutMs = 5000;
+
+QString memoryErrorName(QSharedMemory::SharedMemoryError error) {
+    switch (error) {
+    case QSharedMemory::NoError:
+        return QStringLiteral("NoError");
+    case QSharedMemory::PermissionDenied:
+        return QStringLiteral("PermissionDenied");
+    case QSharedMemory::InvalidSize:
+        return QStringLiteral("InvalidSize");
+    case QSharedMemory::KeyError:
+        return QStringLiteral("KeyError");
+    case QSharedMemory::AlreadyExists:
+        return QStringLiteral("AlreadyExists");
+    case QSharedMemory::NotFound:
+        return QStringLiteral("NotFound");
+    case QSharedMemory::LockError:
+        return QStringLiteral("LockError");
+    case QSharedMemory::OutOfResources:
+        return QStringLiteral("OutOfResources");
+    case QSharedMemory::UnknownError:
+        break;
+    }
+    return QStringLiteral("UnknownError");
+}
+
+// Time left of a budget that began when timer started; negative once spent.
+int timeLeft(int timeout, const QElapsedTimer &timer) {
+    return timeout - int(timer.elapsed());
+}
+} // namespace
+
+SingleApplicationPrivate::SingleApplicationPrivate(SingleApplication *application, SingleApplication::Options options,
+                                                   const QString &extraKeyData, const QString &userName)
+    : q(application), options(options), userName(userName) {
+    if (!extraKeyData.isEmpty())
+        this->extraKeyData.append(extraKeyData);
+}
+
+SingleApplicationPrivate::~SingleApplicationPrivate() {
+    if (clientSocket) {
+        clientSocket->close();
+        delete clientSocket;
+        clientSocket = nullptr;
+    }
+    if (!memory)
+        return;
+    memory->lock();
+    if (server) {
+        // Peers still connected must not reach an application that is half destroyed.
+        for (auto socket : connections.keys())
+            QObject::disconnect(socket, nullptr, this, nullptr);
+        server->close();
+        delete server;
+        server = nullptr;
+        auto b = block();
+        b->primaryRunning = 0;
+        b->primaryProcessId = -1;
+        b->primaryUser[0] = '\0';
+        b->checksum = computeBlockChecksum(*b);
+    }
+    memory->unlock();
+    // Deleted at once: the last detach of the block is what removes it from the system.
+    delete memory;
+    memory = nullptr;
+}
+
+QString SingleApplicationPrivate::buildServerName(SingleApplication::Options options, const QStringList &extraKeyData,
+                                                  const QString &userName) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView("SingleApplication"));
+    hash.addData(QCoreApplication::applicationName().toUtf8());
+    hash.addData(QCoreApplication::organizationName().toUtf8());
+    hash.addData(QCoreApplication::organizationDomain().toUtf8());
+    if (!extraKeyData.isEmpty())
+        hash.addData(extraKeyData.join(QString()).toUtf8());
+    if (!options.testFlag(SingleApplication::KeyWithoutVersion))
+        hash.addData(QCoreApplication::applicationVersion().toUtf8());
+    if (!options.testFlag(SingleApplication::KeyWithoutPath))
+        hash.addData(QCoreApplication::applicationFilePath().toLower().toUtf8());
+    if (options.testFlag(SingleApplication::PerUser))
+        hash.addData(userName.toUtf8());
+    return QString::fromUtf8(hash.result().toBase64().replace('/', '_'));
+}
+
+quint16 SingleApplicationPrivate::computeBlockChecksum(const InstanceBlock &block) {
+    return qChecksum(QByteArrayView(reinterpret_cast<const char *>(&block), offsetof(InstanceBlock, checksum)),
+                     Qt::ChecksumIso3309);
+}
+
+void SingleApplicationPrivate::randomPause() {
+    const quint64 r = (quint64(QRandomGenerator::global()->generate()) * 10) >> 32;
+    QThread::msleep(8 + r);
+}
+
+QByteArray SingleApplicationPrivate::initBody(const QString &serverName, ConnectionKind kind, quint32 instanceNumber) {
+    QByteArray body;
+    QDataStream out(&body, QIODevice::WriteOnly);
+    out.setVersion(StreamVersion);
+    out << serverName.toLatin1();
+    out << qint8(kind);
+    out << qint32(instanceNumber);
+    out << qint16(qChecksum(body, Qt::ChecksumIso3309));
+    return body;
+}
+
+QString SingleApplicationPrivate::socketName(const QString &serverName) {
+    // The runtime folder belongs to the user alone; the shared temporary folder is the fallback.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return QDir(runtime).filePath(serverName);
+    return serverName;
+}
+
+InstanceBlock *SingleApplicationPrivate::block() const {
+    return static_cast<InstanceBlock *>(memory->data());
+}
+
+bool SingleApplicationPrivate::decide(bool allowSecondary, int timeout, int &exitCode) {
+    serverName = buildServerName(options, extraKeyData, userName);
+    randomPause();
+
+    memory = new QSharedMemory(serverName);
+    if (memory->create(sizeof(InstanceBlock))) {
+        if (!memory->lock()) {
+            QMessageLogger().critical("SingleApplication: Unable to lock memory block after create.");
+            abortOnMemoryError(exitCode);
+            return false;
+        }
+        resetBlock();
+    } else if (memory->error() != QSharedMemory::AlreadyExists) {
+        QMessageLogger().critical("SingleApplication: Unable to create block.");
+        abortOnMemoryError(exitCode);
+        return false;
+    } else {
+        if (!memory->attach()) {
+            QMessageLogger().critical("SingleApplication: Unable to attach to shared memory block.");
+            abortOnMemoryError(exitCode);
+            return false;
+        }
+        if (!memory->lock()) {
+            QMessageLogger().critical("SingleApplication: Unable to lock memory block after attach.");
+            abortOnMemoryError(exitCode);
+            return false;
+        }
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    while (computeBlockChecksum(*block()) != block()->checksum) {
+        if (timer.elapsed() > BlockConsistencyTimeoutMs) {
+            QMessageLogger().warning("SingleApplication: Shared memory block has been in an inconsistent state from "
+                                     "more than 5s. Assuming primary instance failure.");
+            resetBlock();
+        }
+        if (!memory->unlock()) {
+            QMessageLogger().debug("SingleApplication: Unable to unlock memory for random wait.");
+            QMessageLogger().debug().noquote() << memory->errorString();
+        }
+        randomPause();
+        if (!memory->lock()) {
+            QMessageLogger().critical("SingleApplication: Unable to lock memory after random wait.");
+            abortOnMemoryError(exitCode);
+            return false;
+        }
+    }
+
+    // A primary killed without clearing the block leaves it claiming to run: the block outlives it.
+    if (block()->primaryRunning != 0 && !primaryAnswers(timeout)) {
+        QMessageLogger().warning().noquote()
+            << QStringLiteral("SingleApplication: The primary instance %1 does not answer. Taking its place.")
+                   .arg(block()->primaryProcessId);
+        resetBlock();
+    }
+
+    if (block()->primaryRunning == 0) {
+        becomePrimary();
+        if (!memory->unlock()) {
+            QMessageLogger().debug("SingleApplication: Unable to unlock memory after primary start.");
+            QMessageLogger().debug().noquote() << memory->errorString();
+        }
+        return true;
+    }
+    if (allowSecondary) {
+        becomeSecondary();
+        if (options.testFlag(SingleApplication::NotifyOnSecondary))
+            openChannel(timeout, ConnectionKind::SecondaryStart);
+        if (!memory->unlock()) {
+            QMessageLogger().debug("SingleApplication: Unable to unlock memory after secondary start.");
+            QMessageLogger().debug().noquote() << memory->errorString();
+        }
+        return true;
+    }
+    if (!memory->unlock()) {
+        QMessageLogger().debug("SingleApplication: Unable to unlock memory at end of execution.");
+        QMessageLogger().debug().noquote() << memory->errorString();
+    }
+    openChannel(timeout, ConnectionKind::ForwardAndExit);
+    exitCode = 0;
+    return false;
+}
+
+void SingleApplicationPrivate::abortOnMemoryError(int &exitCode) {
+    QMessageLogger().critical().noquote()
+        << "SingleApplication: " + memoryErrorName(memory->error()) << memory->errorString();
+    exitCode = 1;
+}
+
+void SingleApplicationPrivate::resetBlock() {
+    auto b = block();
+    b->primaryRunning = 0;
+    b->secondaryCount = 0;
+    b->primaryProcessId = -1;
+    b->primaryUser[0] = '\0';
+    b->checksum = computeBlockChecksum(*b);
+}
+
+void SingleApplicationPrivate::becomePrimary() {
+    auto b = block();
+    b->primaryRunning = 1;
+    b->primaryProcessId = QCoreApplication::applicationPid();
+    qstrncpy(b->primaryUser, userName.toUtf8().constData(), sizeof(InstanceBlock::primaryUser));
+    b->checksum = computeBlockChecksum(*b);
+    instanceNumber = 0;
+
+    const QString name = socketName(serverName);
+    QLocalServer::removeServer(name);
+    server = new QLocalServer();
+    const bool perUser = options.testFlag(SingleApplication::PerUser);
+    server->setSocketOptions(perUser ? QLocalServer::UserAccessOption : QLocalServer::WorldAccessOption);
+    server->listen(name);
+    // Qt leaves the owner's execute bit on; read and write are all a socket needs.
+    if (perUser && server->isListening())
+        QFile::setPermissions(server->fullServerName(), QFile::ReadOwner | QFile::WriteOwner);
+    connect(server, &QLocalServer::newConnection, this, &SingleApplicationPrivate::slotConnectionEstablished);
+}
+
+void SingleApplicationPrivate::becomeSecondary() {
+    auto b = block();
+    b->secondaryCount += 1;
+    b->checksum = computeBlockChecksum(*b);
+    instanceNumber = b->secondaryCount;
+}
+
+bool SingleApplicationPrivate::primaryAnswers(int timeout) const {
+    const qint64 pid = block()->primaryProcessId;
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
+        return false;
+    // The pid may have been given to another process since: the server must accept too.
+    QLocalSocket probe;
+    probe.connectToServer(socketName(serverName), QIODevice::ReadWrite);
+    const bool connected = probe.state() == QLocalSocket::ConnectedState || probe.waitForConnected(timeout);
+    probe.abort();
+    return connected;
+}
+
+bool SingleApplicationPrivate::openChannel(int timeout, ConnectionKind kind) {
+    QElapsedTimer timer;
+    timer.start();
+    if (!clientSocket)
+        clientSocket = new QLocalSocket();
+    if (clientSocket->state() == QLocalSocket::ConnectedState)
+        return true;
+    for (;;) {
+        randomPause();
+        if (clientSocket->state() != QLocalSocket::ConnectingState)
+            clientSocket->connectToServer(socketName(serverName), QIODevice::ReadWrite);
+        if (clientSocket->state() == QLocalSocket::ConnectingState)
+            clientSocket->waitForConnected(timeLeft(timeout, timer));
+        if (clientSocket->state() == QLocalSocket::ConnectedState)
+            break;
+        if (timer.elapsed() >= timeout)
+            return false;
+    }
+    return writeMessage(timeLeft(timeout, timer), initBody(serverName, kind, instanceNumber),
+                        SingleApplication::ReturnAtOnce);
+}
+
+bool SingleApplicationPrivate::writeMessage(int timeout, const QByteArray &message, SingleApplication::SendMode mode) {
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setVersion(StreamVersion);
+    out << qint64(message.size());
+    if (!writeFrame(timeLeft(timeout, timer), header))
+        return false;
+    const bool written = writeFrame(timeLeft(timeout, timer), message);
+    if (clientSocket && mode == SingleApplication::WaitForPrimaryExit)
+        clientSocket->waitForDisconnected(-1);
+    return written;
+}
+
+bool SingleApplicationPrivate::writeFrame(int timeout, const QByteArray &bytes) {
+    clientSocket->write(bytes);
+    clientSocket->flush();
+    if (!clientSocket->waitForReadyRead(timeout < 0 ? -1 : timeout))
+        return false;
+    char ack = 0;
+    clientSocket->getChar(&ack);
+    return true;
+}
+
+void SingleApplicationPrivate::slotConnectionEstablished() {
+    QLocalSocket *socket = server->nextPendingConnection();
+    if (!socket)
+        return;
+    connections.insert(socket, PeerState{});
+    connect(socket, &QLocalSocket::aboutToClose, this,
+            [this, socket]() { slotClientConnectionClosed(socket, connections.value(socket).instanceId); });
+    connect(socket, &QLocalSocket::disconnected, socket, &QLocalSocket::deleteLater);
+    connect(socket, &QLocalSocket::destroyed, this, [this, socket]() { connections.remove(socket); });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { dispatch(socket); });
+}
+
+void SingleApplicationPrivate::dispatch(QLocalSocket *socket) {
+    // A peer may have sent more than one frame before this ran; go on while a step makes progress.
+    for (;;) {
+        auto it = connections.constFind(socket);
+        if (it == connections.constEnd())
+            return;
+        const PeerStage before = it->stage;
+        switch (before) {
+        case PeerStage::AwaitInitHeader:
+            readFrameHeader(socket, PeerStage::AwaitInitBody);
+            break;
+        case PeerStage::AwaitInitBody:
+            readInitBody(socket);
+            break;
+        case PeerStage::AwaitHeader:
+            readFrameHeader(socket, PeerStage::AwaitBody);
+            break;
+        case PeerStage::AwaitBody:
+            slotDataAvailable(socket, it->instanceId);
+            break;
+        }
+        it = connections.constFind(socket);
+        if (it == connections.constEnd() || it->stage == before || socket->bytesAvailable() == 0)
+            return;
+    }
+}
+
+void SingleApplicationPrivate::readFrameHeader(QLocalSocket *socket, PeerStage nextStage) {
+    auto it = connections.find(socket);
+    if (it == connections.end() || socket->bytesAvailable() < qint64(sizeof(qint64)))
+        return;
+    QDataStream in(socket);
+    in.setVersion(StreamVersion);
+    qint64 length = 0;
+    in >> length;
+    // Our senders announce exactly one init body of the key's size, and messages of a sane size.
+    const qint64 initLength = initBody(serverName, ConnectionKind::MessageSender, 0).size();
+    const bool sane =
+        nextStage == PeerStage::AwaitInitBody ? length == initLength : length > 0 && length <= MaxMessageLength;
+    if (!sane) {
+        connections.erase(it);
+        socket->close();
+        return;
+    }
+    it->frameLength = length;
+    it->stage = nextStage;
+    sendAck(socket);
+}
+
+bool SingleApplicationPrivate::frameComplete(QLocalSocket *socket) const {
+    auto it = connections.constFind(socket);
+    return it != connections.constEnd() && socket->bytesAvailable() >= it->frameLength;
+}
+
+void SingleApplicationPrivate::readInitBody(QLocalSocket *socket) {
+    if (!frameComplete(socket))
+        return;
+    const QByteArray body = socket->readAll();
+    QDataStream in(body);
+    in.setVersion(StreamVersion);
+    QByteArray name;
+    quint8 kind = 0;
+    quint32 senderNumber = 0;
+    quint16 crc = 0;
+    in >> name >> kind >> senderNumber >> crc;
+    const bool valid = in.status() == QDataStream::Ok && QString::fromLatin1(name) == serverName && body.size() >= 2 &&
+                       crc == qChecksum(body.first(body.size() - 2), Qt::ChecksumIso3309);
+    if (!valid) {
+        connections.remove(socket);
+        socket->close();
+        return;
+    }
+    auto &state = connections[socket];
+    state.instanceId = senderNumber;
+    state.stage = PeerStage::AwaitHeader;
+    if (kind == quint8(ConnectionKind::ForwardAndExit) ||
+        (kind == quint8(ConnectionKind::SecondaryStart) && options.testFlag(SingleApplication::NotifyOnSecondary)))
+        emit q->instanceStarted();
+    sendAck(socket);
+}
+
+void SingleApplicationPrivate::slotDataAvailable(QLocalSocket *socket, quint32 instanceId) {
+    if (!frameComplete(socket))
+        return;
+    const QByteArray message = socket->readAll();
+    sendAck(socket);
+    connections[socket].stage = PeerStage::AwaitHeader;
+    emit q->receivedMessage(instanceId, message);
+}
+
+void SingleApplicationPrivate::slotClientConnectionClosed(QLocalSocket *socket, quint32 instanceId) {
+    // Only the rest of a message body counts; anything else a closing peer left behind is dropped.
+    auto it = connections.constFind(socket);
+    if (it != connections.constEnd() && it->stage == PeerStage::AwaitBody && socket->bytesAvailable() > 0)
+        slotDataAvailable(socket, instanceId);
+}
+
+void SingleApplicationPrivate::sendAck(QLocalSocket *socket) {
+    socket->putChar(Ack);
+}

@@ -1,0 +1,188 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// One program per user: later starts hand their commands to the first and leave. Every process of a
+// test meets in private runtime and temporary folders, on the offscreen platform.
+namespace {
+constexpr int WaitMs = 30000;
+
+class Program {
+public:
+    explicit Program(const QProcessEnvironment &env) {
+        mProcess.setProcessEnvironment(env);
+        mProcess.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    ~Program() {
+        if (mProcess.state() == QProcess::NotRunning)
+            return;
+        mProcess.terminate();
+        if (!mProcess.waitForFinished(10000))
+            mProcess.kill();
+        mProcess.waitForFinished(5000);
+    }
+
+    void start(const QStringList &arguments) { mProcess.start(QUILBEX7_BINARY, arguments); }
+
+    // Waits until the output so far holds text after position from.
+    bool waitFor(const QByteArray &text, qsizetype from = 0) {
+        return QTest::qWaitFor(
+            [&]() {
+                mOutput += mProcess.readAll();
+                return mOutput.indexOf(text, from) >= 0;
+            },
+            WaitMs);
+    }
+
+    bool finish() {
+        const bool finished = mProcess.waitForFinished(WaitMs);
+        mOutput += mProcess.readAll();
+        return finished;
+    }
+
+    qsizetype mark() {
+        mOutput += mProcess.readAll();
+        return mOutput.size();
+    }
+
+    QProcess mProcess;
+    QByteArray mOutput;
+};
+
+QByteArray receivedLine(const QString &command) {
+    return QStringLiteral("Received command from other application: `%1`.").arg(command).toUtf8();
+}
+} // namespace
+
+class SingleInstanceTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mHome;
+
+    QProcessEnvironment environment() const {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", mHome.path());
+        env.insert("XDG_CONFIG_HOME", mHome.filePath("config"));
+        env.insert("XDG_DATA_HOME", mHome.filePath("data"));
+        env.insert("XDG_RUNTIME_DIR", mHome.filePath("runtime"));
+        env.insert("TMPDIR", mHome.filePath("tmp"));
+        return env;
+    }
+
+    // Starts the first instance and waits until it serves its channel.
+    void startPrimary(Program &primary) {
+        primary.start({});
+        QVERIFY2(primary.waitFor("[Main] Running application"), primary.mOutput.constData());
+    }
+
+    void runSecond(const QStringList &arguments, Program &second) {
+        second.start(arguments);
+        QVERIFY(second.finish());
+        QCOMPARE(second.mProcess.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.mProcess.exitCode(), 0);
+        QVERIFY2(second.mOutput.contains("[Main] Running secondary app success. Kill it now."),
+                 second.mOutput.constData());
+        QVERIFY(!second.mOutput.contains("[Main] Running application"));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(mHome.isValid());
+        QVERIFY(QDir(mHome.path()).mkdir("tmp"));
+        QVERIFY(QDir(mHome.path()).mkdir("runtime"));
+        QVERIFY(
+            QFile::setPermissions(mHome.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    void secondStartHandsItsCommandsToTheFirst_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("commands");
+        QTest::newRow("nothing") << QStringList{} << QStringList{"show"};
+        QTest::newRow("minimized only") << QStringList{"--minimized"} << QStringList{"show"};
+        QTest::newRow("a call to a UTF-8 name") << QStringList{"call sip-address=sip:jürgen@127.0.0.1"}
+                                                << QStringList{"call sip-address=sip:jürgen@127.0.0.1"};
+        QTest::newRow("fetch-config only") << QStringList{"--fetch-config", "https://127.0.0.1/a.xml"}
+                                           << QStringList{"fetch-config=https://127.0.0.1/a.xml"};
+        QTest::newRow("two commands and fetch-config")
+            << QStringList{"show", "--fetch-config", "https://127.0.0.1/b.xml", "bye"}
+            << QStringList{"show", "bye", "fetch-config=https://127.0.0.1/b.xml"};
+    }
+
+    void secondStartHandsItsCommandsToTheFirst() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, commands);
+        Program primary(environment());
+        startPrimary(primary);
+        const auto before = primary.mark();
+
+        Program second(environment());
+        runSecond(arguments, second);
+        qsizetype position = before;
+        for (const auto &command : commands) {
+            QVERIFY2(primary.waitFor(receivedLine(command), position), primary.mOutput.constData());
+            position = primary.mOutput.indexOf(receivedLine(command), position) + 1;
+        }
+        QCOMPARE(primary.mProcess.state(), QProcess::Running);
+    }
+
+    void socketIsOwnerOnly() {
+        Program primary(environment());
+        startPrimary(primary);
+        QStringList sockets;
+        for (QDirIterator it(mHome.filePath("runtime"), QDir::System | QDir::Files); it.hasNext();) {
+            const auto path = it.next();
+            struct stat info {};
+            QVERIFY(::stat(QFile::encodeName(path).constData(), &info) == 0);
+            if (!S_ISSOCK(info.st_mode))
+                continue;
+            sockets << path;
+            QCOMPARE(info.st_mode & 0777, mode_t(0600));
+            QCOMPARE(info.st_uid, ::geteuid());
+        }
+        QCOMPARE(sockets.size(), 1);
+    }
+
+    void startAfterAKilledFirstBecomesFirst() {
+        {
+            Program first(environment());
+            startPrimary(first);
+            first.mProcess.kill();
+            QVERIFY(first.mProcess.waitForFinished(WaitMs));
+        }
+        Program next(environment());
+        startPrimary(next);
+        QVERIFY2(next.mOutput.contains("does not answer"), next.mOutput.constData());
+        // And it serves the starts after it.
+        const auto before = next.mark();
+        Program second(environment());
+        runSecond({}, second);
+        QVERIFY2(next.waitFor(receivedLine("show"), before), next.mOutput.constData());
+    }
+
+    // SIGTERM, as a session sends it at its end, is a normal quit: the claim goes with the program.
+    void firstThatWasTerminatedLeavesNoClaim() {
+        {
+            Program first(environment());
+            startPrimary(first);
+            first.mProcess.terminate();
+            QVERIFY(first.finish());
+            QCOMPARE(first.mProcess.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(first.mProcess.exitCode(), 0);
+            QVERIFY2(first.mOutput.contains("[Main] Exiting app with the code : 0"), first.mOutput.constData());
+        }
+        Program next(environment());
+        startPrimary(next);
+        QVERIFY2(!next.mOutput.contains("does not answer"), next.mOutput.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(SingleInstanceTest)
+#include "tst_singleinstance.moc"

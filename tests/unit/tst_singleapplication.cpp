@@ -1,0 +1,394 @@
+#include "SingleApplication.hpp"
+#include "SingleApplicationPrivate.hpp"
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSharedMemory>
+#include <QSignalSpy>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The guard and its channel between real processes: this test is the primary of the user "alice",
+// and starts copies of itself as the later instances (see helperMain).
+namespace {
+constexpr SingleApplication::Options Options =
+    SingleApplication::PerUser | SingleApplication::KeyWithoutVersion | SingleApplication::KeyWithoutPath;
+constexpr int TimeoutMs = 1000;
+constexpr int WaitMs = 10000;
+const QString PrimaryUser = QStringLiteral("alice");
+
+QString keyOf(const QString &user) {
+    return SingleApplicationPrivate::buildServerName(Options, {}, user);
+}
+
+struct HelperResult {
+    int exitCode = -1;
+    QString role;
+    quint32 number = 0;
+    QString primaryUser;
+    QByteArray errors;
+};
+
+// Environment of a helper: which user it speaks for, whether it may run beside a primary, what it sends.
+QProcessEnvironment helperEnvironment(const QString &user, bool allowSecondary, const QStringList &messages = {},
+                                      bool stay = false) {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUILBEX7_HELPER_USER", user);
+    env.insert("QUILBEX7_HELPER_ALLOW", allowSecondary ? "1" : "0");
+    env.insert("QUILBEX7_HELPER_MESSAGES", messages.join('\n'));
+    env.insert("QUILBEX7_HELPER_STAY", stay ? "1" : "0");
+    return env;
+}
+
+void startHelper(QProcess &process, const QProcessEnvironment &env) {
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationFilePath(), {});
+}
+
+HelperResult parse(QProcess &process) {
+    HelperResult result;
+    result.exitCode = process.exitCode();
+    result.errors = process.readAllStandardError();
+    const auto line = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    for (const auto &field : line.split(' ', Qt::SkipEmptyParts)) {
+        const auto name = field.section('=', 0, 0);
+        const auto value = field.section('=', 1);
+        if (name == "role")
+            result.role = value;
+        else if (name == "number")
+            result.number = value.toUInt();
+        else if (name == "user")
+            result.primaryUser = value;
+    }
+    return result;
+}
+
+// Runs a helper to its end while this primary keeps serving its channel.
+HelperResult runHelper(const QProcessEnvironment &env) {
+    QProcess process;
+    startHelper(process, env);
+    if (!QTest::qWaitFor([&]() { return process.state() == QProcess::NotRunning; }, WaitMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return parse(process);
+}
+
+QByteArray frame(qint64 length) {
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_6);
+    out << length;
+    return header;
+}
+
+// A client speaking the wire format by hand, frame by frame.
+class RawClient {
+public:
+    explicit RawClient(const QString &key) { mSocket.connectToServer(SingleApplicationPrivate::socketName(key)); }
+
+    bool connected() { return mSocket.state() == QLocalSocket::ConnectedState || mSocket.waitForConnected(WaitMs); }
+
+    // Writes and waits for the primary's acknowledgement; false when the primary closed instead.
+    bool send(const QByteArray &bytes) {
+        mSocket.write(bytes);
+        mSocket.flush();
+        (void)QTest::qWaitFor([&]() { return mSocket.bytesAvailable() > 0 || !isOpen(); }, WaitMs);
+        char ack = 0;
+        return mSocket.getChar(&ack) && ack == 0x0A;
+    }
+
+    bool isOpen() const { return mSocket.state() == QLocalSocket::ConnectedState; }
+
+private:
+    QLocalSocket mSocket;
+};
+} // namespace
+
+class SingleApplicationTest : public QObject {
+    Q_OBJECT
+
+    SingleApplication *app() const { return static_cast<SingleApplication *>(QCoreApplication::instance()); }
+
+private slots:
+    void keyDependsOnTheUserOnlyPerUser_data() {
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QString>("otherUser");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same user") << int(Options) << PrimaryUser << true;
+        QTest::newRow("other user") << int(Options) << "bob" << false;
+        QTest::newRow("machine-wide") << int(SingleApplication::KeyWithoutVersion | SingleApplication::KeyWithoutPath)
+                                      << "bob" << true;
+    }
+
+    void keyDependsOnTheUserOnlyPerUser() {
+        QFETCH(int, options);
+        QFETCH(QString, otherUser);
+        QFETCH(bool, same);
+        const auto opts = SingleApplication::Options(options);
+        const auto key = SingleApplicationPrivate::buildServerName(opts, {}, PrimaryUser);
+        QCOMPARE(key.size(), 44);
+        QVERIFY(key.endsWith('='));
+        QVERIFY(!key.contains('/'));
+        QCOMPARE(key == SingleApplicationPrivate::buildServerName(opts, {}, otherUser), same);
+    }
+
+    void firstStartBecomesPrimary() {
+        QVERIFY(app()->isPrimaryInstance());
+        QCOMPARE(app()->instanceNumber(), 0u);
+        QCOMPARE(app()->primaryProcessId(), QCoreApplication::applicationPid());
+        QCOMPARE(app()->primaryUserName(), PrimaryUser);
+        QCOMPARE(app()->currentUserName(), PrimaryUser);
+    }
+
+    void systemUserNameIsTheProcessOwner() {
+        QProcess id;
+        id.start("id", {"-un"});
+        QVERIFY(id.waitForFinished(WaitMs));
+        QCOMPARE(SingleApplication::systemUserName(), QString::fromUtf8(id.readAllStandardOutput()).trimmed());
+    }
+
+    void sendToPrimaryFromThePrimaryDoesNothing() {
+        QSignalSpy received(app(), &SingleApplication::receivedMessage);
+        QVERIFY(!app()->sendToPrimary("show", TimeoutMs));
+        QCoreApplication::processEvents();
+        QCOMPARE(received.count(), 0);
+    }
+
+    void socketIsOwnerOnly() {
+        struct stat info {};
+        const auto path = SingleApplicationPrivate::socketName(keyOf(PrimaryUser));
+        QVERIFY2(::stat(QFile::encodeName(path).constData(), &info) == 0, qPrintable(path));
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
+        QCOMPARE(info.st_uid, ::geteuid());
+    }
+
+    void laterStartsAreNumberedSecondaries() {
+        const auto first = runHelper(helperEnvironment(PrimaryUser, true));
+        const auto second = runHelper(helperEnvironment(PrimaryUser, true));
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(first.role, QString("secondary"));
+        QCOMPARE(second.role, QString("secondary"));
+        QCOMPARE(second.number, first.number + 1);
+        QCOMPARE(first.primaryUser, PrimaryUser);
+    }
+
+    void secondaryMessagesArriveInOrderAsUtf8() {
+        QSignalSpy received(app(), &SingleApplication::receivedMessage);
+        QSignalSpy started(app(), &SingleApplication::instanceStarted);
+        const QStringList messages{"call sip-address=sip:jürgen@127.0.0.1", "show"};
+        const auto helper = runHelper(helperEnvironment(PrimaryUser, true, messages));
+        QCOMPARE(helper.exitCode, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, WaitMs);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(received.at(i).at(0).toUInt(), helper.number);
+            QCOMPARE(QString::fromUtf8(received.at(i).at(1).toByteArray()), messages.at(i));
+        }
+        // A secondary that only sends does not announce its start.
+        QCOMPARE(started.count(), 0);
+    }
+
+    void startWithoutSecondariesForwardsAndExits() {
+        QSignalSpy started(app(), &SingleApplication::instanceStarted);
+        QSignalSpy received(app(), &SingleApplication::receivedMessage);
+        const auto helper = runHelper(helperEnvironment(PrimaryUser, false, {"never sent"}));
+        QCOMPARE(helper.exitCode, 0);
+        QVERIFY2(helper.role.isEmpty(), "the process must end inside the constructor");
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, WaitMs);
+        QCOMPARE(received.count(), 0);
+    }
+
+    void otherUserGetsItsOwnPrimary_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("storedUser");
+        QTest::newRow("bob") << "bob"
+                             << "bob";
+        // The block keeps 127 bytes of a longer name.
+        QTest::newRow("long name") << QString(200, 'x') << QString(127, 'x');
+    }
+
+    void otherUserGetsItsOwnPrimary() {
+        QFETCH(QString, user);
+        QFETCH(QString, storedUser);
+        const auto helper = runHelper(helperEnvironment(user, true));
+        QCOMPARE(helper.exitCode, 0);
+        QCOMPARE(helper.role, QString("primary"));
+        QCOMPARE(helper.number, 0u);
+        QCOMPARE(helper.primaryUser, storedUser);
+    }
+
+    void primaryThatEndedNormallyIsReplaced() {
+        const auto first = runHelper(helperEnvironment("dora", true));
+        const auto second = runHelper(helperEnvironment("dora", true));
+        QCOMPARE(first.role, QString("primary"));
+        QCOMPARE(second.role, QString("primary"));
+        QVERIFY2(!second.errors.contains("does not answer"), second.errors.constData());
+    }
+
+    void killedPrimaryIsTakenOver() {
+        QProcess primary;
+        startHelper(primary, helperEnvironment("carol", true, {}, true));
+        QVERIFY(QTest::qWaitFor([&]() { return primary.canReadLine(); }, WaitMs));
+        QVERIFY(primary.readLine().startsWith("role=primary"));
+        // While it runs, the next start is its secondary.
+        QCOMPARE(runHelper(helperEnvironment("carol", true)).role, QString("secondary"));
+
+        primary.kill();
+        QVERIFY(primary.waitForFinished(WaitMs));
+        const auto next = runHelper(helperEnvironment("carol", true));
+        QCOMPARE(next.exitCode, 0);
+        QCOMPARE(next.role, QString("primary"));
+        QVERIFY2(next.errors.contains("does not answer"), next.errors.constData());
+    }
+
+    // The process the block names is alive (its pid was reused, say), but no server of ours answers.
+    void liveProcessWithoutServerIsTakenOver() {
+        QProcess other;
+        other.start("sleep", {"30"});
+        QVERIFY(other.waitForStarted(WaitMs));
+        QSharedMemory memory(keyOf("erin"));
+        QVERIFY2(memory.create(sizeof(InstanceBlock)), qPrintable(memory.errorString()));
+        QVERIFY(memory.lock());
+        auto block = static_cast<InstanceBlock *>(memory.data());
+        block->primaryRunning = 1;
+        block->secondaryCount = 0;
+        block->primaryProcessId = other.processId();
+        qstrncpy(block->primaryUser, "erin", sizeof(block->primaryUser));
+        block->checksum = SingleApplicationPrivate::computeBlockChecksum(*block);
+        QVERIFY(memory.unlock());
+
+        const auto next = runHelper(helperEnvironment("erin", true));
+        other.kill();
+        other.waitForFinished();
+        QCOMPARE(next.role, QString("primary"));
+        QVERIFY2(next.errors.contains("does not answer"), next.errors.constData());
+    }
+
+    void inconsistentBlockIsTakenOverAfterFiveSeconds() {
+        QSharedMemory memory(keyOf("frank"));
+        QVERIFY2(memory.create(sizeof(InstanceBlock)), qPrintable(memory.errorString()));
+        QVERIFY(memory.lock());
+        auto block = static_cast<InstanceBlock *>(memory.data());
+        block->primaryRunning = 1;
+        block->checksum = SingleApplicationPrivate::computeBlockChecksum(*block) ^ 0x5555;
+        QVERIFY(memory.unlock());
+
+        QElapsedTimer timer;
+        timer.start();
+        const auto next = runHelper(helperEnvironment("frank", true));
+        QCOMPARE(next.role, QString("primary"));
+        QVERIFY(timer.elapsed() > 5000);
+        QVERIFY2(next.errors.contains("inconsistent state from more than 5s"), next.errors.constData());
+    }
+
+    void rawClientWithABadInitIsDisconnectedSilently_data() {
+        const auto key = keyOf(PrimaryUser);
+        const auto good = SingleApplicationPrivate::initBody(key, ConnectionKind::ForwardAndExit, 0);
+        QByteArray badCrc = good;
+        badCrc[badCrc.size() - 1] = char(badCrc.at(badCrc.size() - 1) ^ 0x01);
+        QByteArray otherKey = SingleApplicationPrivate::initBody(keyOf("mallory"), ConnectionKind::ForwardAndExit, 0);
+        QByteArray tooShort = good.left(6);
+
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("headerAccepted");
+        QTest::newRow("length too short") << frame(4) << QByteArray("abcd") << false;
+        QTest::newRow("negative length") << frame(-1) << good << false;
+        QTest::newRow("huge length") << frame(qint64(1) << 40) << good << false;
+        QTest::newRow("other key") << frame(otherKey.size()) << otherKey << true;
+        QTest::newRow("wrong crc") << frame(badCrc.size()) << badCrc << true;
+        // Announced at the right size, but the name's length runs past the end.
+        QTest::newRow("truncated fields")
+            << frame(good.size()) << (tooShort + QByteArray(good.size() - 6, 'z')) << true;
+    }
+
+    void rawClientWithABadInitIsDisconnectedSilently() {
+        QFETCH(QByteArray, header);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, headerAccepted);
+        QSignalSpy started(app(), &SingleApplication::instanceStarted);
+        QSignalSpy received(app(), &SingleApplication::receivedMessage);
+        RawClient client(keyOf(PrimaryUser));
+        QVERIFY(client.connected());
+        QCOMPARE(client.send(header), headerAccepted);
+        if (headerAccepted)
+            QVERIFY(!client.send(body));
+        QTRY_VERIFY_WITH_TIMEOUT(!client.isOpen(), WaitMs);
+        QCOMPARE(started.count(), 0);
+        QCOMPARE(received.count(), 0);
+    }
+
+    // The same client with a valid init is heard: the rows above fail for their fault alone.
+    void rawClientWithAValidInitIsHeard() {
+        QSignalSpy started(app(), &SingleApplication::instanceStarted);
+        QSignalSpy received(app(), &SingleApplication::receivedMessage);
+        const auto body = SingleApplicationPrivate::initBody(keyOf(PrimaryUser), ConnectionKind::ForwardAndExit, 7);
+        RawClient client(keyOf(PrimaryUser));
+        QVERIFY(client.connected());
+        QVERIFY(client.send(frame(body.size())));
+        QVERIFY(client.send(body));
+        QCOMPARE(started.count(), 1);
+        QVERIFY(client.send(frame(4)));
+        QVERIFY(client.send("show"));
+        QCOMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(0).toUInt(), 7u);
+        QCOMPARE(received.at(0).at(1).toByteArray(), QByteArray("show"));
+        // A message header out of bounds ends the connection too.
+        QVERIFY(!client.send(frame(0)));
+        QTRY_VERIFY_WITH_TIMEOUT(!client.isOpen(), WaitMs);
+        QCOMPARE(received.count(), 1);
+    }
+};
+
+// A later instance: reports its role on one line, sends its messages, and, asked to stay, runs until
+// its standard input closes.
+static int helperMain(int argc, char *argv[]) {
+    const auto user = qEnvironmentVariable("QUILBEX7_HELPER_USER");
+    const bool allow = qEnvironmentVariable("QUILBEX7_HELPER_ALLOW") == "1";
+    SingleApplication app(argc, argv, allow, Options, TimeoutMs, QString(), user);
+    std::printf("role=%s number=%u user=%s\n", app.isPrimaryInstance() ? "primary" : "secondary", app.instanceNumber(),
+                app.primaryUserName().toUtf8().constData());
+    std::fflush(stdout);
+    const auto messages = qEnvironmentVariable("QUILBEX7_HELPER_MESSAGES");
+    for (const auto &message : messages.split('\n', Qt::SkipEmptyParts))
+        if (!app.sendToPrimary(message.toUtf8(), TimeoutMs))
+            return 2;
+    if (qEnvironmentVariable("QUILBEX7_HELPER_STAY") != "1")
+        return 0;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&]() {
+        char byte = 0;
+        if (::read(STDIN_FILENO, &byte, 1) <= 0)
+            app.quit();
+    });
+    return app.exec();
+}
+
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsSet("QUILBEX7_HELPER_USER"))
+        return helperMain(argc, argv);
+
+    // Every instance of this run meets in private folders, away from any other program of this user.
+    QTemporaryDir runtime;
+    if (!runtime.isValid())
+        return 1;
+    qputenv("TMPDIR", QFile::encodeName(runtime.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    SingleApplication app(appArgc, appArgv, true, Options, TimeoutMs, QString(), PrimaryUser);
+    SingleApplicationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_singleapplication.moc"

@@ -1,0 +1,202 @@
+#include "App.hpp"
+#include "DefaultTranslatorCore.hpp"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+// Language files, the translator and the language chosen at start-up. The start-up is seen through
+// copies of this test started under a given LANG, each building a real App (see helperMain).
+namespace {
+constexpr int WaitMs = 20000;
+constexpr auto CoreModelId = "fetching_config_empty_path_failure_error_message";
+
+QString translated(const char *context, const char *id) {
+    return QCoreApplication::translate(context, id);
+}
+
+bool writeFile(const QString &path, const QByteArray &content = "import QtQuick\nItem {}\n") {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+} // namespace
+
+class TranslationsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void languageFilesHoldEveryIdOfTheProgram_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("help");
+        QTest::addColumn<QString>("fetchConfig");
+        QTest::newRow("en") << "en"
+                            << "Show this help"
+                            << "Could not get file path for fetching config";
+        QTest::newRow("de") << "de"
+                            << "Diese Hilfe anzeigen"
+                            << "";
+        QTest::newRow("fr") << "fr"
+                            << "Afficher cette aide"
+                            << "Impossible d'obtenir le chemin du fichier pour récupérer la configuration";
+    }
+
+    void languageFilesHoldEveryIdOfTheProgram() {
+        QFETCH(QString, language);
+        QFETCH(QString, help);
+        QFETCH(QString, fetchConfig);
+        DefaultTranslatorCore translator;
+        QVERIFY(translator.load(language, ":/data/languages/"));
+        QCOMPARE(translator.translate("App", "command_line_option_show_help"), help);
+        QCOMPARE(translator.translate("CoreModel", CoreModelId), fetchConfig);
+        const char *ids[] = {"application_description",
+                             "command_line_arg_order",
+                             "command_line_option_show_app_version",
+                             "command_line_option_config_to_fetch",
+                             "command_line_option_config_to_fetch_arg",
+                             "command_line_option_minimized",
+                             "command_line_option_log_to_stdout",
+                             "command_line_option_print_app_logs_only"};
+        for (const char *id : ids)
+            QVERIFY2(!translator.translate("App", id).isEmpty(), id);
+    }
+
+    void nullContextIsNeverLookedUp() {
+        DefaultTranslatorCore translator;
+        QVERIFY(translator.load("en", ":/data/languages/"));
+        QVERIFY(translator.translate(nullptr, "command_line_option_show_help").isNull());
+        QCOMPARE(translator.translate("App", "no_such_id"), QString());
+    }
+
+    // Installed as App installs them: the system's language above English.
+    void missingIdsFallBackToEnglishThenToTheId() {
+        DefaultTranslatorCore english;
+        DefaultTranslatorCore german;
+        QVERIFY(english.load("en", ":/data/languages/"));
+        QVERIFY(german.load("de", ":/data/languages/"));
+        QVERIFY(QCoreApplication::installTranslator(&english));
+        QVERIFY(QCoreApplication::installTranslator(&german));
+        QCOMPARE(translated("App", "command_line_option_show_help"), QString("Diese Hilfe anzeigen"));
+        QCOMPARE(translated("CoreModel", CoreModelId), QString("Could not get file path for fetching config"));
+        QCOMPARE(translated("App", "no_such_id"), QString("no_such_id"));
+        QCoreApplication::removeTranslator(&german);
+        QCoreApplication::removeTranslator(&english);
+    }
+
+    void contextsAreTheQmlFilesOutsideSelectorFolders() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(writeFile(root.filePath("view/Page/MainWindow.qml")));
+        QVERIFY(writeFile(root.filePath("view/Control/Button.qml")));
+        QVERIFY(writeFile(root.filePath("view/Control/+custom/Button.qml")));
+        QVERIFY(writeFile(root.filePath("view/+linux/LinuxOnly.qml")));
+        QVERIFY(writeFile(root.filePath("view/Style/+5.9/Old.qml")));
+        QVERIFY(writeFile(root.filePath("view/Tool/Helper.js")));
+        QVERIFY(writeFile(root.filePath("view/Tool/Upper.QML")));
+        QCOMPARE(DefaultTranslatorCore::collectContexts(root.path()), (QSet<QString>{"MainWindow", "Button"}));
+    }
+
+    void fontFamiliesAreListedOnce() {
+        QTemporaryDir fonts;
+        QVERIFY(fonts.isValid());
+        const QString noto = "/usr/share/fonts/truetype/noto/";
+        QVERIFY(QFile::copy(noto + "NotoSans-Regular.ttf", fonts.filePath("NotoSans-Regular.ttf")));
+        QVERIFY(QDir(fonts.path()).mkdir("Bold"));
+        QVERIFY(QFile::copy(noto + "NotoSans-Bold.ttf", fonts.filePath("Bold/NotoSans-Bold.ttf")));
+        // Not a font: skipped without a word.
+        QVERIFY(writeFile(fonts.filePath("README.txt"), "not a font"));
+        QCOMPARE(App::addApplicationFonts({fonts.path(), fonts.filePath("missing")}), QStringList{"Noto Sans"});
+        QVERIFY(QFontDatabase::families().contains("Noto Sans"));
+    }
+
+    void startUpPicksTheSystemLanguageOnce_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("help");
+        QTest::addColumn<QString>("fetchConfig");
+        QTest::addColumn<bool>("installed");
+        const QString english = "Could not get file path for fetching config";
+        QTest::newRow("German") << "de_DE.UTF-8"
+                                << "de_DE"
+                                << "Diese Hilfe anzeigen" << english << true;
+        QTest::newRow("Austrian German") << "de_AT.UTF-8"
+                                         << "de_AT"
+                                         << "Diese Hilfe anzeigen" << english << true;
+        QTest::newRow("Canadian French") << "fr_CA.UTF-8"
+                                         << "fr_CA"
+                                         << "Afficher cette aide"
+                                         << "Impossible d'obtenir le chemin du fichier pour récupérer la configuration"
+                                         << true;
+        QTest::newRow("British English") << "en_GB.UTF-8"
+                                         << "en_GB"
+                                         << "Show this help" << english << true;
+        QTest::newRow("Spanish") << "es_ES.UTF-8"
+                                 << "en_US"
+                                 << "Show this help" << english << false;
+        QTest::newRow("C") << "C.UTF-8"
+                           << "en_US"
+                           << "Show this help" << english << false;
+    }
+
+    void startUpPicksTheSystemLanguageOnce() {
+        QFETCH(QString, lang);
+        QFETCH(QString, locale);
+        QFETCH(QString, help);
+        QFETCH(QString, fetchConfig);
+        QFETCH(bool, installed);
+        auto env = QProcessEnvironment::systemEnvironment();
+        for (const auto &name : env.keys())
+            if (name.startsWith("LC_") || name == "LANGUAGE")
+                env.remove(name);
+        env.insert("LANG", lang);
+        env.insert("QUILBEX7_HELPER", "1");
+        QProcess helper;
+        helper.setProcessEnvironment(env);
+        helper.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(helper.waitForFinished(WaitMs));
+        const auto errors = helper.readAllStandardError();
+        const auto lines = QString::fromUtf8(helper.readAllStandardOutput()).split('\n');
+        QCOMPARE(helper.exitCode(), 0);
+        QVERIFY2(lines.size() >= 4, errors.constData());
+        QCOMPARE(lines.at(0), locale);
+        QCOMPARE(lines.at(1), help);
+        QCOMPARE(lines.at(2), fetchConfig);
+        QCOMPARE(lines.at(3), QString("no_such_id"));
+        QCOMPARE(errors.contains("installed sys locale \"" + locale.toUtf8() + "\""), installed);
+    }
+};
+
+// Builds the App under the LANG it was given and prints what its start-up chose.
+static int helperMain(int argc, char *argv[]) {
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    Q_UNUSED(argc)
+    App app(appArgc, appArgv);
+    std::printf("%s\n%s\n%s\n%s\n", app.getLocaleAsString().toUtf8().constData(),
+                translated("App", "command_line_option_show_help").toUtf8().constData(),
+                translated("CoreModel", CoreModelId).toUtf8().constData(),
+                translated("App", "no_such_id").toUtf8().constData());
+    std::fflush(stdout);
+    app.clean();
+    return 0;
+}
+
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsSet("QUILBEX7_HELPER"))
+        return helperMain(argc, argv);
+    // The helpers' single-instance guards meet here, away from any other program of this user.
+    QTemporaryDir runtime;
+    if (!runtime.isValid())
+        return 1;
+    qputenv("TMPDIR", QFile::encodeName(runtime.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QGuiApplication app(argc, argv);
+    TranslationsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_translations.moc"
