@@ -1,0 +1,47 @@
+#pragma once
+
+namespace parlovox {
+
+// One SIP call. The numbers of the enumerations are part of the interface: the program converts by number.
+class Call {
+public:
+    enum class State : int {
+        Idle = 0,
+        IncomingReceived = 1,
+        PushIncomingReceived = 2,
+        OutgoingInit = 3,
+        OutgoingProgress = 4,
+        OutgoingRinging = 5,
+        OutgoingEarlyMedia = 6,
+        Connected = 7,
+        StreamsRunning = 8,
+        Pausing = 9,
+        Paused = 10,
+        Resuming = 11,
+        Referred = 12,
+        Error = 13,
+        End = 14,
+        PausedByRemote = 15,
+        UpdatedByRemote = 16,
+        IncomingEarlyMedia = 17,
+        Updating = 18,
+        Released = 19,
+        EarlyUpdatedByRemote = 20,
+        EarlyUpdating = 21,
+    };
+
+    // How a call ended, as its call log keeps it.
+    enum class Status : int {
+        Success = 0,
+        Aborted = 1,
+        Missed = 2,
+        Declined = 3,
+        EarlyAborted = 4,
+        AcceptedElsewhere = 5,
+        DeclinedElsewhere = 6,
+    };
+
+    enum class Dir : int { Outgoing = 0, Incoming = 1 };
+};
+
+} // namespace parlovox

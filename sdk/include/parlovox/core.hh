@@ -1,0 +1,241 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+#include <parlovox/call.hh>
+#include <parlovox/enums.hh>
+#include <parlovox/listener.hh>
+
+namespace parlovox {
+
+class Account;
+class AccountParams;
+class Address;
+class AudioDevice;
+class AuthInfo;
+class CallLog;
+class CallStats;
+class ChatMessage;
+class ChatMessageReaction;
+class ChatRoom;
+class Conference;
+class ConferenceInfo;
+class Config;
+class Core;
+class CoreListener;
+class Friend;
+class FriendList;
+class NatPolicy;
+class PresenceModel;
+class Transports;
+
+// The engine instance: made by Factory::createCore, started, driven by iterate() every few milliseconds on one
+// thread, stopped. Several cores may follow one another in a process.
+class Core {
+public:
+    enum class LogCollectionUploadState : int { InProgress = 0, Delivered = 1, NotDelivered = 2 };
+
+    virtual ~Core();
+    Core(const Core &) = delete;
+    Core &operator=(const Core &) = delete;
+
+    // Lifecycle. start() and stop() return with the core On and Off; iterate() delivers what happened meanwhile.
+    virtual int start() = 0;
+    virtual void iterate() = 0;
+    virtual void stop() = 0;
+    virtual GlobalState getGlobalState() const = 0;
+    virtual std::shared_ptr<Config> getConfig() const = 0;
+    // User-Agent becomes "name/version".
+    virtual void setUserAgent(const std::string &name, const std::string &version) = 0;
+    virtual std::string getUserAgent() const = 0;
+    // The engine's own version, for setUserAgent.
+    static std::string getVersion();
+
+    virtual void addListener(std::shared_ptr<CoreListener> listener) = 0;
+    // No callback reaches the listener once this returns, also when called from inside a callback.
+    virtual void removeListener(std::shared_ptr<CoreListener> listener) = 0;
+
+    // Security files.
+    virtual std::string getZrtpSecretsFile() const = 0;
+    virtual void setZrtpSecretsFile(const std::string &path) = 0;
+    virtual std::string getUserCertificatesPath() const = 0;
+    virtual void setUserCertificatesPath(const std::string &path) = 0;
+    // The configured CA bundle; TLS falls back to the system bundle when it is missing or empty.
+    virtual std::string getRootCa() const = 0;
+    virtual void setRootCa(const std::string &path) = 0;
+
+    // Listening ports, applied at the next start.
+    virtual std::shared_ptr<Transports> getTransports() const = 0;
+    virtual int setTransports(std::shared_ptr<const Transports> transports) = 0;
+
+    // Log collection: process-wide, usable before any core exists.
+    static void enableLogCollection(LogCollectionState state);
+    static LogCollectionState logCollectionEnabled();
+    static void setLogCollectionPrefix(const std::string &prefix);
+    static void setLogCollectionMaxFileSize(size_t bytes);
+    static void setLogCollectionPath(const std::string &path);
+    static std::string getLogCollectionPath();
+    static void resetLogCollection();
+    virtual std::string getLogCollectionUploadServerUrl() const = 0;
+    virtual void setLogCollectionUploadServerUrl(const std::string &url) = 0;
+
+    // Accounts, in the order of their proxy_<n> sections.
+    virtual std::list<std::shared_ptr<Account>> getAccountList() const = 0;
+    virtual std::shared_ptr<Account> getDefaultAccount() const = 0;
+    virtual void setDefaultAccount(std::shared_ptr<Account> account) = 0;
+    virtual std::shared_ptr<AccountParams> createAccountParams() = 0;
+    virtual std::shared_ptr<Account> createAccount(std::shared_ptr<AccountParams> params) = 0;
+    virtual int addAccount(std::shared_ptr<Account> account) = 0;
+    virtual void removeAccount(std::shared_ptr<Account> account) = 0;
+    virtual void refreshRegisters() = 0;
+    virtual std::shared_ptr<NatPolicy> createNatPolicy() = 0;
+
+    // Credentials.
+    virtual void addAuthInfo(std::shared_ptr<AuthInfo> info) = 0;
+    virtual void removeAuthInfo(std::shared_ptr<const AuthInfo> info) = 0;
+    // An empty domain matches only records without a domain.
+    virtual std::shared_ptr<const AuthInfo> findAuthInfo(const std::string &realm, const std::string &username,
+                                                         const std::string &domain) const = 0;
+    virtual std::list<std::shared_ptr<const AuthInfo>> getAuthInfoList() const = 0;
+    virtual void abortAuthentication(std::shared_ptr<const AuthInfo> info) = 0;
+
+    // User input to an address: a SIP URI, a user name or a phone number at the default account's domain.
+    virtual std::shared_ptr<Address> interpretUrl(const std::string &text, bool applyInternationalPrefix) = 0;
+
+protected:
+    Core() = default;
+};
+
+// Events of a core, delivered on the thread that calls Core::iterate. Every callback does nothing by default.
+class CoreListener : public Listener {
+public:
+    virtual void onGlobalStateChanged(const std::shared_ptr<Core> &core, GlobalState state,
+                                      const std::string &message) {
+        (void)core, (void)state, (void)message;
+    }
+    virtual void onConferenceInfoReceived(const std::shared_ptr<Core> &core,
+                                          const std::shared_ptr<const ConferenceInfo> &info) {
+        (void)core, (void)info;
+    }
+    // Every state of every call; IncomingReceived as soon as a call comes in.
+    virtual void onCallStateChanged(const std::shared_ptr<Core> &core, const std::shared_ptr<Call> &call,
+                                    Call::State state, const std::string &message) {
+        (void)core, (void)call, (void)state, (void)message;
+    }
+    virtual void onNotifyPresenceReceived(const std::shared_ptr<Core> &core, const std::shared_ptr<Friend> &contact) {
+        (void)core, (void)contact;
+    }
+    virtual void onNotifyPresenceReceivedForUriOrTel(const std::shared_ptr<Core> &core,
+                                                     const std::shared_ptr<Friend> &contact,
+                                                     const std::string &uriOrTel,
+                                                     const std::shared_ptr<const PresenceModel> &presence) {
+        (void)core, (void)contact, (void)uriOrTel, (void)presence;
+    }
+    // A 401/407 (or a Bearer challenge) of the account's own server found no usable credentials. Answer with
+    // Core::addAuthInfo (then refreshRegisters) or Core::abortAuthentication; unanswered, it times out.
+    virtual void onAuthenticationRequested(const std::shared_ptr<Core> &core, const std::shared_ptr<AuthInfo> &authInfo,
+                                           AuthMethod method) {
+        (void)core, (void)authInfo, (void)method;
+    }
+    virtual void onCallLogUpdated(const std::shared_ptr<Core> &core, const std::shared_ptr<CallLog> &log) {
+        (void)core, (void)log;
+    }
+    virtual void onMessageReceived(const std::shared_ptr<Core> &core, const std::shared_ptr<ChatRoom> &room,
+                                   const std::shared_ptr<ChatMessage> &message) {
+        (void)core, (void)room, (void)message;
+    }
+    virtual void onNewMessageReaction(const std::shared_ptr<Core> &core, const std::shared_ptr<ChatRoom> &room,
+                                      const std::shared_ptr<ChatMessage> &message,
+                                      const std::shared_ptr<const ChatMessageReaction> &reaction) {
+        (void)core, (void)room, (void)message, (void)reaction;
+    }
+    virtual void onReactionRemoved(const std::shared_ptr<Core> &core, const std::shared_ptr<ChatRoom> &room,
+                                   const std::shared_ptr<ChatMessage> &message,
+                                   const std::shared_ptr<const Address> &address) {
+        (void)core, (void)room, (void)message, (void)address;
+    }
+    virtual void onMessagesReceived(const std::shared_ptr<Core> &core, const std::shared_ptr<ChatRoom> &room,
+                                    const std::list<std::shared_ptr<ChatMessage>> &messages) {
+        (void)core, (void)room, (void)messages;
+    }
+    virtual void onChatRoomRead(const std::shared_ptr<Core> &core, const std::shared_ptr<ChatRoom> &room) {
+        (void)core, (void)room;
+    }
+    virtual void onIsComposingReceived(const std::shared_ptr<Core> &core, const std::shared_ptr<ChatRoom> &room) {
+        (void)core, (void)room;
+    }
+    virtual void onDtmfReceived(const std::shared_ptr<Core> &core, const std::shared_ptr<Call> &call, int dtmf) {
+        (void)core, (void)call, (void)dtmf;
+    }
+    virtual void onCallEncryptionChanged(const std::shared_ptr<Core> &core, const std::shared_ptr<Call> &call, bool on,
+                                         const std::string &authenticationToken) {
+        (void)core, (void)call, (void)on, (void)authenticationToken;
+    }
+    // Progress of a transfer this call asked for, as the transferee reports it.
+    virtual void onTransferStateChanged(const std::shared_ptr<Core> &core, const std::shared_ptr<Call> &call,
+                                        Call::State state) {
+        (void)core, (void)call, (void)state;
+    }
+    virtual void onCallStatsUpdated(const std::shared_ptr<Core> &core, const std::shared_ptr<Call> &call,
+                                    const std::shared_ptr<const CallStats> &stats) {
+        (void)core, (void)call, (void)stats;
+    }
+    // Once per start: Skipped when no provisioning address is set.
+    virtual void onConfiguringStatus(const std::shared_ptr<Core> &core, ConfiguringState status,
+                                     const std::string &message) {
+        (void)core, (void)status, (void)message;
+    }
+    virtual void onLogCollectionUploadStateChanged(const std::shared_ptr<Core> &core,
+                                                   Core::LogCollectionUploadState state, const std::string &info) {
+        (void)core, (void)state, (void)info;
+    }
+    virtual void onLogCollectionUploadProgressIndication(const std::shared_ptr<Core> &core, uint64_t offset,
+                                                         uint64_t total) {
+        (void)core, (void)offset, (void)total;
+    }
+    virtual void onFriendListRemoved(const std::shared_ptr<Core> &core, const std::shared_ptr<FriendList> &list) {
+        (void)core, (void)list;
+    }
+    virtual void onCallCreated(const std::shared_ptr<Core> &core, const std::shared_ptr<Call> &call) {
+        (void)core, (void)call;
+    }
+    virtual void onVersionUpdateCheckResultReceived(const std::shared_ptr<Core> &core, VersionUpdateCheckResult result,
+                                                    const std::string &version, const std::string &url) {
+        (void)core, (void)result, (void)version, (void)url;
+    }
+    // onConferenceStateChanged and onChatRoomStateChanged go here, with the conference and chat-room families.
+    virtual void onQrcodeFound(const std::shared_ptr<Core> &core, const std::string &result) {
+        (void)core, (void)result;
+    }
+    virtual void onFirstCallStarted(const std::shared_ptr<Core> &core) { (void)core; }
+    virtual void onLastCallEnded(const std::shared_ptr<Core> &core) { (void)core; }
+    virtual void onAudioDeviceChanged(const std::shared_ptr<Core> &core, const std::shared_ptr<AudioDevice> &device) {
+        (void)core, (void)device;
+    }
+    virtual void onAudioDevicesListUpdated(const std::shared_ptr<Core> &core) { (void)core; }
+    virtual void onEcCalibrationResult(const std::shared_ptr<Core> &core, EcCalibratorStatus status, int delayMs) {
+        (void)core, (void)status, (void)delayMs;
+    }
+    // Same events as AccountListener::onRegistrationStateChanged.
+    virtual void onAccountRegistrationStateChanged(const std::shared_ptr<Core> &core,
+                                                   const std::shared_ptr<Account> &account, RegistrationState state,
+                                                   const std::string &message) {
+        (void)core, (void)account, (void)state, (void)message;
+    }
+    // account may be null.
+    virtual void onDefaultAccountChanged(const std::shared_ptr<Core> &core, const std::shared_ptr<Account> &account) {
+        (void)core, (void)account;
+    }
+    virtual void onAccountAdded(const std::shared_ptr<Core> &core, const std::shared_ptr<Account> &account) {
+        (void)core, (void)account;
+    }
+    virtual void onAccountRemoved(const std::shared_ptr<Core> &core, const std::shared_ptr<Account> &account) {
+        (void)core, (void)account;
+    }
+};
+
+} // namespace parlovox

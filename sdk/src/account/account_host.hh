@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <parlovox/enums.hh>
+
+namespace parlovox {
+class Account;
+class AuthInfo;
+class Core;
+} // namespace parlovox
+
+namespace parlovox::sip {
+class Stack;
+}
+
+namespace parlovox::account {
+
+class AccountImpl;
+class AuthStore;
+
+// Timings of registration, from the configuration so tests can shorten them.
+struct RegistrationTimings {
+    std::chrono::milliseconds retryFirst{5000};
+    std::chrono::milliseconds retryMax{300000};
+    std::chrono::milliseconds authenticationWait{120000};
+};
+
+// What an account needs from the core that owns it.
+class AccountHost {
+public:
+    virtual ~AccountHost() = default;
+    // Null while the core is not started.
+    virtual sip::Stack *sipStack() = 0;
+    virtual std::shared_ptr<Core> coreHandle() = 0;
+    virtual AuthStore &authStore() = 0;
+    virtual RegistrationTimings registrationTimings() const = 0;
+    // Saves the account's parameters in its section.
+    virtual void persistAccount(const AccountImpl &account) = 0;
+    virtual void announceRegistration(const std::shared_ptr<Account> &account, RegistrationState state,
+                                      const std::string &message) = 0;
+    virtual void requestAuthentication(const std::shared_ptr<AuthInfo> &info, AuthMethod method) = 0;
+};
+
+} // namespace parlovox::account

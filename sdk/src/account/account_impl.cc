@@ -1,0 +1,364 @@
+#include "account/account_impl.hh"
+
+#include <algorithm>
+#include <ctime>
+#include <random>
+
+#include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
+
+#include "account/auth_store.hh"
+#include "address/address_impl.hh"
+#include "logging/log.hh"
+#include "sip/stack.hh"
+#include "sip/status_reason.hh"
+
+namespace parlovox {
+Account::~Account() = default;
+} // namespace parlovox
+
+namespace parlovox::account {
+
+namespace {
+
+constexpr std::string_view Domain = "account";
+
+bool sameAddress(const std::shared_ptr<const Address> &a, const std::shared_ptr<const Address> &b) {
+    if (!a || !b)
+        return !a && !b;
+    return a->asString() == b->asString();
+}
+
+std::string routeText(const AccountParams &params) {
+    std::string text;
+    for (const auto &route : params.getRoutesAddresses())
+        text += route->asString() + ",";
+    return text;
+}
+
+// Whether the change needs a new REGISTER.
+bool registrationChanged(const AccountParams &a, const AccountParams &b) {
+    return !sameAddress(a.getIdentityAddress(), b.getIdentityAddress()) ||
+           !sameAddress(a.getServerAddress(), b.getServerAddress()) || routeText(a) != routeText(b) ||
+           a.outboundProxyEnabled() != b.outboundProxyEnabled() || a.getExpires() != b.getExpires() ||
+           a.registerEnabled() != b.registerEnabled() || a.getContactParameters() != b.getContactParameters();
+}
+
+// Takes the events of a binding being wound down, which nobody needs to hear about.
+class QuietObserver final : public sip::RegistrationObserver {
+public:
+    void onRegisterAnswer(int, const std::string &, bool, int) override {}
+    void onUnregisterAnswer(int, const std::string &) override {}
+    void onChallenge(const std::vector<sip::Challenge> &) override {}
+};
+
+std::string newNatPolicyRef() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string ref = "nat_policy_";
+    for (int i = 0; i < 8; ++i)
+        ref += Digits[generator() % 16];
+    return ref;
+}
+
+} // namespace
+
+AccountImpl::AccountImpl(AccountHost *host, std::shared_ptr<const AccountParams> params)
+    : mHost(host), mParams(params ? params->clone() : std::make_shared<AccountParams>()) {}
+
+AccountImpl::~AccountImpl() = default;
+
+int AccountImpl::setParams(std::shared_ptr<const AccountParams> params) {
+    if (!params)
+        return -1;
+    auto copy = params->clone();
+    if (auto policy = copy->getNatPolicy(); policy && policy->getRef().empty())
+        policy->setRef(newNatPolicyRef());
+    const bool reRegister = registrationChanged(*mParams, *copy);
+    const bool targetChanged = !sameAddress(mParams->getIdentityAddress(), copy->getIdentityAddress()) ||
+                               !sameAddress(mParams->getServerAddress(), copy->getServerAddress()) ||
+                               routeText(*mParams) != routeText(*copy);
+    const bool wasEnabled = mParams->registerEnabled();
+    mParams = copy;
+    if (!mAdded || !mHost)
+        return 0;
+    mHost->persistAccount(*this);
+    if (!reRegister || !mRegistration)
+        return 0;
+    if (!copy->registerEnabled()) {
+        if (wasEnabled && !unregister() && mState != RegistrationState::None)
+            setState(RegistrationState::None, "Registration disabled");
+        return 0;
+    }
+    if (mRegistration->registered() && targetChanged) {
+        // The old binding is taken down on its own dialogue while the new one starts.
+        static QuietObserver quiet;
+        mRegistration->setObserver(quiet);
+        if (mRegistration->unregister())
+            mFarewells.push_back(std::move(mRegistration));
+        mRegistration = std::make_unique<sip::Registration>(*mHost->sipStack(), *observer());
+    }
+    startRegistration(false);
+    return 0;
+}
+
+bool AccountImpl::unregistering() const {
+    for (const auto &farewell : mFarewells)
+        if (farewell->unregistering())
+            return true;
+    return mRegistration && mRegistration->unregistering();
+}
+
+std::shared_ptr<const AuthInfo> AccountImpl::findAuthInfo() const {
+    if (!mHost)
+        return nullptr;
+    auto &store = mHost->authStore();
+    if (auto record = store.find(mParams->getRealm(), username(), domain()))
+        return record;
+    return store.find(mParams->getRealm(), username(), "");
+}
+
+std::shared_ptr<Address> AccountImpl::getContactAddress() const {
+    if (!mRegistration || !mRegistration->registered() || mRegistration->registeredContact().empty())
+        return nullptr;
+    return address::AddressImpl::parse(mRegistration->registeredContact());
+}
+
+std::shared_ptr<Core> AccountImpl::getCore() const {
+    return mHost ? mHost->coreHandle() : nullptr;
+}
+
+void AccountImpl::detachHost() {
+    stackStopping();
+    mAdded = false;
+    mHost = nullptr;
+}
+
+void AccountImpl::removed(bool unregistering) {
+    mAdded = false;
+    if (!unregistering && mState != RegistrationState::None)
+        setState(RegistrationState::None, "Account removed");
+}
+
+bool AccountImpl::avpfEnabled() const {
+    return mParams->getAvpfMode() == 1;
+}
+
+std::string AccountImpl::username() const {
+    const auto identity = mParams->getIdentityAddress();
+    return identity ? identity->getUsername() : std::string();
+}
+
+std::string AccountImpl::domain() const {
+    return mParams->getDomain();
+}
+
+void AccountImpl::refreshRegister() {
+    if (!mRegistration || !mAdded || !mParams->registerEnabled())
+        return;
+    startRegistration(mState == RegistrationState::Ok);
+}
+
+void AccountImpl::stackStarted() {
+    auto *stack = mHost ? mHost->sipStack() : nullptr;
+    if (!stack)
+        return;
+    mRegistration = std::make_unique<sip::Registration>(*stack, *observer());
+    if (mAdded && mParams->registerEnabled())
+        startRegistration(false);
+}
+
+void AccountImpl::stackStopping() {
+    mFarewells.clear();
+    cancelTimers();
+    mPendingChallenge.reset();
+    mRegistration.reset();
+}
+
+bool AccountImpl::unregister() {
+    cancelTimers();
+    mPendingChallenge.reset();
+    return mRegistration && mRegistration->unregister();
+}
+
+std::optional<sip::RegistrationTarget> AccountImpl::target() const {
+    const auto identity = mParams->getIdentityAddress();
+    if (!identity || identity->getDomain().empty())
+        return std::nullopt;
+    sip::RegistrationTarget target;
+    target.identity = identity->asString();
+    target.username = identity->getUsername();
+    if (const auto server = mParams->getServerAddress()) {
+        target.registrar = server->asStringUriOnly();
+    } else {
+        target.registrar = "sip:" + identity->getDomain();
+    }
+    const auto routes = mParams->getRoutesAddresses();
+    if (!routes.empty())
+        target.route = routes.front()->asStringUriOnly();
+    target.expires = mParams->getExpires();
+    target.contactParameters = mParams->getContactParameters();
+    return target;
+}
+
+void AccountImpl::startRegistration(bool refreshing) {
+    const auto where = target();
+    if (!mRegistration || !where)
+        return;
+    if (mParams->getTransport() == TransportType::Dtls) {
+        // SIP over DTLS is not carried; say so rather than falling back to another transport.
+        setState(RegistrationState::Progress, "Registration in progress");
+        fail(Reason::IOError, "DTLS transport not supported", false);
+        return;
+    }
+    cancelTimers();
+    mCredentialsGiven = false;
+    setState(refreshing ? RegistrationState::Refreshing : RegistrationState::Progress,
+             refreshing ? "Refreshing registration" : "Registration in progress");
+    mRegistration->registerTo(*where);
+}
+
+void AccountImpl::tick(Clock::time_point now) {
+    std::erase_if(mFarewells, [](const auto &farewell) { return !farewell->unregistering(); });
+    if (mPendingChallenge && now >= mAuthenticationDeadline) {
+        mPendingChallenge.reset();
+        fail(Reason::Unauthorized, "Authentication request unanswered", false);
+    }
+    if (mRetryAt && now >= *mRetryAt) {
+        mRetryAt.reset();
+        startRegistration(false);
+    }
+    if (mRefreshAt && now >= *mRefreshAt) {
+        mRefreshAt.reset();
+        startRegistration(true);
+    }
+}
+
+void AccountImpl::onRegisterAnswer(int status, const std::string &phrase, bool fromNetwork, int grantedExpires) {
+    if (status < 300) {
+        mError = Reason::None;
+        mRetryDelay = std::chrono::milliseconds(0);
+        mCredentialsGiven = false;
+        if (grantedExpires > 0) {
+            // Well before the server's deadline, and before the stack's own refresh would go out.
+            const auto lead = std::chrono::milliseconds(std::max(grantedExpires * 200, 500));
+            mRefreshAt = Clock::now() + lead;
+        }
+        setState(RegistrationState::Ok, phrase);
+        return;
+    }
+    const Reason reason = sip::registrationReason(status, phrase, fromNetwork);
+    log(LogLevel::Warning, Domain,
+        "registration of " + username() + "@" + domain() + " failed: " + std::to_string(status) + " " + phrase);
+    fail(reason, phrase, sip::isTransientFailure(status, fromNetwork));
+}
+
+void AccountImpl::onUnregisterAnswer(int, const std::string &phrase) {
+    if (mParams->registerEnabled())
+        setState(RegistrationState::Cleared, phrase.empty() ? "Unregistered" : phrase);
+    else
+        setState(RegistrationState::None, "Registration disabled");
+}
+
+void AccountImpl::onChallenge(const std::vector<sip::Challenge> &challenges) {
+    if (mCredentialsGiven) {
+        mCredentialsGiven = false;
+        fail(Reason::Unauthorized, "Unauthorized", false);
+        return;
+    }
+    // The strongest digest first; a bearer challenge only when no digest is offered.
+    auto ranked = challenges;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const sip::Challenge &a, const sip::Challenge &b) {
+        auto rank = [](const sip::Challenge &c) { return c.bearer ? 2 : c.algorithm == "SHA-256" ? 0 : 1; };
+        return rank(a) < rank(b);
+    });
+    if (ranked.empty()) {
+        fail(Reason::Unauthorized, "No challenge we can answer", false);
+        return;
+    }
+    for (const auto &challenge : ranked) {
+        auto record = mHost->authStore().forChallenge(username(), challenge.realm, domain());
+        if (record && answer(challenge, *record))
+            return;
+    }
+    if (mPendingChallenge)
+        return;
+    const auto &wanted = ranked.front();
+    mPendingChallenge = wanted;
+    mAuthenticationDeadline = Clock::now() + mHost->registrationTimings().authenticationWait;
+    auto request = std::make_shared<AuthInfo>(username(), "", "", "", wanted.realm, domain());
+    if (wanted.bearer)
+        request->setAuthorizationServer(wanted.authorizationServer);
+    else
+        request->setAlgorithm(wanted.algorithm);
+    mHost->requestAuthentication(request, wanted.bearer ? AuthMethod::Bearer : AuthMethod::HttpDigest);
+}
+
+bool AccountImpl::answer(const sip::Challenge &challenge, AuthInfo &record) {
+    if (!mRegistration)
+        return false;
+    if (challenge.bearer) {
+        const auto token = record.getAccessToken();
+        if (!token || token->getToken().empty() ||
+            (token->getExpirationTime() != 0 && token->getExpirationTime() <= std::time(nullptr)))
+            return false;
+        mPendingChallenge.reset();
+        mCredentialsGiven = true;
+        mRegistration->authenticateBearer(token->getToken());
+        return true;
+    }
+    const std::string ha1 = mHost->authStore().ha1For(record, challenge.realm, challenge.algorithm);
+    if (ha1.empty())
+        return false;
+    const std::string user = record.getUserid().empty() ? record.getUsername() : record.getUserid();
+    mPendingChallenge.reset();
+    mCredentialsGiven = true;
+    mRegistration->authenticate({user, challenge.realm, challenge.algorithm, ha1});
+    return true;
+}
+
+void AccountImpl::credentialsAdded(const std::shared_ptr<AuthInfo> &info) {
+    if (!mPendingChallenge || !info || info->getUsername() != username())
+        return;
+    if (!info->getRealm().empty() && info->getRealm() != mPendingChallenge->realm)
+        return;
+    if (!info->getDomain().empty() && !sameHost(info->getDomain(), domain()))
+        return;
+    answer(*mPendingChallenge, *info);
+}
+
+void AccountImpl::abortAuthentication(const std::shared_ptr<const AuthInfo> &info) {
+    if (!mPendingChallenge)
+        return;
+    if (info && (info->getUsername() != username() ||
+                 (!info->getRealm().empty() && info->getRealm() != mPendingChallenge->realm)))
+        return;
+    mPendingChallenge.reset();
+    fail(Reason::Unauthorized, "Authentication aborted", false);
+}
+
+void AccountImpl::fail(Reason reason, const std::string &message, bool retry) {
+    cancelTimers();
+    mError = reason;
+    if (retry) {
+        const auto timings = mHost->registrationTimings();
+        mRetryDelay = mRetryDelay.count() == 0 ? timings.retryFirst : std::min(mRetryDelay * 2, timings.retryMax);
+        mRetryAt = Clock::now() + mRetryDelay;
+    }
+    setState(RegistrationState::Failed, message);
+}
+
+void AccountImpl::cancelTimers() {
+    mRefreshAt.reset();
+    mRetryAt.reset();
+}
+
+void AccountImpl::setState(RegistrationState state, const std::string &message) {
+    mState = state;
+    auto self = shared_from_this();
+    mListeners.notify([&](AccountListener &listener) { listener.onRegistrationStateChanged(self, state, message); });
+    if (mHost)
+        mHost->announceRegistration(self, state, message);
+}
+
+} // namespace parlovox::account

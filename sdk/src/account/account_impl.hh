@@ -1,0 +1,97 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <parlovox/account.hh>
+
+#include "account/account_host.hh"
+#include "core/listener_list.hh"
+#include "sip/registration.hh"
+
+namespace parlovox::account {
+
+// One account: its parameters, its registration state machine over the SIP stack and its listeners.
+class AccountImpl final : public Account,
+                          public std::enable_shared_from_this<AccountImpl>,
+                          private sip::RegistrationObserver {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    AccountImpl(AccountHost *host, std::shared_ptr<const AccountParams> params);
+    ~AccountImpl() override;
+
+    std::shared_ptr<const AccountParams> getParams() const override { return mParams; }
+    int setParams(std::shared_ptr<const AccountParams> params) override;
+    RegistrationState getState() const override { return mState; }
+    Reason getError() const override { return mError; }
+    std::shared_ptr<const AuthInfo> findAuthInfo() const override;
+    std::shared_ptr<Address> getContactAddress() const override;
+    std::shared_ptr<Core> getCore() const override;
+    void refreshRegister() override;
+    int getMissedCallsCount() const override { return mMissedCalls; }
+    void resetMissedCallsCount() override { mMissedCalls = 0; }
+    bool avpfEnabled() const override;
+    void addListener(std::shared_ptr<AccountListener> listener) override { mListeners.add(std::move(listener)); }
+    void removeListener(std::shared_ptr<AccountListener> listener) override { mListeners.remove(listener); }
+
+    // Core side.
+    // The core is gone: the account stays readable but does nothing more.
+    void detachHost();
+    // Taken out of the core: tells None when no un-REGISTER answer will do it.
+    void removed(bool unregistering);
+    bool added() const { return mAdded; }
+    bool madeBy(const AccountHost *host) const { return mHost == host; }
+    void setAdded(bool added) { mAdded = added; }
+    // The SIP stack came up or is about to go: start registering, or drop the dialogue without a word.
+    void stackStarted();
+    void stackStopping();
+    // Sends the un-REGISTER when registered; returns whether an answer is awaited.
+    bool unregister();
+    // Timers: refresh, retry, end of an unanswered authentication request.
+    void tick(Clock::time_point now);
+    // New credentials: answers a challenge waiting for them.
+    void credentialsAdded(const std::shared_ptr<AuthInfo> &info);
+    void abortAuthentication(const std::shared_ptr<const AuthInfo> &info);
+    bool unregistering() const;
+    std::string username() const;
+    std::string domain() const;
+
+private:
+    void onRegisterAnswer(int status, const std::string &phrase, bool fromNetwork, int grantedExpires) override;
+    void onUnregisterAnswer(int status, const std::string &phrase) override;
+    void onChallenge(const std::vector<sip::Challenge> &challenges) override;
+
+    void startRegistration(bool refreshing);
+    std::optional<sip::RegistrationTarget> target() const;
+    bool answer(const sip::Challenge &challenge, AuthInfo &record);
+    void fail(Reason reason, const std::string &message, bool retry);
+    void setState(RegistrationState state, const std::string &message);
+    void cancelTimers();
+
+    AccountHost *mHost;
+    std::shared_ptr<const AccountParams> mParams;
+    core::ListenerList<AccountListener> mListeners;
+    RegistrationState mState = RegistrationState::None;
+    Reason mError = Reason::None;
+    bool mAdded = false;
+    int mMissedCalls = 0;
+    sip::RegistrationObserver *observer() { return this; }
+
+    std::unique_ptr<sip::Registration> mRegistration;
+    // Bindings of an earlier identity or server, kept until their un-REGISTER is answered.
+    std::vector<std::unique_ptr<sip::Registration>> mFarewells;
+
+    std::optional<Clock::time_point> mRefreshAt;
+    std::optional<Clock::time_point> mRetryAt;
+    std::chrono::milliseconds mRetryDelay{0};
+    // Credentials given for the running attempt; a new challenge then means they were refused.
+    bool mCredentialsGiven = false;
+    std::optional<sip::Challenge> mPendingChallenge;
+    Clock::time_point mAuthenticationDeadline{};
+};
+
+} // namespace parlovox::account

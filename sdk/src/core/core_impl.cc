@@ -1,0 +1,409 @@
+#include "core/core_impl.hh"
+
+#include <filesystem>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
+
+#include "account/account_impl.hh"
+#include "account/params_codec.hh"
+#include "account/section_renumber.hh"
+#include "address/interpret.hh"
+#include "config/file_config.hh"
+#include "logging/log.hh"
+#include "sip/stack.hh"
+
+namespace parlovox::core {
+
+namespace {
+
+constexpr std::string_view Domain = "core";
+constexpr const char *SystemCaBundle = "/etc/ssl/certs/ca-certificates.crt";
+
+const char *stateName(GlobalState state) {
+    switch (state) {
+    case GlobalState::Off:
+        return "Off";
+    case GlobalState::Startup:
+        return "Startup";
+    case GlobalState::On:
+        return "On";
+    case GlobalState::Shutdown:
+        return "Shutdown";
+    case GlobalState::Configuring:
+        return "Configuring";
+    case GlobalState::Ready:
+        return "Ready";
+    }
+    return "?";
+}
+
+bool usableFile(const std::string &path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error) &&
+           std::filesystem::file_size(path, error) > 0;
+}
+
+} // namespace
+
+std::shared_ptr<CoreImpl> CoreImpl::create(const std::string &configPath, const std::string &factoryConfigPath) {
+    auto config = config::FileConfig::create(configPath, factoryConfigPath);
+    if (!config)
+        return nullptr;
+    std::shared_ptr<CoreImpl> core(new CoreImpl(std::move(config)));
+    core->loadAccounts();
+    return core;
+}
+
+CoreImpl::CoreImpl(std::shared_ptr<config::FileConfig> config) : mConfig(std::move(config)), mAuth(*mConfig) {
+    mUserAgent = "Parlovox/" + Core::getVersion();
+}
+
+CoreImpl::~CoreImpl() {
+    for (auto &made : mMadeAccounts)
+        if (auto account = made.lock())
+            account->detachHost();
+    mStack.reset();
+    mConfig->flushIfDirty();
+}
+
+std::shared_ptr<Config> CoreImpl::getConfig() const {
+    return mConfig;
+}
+
+void CoreImpl::setGlobalState(GlobalState state, const std::string &message) {
+    mState = state;
+    log(LogLevel::Message, Domain, std::string("global state ") + stateName(state));
+    auto self = shared_from_this();
+    mListeners.notify([&](CoreListener &listener) { listener.onGlobalStateChanged(self, state, message); });
+}
+
+int CoreImpl::start() {
+    if (mState == GlobalState::On)
+        return 0;
+    setGlobalState(GlobalState::Startup, "Starting up");
+    auto self = shared_from_this();
+    mListeners.notify(
+        [&](CoreListener &listener) { listener.onConfiguringStatus(self, ConfiguringState::Skipped, ""); });
+    startStack();
+    setGlobalState(GlobalState::On, "Ready");
+    return mStack ? 0 : -1;
+}
+
+void CoreImpl::startStack() {
+    sip::StackSettings settings;
+    settings.userAgent = mUserAgent;
+    settings.bindAddress = mConfig->getString("sip", "bind_address", "*");
+    settings.udpPort = mConfig->getInt("sip", "sip_udp_port", -2);
+    settings.tlsPort = mConfig->getInt("sip", "sip_tls_port", -2);
+    settings.caFile = getRootCa();
+    if (!usableFile(settings.caFile))
+        settings.caFile = SystemCaBundle;
+    settings.certificatesFolder = getUserCertificatesPath();
+    settings.t1 = std::chrono::milliseconds(mConfig->getInt("sip", "t1_ms", 500));
+    settings.transactionTimeout = std::chrono::milliseconds(mConfig->getInt("sip", "transaction_timeout_ms", 32000));
+    settings.logMessages = mConfig->getBool("sip", "log_messages", false);
+    std::string error;
+    mStack = sip::Stack::create(settings, error);
+    if (!mStack) {
+        log(LogLevel::Error, Domain, "SIP stack not started: " + error);
+        return;
+    }
+    for (auto &account : mAccounts)
+        account->stackStarted();
+}
+
+void CoreImpl::iterate() {
+    if (mStack)
+        mStack->step();
+    mQueue.drain();
+    const auto now = account::AccountImpl::Clock::now();
+    const auto accounts = mAccounts;
+    for (const auto &account : accounts)
+        account->tick(now);
+    std::erase_if(mLeaving, [](const auto &account) { return !account->unregistering(); });
+    mConfig->flushIfDue();
+}
+
+void CoreImpl::waitForUnregisters(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    auto waiting = [this] {
+        for (const auto &list : {&mAccounts, &mLeaving})
+            for (const auto &account : *list)
+                if (account->unregistering())
+                    return true;
+        return false;
+    };
+    while (mStack && waiting() && std::chrono::steady_clock::now() < deadline) {
+        mStack->step(std::chrono::milliseconds(10));
+        mQueue.drain();
+    }
+}
+
+void CoreImpl::stop() {
+    if (mState == GlobalState::Off || mState == GlobalState::Ready)
+        return;
+    setGlobalState(GlobalState::Shutdown, "Shutting down");
+    for (auto &account : mAccounts)
+        account->unregister();
+    waitForUnregisters(std::chrono::milliseconds(mConfig->getInt("sip", "shutdown_timeout_ms", 3000)));
+    for (auto &account : mAccounts)
+        account->stackStopping();
+    for (auto &account : mLeaving)
+        account->stackStopping();
+    mLeaving.clear();
+    mStack.reset();
+    mQueue.drain();
+    mConfig->sync();
+    setGlobalState(GlobalState::Off, "Off");
+}
+
+void CoreImpl::setUserAgent(const std::string &name, const std::string &version) {
+    mUserAgent = version.empty() ? name : name + "/" + version;
+    if (mStack)
+        mStack->setUserAgent(mUserAgent);
+}
+
+std::string CoreImpl::getZrtpSecretsFile() const {
+    return mConfig->getString("sip", "zrtp_secrets_file", "");
+}
+
+void CoreImpl::setZrtpSecretsFile(const std::string &path) {
+    mConfig->setString("sip", "zrtp_secrets_file", path);
+}
+
+std::string CoreImpl::getUserCertificatesPath() const {
+    return mConfig->getString("sip", "user_certificates_path", "");
+}
+
+void CoreImpl::setUserCertificatesPath(const std::string &path) {
+    mConfig->setString("sip", "user_certificates_path", path);
+}
+
+std::string CoreImpl::getRootCa() const {
+    const std::string configured = mConfig->getString("sip", "root_ca", "");
+    return usableFile(configured) ? configured : SystemCaBundle;
+}
+
+void CoreImpl::setRootCa(const std::string &path) {
+    mConfig->setString("sip", "root_ca", path);
+}
+
+std::shared_ptr<Transports> CoreImpl::getTransports() const {
+    auto transports = std::make_shared<Transports>();
+    transports->setUdpPort(mConfig->getInt("sip", "sip_udp_port", -2));
+    transports->setTcpPort(mConfig->getInt("sip", "sip_tcp_port", -2));
+    transports->setTlsPort(mConfig->getInt("sip", "sip_tls_port", -2));
+    return transports;
+}
+
+int CoreImpl::setTransports(std::shared_ptr<const Transports> transports) {
+    if (!transports)
+        return -1;
+    mConfig->setInt("sip", "sip_udp_port", transports->getUdpPort());
+    mConfig->setInt("sip", "sip_tcp_port", transports->getTcpPort());
+    mConfig->setInt("sip", "sip_tls_port", transports->getTlsPort());
+    return 0;
+}
+
+std::string CoreImpl::getLogCollectionUploadServerUrl() const {
+    return mConfig->getString("misc", "log_collection_upload_server_url", "");
+}
+
+void CoreImpl::setLogCollectionUploadServerUrl(const std::string &url) {
+    mConfig->setString("misc", "log_collection_upload_server_url", url);
+}
+
+account::RegistrationTimings CoreImpl::registrationTimings() const {
+    account::RegistrationTimings timings;
+    timings.retryFirst = std::chrono::milliseconds(mConfig->getInt("sip", "register_retry_first_ms", 5000));
+    timings.retryMax = std::chrono::milliseconds(mConfig->getInt("sip", "register_retry_max_ms", 300000));
+    timings.authenticationWait = std::chrono::milliseconds(mConfig->getInt("sip", "auth_request_timeout_ms", 120000));
+    return timings;
+}
+
+// Accounts
+
+void CoreImpl::loadAccounts() {
+    mAuth.load();
+    for (int index = 0; mConfig->hasEntry(account::accountSection(index), "reg_identity") ||
+                        mConfig->hasEntry(account::accountSection(index), "reg_proxy");
+         ++index) {
+        auto params = account::readParams(*mConfig, account::accountSection(index));
+        auto account = std::make_shared<account::AccountImpl>(host(), params);
+        mMadeAccounts.push_back(account);
+        account->setAdded(true);
+        mAccounts.push_back(account);
+    }
+    const int defaultIndex = mConfig->getInt("sip", "default_proxy", 0);
+    if (defaultIndex >= 0 && defaultIndex < static_cast<int>(mAccounts.size()))
+        mDefaultAccount = mAccounts[static_cast<std::size_t>(defaultIndex)];
+}
+
+std::list<std::shared_ptr<Account>> CoreImpl::getAccountList() const {
+    return {mAccounts.begin(), mAccounts.end()};
+}
+
+std::shared_ptr<Account> CoreImpl::getDefaultAccount() const {
+    return mDefaultAccount;
+}
+
+int CoreImpl::indexOf(const std::shared_ptr<Account> &account) const {
+    for (std::size_t i = 0; i < mAccounts.size(); ++i)
+        if (mAccounts[i] == account)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::shared_ptr<account::AccountImpl> CoreImpl::own(const std::shared_ptr<Account> &account) const {
+    const int index = indexOf(account);
+    return index < 0 ? nullptr : mAccounts[static_cast<std::size_t>(index)];
+}
+
+void CoreImpl::saveDefaultAccount() {
+    const int index = indexOf(mDefaultAccount);
+    if (index < 0)
+        mConfig->cleanEntry("sip", "default_proxy");
+    else
+        mConfig->setInt("sip", "default_proxy", index);
+}
+
+void CoreImpl::setDefaultAccount(std::shared_ptr<Account> account) {
+    auto chosen = account ? own(account) : nullptr;
+    if (account && !chosen)
+        return;
+    mDefaultAccount = chosen;
+    saveDefaultAccount();
+    auto self = shared_from_this();
+    mListeners.notify([&](CoreListener &listener) { listener.onDefaultAccountChanged(self, chosen); });
+}
+
+std::shared_ptr<AccountParams> CoreImpl::createAccountParams() {
+    auto params = account::readParams(*mConfig, "proxy_default_values");
+    if (!params->getNatPolicy() && mConfig->hasEntry("default_nat_policy_values", "protocols")) {
+        auto policy = account::readNatPolicy(*mConfig, "default_nat_policy_values");
+        policy->setRef({});
+        params->setNatPolicy(policy);
+    }
+    return params;
+}
+
+std::shared_ptr<Account> CoreImpl::createAccount(std::shared_ptr<AccountParams> params) {
+    if (!params)
+        return nullptr;
+    auto account = std::make_shared<account::AccountImpl>(host(), params);
+    std::erase_if(mMadeAccounts, [](const auto &made) { return made.expired(); });
+    mMadeAccounts.push_back(account);
+    return account;
+}
+
+int CoreImpl::addAccount(std::shared_ptr<Account> account) {
+    auto impl = std::dynamic_pointer_cast<account::AccountImpl>(account);
+    if (!impl || !impl->madeBy(host()) || impl->added() || !impl->getParams() ||
+        !impl->getParams()->getIdentityAddress())
+        return -1;
+    impl->setAdded(true);
+    mAccounts.push_back(impl);
+    // Applying the parameters again gives a new NAT policy its section and saves them.
+    impl->setParams(impl->getParams());
+    if (mStack)
+        impl->stackStarted();
+    auto self = shared_from_this();
+    mListeners.notify([&](CoreListener &listener) { listener.onAccountAdded(self, impl); });
+    if (!mDefaultAccount)
+        setDefaultAccount(impl);
+    return 0;
+}
+
+void CoreImpl::removeAccount(std::shared_ptr<Account> account) {
+    const int index = indexOf(account);
+    if (index < 0)
+        return;
+    auto impl = mAccounts[static_cast<std::size_t>(index)];
+    const int count = static_cast<int>(mAccounts.size());
+    const bool unregistering = impl->unregister();
+    mAccounts.erase(mAccounts.begin() + index);
+    account::removeAccountSection(*mConfig, index, count);
+    impl->removed(unregistering);
+    if (unregistering)
+        mLeaving.push_back(impl);
+    if (mDefaultAccount == impl) {
+        setDefaultAccount(mAccounts.empty() ? nullptr : mAccounts.front());
+    } else {
+        saveDefaultAccount();
+    }
+    auto self = shared_from_this();
+    mListeners.notify([&](CoreListener &listener) { listener.onAccountRemoved(self, impl); });
+}
+
+void CoreImpl::persistAccount(const account::AccountImpl &account) {
+    for (std::size_t i = 0; i < mAccounts.size(); ++i)
+        if (mAccounts[i].get() == &account)
+            account::writeParams(*mConfig, account::accountSection(static_cast<int>(i)), *account.getParams());
+}
+
+void CoreImpl::refreshRegisters() {
+    const auto accounts = mAccounts;
+    for (const auto &account : accounts)
+        account->refreshRegister();
+}
+
+std::shared_ptr<NatPolicy> CoreImpl::createNatPolicy() {
+    return std::make_shared<NatPolicy>();
+}
+
+void CoreImpl::announceRegistration(const std::shared_ptr<Account> &account, RegistrationState state,
+                                    const std::string &message) {
+    auto self = shared_from_this();
+    mListeners.notify(
+        [&](CoreListener &listener) { listener.onAccountRegistrationStateChanged(self, account, state, message); });
+}
+
+// Credentials
+
+void CoreImpl::requestAuthentication(const std::shared_ptr<AuthInfo> &info, AuthMethod method) {
+    log(LogLevel::Message, Domain, "credentials wanted for " + info->getUsername() + " in realm " + info->getRealm());
+    auto self = shared_from_this();
+    mListeners.notify([&](CoreListener &listener) { listener.onAuthenticationRequested(self, info, method); });
+}
+
+void CoreImpl::addAuthInfo(std::shared_ptr<AuthInfo> info) {
+    auto stored = mAuth.add(info);
+    if (!stored)
+        return;
+    const auto accounts = mAccounts;
+    for (const auto &account : accounts)
+        account->credentialsAdded(stored);
+}
+
+void CoreImpl::removeAuthInfo(std::shared_ptr<const AuthInfo> info) {
+    mAuth.remove(info);
+}
+
+std::shared_ptr<const AuthInfo> CoreImpl::findAuthInfo(const std::string &realm, const std::string &username,
+                                                       const std::string &domain) const {
+    return mAuth.find(realm, username, domain);
+}
+
+std::list<std::shared_ptr<const AuthInfo>> CoreImpl::getAuthInfoList() const {
+    return mAuth.list();
+}
+
+void CoreImpl::abortAuthentication(std::shared_ptr<const AuthInfo> info) {
+    const auto accounts = mAccounts;
+    for (const auto &account : accounts)
+        account->abortAuthentication(info);
+}
+
+std::shared_ptr<Address> CoreImpl::interpretUrl(const std::string &text, bool applyInternationalPrefix) {
+    address::InterpretDefaults defaults;
+    if (mDefaultAccount) {
+        const auto params = mDefaultAccount->getParams();
+        defaults.domain = params->getDomain();
+        defaults.escapePlus = params->dialEscapePlusEnabled();
+    }
+    return address::interpretUrl(text, defaults, applyInternationalPrefix);
+}
+
+} // namespace parlovox::core

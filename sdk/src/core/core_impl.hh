@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <parlovox/core.hh>
+
+#include "account/account_host.hh"
+#include "account/auth_store.hh"
+#include "core/event_queue.hh"
+#include "core/listener_list.hh"
+
+namespace parlovox::config {
+class FileConfig;
+}
+
+namespace parlovox::sip {
+class Stack;
+}
+
+namespace parlovox::account {
+class AccountImpl;
+}
+
+namespace parlovox::core {
+
+// The core: lifecycle, listeners, accounts and credentials over one configuration and one SIP stack.
+class CoreImpl final : public Core, public std::enable_shared_from_this<CoreImpl>, private account::AccountHost {
+public:
+    static std::shared_ptr<CoreImpl> create(const std::string &configPath, const std::string &factoryConfigPath);
+    ~CoreImpl() override;
+
+    int start() override;
+    void iterate() override;
+    void stop() override;
+    GlobalState getGlobalState() const override { return mState; }
+    std::shared_ptr<Config> getConfig() const override;
+    void setUserAgent(const std::string &name, const std::string &version) override;
+    std::string getUserAgent() const override { return mUserAgent; }
+    void addListener(std::shared_ptr<CoreListener> listener) override { mListeners.add(std::move(listener)); }
+    void removeListener(std::shared_ptr<CoreListener> listener) override { mListeners.remove(listener); }
+
+    std::string getZrtpSecretsFile() const override;
+    void setZrtpSecretsFile(const std::string &path) override;
+    std::string getUserCertificatesPath() const override;
+    void setUserCertificatesPath(const std::string &path) override;
+    std::string getRootCa() const override;
+    void setRootCa(const std::string &path) override;
+    std::shared_ptr<Transports> getTransports() const override;
+    int setTransports(std::shared_ptr<const Transports> transports) override;
+    std::string getLogCollectionUploadServerUrl() const override;
+    void setLogCollectionUploadServerUrl(const std::string &url) override;
+
+    std::list<std::shared_ptr<Account>> getAccountList() const override;
+    std::shared_ptr<Account> getDefaultAccount() const override;
+    void setDefaultAccount(std::shared_ptr<Account> account) override;
+    std::shared_ptr<AccountParams> createAccountParams() override;
+    std::shared_ptr<Account> createAccount(std::shared_ptr<AccountParams> params) override;
+    int addAccount(std::shared_ptr<Account> account) override;
+    void removeAccount(std::shared_ptr<Account> account) override;
+    void refreshRegisters() override;
+    std::shared_ptr<NatPolicy> createNatPolicy() override;
+
+    void addAuthInfo(std::shared_ptr<AuthInfo> info) override;
+    void removeAuthInfo(std::shared_ptr<const AuthInfo> info) override;
+    std::shared_ptr<const AuthInfo> findAuthInfo(const std::string &realm, const std::string &username,
+                                                 const std::string &domain) const override;
+    std::list<std::shared_ptr<const AuthInfo>> getAuthInfoList() const override;
+    void abortAuthentication(std::shared_ptr<const AuthInfo> info) override;
+
+    std::shared_ptr<Address> interpretUrl(const std::string &text, bool applyInternationalPrefix) override;
+
+    // For engine threads: run task on the core's thread at the next iterate.
+    void post(EventQueue::Task task) { mQueue.post(std::move(task)); }
+
+private:
+    explicit CoreImpl(std::shared_ptr<config::FileConfig> config);
+
+    account::AccountHost *host() { return this; }
+
+    // AccountHost
+    sip::Stack *sipStack() override { return mStack.get(); }
+    std::shared_ptr<Core> coreHandle() override { return shared_from_this(); }
+    account::AuthStore &authStore() override { return mAuth; }
+    account::RegistrationTimings registrationTimings() const override;
+    void persistAccount(const account::AccountImpl &account) override;
+    void announceRegistration(const std::shared_ptr<Account> &account, RegistrationState state,
+                              const std::string &message) override;
+    void requestAuthentication(const std::shared_ptr<AuthInfo> &info, AuthMethod method) override;
+
+    void loadAccounts();
+    void saveDefaultAccount();
+    void setGlobalState(GlobalState state, const std::string &message);
+    void startStack();
+    // Steps the stack until no removed or stopping account still waits for its un-REGISTER answer.
+    void waitForUnregisters(std::chrono::milliseconds limit);
+    std::shared_ptr<account::AccountImpl> own(const std::shared_ptr<Account> &account) const;
+    int indexOf(const std::shared_ptr<Account> &account) const;
+
+    std::shared_ptr<config::FileConfig> mConfig;
+    GlobalState mState = GlobalState::Ready;
+    ListenerList<CoreListener> mListeners;
+    EventQueue mQueue;
+    std::string mUserAgent;
+    std::unique_ptr<sip::Stack> mStack;
+    account::AuthStore mAuth;
+    std::vector<std::shared_ptr<account::AccountImpl>> mAccounts;
+    // Removed accounts whose un-REGISTER has not been answered yet.
+    std::vector<std::shared_ptr<account::AccountImpl>> mLeaving;
+    std::shared_ptr<account::AccountImpl> mDefaultAccount;
+    // Every account made here, added or not: told when the core goes away.
+    std::vector<std::weak_ptr<account::AccountImpl>> mMadeAccounts;
+};
+
+} // namespace parlovox::core

@@ -1,0 +1,295 @@
+#include "sip/registration.hh"
+
+#include <cstdlib>
+
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_status.h>
+#include <sofia-sip/su_string.h>
+
+#include "address/address_impl.hh"
+#include "logging/log.hh"
+#include "sip/digest.hh"
+
+namespace parlovox::sip {
+
+namespace {
+
+// Loose routing, so the request URI stays the registrar.
+std::string routeHeader(const std::string &uri) {
+    std::string route = uri;
+    if (route.find(";lr") == std::string::npos)
+        route += ";lr";
+    return "<" + route + ">";
+}
+
+std::string paramValue(const msg_param_t *params, const char *name) {
+    const char *value = msg_params_find(params, name);
+    if (!value)
+        return {};
+    std::string text = value;
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+} // namespace
+
+std::string Registration::contact() const {
+    // The next hop decides the transport, so the registrar reaches us back over the same kind.
+    const auto hop = address::AddressImpl::parse(mTarget.route.empty() ? mTarget.registrar : mTarget.route);
+    if (!hop)
+        return {};
+    const bool tls = hop->getScheme() == "sips" || hop->getTransport() == TransportType::Tls;
+    const bool tcp = hop->getTransport() == TransportType::Tcp;
+    const int port = tls ? mStack.tlsPort() : mStack.sipPort();
+    std::string text = "<sip:";
+    if (!mTarget.username.empty())
+        text += mTarget.username + "@";
+    text += mStack.localAddressFor(hop->getDomain()) + ":" + std::to_string(port);
+    text += tls ? ";transport=tls" : tcp ? ";transport=tcp" : "";
+    text += ">";
+    if (!mTarget.contactParameters.empty())
+        text += (mTarget.contactParameters.front() == ';' ? "" : ";") + mTarget.contactParameters;
+    return text;
+}
+
+Registration::Registration(Stack &stack, RegistrationObserver &observer) : mStack(stack), mObserver(&observer) {}
+
+Registration::~Registration() {
+    Stack::destroyHandle(mHandle);
+}
+
+void Registration::ensureHandle() {
+    if (!mHandle)
+        mHandle = mStack.createHandle(this);
+}
+
+void Registration::registerTo(const RegistrationTarget &target) {
+    const bool sameTarget = mHandle && target.identity == mTarget.identity && target.registrar == mTarget.registrar &&
+                            target.route == mTarget.route;
+    if (!sameTarget) {
+        // A new identity or server is a new dialogue; the caller takes the old binding down.
+        Stack::destroyHandle(mHandle);
+        mHandle = nullptr;
+        mRegistered = false;
+        mChallenge.reset();
+        mCredentials.reset();
+        mCallId.clear();
+        mBearerChallenged = false;
+        mBearerToken.reset();
+    }
+    mTarget = target;
+    mUnregistering = false;
+    ensureHandle();
+    send();
+}
+
+void Registration::send() {
+    const std::string expires = std::to_string(mTarget.expires);
+    const std::string route = mTarget.route.empty() ? std::string() : routeHeader(mTarget.route);
+    // sofia-sip's own authenticator knows MD5 with clear passwords only: the answer is ours.
+    std::string authorization;
+    mLastRequestAuthorized = false;
+    if (mChallenge && mCredentials && mChallenge->algorithm == mCredentials->algorithm &&
+        mChallenge->realm == mCredentials->realm) {
+        DigestRequest request;
+        request.method = "REGISTER";
+        request.uri = mTarget.registrar;
+        request.username = mCredentials->username;
+        request.ha1 = mCredentials->ha1;
+        request.nonceCount = ++mNonceCount;
+        request.cnonce = makeCnonce();
+        authorization = digestCredentials(*mChallenge, request);
+        mLastRequestAuthorized = true;
+    } else if (mBearerChallenged && mBearerToken) {
+        authorization = "Bearer " + *mBearerToken;
+        mLastRequestAuthorized = true;
+    }
+    const bool proxy = mProxyChallenge;
+    const std::string ownContact = contact();
+    // SIP_NONE drops what an earlier request of the handle carried, so only the fresh answer goes out.
+    const auto *noAuthorization = static_cast<const sip_authorization_t *>(SIP_NONE);
+    const auto *noProxyAuthorization = static_cast<const sip_proxy_authorization_t *>(SIP_NONE);
+    log(LogLevel::Debug, "sip",
+        std::string(mUnregistering ? "un-REGISTER" : "REGISTER") + " to " + mTarget.registrar +
+            (authorization.empty() ? "" : " with credentials"));
+    if (mUnregistering) {
+        nua_unregister(mHandle, SIPTAG_AUTHORIZATION(noAuthorization), SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
+                       TAG_IF(!authorization.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
+                       TAG_IF(!authorization.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(authorization.c_str())),
+                       TAG_END());
+        return;
+    }
+    nua_register(mHandle, NUTAG_REGISTRAR(URL_STRING_MAKE(mTarget.registrar.c_str())),
+                 SIPTAG_FROM_STR(mTarget.identity.c_str()), SIPTAG_TO_STR(mTarget.identity.c_str()),
+                 SIPTAG_EXPIRES_STR(expires.c_str()), TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
+                 TAG_IF(!ownContact.empty(), SIPTAG_CONTACT_STR(ownContact.c_str())),
+                 SIPTAG_AUTHORIZATION(noAuthorization), SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
+                 TAG_IF(!authorization.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
+                 TAG_IF(!authorization.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(authorization.c_str())),
+                 TAG_END());
+}
+
+bool Registration::takeChallenge(const sip_t *sip, bool proxy) {
+    if (!sip)
+        return false;
+    std::optional<DigestChallenge> chosen;
+    bool bearer = false;
+    for (const msg_auth_t *auth = proxy ? sip->sip_proxy_authenticate : sip->sip_www_authenticate; auth;
+         auth = auth->au_next) {
+        bearer = bearer || su_casematch(auth->au_scheme, "Bearer");
+        if (!su_casematch(auth->au_scheme, "Digest"))
+            continue;
+        std::vector<std::string> parameters;
+        for (auto *item = auth->au_params; item && *item; ++item)
+            parameters.emplace_back(*item);
+        auto parsed = parseDigestChallenge(parameters);
+        if (!parsed)
+            continue;
+        const bool fitsCredentials =
+            mCredentials && parsed->algorithm == mCredentials->algorithm && parsed->realm == mCredentials->realm;
+        if (!chosen || fitsCredentials || (parsed->algorithm == "SHA-256" && chosen->algorithm != "SHA-256"))
+            chosen = parsed;
+        if (fitsCredentials)
+            break;
+    }
+    const bool refused = mLastRequestAuthorized && !(chosen && chosen->stale);
+    mChallenge = chosen;
+    mProxyChallenge = proxy;
+    mNonceCount = 0;
+    if (refused) {
+        mCredentials.reset();
+        mBearerToken.reset();
+    }
+    if (!chosen && bearer) {
+        mBearerChallenged = true;
+        if (!mBearerToken)
+            return false;
+        renewHandle();
+        send();
+        return true;
+    }
+    if (!chosen || !mCredentials || chosen->algorithm != mCredentials->algorithm ||
+        chosen->realm != mCredentials->realm)
+        return false;
+    renewHandle();
+    send();
+    return true;
+}
+
+bool Registration::unregister() {
+    if (!mHandle || !mRegistered)
+        return false;
+    mUnregistering = true;
+    send();
+    return true;
+}
+
+void Registration::reset() {
+    Stack::destroyHandle(mHandle);
+    mHandle = nullptr;
+    mRegistered = false;
+    mUnregistering = false;
+    mContact.clear();
+}
+
+void Registration::authenticate(const DigestCredentials &credentials) {
+    if (!mHandle)
+        return;
+    mCredentials = credentials;
+    renewHandle();
+    send();
+}
+
+void Registration::authenticateBearer(const std::string &token) {
+    if (!mHandle)
+        return;
+    mBearerToken = token;
+    mBearerChallenged = true;
+    renewHandle();
+    send();
+}
+
+void Registration::renewHandle() {
+    // nua keeps a challenged request waiting for its own authenticator; answering it ourselves takes a fresh
+    // handle, as a new request on the old one would queue behind it for ever.
+    Stack::destroyHandle(mHandle);
+    // Same Call-ID: to the registrar this is the same registration going on.
+    mHandle = mStack.createHandle(this, mCallId);
+    mRegistered = false;
+}
+
+std::vector<Challenge> Registration::challengesOf(const sip_t *sip, bool proxy) {
+    std::vector<Challenge> challenges;
+    if (!sip)
+        return challenges;
+    const msg_auth_t *auth = proxy ? sip->sip_proxy_authenticate : sip->sip_www_authenticate;
+    for (; auth; auth = auth->au_next) {
+        Challenge challenge;
+        challenge.proxy = proxy;
+        challenge.realm = paramValue(auth->au_params, "realm");
+        if (su_casematch(auth->au_scheme, "Digest")) {
+            challenge.algorithm = canonicalAlgorithm(paramValue(auth->au_params, "algorithm"));
+            if (challenge.algorithm.empty())
+                continue;
+        } else if (su_casematch(auth->au_scheme, "Bearer")) {
+            challenge.bearer = true;
+            challenge.authorizationServer = paramValue(auth->au_params, "authz_server");
+        } else {
+            continue;
+        }
+        challenges.push_back(challenge);
+    }
+    return challenges;
+}
+
+void Registration::onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *, const sip_t *sip,
+                              tagi_t[]) {
+    const std::string reason = phrase ? phrase : "";
+    log(LogLevel::Debug, "sip", std::string(nua_event_name(event)) + " " + std::to_string(status) + " " + reason);
+    if (sip && sip->sip_call_id && sip->sip_call_id->i_id)
+        mCallId = sip->sip_call_id->i_id;
+    if (event == nua_r_register) {
+        if (status < 200)
+            return;
+        if (status == 401 || status == 407) {
+            mRegistered = false;
+            if (!takeChallenge(sip, status == 407))
+                mObserver->onChallenge(challengesOf(sip, status == 407));
+            return;
+        }
+        if (status < 300) {
+            mRegistered = true;
+            int granted = mTarget.expires;
+            if (sip && sip->sip_contact) {
+                if (sip->sip_contact->m_expires)
+                    granted = std::atoi(sip->sip_contact->m_expires);
+                else if (sip->sip_expires)
+                    granted = static_cast<int>(sip->sip_expires->ex_delta);
+                char *text = sip_header_as_string(nullptr, reinterpret_cast<const sip_header_t *>(sip->sip_contact));
+                mContact = text ? text : "";
+                su_free(nullptr, text);
+            }
+            mObserver->onRegisterAnswer(status, reason, true, granted);
+            return;
+        }
+        mRegistered = false;
+        // Responses sofia-sip makes up for time-outs and transport errors carry no trace of a server.
+        const bool fromNetwork =
+            status < 900 && sip &&
+            (sip->sip_server ||
+             (sip->sip_via && (sip->sip_via->v_received || (sip->sip_via->v_rport && *sip->sip_via->v_rport))));
+        mObserver->onRegisterAnswer(status, reason, fromNetwork, 0);
+    } else if (event == nua_r_unregister) {
+        if (status < 200)
+            return;
+        // A challenged un-REGISTER is given up: the binding expires by itself.
+        mRegistered = false;
+        mUnregistering = false;
+        mContact.clear();
+        mObserver->onUnregisterAnswer(status, reason);
+    }
+}
+
+} // namespace parlovox::sip

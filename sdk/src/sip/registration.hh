@@ -1,0 +1,109 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sip/digest.hh"
+#include "sip/stack.hh"
+
+namespace parlovox::sip {
+
+struct RegistrationTarget {
+    std::string identity;  // From/To: name-addr or URI of the account
+    std::string username;  // user part of the identity, for the Contact
+    std::string registrar; // request URI
+    std::string route;     // outbound proxy URI; empty for none
+    int expires = 3600;
+    std::string contactParameters;
+};
+
+// A challenge the stack could not answer by itself.
+struct Challenge {
+    bool proxy = false;  // 407
+    bool bearer = false; // "Bearer" scheme (RFC 8898)
+    std::string realm;
+    std::string algorithm;           // digest only
+    std::string authorizationServer; // bearer only
+};
+
+// What answers a digest challenge: the HA1 never leaves the engine as a password would.
+struct DigestCredentials {
+    std::string username; // as sent in the Authorization header (the user id when there is one)
+    std::string realm;
+    std::string algorithm;
+    std::string ha1;
+};
+
+class RegistrationObserver {
+public:
+    virtual ~RegistrationObserver() = default;
+    // A final answer to REGISTER (fromNetwork false when the stack made it up: time-out, transport error).
+    virtual void onRegisterAnswer(int status, const std::string &phrase, bool fromNetwork, int grantedExpires) = 0;
+    virtual void onUnregisterAnswer(int status, const std::string &phrase) = 0;
+    // 401/407 that the credentials given so far do not answer (none given, refused, or another realm/algorithm).
+    virtual void onChallenge(const std::vector<Challenge> &challenges) = 0;
+};
+
+// The REGISTER dialogue of one account over the core's stack.
+class Registration final : public HandleOwner {
+public:
+    Registration(Stack &stack, RegistrationObserver &observer);
+    ~Registration() override;
+
+    Registration(const Registration &) = delete;
+    Registration &operator=(const Registration &) = delete;
+
+    // Hands the events to another observer (a registration being wound down tells nobody).
+    void setObserver(RegistrationObserver &observer) { mObserver = &observer; }
+
+    // Sends REGISTER (again) for the target.
+    void registerTo(const RegistrationTarget &target);
+    // Sends the un-REGISTER; false when nothing was registered (no answer will follow).
+    bool unregister();
+    // Forgets the dialogue without telling the server (the core is going down hard or the attempt is given up).
+    void reset();
+    // Answers the pending challenge and keeps the credentials for the refreshes that follow.
+    void authenticate(const DigestCredentials &credentials);
+    // Answers a Bearer challenge (RFC 8898) with an access token, and keeps it for the refreshes.
+    void authenticateBearer(const std::string &token);
+
+    bool registered() const { return mRegistered; }
+    // An un-REGISTER went out and its answer has not come.
+    bool unregistering() const { return mUnregistering; }
+    // Contact accepted by the registrar, as it answered.
+    const std::string &registeredContact() const { return mContact; }
+
+    void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
+                    tagi_t tags[]) override;
+
+private:
+    // The Contact we send: our address and port for the transport of the next hop.
+    std::string contact() const;
+    void ensureHandle();
+    void renewHandle();
+    void send();
+    // Takes the challenges of a 401/407; true when the kept credentials answered one by themselves.
+    bool takeChallenge(const sip_t *sip, bool proxy);
+    static std::vector<Challenge> challengesOf(const sip_t *sip, bool proxy);
+
+    Stack &mStack;
+    RegistrationObserver *mObserver;
+    nua_handle_t *mHandle = nullptr;
+    RegistrationTarget mTarget;
+    bool mRegistered = false;
+    bool mUnregistering = false;
+    std::string mContact;
+    std::string mCallId;
+
+    // The digest challenge being answered, how often its nonce was used, and with what.
+    std::optional<DigestChallenge> mChallenge;
+    bool mProxyChallenge = false;
+    unsigned mNonceCount = 0;
+    bool mLastRequestAuthorized = false;
+    std::optional<DigestCredentials> mCredentials;
+    bool mBearerChallenged = false;
+    std::optional<std::string> mBearerToken;
+};
+
+} // namespace parlovox::sip

@@ -1,0 +1,226 @@
+#include "sip/stack.hh"
+
+#include <filesystem>
+#include <mutex>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <sofia-sip/nta_tag.h>
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_tag.h>
+#include <sofia-sip/su_log.h>
+#include <sofia-sip/tport_tag.h>
+
+#include "logging/log.hh"
+#include "sip/agent_certificate.hh"
+#include "sip/log_redaction.hh"
+
+namespace parlovox::sip {
+
+namespace {
+
+constexpr std::string_view Domain = "sip";
+
+std::string makePrivateFolder() {
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/parlovox-tls-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
+bool copyFile(const std::string &from, const std::string &to) {
+    std::error_code error;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        return false;
+    std::filesystem::permissions(to, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+    return true;
+}
+
+// A port free for both UDP and TCP on address, found by binding port 0; 0 when none was found.
+int freePortOn(const std::string &address) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        sockaddr_in where{};
+        where.sin_family = AF_INET;
+        where.sin_addr.s_addr = address == "*" ? htonl(INADDR_ANY) : inet_addr(address.c_str());
+        const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (udp < 0)
+            return 0;
+        socklen_t length = sizeof where;
+        if (::bind(udp, reinterpret_cast<sockaddr *>(&where), sizeof where) != 0 ||
+            ::getsockname(udp, reinterpret_cast<sockaddr *>(&where), &length) != 0) {
+            ::close(udp);
+            return 0;
+        }
+        const int tcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool tcpFree = tcp >= 0 && ::bind(tcp, reinterpret_cast<sockaddr *>(&where), sizeof where) == 0;
+        if (tcp >= 0)
+            ::close(tcp);
+        ::close(udp);
+        if (tcpFree)
+            return ntohs(where.sin_port);
+    }
+    return 0;
+}
+
+} // namespace
+
+void initLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        su_init();
+        routeSofiaLogs();
+    });
+}
+
+std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string &error) {
+    initLibrary();
+    std::unique_ptr<Stack> stack(new Stack);
+    stack->mHome = static_cast<su_home_t *>(su_home_new(sizeof(su_home_t)));
+    stack->mRoot = su_root_create(stack.get());
+    if (!stack->mRoot) {
+        error = "cannot create the SIP event loop";
+        return nullptr;
+    }
+    // Everything, nua included, runs on the thread that steps the root.
+    su_root_threading(stack->mRoot, 0);
+
+    // sofia-sip reads the client certificate and the trusted CAs from one folder under fixed names.
+    std::string tlsFolder;
+    if (settings.tlsPort != -1) {
+        tlsFolder = makePrivateFolder();
+        stack->mTlsFolder = tlsFolder;
+        const std::string ownCertificate =
+            settings.certificatesFolder.empty() ? std::string() : settings.certificatesFolder + "/agent.pem";
+        bool haveAgent = !ownCertificate.empty() && std::filesystem::exists(ownCertificate) &&
+                         copyFile(ownCertificate, tlsFolder + "/agent.pem");
+        if (!haveAgent)
+            haveAgent = writeSelfSignedAgent(tlsFolder + "/agent.pem");
+        if (tlsFolder.empty() || !haveAgent || !copyFile(settings.caFile, tlsFolder + "/cafile.pem")) {
+            error = "cannot prepare the TLS credentials";
+            return nullptr;
+        }
+    }
+
+    const bool sipOn = settings.udpPort != -1;
+    const bool tlsOn = settings.tlsPort != -1;
+    // Ports are chosen here rather than by the stack, so Contact headers can name them.
+    stack->mBindAddress = settings.bindAddress;
+    stack->mSipPort = sipOn ? (settings.udpPort == -2 ? freePortOn(settings.bindAddress) : settings.udpPort) : 0;
+    stack->mTlsPort = tlsOn ? (settings.tlsPort == -2 ? freePortOn(settings.bindAddress) : settings.tlsPort) : 0;
+    const std::string url = "sip:" + settings.bindAddress + ":" + std::to_string(stack->mSipPort);
+    const std::string sipsUrl =
+        "sips:" + settings.bindAddress + ":" + std::to_string(stack->mTlsPort) + ";transport=tls";
+
+    stack->mNua = nua_create(
+        stack->mRoot, &Stack::dispatch, stack.get(), TAG_IF(sipOn, NUTAG_URL(url.c_str())),
+        TAG_IF(tlsOn, NUTAG_SIPS_URL(sipsUrl.c_str())), TAG_IF(tlsOn, NUTAG_CERTIFICATE_DIR(tlsFolder.c_str())),
+        TAG_IF(tlsOn, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_SUBJECTS_OUT)), TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DEPTH(9)),
+        TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DATE(1)), NTATAG_SIP_T1(static_cast<unsigned>(settings.t1.count())),
+        NTATAG_SIP_T1X64(static_cast<unsigned>(settings.transactionTimeout.count())),
+        NUTAG_USER_AGENT(settings.userAgent.c_str()), TAG_IF(settings.logMessages, TPTAG_LOG(1)), TAG_END());
+    if (!stack->mNua) {
+        error = "cannot open the SIP transports";
+        return nullptr;
+    }
+    nua_set_params(stack->mNua, NUTAG_AUTOANSWER(0), NUTAG_OUTBOUND("no-validate"), NUTAG_KEEPALIVE(0),
+                   NUTAG_RETRY_COUNT(1), TAG_END());
+    log(LogLevel::Message, Domain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
+    return stack;
+}
+
+Stack::~Stack() {
+    shutdown(std::chrono::seconds(2));
+    if (mRoot)
+        su_root_destroy(mRoot);
+    if (mHome)
+        su_home_unref(mHome);
+    if (!mTlsFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(mTlsFolder, ignored);
+    }
+}
+
+void Stack::step(std::chrono::milliseconds wait) {
+    if (mRoot)
+        su_root_step(mRoot, static_cast<su_duration_t>(wait.count()));
+}
+
+void Stack::shutdown(std::chrono::milliseconds limit) {
+    if (!mNua)
+        return;
+    nua_shutdown(mNua);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!mShutDown && std::chrono::steady_clock::now() < deadline)
+        su_root_step(mRoot, 10);
+    nua_destroy(mNua);
+    mNua = nullptr;
+}
+
+nua_handle_t *Stack::createHandle(HandleOwner *owner, const std::string &callId) {
+    return nua_handle(mNua, owner, TAG_IF(!callId.empty(), SIPTAG_CALL_ID_STR(callId.c_str())), TAG_END());
+}
+
+void Stack::destroyHandle(nua_handle_t *handle) {
+    if (!handle)
+        return;
+    nua_handle_bind(handle, nullptr);
+    nua_handle_destroy(handle);
+}
+
+std::string Stack::localAddressFor(const std::string &host) const {
+    if (mBindAddress != "*" && !mBindAddress.empty())
+        return mBindAddress;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo *found = nullptr;
+    std::string local = "127.0.0.1";
+    if (::getaddrinfo(host.c_str(), "5060", &hints, &found) != 0 || !found)
+        return local;
+    const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in mine{};
+    socklen_t length = sizeof mine;
+    // Connecting a UDP socket sends nothing; it only picks the route and so the source address.
+    if (probe >= 0 && ::connect(probe, found->ai_addr, found->ai_addrlen) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr *>(&mine), &length) == 0) {
+        char text[INET_ADDRSTRLEN];
+        if (::inet_ntop(AF_INET, &mine.sin_addr, text, sizeof text))
+            local = text;
+    }
+    if (probe >= 0)
+        ::close(probe);
+    ::freeaddrinfo(found);
+    return local;
+}
+
+void Stack::setUserAgent(const std::string &userAgent) {
+    if (mNua)
+        nua_set_params(mNua, NUTAG_USER_AGENT(userAgent.c_str()), TAG_END());
+}
+
+void Stack::dispatch(nua_event_t event, int status, const char *phrase, nua_t *, nua_magic_t *magic,
+                     nua_handle_t *handle, nua_hmagic_t *hmagic, const sip_t *sip, tagi_t tags[]) {
+    auto *stack = static_cast<Stack *>(magic);
+    if (event == nua_r_shutdown) {
+        if (status >= 200)
+            stack->mShutDown = true;
+        return;
+    }
+    if (hmagic) {
+        static_cast<HandleOwner *>(hmagic)->onNuaEvent(event, status, phrase, handle, sip, tags);
+        return;
+    }
+    // Calls nobody here takes yet are turned down, so the caller is not left waiting.
+    if (handle && event == nua_i_invite) {
+        nua_respond(handle, 480, "Temporarily Unavailable", TAG_END());
+        nua_handle_destroy(handle);
+    }
+}
+
+} // namespace parlovox::sip

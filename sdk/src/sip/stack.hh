@@ -1,0 +1,86 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <sofia-sip/nua.h>
+#include <sofia-sip/su_wait.h>
+
+namespace parlovox::sip {
+
+// Receives the nua events of the handles it created. Events arrive inside Stack::step().
+class HandleOwner {
+public:
+    virtual ~HandleOwner() = default;
+    virtual void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
+                            tagi_t tags[]) = 0;
+};
+
+struct StackSettings {
+    std::string userAgent;
+    // Address the transports bind to ("*" for all).
+    std::string bindAddress = "*";
+    // -2: a free port; -1: off. UDP and TCP share the UDP port.
+    int udpPort = -2;
+    int tlsPort = -2;
+    // CA bundle the server certificates are verified against (already resolved: never empty).
+    std::string caFile;
+    // Folder of the client certificate (agent.pem); may be empty.
+    std::string certificatesFolder;
+    // SIP timer T1 and the transaction time-out (64*T1 by default).
+    std::chrono::milliseconds t1{500};
+    std::chrono::milliseconds transactionTimeout{32000};
+    // Every message sent and received goes to the debug log (credentials hidden).
+    bool logMessages = false;
+};
+
+// The SIP stack of one started core: a sofia-sip root polled from the core's thread and one nua agent on it.
+class Stack {
+public:
+    // Null with error set when the transports cannot be opened.
+    static std::unique_ptr<Stack> create(const StackSettings &settings, std::string &error);
+    ~Stack();
+
+    Stack(const Stack &) = delete;
+    Stack &operator=(const Stack &) = delete;
+
+    // Runs what is due, waiting at most wait for something to happen.
+    void step(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+    // Lets pending transactions end (un-REGISTERs going out), at most for limit, then stops the agent.
+    void shutdown(std::chrono::milliseconds limit);
+
+    // callId: keep the Call-ID of an earlier dialogue (empty: a new one).
+    nua_handle_t *createHandle(HandleOwner *owner, const std::string &callId = {});
+    // Unbinds the owner: no more events for it; the handle goes away.
+    static void destroyHandle(nua_handle_t *handle);
+
+    nua_t *nua() const { return mNua; }
+    su_root_t *root() const { return mRoot; }
+    void setUserAgent(const std::string &userAgent);
+
+    // Where the transports listen, for Contact headers: UDP and TCP share sipPort(); 0 when off.
+    int sipPort() const { return mSipPort; }
+    int tlsPort() const { return mTlsPort; }
+    // Our address as seen by host: the bound address, or the one the route to host leaves from.
+    std::string localAddressFor(const std::string &host) const;
+
+private:
+    Stack() = default;
+    static void dispatch(nua_event_t event, int status, const char *phrase, nua_t *nua, nua_magic_t *magic,
+                         nua_handle_t *handle, nua_hmagic_t *hmagic, const sip_t *sip, tagi_t tags[]);
+
+    su_home_t *mHome = nullptr;
+    su_root_t *mRoot = nullptr;
+    nua_t *mNua = nullptr;
+    bool mShutDown = false;
+    std::string mBindAddress;
+    int mSipPort = 0;
+    int mTlsPort = 0;
+    std::string mTlsFolder;
+};
+
+// Process-wide sofia-sip set-up (su_init, log routing); safe to call repeatedly.
+void initLibrary();
+
+} // namespace parlovox::sip

@@ -1,0 +1,257 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <testpeers/kamailio.hh>
+#include <testpeers/ports.hh>
+#include <testpeers/sip_probe.hh>
+
+#include "account/registration_fixture.hh"
+
+namespace parlovox::test {
+namespace {
+
+// Records the account's own callbacks.
+class RecordingAccountListener : public AccountListener {
+public:
+    void onRegistrationStateChanged(const std::shared_ptr<Account> &, RegistrationState state,
+                                    const std::string &) override {
+        states.push_back(state);
+    }
+    std::vector<RegistrationState> states;
+};
+
+class RegistersOverEachTransport : public RegistrationFixture,
+                                   public ::testing::WithParamInterface<testpeers::Transport> {};
+
+TEST_P(RegistersOverEachTransport, registersRefreshesAndUnregisters) {
+    if (GetParam() == testpeers::Transport::Tls) {
+        auto ca = std::make_shared<testpeers::TestCa>(folder.file("ca"));
+        kamailio = std::make_unique<testpeers::Kamailio>(
+            tlsOptions(ca, issueServerCertificate(*ca, folder.file("ca"), "registrar", "DNS:127.0.0.1,IP:127.0.0.1")));
+    } else {
+        kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
+    }
+    startCore();
+    auto account = addAccount("alice", "alice-secret-1", serverUri(GetParam()), 2);
+    auto accountListener = std::make_shared<RecordingAccountListener>();
+    account->addListener(accountListener);
+
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << describe();
+    EXPECT_EQ(account->getError(), Reason::None);
+    ASSERT_TRUE(account->getContactAddress());
+    EXPECT_EQ(account->getContactAddress()->getUsername(), "alice");
+
+    // A refresh goes out well before the two seconds run out, and succeeds.
+    const auto okBefore = listener->count(RegistrationState::Ok);
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return listener->count(RegistrationState::Ok) > okBefore; }, std::chrono::seconds(5)))
+        << describe();
+    EXPECT_TRUE(listener->saw(RegistrationState::Refreshing));
+    EXPECT_EQ(account->getState(), RegistrationState::Ok);
+
+    core->removeAccount(account);
+    ASSERT_TRUE(waitForState(account, RegistrationState::Cleared)) << describe();
+    EXPECT_EQ(listener->registrations.front().state, RegistrationState::Progress);
+    EXPECT_EQ(accountListener->states.back(), RegistrationState::Cleared);
+    EXPECT_EQ(listener->last(), RegistrationState::Cleared);
+    EXPECT_TRUE(core->getAccountList().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, RegistersOverEachTransport,
+                         ::testing::Values(testpeers::Transport::Udp, testpeers::Transport::Tcp,
+                                           testpeers::Transport::Tls),
+                         [](const auto &info) { return std::string(testpeers::transportName(info.param)); });
+
+TEST_F(RegistrationFixture, stopUnregistersEveryAccountBeforeReturning) {
+    kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
+    startCore();
+    auto alice = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Udp));
+    auto bob = addAccount("bob", "bob-secret-2", serverUri(testpeers::Transport::Tcp));
+    ASSERT_TRUE(waitForState(alice, RegistrationState::Ok)) << describe();
+    ASSERT_TRUE(waitForState(bob, RegistrationState::Ok)) << describe();
+    core->stop();
+    EXPECT_EQ(alice->getState(), RegistrationState::Cleared);
+    EXPECT_EQ(bob->getState(), RegistrationState::Cleared);
+    EXPECT_EQ(core->getGlobalState(), GlobalState::Off);
+}
+
+// The status kamailio gives an OPTIONS for user: 404 without a binding, the device's answer with one.
+int probeBinding(const testpeers::Kamailio &kamailio, const std::string &user) {
+    static int probe = 0;
+    const std::string id = std::to_string(++probe);
+    const std::string request = "OPTIONS sip:" + user + "@" + kamailio.domain() +
+                                " SIP/2.0\r\n"
+                                "Via: SIP/2.0/UDP 127.0.0.1:{local_port};branch=z9hG4bK-probe-" +
+                                id +
+                                ";rport\r\n"
+                                "Max-Forwards: 70\r\n"
+                                "From: <sip:probe@elsewhere.test>;tag=probe" +
+                                id + "\r\nTo: <sip:" + user + "@" + kamailio.domain() +
+                                ">\r\n"
+                                "Call-ID: probe-" +
+                                id +
+                                "@127.0.0.1\r\n"
+                                "CSeq: 1 OPTIONS\r\n"
+                                "Content-Length: 0\r\n\r\n";
+    const auto answer =
+        testpeers::sipRequest(testpeers::Transport::Udp, testpeers::Kamailio::Host,
+                              kamailio.port(testpeers::Transport::Udp), request, std::chrono::seconds(3));
+    return answer ? testpeers::sipStatus(*answer) : 0;
+}
+
+TEST_F(RegistrationFixture, changingTheIdentityTakesTheOldBindingDown) {
+    kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
+    startCore();
+    core->addAuthInfo(Factory::get()->createAuthInfo("bob", "", "bob-secret-2", "", "", kamailio->domain()));
+    auto account = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Udp));
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << describe();
+    // The core keeps iterating while the probe waits, so its stack can answer.
+    std::atomic<int> aliceStatus{-1};
+    std::thread probe([&] { aliceStatus = probeBinding(*kamailio, "alice"); });
+    iterateUntil(core, [&] { return aliceStatus != -1; });
+    probe.join();
+    EXPECT_EQ(aliceStatus, 200) << "the stack answers OPTIONS relayed to its binding";
+
+    auto params = account->getParams()->clone();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:bob@" + kamailio->domain()));
+    ASSERT_EQ(account->setParams(params), 0);
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << describe();
+    ASSERT_TRUE(iterateUntil(core, [&] { return probeBinding(*kamailio, "alice") == 404; }))
+        << "alice's binding is gone";
+}
+
+TEST_F(RegistrationFixture, registersWithSha256Digest) {
+    kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions(testpeers::DigestAlgorithm::Sha256));
+    startCore();
+    auto account = addAccount("bob", "bob-secret-2", serverUri(testpeers::Transport::Udp));
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << describe();
+    auto info = core->findAuthInfo(kamailio->realm(), "bob", kamailio->domain());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->getAlgorithm(), "SHA-256");
+    EXPECT_EQ(info->getHa1().size(), 64u);
+    EXPECT_TRUE(info->getPassword().empty());
+}
+
+TEST_F(RegistrationFixture, wrongPasswordFailsAsUnauthorizedWithoutRetrying) {
+    kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
+    startCore();
+    auto account = addAccount("alice", "not-the-password", serverUri(testpeers::Transport::Udp));
+    ASSERT_TRUE(waitForState(account, RegistrationState::Failed)) << describe();
+    // kamailio challenges a wrong answer again rather than forbidding it.
+    EXPECT_EQ(account->getError(), Reason::Unauthorized);
+    iterateFor(core, std::chrono::milliseconds(1500));
+    EXPECT_EQ(listener->count(RegistrationState::Progress), 1);
+    EXPECT_TRUE(listener->authRequests.empty());
+}
+
+TEST_F(RegistrationFixture, missingCredentialsAreAskedForOnceAndAddingThemCompletesTheRegistration) {
+    kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
+    startCore();
+    auto account = addAccount("alice", "", serverUri(testpeers::Transport::Tcp));
+    ASSERT_TRUE(iterateUntil(core, [&] { return !listener->authRequests.empty(); })) << describe();
+    iterateFor(core, std::chrono::milliseconds(500));
+    ASSERT_EQ(listener->authRequests.size(), 1u);
+    EXPECT_EQ(listener->authMethods.front(), AuthMethod::HttpDigest);
+    auto request = listener->authRequests.front();
+    EXPECT_EQ(request->getUsername(), "alice");
+    EXPECT_EQ(request->getRealm(), kamailio->realm());
+    EXPECT_EQ(request->getDomain(), kamailio->domain());
+    EXPECT_EQ(request->getAlgorithm(), "MD5");
+    EXPECT_EQ(account->getState(), RegistrationState::Progress);
+
+    request->setPassword("alice-secret-1");
+    core->addAuthInfo(request);
+    core->refreshRegisters();
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << describe();
+    EXPECT_EQ(listener->authRequests.size(), 1u);
+    EXPECT_EQ(account->findAuthInfo(), core->findAuthInfo(kamailio->realm(), "alice", kamailio->domain()));
+}
+
+TEST_F(RegistrationFixture, abortedAuthenticationFailsTheRegistration) {
+    kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
+    startCore();
+    auto account = addAccount("alice", "", serverUri(testpeers::Transport::Udp));
+    ASSERT_TRUE(iterateUntil(core, [&] { return !listener->authRequests.empty(); })) << describe();
+    core->abortAuthentication(listener->authRequests.front());
+    EXPECT_EQ(account->getState(), RegistrationState::Failed);
+    EXPECT_EQ(account->getError(), Reason::Unauthorized);
+}
+
+TEST_F(RegistrationFixture, unansweredAuthenticationRequestTimesOut) {
+    kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
+    startCore("auth_request_timeout_ms=300\n");
+    auto account = addAccount("alice", "", serverUri(testpeers::Transport::Udp));
+    ASSERT_TRUE(waitForState(account, RegistrationState::Failed, std::chrono::seconds(5))) << describe();
+    EXPECT_EQ(listener->authRequests.size(), 1u);
+}
+
+TEST_F(RegistrationFixture, disablingRegistrationUnregistersToNone) {
+    kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
+    startCore();
+    auto account = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Udp));
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << describe();
+    auto params = account->getParams()->clone();
+    params->enableRegister(false);
+    EXPECT_EQ(account->setParams(params), 0);
+    ASSERT_TRUE(waitForState(account, RegistrationState::None)) << describe();
+    EXPECT_FALSE(account->getContactAddress());
+
+    params = account->getParams()->clone();
+    params->enableRegister(true);
+    account->setParams(params);
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << describe();
+}
+
+TEST_F(RegistrationFixture, unreachableRegistrarFailsAndIsRetriedWithBackOff) {
+    const auto port = testpeers::freePort(); // nobody listens there
+    startCore();
+    auto params = core->createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
+    params->setServerAddress(Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(port) + ";transport=tcp"));
+    auto account = core->createAccount(params);
+    ASSERT_EQ(core->addAccount(account), 0);
+
+    ASSERT_TRUE(waitForState(account, RegistrationState::Failed));
+    EXPECT_EQ(account->getError(), Reason::IOError);
+    // Retries start after 300 ms and double up to 1200 ms: about six attempts in four seconds, never a flood.
+    iterateFor(core, std::chrono::seconds(4));
+    const int attempts = listener->count(RegistrationState::Progress);
+    EXPECT_GE(attempts, 3);
+    EXPECT_LE(attempts, 8);
+    std::vector<std::chrono::steady_clock::time_point> starts;
+    for (const auto &event : listener->registrations)
+        if (event.state == RegistrationState::Progress)
+            starts.push_back(event.when);
+    for (std::size_t i = 2; i < starts.size(); ++i)
+        EXPECT_GE(starts[i] - starts[i - 1], std::chrono::milliseconds(250)) << "attempt " << i;
+}
+
+TEST_F(RegistrationFixture, registrarThatNeverAnswersEndsInNoResponse) {
+    const auto port = testpeers::freePort();
+    // A UDP socket that swallows requests.
+    const int sink = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(sink, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    startCore();
+    auto params = core->createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
+    params->setServerAddress(Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(port)));
+    auto account = core->createAccount(params);
+    ASSERT_EQ(core->addAccount(account), 0);
+    ASSERT_TRUE(waitForState(account, RegistrationState::Failed, std::chrono::seconds(6)));
+    EXPECT_EQ(account->getError(), Reason::NoResponse);
+    ::close(sink);
+}
+
+} // namespace
+} // namespace parlovox::test
