@@ -1,0 +1,265 @@
+// Prints the media stack's figures: CPU of one Opus stream's audio path per 20 ms frame, CPU of two live streams
+// talking over loopback, and mouth-to-ear delay through the jitter buffer.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <mutex>
+#include <numbers>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+#include <speex/speex_jitter.h>
+#include <sys/resource.h>
+
+#include "media/audio_codec.hh"
+#include "media/audio_level.hh"
+#include "media/audio_stream.hh"
+#include "media/file_sound_card.hh"
+#include "media/sound_card.hh"
+
+using namespace parlovox;
+using namespace parlovox::media;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double threadCpuUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
+
+double processCpuUs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+}
+
+// Speech-like input: two tones with a slow amplitude swing.
+std::vector<int16_t> speechLike(size_t samples, int rate) {
+    std::vector<int16_t> out(samples);
+    for (size_t i = 0; i < samples; ++i) {
+        const double t = double(i) / rate;
+        const double envelope = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * 3 * t);
+        out[i] = static_cast<int16_t>(
+            8000 * envelope *
+            (std::sin(2 * std::numbers::pi * 220 * t) + 0.5 * std::sin(2 * std::numbers::pi * 1250 * t)));
+    }
+    return out;
+}
+
+// Encode, jitter buffer in and out, decode: the per-frame work of one stream's two directions.
+void benchCodecPath(const char *name, int rate, int clock) {
+    const int frames = 3000; // one minute
+    const auto frame = static_cast<size_t>(rate / 50);
+    const auto step = clock / 50;
+    auto input = speechLike(frame * frames, rate);
+    auto encoder = createAudioEncoder(name);
+    auto decoder = createAudioDecoder(name);
+    JitterBuffer *jitter = jitter_buffer_init(step);
+    std::vector<uint8_t> payload;
+    std::vector<int16_t> out;
+    char data[2048];
+    const double start = threadCpuUs();
+    for (int i = 0; i < frames; ++i) {
+        payload.clear();
+        encoder->encode(input.data() + i * frame, frame, payload);
+        JitterBufferPacket in{};
+        in.data = reinterpret_cast<char *>(payload.data());
+        in.len = static_cast<spx_uint32_t>(payload.size());
+        in.timestamp = static_cast<spx_uint32_t>(i * step);
+        in.span = static_cast<spx_uint32_t>(step);
+        jitter_buffer_put(jitter, &in);
+        JitterBufferPacket got{};
+        got.data = data;
+        got.len = sizeof data;
+        spx_int32_t offset = 0;
+        out.clear();
+        if (jitter_buffer_get(jitter, &got, step, &offset) == JITTER_BUFFER_OK)
+            decoder->decode(reinterpret_cast<uint8_t *>(got.data), got.len, out);
+        else
+            decoder->conceal(frame, out);
+        jitter_buffer_tick(jitter);
+    }
+    const double perFrame = (threadCpuUs() - start) / frames;
+    jitter_buffer_destroy(jitter);
+    std::printf("%-5s encode+jitter+decode: %7.1f us per 20 ms frame = %5.2f %% of one core per stream\n", name,
+                perFrame, perFrame / 20000.0 * 100);
+}
+
+class QueueSink final : public EventSink {
+public:
+    void post(Task task) override {
+        std::lock_guard lock(mMutex);
+        mTasks.push_back(std::move(task));
+    }
+    void drain() {
+        std::deque<Task> tasks;
+        {
+            std::lock_guard lock(mMutex);
+            tasks.swap(mTasks);
+        }
+        for (auto &task : tasks)
+            task();
+    }
+
+private:
+    std::mutex mMutex;
+    std::deque<Task> mTasks;
+};
+
+// Two live Opus streams on null cards for a few seconds: CPU of everything, threads included.
+void benchLiveStreams() {
+    auto sink = std::make_shared<QueueSink>();
+    AudioStream a(sink), b(sink);
+    a.bind("127.0.0.1");
+    b.bind("127.0.0.1");
+    a.setRemote("127.0.0.1", b.localRtpPort());
+    b.setRemote("127.0.0.1", a.localRtpPort());
+    AudioStreamParams params;
+    params.sendPayload = {96, "opus", 48000, 2};
+    params.captureCard = std::make_shared<NullSoundCard>();
+    params.playbackCard = params.captureCard;
+    const double cpuBefore = processCpuUs();
+    const auto began = Clock::now();
+    a.start(params);
+    b.start(params);
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    a.stop();
+    b.stop();
+    const double wallUs = std::chrono::duration<double, std::micro>(Clock::now() - began).count();
+    const double cpu = processCpuUs() - cpuBefore;
+    std::printf("live Opus stream (capture, resample, encode, RTP/RTCP, jitter, decode, play): %5.2f %% of one core "
+                "per stream\n",
+                cpu / wallUs / 2 * 100);
+}
+
+// A microphone that clicks (a 20 ms burst) every half second, noting when each click was captured.
+class ClickCard final : public SoundCard {
+public:
+    std::string driverName() const override { return "Bench"; }
+    std::string deviceName() const override { return "click"; }
+    int capabilities() const override { return 3; }
+
+    std::unique_ptr<CaptureStream> openCapture(int rate) override {
+        struct Capture final : CaptureStream {
+            Capture(ClickCard &card, int rate) : card(card), rate(rate), pacer(rate) {}
+            int sampleRate() const override { return rate; }
+            bool read(int16_t *samples, size_t frames) override {
+                pacer.pace(frames);
+                for (size_t i = 0; i < frames; ++i, ++position) {
+                    const size_t inPeriod = position % static_cast<size_t>(rate / 2);
+                    samples[i] = inPeriod < static_cast<size_t>(rate / 50)
+                                     ? static_cast<int16_t>(
+                                           12000 * std::sin(2 * std::numbers::pi * 1000 * double(inPeriod) / rate))
+                                     : 0;
+                    if (inPeriod == 0)
+                        card.clickCaptured(Clock::now());
+                }
+                return true;
+            }
+            ClickCard &card;
+            int rate;
+            RealTimePacer pacer;
+            size_t position = 0;
+        };
+        return std::make_unique<Capture>(*this, rate);
+    }
+
+    // The speaker side: notes when a click reaches it after silence.
+    std::unique_ptr<PlaybackStream> openPlayback(int rate) override {
+        struct Playback final : PlaybackStream {
+            Playback(ClickCard &card, int rate) : card(card), rate(rate), pacer(rate) {}
+            int sampleRate() const override { return rate; }
+            bool write(const int16_t *samples, size_t frames) override {
+                pacer.pace(frames);
+                const bool loud = levelDb(samples, frames) > -30.0f;
+                if (loud && !wasLoud)
+                    card.clickHeard(Clock::now());
+                wasLoud = loud;
+                return true;
+            }
+            ClickCard &card;
+            int rate;
+            RealTimePacer pacer;
+            bool wasLoud = false;
+        };
+        return std::make_unique<Playback>(*this, rate);
+    }
+
+    void clickCaptured(Clock::time_point t) {
+        std::lock_guard lock(mMutex);
+        mCaptured.push_back(t);
+    }
+    void clickHeard(Clock::time_point t) {
+        std::lock_guard lock(mMutex);
+        mHeard.push_back(t);
+    }
+    std::vector<double> delaysMs() {
+        std::lock_guard lock(mMutex);
+        std::vector<double> delays;
+        // Match each heard click with the latest one captured before it.
+        for (const auto heard : mHeard) {
+            auto it = std::upper_bound(mCaptured.begin(), mCaptured.end(), heard);
+            if (it != mCaptured.begin())
+                delays.push_back(std::chrono::duration<double, std::milli>(heard - *std::prev(it)).count());
+        }
+        return delays;
+    }
+
+private:
+    std::mutex mMutex;
+    std::vector<Clock::time_point> mCaptured;
+    std::vector<Clock::time_point> mHeard;
+};
+
+void benchMouthToEar(const char *name, RtpPayload payload) {
+    auto sink = std::make_shared<QueueSink>();
+    auto clicks = std::make_shared<ClickCard>();
+    AudioStream a(sink), b(sink);
+    a.bind("127.0.0.1");
+    b.bind("127.0.0.1");
+    a.setRemote("127.0.0.1", b.localRtpPort());
+    b.setRemote("127.0.0.1", a.localRtpPort());
+    AudioStreamParams params;
+    params.sendPayload = payload;
+    params.direction = MediaDirection::SendOnly;
+    params.captureCard = clicks;
+    a.start(params);
+    params.direction = MediaDirection::RecvOnly;
+    params.captureCard = nullptr;
+    params.playbackCard = clicks;
+    b.start(params);
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    a.stop();
+    b.stop();
+    auto delays = clicks->delaysMs();
+    if (delays.size() > 2)
+        delays.erase(delays.begin()); // the first click meets an empty jitter buffer
+    if (delays.empty()) {
+        std::printf("%-5s mouth-to-ear: no click heard\n", name);
+        return;
+    }
+    const double mean = std::accumulate(delays.begin(), delays.end(), 0.0) / double(delays.size());
+    const auto [lo, hi] = std::minmax_element(delays.begin(), delays.end());
+    std::printf("%-5s mouth-to-ear over loopback (20 ms frames, jitter buffer, no card buffers): mean %.1f ms, "
+                "min %.1f, max %.1f over %zu clicks\n",
+                name, mean, *lo, *hi, delays.size());
+}
+
+} // namespace
+
+int main() {
+    benchCodecPath("opus", 48000, 48000);
+    benchCodecPath("PCMU", 8000, 8000);
+    benchLiveStreams();
+    benchMouthToEar("opus", {96, "opus", 48000, 2});
+    benchMouthToEar("PCMU", {0, "PCMU", 8000, 1});
+    return 0;
+}

@@ -1,0 +1,591 @@
+#include "media/audio_stream.hh"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <random>
+
+#include <speex/speex_jitter.h>
+
+#include "logging/log.hh"
+#include "media/audio_codec.hh"
+#include "media/audio_level.hh"
+#include "media/file_sound_card.hh"
+#include "media/media_file.hh"
+#include "media/reception_stats.hh"
+#include "media/resampler.hh"
+#include "media/rtp_packet.hh"
+
+namespace parlovox::media {
+
+namespace {
+
+constexpr const char *Domain = "parlovox-media";
+// A DTMF event lasts this many packets, then its end is sent three times.
+constexpr int DtmfPackets = 5;
+constexpr int DtmfEndRepeats = 3;
+// Local audio waiting to be mixed into a recording is capped, so a stalled playback cannot grow it.
+constexpr size_t RecordBacklogMs = 300;
+
+double nowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool sends(MediaDirection d) {
+    return d == MediaDirection::SendRecv || d == MediaDirection::SendOnly;
+}
+bool receives(MediaDirection d) {
+    return d == MediaDirection::SendRecv || d == MediaDirection::RecvOnly;
+}
+
+uint32_t randomU32() {
+    static thread_local std::mt19937 engine{std::random_device{}()};
+    return static_cast<uint32_t>(engine());
+}
+
+} // namespace
+
+struct AudioStream::Shared {
+    // Jitter buffer and what we know of the peer, shared by the receive and play threads.
+    std::mutex mutex;
+    JitterBuffer *jitter = nullptr;
+    int jitterStep = 160;
+    ReceptionStats reception;
+    uint32_t lastReceivedTimestamp = 0;
+    uint32_t lastEventTimestamp = 0;
+    bool haveEvent = false;
+    uint32_t lastSrMiddle = 0;
+    double lastSrArrivalMs = 0;
+    float roundTripMs = 0;
+    float senderLossPercent = 0;
+    float senderJitterMs = 0;
+    uint64_t discarded = 0;
+    uint64_t bytesReceived = 0;
+    float jitterBufferMs = 0;
+
+    std::atomic<uint64_t> packetsSent{0};
+    std::atomic<uint64_t> octetsSent{0};
+    std::atomic<uint64_t> bytesSent{0};
+    std::atomic<uint32_t> lastSentTimestamp{0};
+    uint32_t ssrc = randomU32();
+
+    std::mutex dtmfMutex;
+    std::deque<char> dtmfQueue;
+
+    std::mutex recordMutex;
+    std::unique_ptr<AudioFileWriter> recorder;
+    std::deque<int16_t> recordLocal;
+    // Local audio is mixed in once two frames wait, so the capture and play threads' phases never starve it.
+    bool recordLocalPrimed = false;
+
+    mutable std::mutex statsMutex;
+    CallStats latest;
+
+    // The listener lives here so posted events can check, on the core's thread, that it is still wanted.
+    std::mutex listenerMutex;
+    AudioStreamListener listener;
+    bool listening = false;
+
+    ~Shared() {
+        if (jitter)
+            jitter_buffer_destroy(jitter);
+    }
+};
+
+AudioStream::AudioStream(std::shared_ptr<EventSink> sink)
+    : mSink(std::move(sink)), mShared(std::make_shared<Shared>()) {}
+
+AudioStream::~AudioStream() {
+    stop();
+}
+
+bool AudioStream::bind(const std::string &localAddress, int rtpPort) {
+    if (!mTransport.bind(localAddress, rtpPort)) {
+        log(LogLevel::Error, Domain, "Cannot open RTP/RTCP sockets on " + localAddress);
+        return false;
+    }
+    return true;
+}
+
+bool AudioStream::setRemote(const std::string &address, int rtpPort, int rtcpPort) {
+    const SocketAddress rtp = SocketAddress::resolve(address, rtpPort);
+    const SocketAddress rtcp = SocketAddress::resolve(address, rtcpPort ? rtcpPort : rtpPort + 1);
+    if (!rtp.valid() || !rtcp.valid())
+        return false;
+    mTransport.setRemote(rtp, rtcp);
+    return true;
+}
+
+void AudioStream::setListener(AudioStreamListener listener) {
+    std::lock_guard lock(mShared->listenerMutex);
+    mShared->listener = std::move(listener);
+}
+
+bool AudioStream::start(const AudioStreamParams &params) {
+    stop();
+    if (mTransport.rtpPort() == 0 || !isAudioCodecSupported(params.sendPayload.mimeType) ||
+        params.sendPayload.number < 0 || params.ptimeMs <= 0) {
+        log(LogLevel::Error, Domain, "Audio stream not started: no sockets or no codec we have");
+        return false;
+    }
+    mParams = params;
+    mTransport.setOutgoingFilter(params.outgoingFilter);
+    {
+        std::lock_guard lock(mShared->mutex);
+        if (mShared->jitter)
+            jitter_buffer_destroy(mShared->jitter);
+        mShared->jitterStep = params.sendPayload.clockRate * params.ptimeMs / 1000;
+        mShared->jitter = jitter_buffer_init(mShared->jitterStep);
+        mShared->reception = ReceptionStats(params.sendPayload.clockRate);
+        mShared->haveEvent = false;
+    }
+    {
+        std::lock_guard lock(mShared->listenerMutex);
+        mShared->listening = true;
+    }
+    mRunning = true;
+    if (sends(params.direction))
+        mSendThread = std::thread([this] { sendLoop(); });
+    mReceiveThread = std::thread([this] { receiveLoop(); });
+    mPlayThread = std::thread([this] { playLoop(); });
+    log(LogLevel::Message, Domain,
+        "Audio stream " + params.sendPayload.mimeType + " from port " + std::to_string(localRtpPort()) + " to " +
+            mTransport.remoteRtp().toString());
+    return true;
+}
+
+void AudioStream::stop() {
+    {
+        std::lock_guard lock(mShared->listenerMutex);
+        mShared->listening = false;
+    }
+    if (!mRunning && !mSendThread.joinable() && !mReceiveThread.joinable() && !mPlayThread.joinable())
+        return;
+    mRunning = false;
+    for (auto *thread : {&mSendThread, &mReceiveThread, &mPlayThread})
+        if (thread->joinable())
+            thread->join();
+    stopRecording();
+}
+
+int AudioStream::sendDtmf(char digit) {
+    if (dtmfToEvent(digit) < 0 || mParams.telephoneEventNumber < 0 || !mRunning || !sends(mParams.direction))
+        return -1;
+    std::lock_guard lock(mShared->dtmfMutex);
+    mShared->dtmfQueue.push_back(digit);
+    return 0;
+}
+
+bool AudioStream::startRecording(const std::string &path) {
+    if (!mRunning)
+        return false;
+    auto writer = std::make_unique<AudioFileWriter>();
+    if (!writer->open(path, MediaFileFormat::Unknown, mParams.cardRate))
+        return false;
+    std::lock_guard lock(mShared->recordMutex);
+    if (mShared->recorder)
+        mShared->recorder->close();
+    mShared->recorder = std::move(writer);
+    mShared->recordLocal.clear();
+    mShared->recordLocalPrimed = false;
+    return true;
+}
+
+void AudioStream::stopRecording() {
+    std::lock_guard lock(mShared->recordMutex);
+    if (mShared->recorder)
+        mShared->recorder->close();
+    mShared->recorder.reset();
+    mShared->recordLocal.clear();
+}
+
+bool AudioStream::isRecording() const {
+    std::lock_guard lock(mShared->recordMutex);
+    return mShared->recorder != nullptr;
+}
+
+CallStats AudioStream::stats() const {
+    std::lock_guard lock(mShared->statsMutex);
+    return mShared->latest;
+}
+
+void AudioStream::sendLoop() {
+    const AudioStreamParams &p = mParams;
+    std::unique_ptr<CaptureStream> capture = p.captureCard ? p.captureCard->openCapture(p.cardRate) : nullptr;
+    if (!capture) {
+        log(LogLevel::Warning, Domain, "No capture card: sending silence");
+        capture = NullSoundCard().openCapture(p.cardRate);
+    }
+    const int captureRate = capture->sampleRate();
+    const auto captureFrame = static_cast<size_t>(captureRate * p.ptimeMs / 1000);
+    auto encoder = createAudioEncoder(p.sendPayload.mimeType, p.opusBitrate);
+    const auto encoderFrame = static_cast<size_t>(encoder->sampleRate() * p.ptimeMs / 1000);
+    const auto rtpStep = static_cast<uint32_t>(p.sendPayload.clockRate * p.ptimeMs / 1000);
+    Resampler toEncoder(captureRate, encoder->sampleRate());
+    Resampler toRecorder(captureRate, p.cardRate);
+
+    uint16_t sequence = static_cast<uint16_t>(randomU32());
+    uint32_t timestamp = randomU32();
+    bool first = true;
+    std::vector<int16_t> captured(captureFrame);
+    std::vector<int16_t> pending;
+    std::vector<int16_t> forRecord;
+    std::vector<uint8_t> payload;
+
+    // The event being sent: digit, its first timestamp and how many packets went out.
+    int dtmfEvent = -1;
+    uint32_t dtmfTimestamp = 0;
+    int dtmfSent = 0;
+
+    auto sendPacket = [&](uint8_t pt, bool marker, uint32_t ts, const std::vector<uint8_t> &body) {
+        const auto packet = buildRtp(pt, marker, sequence++, ts, mShared->ssrc, body.data(), body.size());
+        mTransport.sendRtp(packet);
+        mShared->packetsSent++;
+        mShared->octetsSent += body.size();
+        mShared->bytesSent += packet.size();
+        mShared->lastSentTimestamp = ts;
+    };
+
+    while (mRunning) {
+        if (!capture->read(captured.data(), captureFrame)) {
+            log(LogLevel::Warning, Domain, "Capture card failed: sending silence");
+            capture = NullSoundCard().openCapture(captureRate);
+            continue;
+        }
+        if (mMicMuted)
+            std::fill(captured.begin(), captured.end(), int16_t(0));
+        mRecordLevel = levelDb(captured.data(), captured.size());
+        {
+            std::lock_guard lock(mShared->recordMutex);
+            if (mShared->recorder) {
+                forRecord.clear();
+                toRecorder.process(captured.data(), captured.size(), forRecord);
+                mShared->recordLocal.insert(mShared->recordLocal.end(), forRecord.begin(), forRecord.end());
+                const size_t cap = static_cast<size_t>(p.cardRate) * RecordBacklogMs / 1000;
+                while (mShared->recordLocal.size() > cap)
+                    mShared->recordLocal.pop_front();
+            }
+        }
+        toEncoder.process(captured.data(), captured.size(), pending);
+        while (pending.size() >= encoderFrame) {
+            if (dtmfEvent < 0) {
+                std::lock_guard lock(mShared->dtmfMutex);
+                if (!mShared->dtmfQueue.empty()) {
+                    dtmfEvent = dtmfToEvent(mShared->dtmfQueue.front());
+                    mShared->dtmfQueue.pop_front();
+                    dtmfTimestamp = timestamp;
+                    dtmfSent = 0;
+                }
+            }
+            if (dtmfEvent >= 0) {
+                // The event replaces the audio of its packets.
+                TelephoneEvent event;
+                event.event = static_cast<uint8_t>(dtmfEvent);
+                event.duration = static_cast<uint16_t>(rtpStep * static_cast<uint32_t>(dtmfSent + 1));
+                const auto pt = static_cast<uint8_t>(p.telephoneEventNumber);
+                if (dtmfSent + 1 < DtmfPackets) {
+                    sendPacket(pt, dtmfSent == 0, dtmfTimestamp, buildTelephoneEvent(event));
+                } else {
+                    event.end = true;
+                    for (int i = 0; i < DtmfEndRepeats; ++i)
+                        sendPacket(pt, false, dtmfTimestamp, buildTelephoneEvent(event));
+                    dtmfEvent = -1;
+                }
+                ++dtmfSent;
+            } else {
+                payload.clear();
+                if (encoder->encode(pending.data(), encoderFrame, payload))
+                    sendPacket(static_cast<uint8_t>(p.sendPayload.number), first, timestamp, payload);
+                first = false;
+            }
+            pending.erase(pending.begin(), pending.begin() + static_cast<long>(encoderFrame));
+            timestamp += rtpStep;
+        }
+    }
+}
+
+void AudioStream::receiveLoop() {
+    const AudioStreamParams &p = mParams;
+    std::vector<uint8_t> buffer;
+    SocketAddress from;
+    bool rtpLatched = false;
+    bool rtcpLatched = false;
+    double nextReport = nowMs() + 1000;
+    double lastReport = nowMs();
+    uint64_t bytesSentBefore = 0;
+    uint64_t bytesReceivedBefore = 0;
+
+    auto clockOf = [&](int pt) -> int {
+        if (pt == p.sendPayload.number)
+            return p.sendPayload.clockRate;
+        for (const auto &payload : p.receivePayloads)
+            if (payload.number == pt)
+                return payload.clockRate;
+        if (pt == p.telephoneEventNumber)
+            return p.sendPayload.clockRate;
+        return 0;
+    };
+
+    auto handleRtcp = [&](const uint8_t *data, size_t size) {
+        std::vector<RtcpReport> reports;
+        std::lock_guard lock(mShared->mutex);
+        if (!parseRtcp(data, size, reports)) {
+            ++mShared->discarded;
+            return;
+        }
+        if (!rtcpLatched) {
+            mTransport.latchRtcp(from);
+            rtcpLatched = true;
+        }
+        mShared->bytesReceived += size;
+        for (const auto &report : reports) {
+            if (report.sender) {
+                mShared->lastSrMiddle = ntpMiddle(report.ntpTime);
+                mShared->lastSrArrivalMs = nowMs();
+            }
+            for (const auto &block : report.blocks) {
+                if (block.ssrc != mShared->ssrc)
+                    continue;
+                mShared->senderLossPercent = block.fractionLost * 100.0f / 256.0f;
+                mShared->senderJitterMs = block.jitter * 1000.0f / static_cast<float>(p.sendPayload.clockRate);
+                if (block.lastSenderReport != 0) {
+                    const uint32_t units =
+                        ntpMiddle(ntpNow()) - block.lastSenderReport - block.delaySinceLastSenderReport;
+                    // A negative round trip (clock steps) shows as a huge unsigned one: ignore it.
+                    if (units < 65536u * 10u)
+                        mShared->roundTripMs = units * 1000.0f / 65536.0f;
+                }
+            }
+        }
+    };
+
+    while (mRunning) {
+        const auto kind = mTransport.receive(buffer, from, 20);
+        const double now = nowMs();
+        if (kind == RtpTransport::Received::Rtcp ||
+            (kind == RtpTransport::Received::Rtp && isRtcp(buffer.data(), buffer.size()))) {
+            handleRtcp(buffer.data(), buffer.size());
+        } else if (kind == RtpTransport::Received::Rtp) {
+            const auto packet = parseRtp(buffer.data(), buffer.size());
+            const int clock = packet ? clockOf(packet->payloadType) : 0;
+            if (!packet || clock == 0 || !receives(p.direction)) {
+                std::lock_guard lock(mShared->mutex);
+                ++mShared->discarded;
+            } else {
+                if (!rtpLatched) {
+                    mTransport.latchRtp(from);
+                    rtpLatched = true;
+                }
+                std::optional<char> digit;
+                {
+                    std::lock_guard lock(mShared->mutex);
+                    auto &rx = mShared->reception;
+                    if (!rx.started() || rx.ssrc() != packet->ssrc) {
+                        rx.reset(packet->ssrc, clock);
+                        jitter_buffer_reset(mShared->jitter);
+                        mShared->haveEvent = false;
+                    }
+                    rx.onPacket(packet->sequence, packet->timestamp, now);
+                    mShared->bytesReceived += buffer.size();
+                    if (packet->payloadType == p.telephoneEventNumber) {
+                        const auto event = parseTelephoneEvent(packet->payload, packet->payloadSize);
+                        if (event && (!mShared->haveEvent || mShared->lastEventTimestamp != packet->timestamp)) {
+                            mShared->haveEvent = true;
+                            mShared->lastEventTimestamp = packet->timestamp;
+                            if (const char c = eventToDtmf(event->event))
+                                digit = c;
+                        }
+                    } else {
+                        JitterBufferPacket jp{};
+                        jp.data = reinterpret_cast<char *>(const_cast<uint8_t *>(packet->payload));
+                        jp.len = static_cast<spx_uint32_t>(packet->payloadSize);
+                        jp.timestamp = packet->timestamp;
+                        jp.span = static_cast<spx_uint32_t>(mShared->jitterStep);
+                        jp.sequence = packet->sequence;
+                        jp.user_data = packet->payloadType;
+                        jitter_buffer_put(mShared->jitter, &jp);
+                        mShared->lastReceivedTimestamp = packet->timestamp;
+                    }
+                }
+                if (digit) {
+                    std::weak_ptr<Shared> weak = mShared;
+                    mSink->post([weak, c = *digit] {
+                        if (auto shared = weak.lock()) {
+                            std::unique_lock lock(shared->listenerMutex);
+                            if (shared->listening && shared->listener.onDtmfReceived) {
+                                auto callback = shared->listener.onDtmfReceived;
+                                lock.unlock();
+                                callback(c);
+                            }
+                        }
+                    });
+                }
+            }
+        }
+
+        if (now < nextReport)
+            continue;
+        const double interval = (now - lastReport) / 1000.0;
+        lastReport = now;
+        nextReport = now + 1000;
+
+        RtcpReport report;
+        CallStats::Values v;
+        {
+            std::lock_guard lock(mShared->mutex);
+            report.ssrc = mShared->ssrc;
+            report.sender = mShared->packetsSent > 0;
+            report.ntpTime = ntpNow();
+            report.rtpTimestamp = mShared->lastSentTimestamp;
+            report.packetCount = static_cast<uint32_t>(mShared->packetsSent);
+            report.octetCount = static_cast<uint32_t>(mShared->octetsSent);
+            auto &rx = mShared->reception;
+            if (rx.started())
+                report.blocks.push_back(rx.makeReportBlock(
+                    mShared->lastSrMiddle, mShared->lastSrMiddle ? (now - mShared->lastSrArrivalMs) / 1000.0 : 0));
+            if (rx.started()) {
+                const int buffered =
+                    static_cast<int>(mShared->lastReceivedTimestamp + mShared->jitterStep -
+                                     static_cast<uint32_t>(jitter_buffer_get_pointer_timestamp(mShared->jitter)));
+                mShared->jitterBufferMs =
+                    std::clamp(buffered, 0, 60 * 48000) * 1000.0f / static_cast<float>(p.sendPayload.clockRate);
+            }
+            v.receiverLossRate = rx.lossPercent();
+            v.receiverInterarrivalJitterMs = static_cast<float>(rx.jitterMs());
+            v.senderLossRate = mShared->senderLossPercent;
+            v.senderInterarrivalJitterMs = mShared->senderJitterMs;
+            v.roundTripDelayMs = mShared->roundTripMs;
+            v.jitterBufferSizeMs = mShared->jitterBufferMs;
+            v.packetsReceived = rx.received();
+            v.packetsLost = static_cast<unsigned long long>(std::max<int64_t>(rx.lost(), 0));
+            v.packetsDiscarded = mShared->discarded;
+            const uint64_t received = mShared->bytesReceived;
+            v.downloadBandwidth = static_cast<float>((received - bytesReceivedBefore) * 8 / 1000.0 / interval);
+            bytesReceivedBefore = received;
+        }
+        const uint64_t sent = mShared->bytesSent;
+        v.uploadBandwidth = static_cast<float>((sent - bytesSentBefore) * 8 / 1000.0 / interval);
+        bytesSentBefore = sent;
+        v.packetsSent = mShared->packetsSent;
+        v.quality = qualityRating(std::max(v.receiverLossRate, v.senderLossRate), v.receiverInterarrivalJitterMs,
+                                  v.roundTripDelayMs);
+        if (report.sender || !report.blocks.empty())
+            mTransport.sendRtcp(buildRtcp(report, p.cname));
+        const CallStats stats(v);
+        {
+            std::lock_guard lock(mShared->statsMutex);
+            mShared->latest = stats;
+        }
+        std::weak_ptr<Shared> weak = mShared;
+        mSink->post([weak, stats] {
+            if (auto shared = weak.lock()) {
+                std::unique_lock lock(shared->listenerMutex);
+                if (shared->listening && shared->listener.onStatsUpdated) {
+                    auto callback = shared->listener.onStatsUpdated;
+                    lock.unlock();
+                    callback(stats);
+                }
+            }
+        });
+    }
+}
+
+void AudioStream::playLoop() {
+    const AudioStreamParams &p = mParams;
+    std::unique_ptr<PlaybackStream> playback =
+        p.playbackCard && receives(p.direction) ? p.playbackCard->openPlayback(p.cardRate) : nullptr;
+    if (!playback)
+        playback = NullSoundCard().openPlayback(p.cardRate);
+    const int outRate = playback->sampleRate();
+    const auto outFrame = static_cast<size_t>(outRate * p.ptimeMs / 1000);
+    std::map<int, std::unique_ptr<AudioDecoder>> decoders;
+    AudioDecoder *lastDecoder = nullptr;
+    std::unique_ptr<Resampler> resampler;
+    std::vector<int16_t> ready;
+    std::vector<int16_t> decoded;
+    std::vector<char> data(2048);
+    std::vector<int16_t> frame(outFrame);
+    std::vector<int16_t> local(outFrame);
+
+    auto decoderFor = [&](int pt) -> AudioDecoder * {
+        auto found = decoders.find(pt);
+        if (found != decoders.end())
+            return found->second.get();
+        std::string mime;
+        if (pt == p.sendPayload.number)
+            mime = p.sendPayload.mimeType;
+        for (const auto &payload : p.receivePayloads)
+            if (payload.number == pt)
+                mime = payload.mimeType;
+        auto decoder = createAudioDecoder(mime);
+        AudioDecoder *raw = decoder.get();
+        decoders[pt] = std::move(decoder);
+        return raw;
+    };
+
+    while (mRunning) {
+        while (ready.size() < outFrame) {
+            decoded.clear();
+            bool started;
+            int result = JITTER_BUFFER_MISSING;
+            JitterBufferPacket jp{};
+            {
+                std::lock_guard lock(mShared->mutex);
+                started = mShared->reception.started();
+                if (started) {
+                    jp.data = data.data();
+                    jp.len = static_cast<spx_uint32_t>(data.size());
+                    spx_int32_t offset = 0;
+                    result = jitter_buffer_get(mShared->jitter, &jp, mShared->jitterStep, &offset);
+                    jitter_buffer_tick(mShared->jitter);
+                }
+            }
+            AudioDecoder *decoder = nullptr;
+            if (result == JITTER_BUFFER_OK) {
+                decoder = decoderFor(static_cast<int>(jp.user_data));
+                if (decoder && decoder->decode(reinterpret_cast<const uint8_t *>(jp.data), jp.len, decoded))
+                    lastDecoder = decoder;
+                else
+                    decoder = nullptr;
+            }
+            if (!decoder && lastDecoder) {
+                decoder = lastDecoder;
+                decoder->conceal(static_cast<size_t>(decoder->sampleRate() * p.ptimeMs / 1000), decoded);
+            }
+            if (!decoder) {
+                ready.resize(ready.size() + outFrame, 0);
+                break;
+            }
+            if (!resampler || resampler->inputRate() != decoder->sampleRate())
+                resampler = std::make_unique<Resampler>(decoder->sampleRate(), outRate);
+            resampler->process(decoded.data(), decoded.size(), ready);
+        }
+        std::copy_n(ready.begin(), outFrame, frame.begin());
+        ready.erase(ready.begin(), ready.begin() + static_cast<long>(outFrame));
+        mPlaybackLevel = levelDb(frame.data(), frame.size());
+        if (mSpeakerMuted)
+            std::fill(frame.begin(), frame.end(), int16_t(0));
+        {
+            std::lock_guard lock(mShared->recordMutex);
+            if (mShared->recorder) {
+                if (mShared->recordLocal.size() >= 2 * outFrame)
+                    mShared->recordLocalPrimed = true;
+                const size_t n = mShared->recordLocalPrimed ? std::min(outFrame, mShared->recordLocal.size()) : 0;
+                std::fill(local.begin(), local.end(), int16_t(0));
+                std::copy_n(mShared->recordLocal.begin(), n, local.begin());
+                mShared->recordLocal.erase(mShared->recordLocal.begin(),
+                                           mShared->recordLocal.begin() + static_cast<long>(n));
+                mixInto(local.data(), frame.data(), outFrame);
+                mShared->recorder->write(local.data(), outFrame);
+            }
+        }
+        if (!playback->write(frame.data(), outFrame)) {
+            log(LogLevel::Warning, Domain, "Playback card failed: dropping received audio");
+            playback = NullSoundCard().openPlayback(outRate);
+        }
+    }
+}
+
+} // namespace parlovox::media

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <parlovox/enums.hh>
+
+namespace parlovox::media {
+
+// Writes mono 16-bit audio to a WAV file, or Opus in Matroska (.mka/.mkv), through FFmpeg's libraries.
+class AudioFileWriter {
+public:
+    AudioFileWriter();
+    ~AudioFileWriter();
+    AudioFileWriter(const AudioFileWriter &) = delete;
+    AudioFileWriter &operator=(const AudioFileWriter &) = delete;
+
+    // Unknown picks from the extension (".wav" for WAV, Matroska otherwise).
+    bool open(const std::string &path, MediaFileFormat format, int sampleRate);
+    bool write(const int16_t *samples, size_t frames);
+    // Finishes the file (sizes, duration, index); harmless when not open.
+    void close();
+    bool isOpen() const;
+    int64_t durationMs() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Reads the first audio stream of a media file (WAV, Ogg/Opus, Matroska, MP3, ...) as mono 16-bit samples at the
+// rate asked for.
+class AudioFileReader {
+public:
+    AudioFileReader();
+    ~AudioFileReader();
+    AudioFileReader(const AudioFileReader &) = delete;
+    AudioFileReader &operator=(const AudioFileReader &) = delete;
+
+    bool open(const std::string &path, int outputRate);
+    void close();
+    int64_t durationMs() const;
+    bool hasVideo() const;
+    int outputRate() const;
+    // Continues exactly at that time.
+    bool seek(int64_t timeMs);
+    // Returns the frames read; 0 at the end of the file or on an error.
+    size_t read(int16_t *samples, size_t frames);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// The duration FFmpeg finds in a file by reading all its audio packets; -1 when it cannot open it.
+int64_t probeAudioDurationMs(const std::string &path);
+
+} // namespace parlovox::media

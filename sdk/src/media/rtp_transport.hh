@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <sys/socket.h>
+
+namespace parlovox::media {
+
+// Looks at every datagram before it leaves; returning false drops it. A way to shape traffic (and, in tests, to
+// lose packets on purpose) without touching the stream.
+class PacketFilter {
+public:
+    virtual ~PacketFilter() = default;
+    virtual bool pass(const uint8_t *data, size_t size, bool rtcp) = 0;
+};
+
+struct SocketAddress {
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+
+    bool valid() const { return length != 0; }
+    bool operator==(const SocketAddress &other) const;
+    std::string toString() const;
+    static SocketAddress resolve(const std::string &host, int port);
+};
+
+// The UDP sockets of one stream: RTP on an even port and RTCP on the next, IPv4 or IPv6 after the local address.
+// Sending is thread-safe; receive() is for one thread.
+class RtpTransport {
+public:
+    RtpTransport() = default;
+    ~RtpTransport();
+    RtpTransport(const RtpTransport &) = delete;
+    RtpTransport &operator=(const RtpTransport &) = delete;
+
+    // Port 0 picks a free even pair.
+    bool bind(const std::string &localAddress, int rtpPort);
+    int rtpPort() const { return mRtpPort; }
+    int rtcpPort() const { return mRtpPort ? mRtpPort + 1 : 0; }
+    void setRemote(const SocketAddress &rtp, const SocketAddress &rtcp);
+    SocketAddress remoteRtp() const;
+    SocketAddress remoteRtcp() const;
+    void setOutgoingFilter(std::shared_ptr<PacketFilter> filter);
+
+    bool sendRtp(const std::vector<uint8_t> &packet);
+    bool sendRtcp(const std::vector<uint8_t> &packet);
+
+    enum class Received { Nothing, Rtp, Rtcp };
+    // Waits up to timeoutMs for one datagram on either socket.
+    Received receive(std::vector<uint8_t> &buffer, SocketAddress &from, int timeoutMs);
+
+    // Symmetric RTP: answer where the peer's packets come from.
+    void latchRtp(const SocketAddress &from);
+    void latchRtcp(const SocketAddress &from);
+
+    void close();
+
+private:
+    bool send(int fd, const SocketAddress &to, const std::vector<uint8_t> &packet, bool rtcp);
+
+    int mRtpFd = -1;
+    int mRtcpFd = -1;
+    int mRtpPort = 0;
+    mutable std::mutex mMutex;
+    SocketAddress mRemoteRtp;
+    SocketAddress mRemoteRtcp;
+    std::shared_ptr<PacketFilter> mFilter;
+};
+
+} // namespace parlovox::media
