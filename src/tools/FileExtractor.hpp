@@ -1,0 +1,72 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+// Unpacks a bzip2-compressed file (the downloaded codec plug-in) into a folder under a given name, with
+// libbz2 in this process. Ends with extractFinished or extractFailed.
+class FileExtractor : public QObject, public AbstractObject {
+    Q_OBJECT
+    Q_PROPERTY(QString file READ getFile WRITE setFile NOTIFY fileChanged)
+    Q_PROPERTY(QString extractFolder READ getExtractFolder WRITE setExtractFolder NOTIFY extractFolderChanged)
+    Q_PROPERTY(QString extractName READ getExtractName WRITE setExtractName NOTIFY extractNameChanged)
+    Q_PROPERTY(bool extracting READ getExtracting NOTIFY extractingChanged)
+    Q_PROPERTY(qint64 readBytes READ getReadBytes NOTIFY readBytesChanged)
+    Q_PROPERTY(qint64 totalBytes READ getTotalBytes NOTIFY totalBytesChanged)
+    QUILBEX7_ABSTRACT_OBJECT(FileExtractor)
+
+public:
+    // The exit codes of the bzip2 tool, which the failure lines carry.
+    enum Result { Success = 0, EnvironmentProblem = 1, CorruptInput = 2, InternalError = 3 };
+
+    explicit FileExtractor(QObject *parent = nullptr);
+    ~FileExtractor() override;
+
+    Q_INVOKABLE void extract();
+    Q_INVOKABLE bool remove();
+
+    QString getFile() const { return mFile; }
+    void setFile(const QString &file);
+    QString getExtractFolder() const { return mExtractFolder; }
+    void setExtractFolder(const QString &folder);
+    QString getExtractName() const { return mExtractName; }
+    void setExtractName(const QString &name);
+    QString getExtractedFilePath() const { return mExtractedFilePath; }
+    bool getExtracting() const { return mExtracting; }
+    qint64 getReadBytes() const { return mReadBytes; }
+    void setReadBytes(qint64 readBytes);
+    qint64 getTotalBytes() const { return mTotalBytes; }
+    void setTotalBytes(qint64 totalBytes);
+
+    // Decompresses source into target, replacing it; on failure target is removed and reason says why.
+    static Result decompress(const QString &source, const QString &target, QString *reason);
+
+signals:
+    void fileChanged(const QString &file);
+    void extractFolderChanged(const QString &extractFolder);
+    void extractNameChanged(const QString &extractName);
+    void extractingChanged(bool extracting);
+    void readBytesChanged(qint64 readBytes);
+    void totalBytesChanged(qint64 totalBytes);
+    void extractFinished();
+    void extractFailed();
+
+private:
+    void setExtracting(bool extracting);
+    void run();
+    void endExtraction();
+    void failWithCode(int code, const QString &reason = QString());
+    void failWrite();
+
+    QString mFile;
+    QString mExtractFolder;
+    QString mExtractName;
+    QString mExtractedFilePath;
+    bool mExtracting = false;
+    qint64 mReadBytes = 0;
+    qint64 mTotalBytes = 0;
+    QPointer<QTimer> mTimer;
+};

@@ -1,0 +1,112 @@
+#include "ThumbnailProvider.hpp"
+
+#include <QFileInfo>
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTransform>
+
+const QString ThumbnailProvider::ProviderId = QStringLiteral("thumbnail");
+
+namespace {
+constexpr double MinRatio = 0.2;
+constexpr double MaxRatio = 5.0;
+} // namespace
+
+ThumbnailAsyncImageResponse::ThumbnailAsyncImageResponse(const QString &id) : mPath(id) {
+    // Files of the encrypted store would be exported to a plain copy here; the store is not active.
+    if (QFileInfo(mPath).isFile()) {
+        QImage original(mPath);
+        if (original.isNull()) {
+            QImageReader reader(mPath);
+            reader.setDecideFormatFromContent(true);
+            const QByteArray format = reader.format();
+            if (!format.isEmpty())
+                original = QImage(mPath, format.constData());
+        }
+        if (!original.isNull())
+            mImage = createThumbnail(mPath, original);
+    }
+    emit finished();
+}
+
+QQuickTextureFactory *ThumbnailAsyncImageResponse::textureFactory() const {
+    return QQuickTextureFactory::textureFactoryForImage(mImage);
+}
+
+int ThumbnailAsyncImageResponse::exifOrientation(const QString &path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (reader.format() != "jpeg")
+        return 0;
+    // The reader gives the Exif orientation as a transformation; map it back to the tag's value.
+    switch (reader.transformation()) {
+    case QImageIOHandler::TransformationNone:
+        return 1;
+    case QImageIOHandler::TransformationMirror:
+        return 2;
+    case QImageIOHandler::TransformationRotate180:
+        return 3;
+    case QImageIOHandler::TransformationFlip:
+        return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90:
+        return 5;
+    case QImageIOHandler::TransformationRotate90:
+        return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90:
+        return 7;
+    case QImageIOHandler::TransformationRotate270:
+        return 8;
+    }
+    return 0;
+}
+
+QImage ThumbnailAsyncImageResponse::createThumbnail(const QString &path, QImage originalImage) const {
+    const int orientation = exifOrientation(path);
+    // A palette picture gives a canvas a painter cannot draw into.
+    originalImage = originalImage.convertToFormat(QImage::Format_ARGB32);
+    const double ratio = double(originalImage.width()) / double(originalImage.height());
+    const bool extreme = ratio < MinRatio || ratio > MaxRatio;
+    const Qt::AspectRatioMode mode = extreme ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
+
+    QImage thumbnail;
+    QImageReader reader(path);
+    QSvgRenderer svg;
+    if (reader.format() == "svg" && svg.load(path) && svg.isValid()) {
+        thumbnail = QImage(Width, Height, originalImage.format());
+        thumbnail.fill(Qt::transparent);
+        svg.setAspectRatioMode(mode);
+        QPainter painter(&thumbnail);
+        svg.render(&painter);
+    } else {
+        QImage canvas(originalImage.size(), originalImage.format());
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            painter.drawImage(0, 0, originalImage);
+        }
+        thumbnail = canvas.scaled(Width, Height, mode, Qt::SmoothTransformation);
+        if (extreme)
+            thumbnail = thumbnail.copy(0, 0, Width, Height);
+    }
+
+    if (orientation != 0) {
+        QTransform turn;
+        if (orientation == 3 || orientation == 4)
+            turn.rotate(180);
+        else if (orientation == 5 || orientation == 6)
+            turn.rotate(90);
+        else if (orientation == 7 || orientation == 8)
+            turn.rotate(-90);
+        if (!turn.isIdentity())
+            thumbnail = thumbnail.transformed(turn, Qt::FastTransformation);
+        if (orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7)
+            thumbnail = thumbnail.mirrored(true, false);
+    }
+    return thumbnail;
+}
+
+QQuickImageResponse *ThumbnailProvider::requestImageResponse(const QString &id, const QSize &) {
+    return new ThumbnailAsyncImageResponse(id);
+}

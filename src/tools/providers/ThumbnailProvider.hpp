@@ -1,0 +1,38 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+
+#include <QImage>
+#include <QQuickAsyncImageProvider>
+#include <QQuickImageResponse>
+
+// A message picture reduced to the message list's box and turned upright, made in full by the constructor.
+// When nothing can be made it still finishes, with a null image, so the view shows its error picture.
+class ThumbnailAsyncImageResponse : public QQuickImageResponse, public AbstractObject {
+    QUILBEX7_ABSTRACT_OBJECT(ThumbnailAsyncImageResponse)
+
+public:
+    static constexpr int Width = 285;
+    static constexpr int Height = 345;
+
+    explicit ThumbnailAsyncImageResponse(const QString &id);
+
+    QQuickTextureFactory *textureFactory() const override;
+    const QImage &image() const { return mImage; }
+
+    QImage createThumbnail(const QString &path, QImage originalImage) const;
+    // The Exif orientation (1 to 8) of a JPEG file; 0 for anything else or when it has none.
+    static int exifOrientation(const QString &path);
+
+private:
+    QImage mImage;
+    QString mPath;
+};
+
+// "image://thumbnail/<absolute path>".
+class ThumbnailProvider : public QQuickAsyncImageProvider {
+public:
+    static const QString ProviderId;
+
+    QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
+};

@@ -1,0 +1,205 @@
+#include "tools/FileExtractor.hpp"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <bzlib.h>
+
+namespace {
+QByteArray compress(const QByteArray &data) {
+    QByteArray out(data.size() + data.size() / 100 + 600, Qt::Uninitialized);
+    unsigned int length = unsigned(out.size());
+    if (BZ2_bzBuffToBuffCompress(out.data(), &length, const_cast<char *>(data.constData()), unsigned(data.size()), 9, 0,
+                                 0) != BZ_OK)
+        return {};
+    out.resize(length);
+    return out;
+}
+
+QByteArray content(qsizetype size) {
+    QByteArray data(size, Qt::Uninitialized);
+    // Some repetition so the archive is smaller than its content, some noise so it is not trivial.
+    for (qsizetype i = 0; i < size; ++i)
+        data[i] = char(i % 97 == 0 ? QRandomGenerator::global()->bounded(256) : 'a' + i % 26);
+    return data;
+}
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class FileExtractorTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mDir;
+
+    QString write(const QString &name, const QByteArray &data) {
+        const QString path = mDir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return {};
+        file.write(data);
+        return path;
+    }
+
+    // Runs one extraction to its end; true when it finished.
+    static bool run(FileExtractor &extractor) {
+        QSignalSpy finished(&extractor, &FileExtractor::extractFinished);
+        QSignalSpy failed(&extractor, &FileExtractor::extractFailed);
+        extractor.extract();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(finished.size() + failed.size() == 1, 10000); }();
+        return finished.size() == 1 && !extractor.getExtracting();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(mDir.isValid()); }
+
+    void writesTheInstallName_data() {
+        QTest::addColumn<QString>("extractName");
+        QTest::addColumn<QString>("expectedName");
+        QTest::addColumn<qsizetype>("size");
+        QTest::newRow("install name") << "libcodec.so"
+                                      << "libcodec.so" << qsizetype(300000);
+        QTest::newRow("name of the archive without its suffix") << ""
+                                                                << "codec.so" << qsizetype(1000);
+        QTest::newRow("empty content") << "empty.so"
+                                       << "empty.so" << qsizetype(0);
+    }
+    void writesTheInstallName() {
+        QFETCH(QString, extractName);
+        QFETCH(QString, expectedName);
+        QFETCH(qsizetype, size);
+        const QByteArray data = content(size);
+        const QString archive = write("codec.so.bz2", compress(data));
+        const QString folder = mDir.filePath("out");
+        QVERIFY(QDir().mkpath(folder));
+
+        FileExtractor extractor;
+        extractor.setFile(archive);
+        extractor.setExtractFolder(folder);
+        extractor.setExtractName(extractName);
+        QSignalSpy extracting(&extractor, &FileExtractor::extractingChanged);
+        QVERIFY(run(extractor));
+        QCOMPARE(extractor.getExtractedFilePath(), folder + "/" + expectedName);
+        QCOMPARE(readAll(folder + "/" + expectedName), data);
+        QCOMPARE(extracting.size(), 2);
+        QVERIFY(QFile::exists(archive));
+        QVERIFY(extractor.remove());
+        QVERIFY(!extractor.remove());
+    }
+
+    void joinsConcatenatedStreams() {
+        const QByteArray first = content(5000), second = content(7000);
+        const QString archive = write("joined.bz2", compress(first) + compress(second));
+        FileExtractor extractor;
+        extractor.setFile(archive);
+        extractor.setExtractFolder(mDir.path());
+        QVERIFY(run(extractor));
+        QCOMPARE(readAll(mDir.filePath("joined")), first + second);
+    }
+
+    void replacesAnOldResult() {
+        const QString archive = write("fresh.bz2", compress("new content"));
+        write("fresh", "old content that must go");
+        FileExtractor extractor;
+        extractor.setFile(archive);
+        extractor.setExtractFolder(mDir.path());
+        QVERIFY(run(extractor));
+        QCOMPARE(readAll(mDir.filePath("fresh")), QByteArray("new content"));
+    }
+
+    void failsWithItsReason_data() {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("code");
+        QByteArray corrupt = compress(content(20000));
+        corrupt[corrupt.size() / 2] = char(~corrupt[corrupt.size() / 2]);
+        QTest::newRow("corrupt block") << corrupt << "data integrity error" << 2;
+        QTest::newRow("not bzip2") << QByteArray("plain text, not an archive") << "not a bzip2 file" << 2;
+        QTest::newRow("cut short") << compress(content(20000)).left(300) << "compressed file ends unexpectedly" << 2;
+    }
+    void failsWithItsReason() {
+        QFETCH(QByteArray, archive);
+        QFETCH(QString, reason);
+        QFETCH(int, code);
+        const QString path = write("broken.so.bz2", archive);
+        FileExtractor extractor;
+        extractor.setFile(path);
+        extractor.setExtractFolder(mDir.path());
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("[FileExtractor]: `%1`: %2").arg(path, reason)));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            qPrintable(QStringLiteral("Unable to extract file with bzip2: `%1` (code: %2).").arg(path).arg(code)));
+        QVERIFY(!run(extractor));
+        // No half-written result stays behind.
+        QVERIFY(!QFile::exists(mDir.filePath("broken.so")));
+    }
+
+    void failsOnAnUnreadableSource() {
+        const QString missing = mDir.filePath("missing.bz2");
+        FileExtractor extractor;
+        extractor.setFile(missing);
+        extractor.setExtractFolder(mDir.path());
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            qPrintable(QStringLiteral("Unable to extract file with bzip2: `%1` (code: -1).").arg(missing)));
+        QSignalSpy failed(&extractor, &FileExtractor::extractFailed);
+        extractor.extract();
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(!extractor.getExtracting());
+    }
+
+    void failsWhenTheTargetCannotBeWritten() {
+        const QString archive = write("blocked.bz2", compress("data"));
+        // A folder in the way of the result cannot be deleted as a file.
+        QVERIFY(QDir().mkpath(mDir.filePath("target/blocked/inside")));
+        FileExtractor extractor;
+        extractor.setFile(archive);
+        extractor.setExtractFolder(mDir.filePath("target"));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            qPrintable(QStringLiteral("Could not write into `%1`.").arg(mDir.filePath("target/blocked"))));
+        QSignalSpy failed(&extractor, &FileExtractor::extractFailed);
+        extractor.extract();
+        QCOMPARE(failed.size(), 1);
+    }
+
+    void freezesItsPathsWhileExtracting() {
+        const QString archive = write("frozen.bz2", compress("data"));
+        FileExtractor extractor;
+        extractor.setFile(archive);
+        extractor.setExtractFolder(mDir.path());
+        extractor.setExtractName("frozen.out");
+        QSignalSpy finished(&extractor, &FileExtractor::extractFinished);
+        extractor.extract();
+        QVERIFY(extractor.getExtracting());
+        QTest::ignoreMessage(QtWarningMsg, "[FileExtractor]: Unable to extract file. Already extracting!");
+        extractor.extract();
+        QTest::ignoreMessage(QtWarningMsg, "[FileExtractor]: Unable to set file, a file is extracting.");
+        extractor.setFile("other.bz2");
+        QTest::ignoreMessage(QtWarningMsg, "[FileExtractor]: Unable to set extract folder, a file is extracting.");
+        extractor.setExtractFolder("/elsewhere");
+        QTest::ignoreMessage(QtWarningMsg, "Unable to set extract name, a file is extracting.");
+        extractor.setExtractName("other");
+        QCOMPARE(extractor.getFile(), archive);
+        QCOMPARE(extractor.getExtractName(), "frozen.out");
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QCOMPARE(readAll(mDir.filePath("frozen.out")), QByteArray("data"));
+    }
+
+    void setsOnlyChangedValues() {
+        FileExtractor extractor;
+        QSignalSpy name(&extractor, &FileExtractor::extractNameChanged);
+        extractor.setExtractName("a");
+        extractor.setExtractName("a");
+        QCOMPARE(name.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(FileExtractorTest)
+#include "tst_fileextractor.moc"

@@ -1,0 +1,183 @@
+#include "tools/providers/ThumbnailProvider.hpp"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+QByteArray jpeg(const QImage &image) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    return data;
+}
+
+// The JPEG with an Exif segment that holds only the orientation tag (274, one SHORT).
+QByteArray jpegWithOrientation(const QByteArray &jpeg, int orientation) {
+    if (orientation == 0)
+        return jpeg;
+    QByteArray tiff("II*\0\x08\0\0\0", 8);      // little-endian header, first directory at 8
+    tiff.append("\x01\0", 2);                   // one entry
+    tiff.append("\x12\x01\x03\0\x01\0\0\0", 8); // tag 0x0112, SHORT, count 1
+    tiff.append(char(orientation)).append("\0\0\0", 3);
+    tiff.append("\0\0\0\0", 4); // no next directory
+    QByteArray segment = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(segment.size()) + 2;
+    QByteArray app1("\xFF\xE1", 2);
+    app1.append(char(length >> 8)).append(char(length & 0xFF)).append(segment);
+    return jpeg.left(2) + app1 + jpeg.mid(2);
+}
+
+// Left half red, right half blue: where the halves end up tells how the picture was turned.
+QImage halves(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter(&image).fillRect(0, 0, width / 2, height, Qt::red);
+    return image;
+}
+
+bool near(const QColor &a, const QColor &b) {
+    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+}
+} // namespace
+
+class ThumbnailProviderTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mDir;
+
+    QString write(const QString &name, const QByteArray &content) {
+        const QString path = mDir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(content);
+        return path;
+    }
+
+    QString save(const QString &name, const QImage &image, const char *format) {
+        const QString path = mDir.filePath(name);
+        QImageWriter writer(path, format);
+        return writer.write(image) ? path : QString();
+    }
+
+    static QImage thumbnail(const QString &path) {
+        ThumbnailProvider provider;
+        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(path, QSize(10, 10)));
+        return static_cast<ThumbnailAsyncImageResponse *>(response.get())->image();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(mDir.isValid()); }
+
+    void reducesAndTurnsUpright_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("expected");
+        // Colour at the top-left corner and at the bottom-right one.
+        QTest::addColumn<QColor>("topLeft");
+        QTest::addColumn<QColor>("bottomRight");
+
+        const QByteArray large = jpeg(halves(4000, 3000));
+        // Same proportions, cheaper to decode, for the other orientations.
+        const QByteArray medium = jpeg(halves(400, 300));
+        QTest::newRow("4000x3000") << write("large.jpg", jpegWithOrientation(large, 0)) << QSize(285, 213)
+                                   << QColor(Qt::red) << QColor(Qt::blue);
+        QTest::newRow("orientation 1") << write("o1.jpg", jpegWithOrientation(medium, 1)) << QSize(285, 213)
+                                       << QColor(Qt::red) << QColor(Qt::blue);
+        // Turned clockwise: the left half comes on top, so the bottom-left corner is blue.
+        QTest::newRow("orientation 6") << write("o6.jpg", jpegWithOrientation(large, 6)) << QSize(213, 285)
+                                       << QColor(Qt::red) << QColor(Qt::blue);
+        QTest::newRow("orientation 8") << write("o8.jpg", jpegWithOrientation(medium, 8)) << QSize(213, 285)
+                                       << QColor(Qt::blue) << QColor(Qt::red);
+        QTest::newRow("orientation 2, mirrored") << write("o2.jpg", jpegWithOrientation(medium, 2)) << QSize(285, 213)
+                                                 << QColor(Qt::blue) << QColor(Qt::red);
+        QTest::newRow("orientation 3, upside down") << write("o3.jpg", jpegWithOrientation(medium, 3))
+                                                    << QSize(285, 213) << QColor(Qt::blue) << QColor(Qt::red);
+        QTest::newRow("small picture enlarged")
+            << save("small.png", halves(50, 50), "png") << QSize(285, 285) << QColor(Qt::red) << QColor(Qt::blue);
+        // 1000 x 100 becomes 3450 x 345 and keeps its left end, all red.
+        QTest::newRow("wide strip cropped")
+            << save("wide.png", halves(1000, 100), "png") << QSize(285, 345) << QColor(Qt::red) << QColor(Qt::red);
+        QTest::newRow("tall strip cropped")
+            << save("tall.png", halves(100, 1000), "png") << QSize(285, 345) << QColor(Qt::red) << QColor(Qt::blue);
+        QImage palette = halves(300, 200).convertToFormat(QImage::Format_Indexed8);
+        QTest::newRow("palette png") << save("palette.png", palette, "png") << QSize(285, 190) << QColor(Qt::red)
+                                     << QColor(Qt::blue);
+        QTest::newRow("wrong extension") << save("picture.txt", halves(400, 200), "png") << QSize(285, 142)
+                                         << QColor(Qt::red) << QColor(Qt::blue);
+    }
+    void reducesAndTurnsUpright() {
+        QFETCH(QString, path);
+        QFETCH(QSize, expected);
+        QFETCH(QColor, topLeft);
+        QFETCH(QColor, bottomRight);
+        QVERIFY(!path.isEmpty());
+        const QImage image = thumbnail(path);
+        QCOMPARE(image.size(), expected);
+        QVERIFY2(near(image.pixelColor(3, 3), topLeft), qPrintable(image.pixelColor(3, 3).name()));
+        const QPoint corner(image.width() - 4, image.height() - 4);
+        QVERIFY2(near(image.pixelColor(corner), bottomRight), qPrintable(image.pixelColor(corner).name()));
+    }
+
+    void turnsClockwiseForOrientation6() {
+        const QImage image = thumbnail(write("o6-check.jpg", jpegWithOrientation(jpeg(halves(400, 300)), 6)));
+        QCOMPARE(image.size(), QSize(213, 285));
+        // The left (red) half is on top after a clockwise turn.
+        QVERIFY(near(image.pixelColor(200, 10), Qt::red));
+        QVERIFY(near(image.pixelColor(10, 275), Qt::blue));
+    }
+
+    void paintsTransparentAreasWhite() {
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter(&image).fillRect(0, 0, 50, 100, Qt::red);
+        const QImage result = thumbnail(save("transparent.png", image, "png"));
+        QCOMPARE(result.size(), QSize(285, 285));
+        QCOMPARE(result.pixelColor(270, 140), QColor(Qt::white));
+    }
+
+    void drawsSvgIntoTheWholeBox() {
+        const QString path = write("drawing.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                                  "<rect width='10' height='10' fill='#00ff00'/></svg>");
+        const QImage result = thumbnail(path);
+        QCOMPARE(result.size(), QSize(285, 345));
+        QCOMPARE(result.pixelColor(2, 2).alpha(), 0);
+        QCOMPARE(result.pixelColor(142, 172), QColor(Qt::green));
+    }
+
+    void neverTurnsPicturesThatAreNoJpeg() {
+        QImageWriter writer(mDir.filePath("turned.tiff"), "tiff");
+        QVERIFY2(writer.supportsOption(QImageIOHandler::ImageTransformation), "the TIFF writer cannot store it");
+        writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        QVERIFY(writer.write(halves(400, 200)));
+        QCOMPARE(QImageReader(mDir.filePath("turned.tiff")).transformation(), QImageIOHandler::TransformationRotate90);
+        const QImage result = thumbnail(mDir.filePath("turned.tiff"));
+        QCOMPARE(result.size(), QSize(285, 142));
+        QVERIFY(near(result.pixelColor(3, 3), Qt::red));
+    }
+
+    void finishesWithANullImageWhenNothingCanBeMade_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << mDir.filePath("missing.png");
+        QTest::newRow("folder") << mDir.path();
+        QTest::newRow("not a picture") << write("notes.txt", "just text, no picture");
+    }
+    void finishesWithANullImageWhenNothingCanBeMade() {
+        QFETCH(QString, path);
+        ThumbnailProvider provider;
+        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(path, QSize()));
+        QVERIFY(static_cast<ThumbnailAsyncImageResponse *>(response.get())->image().isNull());
+    }
+};
+
+QTEST_MAIN(ThumbnailProviderTest)
+#include "tst_thumbnailprovider.moc"
