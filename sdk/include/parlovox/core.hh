@@ -31,6 +31,7 @@ class Friend;
 class FriendList;
 class NatPolicy;
 class PresenceModel;
+class PresenceNote;
 class Transports;
 
 // The engine instance: made by Factory::createCore, started, driven by iterate() every few milliseconds on one
@@ -72,6 +73,13 @@ public:
     virtual std::shared_ptr<Transports> getTransports() const = 0;
     virtual int setTransports(std::shared_ptr<const Transports> transports) = 0;
 
+    // Remote provisioning: a percent-encoded http(s):// or file:// address, fetched and applied at every start
+    // while set (GlobalState Configuring, then onConfiguringStatus); "" clears it. 0 when accepted.
+    virtual int setProvisioningUri(const std::string &uri) = 0;
+    // Asks the release file under misc/version_check_url_root whether a version newer than currentVersion
+    // exists; the answer comes through CoreListener::onVersionUpdateCheckResultReceived.
+    virtual void checkForUpdate(const std::string &currentVersion) = 0;
+
     // Log collection: process-wide, usable before any core exists.
     static void enableLogCollection(LogCollectionState state);
     static LogCollectionState logCollectionEnabled();
@@ -105,6 +113,13 @@ public:
 
     // User input to an address: a SIP URI, a user name or a phone number at the default account's domain.
     virtual std::shared_ptr<Address> interpretUrl(const std::string &text, bool applyInternationalPrefix) = 0;
+
+    // Presence: one per core, published by every registered account whose parameters enable publishing.
+    virtual std::shared_ptr<PresenceModel> createPresenceModel() = 0;
+    // lang: two-letter language code.
+    virtual std::shared_ptr<PresenceNote> createPresenceNote(const std::string &content, const std::string &lang) = 0;
+    virtual void setPresenceModel(std::shared_ptr<PresenceModel> model) = 0;
+    virtual std::shared_ptr<PresenceModel> getPresenceModel() const = 0;
 
 protected:
     Core() = default;

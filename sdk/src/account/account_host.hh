@@ -10,6 +10,7 @@ namespace parlovox {
 class Account;
 class AuthInfo;
 class Core;
+class PresenceModel;
 } // namespace parlovox
 
 namespace parlovox::sip {
@@ -42,6 +43,8 @@ public:
     virtual void announceRegistration(const std::shared_ptr<Account> &account, RegistrationState state,
                                       const std::string &message) = 0;
     virtual void requestAuthentication(const std::shared_ptr<AuthInfo> &info, AuthMethod method) = 0;
+    // The presence every publishing account publishes; null while none was set.
+    virtual std::shared_ptr<const PresenceModel> presenceModel() const { return nullptr; }
 };
 
 } // namespace parlovox::account

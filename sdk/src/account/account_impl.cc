@@ -10,6 +10,7 @@
 #include "account/auth_store.hh"
 #include "address/address_impl.hh"
 #include "logging/log.hh"
+#include "presence/account_presence.hh"
 #include "sip/stack.hh"
 #include "sip/status_reason.hh"
 
@@ -83,6 +84,8 @@ int AccountImpl::setParams(std::shared_ptr<const AccountParams> params) {
     if (!mAdded || !mHost)
         return 0;
     mHost->persistAccount(*this);
+    if (!reRegister)
+        updatePresence();
     if (!reRegister || !mRegistration)
         return 0;
     if (!copy->registerEnabled()) {
@@ -106,6 +109,8 @@ bool AccountImpl::unregistering() const {
     for (const auto &farewell : mFarewells)
         if (farewell->unregistering())
             return true;
+    if (mPresence && mPresence->leaving())
+        return true;
     return mRegistration && mRegistration->unregistering();
 }
 
@@ -164,6 +169,7 @@ void AccountImpl::stackStarted() {
     if (!stack)
         return;
     mRegistration = std::make_unique<sip::Registration>(*stack, *observer());
+    startPresence();
     if (mAdded && mParams->registerEnabled())
         startRegistration(false);
 }
@@ -172,12 +178,15 @@ void AccountImpl::stackStopping() {
     mFarewells.clear();
     cancelTimers();
     mPendingChallenge.reset();
+    mPresence.reset();
     mRegistration.reset();
 }
 
 bool AccountImpl::unregister() {
     cancelTimers();
     mPendingChallenge.reset();
+    if (mPresence)
+        mPresence->leave();
     return mRegistration && mRegistration->unregister();
 }
 
@@ -232,6 +241,8 @@ void AccountImpl::tick(Clock::time_point now) {
         mRefreshAt.reset();
         startRegistration(true);
     }
+    if (mPresence)
+        mPresence->tick(now);
 }
 
 void AccountImpl::onRegisterAnswer(int status, const std::string &phrase, bool fromNetwork, int grantedExpires) {
@@ -245,6 +256,7 @@ void AccountImpl::onRegisterAnswer(int status, const std::string &phrase, bool f
             mRefreshAt = Clock::now() + lead;
         }
         setState(RegistrationState::Ok, phrase);
+        updatePresence();
         return;
     }
     const Reason reason = sip::registrationReason(status, phrase, fromNetwork);

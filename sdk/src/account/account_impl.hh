@@ -12,6 +12,10 @@
 #include "core/listener_list.hh"
 #include "sip/registration.hh"
 
+namespace parlovox::presence {
+class AccountPresence;
+}
+
 namespace parlovox::account {
 
 // One account: its parameters, its registration state machine over the SIP stack and its listeners.
@@ -59,6 +63,8 @@ public:
     bool unregistering() const;
     std::string username() const;
     std::string domain() const;
+    // Presence: the core's presence model changed (publish it when registered).
+    void presenceChanged() { updatePresence(); }
 
 private:
     void onRegisterAnswer(int status, const std::string &phrase, bool fromNetwork, int grantedExpires) override;
@@ -71,6 +77,9 @@ private:
     void fail(Reason reason, const std::string &message, bool retry);
     void setState(RegistrationState state, const std::string &message);
     void cancelTimers();
+    // Presence and message waiting (defined in presence/account_hooks.cc).
+    void startPresence();
+    void updatePresence();
 
     AccountHost *mHost;
     std::shared_ptr<const AccountParams> mParams;
@@ -92,6 +101,8 @@ private:
     bool mCredentialsGiven = false;
     std::optional<sip::Challenge> mPendingChallenge;
     Clock::time_point mAuthenticationDeadline{};
+
+    std::unique_ptr<presence::AccountPresence> mPresence;
 };
 
 } // namespace parlovox::account

@@ -5,6 +5,7 @@
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
+#include <parlovox/presence.hh>
 
 #include "account/account_impl.hh"
 #include "account/params_codec.hh"
@@ -82,10 +83,18 @@ void CoreImpl::setGlobalState(GlobalState state, const std::string &message) {
 int CoreImpl::start() {
     if (mState == GlobalState::On)
         return 0;
+    if (mState == GlobalState::Configuring)
+        return 0;
     setGlobalState(GlobalState::Startup, "Starting up");
+    if (beginConfiguring())
+        return 0;
     auto self = shared_from_this();
     mListeners.notify(
         [&](CoreListener &listener) { listener.onConfiguringStatus(self, ConfiguringState::Skipped, ""); });
+    return finishStart();
+}
+
+int CoreImpl::finishStart() {
     startStack();
     setGlobalState(GlobalState::On, "Ready");
     return mStack ? 0 : -1;
@@ -117,6 +126,8 @@ void CoreImpl::startStack() {
 void CoreImpl::iterate() {
     if (mStack)
         mStack->step();
+    if (mHttp)
+        mHttp->poll();
     mQueue.drain();
     const auto now = account::AccountImpl::Clock::now();
     const auto accounts = mAccounts;
@@ -145,6 +156,8 @@ void CoreImpl::stop() {
     if (mState == GlobalState::Off || mState == GlobalState::Ready)
         return;
     setGlobalState(GlobalState::Shutdown, "Shutting down");
+    if (mHttp)
+        mHttp->cancelAll();
     for (auto &account : mAccounts)
         account->unregister();
     waitForUnregisters(std::chrono::milliseconds(mConfig->getInt("sip", "shutdown_timeout_ms", 3000)));
@@ -404,6 +417,23 @@ std::shared_ptr<Address> CoreImpl::interpretUrl(const std::string &text, bool ap
         defaults.escapePlus = params->dialEscapePlusEnabled();
     }
     return address::interpretUrl(text, defaults, applyInternationalPrefix);
+}
+
+// Presence
+
+std::shared_ptr<PresenceModel> CoreImpl::createPresenceModel() {
+    return std::make_shared<PresenceModel>();
+}
+
+std::shared_ptr<PresenceNote> CoreImpl::createPresenceNote(const std::string &content, const std::string &lang) {
+    return std::make_shared<PresenceNote>(content, lang);
+}
+
+void CoreImpl::setPresenceModel(std::shared_ptr<PresenceModel> model) {
+    mPresenceModel = std::move(model);
+    const auto accounts = mAccounts;
+    for (const auto &account : accounts)
+        account->presenceChanged();
 }
 
 } // namespace parlovox::core

@@ -10,6 +10,7 @@
 #include "account/auth_store.hh"
 #include "core/event_queue.hh"
 #include "core/listener_list.hh"
+#include "http/client.hh"
 
 namespace parlovox::config {
 class FileConfig;
@@ -71,6 +72,15 @@ public:
 
     std::shared_ptr<Address> interpretUrl(const std::string &text, bool applyInternationalPrefix) override;
 
+    std::shared_ptr<PresenceModel> createPresenceModel() override;
+    std::shared_ptr<PresenceNote> createPresenceNote(const std::string &content, const std::string &lang) override;
+    void setPresenceModel(std::shared_ptr<PresenceModel> model) override;
+    std::shared_ptr<PresenceModel> getPresenceModel() const override { return mPresenceModel; }
+
+    // Provisioning and version check (core_provisioning.cc).
+    int setProvisioningUri(const std::string &uri) override;
+    void checkForUpdate(const std::string &currentVersion) override;
+
     // For engine threads: run task on the core's thread at the next iterate.
     void post(EventQueue::Task task) { mQueue.post(std::move(task)); }
 
@@ -88,6 +98,7 @@ private:
     void announceRegistration(const std::shared_ptr<Account> &account, RegistrationState state,
                               const std::string &message) override;
     void requestAuthentication(const std::shared_ptr<AuthInfo> &info, AuthMethod method) override;
+    std::shared_ptr<const PresenceModel> presenceModel() const override { return mPresenceModel; }
 
     void loadAccounts();
     void saveDefaultAccount();
@@ -96,6 +107,13 @@ private:
     // Steps the stack until no removed or stopping account still waits for its un-REGISTER answer.
     void waitForUnregisters(std::chrono::milliseconds limit);
     std::shared_ptr<account::AccountImpl> own(const std::shared_ptr<Account> &account) const;
+
+    // Provisioning (core_provisioning.cc). beginConfiguring() is false when no address is set; otherwise the
+    // start ends in finishStart() once the configuration arrived or failed.
+    bool beginConfiguring();
+    void configured(ConfiguringState status, const std::string &message);
+    int finishStart();
+    http::Client &httpClient();
     int indexOf(const std::shared_ptr<Account> &account) const;
 
     std::shared_ptr<config::FileConfig> mConfig;
@@ -111,6 +129,8 @@ private:
     std::shared_ptr<account::AccountImpl> mDefaultAccount;
     // Every account made here, added or not: told when the core goes away.
     std::vector<std::weak_ptr<account::AccountImpl>> mMadeAccounts;
+    std::shared_ptr<PresenceModel> mPresenceModel;
+    std::unique_ptr<http::Client> mHttp;
 };
 
 } // namespace parlovox::core

@@ -1,0 +1,212 @@
+#include "http/client.hh"
+
+#include <cctype>
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+#include <curl/curl.h>
+
+namespace parlovox::http {
+
+namespace {
+
+CURLM *multiOf(void *handle) {
+    return static_cast<CURLM *>(handle);
+}
+
+bool startsWithHttps(const std::string &url) {
+    constexpr std::string_view Https = "https://";
+    if (url.size() < Https.size())
+        return false;
+    for (std::size_t i = 0; i < Https.size(); ++i)
+        if (static_cast<char>(std::tolower(static_cast<unsigned char>(url[i]))) != Https[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+struct Client::Transfer {
+    Id id = 0;
+    CURL *easy = nullptr;
+    curl_slist *headers = nullptr;
+    std::string requestBody;
+    std::size_t maxBodySize = 0;
+    bool tooLarge = false;
+    Response response;
+    Callback done;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy)
+            curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+
+    static size_t onData(char *data, size_t size, size_t count, void *user) {
+        auto *transfer = static_cast<Transfer *>(user);
+        const size_t length = size * count;
+        if (transfer->response.body.size() + length > transfer->maxBodySize) {
+            transfer->tooLarge = true;
+            return 0;
+        }
+        transfer->response.body.append(data, length);
+        return length;
+    }
+};
+
+std::string Response::problem() const {
+    if (!error.empty())
+        return error;
+    if (status != 0 && (status < 200 || status >= 300))
+        return "the server answered with status " + std::to_string(status);
+    return {};
+}
+
+Client::Client() {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    mMulti = curl_multi_init();
+}
+
+Client::~Client() {
+    cancelAll();
+    if (mMulti)
+        curl_multi_cleanup(multiOf(mMulti));
+}
+
+Client::Id Client::start(Request request, Callback done) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = mNextId++;
+    transfer->done = std::move(done);
+    transfer->maxBodySize = request.maxBodySize;
+    const Id id = transfer->id;
+
+    CURL *easy = mMulti ? curl_easy_init() : nullptr;
+    if (!easy) {
+        transfer->response.error = "the transfer could not be set up";
+        mTransfers.emplace(id, std::move(transfer));
+        return id;
+    }
+
+    bool ok = true;
+    auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK; };
+    set(CURLOPT_URL, request.url.c_str());
+    set(CURLOPT_PRIVATE, transfer.get());
+    set(CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_WRITEFUNCTION, &Transfer::onData);
+    set(CURLOPT_WRITEDATA, transfer.get());
+    set(CURLOPT_PROTOCOLS_STR, request.schemes.c_str());
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, 5L);
+    set(CURLOPT_REDIR_PROTOCOLS_STR, startsWithHttps(request.url) ? "https" : "http,https");
+    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(mSettings.connectTimeout.count()));
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(mSettings.timeout.count()));
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!mSettings.caFile.empty()) {
+        set(CURLOPT_CAINFO, mSettings.caFile.c_str());
+        // Only the configured bundle counts, not the system folder curl was built with.
+        set(CURLOPT_CAPATH, static_cast<const char *>(nullptr));
+    }
+    if (!mSettings.userAgent.empty())
+        set(CURLOPT_USERAGENT, mSettings.userAgent.c_str());
+    for (const auto &header : request.headers)
+        transfer->headers = curl_slist_append(transfer->headers, header.c_str());
+    if (transfer->headers)
+        set(CURLOPT_HTTPHEADER, transfer->headers);
+    if (request.method != "GET") {
+        transfer->requestBody = std::move(request.body);
+        if (request.method == "POST")
+            set(CURLOPT_POST, 1L);
+        else
+            set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->requestBody.size()));
+        set(CURLOPT_POSTFIELDS, transfer->requestBody.c_str());
+    }
+
+    transfer->easy = easy;
+    if (!ok || curl_multi_add_handle(multiOf(mMulti), easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        transfer->easy = nullptr;
+        transfer->response.error = "the transfer could not be set up for " + request.schemes;
+    }
+    mTransfers.emplace(id, std::move(transfer));
+    return id;
+}
+
+void Client::cancel(Id id) {
+    auto found = mTransfers.find(id);
+    if (found == mTransfers.end())
+        return;
+    if (found->second->easy)
+        curl_multi_remove_handle(multiOf(mMulti), found->second->easy);
+    mTransfers.erase(found);
+}
+
+void Client::cancelAll() {
+    while (!mTransfers.empty())
+        cancel(mTransfers.begin()->first);
+}
+
+void Client::finish(Transfer &transfer, int curlCode) {
+    auto &response = transfer.response;
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    response.status = status;
+    const char *contentType = nullptr;
+    if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+        response.contentType = contentType;
+    const auto code = static_cast<CURLcode>(curlCode);
+    if (code == CURLE_OK)
+        return;
+    if (transfer.tooLarge)
+        response.error = "the answer is larger than " + std::to_string(transfer.maxBodySize) + " bytes";
+    else if (transfer.errorBuffer[0])
+        response.error = transfer.errorBuffer;
+    else
+        response.error = curl_easy_strerror(code);
+    response.body.clear();
+}
+
+void Client::poll() {
+    if (mTransfers.empty())
+        return;
+    std::vector<std::pair<Callback, Response>> finished;
+    // Transfers that never reached curl fail here, so that callers always hear back from poll().
+    for (auto it = mTransfers.begin(); it != mTransfers.end();) {
+        if (it->second->easy) {
+            ++it;
+            continue;
+        }
+        finished.emplace_back(std::move(it->second->done), std::move(it->second->response));
+        it = mTransfers.erase(it);
+    }
+
+    int running = 0;
+    curl_multi_perform(multiOf(mMulti), &running);
+    int queued = 0;
+    while (CURLMsg *message = curl_multi_info_read(multiOf(mMulti), &queued)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        CURL *easy = message->easy_handle;
+        const CURLcode code = message->data.result;
+        Transfer *transfer = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        if (!transfer)
+            continue;
+        finish(*transfer, code);
+        curl_multi_remove_handle(multiOf(mMulti), easy);
+        finished.emplace_back(std::move(transfer->done), std::move(transfer->response));
+        mTransfers.erase(transfer->id);
+    }
+
+    // Callbacks run last: they may start or cancel transfers, or drop the client's owner's state.
+    for (auto &[done, response] : finished)
+        if (done)
+            done(response);
+}
+
+} // namespace parlovox::http

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace parlovox::http {
+
+struct Settings {
+    // PEM bundle the server certificate must chain to; nothing else is trusted.
+    std::string caFile;
+    std::chrono::milliseconds connectTimeout{10000};
+    // Whole transfer, redirects included.
+    std::chrono::milliseconds timeout{30000};
+    std::string userAgent;
+};
+
+struct Request {
+    std::string url;
+    std::string method = "GET";
+    std::vector<std::string> headers;
+    std::string body;
+    // Schemes the URL may use, in curl's spelling ("https", "http,https,file"). Redirects stay on http(s),
+    // and on https alone when the URL is https.
+    std::string schemes = "https";
+    // Larger answers fail the transfer rather than filling memory.
+    std::size_t maxBodySize = 16 * 1024 * 1024;
+};
+
+struct Response {
+    // HTTP status of the last answer; 0 when there was none (file://, transport failure).
+    long status = 0;
+    std::string body;
+    std::string contentType;
+    // Why the transfer failed before a complete answer arrived; empty when it did.
+    std::string error;
+
+    // Empty for a complete 2xx answer (or a file read); otherwise a short text saying what went wrong.
+    std::string problem() const;
+};
+
+// HTTP(S) and file transfers on one curl multi handle, driven by poll() from the core's iterate: no thread of
+// its own, and every completion callback runs inside poll() on the polling thread.
+class Client {
+public:
+    using Id = std::uint64_t;
+    using Callback = std::function<void(const Response &)>;
+
+    Client();
+    ~Client();
+    Client(const Client &) = delete;
+    Client &operator=(const Client &) = delete;
+
+    // Applies to transfers started afterwards.
+    void setSettings(Settings settings) { mSettings = std::move(settings); }
+    const Settings &settings() const { return mSettings; }
+
+    // Every started transfer ends in exactly one callback from a later poll(), unless cancelled first; a
+    // request curl refuses outright fails that way too.
+    Id start(Request request, Callback done);
+    void cancel(Id id);
+    void cancelAll();
+    void poll();
+    bool idle() const { return mTransfers.empty(); }
+
+private:
+    struct Transfer;
+
+    void finish(Transfer &transfer, int curlCode);
+
+    Settings mSettings;
+    void *mMulti = nullptr;
+    Id mNextId = 1;
+    std::map<Id, std::unique_ptr<Transfer>> mTransfers;
+};
+
+} // namespace parlovox::http

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "presence/challenge_answer.hh"
+#include "presence/publication.hh"
+#include "sip/stack.hh"
+
+namespace parlovox::presence {
+
+// The account's message-summary subscription (RFC 3842) at its voicemail server; the stack refreshes it and
+// answers the NOTIFYs, whose bodies go to onNotify.
+class MwiSubscription final : public sip::HandleOwner {
+public:
+    using NotifyHandler = std::function<void(const std::string &body)>;
+
+    MwiSubscription(sip::Stack &stack, CredentialLookup lookup, NotifyHandler onNotify);
+    ~MwiSubscription() override;
+    MwiSubscription(const MwiSubscription &) = delete;
+    MwiSubscription &operator=(const MwiSubscription &) = delete;
+
+    void subscribe(const RequestTarget &target, int expires);
+    // Ends the subscription; false when none is running (no answer will come).
+    bool unsubscribe();
+    bool unsubscribing() const { return mUnsubscribing; }
+    const RequestTarget &target() const { return mTarget; }
+
+    void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
+                    tagi_t tags[]) override;
+
+private:
+    void send(const std::optional<ChallengeAnswer> &authorization);
+
+    sip::Stack &mStack;
+    CredentialLookup mLookup;
+    NotifyHandler mOnNotify;
+    nua_handle_t *mHandle = nullptr;
+    RequestTarget mTarget;
+    int mExpires = 3600;
+    bool mAuthorized = false;
+    bool mActive = false;
+    bool mUnsubscribing = false;
+};
+
+} // namespace parlovox::presence
