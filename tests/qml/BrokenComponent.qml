@@ -1,0 +1,5 @@
+import QtQuick
+
+// Deliberately broken: the script library must report it.
+Item {
+    width: 
