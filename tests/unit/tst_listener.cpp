@@ -1,6 +1,7 @@
 #include "AbstractObject.hpp"
 #include "App.hpp"
 #include "Listener.hpp"
+#include "SdkGate.hpp"
 #include "Thread.hpp"
 
 #include <parlovox/listener.hh>
@@ -76,31 +77,6 @@ template <typename Function> void runInSdkThread(Function function) {
     QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), function, Qt::BlockingQueuedConnection);
 }
 
-// Holds the SDK thread in one event so that later posts stay queued until it opens.
-class SdkGate {
-public:
-    SdkGate() {
-        QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), [state = mState]() {
-            state->entered.release();
-            state->open.tryAcquire(1, 10000);
-        });
-        mClosed = mState->entered.tryAcquire(1, 5000);
-    }
-    ~SdkGate() { open(); }
-    bool isClosed() const { return mClosed; }
-    void open() {
-        if (std::exchange(mClosed, false))
-            mState->open.release();
-    }
-
-private:
-    struct State {
-        QSemaphore entered;
-        QSemaphore open;
-    };
-    std::shared_ptr<State> mState = std::make_shared<State>();
-    bool mClosed = false;
-};
 } // namespace
 
 class ListenerTest : public QObject {

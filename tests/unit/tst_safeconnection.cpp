@@ -1,5 +1,6 @@
 #include "App.hpp"
 #include "SafeConnection.hpp"
+#include "SdkGate.hpp"
 #include "Thread.hpp"
 
 #include <QMutex>
@@ -56,32 +57,6 @@ QObject *sdkContext() {
 template <typename Function> void runInSdkThread(Function function) {
     QMetaObject::invokeMethod(sdkContext(), function, Qt::BlockingQueuedConnection);
 }
-
-// Holds the SDK thread in one event so that later posts stay queued until open().
-class SdkGate {
-public:
-    SdkGate() {
-        QMetaObject::invokeMethod(sdkContext(), [state = mState]() {
-            state->entered.release();
-            state->open.tryAcquire(1, 10000);
-        });
-        mClosed = mState->entered.tryAcquire(1, 5000);
-    }
-    ~SdkGate() { open(); }
-    bool isClosed() const { return mClosed; }
-    void open() {
-        if (std::exchange(mClosed, false))
-            mState->open.release();
-    }
-
-private:
-    struct State {
-        QSemaphore entered;
-        QSemaphore open;
-    };
-    std::shared_ptr<State> mState = std::make_shared<State>();
-    bool mClosed = false;
-};
 
 // The reports come from both threads, so they are collected here rather than through QTest::ignoreMessage.
 class ReportCollector {
