@@ -95,7 +95,7 @@ private slots:
 
     void minimizedMapsNoWindow() {
         QProcess program;
-        startProgram(program, {"--minimized", "--verbose"});
+        startProgram(program, {"--minimized"});
         QByteArray output;
         QTRY_VERIFY_WITH_TIMEOUT((output += program.readAll()).contains("Stay minimized"), StartTimeoutMs);
         QVERIFY(!windowInfo().contains("IsViewable"));

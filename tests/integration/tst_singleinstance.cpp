@@ -79,8 +79,7 @@ class SingleInstanceTest : public QObject {
 
     // Starts the first instance and waits until it serves its channel.
     void startPrimary(Program &primary) {
-        // Without --verbose the program's own lines only reach its log files.
-        primary.start({"--verbose"});
+        primary.start({});
         QVERIFY2(primary.waitFor("[Main] Running application"), primary.mOutput.constData());
     }
 
