@@ -1,4 +1,5 @@
 #include "address/uri.hh"
+#include "text/blanks.hh"
 
 #include <arpa/inet.h>
 
@@ -50,18 +51,6 @@ int hexValue(char c) {
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-bool isLws(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimLws(std::string_view text) {
-    while (!text.empty() && isLws(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isLws(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // Raw non-ASCII bytes are taken leniently: they come back escaped when printed.
@@ -220,20 +209,20 @@ std::optional<std::size_t> skipQuotedString(std::string_view text, std::string *
 
 // Parameters after the closing '>': generic-param of RFC 3261, values kept as written.
 bool parseNameAddrParams(std::string_view text, std::vector<Param> &params) {
-    text = trimLws(text);
+    text = text::trimBlanks(text);
     while (!text.empty()) {
         if (text.front() != ';')
             return false;
-        text = trimLws(text.substr(1));
+        text = text::trimBlanks(text.substr(1));
         std::size_t nameEnd = 0;
         while (nameEnd < text.size() && isTokenChar(text[nameEnd]))
             ++nameEnd;
         if (nameEnd == 0)
             return false;
         Param param{std::string(text.substr(0, nameEnd)), std::nullopt};
-        text = trimLws(text.substr(nameEnd));
+        text = text::trimBlanks(text.substr(nameEnd));
         if (!text.empty() && text.front() == '=') {
-            text = trimLws(text.substr(1));
+            text = text::trimBlanks(text.substr(1));
             std::size_t valueEnd = 0;
             if (!text.empty() && text.front() == '"') {
                 const auto end = skipQuotedString(text, nullptr);
@@ -248,7 +237,7 @@ bool parseNameAddrParams(std::string_view text, std::vector<Param> &params) {
                     return false;
             }
             param.value = std::string(text.substr(0, valueEnd));
-            text = trimLws(text.substr(valueEnd));
+            text = text::trimBlanks(text.substr(valueEnd));
         }
         params.push_back(std::move(param));
     }
@@ -468,7 +457,7 @@ std::optional<Uri> parseUri(std::string_view text) {
 std::optional<NameAddr> parseNameAddr(std::string_view text) {
     if (text.size() > kMaxTextLength || hasForbiddenControl(text))
         return std::nullopt;
-    text = trimLws(text);
+    text = text::trimBlanks(text);
     if (text.empty())
         return std::nullopt;
 
@@ -479,7 +468,7 @@ std::optional<NameAddr> parseNameAddr(std::string_view text) {
         if (!end)
             return std::nullopt;
         address.quoted = true;
-        bracketed = trimLws(text.substr(*end));
+        bracketed = text::trimBlanks(text.substr(*end));
         if (bracketed.empty() || bracketed.front() != '<')
             return std::nullopt;
     } else {
@@ -491,9 +480,10 @@ std::optional<NameAddr> parseNameAddr(std::string_view text) {
             address.uri = std::move(*uri);
             return address;
         }
-        const std::string_view name = trimLws(text.substr(0, open));
-        if (!std::all_of(name.begin(), name.end(),
-                         [](char c) { return isTokenChar(c) || isLws(c) || static_cast<unsigned char>(c) >= 0x80; }))
+        const std::string_view name = text::trimBlanks(text.substr(0, open));
+        if (!std::all_of(name.begin(), name.end(), [](char c) {
+                return isTokenChar(c) || text::isBlank(c) || static_cast<unsigned char>(c) >= 0x80;
+            }))
             return std::nullopt;
         address.displayName = std::string(name);
         bracketed = text.substr(open);

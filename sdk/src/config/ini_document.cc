@@ -1,4 +1,5 @@
 #include "config/ini_document.hh"
+#include "text/blanks.hh"
 
 #include <algorithm>
 
@@ -8,17 +9,7 @@ namespace {
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using text::isBlank;
 
 // Length of the valid UTF-8 sequence at the start of text, 0 when it is not one.
 std::size_t utf8SequenceLength(std::string_view text) {
@@ -194,7 +185,7 @@ IniDocument::ParseResult IniDocument::parse(std::string_view text) {
         if (!raw.empty() && raw.back() == '\r')
             raw.remove_suffix(1);
 
-        const std::string_view line = trim(raw);
+        const std::string_view line = text::trimBlanks(raw);
         if (line.empty())
             continue;
         if (line.front() == '#' || line.front() == ';') {
@@ -216,8 +207,8 @@ IniDocument::ParseResult IniDocument::parse(std::string_view text) {
             return ParseError{lineNumber, "neither a section, an entry nor a comment"};
         if (!current)
             return ParseError{lineNumber, "entry before any section"};
-        const std::string key = decodeIniField(trim(line.substr(0, equals)), IniField::Key);
-        const std::string value = decodeIniField(trim(line.substr(equals + 1)), IniField::Value);
+        const std::string key = decodeIniField(text::trimBlanks(line.substr(0, equals)), IniField::Key);
+        const std::string value = decodeIniField(text::trimBlanks(line.substr(equals + 1)), IniField::Value);
         if (const auto it = current->keyIndex.find(key); it != current->keyIndex.end()) {
             current->lines[it->second].value = value;
         } else {
