@@ -1,9 +1,13 @@
 #include "App.hpp"
 
 #include "DefaultTranslatorCore.hpp"
+#include "SafeConnection.hpp"
 #include "Thread.hpp"
 #include "VariantList.hpp"
 #include "VariantObject.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/logger/LoggerModel.hpp"
+#include "models/logger/QtLogger.hpp"
 
 #include <QCommandLineParser>
 #include <QDebug>
@@ -150,6 +154,11 @@ void App::setLocale(const QString &name) {
 
 void App::initCore() {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    CoreModel::create(QString(), mParlovoxThread);
+    if (mParser->isSet(QStringLiteral("verbose")))
+        QtLogger::enableVerbose(true);
+    if (mParser->isSet(QStringLiteral("qt-logs-only")))
+        QtLogger::enableQtOnly(true);
     qDebug() << "parlovox thread is" << mParlovoxThread;
     QMetaObject::invokeMethod(
         mParlovoxThread->getContextObject(), [this]() { startEngine(); }, Qt::BlockingQueuedConnection);
@@ -158,6 +167,11 @@ void App::initCore() {
 // Runs in the SDK thread while the GUI thread waits: it must never wait for the GUI thread itself.
 void App::startEngine() {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    auto coreModel = CoreModel::getInstance();
+    qInfo().noquote() << log().arg("Starting Core");
+    coreModel->start();
+    // The log folder and level come from the configuration, as soon as the core has read it.
+    coreModel->getLogger()->applyConfig(coreModel->getCore()->getConfig());
     qDebug() << "Creating Ui";
     QMetaObject::invokeMethod(
         this, [this]() { createInterface(); }, Qt::QueuedConnection);
@@ -227,7 +241,26 @@ void App::initCppInterfaces() {
 }
 
 void App::setSelf(QSharedPointer<App> self) {
-    Q_UNUSED(self)
+    mCoreModelConnection = SafeConnection<App, CoreModel>::create(self, CoreModel::getInstance());
+    mCoreModelConnection->makeConnectToCore(
+        &CoreModel::globalStateChanged,
+        [this](const std::shared_ptr<parlovox::Core> &, parlovox::GlobalState gstate, const std::string &) {
+            const int state = static_cast<int>(gstate);
+            mCoreModelConnection->invokeToCore([this, state]() { onGlobalStateChanged(state); });
+        });
+    // The core may have been on before the connection existed.
+    mCoreModelConnection->invokeToModel([this]() {
+        const auto coreModel = CoreModel::getInstance();
+        const auto core = coreModel ? coreModel->getCore() : nullptr;
+        const int state = core ? static_cast<int>(core->getGlobalState()) : 0;
+        qInfo().noquote() << log().arg("Start app, core global state =") << state;
+        mCoreModelConnection->invokeToCore([this, state]() { setCoreStarted(state == 2); });
+    });
+    mCoreModelConnection->makeConnectToCore(
+        &CoreModel::defaultAccountChanged,
+        [this](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Account> &) {
+            mCoreModelConnection->invokeToCore([this]() { emit defaultAccountChanged(); });
+        });
     connect(this, &SingleApplication::receivedMessage, this, &App::onReceivedCommand, Qt::DirectConnection);
 }
 
@@ -265,6 +298,22 @@ void App::onReceivedCommand(quint32 instanceId, const QByteArray &message) {
         qInfo().noquote() << log().arg("Check with CliModel for commands");
     else
         qInfo().noquote() << log().arg(QStringLiteral("Received command from other application: `%1`.").arg(text));
+}
+
+void App::onGlobalStateChanged(int state) {
+    qInfo().noquote() << log().arg("Core global state changed :") << state;
+    setCoreStarted(state == 2);
+}
+
+bool App::isCoreStarted() const {
+    return mCoreStarted;
+}
+
+void App::setCoreStarted(bool started) {
+    if (mCoreStarted == started)
+        return;
+    mCoreStarted = started;
+    emit coreStartedChanged(started);
 }
 
 QQuickWindow *App::getMainWindow() const {

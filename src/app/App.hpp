@@ -12,7 +12,9 @@
 
 #include <memory>
 
+class CoreModel;
 class DefaultTranslatorCore;
+template <typename A, typename B> class SafeConnection;
 class QCommandLineParser;
 class QQmlApplicationEngine;
 class QTranslator;
@@ -22,6 +24,7 @@ class Thread;
 class App : public SingleApplication, public AbstractObject {
     Q_OBJECT
     Q_PROPERTY(QString localeAsString READ getLocaleAsString CONSTANT)
+    Q_PROPERTY(bool coreStarted READ isCoreStarted NOTIFY coreStartedChanged)
     QUILBEX7_ABSTRACT_OBJECT(App)
 
 public:
@@ -59,8 +62,13 @@ public:
     QQuickWindow *getMainWindow() const;
     void setMainWindow(QQuickWindow *window);
 
+    bool isCoreStarted() const;
+    void setCoreStarted(bool started);
+
 signals:
     void mainWindowChanged();
+    void coreStartedChanged(bool started);
+    void defaultAccountChanged();
     void localeChanged();
 
 private:
@@ -70,11 +78,14 @@ private:
     void createInterface();
     void onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &mainWindowUrl);
     void onReceivedCommand(quint32 instanceId, const QByteArray &message);
+    void onGlobalStateChanged(int state);
 
     QQmlApplicationEngine *mEngine = nullptr;
     std::unique_ptr<QCommandLineParser> mParser;
     Thread *mParlovoxThread = nullptr;
     QPointer<QQuickWindow> mMainWindow;
+    QSharedPointer<SafeConnection<App, CoreModel>> mCoreModelConnection;
+    bool mCoreStarted = false;
     bool mFirstInterface = true;
     bool mFirstCommandPass = true;
     QLocale mLocale;

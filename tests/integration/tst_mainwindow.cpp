@@ -95,7 +95,7 @@ private slots:
 
     void minimizedMapsNoWindow() {
         QProcess program;
-        startProgram(program, {"--minimized"});
+        startProgram(program, {"--minimized", "--verbose"});
         QByteArray output;
         QTRY_VERIFY_WITH_TIMEOUT((output += program.readAll()).contains("Stay minimized"), StartTimeoutMs);
         QVERIFY(!windowInfo().contains("IsViewable"));

@@ -79,7 +79,8 @@ class SingleInstanceTest : public QObject {
 
     // Starts the first instance and waits until it serves its channel.
     void startPrimary(Program &primary) {
-        primary.start({});
+        // Without --verbose the program's own lines only reach its log files.
+        primary.start({"--verbose"});
         QVERIFY2(primary.waitFor("[Main] Running application"), primary.mOutput.constData());
     }
 

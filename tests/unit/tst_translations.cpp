@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstdio>
@@ -159,14 +160,24 @@ private slots:
         helper.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(helper.waitForFinished(WaitMs));
         const auto errors = helper.readAllStandardError();
-        const auto lines = QString::fromUtf8(helper.readAllStandardOutput()).split('\n');
+        // The program's own log lines (dated, continued after a tab) share the output with what the helper prints.
+        const auto output = helper.readAllStandardOutput();
+        QStringList lines;
+        QByteArray logLines;
+        static const QRegularExpression dated(QStringLiteral("^\\s*\\d{4}-\\d{2}-\\d{2} "));
+        for (const auto &line : QString::fromUtf8(output).split('\n')) {
+            if (dated.match(line).hasMatch() || line.startsWith('\t'))
+                logLines += line.toUtf8() + '\n';
+            else
+                lines << line;
+        }
         QCOMPARE(helper.exitCode(), 0);
         QVERIFY2(lines.size() >= 4, errors.constData());
         QCOMPARE(lines.at(0), locale);
         QCOMPARE(lines.at(1), help);
         QCOMPARE(lines.at(2), fetchConfig);
         QCOMPARE(lines.at(3), QString("no_such_id"));
-        QCOMPARE(errors.contains("installed sys locale \"" + locale.toUtf8() + "\""), installed);
+        QCOMPARE((errors + logLines).contains("installed sys locale \"" + locale.toUtf8() + "\""), installed);
     }
 };
 

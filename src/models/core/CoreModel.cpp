@@ -1,0 +1,510 @@
+#include "CoreModel.hpp"
+
+#include "Paths.hpp"
+#include "ServiceDefaults.hpp"
+#include "Thread.hpp"
+#include "models/logger/LoggerModel.hpp"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSysInfo>
+
+#include <mutex>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/call_log.hh>
+#include <parlovox/config.hh>
+#include <parlovox/factory.hh>
+
+std::shared_ptr<CoreModel> CoreModel::gCoreModel;
+
+namespace {
+std::mutex gInstanceMutex;
+
+QString toQString(const std::string &text) {
+    return QString::fromStdString(text);
+}
+
+std::string toStdString(const QString &text) {
+    return text.toStdString();
+}
+
+// "<product> (<device>) <os> Qt/<version> ParlovoxSDK"; the engine appends its own version.
+QString computeUserAgent(const std::shared_ptr<parlovox::Config> &config) {
+    QString device = toQString(config->getString("app", "device_name", ""));
+    if (device.isEmpty())
+        device = QSysInfo::machineHostName();
+    device.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)");
+    const QString product =
+        QStringLiteral("%1/%2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
+    return QStringLiteral("%1 (%2) %3 Qt/%4 ParlovoxSDK")
+        .arg(product, device, QSysInfo::prettyProductName(), QString::fromLatin1(qVersion()))
+        .remove('\'');
+}
+
+QString addressText(const std::shared_ptr<const parlovox::Address> &address) {
+    return address ? toQString(address->asString()) : QString();
+}
+} // namespace
+
+CoreModel::CoreModel(const QString &configPath, QThread *parent)
+    : ::Listener<parlovox::Core, parlovox::CoreListener>(nullptr), mConfigPath(configPath) {
+    connect(parent, &QThread::finished, this, &CoreModel::onThreadFinished);
+    mLogger = std::make_shared<LoggerModel>(this);
+    mLogger->init();
+    if (thread() != parent)
+        moveToThread(parent);
+}
+
+CoreModel::~CoreModel() {
+    mLogger.reset();
+    mCore.reset();
+}
+
+std::shared_ptr<CoreModel> CoreModel::create(const QString &configPath, QThread *parent) {
+    if (auto existing = getInstance())
+        return existing;
+    std::shared_ptr<CoreModel> model;
+    // Built in the SDK thread: its listener base may only touch the engine there.
+    auto build = [&model, configPath, parent]() {
+        model = std::make_shared<CoreModel>(configPath, parent);
+        model->setListener(model);
+    };
+    if (parent && parent->isRunning() && QThread::currentThread() != parent) {
+        auto context = new QObject();
+        context->moveToThread(parent);
+        QMetaObject::invokeMethod(context, build, Qt::BlockingQueuedConnection);
+        context->deleteLater();
+    } else {
+        build();
+    }
+    std::lock_guard lock(gInstanceMutex);
+    gCoreModel = model;
+    return model;
+}
+
+std::shared_ptr<CoreModel> CoreModel::getInstance() {
+    std::lock_guard lock(gInstanceMutex);
+    return gCoreModel;
+}
+
+std::shared_ptr<parlovox::Core> CoreModel::getCore() {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    return mCore;
+}
+
+std::shared_ptr<LoggerModel> CoreModel::getLogger() {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    return mLogger;
+}
+
+bool CoreModel::isStarted() const {
+    return mStarted;
+}
+
+QTimer *CoreModel::getIterateTimer() const {
+    return mIterateTimer;
+}
+
+int CoreModel::getConfiguringStatus() const {
+    return mConfiguringStatus;
+}
+
+QString CoreModel::getConfiguringMessage() const {
+    return mConfiguringMessage;
+}
+
+void CoreModel::start() {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    // A restart replaces the core: two running engines would share the same files.
+    if (mCore && mCore->getGlobalState() != parlovox::GlobalState::Off &&
+        mCore->getGlobalState() != parlovox::GlobalState::Ready)
+        mCore->stop();
+    if (mIterateTimer) {
+        mIterateTimer->stop();
+        delete mIterateTimer;
+        mIterateTimer = nullptr;
+    }
+    setFactoryPaths();
+
+    mConfigFilePath = Paths::getConfigFilePath(mConfigPath, true);
+    mConfigBeforeStart.clear();
+    QFile before(mConfigFilePath);
+    if (before.open(QIODevice::ReadOnly))
+        mConfigBeforeStart = before.readAll();
+
+    auto core = parlovox::Factory::get()->createCore(toStdString(mConfigFilePath),
+                                                     toStdString(Paths::getFactoryConfigFilePath()), nullptr);
+    mCore = core;
+    setMonitor(core);
+    core->setUserAgent(toStdString(computeUserAgent(core->getConfig())), parlovox::Core::getVersion());
+    core->start();
+    migrate();
+    setSecurityPaths();
+    if (core->getLogCollectionUploadServerUrl().empty())
+        core->setLogCollectionUploadServerUrl(ServiceDefaults::LogUploadUrl);
+
+    mIterateTimer = new QTimer(this);
+    mIterateTimer->setInterval(IterateIntervalMs);
+    connect(mIterateTimer, &QTimer::timeout, this, [core]() { core->iterate(); });
+    mIterateTimer->start();
+    mStarted = true;
+}
+
+void CoreModel::setFactoryPaths() {
+    auto factory = parlovox::Factory::get();
+    const auto set = [this](const char *key, const QString &folder, auto setter) {
+        qInfo().noquote() << QStringLiteral("[CoreModel] Set `%1` factory path: `%2`").arg(key, folder);
+        setter(toStdString(folder));
+    };
+    set("Nfplugins", Paths::getPackageMediaPluginsDirPath(),
+        [&](const std::string &p) { factory->setNfpluginsDir(p); });
+    set("TopResources", Paths::getPackageTopDirPath(), [&](const std::string &p) { factory->setTopResourcesDir(p); });
+    set("SoundResources", Paths::getPackageSoundsResourcesDirPath(),
+        [&](const std::string &p) { factory->setSoundResourcesDir(p); });
+    set("DataResources", Paths::getPackageDataDirPath(),
+        [&](const std::string &p) { factory->setDataResourcesDir(p); });
+    set("Data", Paths::getAppLocalDirPath(), [&](const std::string &p) { factory->setDataDir(p); });
+    set("Download", Paths::getDownloadDirPath(), [&](const std::string &p) { factory->setDownloadDir(p); });
+    set("Config", Paths::getConfigDirPath(true), [&](const std::string &p) { factory->setConfigDir(p); });
+}
+
+void CoreModel::setSecurityPaths() {
+    const auto keep = [](const std::string &current, bool writable, const QString &fallback) {
+        const QString path = toQString(current);
+        return !path.isEmpty() && Paths::filePathExists(path, writable) ? current : toStdString(fallback);
+    };
+    mCore->setZrtpSecretsFile(keep(mCore->getZrtpSecretsFile(), true, Paths::getZrtpSecretsFilePath()));
+    qInfo().noquote() << "[CoreModel] Using ZrtpSecrets path : " + toQString(mCore->getZrtpSecretsFile());
+    mCore->setUserCertificatesPath(keep(mCore->getUserCertificatesPath(), true, Paths::getUserCertificatesDirPath()));
+    qInfo().noquote() << "[CoreModel] Using UserCertificate path : " + toQString(mCore->getUserCertificatesPath());
+    mCore->setRootCa(keep(mCore->getRootCa(), false, Paths::getRootCaFilePath()));
+    qInfo().noquote() << "[CoreModel] Using RootCa path : " + toQString(mCore->getRootCa());
+}
+
+void CoreModel::migrate() {
+    auto config = mCore->getConfig();
+    const int oldVersion = config->getInt("ui", "rc_version", 0);
+    if (oldVersion == RcVersion)
+        return;
+    if (oldVersion > RcVersion) {
+        qWarning().noquote() << log().arg(QStringLiteral("RC file version (%1) is more recent than app rc file version "
+                                                         "(%2)!!!")
+                                              .arg(oldVersion)
+                                              .arg(RcVersion));
+        return;
+    }
+    qInfo().noquote() << log().arg(
+        QStringLiteral("Migrate from old rc file (%1 to %2).").arg(oldVersion).arg(RcVersion));
+    keepConfigCopy(oldVersion);
+
+    const auto interpret = [this](const char *text) { return mCore->interpretUrl(text, false); };
+    const QString migrating = log().arg("Migrating");
+    for (const auto &account : mCore->getAccountList()) {
+        auto params = account->getParams()->clone();
+        const auto identityAddress = params->getIdentityAddress();
+        const QString identity = identityAddress ? addressText(identityAddress) : QStringLiteral("no-identity");
+        if (params->getDomain() == ServiceDefaults::Domain) {
+            if (oldVersion < 1) {
+                params->setContactParameters("message-expires=2419200");
+                params->setExpires(600);
+                qInfo().noquote() << migrating << identity << "for version 1. contact parameters ="
+                                  << "message-expires=2419200"
+                                  << ", expires =" << 600;
+            }
+            if (oldVersion < 2) {
+                const bool unchanged = !params->getConferenceFactoryUri().empty();
+                if (!unchanged)
+                    params->setConferenceFactoryAddress(interpret(ServiceDefaults::ChatConferenceFactoryUri));
+                qInfo().noquote() << migrating << identity << "for version 2. Conference factory URI"
+                                  << (unchanged ? QStringLiteral("unchanged")
+                                                : "= " + addressText(params->getConferenceFactoryAddress()));
+            }
+            if (oldVersion < 3) {
+                params->enableCpimInBasicChatRoom(true);
+                qInfo().noquote() << migrating << identity << "for version 3. Enable Cpim in basic chat rooms";
+            }
+            if (oldVersion < 4) {
+                params->enableRtpBundle(true);
+                qInfo().noquote() << migrating << identity << "for version 4. Enable RTP bundle mode";
+            }
+            if (oldVersion < 5) {
+                const bool unchanged = params->getAudioVideoConferenceFactoryAddress() != nullptr;
+                if (!unchanged)
+                    params->setAudioVideoConferenceFactoryAddress(
+                        interpret(ServiceDefaults::AudioVideoConferenceFactoryUri));
+                qInfo().noquote() << migrating << identity << "for version 5. Video conference factory URI"
+                                  << (unchanged ? QStringLiteral("unchanged")
+                                                : "= " + addressText(params->getAudioVideoConferenceFactoryAddress()));
+            }
+            if (oldVersion < 6) {
+                params->setPublishExpires(120);
+                qInfo().noquote() << migrating << identity << "for version 6. publish expires =" << 120;
+            }
+            if (oldVersion < 7) {
+                if (params->getRoutesAddresses().empty()) {
+                    const auto route = interpret(ServiceDefaults::OutboundRoute);
+                    params->setRoutesAddresses({route});
+                    qInfo().noquote() << migrating << identity
+                                      << "for version 7. Setting route to: " << addressText(route);
+                }
+                if (mCore->getLogCollectionUploadServerUrl() == ServiceDefaults::FormerLogUploadUrl) {
+                    mCore->setLogCollectionUploadServerUrl(ServiceDefaults::LogUploadUrl);
+                    qInfo().noquote() << migrating << identity
+                                      << "for version 7. Setting Log collection upload server rul to: "
+                                      << ServiceDefaults::LogUploadUrl;
+                }
+            }
+        }
+        params->setKestAlgo("c25519");
+        qInfo().noquote() << migrating << identity << "for version 7. kest algo = c25519";
+        account->setParams(params);
+    }
+
+    if (!config->hasEntry("video", "automatically_accept"))
+        config->setInt("video", "automatically_accept", 1);
+    if (!config->hasEntry("video", "automatically_initiate"))
+        config->setInt("video", "automatically_initiate", 0);
+    config->setInt("video", "automatically_accept_direction", 2);
+    qInfo().noquote() << log().arg("Migrating) Video Policy for version 7.");
+    config->setInt("ui", "rc_version", RcVersion);
+    // Saved now rather than at the engine's next flush: the migrated file must not wait for a clean exit.
+    config->sync();
+}
+
+// The file as it was before this start, beside it and as private as the original: it holds credentials.
+void CoreModel::keepConfigCopy(int version) {
+    if (mConfigBeforeStart.isEmpty())
+        return;
+    QSaveFile copy(QStringLiteral("%1.v%2.bak").arg(mConfigFilePath).arg(version));
+    if (!copy.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << log().arg("Cannot keep a copy of the configuration:") << copy.errorString();
+        return;
+    }
+    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    copy.write(mConfigBeforeStart);
+    if (!copy.commit())
+        qWarning().noquote() << log().arg("Cannot keep a copy of the configuration:") << copy.errorString();
+}
+
+void CoreModel::onThreadFinished() {
+    if (mIterateTimer)
+        mIterateTimer->stop();
+    if (mCore && mCore->getGlobalState() == parlovox::GlobalState::On)
+        mCore->stop();
+    // The model holds itself as the core's listener: let go of that so the last holder can free it.
+    setListener(nullptr);
+    std::lock_guard lock(gInstanceMutex);
+    gCoreModel.reset();
+}
+
+bool CoreModel::chatFeatureDisabled() const {
+    return mCore && mCore->getConfig()->getBool("ui", "disable_chat_feature", false);
+}
+
+// Engine events -------------------------------------------------------------------------------------------------
+
+void CoreModel::onGlobalStateChanged(const std::shared_ptr<parlovox::Core> &core, parlovox::GlobalState state,
+                                     const std::string &message) {
+    emit globalStateChanged(core, state, message);
+}
+
+void CoreModel::onConferenceInfoReceived(const std::shared_ptr<parlovox::Core> &core,
+                                         const std::shared_ptr<const parlovox::ConferenceInfo> &info) {
+    emit conferenceInfoReceived(core, info);
+}
+
+void CoreModel::onCallStateChanged(const std::shared_ptr<parlovox::Core> &core,
+                                   const std::shared_ptr<parlovox::Call> &call, parlovox::Call::State state,
+                                   const std::string &message) {
+    emit callStateChanged(core, call, state, message);
+}
+
+void CoreModel::onNotifyPresenceReceived(const std::shared_ptr<parlovox::Core> &core,
+                                         const std::shared_ptr<parlovox::Friend> &contact) {
+    emit notifyPresenceReceived(core, contact);
+}
+
+void CoreModel::onNotifyPresenceReceivedForUriOrTel(const std::shared_ptr<parlovox::Core> &core,
+                                                    const std::shared_ptr<parlovox::Friend> &contact,
+                                                    const std::string &uriOrTel,
+                                                    const std::shared_ptr<const parlovox::PresenceModel> &presence) {
+    emit notifyPresenceReceivedForUriOrTel(core, contact, uriOrTel, presence);
+}
+
+void CoreModel::onAuthenticationRequested(const std::shared_ptr<parlovox::Core> &core,
+                                          const std::shared_ptr<parlovox::AuthInfo> &authInfo,
+                                          parlovox::AuthMethod method) {
+    emit authenticationRequested(core, authInfo, method);
+}
+
+void CoreModel::onCallLogUpdated(const std::shared_ptr<parlovox::Core> &core,
+                                 const std::shared_ptr<parlovox::CallLog> &log) {
+    if (log && log->getStatus() == parlovox::Call::Status::Missed)
+        emit unreadNotificationsChanged();
+    emit callLogUpdated(core, log);
+}
+
+void CoreModel::onMessageReceived(const std::shared_ptr<parlovox::Core> &core,
+                                  const std::shared_ptr<parlovox::ChatRoom> &room,
+                                  const std::shared_ptr<parlovox::ChatMessage> &message) {
+    if (chatFeatureDisabled())
+        return;
+    emit unreadNotificationsChanged();
+    emit messageReceived(core, room, message);
+}
+
+void CoreModel::onNewMessageReaction(const std::shared_ptr<parlovox::Core> &core,
+                                     const std::shared_ptr<parlovox::ChatRoom> &room,
+                                     const std::shared_ptr<parlovox::ChatMessage> &message,
+                                     const std::shared_ptr<const parlovox::ChatMessageReaction> &reaction) {
+    if (chatFeatureDisabled())
+        return;
+    emit newMessageReaction(core, room, message, reaction);
+}
+
+void CoreModel::onReactionRemoved(const std::shared_ptr<parlovox::Core> &core,
+                                  const std::shared_ptr<parlovox::ChatRoom> &room,
+                                  const std::shared_ptr<parlovox::ChatMessage> &message,
+                                  const std::shared_ptr<const parlovox::Address> &address) {
+    if (chatFeatureDisabled())
+        return;
+    emit reactionRemoved(core, room, message, address);
+}
+
+void CoreModel::onMessagesReceived(const std::shared_ptr<parlovox::Core> &core,
+                                   const std::shared_ptr<parlovox::ChatRoom> &room,
+                                   const std::list<std::shared_ptr<parlovox::ChatMessage>> &messages) {
+    if (chatFeatureDisabled())
+        return;
+    if (!messages.empty()) {
+        emit unreadNotificationsChanged();
+        emit messagesReceived(core, room, messages);
+    }
+}
+
+void CoreModel::onChatRoomRead(const std::shared_ptr<parlovox::Core> &core,
+                               const std::shared_ptr<parlovox::ChatRoom> &room) {
+    emit chatRoomRead(core, room);
+}
+
+void CoreModel::onIsComposingReceived(const std::shared_ptr<parlovox::Core> &core,
+                                      const std::shared_ptr<parlovox::ChatRoom> &room) {
+    emit isComposingReceived(core, room);
+}
+
+void CoreModel::onDtmfReceived(const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::Call> &call,
+                               int dtmf) {
+    emit dtmfReceived(core, call, dtmf);
+}
+
+void CoreModel::onCallEncryptionChanged(const std::shared_ptr<parlovox::Core> &core,
+                                        const std::shared_ptr<parlovox::Call> &call, bool on,
+                                        const std::string &authenticationToken) {
+    emit callEncryptionChanged(core, call, on, authenticationToken);
+}
+
+void CoreModel::onTransferStateChanged(const std::shared_ptr<parlovox::Core> &core,
+                                       const std::shared_ptr<parlovox::Call> &call, parlovox::Call::State state) {
+    emit transferStateChanged(core, call, state);
+}
+
+void CoreModel::onCallStatsUpdated(const std::shared_ptr<parlovox::Core> &core,
+                                   const std::shared_ptr<parlovox::Call> &call,
+                                   const std::shared_ptr<const parlovox::CallStats> &stats) {
+    emit callStatsUpdated(core, call, stats);
+}
+
+void CoreModel::onConfiguringStatus(const std::shared_ptr<parlovox::Core> &core, parlovox::ConfiguringState status,
+                                    const std::string &message) {
+    mConfiguringStatus = static_cast<int>(status);
+    mConfiguringMessage = toQString(message);
+    emit configuringStatus(core, status, message);
+}
+
+void CoreModel::onLogCollectionUploadStateChanged(const std::shared_ptr<parlovox::Core> &core,
+                                                  parlovox::Core::LogCollectionUploadState state,
+                                                  const std::string &info) {
+    emit logCollectionUploadStateChanged(core, state, info);
+}
+
+void CoreModel::onLogCollectionUploadProgressIndication(const std::shared_ptr<parlovox::Core> &core, uint64_t offset,
+                                                        uint64_t total) {
+    emit logCollectionUploadProgressIndication(core, offset, total);
+}
+
+// The contacts of a removed list are reported a moment later, the list first.
+void CoreModel::onFriendListRemoved(const std::shared_ptr<parlovox::Core> &core,
+                                    const std::shared_ptr<parlovox::FriendList> &list) {
+    QTimer::singleShot(500, this, [this, core, list]() { emit friendListRemoved(core, list); });
+}
+
+void CoreModel::onCallCreated(const std::shared_ptr<parlovox::Core> &core,
+                              const std::shared_ptr<parlovox::Call> &call) {
+    Q_UNUSED(core)
+    emit callCreated(call);
+}
+
+void CoreModel::onVersionUpdateCheckResultReceived(const std::shared_ptr<parlovox::Core> &core,
+                                                   parlovox::VersionUpdateCheckResult result,
+                                                   const std::string &version, const std::string &url) {
+    emit versionUpdateCheckResultReceived(core, result, version, url, mCheckRequestedByUser);
+}
+
+void CoreModel::onQrcodeFound(const std::shared_ptr<parlovox::Core> &core, const std::string &result) {
+    emit qrcodeFound(core, result);
+}
+
+void CoreModel::onFirstCallStarted(const std::shared_ptr<parlovox::Core> &core) {
+    Q_UNUSED(core)
+    emit firstCallStarted();
+}
+
+void CoreModel::onLastCallEnded(const std::shared_ptr<parlovox::Core> &core) {
+    Q_UNUSED(core)
+    emit lastCallEnded();
+}
+
+void CoreModel::onAudioDeviceChanged(const std::shared_ptr<parlovox::Core> &core,
+                                     const std::shared_ptr<parlovox::AudioDevice> &device) {
+    emit audioDeviceChanged(core, device);
+}
+
+void CoreModel::onAudioDevicesListUpdated(const std::shared_ptr<parlovox::Core> &core) {
+    emit audioDevicesListUpdated(core);
+}
+
+void CoreModel::onEcCalibrationResult(const std::shared_ptr<parlovox::Core> &core, parlovox::EcCalibratorStatus status,
+                                      int delayMs) {
+    emit ecCalibrationResult(core, status, delayMs);
+}
+
+void CoreModel::onAccountRegistrationStateChanged(const std::shared_ptr<parlovox::Core> &core,
+                                                  const std::shared_ptr<parlovox::Account> &account,
+                                                  parlovox::RegistrationState state, const std::string &message) {
+    emit accountRegistrationStateChanged(core, account, state, message);
+}
+
+void CoreModel::onDefaultAccountChanged(const std::shared_ptr<parlovox::Core> &core,
+                                        const std::shared_ptr<parlovox::Account> &account) {
+    emit defaultAccountChanged(core, account);
+}
+
+void CoreModel::onAccountAdded(const std::shared_ptr<parlovox::Core> &core,
+                               const std::shared_ptr<parlovox::Account> &account) {
+    emit accountAdded(core, account);
+}
+
+void CoreModel::onAccountRemoved(const std::shared_ptr<parlovox::Core> &core,
+                                 const std::shared_ptr<parlovox::Account> &account) {
+    if (!core->getDefaultAccount()) {
+        const auto accounts = core->getAccountList();
+        if (!accounts.empty())
+            core->setDefaultAccount(accounts.front());
+    }
+    emit accountRemoved(core, account);
+}

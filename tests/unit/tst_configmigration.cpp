@@ -1,0 +1,181 @@
+#include "App.hpp"
+#include "Thread.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/core/ServiceDefaults.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/config.hh>
+#include <parlovox/factory.hh>
+
+namespace {
+template <typename Function> void runInSdkThread(Function function) {
+    QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), function, Qt::BlockingQueuedConnection);
+}
+
+QString configFile() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath("parlovoxrc");
+}
+
+// What the migration left in one account, read back through the engine.
+struct AccountState {
+    std::string contactParameters;
+    int expires = 0;
+    std::string conferenceFactory;
+    bool cpim = false;
+    bool rtpBundle = false;
+    bool audioVideoFactory = false;
+    int publishExpires = 0;
+    std::list<std::string> routes;
+    std::string kestAlgo;
+};
+
+AccountState stateOf(const std::shared_ptr<parlovox::Account> &account) {
+    const auto params = account->getParams();
+    AccountState state{params->getContactParameters(),
+                       params->getExpires(),
+                       params->getConferenceFactoryUri(),
+                       params->cpimInBasicChatRoomEnabled(),
+                       params->rtpBundleEnabled(),
+                       params->getAudioVideoConferenceFactoryAddress() != nullptr,
+                       params->getPublishExpires(),
+                       {},
+                       params->getKestAlgo()};
+    for (const auto &route : params->getRoutesAddresses())
+        state.routes.push_back(route->asStringUriOnly());
+    return state;
+}
+} // namespace
+
+class ConfigMigrationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void migratesToVersion7_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("preset");
+        for (int version = 0; version <= 6; ++version)
+            QTest::addRow("version %d", version) << version << false;
+        QTest::addRow("version 3 with route and factory") << 3 << true;
+        QTest::addRow("too new") << 9 << false;
+    }
+
+    void migratesToVersion7() {
+        QFETCH(int, version);
+        QFETCH(bool, preset);
+        const QString domain = QString::fromLatin1(ServiceDefaults::Domain);
+        QString text = QStringLiteral("[ui]\nrc_version=%1\n\n[misc]\nlog_collection_upload_server_url=%2\n\n"
+                                      "[video]\nautomatically_accept=0\n\n"
+                                      "[proxy_0]\nreg_identity=sip:alice@%3\nreg_proxy=sip:127.0.0.1:9\n"
+                                      "reg_sendregister=0\npublish_expires=60\n")
+                           .arg(version)
+                           .arg(QString::fromLatin1(ServiceDefaults::FormerLogUploadUrl), domain);
+        if (preset)
+            text += "reg_route=sip:127.0.0.1:9\nconference_factory_uri=sip:factory@127.0.0.1\n";
+        text += "\n[proxy_1]\nreg_identity=sip:bob@other.example\nreg_proxy=sip:127.0.0.1:9\nreg_sendregister=0\n"
+                "publish_expires=60\n";
+
+        // The running core would write its own copy over the file when it stops.
+        runInSdkThread([]() { CoreModel::getInstance()->getCore()->stop(); });
+        const QString path = configFile();
+        QDir(QFileInfo(path).path()).removeRecursively();
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.close();
+
+        App::getInstance()->initCore();
+
+        AccountState service, other;
+        int rcVersion = 0, accept = -1, initiate = -1, direction = -1;
+        std::string uploadUrl;
+        runInSdkThread([&]() {
+            auto core = CoreModel::getInstance()->getCore();
+            const auto accounts = core->getAccountList();
+            service = stateOf(accounts.front());
+            other = stateOf(accounts.back());
+            auto config = core->getConfig();
+            rcVersion = config->getInt("ui", "rc_version", 0);
+            accept = config->getInt("video", "automatically_accept", -1);
+            initiate = config->getInt("video", "automatically_initiate", -1);
+            direction = config->getInt("video", "automatically_accept_direction", -1);
+            uploadUrl = core->getLogCollectionUploadServerUrl();
+        });
+
+        const bool migrates = version < 7;
+        QCOMPARE(rcVersion, migrates ? 7 : version);
+        QCOMPARE(service.contactParameters, std::string(version < 1 ? "message-expires=2419200" : ""));
+        QCOMPARE(service.expires, version < 1 ? 600 : 3600);
+        if (preset)
+            QCOMPARE(service.conferenceFactory, std::string("sip:factory@127.0.0.1"));
+        else
+            QCOMPARE(!service.conferenceFactory.empty(), version < 2);
+        QCOMPARE(service.cpim, version < 3);
+        QCOMPARE(service.rtpBundle, version < 4);
+        QCOMPARE(service.audioVideoFactory, version < 5);
+        QCOMPARE(service.publishExpires, version < 6 ? 120 : 60);
+        if (preset)
+            QCOMPARE(service.routes, std::list<std::string>{"sip:127.0.0.1:9"});
+        else if (migrates)
+            QCOMPARE(service.routes, std::list<std::string>{"sip:" + domain.toStdString() + ";transport=tls"});
+        else
+            QVERIFY(service.routes.empty());
+        QCOMPARE(uploadUrl,
+                 std::string(migrates ? ServiceDefaults::LogUploadUrl : ServiceDefaults::FormerLogUploadUrl));
+        QCOMPARE(service.kestAlgo, std::string(migrates ? "c25519" : ""));
+
+        // An account of another domain only gets the key algorithm.
+        QCOMPARE(other.kestAlgo, std::string(migrates ? "c25519" : ""));
+        QCOMPARE(other.contactParameters, std::string());
+        QVERIFY(!other.rtpBundle && !other.cpim && !other.audioVideoFactory && other.routes.empty());
+        QCOMPARE(other.publishExpires, 60);
+
+        QCOMPARE(accept, 0);
+        QCOMPARE(initiate, migrates ? 0 : -1);
+        QCOMPARE(direction, migrates ? 2 : -1);
+
+        // Saved at once, as a whole file, with the old one kept beside it.
+        const QDir folder(QFileInfo(path).path());
+        QCOMPARE(folder.entryList({"parlovoxrc.tmp-*"}, QDir::Files), QStringList());
+        const auto saved = parlovox::Factory::get()->createConfig(path.toStdString());
+        QCOMPARE(saved->getInt("ui", "rc_version", 0), migrates ? 7 : version);
+        const QString copy = path + QStringLiteral(".v%1.bak").arg(version);
+        QCOMPARE(QFile::exists(copy), migrates);
+        if (migrates) {
+            QFile kept(copy);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(kept.readAll()), text);
+            QCOMPARE(kept.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                     QFileDevice::Permissions());
+        }
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    App app(appArgc, appArgv);
+    app.initCore();
+    ConfigMigrationTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    app.clean();
+    return result;
+}
+
+#include "tst_configmigration.moc"

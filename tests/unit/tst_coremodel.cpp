@@ -1,0 +1,263 @@
+#include "App.hpp"
+#include "Thread.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/logger/LoggerModel.hpp"
+#include "models/logger/QtLogger.hpp"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
+#include <parlovox/config.hh>
+#include <parlovox/factory.hh>
+
+#include <testpeers/kamailio.hh>
+
+namespace {
+constexpr int EventTimeoutMs = 15000;
+constexpr auto AlicePassword = "alice-Pw-7f3Q9x";
+
+template <typename Function> auto runInSdkThread(Function function) {
+    decltype(function()) result{};
+    QMetaObject::invokeMethod(
+        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+// Values copied in the SDK thread as the signals go by.
+template <typename T> class Recorder {
+public:
+    void add(const T &value) {
+        QMutexLocker lock(&mMutex);
+        mValues.push_back(value);
+    }
+    std::vector<T> values() const {
+        QMutexLocker lock(&mMutex);
+        return mValues;
+    }
+    void clear() {
+        QMutexLocker lock(&mMutex);
+        mValues.clear();
+    }
+
+private:
+    mutable QMutex mMutex;
+    std::vector<T> mValues;
+};
+
+QString readLogs() {
+    QString all;
+    QDirIterator it(QString::fromStdString(parlovox::Core::getLogCollectionPath()), {"*.log"}, QDir::Files);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            all += QString::fromUtf8(file.readAll());
+    }
+    return all;
+}
+} // namespace
+
+class CoreModelTest : public QObject {
+    Q_OBJECT
+
+    Recorder<int> mGlobalStates;
+    Recorder<std::pair<int, std::string>> mRegistrations;
+    Recorder<int> mAuthMethods;
+    std::atomic<int> mTicks{0};
+
+    std::shared_ptr<parlovox::Core> core() {
+        return runInSdkThread([]() { return CoreModel::getInstance()->getCore(); });
+    }
+
+private slots:
+    void initTestCase() {
+        auto model = CoreModel::getInstance();
+        QVERIFY(model);
+        connect(model.get(), &CoreModel::globalStateChanged, model.get(),
+                [this](const auto &, parlovox::GlobalState state, const auto &) {
+                    mGlobalStates.add(static_cast<int>(state));
+                });
+        connect(model.get(), &CoreModel::accountRegistrationStateChanged, model.get(),
+                [this](const auto &, const auto &, parlovox::RegistrationState state, const std::string &message) {
+                    mRegistrations.add({static_cast<int>(state), message});
+                });
+    }
+
+    void startsInTheSdkThreadAndReachesOn() {
+        auto model = CoreModel::getInstance();
+        QCOMPARE(model->thread(), App::getParlovoxThread());
+        QVERIFY(model->isStarted());
+        auto engine = core();
+        QVERIFY(engine);
+        QCOMPARE(runInSdkThread([engine]() { return engine->getGlobalState(); }), parlovox::GlobalState::On);
+
+        const QString configFile = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                                       .filePath(QStringLiteral("parlovoxrc"));
+        QFile file(configFile);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(configFile));
+        const QString content = QString::fromUtf8(file.readAll());
+        QVERIFY2(content.contains(QRegularExpression("rc_version\\s*=\\s*7")), qPrintable(content));
+        QVERIFY(QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).exists());
+        // An empty configuration has nothing to keep aside.
+        QVERIFY(QDir(QFileInfo(configFile).path()).entryList({"*.bak"}).isEmpty());
+    }
+
+    void iteratesEvery20Ms() {
+        auto model = CoreModel::getInstance();
+        auto timer = runInSdkThread([model]() { return model->getIterateTimer(); });
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), CoreModel::IterateIntervalMs);
+        QVERIFY(runInSdkThread([timer]() { return timer->isActive(); }));
+        auto counter = connect(
+            timer, &QTimer::timeout, model.get(), [this]() { ++mTicks; }, Qt::DirectConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(mTicks >= 5, 5000);
+        disconnect(counter);
+    }
+
+    void createReturnsTheSameModel() {
+        auto model = CoreModel::getInstance();
+        QCOMPARE(CoreModel::create(QStringLiteral("/elsewhere/rc"), App::getParlovoxThread()), model);
+    }
+
+    void qtAndEngineLinesReachTheLogFiles() {
+        // QtTest has its own message handler in place; hand the message to ours as Qt would.
+        QtLogger::onQtLog(QtInfoMsg, QMessageLogContext(), "[Test] a line for the log files");
+        const QString folder = QString::fromStdString(parlovox::Core::getLogCollectionPath());
+        QVERIFY(folder.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)));
+        QTRY_VERIFY_WITH_TIMEOUT(readLogs().contains("[Test] a line for the log files"), 5000);
+        const auto line = QRegularExpression(
+            "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3} app MESSAGE \\[Test\\] a line for the log files$",
+            QRegularExpression::MultilineOption);
+        QVERIFY2(line.match(readLogs()).hasMatch(), qPrintable(readLogs().right(2000)));
+        QVERIFY2(readLogs().contains(QRegularExpression("^\\S+ \\S+ (?!app )\\S+ (DEBUG|MESSAGE|WARNING|ERROR) ",
+                                                        QRegularExpression::MultilineOption)),
+                 "no engine line of its own domain in the log files");
+    }
+
+    // A digest challenge without credentials asks the program, the answer registers the account.
+    void registrationAndAuthenticationReachTheSignals() {
+        std::unique_ptr<testpeers::Kamailio> kamailio;
+        try {
+            testpeers::Kamailio::Options options;
+            options.users = {{"alice", AlicePassword}};
+            options.transports = {testpeers::Transport::Udp};
+            kamailio = std::make_unique<testpeers::Kamailio>(options);
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        auto model = CoreModel::getInstance();
+        auto domain = QString::fromStdString(kamailio->domain());
+        auto connection = connect(
+            model.get(), &CoreModel::authenticationRequested, model.get(),
+            [this, domain](const std::shared_ptr<parlovox::Core> &engine, const auto &info,
+                           parlovox::AuthMethod method) {
+                mAuthMethods.add(static_cast<int>(method));
+                auto answer = info->clone();
+                answer->setPassword(AlicePassword);
+                engine->addAuthInfo(answer);
+                engine->refreshRegisters();
+            },
+            Qt::DirectConnection);
+        mRegistrations.clear();
+        const std::string server = "sip:" + kamailio->address(testpeers::Transport::Udp);
+        const std::string identity = "sip:alice@" + kamailio->domain();
+        runInSdkThread([server, identity]() {
+            auto engine = CoreModel::getInstance()->getCore();
+            auto params = engine->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress(identity));
+            params->setServerAddress(parlovox::Factory::get()->createAddress(server));
+            return engine->addAccount(engine->createAccount(params));
+        });
+        const auto registered = [this]() {
+            for (const auto &[state, message] : mRegistrations.values())
+                if (state == static_cast<int>(parlovox::RegistrationState::Ok))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(registered(), qPrintable(QString::fromStdString(kamailio->log())), EventTimeoutMs);
+        disconnect(connection);
+        QCOMPARE(mAuthMethods.values(), std::vector<int>{static_cast<int>(parlovox::AuthMethod::HttpDigest)});
+        const auto states = mRegistrations.values();
+        const auto progress = std::find_if(states.begin(), states.end(), [](const auto &entry) {
+            return entry.first == static_cast<int>(parlovox::RegistrationState::Progress);
+        });
+        QVERIFY(progress != states.end());
+        QVERIFY(!states.back().second.empty());
+
+        // The secret never reaches a log line, from the program or from the engine.
+        QVERIFY(!readLogs().isEmpty());
+        QVERIFY(!readLogs().contains(QString::fromLatin1(AlicePassword)));
+    }
+
+    // A restart keeps the model and its logger; the old core goes Off once and the new one comes On.
+    void restartReplacesTheCoreAndKeepsOneLogger() {
+        auto model = CoreModel::getInstance();
+        auto logger = runInSdkThread([model]() { return model->getLogger(); });
+        auto oldCore = core();
+        mGlobalStates.clear();
+        App::getInstance()->initCore();
+        QCOMPARE(CoreModel::getInstance(), model);
+        QCOMPARE(runInSdkThread([model]() { return model->getLogger(); }), logger);
+        auto newCore = core();
+        QVERIFY(newCore != oldCore);
+        QCOMPARE(runInSdkThread([oldCore]() { return oldCore->getGlobalState(); }), parlovox::GlobalState::Off);
+        const auto states = mGlobalStates.values();
+        QCOMPARE(std::count(states.begin(), states.end(), static_cast<int>(parlovox::GlobalState::Off)), 1);
+        QCOMPARE(states.back(), static_cast<int>(parlovox::GlobalState::On));
+
+        QtLogger::onQtLog(QtInfoMsg, QMessageLogContext(), "[Test] once after the restart");
+        QTRY_VERIFY_WITH_TIMEOUT(readLogs().contains("[Test] once after the restart"), 5000);
+        QTest::qWait(200);
+        QCOMPARE(readLogs().count("[Test] once after the restart"), 1);
+    }
+
+    // Last: it ends the SDK thread.
+    void stopsTheCoreOnceWhenTheSdkThreadEnds() {
+        auto engine = core();
+        mGlobalStates.clear();
+        App::getInstance()->clean();
+        QCOMPARE(engine->getGlobalState(), parlovox::GlobalState::Off);
+        const auto states = mGlobalStates.values();
+        QCOMPARE(std::count(states.begin(), states.end(), static_cast<int>(parlovox::GlobalState::Off)), 1);
+        QVERIFY(!CoreModel::getInstance());
+    }
+};
+
+int main(int argc, char *argv[]) {
+    // A private profile: configuration, data, logs and the single-instance key.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    app->initCore();
+    app->setSelf(app);
+    CoreModelTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    app.reset();
+    return result;
+}
+
+#include "tst_coremodel.moc"
