@@ -9,6 +9,20 @@
 #include "models/logger/LoggerModel.hpp"
 #include "models/logger/QtLogger.hpp"
 
+#include "models/crash/CrashReporter.hpp"
+#include "tools/DashRectangle.hpp"
+#include "tools/DesktopTools.hpp"
+#include "tools/FPSCounter.hpp"
+#include "tools/RequestDialog.hpp"
+#include "tools/Utils.hpp"
+#include "tools/providers/AvatarProvider.hpp"
+#include "tools/providers/EmojiProvider.hpp"
+#include "tools/providers/ImageProvider.hpp"
+#include "tools/providers/ScreenProvider.hpp"
+#include "tools/providers/ThumbnailProvider.hpp"
+#include "tools/providers/WindowIconProvider.hpp"
+#include "tools/providers/WindowProvider.hpp"
+
 #include <QCommandLineParser>
 #include <QDebug>
 #include <QDirIterator>
@@ -179,6 +193,9 @@ void App::startEngine() {
 
 void App::createInterface() {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    qInfo().noquote() << log().arg("Start CrashReporter.");
+    if (!CrashReporter::start())
+        qWarning().noquote() << log().arg("CrashReporter could not start.");
     mEngine = new QQmlApplicationEngine(this);
     auto selector = new QQmlFileSelector(mEngine, mEngine);
     selector->setExtraSelectors({QStringLiteral("custom")});
@@ -194,6 +211,14 @@ void App::createInterface() {
     context->setContextProperty("executableName", QStringLiteral("quilbex7"));
 
     initCppInterfaces();
+    // The engine owns the providers.
+    mEngine->addImageProvider(ImageProvider::ProviderId, new ImageProvider());
+    mEngine->addImageProvider(EmojiProvider::ProviderId, new EmojiProvider());
+    mEngine->addImageProvider(AvatarProvider::ProviderId, new AvatarProvider());
+    mEngine->addImageProvider(ScreenProvider::ProviderId, new ScreenProvider());
+    mEngine->addImageProvider(WindowProvider::ProviderId, new WindowProvider());
+    mEngine->addImageProvider(WindowIconProvider::ProviderId, new WindowIconProvider());
+    mEngine->addImageProvider(ThumbnailProvider::ProviderId, new ThumbnailProvider());
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 
     const QUrl mainWindowUrl(QString::fromLatin1(MainWindowUrl));
@@ -238,6 +263,15 @@ void App::initCppInterfaces() {
 
     // Without a default constructor: QML receives them from native code but never creates one.
     qmlRegisterType<VariantObject>("Parlovox", 1, 0, "VariantObject");
+    registerUncreatableType<RequestDialog>("RequestDialog");
+
+    qmlRegisterType<DashRectangle>("Parlovox", 1, 0, "DashRectangle");
+    qmlRegisterType<FPSCounter>("Parlovox", 1, 0, "FPSCounter");
+    qmlRegisterSingletonType<Utils>("UtilsCpp", 1, 0, "UtilsCpp",
+                                    [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Utils(engine); });
+    qmlRegisterSingletonType<DesktopTools>(
+        "DesktopToolsCpp", 1, 0, "DesktopToolsCpp",
+        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new DesktopTools(engine); });
 }
 
 void App::setSelf(QSharedPointer<App> self) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AbstractObject.hpp"
+#include "CrashUploader.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -14,8 +15,6 @@
 namespace parlovox {
 class Config;
 }
-
-class CrashUploader;
 
 // Crash reports, while the user agrees to them: a fatal signal leaves a report in the crash-report folder, and the
 // next start sends the reports left there, with the log files, to the crash-report service. One instance per
