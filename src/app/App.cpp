@@ -372,8 +372,7 @@ void App::clean() {
     QTimer::singleShot(500, []() { QCoreApplication::exit(0); });
     exec();
     if (mParlovoxThread) {
-        mParlovoxThread->exit(0);
-        mParlovoxThread->wait();
+        mParlovoxThread->stopAndJoin();
         delete mParlovoxThread;
         mParlovoxThread = nullptr;
     }

@@ -4,7 +4,11 @@
 #include "Locale.hpp"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 Thread::Thread(QObject *parent) : QThread(parent) {}
 
@@ -16,12 +20,27 @@ QObject *Thread::getContextObject() const {
 
 void Thread::run() {
     qInfo() << "Thread is running";
+    mSystemId.store(gettid(), std::memory_order_release);
     mContextObject.store(new QObject(), std::memory_order_release);
     Locale::useUtf8();
     while (exec() > 0) {
     }
     // Deleted here, in its own thread: once the loop has ended nothing would run a deferred deletion.
     delete mContextObject.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+// wait() returns when run() has returned, before the system thread has run its thread-exit destructors. GLib's
+// destructors abort when the process exits meanwhile, so wait until the kernel has released the thread too.
+void Thread::stopAndJoin() {
+    exit(0);
+    wait();
+    const long id = mSystemId.exchange(0, std::memory_order_acq_rel);
+    if (id <= 0)
+        return;
+    const QString task = QStringLiteral("/proc/self/task/%1").arg(id);
+    QDeadlineTimer deadline(2000);
+    while (QFileInfo::exists(task) && !deadline.hasExpired())
+        QThread::usleep(100);
 }
 
 bool Thread::isInParlovoxThread() {

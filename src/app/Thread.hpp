@@ -13,6 +13,9 @@ public:
     // A plain object living in the SDK thread, to post work into it; null until the thread runs.
     QObject *getContextObject() const;
 
+    // Ends the event loop and returns once the system thread is gone, not only its run().
+    void stopAndJoin();
+
     static bool isInParlovoxThread();
     static bool mustBeInParlovoxThread(const QString &context);
     static bool mustBeInMainThread(const QString &context);
@@ -22,4 +25,5 @@ protected:
 
 private:
     std::atomic<QObject *> mContextObject{nullptr};
+    std::atomic<long> mSystemId{0};
 };
