@@ -283,7 +283,7 @@ def make_handler(state, base_url):
                       "expires_in": grant.get("expires_in", 300)}
             if grant.get("refresh_token"):
                 answer["refresh_token"] = grant["refresh_token"]
-                state.refresh_tokens[grant["refresh_token"]] = dict(grant, refresh_token=None)
+                state.refresh_tokens.setdefault(grant["refresh_token"], dict(grant, refresh_token=None))
             self.answer(200, answer)
 
     return Handler

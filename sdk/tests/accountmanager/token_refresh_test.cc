@@ -29,11 +29,13 @@ const char *const Seed = R"({
 // alice holds an expired access token.
 class TokenRefreshTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { start("refreshed_bearer_registrar.xml", Seed); }
+
+    void start(const std::string &scenario, const char *seed) {
         service =
-            std::make_unique<AccountService>(AccountService::Options{.folder = folder.file("service"), .seed = Seed});
+            std::make_unique<AccountService>(AccountService::Options{.folder = folder.file("service"), .seed = seed});
         testpeers::Sipp::Options options;
-        options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/accountmanager/refreshed_bearer_registrar.xml";
+        options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/accountmanager/" + scenario;
         options.timeout = std::chrono::seconds(20);
         registrar = std::make_unique<testpeers::Sipp>(options);
         ASSERT_TRUE(registrar->waitListening(std::chrono::seconds(10)));
@@ -139,6 +141,41 @@ TEST_F(TokenRefreshTest, failedRefreshAsksTheProgramForABearerSignIn) {
         EXPECT_EQ(request->getAuthorizationServer(), AuthorizationServer);
         EXPECT_NE(account->getState(), RegistrationState::Ok);
     }
+}
+
+// fresh-access-1 lives one second; refresh-2 then gives fresh-access-2.
+const char *const ExpiringSeed = R"({
+  "refresh_tokens": {
+    "refresh-1": {"client_id": "quilbex7", "username": "alice", "access_token": "fresh-access-1", "expires_in": 1,
+                  "refresh_token": "refresh-2"},
+    "refresh-2": {"client_id": "quilbex7", "username": "alice", "access_token": "fresh-access-2", "expires_in": 3600}
+  }
+})";
+
+class ExpiringTokenTest : public TokenRefreshTest {
+protected:
+    void SetUp() override { start("expiring_bearer_registrar.xml", ExpiringSeed); }
+};
+
+TEST_F(ExpiringTokenTest, tokenThatExpiredWhileRegisteredIsRefreshedForTheNextRegister) {
+    addExpiredRecord("refresh-1", "quilbex7", service->tokenEndpoint());
+    auto account = addAccount();
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return listener->count(RegistrationState::Ok) >= 2; }, std::chrono::seconds(15)))
+        << registrar->wait().describe() << service->log();
+    EXPECT_TRUE(listener->authRequests.empty());
+    EXPECT_EQ(account->getState(), RegistrationState::Ok);
+    EXPECT_EQ(account->findAuthInfo()->getAccessToken()->getToken(), "fresh-access-2");
+
+    int refreshes = 0;
+    const auto requests = service->control("requests");
+    for (const auto &request : requests.items())
+        refreshes += request.stringOf("grant_type") == "refresh_token";
+    EXPECT_EQ(refreshes, 2);
+
+    core->stop();
+    const auto result = registrar->wait();
+    EXPECT_TRUE(result.success) << result.describe();
 }
 
 // The token endpoint's answer, applied to a record.
