@@ -19,6 +19,7 @@ POST /oauth/token (form): grant_type=refresh_token with refresh_token and client
 
 For the tests: GET /control/outbox (codes sent), GET /control/requests (what came in, without secrets).
 --seed FILE: {"accounts": [{"username", "password", "devices": [...]}],
+              "access_tokens": {token: username},
               "refresh_tokens": {token: {"client_id", "username", "access_token", "expires_in", "refresh_token"}}}
 """
 import argparse
