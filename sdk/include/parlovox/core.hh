@@ -13,6 +13,7 @@
 namespace parlovox {
 
 class Account;
+class AccountManagerServices;
 class AccountParams;
 class Address;
 class AudioDevice;
@@ -120,6 +121,9 @@ public:
     virtual std::shared_ptr<PresenceNote> createPresenceNote(const std::string &content, const std::string &lang) = 0;
     virtual void setPresenceModel(std::shared_ptr<PresenceModel> model) = 0;
     virtual std::shared_ptr<PresenceModel> getPresenceModel() const = 0;
+
+    // The account service at account_creator/url; never null. Its requests are answered from iterate().
+    std::shared_ptr<AccountManagerServices> createAccountManagerServices();
 
 protected:
     Core() = default;

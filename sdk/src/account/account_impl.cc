@@ -6,8 +6,11 @@
 
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
 
 #include "account/auth_store.hh"
+#include "account/auth_token_refresh.hh"
 #include "address/address_impl.hh"
 #include "logging/log.hh"
 #include "presence/account_presence.hh"
@@ -175,6 +178,7 @@ void AccountImpl::stackStarted() {
 }
 
 void AccountImpl::stackStopping() {
+    mTokenRefresh.reset();
     mFarewells.clear();
     cancelTimers();
     mPendingChallenge.reset();
@@ -243,6 +247,8 @@ void AccountImpl::tick(Clock::time_point now) {
     }
     if (mPresence)
         mPresence->tick(now);
+    if (mTokenRefresh)
+        mTokenRefresh->poll();
 }
 
 void AccountImpl::onRegisterAnswer(int status, const std::string &phrase, bool fromNetwork, int grantedExpires) {
@@ -290,7 +296,7 @@ void AccountImpl::onChallenge(const std::vector<sip::Challenge> &challenges) {
     }
     for (const auto &challenge : ranked) {
         auto record = mHost->authStore().forChallenge(username(), challenge.realm, domain());
-        if (record && answer(challenge, *record))
+        if (record && answer(challenge, record))
             return;
     }
     if (mPendingChallenge)
@@ -306,23 +312,27 @@ void AccountImpl::onChallenge(const std::vector<sip::Challenge> &challenges) {
     mHost->requestAuthentication(request, wanted.bearer ? AuthMethod::Bearer : AuthMethod::HttpDigest);
 }
 
-bool AccountImpl::answer(const sip::Challenge &challenge, AuthInfo &record) {
+bool AccountImpl::answer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record) {
     if (!mRegistration)
         return false;
     if (challenge.bearer) {
-        const auto token = record.getAccessToken();
+        const auto token = record->getAccessToken();
         if (!token || token->getToken().empty() ||
-            (token->getExpirationTime() != 0 && token->getExpirationTime() <= std::time(nullptr)))
-            return false;
+            (token->getExpirationTime() != 0 && token->getExpirationTime() <= std::time(nullptr))) {
+            if (!TokenRefresh::possible(*record))
+                return false;
+            refreshBearer(challenge, record);
+            return true;
+        }
         mPendingChallenge.reset();
         mCredentialsGiven = true;
         mRegistration->authenticateBearer(token->getToken());
         return true;
     }
-    const std::string ha1 = mHost->authStore().ha1For(record, challenge.realm, challenge.algorithm);
+    const std::string ha1 = mHost->authStore().ha1For(*record, challenge.realm, challenge.algorithm);
     if (ha1.empty())
         return false;
-    const std::string user = record.getUserid().empty() ? record.getUsername() : record.getUserid();
+    const std::string user = record->getUserid().empty() ? record->getUsername() : record->getUserid();
     mPendingChallenge.reset();
     mCredentialsGiven = true;
     mRegistration->authenticate({user, challenge.realm, challenge.algorithm, ha1});
@@ -336,7 +346,42 @@ void AccountImpl::credentialsAdded(const std::shared_ptr<AuthInfo> &info) {
         return;
     if (!info->getDomain().empty() && !sameHost(info->getDomain(), domain()))
         return;
-    answer(*mPendingChallenge, *info);
+    answer(*mPendingChallenge, info);
+}
+
+void AccountImpl::refreshBearer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record) {
+    auto core = mHost->coreHandle();
+    mPendingChallenge = challenge;
+    mAuthenticationDeadline = Clock::now() + mHost->registrationTimings().authenticationWait;
+    const auto config = core->getConfig();
+    http::Settings settings;
+    settings.caFile = core->getRootCa();
+    settings.connectTimeout = std::chrono::milliseconds(config->getInt("misc", "http_connect_timeout_ms", 10000));
+    settings.timeout = std::chrono::milliseconds(config->getInt("misc", "http_timeout_ms", 30000));
+    settings.userAgent = core->getUserAgent();
+    if (!mTokenRefresh)
+        mTokenRefresh = std::make_unique<TokenRefresh>();
+    log(LogLevel::Message, Domain, "access token of " + username() + "@" + domain() + " expired: refreshing it");
+    mTokenRefresh->start(settings, record, config->getBool("app", "oidc_use_id_token", false),
+                         [this, record](const std::string &problem) { bearerRefreshed(record, problem); });
+}
+
+void AccountImpl::bearerRefreshed(const std::shared_ptr<AuthInfo> &record, const std::string &problem) {
+    if (!mHost || !mRegistration || !mPendingChallenge || !mPendingChallenge->bearer)
+        return;
+    if (problem.empty()) {
+        mHost->authStore().save();
+        mPendingChallenge.reset();
+        mCredentialsGiven = true;
+        mRegistration->authenticateBearer(record->getAccessToken()->getToken());
+        return;
+    }
+    log(LogLevel::Warning, Domain, "access token of " + username() + "@" + domain() + " not refreshed: " + problem);
+    // The program signs in again (or gives up) with the same record.
+    if (record->getAuthorizationServer().empty())
+        record->setAuthorizationServer(mPendingChallenge->authorizationServer);
+    mAuthenticationDeadline = Clock::now() + mHost->registrationTimings().authenticationWait;
+    mHost->requestAuthentication(record, AuthMethod::Bearer);
 }
 
 void AccountImpl::abortAuthentication(const std::shared_ptr<const AuthInfo> &info) {

@@ -18,6 +18,8 @@ class AccountPresence;
 
 namespace parlovox::account {
 
+class TokenRefresh;
+
 // One account: its parameters, its registration state machine over the SIP stack and its listeners.
 class AccountImpl final : public Account,
                           public std::enable_shared_from_this<AccountImpl>,
@@ -73,7 +75,10 @@ private:
 
     void startRegistration(bool refreshing);
     std::optional<sip::RegistrationTarget> target() const;
-    bool answer(const sip::Challenge &challenge, AuthInfo &record);
+    bool answer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record);
+    // An expired access token: a new one from the token endpoint before the challenge is answered.
+    void refreshBearer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record);
+    void bearerRefreshed(const std::shared_ptr<AuthInfo> &record, const std::string &problem);
     void fail(Reason reason, const std::string &message, bool retry);
     void setState(RegistrationState state, const std::string &message);
     void cancelTimers();
@@ -103,6 +108,7 @@ private:
     Clock::time_point mAuthenticationDeadline{};
 
     std::unique_ptr<presence::AccountPresence> mPresence;
+    std::unique_ptr<TokenRefresh> mTokenRefresh;
 };
 
 } // namespace parlovox::account

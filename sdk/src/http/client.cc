@@ -1,5 +1,6 @@
 #include "http/client.hh"
 
+#include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <string_view>
@@ -62,6 +63,16 @@ std::string Response::problem() const {
     if (status != 0 && (status < 200 || status >= 300))
         return "the server answered with status " + std::to_string(status);
     return {};
+}
+
+std::vector<std::string> Response::headerValues(std::string_view name) const {
+    std::vector<std::string> values;
+    for (const auto &[header, value] : headers)
+        if (header.size() == name.size() &&
+            std::equal(header.begin(), header.end(), name.begin(),
+                       [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); }))
+            values.push_back(value);
+    return values;
 }
 
 Client::Client() {
@@ -159,6 +170,10 @@ void Client::finish(Transfer &transfer, int curlCode) {
     const char *contentType = nullptr;
     if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
         response.contentType = contentType;
+    // -1: the last request of the transfer, after redirects.
+    for (curl_header *header = nullptr;
+         (header = curl_easy_nextheader(transfer.easy, CURLH_HEADER, -1, header)) != nullptr;)
+        response.headers.emplace_back(header->name, header->value);
     const auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_OK)
         return;

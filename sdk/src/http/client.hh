@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace parlovox::http {
@@ -37,11 +39,15 @@ struct Response {
     long status = 0;
     std::string body;
     std::string contentType;
+    // Header lines of the last answer, names as the server wrote them.
+    std::vector<std::pair<std::string, std::string>> headers;
     // Why the transfer failed before a complete answer arrived; empty when it did.
     std::string error;
 
     // Empty for a complete 2xx answer (or a file read); otherwise a short text saying what went wrong.
     std::string problem() const;
+    // Values of every header named name (any case), in order.
+    std::vector<std::string> headerValues(std::string_view name) const;
 };
 
 // HTTP(S) and file transfers on one curl multi handle, driven by poll() from the core's iterate: no thread of

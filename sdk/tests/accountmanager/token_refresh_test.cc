@@ -1,0 +1,227 @@
+#include <ctime>
+
+#include <gtest/gtest.h>
+
+#include <parlovox/account.hh>
+#include <parlovox/config.hh>
+
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
+
+#include "account/auth_token_refresh.hh"
+#include "accountmanager/account_service.hh"
+#include "core/core_test_support.hh"
+#include "support/log_capture.hh"
+
+namespace parlovox::test {
+namespace {
+
+constexpr const char *Domain = "quilbex7.test";
+constexpr const char *AuthorizationServer = "https://auth.quilbex7.test/realms/q";
+
+// refresh-1 of client quilbex7 gives fresh-access-1 for an hour and the next refresh token.
+const char *const Seed = R"({
+  "refresh_tokens": {"refresh-1": {"client_id": "quilbex7", "username": "alice", "access_token": "fresh-access-1",
+                                   "expires_in": 3600, "refresh_token": "refresh-2"}}
+})";
+
+// A registrar that challenges with Bearer and wants fresh-access-1, a token service, and a core whose record for
+// alice holds an expired access token.
+class TokenRefreshTest : public ::testing::Test {
+protected:
+    void SetUp() override { start("refreshed_bearer_registrar.xml", Seed); }
+
+    void start(const std::string &scenario, const char *seed) {
+        service =
+            std::make_unique<AccountService>(AccountService::Options{.folder = folder.file("service"), .seed = seed});
+        testpeers::Sipp::Options options;
+        options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/accountmanager/" + scenario;
+        options.timeout = std::chrono::seconds(20);
+        registrar = std::make_unique<testpeers::Sipp>(options);
+        ASSERT_TRUE(registrar->waitListening(std::chrono::seconds(10)));
+        core = makeCore(folder);
+        ASSERT_TRUE(core);
+        listener = std::make_shared<RecordingCoreListener>();
+        core->addListener(listener);
+        ASSERT_EQ(core->start(), 0);
+    }
+
+    void TearDown() override {
+        if (core && core->getGlobalState() == GlobalState::On)
+            core->stop();
+    }
+
+    // What the program stores after a sign-in: both tokens with the access token's (now past) expiry.
+    void addExpiredRecord(const std::string &refreshToken, const std::string &clientId, const std::string &endpoint) {
+        auto record = Factory::get()->createAuthInfo("alice", "", "", "", "", Domain);
+        const time_t past = std::time(nullptr) - 60;
+        record->setAccessToken(Factory::get()->createBearerToken("stale-access", past));
+        record->setRefreshToken(Factory::get()->createBearerToken(refreshToken, past));
+        record->setClientId(clientId);
+        record->setTokenEndpointUri(endpoint);
+        core->addAuthInfo(record);
+    }
+
+    std::shared_ptr<Account> addAccount() {
+        auto params = core->createAccountParams();
+        params->setIdentityAddress(Factory::get()->createAddress(std::string("sip:alice@") + Domain));
+        params->setServerAddress(
+            Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(registrar->localPort())));
+        auto account = core->createAccount(params);
+        EXPECT_EQ(core->addAccount(account), 0);
+        return account;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<AccountService> service;
+    std::unique_ptr<testpeers::Sipp> registrar;
+    std::shared_ptr<Core> core;
+    std::shared_ptr<RecordingCoreListener> listener;
+};
+
+TEST_F(TokenRefreshTest, expiredAccessTokenIsRefreshedBeforeTheBearerChallengeIsAnswered) {
+    LoggingService::get()->setLogLevel(LogLevel::Debug);
+    ScopedLogCapture logs;
+    addExpiredRecord("refresh-1", "quilbex7", service->tokenEndpoint());
+    auto account = addAccount();
+    ASSERT_TRUE(iterateUntil(core, [&] { return account->getState() == RegistrationState::Ok; }))
+        << registrar->wait().describe() << service->log();
+    EXPECT_TRUE(listener->authRequests.empty());
+
+    const auto record = account->findAuthInfo();
+    ASSERT_TRUE(record && record->getAccessToken() && record->getRefreshToken());
+    EXPECT_EQ(record->getAccessToken()->getToken(), "fresh-access-1");
+    EXPECT_GT(record->getAccessToken()->getExpirationTime(), std::time(nullptr) + 3000);
+    EXPECT_EQ(record->getRefreshToken()->getToken(), "refresh-2");
+    // Kept for the next start.
+    EXPECT_EQ(core->getConfig()->getString("auth_info_0", "access_token", ""), "fresh-access-1");
+    EXPECT_EQ(core->getConfig()->getString("auth_info_0", "refresh_token", ""), "refresh-2");
+
+    const auto requests = service->control("requests").items();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].stringOf("path"), "/oauth/token");
+    EXPECT_EQ(requests[0].stringOf("grant_type"), "refresh_token");
+    EXPECT_EQ(requests[0].stringOf("client_id"), "quilbex7");
+
+    core->stop();
+    const auto result = registrar->wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    LoggingService::get()->setLogLevel(LogLevel::Message);
+    ASSERT_GT(logs->count(), 0u);
+    for (const auto &line : logs->lines())
+        for (const char *secret : {"stale-access", "refresh-1", "fresh-access-1", "refresh-2"})
+            EXPECT_EQ(line.message.find(secret), std::string::npos) << line.message;
+}
+
+TEST_F(TokenRefreshTest, failedRefreshAsksTheProgramForABearerSignIn) {
+    struct Case {
+        const char *name;
+        std::string refreshToken;
+        std::string clientId;
+        std::string endpoint;
+    };
+    const std::vector<Case> cases{
+        {"unknown refresh token", "refresh-0", "quilbex7", service->tokenEndpoint()},
+        {"another client's token", "refresh-1", "intruder", service->tokenEndpoint()},
+        {"nobody at the endpoint", "refresh-1", "quilbex7",
+         "http://127.0.0.1:" + std::to_string(testpeers::freePort()) + "/oauth/token"},
+        {"endpoint not https", "refresh-1", "quilbex7", "http://192.0.2.1/oauth/token"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        std::filesystem::remove(folder.file("parlovoxrc"));
+        SetUp();
+        addExpiredRecord(c.refreshToken, c.clientId, c.endpoint);
+        auto account = addAccount();
+        ASSERT_TRUE(iterateUntil(core, [&] { return !listener->authRequests.empty(); })) << service->log();
+        EXPECT_EQ(listener->authMethods.front(), AuthMethod::Bearer);
+        const auto request = listener->authRequests.front();
+        EXPECT_EQ(request->getUsername(), "alice");
+        EXPECT_EQ(request->getAuthorizationServer(), AuthorizationServer);
+        EXPECT_NE(account->getState(), RegistrationState::Ok);
+    }
+}
+
+// fresh-access-1 lives one second; refresh-2 then gives fresh-access-2.
+const char *const ExpiringSeed = R"({
+  "refresh_tokens": {
+    "refresh-1": {"client_id": "quilbex7", "username": "alice", "access_token": "fresh-access-1", "expires_in": 1,
+                  "refresh_token": "refresh-2"},
+    "refresh-2": {"client_id": "quilbex7", "username": "alice", "access_token": "fresh-access-2", "expires_in": 3600}
+  }
+})";
+
+class ExpiringTokenTest : public TokenRefreshTest {
+protected:
+    void SetUp() override { start("expiring_bearer_registrar.xml", ExpiringSeed); }
+};
+
+TEST_F(ExpiringTokenTest, tokenThatExpiredWhileRegisteredIsRefreshedForTheNextRegister) {
+    addExpiredRecord("refresh-1", "quilbex7", service->tokenEndpoint());
+    auto account = addAccount();
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return listener->count(RegistrationState::Ok) >= 2; }, std::chrono::seconds(15)))
+        << registrar->wait().describe() << service->log();
+    EXPECT_TRUE(listener->authRequests.empty());
+    EXPECT_EQ(account->getState(), RegistrationState::Ok);
+    EXPECT_EQ(account->findAuthInfo()->getAccessToken()->getToken(), "fresh-access-2");
+
+    int refreshes = 0;
+    const auto requests = service->control("requests");
+    for (const auto &request : requests.items())
+        refreshes += request.stringOf("grant_type") == "refresh_token";
+    EXPECT_EQ(refreshes, 2);
+
+    core->stop();
+    const auto result = registrar->wait();
+    EXPECT_TRUE(result.success) << result.describe();
+}
+
+// The token endpoint's answer, applied to a record.
+TEST(TokenAnswerTest, appliesUsableGrantsOnly) {
+    const time_t now = 1000;
+    struct Case {
+        const char *name;
+        long status;
+        std::string body;
+        bool useIdToken;
+        std::string problem; // empty: applied
+        std::string access;
+        time_t accessExpiry;
+        std::string refresh;
+        time_t refreshExpiry;
+    };
+    const std::vector<Case> cases{
+        {"full grant", 200, R"({"access_token":"a2","expires_in":60,"refresh_token":"r2","refresh_expires_in":600})",
+         false, "", "a2", 1060, "r2", 1600},
+        {"no new refresh token keeps the old", 200, R"({"access_token":"a2","expires_in":"60"})", false, "", "a2", 1060,
+         "r1", 5},
+        {"no lifetime means no known expiry", 200, R"({"access_token":"a2","refresh_token":"r2"})", false, "", "a2", 0,
+         "r2", 0},
+        {"ID token when asked", 200, R"({"access_token":"a2","id_token":"i2"})", true, "", "i2", 0, "r1", 5},
+        {"access token without ID token", 200, R"({"access_token":"a2"})", true, "", "a2", 0, "r1", 5},
+        {"error answer", 400, R"({"error":"invalid_grant"})", false,
+         "the token endpoint answered with status 400 (invalid_grant)", "a1", 5, "r1", 5},
+        {"no access token", 200, R"({"token_type":"Bearer"})", false, "the token endpoint's answer has no access token",
+         "a1", 5, "r1", 5},
+        {"not JSON", 200, "<html/>", false, "the token endpoint's answer is not JSON", "a1", 5, "r1", 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AuthInfo record("alice", "", "", "", "", Domain);
+        record.setAccessToken(std::make_shared<BearerToken>("a1", 5));
+        record.setRefreshToken(std::make_shared<BearerToken>("r1", 5));
+        http::Response response;
+        response.status = c.status;
+        response.body = c.body;
+        EXPECT_EQ(account::applyTokenAnswer(record, response, c.useIdToken, now), c.problem);
+        EXPECT_EQ(record.getAccessToken()->getToken(), c.access);
+        EXPECT_EQ(record.getAccessToken()->getExpirationTime(), c.accessExpiry);
+        EXPECT_EQ(record.getRefreshToken()->getToken(), c.refresh);
+        EXPECT_EQ(record.getRefreshToken()->getExpirationTime(), c.refreshExpiry);
+    }
+}
+
+} // namespace
+} // namespace parlovox::test
