@@ -10,7 +10,6 @@ namespace {
 TEST_F(RegistrationFixture, bearerChallengeAsksForATokenAndTheTokenRegisters) {
     testpeers::Sipp::Options options;
     options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/account/bearer_registrar.xml";
-    options.keys = {{"token", "tok-123"}};
     options.timeout = std::chrono::seconds(20);
     testpeers::Sipp registrar(options);
     ASSERT_TRUE(registrar.waitListening(std::chrono::seconds(10)));
