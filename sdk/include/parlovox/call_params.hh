@@ -6,11 +6,11 @@
 #include <utility>
 
 #include <parlovox/enums.hh>
+#include <parlovox/payload_type.hh>
 
 namespace parlovox {
 
 class Account;
-class PayloadType;
 
 // What a call asks for (Core::createCallParams, then inviteAddressWithParams, acceptWithParams or update), and,
 // read from Call::getCurrentParams or getRemoteParams, what was negotiated or what the peer asked for.
