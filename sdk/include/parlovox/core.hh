@@ -19,6 +19,7 @@ class Address;
 class AudioDevice;
 class AuthInfo;
 class CallLog;
+class CallParams;
 class CallStats;
 class ChatMessage;
 class ChatMessageReaction;
@@ -114,6 +115,35 @@ public:
 
     // User input to an address: a SIP URI, a user name or a phone number at the default account's domain.
     virtual std::shared_ptr<Address> interpretUrl(const std::string &text, bool applyInternationalPrefix) = 0;
+
+    // Calls. A new call is told by onCallCreated, then by its states; it leaves getCalls() at Released.
+    // Parameters: a copy of the call's own, or the defaults for a null call.
+    virtual std::shared_ptr<CallParams> createCallParams(std::shared_ptr<Call> call) = 0;
+    // Null when the address is unusable; otherwise the call, which may still fail (state Error).
+    virtual std::shared_ptr<Call> inviteAddressWithParams(std::shared_ptr<Address> address,
+                                                          std::shared_ptr<CallParams> params) = 0;
+    virtual std::list<std::shared_ptr<Call>> getCalls() const = 0;
+    virtual int getCallsNb() const = 0;
+    // The call in the foreground (not on hold); null when none.
+    virtual std::shared_ptr<Call> getCurrentCall() const = 0;
+    virtual std::shared_ptr<Call> getCallByRemoteAddress2(std::shared_ptr<const Address> remote) const = 0;
+    virtual int terminateAllCalls() = 0;
+    // Default media encryption of new calls, and whether clear calls are refused.
+    virtual MediaEncryption getMediaEncryption() const = 0;
+    virtual void setMediaEncryption(MediaEncryption encryption) = 0;
+    virtual bool isMediaEncryptionMandatory() const = 0;
+    virtual void setMediaEncryptionMandatory(bool mandatory) = 0;
+
+    // Call history, newest first.
+    virtual std::list<std::shared_ptr<CallLog>> getCallLogs() const = 0;
+    // Calls between remote and local (weak equality); a null local means any own identity.
+    virtual std::list<std::shared_ptr<CallLog>> getCallHistory(std::shared_ptr<const Address> remote,
+                                                               std::shared_ptr<const Address> local) const = 0;
+    // Removing a log twice does nothing.
+    virtual void removeCallLog(std::shared_ptr<CallLog> log) = 0;
+    // Incoming calls missed since the last reset.
+    virtual int getMissedCallsCount() const = 0;
+    virtual void resetMissedCallsCount() = 0;
 
     // Presence: one per core, published by every registered account whose parameters enable publishing.
     virtual std::shared_ptr<PresenceModel> createPresenceModel() = 0;

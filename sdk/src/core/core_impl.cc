@@ -11,9 +11,12 @@
 #include "account/params_codec.hh"
 #include "account/section_renumber.hh"
 #include "address/interpret.hh"
+#include "call/call_manager.hh"
 #include "config/file_config.hh"
 #include "logging/log.hh"
 #include "sip/stack.hh"
+#include "storage/call_log_store.hh"
+#include "storage/database.hh"
 
 namespace parlovox::core {
 
@@ -54,6 +57,9 @@ std::shared_ptr<CoreImpl> CoreImpl::create(const std::string &configPath, const 
         return nullptr;
     std::shared_ptr<CoreImpl> core(new CoreImpl(std::move(config)));
     core->loadAccounts();
+    core->mDatabase = storage::Database::open(core->databasePath(), {storage::CallLogStore::schema()});
+    call::CallHost &host = *core;
+    core->mCalls = std::make_unique<call::CallManager>(host, core->mDatabase);
     return core;
 }
 
@@ -65,6 +71,8 @@ CoreImpl::~CoreImpl() {
     for (auto &made : mMadeAccounts)
         if (auto account = made.lock())
             account->detachHost();
+    if (mCalls)
+        mCalls->stackStopping();
     mStack.reset();
     mConfig->flushIfDirty();
 }
@@ -119,6 +127,8 @@ void CoreImpl::startStack() {
         log(LogLevel::Error, Domain, "SIP stack not started: " + error);
         return;
     }
+    mStack->setIncomingHandler(
+        [this](nua_handle_t *handle, const sip_t *sip) { return mCalls->takeIncoming(handle, sip); });
     for (auto &account : mAccounts)
         account->stackStarted();
 }
@@ -129,6 +139,7 @@ void CoreImpl::iterate() {
     if (mHttp)
         mHttp->poll();
     mQueue.drain();
+    mCalls->tick();
     const auto now = account::AccountImpl::Clock::now();
     const auto accounts = mAccounts;
     for (const auto &account : accounts)
@@ -158,6 +169,14 @@ void CoreImpl::stop() {
     setGlobalState(GlobalState::Shutdown, "Shutting down");
     if (mHttp)
         mHttp->cancelAll();
+    // Calls say goodbye on the wire first; whatever is still going on when the time is up ends silently.
+    mCalls->terminateAll();
+    const auto callsDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+    while (mStack && mCalls->callCount() > 0 && std::chrono::steady_clock::now() < callsDeadline) {
+        mStack->step(std::chrono::milliseconds(10));
+        mQueue.drain();
+    }
+    mCalls->stackStopping();
     for (auto &account : mAccounts)
         account->unregister();
     waitForUnregisters(std::chrono::milliseconds(mConfig->getInt("sip", "shutdown_timeout_ms", 3000)));

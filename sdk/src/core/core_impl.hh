@@ -8,6 +8,7 @@
 
 #include "account/account_host.hh"
 #include "account/auth_store.hh"
+#include "call/call_host.hh"
 #include "core/event_queue.hh"
 #include "core/listener_list.hh"
 #include "http/client.hh"
@@ -24,10 +25,21 @@ namespace parlovox::account {
 class AccountImpl;
 }
 
+namespace parlovox::call {
+class CallManager;
+}
+
+namespace parlovox::storage {
+class Database;
+}
+
 namespace parlovox::core {
 
 // The core: lifecycle, listeners, accounts and credentials over one configuration and one SIP stack.
-class CoreImpl final : public Core, public std::enable_shared_from_this<CoreImpl>, private account::AccountHost {
+class CoreImpl final : public Core,
+                       public std::enable_shared_from_this<CoreImpl>,
+                       private account::AccountHost,
+                       private call::CallHost {
 public:
     static std::shared_ptr<CoreImpl> create(const std::string &configPath, const std::string &factoryConfigPath);
     ~CoreImpl() override;
@@ -72,6 +84,28 @@ public:
 
     std::shared_ptr<Address> interpretUrl(const std::string &text, bool applyInternationalPrefix) override;
 
+    // Calls (core_calls.cc).
+    std::shared_ptr<CallParams> createCallParams(std::shared_ptr<Call> call) override;
+    std::shared_ptr<Call> inviteAddressWithParams(std::shared_ptr<Address> address,
+                                                  std::shared_ptr<CallParams> params) override;
+    std::list<std::shared_ptr<Call>> getCalls() const override;
+    int getCallsNb() const override;
+    std::shared_ptr<Call> getCurrentCall() const override;
+    std::shared_ptr<Call> getCallByRemoteAddress2(std::shared_ptr<const Address> remote) const override;
+    int terminateAllCalls() override;
+    MediaEncryption getMediaEncryption() const override;
+    void setMediaEncryption(MediaEncryption encryption) override;
+    bool isMediaEncryptionMandatory() const override;
+    void setMediaEncryptionMandatory(bool mandatory) override;
+    std::list<std::shared_ptr<CallLog>> getCallLogs() const override;
+    std::list<std::shared_ptr<CallLog>> getCallHistory(std::shared_ptr<const Address> remote,
+                                                       std::shared_ptr<const Address> local) const override;
+    void removeCallLog(std::shared_ptr<CallLog> log) override;
+    int getMissedCallsCount() const override;
+    void resetMissedCallsCount() override;
+    // The calls of this core, for the engine's own use and its tests.
+    call::CallManager &calls() const;
+
     std::shared_ptr<PresenceModel> createPresenceModel() override;
     std::shared_ptr<PresenceNote> createPresenceNote(const std::string &content, const std::string &lang) override;
     void setPresenceModel(std::shared_ptr<PresenceModel> model) override;
@@ -99,6 +133,15 @@ private:
                               const std::string &message) override;
     void requestAuthentication(const std::shared_ptr<AuthInfo> &info, AuthMethod method) override;
     std::shared_ptr<const PresenceModel> presenceModel() const override { return mPresenceModel; }
+
+    // CallHost (sipStack, coreHandle and authStore are shared with AccountHost).
+    Config &callConfig() override;
+    std::list<std::shared_ptr<Account>> callAccounts() const override { return getAccountList(); }
+    std::shared_ptr<Account> callDefaultAccount() const override { return getDefaultAccount(); }
+    void notifyCoreListeners(const std::function<void(CoreListener &)> &call) override { mListeners.notify(call); }
+    void postToCore(std::function<void()> task) override { post(std::move(task)); }
+    // The engine's database file: in the data folder when one is set, else beside the configuration.
+    std::string databasePath() const;
 
     void loadAccounts();
     void saveDefaultAccount();
@@ -131,6 +174,8 @@ private:
     std::vector<std::weak_ptr<account::AccountImpl>> mMadeAccounts;
     std::shared_ptr<PresenceModel> mPresenceModel;
     std::unique_ptr<http::Client> mHttp;
+    std::shared_ptr<storage::Database> mDatabase;
+    std::unique_ptr<call::CallManager> mCalls;
 };
 
 } // namespace parlovox::core

@@ -123,13 +123,16 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
         TAG_IF(tlsOn, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_SUBJECTS_OUT)), TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DEPTH(9)),
         TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DATE(1)), NTATAG_SIP_T1(static_cast<unsigned>(settings.t1.count())),
         NTATAG_SIP_T1X64(static_cast<unsigned>(settings.transactionTimeout.count())),
-        NUTAG_USER_AGENT(settings.userAgent.c_str()), TAG_IF(settings.logMessages, TPTAG_LOG(1)), TAG_END());
+        NUTAG_USER_AGENT(settings.userAgent.c_str()), TAG_IF(settings.logMessages, TPTAG_LOG(1)),
+        // Calls carry their own session descriptions: nua's offer/answer engine stays out of the way.
+        NUTAG_MEDIA_ENABLE(0), TAG_END());
     if (!stack->mNua) {
         error = "cannot open the SIP transports";
         return nullptr;
     }
-    nua_set_params(stack->mNua, NUTAG_AUTOANSWER(0), NUTAG_OUTBOUND("no-validate"), NUTAG_KEEPALIVE(0),
-                   NUTAG_RETRY_COUNT(1), TAG_END());
+    nua_set_params(stack->mNua, NUTAG_AUTOANSWER(0), NUTAG_AUTOALERT(0), NUTAG_ALLOW("INFO"), NUTAG_ALLOW("REFER"),
+                   NUTAG_ALLOW("NOTIFY"), NUTAG_OUTBOUND("no-validate"), NUTAG_KEEPALIVE(0), NUTAG_RETRY_COUNT(1),
+                   TAG_END());
     log(LogLevel::Message, Domain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
     return stack;
 }
@@ -216,7 +219,9 @@ void Stack::dispatch(nua_event_t event, int status, const char *phrase, nua_t *,
         static_cast<HandleOwner *>(hmagic)->onNuaEvent(event, status, phrase, handle, sip, tags);
         return;
     }
-    // Calls nobody here takes yet are turned down, so the caller is not left waiting.
+    if (handle && event == nua_i_invite && stack->mIncoming && stack->mIncoming(handle, sip))
+        return;
+    // Calls nobody here takes are turned down, so the caller is not left waiting.
     if (handle && event == nua_i_invite) {
         nua_respond(handle, 480, "Temporarily Unavailable", TAG_END());
         nua_handle_destroy(handle);

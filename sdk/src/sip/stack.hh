@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,11 @@ public:
     // Unbinds the owner: no more events for it; the handle goes away.
     static void destroyHandle(nua_handle_t *handle);
 
+    // Takes INVITEs that arrive on no handle of ours (new calls); true when the handler bound the handle. Without
+    // a handler, or when it declines, the call is refused with 480.
+    using IncomingHandler = std::function<bool(nua_handle_t *handle, const sip_t *sip)>;
+    void setIncomingHandler(IncomingHandler handler) { mIncoming = std::move(handler); }
+
     nua_t *nua() const { return mNua; }
     su_root_t *root() const { return mRoot; }
     void setUserAgent(const std::string &userAgent);
@@ -78,6 +84,7 @@ private:
     int mSipPort = 0;
     int mTlsPort = 0;
     std::string mTlsFolder;
+    IncomingHandler mIncoming;
 };
 
 // Process-wide sofia-sip set-up (su_init, log routing); safe to call repeatedly.

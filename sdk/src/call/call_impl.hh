@@ -1,0 +1,205 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
+
+#include "call/sdp.hh"
+#include "core/listener_list.hh"
+#include "media/audio_stream.hh"
+#include "sip/digest.hh"
+#include "sip/stack.hh"
+#include "storage/call_log_store.hh"
+
+namespace parlovox::call {
+
+class CallManager;
+
+// One call: its INVITE dialog over a nua handle, the offer/answer of its audio stream, its states and its log.
+class CallImpl final : public Call, public std::enable_shared_from_this<CallImpl>, public sip::HandleOwner {
+public:
+    struct Setup {
+        Dir dir = Dir::Outgoing;
+        std::shared_ptr<const Address> local;
+        std::shared_ptr<const Address> remote;
+        std::shared_ptr<Account> account;
+        std::shared_ptr<CallParams> params;
+    };
+
+    CallImpl(CallManager &manager, Setup setup);
+    ~CallImpl() override;
+
+    // Outgoing: sends the INVITE. False when it could not go out (the call then ends in Error).
+    bool start(const std::shared_ptr<const Address> &requestUri);
+    // Incoming: takes the handle of a received INVITE and rings.
+    void receive(nua_handle_t *handle, const sip_t *sip);
+    // The stack goes away: end here and now.
+    void abandon();
+    void tick(std::chrono::steady_clock::time_point now);
+    bool released() const { return mState == State::Released; }
+    bool onHold() const;
+    // This call was asked for by a REFER of referrer, which hears of its progress.
+    void notifyReferrer(const std::shared_ptr<CallImpl> &referrer);
+    void notifyDtmf(int dtmf);
+    void notifyTransferState(State state);
+    void notifyStats(const std::shared_ptr<const CallStats> &stats);
+
+    Dir getDir() const override { return mDir; }
+    State getState() const override { return mState; }
+    State getTransferState() const override { return mTransferState; }
+    Reason getReason() const override { return mReason; }
+    int getDuration() const override;
+    float getCurrentQuality() const override;
+    float getRecordVolume() const override;
+    std::shared_ptr<const Address> getRemoteAddress() const override { return mRemote; }
+    std::shared_ptr<const Address> getToAddress() const override { return mTo; }
+    std::string getCallId() const override { return mCallId; }
+    std::shared_ptr<CallLog> getCallLog() const override { return mLog; }
+    std::shared_ptr<const CallParams> getParams() const override { return mParams; }
+    std::shared_ptr<const CallParams> getCurrentParams() const override { return mCurrentParams; }
+    std::shared_ptr<const CallParams> getRemoteParams() const override { return mRemoteParams; }
+    std::shared_ptr<Conference> getConference() const override { return nullptr; }
+    std::shared_ptr<Core> getCore() const override;
+
+    int accept() override { return acceptWithParams(nullptr); }
+    int acceptWithParams(std::shared_ptr<CallParams> params) override;
+    int decline(Reason reason) override;
+    int terminate() override;
+    int terminateWithErrorInfo(std::shared_ptr<ErrorInfo> info) override;
+    int pause() override;
+    int resume() override;
+    int update(std::shared_ptr<CallParams> params) override;
+    int transferTo(std::shared_ptr<Address> target) override;
+    int transferToAnother(std::shared_ptr<Call> dest) override;
+    int sendDtmf(char digit) override;
+
+    bool getMicrophoneMuted() const override { return mMicMuted; }
+    void setMicrophoneMuted(bool muted) override;
+    bool getSpeakerMuted() const override { return mSpeakerMuted; }
+    void setSpeakerMuted(bool muted) override;
+    float getMicrophoneVolumeGain() const override { return mMicGain; }
+    void setMicrophoneVolumeGain(float gain) override { mMicGain = gain; }
+    float getSpeakerVolumeGain() const override { return mSpeakerGain; }
+    void setSpeakerVolumeGain(float gain) override { mSpeakerGain = gain; }
+    std::shared_ptr<const AudioDevice> getInputAudioDevice() const override { return mInputDevice; }
+    void setInputAudioDevice(std::shared_ptr<AudioDevice> device) override { mInputDevice = std::move(device); }
+    std::shared_ptr<const AudioDevice> getOutputAudioDevice() const override { return mOutputDevice; }
+    void setOutputAudioDevice(std::shared_ptr<AudioDevice> device) override { mOutputDevice = std::move(device); }
+
+    void startRecording() override;
+    void stopRecording() override;
+
+    std::shared_ptr<const VideoSourceDescriptor> getVideoSource() const override { return nullptr; }
+    void setVideoSource(std::shared_ptr<const VideoSourceDescriptor>) override {}
+    void *createNativeVideoWindowId() override { return nullptr; }
+    void setNativeVideoWindowId(void *) override {}
+
+    bool getAuthenticationTokenVerified() const override { return false; }
+    bool getZrtpCacheMismatchFlag() const override { return false; }
+    std::string getLocalAuthenticationToken() const override { return {}; }
+    std::list<std::string> getRemoteAuthenticationTokens() const override { return {}; }
+    void checkAuthenticationTokenSelected(const std::string &) override {}
+    void skipZrtpAuthentication() override {}
+
+    std::shared_ptr<const CallStats> getStats(StreamType type) const override;
+    std::shared_ptr<const CallStats> getAudioStats() const override { return mStats; }
+    std::shared_ptr<const CallStats> getVideoStats() const override { return nullptr; }
+
+    void addListener(std::shared_ptr<CallListener> listener) override { mListeners.add(std::move(listener)); }
+    void removeListener(std::shared_ptr<CallListener> listener) override { mListeners.remove(listener); }
+
+    void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
+                    tagi_t tags[]) override;
+
+private:
+    enum class Pending { None, Pause, Resume, Update };
+
+    void setState(State state, const std::string &message);
+    void tellReferrer(State state);
+    void createLog(const std::string &callId);
+    // Our session description with the given direction, a new version each time.
+    std::string localSdp(MediaDirection direction, const std::optional<AudioAgreement> &answer = std::nullopt);
+    MediaDirection wantedDirection() const;
+    // Starts or restarts the stream for what the last exchange settled; false when the SDP gives nothing usable.
+    bool applyMedia();
+    void stopMedia();
+    bool takeRemoteSdp(const sip_t *sip);
+    void sendInvite(const std::string &authorization, bool proxyAuthorization);
+    bool answerChallenge(const sip_t *sip, bool proxy);
+    void onInviteAnswer(int status, const std::string &phrase, const sip_t *sip);
+    void onReinviteAnswer(int status, const std::string &phrase, const sip_t *sip);
+    void onReinvite(const sip_t *sip);
+    void onInfo(const sip_t *sip);
+    void onNotify(const sip_t *sip);
+    void onRefer(const sip_t *sip);
+    // The dialog is over: End (or Error with the reason given before), then Released.
+    void finish(const std::string &message);
+    void release();
+    void fail(Reason reason, const std::string &message);
+    int refuse(int status, const std::string &phrase);
+    bool ringing() const;
+    bool answered() const { return mConnectedAt.has_value(); }
+
+    CallManager &mManager;
+    Dir mDir;
+    State mState = State::Idle;
+    State mTransferState = State::Idle;
+    Reason mReason = Reason::None;
+    bool mError = false;
+    std::shared_ptr<const Address> mLocal;
+    std::shared_ptr<const Address> mRemote;
+    std::shared_ptr<const Address> mTo;
+    std::shared_ptr<Account> mAccount;
+    std::shared_ptr<CallParams> mParams;
+    std::shared_ptr<CallParams> mCurrentParams;
+    std::shared_ptr<CallParams> mRemoteParams;
+    std::shared_ptr<storage::CallLogImpl> mLog;
+    core::ListenerList<CallListener> mListeners;
+
+    nua_handle_t *mHandle = nullptr;
+    std::string mCallId;
+    std::string mRequestUri;
+    std::string mRoute;
+    std::string mContact;
+    std::string mLocalTag;
+    std::string mRemoteTag;
+    int mAuthAttempts = 0;
+    std::optional<sip::DigestChallenge> mChallenge;
+
+    std::unique_ptr<media::AudioStream> mStream;
+    std::string mMediaAddress;
+    std::uint64_t mSdpSession = 0;
+    std::uint64_t mSdpVersion = 0;
+    std::vector<SdpCodec> mOffered;
+    std::optional<SdpSession> mRemoteSdp;
+    std::optional<AudioAgreement> mAgreement;
+    // Our side of the stream as the last exchange settled it.
+    MediaDirection mDirection = MediaDirection::SendRecv;
+    // An offer received (incoming INVITE) waiting for our answer.
+    bool mRemoteOffered = false;
+    Pending mPending = Pending::None;
+    bool mPausedByUs = false;
+    bool mPausedByPeer = false;
+    bool mEnded = false;
+
+    storage::CallOutcome mOutcome;
+    std::optional<std::chrono::steady_clock::time_point> mConnectedAt;
+    std::optional<std::chrono::steady_clock::time_point> mRingUntil;
+    std::shared_ptr<const CallStats> mStats;
+    bool mMicMuted = false;
+    bool mSpeakerMuted = false;
+    float mMicGain = 1.0f;
+    float mSpeakerGain = 1.0f;
+    std::shared_ptr<AudioDevice> mInputDevice;
+    std::shared_ptr<AudioDevice> mOutputDevice;
+    // The call that a REFER of ours asked to be replaced, told when the transfer ends.
+    std::weak_ptr<CallImpl> mTransferred;
+    std::weak_ptr<CallImpl> mReferrer;
+    std::string mLastFragment;
+};
+
+} // namespace parlovox::call

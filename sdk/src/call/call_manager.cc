@@ -1,0 +1,262 @@
+#include "call/call_manager.hh"
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_status.h>
+
+#include "address/address_impl.hh"
+#include "call/call_impl.hh"
+#include "logging/log.hh"
+#include "media/payload_types.hh"
+#include "sip/stack.hh"
+
+namespace parlovox::call {
+
+namespace {
+
+constexpr std::string_view Domain = "call";
+
+// Media threads post here; the task runs at the core's next iterate.
+class HostSink final : public media::EventSink {
+public:
+    explicit HostSink(CallHost &host) : mHost(host) {}
+    void post(Task task) override { mHost.postToCore(std::move(task)); }
+
+private:
+    CallHost &mHost;
+};
+
+} // namespace
+
+std::shared_ptr<Address> addressOfHeader(const sip_addr_t *header) {
+    if (!header)
+        return nullptr;
+    char *uri = url_as_string(nullptr, header->a_url);
+    std::string text = "<" + std::string(uri ? uri : "") + ">";
+    su_free(nullptr, uri);
+    if (header->a_display && *header->a_display)
+        text = std::string(header->a_display) + " " + text;
+    return address::AddressImpl::parse(text);
+}
+
+CallManager::CallManager(CallHost &host, std::shared_ptr<storage::Database> database)
+    : mHost(host), mDatabase(std::move(database)), mLogs(std::make_unique<storage::CallLogStore>(mDatabase)),
+      mSink(std::make_shared<HostSink>(host)) {}
+
+CallManager::~CallManager() {
+    stackStopping();
+}
+
+std::vector<SdpCodec> CallManager::localCodecs() const {
+    std::vector<SdpCodec> codecs;
+    for (const auto &type : media::defaultAudioPayloadTypes())
+        if (type->enabled())
+            codecs.push_back({type->getNumber(), type->getMimeType(), type->getClockRate(), type->getChannels(),
+                              type->getRecvFmtp()});
+    return codecs;
+}
+
+void CallManager::applySoundSettings() {
+    auto &config = mHost.callConfig();
+    const std::string capture = config.getString("sound", "file_card_capture", "");
+    const std::string playback = config.getString("sound", "file_card_playback", "");
+    if (!capture.empty())
+        mSoundCards.fileCard()->setCaptureFile(capture);
+    if (!playback.empty())
+        mSoundCards.fileCard()->setPlaybackFile(playback);
+}
+
+std::shared_ptr<media::SoundCard> CallManager::captureCard() {
+    applySoundSettings();
+    if (auto card = mSoundCards.find(mHost.callConfig().getString("sound", "capture_dev_id", "")))
+        return card;
+    return mSoundCards.defaultCard(AudioDevice::Capabilities::Record);
+}
+
+std::shared_ptr<media::SoundCard> CallManager::playbackCard() {
+    applySoundSettings();
+    if (auto card = mSoundCards.find(mHost.callConfig().getString("sound", "playback_dev_id", "")))
+        return card;
+    return mSoundCards.defaultCard(AudioDevice::Capabilities::Play);
+}
+
+std::shared_ptr<Account> CallManager::accountFor(const std::shared_ptr<const Address> &local) const {
+    if (local)
+        for (const auto &account : mHost.callAccounts())
+            if (const auto identity = account->getParams()->getIdentityAddress();
+                identity && identity->getUsername() == local->getUsername() &&
+                (identity->weakEqual(local) || local->getDomain() == identity->getDomain()))
+                return account;
+    return mHost.callDefaultAccount();
+}
+
+std::shared_ptr<CallParams> CallManager::createParams(const std::shared_ptr<Call> &call) const {
+    if (call)
+        return call->getParams()->clone();
+    auto params = std::make_shared<CallParams>();
+    params->setMediaEncryption(static_cast<MediaEncryption>(mHost.callConfig().getInt("sip", "media_encryption", 0)));
+    return params;
+}
+
+void CallManager::add(const std::shared_ptr<CallImpl> &call) {
+    mCalls.push_back(call);
+    auto core = mHost.coreHandle();
+    if (mCalls.size() == 1)
+        mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onFirstCallStarted(core); });
+    std::shared_ptr<Call> handle = call;
+    mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onCallCreated(core, handle); });
+}
+
+std::shared_ptr<Call> CallManager::invite(const std::shared_ptr<const Address> &address,
+                                          const std::shared_ptr<const CallParams> &params) {
+    if (!address || address->getDomain().empty())
+        return nullptr;
+    auto chosen = params ? params->clone() : createParams(nullptr);
+    auto account = chosen->getAccount() ? chosen->getAccount() : mHost.callDefaultAccount();
+    std::shared_ptr<const Address> local;
+    if (account)
+        local = account->getParams()->getIdentityAddress();
+    if (!local) {
+        auto *stack = mHost.sipStack();
+        local = address::AddressImpl::parse("sip:anonymous@" +
+                                            (stack ? stack->localAddressFor(address->getDomain()) : "localhost"));
+    }
+    CallImpl::Setup setup;
+    setup.dir = Call::Dir::Outgoing;
+    setup.local = local;
+    setup.remote = address->clone();
+    setup.account = account;
+    setup.params = chosen;
+    auto call = std::make_shared<CallImpl>(*this, setup);
+    add(call);
+    call->start(address);
+    return call;
+}
+
+bool CallManager::takeIncoming(nua_handle_t *handle, const sip_t *sip) {
+    if (!sip || !sip->sip_from || !sip->sip_to)
+        return false;
+    auto remote = addressOfHeader(sip->sip_from);
+    auto local = addressOfHeader(sip->sip_to);
+    if (!remote || !local)
+        return false;
+    CallImpl::Setup setup;
+    setup.dir = Call::Dir::Incoming;
+    setup.local = local;
+    setup.remote = remote;
+    setup.account = accountFor(local);
+    setup.params = createParams(nullptr);
+    if (setup.account)
+        setup.params->setAccount(setup.account);
+    auto call = std::make_shared<CallImpl>(*this, setup);
+    nua_handle_bind(handle, static_cast<sip::HandleOwner *>(call.get()));
+    add(call);
+    call->receive(handle, sip);
+    return true;
+}
+
+void CallManager::referred(const std::shared_ptr<CallImpl> &call, const std::shared_ptr<const Address> &target,
+                           const std::string &replaces) {
+    auto params = createParams(nullptr);
+    params->setAccount(accountFor(call->getCallLog() ? call->getCallLog()->getLocalAddress() : nullptr));
+    if (!replaces.empty())
+        params->addCustomHeader("Replaces", replaces);
+    auto created = invite(target, params);
+    if (!created)
+        log(LogLevel::Warning, Domain, "transfer to " + target->asString() + " not placed");
+    else
+        std::static_pointer_cast<CallImpl>(created)->notifyReferrer(call);
+}
+
+std::list<std::shared_ptr<Call>> CallManager::calls() const {
+    return {mCalls.begin(), mCalls.end()};
+}
+
+std::shared_ptr<Call> CallManager::currentCall() const {
+    for (const auto &call : mCalls) {
+        const auto state = call->getState();
+        if (state == Call::State::StreamsRunning || state == Call::State::Connected ||
+            state == Call::State::OutgoingInit || state == Call::State::OutgoingProgress ||
+            state == Call::State::OutgoingRinging || state == Call::State::OutgoingEarlyMedia ||
+            state == Call::State::Updating || state == Call::State::UpdatedByRemote)
+            return call;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Call> CallManager::callByRemoteAddress(const std::shared_ptr<const Address> &remote) const {
+    if (!remote)
+        return nullptr;
+    for (const auto &call : mCalls)
+        if (call->getRemoteAddress() && call->getRemoteAddress()->weakEqual(remote))
+            return call;
+    return nullptr;
+}
+
+int CallManager::terminateAll() {
+    const auto calls = mCalls;
+    for (const auto &call : calls)
+        call->terminate();
+    return 0;
+}
+
+void CallManager::stackStopping() {
+    const auto calls = mCalls;
+    for (const auto &call : calls)
+        call->abandon();
+    mCalls.clear();
+}
+
+void CallManager::tick() {
+    const auto now = std::chrono::steady_clock::now();
+    const auto calls = mCalls;
+    for (const auto &call : calls)
+        call->tick(now);
+}
+
+void CallManager::stateChanged(const std::shared_ptr<CallImpl> &call, Call::State state, const std::string &message) {
+    auto core = mHost.coreHandle();
+    std::shared_ptr<Call> handle = call;
+    mHost.notifyCoreListeners(
+        [&](CoreListener &listener) { listener.onCallStateChanged(core, handle, state, message); });
+    if (state != Call::State::Released)
+        return;
+    const auto before = mCalls.size();
+    std::erase(mCalls, call);
+    if (before > 0 && mCalls.empty())
+        mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onLastCallEnded(core); });
+}
+
+void CallManager::logUpdated(const std::shared_ptr<CallLog> &log) {
+    auto core = mHost.coreHandle();
+    mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onCallLogUpdated(core, log); });
+}
+
+void CallManager::dtmfReceived(const std::shared_ptr<CallImpl> &call, int dtmf) {
+    auto core = mHost.coreHandle();
+    std::shared_ptr<Call> handle = call;
+    call->notifyDtmf(dtmf);
+    mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onDtmfReceived(core, handle, dtmf); });
+}
+
+void CallManager::transferStateChanged(const std::shared_ptr<CallImpl> &call, Call::State state) {
+    auto core = mHost.coreHandle();
+    std::shared_ptr<Call> handle = call;
+    call->notifyTransferState(state);
+    mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onTransferStateChanged(core, handle, state); });
+}
+
+void CallManager::statsUpdated(const std::shared_ptr<CallImpl> &call, const std::shared_ptr<const CallStats> &stats) {
+    auto core = mHost.coreHandle();
+    std::shared_ptr<Call> handle = call;
+    call->notifyStats(stats);
+    mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onCallStatsUpdated(core, handle, stats); });
+}
+
+} // namespace parlovox::call

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sofia-sip/nua.h>
+
+#include <parlovox/call.hh>
+
+#include "call/call_host.hh"
+#include "call/sdp.hh"
+#include "media/event_sink.hh"
+#include "media/sound_card_manager.hh"
+#include "storage/call_log_store.hh"
+
+namespace parlovox {
+class CallParams;
+}
+
+namespace parlovox::call {
+
+class CallImpl;
+
+// "display" <uri> of a From, To or Refer-To header, without its parameters (tags belong to the dialog).
+std::shared_ptr<Address> addressOfHeader(const sip_addr_t *header);
+
+// The calls of one core: creates them, keeps the list the core hands out, tells the core's listeners, and owns
+// what every call shares (call history, sound cards, the codecs offered).
+class CallManager {
+public:
+    CallManager(CallHost &host, std::shared_ptr<storage::Database> database);
+    ~CallManager();
+    CallManager(const CallManager &) = delete;
+    CallManager &operator=(const CallManager &) = delete;
+
+    std::shared_ptr<Call> invite(const std::shared_ptr<const Address> &address,
+                                 const std::shared_ptr<const CallParams> &params);
+    std::shared_ptr<CallParams> createParams(const std::shared_ptr<Call> &call) const;
+    std::list<std::shared_ptr<Call>> calls() const;
+    int callCount() const { return static_cast<int>(mCalls.size()); }
+    // The call in the foreground: running, not on hold.
+    std::shared_ptr<Call> currentCall() const;
+    std::shared_ptr<Call> callByRemoteAddress(const std::shared_ptr<const Address> &remote) const;
+    int terminateAll();
+
+    storage::CallLogStore &logs() { return *mLogs; }
+    media::SoundCardManager &soundCards() { return mSoundCards; }
+
+    // An INVITE on no handle of ours: a new incoming call. False when it was refused.
+    bool takeIncoming(nua_handle_t *handle, const sip_t *sip);
+    // The stack is about to go: every call ends at once, without a word on the wire.
+    void stackStopping();
+    // Timers of the calls (no-answer time-out).
+    void tick();
+
+    // For the calls.
+    CallHost &host() { return mHost; }
+    std::shared_ptr<media::EventSink> eventSink() const { return mSink; }
+    // Our audio codecs in offer order, telephone-event included.
+    std::vector<SdpCodec> localCodecs() const;
+    std::shared_ptr<media::SoundCard> captureCard();
+    std::shared_ptr<media::SoundCard> playbackCard();
+    void stateChanged(const std::shared_ptr<CallImpl> &call, Call::State state, const std::string &message);
+    void logUpdated(const std::shared_ptr<CallLog> &log);
+    void dtmfReceived(const std::shared_ptr<CallImpl> &call, int dtmf);
+    void transferStateChanged(const std::shared_ptr<CallImpl> &call, Call::State state);
+    void statsUpdated(const std::shared_ptr<CallImpl> &call, const std::shared_ptr<const CallStats> &stats);
+    // A REFER asked call to be transferred to target (replaces: the dialog the new call takes over).
+    void referred(const std::shared_ptr<CallImpl> &call, const std::shared_ptr<const Address> &target,
+                  const std::string &replaces);
+    // The account whose identity matches the address (weakly), else the default one; may be null.
+    std::shared_ptr<Account> accountFor(const std::shared_ptr<const Address> &local) const;
+
+private:
+    void add(const std::shared_ptr<CallImpl> &call);
+    void applySoundSettings();
+
+    CallHost &mHost;
+    std::shared_ptr<storage::Database> mDatabase;
+    std::unique_ptr<storage::CallLogStore> mLogs;
+    media::SoundCardManager mSoundCards;
+    std::shared_ptr<media::EventSink> mSink;
+    std::vector<std::shared_ptr<CallImpl>> mCalls;
+};
+
+} // namespace parlovox::call

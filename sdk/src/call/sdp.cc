@@ -1,0 +1,304 @@
+#include "call/sdp.hh"
+
+#include <charconv>
+#include <sstream>
+
+#include "text/blanks.hh"
+
+namespace parlovox::call {
+
+namespace {
+
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::optional<int> number(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> words(std::string_view text) {
+    std::vector<std::string_view> result;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t start = text.find_first_not_of(' ', at);
+        if (start == std::string_view::npos)
+            break;
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        result.push_back(text.substr(start, end - start));
+        at = end;
+    }
+    return result;
+}
+
+SdpCodec staticCodec(int number) {
+    switch (number) {
+    case 0:
+        return {0, "PCMU", 8000, 1, {}};
+    case 8:
+        return {8, "PCMA", 8000, 1, {}};
+    case 9:
+        return {9, "G722", 8000, 1, {}};
+    case 18:
+        return {18, "G729", 8000, 1, {}};
+    default:
+        return {number, {}, 8000, 1, {}};
+    }
+}
+
+const char *directionAttribute(MediaDirection direction) {
+    switch (direction) {
+    case MediaDirection::Inactive:
+        return "inactive";
+    case MediaDirection::SendOnly:
+        return "sendonly";
+    case MediaDirection::RecvOnly:
+        return "recvonly";
+    default:
+        return "sendrecv";
+    }
+}
+
+bool sameCodec(const SdpCodec &a, const SdpCodec &b) {
+    return sameText(a.name, b.name) && a.clockRate == b.clockRate;
+}
+
+const SdpCodec *telephoneEventAt(const std::vector<SdpCodec> &codecs, int clockRate) {
+    for (const auto &codec : codecs)
+        if (codec.isTelephoneEvent() && codec.clockRate == clockRate)
+            return &codec;
+    return nullptr;
+}
+
+} // namespace
+
+bool SdpCodec::isTelephoneEvent() const {
+    return sameText(name, "telephone-event");
+}
+
+std::optional<SdpSession> parseSdp(std::string_view text) {
+    SdpSession session;
+    bool sawVersion = false;
+    // Attributes before the first m= line belong to the session; a direction there is the default of every stream.
+    MediaDirection sessionDirection = MediaDirection::SendRecv;
+    SdpAudio *audio = nullptr;
+    bool inOtherMedia = false;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() < 2 || line[1] != '=')
+            continue;
+        const char type = line[0];
+        const std::string_view value = line.substr(2);
+        if (type == 'v') {
+            sawVersion = true;
+        } else if (type == 'o') {
+            const auto parts = words(value);
+            if (parts.size() >= 6) {
+                std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), session.sessionId);
+                std::from_chars(parts[2].data(), parts[2].data() + parts[2].size(), session.version);
+                session.originAddress = std::string(parts[5]);
+            }
+        } else if (type == 'c') {
+            const auto parts = words(value);
+            if (parts.size() < 3)
+                continue;
+            std::string address(parts[2]);
+            // Multicast TTL and count are not for us.
+            address = address.substr(0, address.find('/'));
+            if (audio)
+                audio->address = address;
+            else if (!inOtherMedia)
+                session.connection = address;
+        } else if (type == 'm') {
+            const auto parts = words(value);
+            if (parts.size() < 3)
+                return std::nullopt;
+            const auto port = number(parts[1].substr(0, parts[1].find('/')));
+            if (!port)
+                return std::nullopt;
+            audio = nullptr;
+            inOtherMedia = true;
+            if (parts[0] != "audio" || session.audio)
+                continue;
+            inOtherMedia = false;
+            session.audio.emplace();
+            audio = &*session.audio;
+            audio->port = *port;
+            audio->profile = std::string(parts[2]);
+            audio->direction = sessionDirection;
+            for (std::size_t i = 3; i < parts.size(); ++i)
+                if (const auto payload = number(parts[i]))
+                    audio->codecs.push_back(staticCodec(*payload));
+        } else if (type == 'a') {
+            const std::size_t colon = value.find(':');
+            const std::string_view name = value.substr(0, colon);
+            const std::string_view rest =
+                colon == std::string_view::npos ? std::string_view() : value.substr(colon + 1);
+            std::optional<MediaDirection> direction;
+            if (name == "sendrecv")
+                direction = MediaDirection::SendRecv;
+            else if (name == "sendonly")
+                direction = MediaDirection::SendOnly;
+            else if (name == "recvonly")
+                direction = MediaDirection::RecvOnly;
+            else if (name == "inactive")
+                direction = MediaDirection::Inactive;
+            if (direction) {
+                if (audio)
+                    audio->direction = *direction;
+                else if (!inOtherMedia)
+                    sessionDirection = *direction;
+                continue;
+            }
+            if (!audio)
+                continue;
+            if (name == "record") {
+                audio->recording = rest == "on";
+            } else if (name == "rtcp") {
+                const auto parts = words(rest);
+                if (!parts.empty())
+                    audio->rtcpPort = number(parts[0]).value_or(0);
+            } else if (name == "rtpmap" || name == "fmtp") {
+                const std::size_t space = rest.find(' ');
+                if (space == std::string_view::npos)
+                    continue;
+                const auto payload = number(rest.substr(0, space));
+                if (!payload)
+                    continue;
+                for (auto &codec : audio->codecs) {
+                    if (codec.number != *payload)
+                        continue;
+                    const std::string_view description = text::trimBlanks(rest.substr(space + 1));
+                    if (name == "fmtp") {
+                        codec.fmtp = std::string(description);
+                        continue;
+                    }
+                    const std::size_t slash = description.find('/');
+                    codec.name = std::string(description.substr(0, slash));
+                    if (slash == std::string_view::npos)
+                        continue;
+                    const std::string_view rateAndChannels = description.substr(slash + 1);
+                    const std::size_t second = rateAndChannels.find('/');
+                    codec.clockRate = number(rateAndChannels.substr(0, second)).value_or(codec.clockRate);
+                    if (second != std::string_view::npos)
+                        codec.channels = number(rateAndChannels.substr(second + 1)).value_or(1);
+                }
+            }
+        }
+    }
+    if (!sawVersion)
+        return std::nullopt;
+    if (session.audio && session.audio->address.empty())
+        session.audio->address = session.connection;
+    return session;
+}
+
+std::string formatSdp(const SdpSession &session) {
+    const bool ipv6 = session.originAddress.find(':') != std::string::npos;
+    const char *family = ipv6 ? "IP6" : "IP4";
+    std::ostringstream out;
+    out << "v=0\r\n"
+        << "o=- " << session.sessionId << ' ' << session.version << " IN " << family << ' ' << session.originAddress
+        << "\r\n"
+        << "s=Talk\r\n";
+    const std::string &connection = session.connection.empty() ? session.originAddress : session.connection;
+    out << "c=IN " << family << ' ' << connection << "\r\n"
+        << "t=0 0\r\n";
+    if (const auto &audio = session.audio) {
+        out << "m=audio " << audio->port << ' ' << audio->profile;
+        for (const auto &codec : audio->codecs)
+            out << ' ' << codec.number;
+        out << "\r\n";
+        if (audio->port != 0)
+            out << "a=rtcp:" << (audio->rtcpPort ? audio->rtcpPort : audio->port + 1) << "\r\n";
+        for (const auto &codec : audio->codecs) {
+            out << "a=rtpmap:" << codec.number << ' ' << codec.name << '/' << codec.clockRate;
+            if (codec.channels > 1)
+                out << '/' << codec.channels;
+            out << "\r\n";
+            if (!codec.fmtp.empty())
+                out << "a=fmtp:" << codec.number << ' ' << codec.fmtp << "\r\n";
+        }
+        if (audio->recording)
+            out << "a=record:on\r\n";
+        out << "a=" << directionAttribute(audio->direction) << "\r\n";
+    }
+    return out.str();
+}
+
+MediaDirection reverse(MediaDirection direction) {
+    switch (direction) {
+    case MediaDirection::SendOnly:
+        return MediaDirection::RecvOnly;
+    case MediaDirection::RecvOnly:
+        return MediaDirection::SendOnly;
+    default:
+        return direction;
+    }
+}
+
+MediaDirection intersect(MediaDirection a, MediaDirection b) {
+    if (a == MediaDirection::Invalid || b == MediaDirection::Invalid)
+        return MediaDirection::Invalid;
+    const int bits = static_cast<int>(a) & static_cast<int>(b);
+    return static_cast<MediaDirection>(bits);
+}
+
+std::optional<AudioAgreement> chooseFromOffer(const SdpAudio &offer, const std::vector<SdpCodec> &ours) {
+    for (const auto &offered : offer.codecs) {
+        if (offered.isTelephoneEvent())
+            continue;
+        for (const auto &mine : ours) {
+            if (mine.isTelephoneEvent() || !sameCodec(mine, offered))
+                continue;
+            AudioAgreement agreement;
+            agreement.codec = offered;
+            agreement.codec.channels = std::max(offered.channels, mine.channels);
+            if (agreement.codec.fmtp.empty())
+                agreement.codec.fmtp = mine.fmtp;
+            if (telephoneEventAt(ours, offered.clockRate))
+                if (const auto *event = telephoneEventAt(offer.codecs, offered.clockRate))
+                    agreement.telephoneEvent = event->number;
+            return agreement;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<AudioAgreement> readAnswer(const SdpAudio &answer, const std::vector<SdpCodec> &offered) {
+    for (const auto &answered : answer.codecs) {
+        if (answered.isTelephoneEvent())
+            continue;
+        for (const auto &mine : offered) {
+            if (mine.isTelephoneEvent() || !sameCodec(mine, answered))
+                continue;
+            AudioAgreement agreement;
+            agreement.codec = answered;
+            if (const auto *event = telephoneEventAt(answer.codecs, answered.clockRate))
+                agreement.telephoneEvent = event->number;
+            for (const auto &other : offered)
+                if (!other.isTelephoneEvent() && other.number != answered.number)
+                    agreement.alsoReceived.push_back(other);
+            return agreement;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace parlovox::call

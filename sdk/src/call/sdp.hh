@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <parlovox/enums.hh>
+
+namespace parlovox::call {
+
+// One payload of an m= line, with what its rtpmap and fmtp say (static numbers get their well-known names).
+struct SdpCodec {
+    int number = -1;
+    std::string name;
+    int clockRate = 8000;
+    int channels = 1;
+    std::string fmtp;
+
+    bool isTelephoneEvent() const;
+};
+
+struct SdpAudio {
+    std::string address;
+    // 0: the stream is refused.
+    int port = 0;
+    // 0: port + 1.
+    int rtcpPort = 0;
+    std::string profile = "RTP/AVP";
+    std::vector<SdpCodec> codecs;
+    MediaDirection direction = MediaDirection::SendRecv;
+    // a=record:on, the peer records the call.
+    bool recording = false;
+};
+
+// The part of a session description a call uses: the origin and its first audio stream.
+struct SdpSession {
+    std::string originAddress;
+    std::uint64_t sessionId = 0;
+    std::uint64_t version = 0;
+    std::string connection;
+    std::optional<SdpAudio> audio;
+};
+
+// Nothing when the text is not a session description we can read (no v= line, broken m= line).
+std::optional<SdpSession> parseSdp(std::string_view text);
+std::string formatSdp(const SdpSession &session);
+
+// The direction the other side of an exchange takes: sendonly answers recvonly and so on; sendrecv stays.
+MediaDirection reverse(MediaDirection direction);
+// What both sides allow: the tighter of the two.
+MediaDirection intersect(MediaDirection a, MediaDirection b);
+
+// What an exchange settled for the audio stream, seen from our side.
+struct AudioAgreement {
+    SdpCodec codec;
+    // telephone-event at the codec's clock rate; -1 when none.
+    int telephoneEvent = -1;
+    // Payloads of our offer the peer may also send.
+    std::vector<SdpCodec> alsoReceived;
+};
+
+// Picks, from the offer's codecs in the offer's order, the first one we support; nothing when none.
+std::optional<AudioAgreement> chooseFromOffer(const SdpAudio &offer, const std::vector<SdpCodec> &ours);
+// Reads the answer to our offer: the first codec of the answer we offered.
+std::optional<AudioAgreement> readAnswer(const SdpAudio &answer, const std::vector<SdpCodec> &offered);
+
+} // namespace parlovox::call

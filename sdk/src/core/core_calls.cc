@@ -1,0 +1,97 @@
+#include <filesystem>
+
+#include <parlovox/call_params.hh>
+#include <parlovox/factory.hh>
+
+#include "call/call_manager.hh"
+#include "config/file_config.hh"
+#include "core/core_impl.hh"
+
+namespace parlovox::core {
+
+call::CallManager &CoreImpl::calls() const {
+    return *mCalls;
+}
+
+Config &CoreImpl::callConfig() {
+    return *mConfig;
+}
+
+std::string CoreImpl::databasePath() const {
+    const std::string dataDir = Factory::get()->getDataDir();
+    if (!dataDir.empty())
+        return (std::filesystem::path(dataDir) / "parlovox.db").string();
+    if (mConfig->path().empty())
+        return {};
+    return (std::filesystem::path(mConfig->path()).parent_path() / "parlovox.db").string();
+}
+
+std::shared_ptr<CallParams> CoreImpl::createCallParams(std::shared_ptr<Call> call) {
+    return mCalls->createParams(call);
+}
+
+std::shared_ptr<Call> CoreImpl::inviteAddressWithParams(std::shared_ptr<Address> address,
+                                                        std::shared_ptr<CallParams> params) {
+    if (mState != GlobalState::On)
+        return nullptr;
+    return mCalls->invite(address, params);
+}
+
+std::list<std::shared_ptr<Call>> CoreImpl::getCalls() const {
+    return mCalls->calls();
+}
+
+int CoreImpl::getCallsNb() const {
+    return mCalls->callCount();
+}
+
+std::shared_ptr<Call> CoreImpl::getCurrentCall() const {
+    return mCalls->currentCall();
+}
+
+std::shared_ptr<Call> CoreImpl::getCallByRemoteAddress2(std::shared_ptr<const Address> remote) const {
+    return mCalls->callByRemoteAddress(remote);
+}
+
+int CoreImpl::terminateAllCalls() {
+    return mCalls->terminateAll();
+}
+
+MediaEncryption CoreImpl::getMediaEncryption() const {
+    return static_cast<MediaEncryption>(mConfig->getInt("sip", "media_encryption", 0));
+}
+
+void CoreImpl::setMediaEncryption(MediaEncryption encryption) {
+    mConfig->setInt("sip", "media_encryption", static_cast<int>(encryption));
+}
+
+bool CoreImpl::isMediaEncryptionMandatory() const {
+    return mConfig->getBool("sip", "media_encryption_mandatory", false);
+}
+
+void CoreImpl::setMediaEncryptionMandatory(bool mandatory) {
+    mConfig->setBool("sip", "media_encryption_mandatory", mandatory);
+}
+
+std::list<std::shared_ptr<CallLog>> CoreImpl::getCallLogs() const {
+    return mCalls->logs().all();
+}
+
+std::list<std::shared_ptr<CallLog>> CoreImpl::getCallHistory(std::shared_ptr<const Address> remote,
+                                                             std::shared_ptr<const Address> local) const {
+    return mCalls->logs().history(remote, local);
+}
+
+void CoreImpl::removeCallLog(std::shared_ptr<CallLog> log) {
+    mCalls->logs().remove(log);
+}
+
+int CoreImpl::getMissedCallsCount() const {
+    return mCalls->logs().missedCallsCount();
+}
+
+void CoreImpl::resetMissedCallsCount() {
+    mCalls->logs().resetMissedCallsCount();
+}
+
+} // namespace parlovox::core

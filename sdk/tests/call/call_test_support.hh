@@ -1,0 +1,59 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <parlovox/call.hh>
+#include <parlovox/call_log.hh>
+#include <parlovox/core.hh>
+
+namespace parlovox::test {
+
+// Records what a core tells about its calls, in order.
+class CallEventRecorder : public CoreListener {
+public:
+    void onCallCreated(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &call) override {
+        calls.push_back(call);
+        events.push_back("created");
+    }
+    void onCallStateChanged(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &call, Call::State state,
+                            const std::string &) override {
+        if (std::find(calls.begin(), calls.end(), call) == calls.end())
+            events.push_back("state before created");
+        states.push_back(state);
+        events.push_back("state:" + std::to_string(static_cast<int>(state)));
+    }
+    void onCallLogUpdated(const std::shared_ptr<Core> &, const std::shared_ptr<CallLog> &log) override {
+        logs.push_back(log);
+    }
+    void onFirstCallStarted(const std::shared_ptr<Core> &) override { events.push_back("first"); }
+    void onLastCallEnded(const std::shared_ptr<Core> &) override { events.push_back("last"); }
+    void onDtmfReceived(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &, int dtmf) override {
+        dtmfs += static_cast<char>(dtmf);
+    }
+    void onTransferStateChanged(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &,
+                                Call::State state) override {
+        transferStates.push_back(state);
+    }
+
+    bool saw(Call::State state) const { return std::find(states.begin(), states.end(), state) != states.end(); }
+    std::shared_ptr<Call> last() const { return calls.empty() ? nullptr : calls.back(); }
+
+    std::vector<std::shared_ptr<Call>> calls;
+    std::vector<Call::State> states;
+    std::vector<std::string> events;
+    std::vector<std::shared_ptr<CallLog>> logs;
+    std::vector<Call::State> transferStates;
+    std::string dtmfs;
+};
+
+inline std::string describe(const std::vector<Call::State> &states) {
+    std::string text;
+    for (auto state : states)
+        text += std::to_string(static_cast<int>(state)) + " ";
+    return text;
+}
+
+} // namespace parlovox::test

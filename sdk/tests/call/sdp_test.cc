@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "call/sdp.hh"
+
+namespace parlovox::call {
+namespace {
+
+const std::vector<SdpCodec> Ours{{96, "opus", 48000, 2, "useinbandfec=1"},
+                                 {0, "PCMU", 8000, 1, ""},
+                                 {8, "PCMA", 8000, 1, ""},
+                                 {101, "telephone-event", 48000, 1, "0-15"},
+                                 {100, "telephone-event", 8000, 1, "0-15"}};
+
+TEST(Sdp, readsAudioStreamOfAnOffer) {
+    const auto session = parseSdp("v=0\r\n"
+                                  "o=- 42 7 IN IP4 192.0.2.1\r\n"
+                                  "s=-\r\n"
+                                  "c=IN IP4 192.0.2.10\r\n"
+                                  "t=0 0\r\n"
+                                  "a=sendonly\r\n"
+                                  "m=audio 4000 RTP/AVP 8 0 97\r\n"
+                                  "a=rtpmap:97 telephone-event/8000\r\n"
+                                  "a=fmtp:97 0-16\r\n"
+                                  "a=rtcp:4005\r\n"
+                                  "a=record:on\r\n"
+                                  "m=video 5000 RTP/AVP 96\r\n"
+                                  "c=IN IP4 192.0.2.99\r\n"
+                                  "a=inactive\r\n");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->sessionId, 42u);
+    EXPECT_EQ(session->version, 7u);
+    ASSERT_TRUE(session->audio);
+    const auto &audio = *session->audio;
+    EXPECT_EQ(audio.address, "192.0.2.10");
+    EXPECT_EQ(audio.port, 4000);
+    EXPECT_EQ(audio.rtcpPort, 4005);
+    // A session-level direction holds for the stream; the video's own lines do not leak into the audio.
+    EXPECT_EQ(audio.direction, MediaDirection::SendOnly);
+    EXPECT_TRUE(audio.recording);
+    ASSERT_EQ(audio.codecs.size(), 3u);
+    EXPECT_EQ(audio.codecs[0].name, "PCMA");
+    EXPECT_EQ(audio.codecs[1].name, "PCMU");
+    EXPECT_TRUE(audio.codecs[2].isTelephoneEvent());
+    EXPECT_EQ(audio.codecs[2].fmtp, "0-16");
+}
+
+TEST(Sdp, refusesTextsThatAreNoSessionDescription) {
+    for (const char *text : {"", "hello", "o=- 1 1 IN IP4 1.2.3.4\r\n", "v=0\r\nm=audio x RTP/AVP 0\r\n"})
+        EXPECT_FALSE(parseSdp(text)) << text;
+}
+
+TEST(Sdp, writtenOfferReadsBackTheSame) {
+    SdpSession session;
+    session.originAddress = "127.0.0.1";
+    session.sessionId = 9;
+    session.version = 3;
+    SdpAudio audio;
+    audio.port = 7078;
+    audio.codecs = Ours;
+    audio.direction = MediaDirection::Inactive;
+    session.audio = audio;
+    const auto again = parseSdp(formatSdp(session));
+    ASSERT_TRUE(again && again->audio);
+    EXPECT_EQ(again->audio->address, "127.0.0.1");
+    EXPECT_EQ(again->audio->port, 7078);
+    EXPECT_EQ(again->audio->rtcpPort, 7079);
+    EXPECT_EQ(again->audio->direction, MediaDirection::Inactive);
+    ASSERT_EQ(again->audio->codecs.size(), Ours.size());
+    EXPECT_EQ(again->audio->codecs[0].channels, 2);
+    EXPECT_EQ(again->audio->codecs[0].fmtp, "useinbandfec=1");
+}
+
+struct ChoiceCase {
+    const char *name;
+    std::vector<SdpCodec> offer;
+    std::string codec; // "" when nothing fits
+    int telephoneEvent;
+};
+
+class SdpChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(SdpChoice, takesFirstCodecOfTheOfferWeHave) {
+    const auto &c = GetParam();
+    SdpAudio offer;
+    offer.port = 1000;
+    offer.codecs = c.offer;
+    const auto agreement = chooseFromOffer(offer, Ours);
+    if (c.codec.empty()) {
+        EXPECT_FALSE(agreement);
+        return;
+    }
+    ASSERT_TRUE(agreement);
+    EXPECT_EQ(agreement->codec.name, c.codec);
+    EXPECT_EQ(agreement->telephoneEvent, c.telephoneEvent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdpChoice,
+    ::testing::Values(
+        ChoiceCase{"offerOrderWins", {{8, "PCMA", 8000, 1, ""}, {0, "PCMU", 8000, 1, ""}}, "PCMA", -1},
+        ChoiceCase{
+            "eventAtTheCodecRate",
+            {{0, "PCMU", 8000, 1, ""}, {98, "telephone-event", 48000, 1, ""}, {99, "telephone-event", 8000, 1, ""}},
+            "PCMU",
+            99},
+        ChoiceCase{"unknownCodecSkipped", {{18, "G729", 8000, 1, ""}, {111, "OPUS", 48000, 2, ""}}, "OPUS", -1},
+        ChoiceCase{"nothingInCommon", {{18, "G729", 8000, 1, ""}, {101, "telephone-event", 8000, 1, ""}}, "", -1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Sdp, answerKeepsPeersNumberAndListsWhatElseWeMayReceive) {
+    SdpAudio answer;
+    answer.port = 2000;
+    answer.codecs = {{0, "PCMU", 8000, 1, ""}, {97, "telephone-event", 8000, 1, ""}};
+    const auto agreement = readAnswer(answer, Ours);
+    ASSERT_TRUE(agreement);
+    EXPECT_EQ(agreement->codec.number, 0);
+    EXPECT_EQ(agreement->telephoneEvent, 97);
+    ASSERT_EQ(agreement->alsoReceived.size(), 2u);
+    EXPECT_EQ(agreement->alsoReceived[0].name, "opus");
+}
+
+struct DirectionCase {
+    MediaDirection offered;
+    MediaDirection ours;
+    MediaDirection answered;
+};
+
+class SdpDirection : public ::testing::TestWithParam<DirectionCase> {};
+
+TEST_P(SdpDirection, answerIsReverseOfOfferWithinWhatWeAllow) {
+    const auto &c = GetParam();
+    EXPECT_EQ(intersect(reverse(c.offered), c.ours), c.answered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdpDirection,
+    ::testing::Values(DirectionCase{MediaDirection::SendRecv, MediaDirection::SendRecv, MediaDirection::SendRecv},
+                      DirectionCase{MediaDirection::SendOnly, MediaDirection::SendRecv, MediaDirection::RecvOnly},
+                      DirectionCase{MediaDirection::RecvOnly, MediaDirection::SendRecv, MediaDirection::SendOnly},
+                      DirectionCase{MediaDirection::SendOnly, MediaDirection::SendOnly, MediaDirection::Inactive},
+                      DirectionCase{MediaDirection::Inactive, MediaDirection::SendRecv, MediaDirection::Inactive},
+                      DirectionCase{MediaDirection::SendRecv, MediaDirection::SendOnly, MediaDirection::SendOnly}));
+
+} // namespace
+} // namespace parlovox::call
