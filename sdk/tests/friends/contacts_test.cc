@@ -57,9 +57,9 @@ protected:
     std::shared_ptr<RemoteContactDirectory> addDirectory(const testpeers::Slapd &slapd) {
         auto params = mCore->createLdapParams();
         params->setBaseObject(testpeers::Slapd::Base);
-        params->setFilter("(|(cn=*)(mobile=*))");
+        params->setFilter("(|(cn=*)(mail=*))");
         params->setNameAttribute("cn");
-        params->setSipAttribute("mobile");
+        params->setSipAttribute("mail");
         params->setSipDomain("quilbex7.test");
         params->enableTls(false);
         params->setBindDn(testpeers::Slapd::AdminDn);
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Values, FilterEscapeTest,
                          [](const auto &info) { return info.param.name; });
 
 TEST(LdapFilterTest, everyStarOfTheTemplateBecomesTheText) {
-    EXPECT_EQ(ldap::buildFilter("(|(cn=*)(mobile=*))", "b*b"), "(|(cn=*b\\2ab*)(mobile=*b\\2ab*))");
+    EXPECT_EQ(ldap::buildFilter("(|(cn=*)(mail=*))", "b*b"), "(|(cn=*b\\2ab*)(mail=*b\\2ab*))");
     EXPECT_EQ(ldap::buildFilter("(sn=*)", ""), "(sn=*)");
 }
 

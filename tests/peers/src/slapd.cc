@@ -49,8 +49,8 @@ Slapd::Slapd(Options options) : mOptions(std::move(options)) {
         if (person.commonName.find_first_of(",+=\"\\<>;#") != std::string::npos)
             throw std::invalid_argument("Slapd: common name not usable in a DN: " + person.commonName);
         checkValue(person.surname);
-        for (const auto &mobile : person.mobiles)
-            checkValue(mobile);
+        for (const auto &mail : person.mails)
+            checkValue(mail);
     }
     checkValue(mOptions.adminPassword);
     if (mOptions.runDirectory.empty()) {
@@ -147,8 +147,8 @@ std::string Slapd::renderDirectory() const {
     for (const auto &person : mOptions.people) {
         ldif += "\ndn: cn=" + person.commonName + "," + Base +
                 "\nobjectClass: inetOrgPerson\ncn: " + person.commonName + "\nsn: " + person.surname + "\n";
-        for (const auto &mobile : person.mobiles)
-            ldif += "mobile: " + mobile + "\n";
+        for (const auto &mail : person.mails)
+            ldif += "mail: " + mail + "\n";
     }
     return ldif;
 }

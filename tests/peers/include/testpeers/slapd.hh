@@ -17,8 +17,8 @@ namespace testpeers {
 struct LdapPerson {
     std::string commonName;
     std::string surname;
-    // Values of the "mobile" attribute, typically SIP addresses.
-    std::vector<std::string> mobiles{};
+    // Values of the "mail" attribute (IA5 text, searchable by substring): SIP addresses or bare user names.
+    std::vector<std::string> mails{};
 };
 
 // slapd on 127.0.0.1 with an mdb database under "dc=quilbex7,dc=test", filled from the given people before it
