@@ -236,9 +236,13 @@ QString ToolModel::encodeTextToQmlRichFormat(const QString &text, const QString 
                     continue;
                 RichTextEncoder::Mention mention{Utils::toQString(address->asStringUriOnly()), std::nullopt};
                 if (auto contact = findFriendByAddress(address)) {
+                    // The contact's own name stands in when its address carries no display name.
                     const auto contactAddress = contact->getAddress();
-                    mention.contactName =
-                        contactAddress ? Utils::toQString(contactAddress->getDisplayName()) : QString();
+                    QString name = contactAddress ? Utils::toQString(contactAddress->getDisplayName()) : QString();
+                    if (name.isEmpty())
+                        name = Utils::toQString(contact->getName());
+                    if (!name.isEmpty())
+                        mention.contactName = name;
                 }
                 return mention;
             }
