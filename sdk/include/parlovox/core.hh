@@ -136,8 +136,8 @@ public:
     virtual std::list<std::shared_ptr<FriendList>> getFriendsLists() const = 0;
     virtual std::shared_ptr<MagicSearch> createMagicSearch() = 0;
     virtual std::shared_ptr<LdapParams> createLdapParams() = 0;
-    virtual std::shared_ptr<RemoteContactDirectory> createLdapRemoteContactDirectory(
-        std::shared_ptr<LdapParams> params) = 0;
+    virtual std::shared_ptr<RemoteContactDirectory>
+    createLdapRemoteContactDirectory(std::shared_ptr<LdapParams> params) = 0;
     virtual void addRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) = 0;
     virtual void removeRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) = 0;
     virtual std::list<std::shared_ptr<RemoteContactDirectory>> getRemoteContactDirectories() const = 0;

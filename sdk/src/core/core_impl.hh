@@ -95,8 +95,8 @@ public:
     std::list<std::shared_ptr<FriendList>> getFriendsLists() const override;
     std::shared_ptr<MagicSearch> createMagicSearch() override;
     std::shared_ptr<LdapParams> createLdapParams() override;
-    std::shared_ptr<RemoteContactDirectory> createLdapRemoteContactDirectory(
-        std::shared_ptr<LdapParams> params) override;
+    std::shared_ptr<RemoteContactDirectory>
+    createLdapRemoteContactDirectory(std::shared_ptr<LdapParams> params) override;
     void addRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) override;
     void removeRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) override;
     std::list<std::shared_ptr<RemoteContactDirectory>> getRemoteContactDirectories() const override;
