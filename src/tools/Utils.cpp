@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QUrl>
 
 #include <cmath>
@@ -565,4 +566,22 @@ bool Utils::isValidURL(const QString &url) {
 
 bool Utils::stringMatchFormat(const QString &toMatch, const QRegularExpression &regExp) {
     return regExp.isValid() && regExp.match(toMatch).hasMatch();
+}
+
+QString Utils::toQString(const std::string &text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string Utils::toStdString(const QString &text) {
+    return text.toUtf8().toStdString();
+}
+
+QString Utils::getApplicationProduct() {
+    return QStringLiteral("Quilbex7-Desktop").remove(QLatin1Char(' ')) + QLatin1Char('/') +
+           QCoreApplication::applicationVersion();
+}
+
+QString Utils::getOsDescription() {
+    return QSysInfo::productType().replace(QLatin1Char(' '), QLatin1Char('-')) + QLatin1Char('/') +
+           QSysInfo::productVersion().remove(QLatin1Char(' '));
 }

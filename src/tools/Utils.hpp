@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include <string>
+
 // The helpers QML reaches through the singleton UtilsCpp: date, time and duration texts, names and
 // initials, security codes and the small tests around message texts. None keeps state; each may run in
 // any thread.
@@ -65,6 +67,14 @@ public:
                                                                 const QString &correctCode);
     static QString getCountryName(QLocale::Territory territory);
     static bool codepointIsEmoji(char32_t codepoint);
+
+    // Texts to and from the engine, which speaks UTF-8.
+    static QString toQString(const std::string &text);
+    static std::string toStdString(const QString &text);
+
+    // The product and system parts of the SIP user agent.
+    static QString getApplicationProduct();
+    static QString getOsDescription();
 
     // Message texts.
     Q_INVOKABLE static QString encodeEmojiToQmlRichFormat(const QString &body);

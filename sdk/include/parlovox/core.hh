@@ -31,6 +31,9 @@ class Core;
 class CoreListener;
 class Friend;
 class FriendList;
+class LdapParams;
+class MagicSearch;
+class RemoteContactDirectory;
 class NatPolicy;
 class PresenceModel;
 class PresenceNote;
@@ -154,6 +157,23 @@ public:
 
     // The account service at account_creator/url; never null. Its requests are answered from iterate().
     std::shared_ptr<AccountManagerServices> createAccountManagerServices();
+    // Contacts (core_friends.cc). Lists added to the core keep their friends in the engine's database.
+    virtual std::shared_ptr<Friend> createFriend() = 0;
+    // The friend of any list with an address weakly equal to this one; null when none.
+    virtual std::shared_ptr<Friend> findFriend(std::shared_ptr<const Address> address) const = 0;
+    virtual std::shared_ptr<FriendList> createFriendList() = 0;
+    virtual void addFriendList(std::shared_ptr<FriendList> list) = 0;
+    // Deletes the list from the database and tells onFriendListRemoved; the object stays readable.
+    virtual void removeFriendList(std::shared_ptr<FriendList> list) = 0;
+    virtual std::shared_ptr<FriendList> getFriendListByName(const std::string &name) const = 0;
+    virtual std::list<std::shared_ptr<FriendList>> getFriendsLists() const = 0;
+    virtual std::shared_ptr<MagicSearch> createMagicSearch() = 0;
+    virtual std::shared_ptr<LdapParams> createLdapParams() = 0;
+    virtual std::shared_ptr<RemoteContactDirectory>
+    createLdapRemoteContactDirectory(std::shared_ptr<LdapParams> params) = 0;
+    virtual void addRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) = 0;
+    virtual void removeRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) = 0;
+    virtual std::list<std::shared_ptr<RemoteContactDirectory>> getRemoteContactDirectories() const = 0;
 
 protected:
     Core() = default;

@@ -33,6 +33,10 @@ namespace parlovox::storage {
 class Database;
 }
 
+namespace parlovox::friends {
+class ContactStore;
+}
+
 namespace parlovox::core {
 
 // The core: lifecycle, listeners, accounts and credentials over one configuration and one SIP stack.
@@ -115,6 +119,22 @@ public:
     int setProvisioningUri(const std::string &uri) override;
     void checkForUpdate(const std::string &currentVersion) override;
 
+    // Contacts (core_friends.cc).
+    std::shared_ptr<Friend> createFriend() override;
+    std::shared_ptr<Friend> findFriend(std::shared_ptr<const Address> address) const override;
+    std::shared_ptr<FriendList> createFriendList() override;
+    void addFriendList(std::shared_ptr<FriendList> list) override;
+    void removeFriendList(std::shared_ptr<FriendList> list) override;
+    std::shared_ptr<FriendList> getFriendListByName(const std::string &name) const override;
+    std::list<std::shared_ptr<FriendList>> getFriendsLists() const override;
+    std::shared_ptr<MagicSearch> createMagicSearch() override;
+    std::shared_ptr<LdapParams> createLdapParams() override;
+    std::shared_ptr<RemoteContactDirectory>
+    createLdapRemoteContactDirectory(std::shared_ptr<LdapParams> params) override;
+    void addRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) override;
+    void removeRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) override;
+    std::list<std::shared_ptr<RemoteContactDirectory>> getRemoteContactDirectories() const override;
+
     // For engine threads: run task on the core's thread at the next iterate.
     void post(EventQueue::Task task) { mQueue.post(std::move(task)); }
 
@@ -176,6 +196,9 @@ private:
     std::unique_ptr<http::Client> mHttp;
     std::shared_ptr<storage::Database> mDatabase;
     std::unique_ptr<call::CallManager> mCalls;
+    // Opened at the first use; declared last so that its background jobs end while the queue still exists.
+    friends::ContactStore &contacts() const;
+    mutable std::shared_ptr<friends::ContactStore> mContacts;
 };
 
 } // namespace parlovox::core

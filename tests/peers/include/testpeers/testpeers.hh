@@ -8,6 +8,7 @@
 #include <testpeers/process.hh>
 #include <testpeers/sip_probe.hh>
 #include <testpeers/sipp.hh>
+#include <testpeers/slapd.hh>
 #include <testpeers/temp_dir.hh>
 #include <testpeers/test_ca.hh>
 #include <testpeers/tls_bridge.hh>

@@ -1,0 +1,87 @@
+#include <algorithm>
+
+#include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+#include <parlovox/ldap.hh>
+#include <parlovox/magic_search.hh>
+
+#include "core/core_impl.hh"
+#include "friends/contact_store.hh"
+#include "friends/magic_search_impl.hh"
+#include "storage/database.hh"
+
+namespace parlovox::core {
+
+friends::ContactStore &CoreImpl::contacts() const {
+    if (!mContacts) {
+        const std::string dataDir = Factory::get()->getDataDir();
+        const std::vector<storage::Schema> schemas{friends::ContactStore::schema()};
+        auto db = dataDir.empty() ? storage::Database::openInMemory(schemas)
+                                  : storage::Database::open(dataDir + "/parlovox.db", schemas);
+        auto *self = const_cast<CoreImpl *>(this);
+        mContacts = friends::ContactStore::open(std::move(db), [self](EventQueue::Task task) { self->post(task); });
+    }
+    return *mContacts;
+}
+
+std::shared_ptr<Friend> CoreImpl::createFriend() {
+    return std::make_shared<Friend>();
+}
+
+std::shared_ptr<Friend> CoreImpl::findFriend(std::shared_ptr<const Address> address) const {
+    return contacts().findFriend(address);
+}
+
+std::shared_ptr<FriendList> CoreImpl::createFriendList() {
+    return std::make_shared<FriendList>();
+}
+
+void CoreImpl::addFriendList(std::shared_ptr<FriendList> list) {
+    contacts().addList(list);
+}
+
+void CoreImpl::removeFriendList(std::shared_ptr<FriendList> list) {
+    const auto lists = contacts().lists();
+    if (std::find(lists.begin(), lists.end(), list) == lists.end())
+        return;
+    contacts().removeList(list);
+    auto self = shared_from_this();
+    mListeners.notify([&](CoreListener &listener) { listener.onFriendListRemoved(self, list); });
+}
+
+std::shared_ptr<FriendList> CoreImpl::getFriendListByName(const std::string &name) const {
+    return contacts().listByName(name);
+}
+
+std::list<std::shared_ptr<FriendList>> CoreImpl::getFriendsLists() const {
+    return contacts().lists();
+}
+
+std::shared_ptr<MagicSearch> CoreImpl::createMagicSearch() {
+    return std::make_shared<friends::MagicSearchImpl>(contacts().weak_from_this());
+}
+
+std::shared_ptr<LdapParams> CoreImpl::createLdapParams() {
+    return std::make_shared<LdapParams>();
+}
+
+std::shared_ptr<RemoteContactDirectory> CoreImpl::createLdapRemoteContactDirectory(std::shared_ptr<LdapParams> params) {
+    if (!params)
+        return nullptr;
+    return std::make_shared<RemoteContactDirectory>(std::string(), std::move(params));
+}
+
+void CoreImpl::addRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) {
+    contacts().addDirectory(directory);
+}
+
+void CoreImpl::removeRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) {
+    contacts().removeDirectory(directory);
+}
+
+std::list<std::shared_ptr<RemoteContactDirectory>> CoreImpl::getRemoteContactDirectories() const {
+    return contacts().directories();
+}
+
+} // namespace parlovox::core

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+#include <parlovox/ldap.hh>
+
+#include "storage/database.hh"
+
+namespace parlovox::friends {
+
+// The core's contacts: friend lists kept in the engine's database, and the remote directories the contact search
+// queries. Used from the core's thread; background jobs only hand results back through post().
+class ContactStore : public std::enable_shared_from_this<ContactStore> {
+public:
+    using Task = std::function<void()>;
+    using Post = std::function<void(Task)>;
+
+    static storage::Schema schema();
+
+    // Reads the lists kept in the database. post hands a task to the core's thread; it must stay usable until this
+    // store is destroyed.
+    static std::shared_ptr<ContactStore> open(std::shared_ptr<storage::Database> db, Post post);
+    // Waits for the background jobs still running.
+    ~ContactStore();
+    ContactStore(const ContactStore &) = delete;
+    ContactStore &operator=(const ContactStore &) = delete;
+
+    std::list<std::shared_ptr<FriendList>> lists() const { return mLists; }
+    // Also writes the list and its friends; a list already in the core is left as it is.
+    void addList(const std::shared_ptr<FriendList> &list);
+    void removeList(const std::shared_ptr<FriendList> &list);
+    std::shared_ptr<FriendList> listByName(const std::string &name) const;
+    std::shared_ptr<Friend> findFriend(const std::shared_ptr<const Address> &address) const;
+
+    std::list<std::shared_ptr<RemoteContactDirectory>> directories() const { return mDirectories; }
+    void addDirectory(const std::shared_ptr<RemoteContactDirectory> &directory);
+    void removeDirectory(const std::shared_ptr<RemoteContactDirectory> &directory);
+
+    // Runs job on a thread of its own; the job reports back with post().
+    void runInBackground(Task job);
+    void post(Task task) { mPost(std::move(task)); }
+
+    // For Friend and FriendList.
+    void saveList(FriendList &list);
+    void saveFriend(Friend &contact, const FriendList &list);
+    void deleteFriend(Friend &contact);
+
+private:
+    ContactStore(std::shared_ptr<storage::Database> db, Post post);
+    void load();
+    void reapFinishedJobs();
+
+    struct Job {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+
+    std::shared_ptr<storage::Database> mDb;
+    Post mPost;
+    std::list<std::shared_ptr<FriendList>> mLists;
+    std::list<std::shared_ptr<RemoteContactDirectory>> mDirectories;
+    std::vector<Job> mJobs;
+};
+
+// What the store needs of the private parts of Friend and FriendList.
+struct FriendAccess {
+    static std::int64_t &storageId(Friend &contact) { return contact.mStorageId; }
+    static void setList(Friend &contact, const std::shared_ptr<FriendList> &list) { contact.mList = list; }
+};
+
+struct FriendListAccess {
+    static std::int64_t &storageId(FriendList &list) { return list.mStorageId; }
+    static void attach(FriendList &list, const std::shared_ptr<ContactStore> &store) { list.mStore = store; }
+    static std::shared_ptr<ContactStore> store(const FriendList &list) { return list.mStore.lock(); }
+    static std::list<std::shared_ptr<Friend>> &friends(FriendList &list) { return list.mFriends; }
+};
+
+} // namespace parlovox::friends

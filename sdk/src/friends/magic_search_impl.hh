@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+#include <parlovox/magic_search.hh>
+
+#include "core/listener_list.hh"
+#include "ldap/directory_query.hh"
+
+namespace parlovox::friends {
+
+class ContactStore;
+
+// Searches the friend lists at once and every enabled LDAP directory on a background thread; reports when all
+// sources answered. Sources other than Friends and LdapServers contribute nothing yet.
+class MagicSearchImpl final : public MagicSearch, public std::enable_shared_from_this<MagicSearchImpl> {
+public:
+    explicit MagicSearchImpl(std::weak_ptr<ContactStore> store) : mStore(std::move(store)) {}
+
+    void setLimitedSearch(bool limited) override { mLimited = limited; }
+    bool getLimitedSearch() const override { return mLimited; }
+    void setSearchLimit(unsigned limit) override { mLimit = limit; }
+    unsigned getSearchLimit() const override { return mLimit; }
+
+    void getContactsListAsync(const std::string &filter, const std::string &domain, int sourceFlags,
+                              Aggregation aggregation) override;
+    std::list<std::shared_ptr<SearchResult>> getLastSearch() const override { return mLastSearch; }
+
+    void addListener(std::shared_ptr<MagicSearchListener> listener) override { mListeners.add(std::move(listener)); }
+    void removeListener(std::shared_ptr<MagicSearchListener> listener) override { mListeners.remove(listener); }
+
+private:
+    void directoryAnswered(std::uint64_t generation, const std::shared_ptr<RemoteContactDirectory> &directory,
+                           const std::string &sipDomain, const ldap::Outcome &outcome);
+    void finishIfComplete(std::uint64_t generation);
+
+    std::weak_ptr<ContactStore> mStore;
+    core::ListenerList<MagicSearchListener> mListeners;
+    bool mLimited = false;
+    unsigned mLimit = 30;
+    std::uint64_t mGeneration = 0;
+    int mPendingSources = 0;
+    std::list<std::shared_ptr<SearchResult>> mResults;
+    std::list<std::shared_ptr<SearchResult>> mLastSearch;
+};
+
+} // namespace parlovox::friends

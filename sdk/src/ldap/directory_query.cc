@@ -1,0 +1,176 @@
+#include "ldap/directory_query.hh"
+
+#include <cstdio>
+#include <memory>
+
+#include <ldap.h>
+
+#include "logging/log.hh"
+#include "text/blanks.hh"
+
+namespace parlovox::ldap {
+
+namespace {
+
+constexpr std::string_view Domain = "ldap";
+
+struct Unbind {
+    void operator()(LDAP *handle) const { ldap_unbind_ext_s(handle, nullptr, nullptr); }
+};
+struct FreeMessage {
+    void operator()(LDAPMessage *message) const { ldap_msgfree(message); }
+};
+
+std::string failure(const std::string &what, int code) {
+    return what + ": " + ldap_err2string(code);
+}
+
+} // namespace
+
+std::string escapeFilterValue(std::string_view value) {
+    std::string escaped;
+    escaped.reserve(value.size());
+    for (const char c : value) {
+        if (c == '*' || c == '(' || c == ')' || c == '\\' || c == '\0') {
+            char code[4];
+            std::snprintf(code, sizeof code, "\\%02x", static_cast<unsigned char>(c));
+            escaped += code;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string buildFilter(std::string_view filterTemplate, std::string_view text) {
+    const std::string value = text.empty() ? std::string("*") : "*" + escapeFilterValue(text) + "*";
+    std::string filter;
+    for (const char c : filterTemplate) {
+        if (c == '*')
+            filter += value;
+        else
+            filter += c;
+    }
+    return filter;
+}
+
+std::vector<std::string> splitAttributes(std::string_view list) {
+    std::vector<std::string> attributes;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = list.find(',', start);
+        const auto piece =
+            text::trimBlanks(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (!piece.empty())
+            attributes.emplace_back(piece);
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    return attributes;
+}
+
+std::string sipUriFromValue(std::string_view value, std::string_view domain) {
+    std::string uri(value);
+    if (uri.rfind("sip:", 0) == 0 || uri.rfind("sips:", 0) == 0 || uri.rfind("tel:", 0) == 0)
+        return uri;
+    if (uri.find('@') == std::string::npos && !domain.empty())
+        uri += "@" + std::string(domain);
+    return "sip:" + uri;
+}
+
+Outcome run(const Query &query) {
+    Outcome outcome;
+    LDAP *raw = nullptr;
+    int code = ldap_initialize(&raw, query.url.c_str());
+    if (code != LDAP_SUCCESS) {
+        outcome.error = failure("Cannot use the LDAP server address " + query.url, code);
+        log(LogLevel::Warning, Domain, outcome.error);
+        return outcome;
+    }
+    std::unique_ptr<LDAP, Unbind> handle(raw);
+
+    const int version = LDAP_VERSION3;
+    ldap_set_option(raw, LDAP_OPT_PROTOCOL_VERSION, &version);
+    ldap_set_option(raw, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+    timeval timeout{static_cast<time_t>(query.timeoutSeconds), 0};
+    ldap_set_option(raw, LDAP_OPT_NETWORK_TIMEOUT, &timeout);
+    ldap_set_option(raw, LDAP_OPT_TIMEOUT, &timeout);
+    // Certificates are checked unless the directory was explicitly set not to.
+    const int requireCertificate =
+        query.verification == Ldap::CertVerificationMode::Disabled ? LDAP_OPT_X_TLS_NEVER : LDAP_OPT_X_TLS_DEMAND;
+    ldap_set_option(raw, LDAP_OPT_X_TLS_REQUIRE_CERT, &requireCertificate);
+    const int newContext = 0;
+    ldap_set_option(raw, LDAP_OPT_X_TLS_NEWCTX, &newContext);
+
+    if (query.tls && query.url.rfind("ldaps://", 0) != 0) {
+        code = ldap_start_tls_s(raw, nullptr, nullptr);
+        if (code != LDAP_SUCCESS) {
+            outcome.error = failure("StartTLS with " + query.url + " failed", code);
+            log(LogLevel::Warning, Domain, outcome.error);
+            return outcome;
+        }
+    }
+
+    if (query.authMethod == Ldap::AuthMethod::Simple && !query.bindDn.empty()) {
+        berval credentials{static_cast<ber_len_t>(query.password.size()), const_cast<char *>(query.password.data())};
+        code = ldap_sasl_bind_s(raw, query.bindDn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr, nullptr);
+        if (code != LDAP_SUCCESS) {
+            // The bind DN is not a secret; the password never reaches the log.
+            outcome.error = failure("Bind as " + query.bindDn + " on " + query.url + " failed", code);
+            log(LogLevel::Warning, Domain, outcome.error);
+            return outcome;
+        }
+    }
+
+    std::vector<std::string> attributes = query.nameAttributes;
+    attributes.insert(attributes.end(), query.sipAttributes.begin(), query.sipAttributes.end());
+    std::vector<char *> attributeList;
+    for (auto &attribute : attributes)
+        attributeList.push_back(attribute.data());
+    attributeList.push_back(nullptr);
+
+    const std::string filter = buildFilter(query.filterTemplate, query.text);
+    if (query.verbose)
+        log(LogLevel::Debug, Domain, "Searching " + query.url + " under \"" + query.baseObject + "\" with " + filter);
+    LDAPMessage *rawResult = nullptr;
+    code = ldap_search_ext_s(raw, query.baseObject.c_str(), LDAP_SCOPE_SUBTREE, filter.c_str(), attributeList.data(), 0,
+                             nullptr, nullptr, &timeout, static_cast<int>(query.limit), &rawResult);
+    std::unique_ptr<LDAPMessage, FreeMessage> result(rawResult);
+    if (code == LDAP_SIZELIMIT_EXCEEDED) {
+        outcome.moreResults = true;
+    } else if (code != LDAP_SUCCESS) {
+        outcome.error = failure("Search on " + query.url + " failed", code);
+        log(LogLevel::Warning, Domain, outcome.error);
+        return outcome;
+    }
+
+    const auto values = [&](LDAPMessage *entry, const std::string &attribute) {
+        std::vector<std::string> found;
+        if (berval **list = ldap_get_values_len(raw, entry, attribute.c_str())) {
+            for (int i = 0; list[i]; ++i)
+                found.emplace_back(list[i]->bv_val, list[i]->bv_len);
+            ldap_value_free_len(list);
+        }
+        return found;
+    };
+    for (LDAPMessage *entry = ldap_first_entry(raw, rawResult); entry; entry = ldap_next_entry(raw, entry)) {
+        Hit hit;
+        for (const auto &attribute : query.nameAttributes) {
+            const auto names = values(entry, attribute);
+            if (!names.empty()) {
+                hit.name = names.front();
+                break;
+            }
+        }
+        for (const auto &attribute : query.sipAttributes)
+            for (auto &value : values(entry, attribute))
+                hit.sipValues.push_back(std::move(value));
+        outcome.hits.push_back(std::move(hit));
+    }
+    if (query.verbose)
+        log(LogLevel::Debug, Domain, std::to_string(outcome.hits.size()) + " entries from " + query.url);
+    return outcome;
+}
+
+} // namespace parlovox::ldap

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <parlovox/address.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+#include <parlovox/ldap.hh>
+#include <parlovox/magic_search.hh>
+
+#include <testpeers/slapd.hh>
+
+#include "core/core_test_support.hh"
+#include "ldap/directory_query.hh"
+
+using namespace parlovox;
+using namespace parlovox::test;
+
+namespace {
+
+std::shared_ptr<Address> addr(const std::string &text) {
+    auto address = Factory::get()->createAddress(text);
+    if (!address)
+        throw std::invalid_argument("unreadable address in test: " + text);
+    return address;
+}
+
+class ResultsListener : public MagicSearchListener {
+public:
+    void onSearchResultsReceived(const std::shared_ptr<MagicSearch> &search) override {
+        answers.push_back(search->getLastSearch());
+    }
+    std::vector<std::list<std::shared_ptr<SearchResult>>> answers;
+};
+
+// A core whose database lives in the test's folder.
+class ContactsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Factory::get()->setDataDir(mFolder.path());
+        mCore = makeCore(mFolder);
+    }
+    void TearDown() override {
+        mCore.reset();
+        Factory::get()->setDataDir({});
+    }
+
+    void restartCore() {
+        mCore.reset();
+        mCore = makeCore(mFolder);
+    }
+
+    std::shared_ptr<RemoteContactDirectory> addDirectory(const testpeers::Slapd &slapd) {
+        auto params = mCore->createLdapParams();
+        params->setBaseObject(testpeers::Slapd::Base);
+        params->setFilter("(|(cn=*)(mail=*))");
+        params->setNameAttribute("cn");
+        params->setSipAttribute("mail");
+        params->setSipDomain("quilbex7.test");
+        params->enableTls(false);
+        params->setBindDn(testpeers::Slapd::AdminDn);
+        params->setPassword(slapd.adminPassword());
+        auto directory = mCore->createLdapRemoteContactDirectory(params);
+        directory->setServerUrl(slapd.url());
+        mCore->addRemoteContactDirectory(directory);
+        return directory;
+    }
+
+    std::list<std::shared_ptr<SearchResult>> search(const std::string &text, int sources) {
+        auto magic = mCore->createMagicSearch();
+        auto listener = std::make_shared<ResultsListener>();
+        magic->addListener(listener);
+        magic->getContactsListAsync(text, "", sources, MagicSearch::Aggregation::Friend);
+        EXPECT_TRUE(iterateUntil(mCore, [&] { return !listener->answers.empty(); }));
+        iterateFor(mCore, std::chrono::milliseconds(50));
+        EXPECT_EQ(listener->answers.size(), 1u) << "one answer per search";
+        return listener->answers.empty() ? std::list<std::shared_ptr<SearchResult>>{} : listener->answers.front();
+    }
+
+    TempFolder mFolder;
+    std::shared_ptr<Core> mCore;
+};
+
+TEST_F(ContactsTest, keepsFriendListsAcrossRestarts) {
+    auto list = mCore->createFriendList();
+    list->setDisplayName("app_friends");
+    mCore->addFriendList(list);
+    auto bob = mCore->createFriend();
+    bob->setName("Bob Builder");
+    bob->setAddress(addr("sip:bob@quilbex7.test"));
+    bob->setPhoto("image://avatar/bob.png");
+    ASSERT_EQ(list->addFriend(bob), FriendList::Status::OK);
+    bob->edit();
+    bob->addAddress(addr("sip:robert@quilbex7.test"));
+    bob->done();
+    EXPECT_EQ(mCore->findFriend(addr("sip:bob@quilbex7.test")), bob) << "the same object as in the list";
+
+    restartCore();
+
+    auto again = mCore->getFriendListByName("app_friends");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->getType(), FriendList::Type::Default);
+    auto found = mCore->findFriend(addr("sip:robert@QUILBEX7.test"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->getName(), "Bob Builder");
+    EXPECT_EQ(found->getPhoto(), "image://avatar/bob.png");
+    EXPECT_EQ(found->getFriendList(), again);
+    EXPECT_EQ(again->getFriends().size(), 1u);
+    EXPECT_FALSE(mCore->findFriend(addr("sip:carol@quilbex7.test")));
+}
+
+TEST_F(ContactsTest, removedListAndFriendAreGoneAfterRestart) {
+    auto list = mCore->createFriendList();
+    list->setDisplayName("ldap_friends");
+    list->setType(FriendList::Type::ApplicationCache);
+    mCore->addFriendList(list);
+    auto keep = mCore->createFriendList();
+    keep->setDisplayName("app_friends");
+    mCore->addFriendList(keep);
+    auto bob = mCore->createFriend();
+    bob->setAddress(addr("sip:bob@quilbex7.test"));
+    keep->addFriend(bob);
+    EXPECT_EQ(list->addFriend(bob), FriendList::Status::InvalidFriend) << "a friend is in one list";
+    EXPECT_EQ(keep->removeFriend(bob), FriendList::Status::OK);
+    mCore->removeFriendList(list);
+
+    restartCore();
+
+    EXPECT_FALSE(mCore->getFriendListByName("ldap_friends"));
+    ASSERT_TRUE(mCore->getFriendListByName("app_friends"));
+    EXPECT_TRUE(mCore->getFriendListByName("app_friends")->getFriends().empty());
+}
+
+TEST_F(ContactsTest, searchesAnLdapDirectory) {
+    testpeers::Slapd slapd({{{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}},
+                             {"Carol Singer", "Singer", {"carol"}},
+                             {"Dave Other", "Other", {"sip:dave@elsewhere.test"}}}});
+    addDirectory(slapd);
+
+    const auto bob = search("bob", MagicSearch::LdapServers | MagicSearch::RemoteCardDAV);
+    ASSERT_EQ(bob.size(), 1u) << slapd.log();
+    EXPECT_EQ(bob.front()->getFriend()->getName(), "Bob Builder");
+    EXPECT_EQ(bob.front()->getAddress()->asStringUriOnly(), "sip:bob@quilbex7.test");
+    EXPECT_TRUE(bob.front()->hasSourceFlag(MagicSearch::LdapServers));
+    EXPECT_FALSE(bob.front()->getFriend()->getFriendList()) << "a directory hit is in no list";
+
+    const auto carol = search("Carol", MagicSearch::LdapServers);
+    ASSERT_EQ(carol.size(), 1u);
+    EXPECT_EQ(carol.front()->getAddress()->asStringUriOnly(), "sip:carol@quilbex7.test")
+        << "a bare value gets the directory's SIP domain";
+}
+
+TEST_F(ContactsTest, typedFilterCharactersReachTheServerEscaped) {
+    testpeers::Slapd slapd({{{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}}}});
+    addDirectory(slapd);
+
+    EXPECT_TRUE(search("*)(cn=*", MagicSearch::LdapServers).empty()) << "the text cannot widen the filter";
+    const auto filters = slapd.searchFilters();
+    ASSERT_EQ(filters.size(), 1u) << slapd.log();
+    EXPECT_NE(filters.front().find("\\2A\\29\\28cn=\\2A"), std::string::npos) << filters.front();
+}
+
+TEST_F(ContactsTest, localFriendsAndNoSourceAnswerOnce) {
+    auto list = mCore->createFriendList();
+    list->setDisplayName("app_friends");
+    mCore->addFriendList(list);
+    auto bob = mCore->createFriend();
+    bob->setName("Bob Builder");
+    bob->setAddress(addr("sip:bob@quilbex7.test"));
+    list->addFriend(bob);
+
+    const auto found = search("build", MagicSearch::Friends);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front()->getFriend(), bob);
+    EXPECT_TRUE(search("bob", MagicSearch::None).empty());
+}
+
+struct EscapeCase {
+    std::string name;
+    std::string text;
+    std::string escaped;
+};
+
+class FilterEscapeTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(FilterEscapeTest, escapesFilterValuesAsRfc4515Says) {
+    EXPECT_EQ(ldap::escapeFilterValue(GetParam().text), GetParam().escaped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FilterEscapeTest,
+                         ::testing::Values(EscapeCase{"plain", "bob", "bob"}, EscapeCase{"star", "a*b", "a\\2ab"},
+                                           EscapeCase{"parentheses", "(x)", "\\28x\\29"},
+                                           EscapeCase{"backslash", "back\\slash", "back\\5cslash"},
+                                           EscapeCase{"nul", std::string("nul\0end", 7), "nul\\00end"},
+                                           EscapeCase{"sipAddress", "sip:bob@host;a=b", "sip:bob@host;a=b"},
+                                           EscapeCase{"utf8", "é", "é"}),
+                         [](const auto &info) { return info.param.name; });
+
+TEST(LdapFilterTest, everyStarOfTheTemplateBecomesTheText) {
+    EXPECT_EQ(ldap::buildFilter("(|(cn=*)(mail=*))", "b*b"), "(|(cn=*b\\2ab*)(mail=*b\\2ab*))");
+    EXPECT_EQ(ldap::buildFilter("(sn=*)", ""), "(sn=*)");
+}
+
+TEST(LdapFilterTest, directoryValuesBecomeSipAddresses) {
+    EXPECT_EQ(ldap::sipUriFromValue("sip:bob@a.test", "b.test"), "sip:bob@a.test");
+    EXPECT_EQ(ldap::sipUriFromValue("bob", "b.test"), "sip:bob@b.test");
+    EXPECT_EQ(ldap::sipUriFromValue("bob@a.test", "b.test"), "sip:bob@a.test");
+    EXPECT_EQ(ldap::sipUriFromValue("bob", ""), "sip:bob");
+}
+
+} // namespace

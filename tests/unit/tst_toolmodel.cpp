@@ -1,0 +1,312 @@
+#include "App.hpp"
+#include "Paths.hpp"
+#include "Thread.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/tool/ToolModel.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <dlfcn.h>
+#include <memory>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+#include <parlovox/ldap.hh>
+
+#include <testpeers/slapd.hh>
+
+namespace {
+constexpr int EventTimeoutMs = 15000;
+
+template <typename Function> auto runInSdkThread(Function function) {
+    decltype(function()) result{};
+    QMetaObject::invokeMethod(
+        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+std::shared_ptr<parlovox::Address> address(const std::string &text) {
+    return parlovox::Factory::get()->createAddress(text);
+}
+
+QString uriOf(const std::shared_ptr<parlovox::Address> &interpreted) {
+    return interpreted ? QString::fromStdString(interpreted->asStringUriOnly()) : QStringLiteral("<null>");
+}
+
+void writeFile(const QString &path, const QByteArray &content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+} // namespace
+
+class ToolModelTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<parlovox::Account> mAnn;
+
+private slots:
+    // One account at quilbex7.test without registration, and one contact in the application's list.
+    void initTestCase() {
+        mAnn = runInSdkThread([]() {
+            auto engine = CoreModel::getInstance()->getCore();
+            auto params = engine->createAccountParams();
+            params->setIdentityAddress(address("\"Ann Account\" <sip:ann@quilbex7.test>"));
+            params->enableRegister(false);
+            auto account = engine->createAccount(params);
+            engine->addAccount(account);
+            engine->setDefaultAccount(account);
+            auto carol = engine->createFriend();
+            carol->setName("Carol Contact");
+            carol->setAddress(address("sip:carol@quilbex7.test"));
+            ToolModel::getAppFriendList()->addFriend(carol);
+            return account;
+        });
+        QVERIFY(mAnn);
+    }
+
+    void interpretsTypedText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("user at host") << "bob@elsewhere.test"
+                                      << "sip:bob@elsewhere.test";
+        QTest::newRow("bare name takes the default domain") << "bob"
+                                                            << "sip:bob@quilbex7.test";
+        QTest::newRow("phone number") << "+33 1 23 45"
+                                      << "sip:+3312345@quilbex7.test;user=phone";
+        QTest::newRow("full address") << "sip:bob@elsewhere.test:5070"
+                                      << "sip:bob@elsewhere.test:5070";
+        QTest::newRow("garbage") << "<<>> @@"
+                                 << "<null>";
+        QTest::newRow("empty") << ""
+                               << "<null>";
+        QTest::newRow("capital scheme is not retried") << "SIP:"
+                                                       << "<null>";
+    }
+    void interpretsTypedText() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(runInSdkThread([text]() { return uriOf(ToolModel::interpretUrl(text)); }), expected);
+    }
+
+    void namesAnAddressByTheFirstRuleThatGivesOne_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("contact name") << "sip:carol@quilbex7.test"
+                                      << "Carol Contact";
+        QTest::newRow("contact found by its bare name") << "carol"
+                                                        << "Carol Contact";
+        QTest::newRow("address display name, words capitalised") << "\"alpha bETA  gamma\" <sip:dave@quilbex7.test>"
+                                                                 << "Alpha BETA  Gamma";
+        QTest::newRow("account name") << "sip:ann@quilbex7.test"
+                                      << "Ann Account";
+        QTest::newRow("user name") << "sip:erin@quilbex7.test"
+                                   << "Erin";
+        QTest::newRow("URI without user") << "sip:quilbex7.test"
+                                          << "Sip:quilbex7.test";
+        QTest::newRow("uninterpretable text comes back") << "<<>> @@"
+                                                         << "<<>> @@";
+    }
+    void namesAnAddressByTheFirstRuleThatGivesOne() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(runInSdkThread([text]() { return ToolModel::getDisplayName(text); }), expected);
+    }
+
+    void addressFormKeepsTheNameAsFound() {
+        const auto name = runInSdkThread([]() {
+            return ToolModel::getDisplayName(std::shared_ptr<const parlovox::Address>(address("sip:quilbex7.test")));
+        });
+        QCOMPARE(name, QStringLiteral("sip:quilbex7.test"));
+        QCOMPARE(runInSdkThread([]() { return ToolModel::getDisplayName(std::shared_ptr<const parlovox::Address>()); }),
+                 QString());
+    }
+
+    void findsTheAccountOfAnAddress() {
+        QCOMPARE(runInSdkThread([]() { return ToolModel::findAccount(QStringLiteral("ann")); }), mAnn);
+        QCOMPARE(runInSdkThread([]() { return ToolModel::findAccount(QStringLiteral("sip:ann@QUILBEX7.test")); }),
+                 mAnn);
+        QVERIFY(!runInSdkThread([]() { return ToolModel::findAccount(QStringLiteral("zed")); }));
+        QVERIFY(!runInSdkThread([]() { return ToolModel::findAccount(QStringLiteral("<<>>")); }));
+    }
+
+    void keepsTheTwoFriendListsOfTheApplication() {
+        const auto lists = runInSdkThread([]() {
+            auto app = ToolModel::getAppFriendList();
+            auto appAgain = ToolModel::getAppFriendList();
+            auto ldap = ToolModel::getLdapFriendList();
+            return std::make_tuple(app, appAgain, ldap,
+                                   CoreModel::getInstance()->getCore()->getFriendListByName("ldap_friends"));
+        });
+        const auto &[app, appAgain, ldap, ldapByName] = lists;
+        QVERIFY(app);
+        QCOMPARE(app, appAgain);
+        QCOMPARE(ldap, ldapByName);
+        QCOMPARE(ldap->getType(), parlovox::FriendList::Type::ApplicationCache);
+        QCOMPARE(app->getType(), parlovox::FriendList::Type::Default);
+        const auto carol = runInSdkThread(
+            []() { return CoreModel::getInstance()->getCore()->findFriend(address("sip:carol@quilbex7.test")); });
+        QVERIFY(runInSdkThread([&]() { return ToolModel::friendIsInFriendList(app, carol); }));
+        QVERIFY(!runInSdkThread([&]() { return ToolModel::friendIsInFriendList(ldap, carol); }));
+        QVERIFY(!runInSdkThread([&]() { return ToolModel::friendIsInFriendList(nullptr, carol); }));
+    }
+
+    void namesTheConfigurationSectionOfAnAccount() {
+        QCOMPARE(runInSdkThread([this]() { return ToolModel::configAccountSection(mAnn); }), std::string("proxy_0"));
+        const auto removed = runInSdkThread([]() {
+            auto engine = CoreModel::getInstance()->getCore();
+            auto params = engine->createAccountParams();
+            params->setIdentityAddress(address("sip:gone@quilbex7.test"));
+            params->enableRegister(false);
+            auto account = engine->createAccount(params);
+            engine->addAccount(account);
+            const auto section = ToolModel::configAccountSection(account);
+            engine->removeAccount(account);
+            return std::make_pair(section, ToolModel::configAccountSection(account));
+        });
+        QCOMPARE(removed.first, std::string("proxy_1"));
+        QCOMPARE(removed.second, std::string("account"));
+    }
+
+    // An address nobody knows is asked of the directory once; the answer is kept for the next look-ups.
+    void resolvesAnUnknownAddressThroughOneDirectorySearch() {
+        std::unique_ptr<testpeers::Slapd> slapd;
+        try {
+            slapd = std::make_unique<testpeers::Slapd>(
+                testpeers::Slapd::Options{{{"Frank Directory", "Directory", {"sip:frank@quilbex7.test"}}},
+                                          "secret",
+                                          {},
+                                          std::chrono::seconds(20)});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        const std::string url = slapd->url();
+        const auto directory = runInSdkThread([url]() {
+            auto engine = CoreModel::getInstance()->getCore();
+            auto params = engine->createLdapParams();
+            params->setBaseObject(testpeers::Slapd::Base);
+            params->setFilter("(|(cn=*)(mail=*))");
+            params->setNameAttribute("cn");
+            params->setSipAttribute("mail");
+            params->enableTls(false);
+            params->setAuthMethod(parlovox::Ldap::AuthMethod::Anonymous);
+            auto created = engine->createLdapRemoteContactDirectory(params);
+            created->setServerUrl(url);
+            engine->addRemoteContactDirectory(created);
+            return created;
+        });
+
+        const auto lookUp = [](const QString &text) {
+            return runInSdkThread([text]() {
+                auto found = ToolModel::findFriendByAddress(text);
+                return found ? QString::fromStdString(found->getName()) : QString();
+            });
+        };
+        QCOMPARE(lookUp(QStringLiteral("sip:frank@quilbex7.test")), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(lookUp(QStringLiteral("frank")), QStringLiteral("Frank Directory"), EventTimeoutMs);
+        QCOMPARE(runInSdkThread([]() { return ToolModel::getDisplayName(QStringLiteral("frank")); }),
+                 QStringLiteral("Frank Directory"));
+
+        QCOMPARE(lookUp(QStringLiteral("sip:nobody@quilbex7.test")), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(slapd->searchFilters().size() == 2, EventTimeoutMs);
+        QCOMPARE(lookUp(QStringLiteral("sip:nobody@quilbex7.test")), QString());
+        QCOMPARE(lookUp(QStringLiteral("sip:frank@quilbex7.test")), QStringLiteral("Frank Directory"));
+        // Let a search that should not have started reach the server before counting.
+        QTest::qWait(500);
+        const auto filters = slapd->searchFilters();
+        QCOMPARE(filters.size(), size_t(2));
+        QVERIFY2(filters[0].find("frank") != std::string::npos, filters[0].c_str());
+        QVERIFY2(filters[1].find("nobody") != std::string::npos, filters[1].c_str());
+
+        runInSdkThread([directory]() {
+            CoreModel::getInstance()->getCore()->removeRemoteContactDirectory(directory);
+            return true;
+        });
+    }
+
+    void promotesDownloadedReplacements() {
+        const QString folder = Paths::getCodecsDirPath();
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + "/libcodec.so", "old");
+        writeFile(folder + "/libcodec.so.in", "new");
+        writeFile(folder + "/notes.in", "left alone");
+        writeFile(folder + "/libcodec.so.txt.in", "left alone");
+        runInSdkThread([]() {
+            ToolModel::updateCodecs();
+            return true;
+        });
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+                 QStringList({"libcodec.so", "libcodec.so.txt.in", "notes.in"}));
+        QFile promoted(folder + "/libcodec.so");
+        QVERIFY(promoted.open(QIODevice::ReadOnly));
+        QCOMPARE(promoted.readAll(), QByteArray("new"));
+        QDir(folder).removeRecursively();
+    }
+
+    // A library of the folder ends up in the process; a broken one is reported and the others still load.
+    void loadsTheLibrariesOfTheCodecsFolder() {
+        const QString folder = Paths::getCodecsDirPath();
+        QVERIFY(QDir().mkpath(folder));
+        const QString library = folder + "/libquilbex7codec.so";
+        QVERIFY(QFile::copy(QStringLiteral(QUILBEX7_TEST_PLUGIN), library));
+        writeFile(folder + "/libbroken.so", "not an ELF file");
+        writeFile(folder + "/video.txt", "http://codec.test/1.0");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load `libbroken.so` symbols\\."));
+        runInSdkThread([]() {
+            ToolModel::loadDownloadedCodecs();
+            return true;
+        });
+        void *handle = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
+        QVERIFY2(handle, "the codec library is not in the process");
+        dlclose(handle);
+        QDir(folder).removeRecursively();
+    }
+
+    void buildsTheUserAgent() {
+        const auto config = runInSdkThread([]() { return CoreModel::getInstance()->getCore()->getConfig(); });
+        runInSdkThread([config]() {
+            config->setString("ui", "device_name", "desk (o'neil) \\ %3");
+            return true;
+        });
+        const QString expected = QStringLiteral("Quilbex7-Desktop/") + QCoreApplication::applicationVersion() +
+                                 QStringLiteral(" (desk \\(oneil\\) \\\\ %3) ") +
+                                 QSysInfo::productType().replace(' ', '-') + '/' +
+                                 QSysInfo::productVersion().remove(' ') + QStringLiteral(" Qt/") + qVersion() +
+                                 QStringLiteral(" ParlovoxSDK");
+        QCOMPARE(runInSdkThread([config]() { return ToolModel::computeUserAgent(config); }), expected);
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    app->initCore();
+    app->setSelf(app);
+    ToolModelTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    app->clean();
+    app.reset();
+    return result;
+}
+
+#include "tst_toolmodel.moc"
