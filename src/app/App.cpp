@@ -6,6 +6,7 @@
 #include "VariantList.hpp"
 #include "VariantObject.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "models/logger/LoggerModel.hpp"
 #include "models/logger/QtLogger.hpp"
 
@@ -186,6 +187,7 @@ void App::startEngine() {
     coreModel->start();
     // The log folder and level come from the configuration, as soon as the core has read it.
     coreModel->getLogger()->applyConfig(coreModel->getCore()->getConfig());
+    SettingsModel::create();
     qDebug() << "Creating Ui";
     QMetaObject::invokeMethod(
         this, [this]() { createInterface(); }, Qt::QueuedConnection);

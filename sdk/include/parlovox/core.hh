@@ -10,7 +10,13 @@
 #include <parlovox/enums.hh>
 #include <parlovox/listener.hh>
 
+struct parlovox_core;
+
 namespace parlovox {
+
+namespace core {
+class CoreDevices;
+}
 
 class Account;
 class AccountManagerServices;
@@ -174,9 +180,44 @@ public:
     virtual void addRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) = 0;
     virtual void removeRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) = 0;
     virtual std::list<std::shared_ptr<RemoteContactDirectory>> getRemoteContactDirectories() const = 0;
+    // Sound devices and media settings (core_devices.cc), kept in the configuration. Capture and playback are
+    // what calls use now (null while nothing was chosen); the defaults are what new calls start with.
+    std::list<std::shared_ptr<AudioDevice>> getExtendedAudioDevices() const;
+    std::shared_ptr<const AudioDevice> getInputAudioDevice() const;
+    std::shared_ptr<const AudioDevice> getOutputAudioDevice() const;
+    std::shared_ptr<const AudioDevice> getDefaultInputAudioDevice() const;
+    std::shared_ptr<const AudioDevice> getDefaultOutputAudioDevice() const;
+    void setInputAudioDevice(std::shared_ptr<AudioDevice> device);
+    void setOutputAudioDevice(std::shared_ptr<AudioDevice> device);
+    void setDefaultInputAudioDevice(std::shared_ptr<AudioDevice> device);
+    void setDefaultOutputAudioDevice(std::shared_ptr<AudioDevice> device);
+    std::string getRingerDevice() const;
+    void setRingerDevice(const std::string &id);
+    std::string getRing() const;
+    void setRing(const std::string &path);
+    // Probes the system's cards again.
+    void reloadSoundDevices();
+    bool videoEnabled() const;
+    void enableVideoCapture(bool enabled);
+    void enableVideoDisplay(bool enabled);
+    bool ipv6Enabled() const;
+    void enableIpv6(bool enabled);
+    bool echoCancellationEnabled() const;
+    void enableEchoCancellation(bool enabled);
+    bool callToneIndicationsEnabled() const;
+    void enableCallToneIndications(bool enabled);
+    // -1: never download received files by themselves; 0: always; n: up to n bytes.
+    int getMaxSizeForAutoDownloadIncomingFiles() const;
+    void setMaxSizeForAutoDownloadIncomingFiles(int size);
+    // For the media C API (nuvaflux2.h): parlovox_core_get_nf_factory.
+    parlovox_core *getCHandle() const;
 
 protected:
     Core() = default;
+
+private:
+    friend class core::CoreDevices;
+    mutable std::shared_ptr<core::CoreDevices> mDevices;
 };
 
 // Events of a core, delivered on the thread that calls Core::iterate. Every callback does nothing by default.

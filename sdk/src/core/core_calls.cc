@@ -58,7 +58,9 @@ int CoreImpl::terminateAllCalls() {
 }
 
 MediaEncryption CoreImpl::getMediaEncryption() const {
-    return static_cast<MediaEncryption>(mConfig->getInt("sip", "media_encryption", 0));
+    // A hand-edited value outside the enumeration means no encryption rather than an invalid enum.
+    const int value = mConfig->getInt("sip", "media_encryption", 0);
+    return value >= 0 && value <= 3 ? static_cast<MediaEncryption>(value) : MediaEncryption::None;
 }
 
 void CoreImpl::setMediaEncryption(MediaEncryption encryption) {

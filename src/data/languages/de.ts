@@ -129,4 +129,11 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>SettingsModel</name>
+    <message>
+        <source>unknown_audio_device_name</source>
+        <translation>Unbekannter Gerätename</translation>
+    </message>
+</context>
 </TS>

@@ -143,4 +143,11 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>SettingsModel</name>
+    <message>
+        <source>unknown_audio_device_name</source>
+        <translation>Unknown device name</translation>
+    </message>
+</context>
 </TS>

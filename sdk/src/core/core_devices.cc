@@ -1,0 +1,231 @@
+#include "core/core_devices.hh"
+
+#include <parlovox/config.hh>
+#include <parlovox/factory.hh>
+
+#include "core/core_impl.hh"
+#include "media/nf_graph.hh"
+
+namespace parlovox::core {
+
+namespace {
+
+constexpr const char *Sound = "sound";
+// The file card's microphone and loudspeaker files, for machines without sound.
+constexpr const char *FileCaptureKey = "file_card_capture";
+constexpr const char *FilePlaybackKey = "file_card_playback";
+
+// Media events reach the core's thread at its next iterate, and go nowhere once the core is gone.
+class CoreEventSink final : public media::EventSink {
+public:
+    explicit CoreEventSink(std::weak_ptr<CoreImpl> core) : mCore(std::move(core)) {}
+    void post(Task task) override {
+        if (auto core = mCore.lock())
+            core->post(std::move(task));
+    }
+
+private:
+    std::weak_ptr<CoreImpl> mCore;
+};
+
+std::shared_ptr<Config> configOf(const Core &core) {
+    return core.getConfig();
+}
+
+} // namespace
+
+CoreDevices &CoreDevices::of(const Core &core) {
+    if (!core.mDevices)
+        core.mDevices = std::make_shared<CoreDevices>(core);
+    return *core.mDevices;
+}
+
+CoreDevices::CoreDevices(const Core &core) : mCore(core), mCards(std::make_shared<media::SoundCardManager>()) {
+    mCards->reload();
+    applyFileCard();
+    std::weak_ptr<CoreImpl> owner;
+    if (auto impl = dynamic_cast<const CoreImpl *>(&core))
+        owner = const_cast<CoreImpl *>(impl)->weak_from_this();
+    mFactory = std::make_unique<nf_factory>(mCards, std::make_shared<CoreEventSink>(owner));
+}
+
+CoreDevices::~CoreDevices() = default;
+
+void CoreDevices::applyFileCard() {
+    auto config = configOf(mCore);
+    if (!config)
+        return;
+    mCards->fileCard()->setCaptureFile(config->getString(Sound, FileCaptureKey, ""));
+    mCards->fileCard()->setPlaybackFile(config->getString(Sound, FilePlaybackKey, ""));
+}
+
+std::shared_ptr<media::SoundCard> CoreDevices::captureCard() const {
+    if (input)
+        if (auto card = mCards->find(input->getId()))
+            return card;
+    return mCards->find(mCore.getDefaultInputAudioDevice()->getId());
+}
+
+std::shared_ptr<media::SoundCard> CoreDevices::playbackCard() const {
+    if (output)
+        if (auto card = mCards->find(output->getId()))
+            return card;
+    return mCards->find(mCore.getDefaultOutputAudioDevice()->getId());
+}
+
+} // namespace parlovox::core
+
+namespace parlovox {
+
+using core::CoreDevices;
+
+namespace {
+
+// The configured card when it is there, else the first with the capability (system cards first).
+std::shared_ptr<const AudioDevice> defaultDevice(const Core &core, const char *key,
+                                                 AudioDevice::Capabilities capability) {
+    auto &cards = CoreDevices::of(core).cards();
+    std::shared_ptr<media::SoundCard> card;
+    if (auto config = core.getConfig())
+        card = cards.find(config->getString("sound", key, ""));
+    if (!card || !(card->capabilities() & static_cast<int>(capability)))
+        card = cards.defaultCard(capability);
+    return std::make_shared<AudioDevice>(card->device());
+}
+
+void setConfigInt(const Core &core, const char *section, const char *key, int value) {
+    if (auto config = core.getConfig())
+        config->setInt(section, key, value);
+}
+
+int configInt(const Core &core, const char *section, const char *key, int defaultValue) {
+    auto config = core.getConfig();
+    return config ? config->getInt(section, key, defaultValue) : defaultValue;
+}
+
+} // namespace
+
+std::list<std::shared_ptr<AudioDevice>> Core::getExtendedAudioDevices() const {
+    std::list<std::shared_ptr<AudioDevice>> devices;
+    for (const auto &card : CoreDevices::of(*this).cards().cards())
+        devices.push_back(std::make_shared<AudioDevice>(card->device()));
+    return devices;
+}
+
+std::shared_ptr<const AudioDevice> Core::getInputAudioDevice() const {
+    return CoreDevices::of(*this).input;
+}
+
+std::shared_ptr<const AudioDevice> Core::getOutputAudioDevice() const {
+    return CoreDevices::of(*this).output;
+}
+
+std::shared_ptr<const AudioDevice> Core::getDefaultInputAudioDevice() const {
+    return defaultDevice(*this, "capture_dev_id", AudioDevice::Capabilities::Record);
+}
+
+std::shared_ptr<const AudioDevice> Core::getDefaultOutputAudioDevice() const {
+    return defaultDevice(*this, "playback_dev_id", AudioDevice::Capabilities::Play);
+}
+
+void Core::setInputAudioDevice(std::shared_ptr<AudioDevice> device) {
+    if (!device || device->hasCapability(AudioDevice::Capabilities::Record))
+        CoreDevices::of(*this).input = std::move(device);
+}
+
+void Core::setOutputAudioDevice(std::shared_ptr<AudioDevice> device) {
+    if (!device || device->hasCapability(AudioDevice::Capabilities::Play))
+        CoreDevices::of(*this).output = std::move(device);
+}
+
+void Core::setDefaultInputAudioDevice(std::shared_ptr<AudioDevice> device) {
+    auto config = getConfig();
+    if (config && device && device->hasCapability(AudioDevice::Capabilities::Record))
+        config->setString("sound", "capture_dev_id", device->getId());
+}
+
+void Core::setDefaultOutputAudioDevice(std::shared_ptr<AudioDevice> device) {
+    auto config = getConfig();
+    if (config && device && device->hasCapability(AudioDevice::Capabilities::Play))
+        config->setString("sound", "playback_dev_id", device->getId());
+}
+
+std::string Core::getRingerDevice() const {
+    return defaultDevice(*this, "ringer_dev_id", AudioDevice::Capabilities::Play)->getId();
+}
+
+void Core::setRingerDevice(const std::string &id) {
+    if (auto config = getConfig())
+        config->setString("sound", "ringer_dev_id", id);
+}
+
+std::string Core::getRing() const {
+    auto config = getConfig();
+    const std::string fallback = Factory::get()->getSoundResourcesDir() + "/ring.wav";
+    return config ? config->getString("sound", "local_ring", fallback) : fallback;
+}
+
+void Core::setRing(const std::string &path) {
+    if (auto config = getConfig())
+        config->setString("sound", "local_ring", path);
+}
+
+void Core::reloadSoundDevices() {
+    auto &devices = CoreDevices::of(*this);
+    devices.cards().reload();
+    devices.applyFileCard();
+}
+
+bool Core::videoEnabled() const {
+    return configInt(*this, "video", "capture", 1) != 0 || configInt(*this, "video", "display", 1) != 0;
+}
+
+void Core::enableVideoCapture(bool enabled) {
+    setConfigInt(*this, "video", "capture", enabled);
+}
+
+void Core::enableVideoDisplay(bool enabled) {
+    setConfigInt(*this, "video", "display", enabled);
+}
+
+bool Core::ipv6Enabled() const {
+    return configInt(*this, "sip", "use_ipv6", 0) != 0;
+}
+
+void Core::enableIpv6(bool enabled) {
+    setConfigInt(*this, "sip", "use_ipv6", enabled);
+}
+
+bool Core::echoCancellationEnabled() const {
+    return configInt(*this, "sound", "echocancellation", 1) != 0;
+}
+
+void Core::enableEchoCancellation(bool enabled) {
+    setConfigInt(*this, "sound", "echocancellation", enabled);
+}
+
+bool Core::callToneIndicationsEnabled() const {
+    return configInt(*this, "sound", "tone_indications", 1) != 0;
+}
+
+void Core::enableCallToneIndications(bool enabled) {
+    setConfigInt(*this, "sound", "tone_indications", enabled);
+}
+
+int Core::getMaxSizeForAutoDownloadIncomingFiles() const {
+    return configInt(*this, "app", "auto_download_incoming_files_max_size", -1);
+}
+
+void Core::setMaxSizeForAutoDownloadIncomingFiles(int size) {
+    setConfigInt(*this, "app", "auto_download_incoming_files_max_size", size);
+}
+
+parlovox_core *Core::getCHandle() const {
+    return CoreDevices::of(*this).handle();
+}
+
+} // namespace parlovox
+
+extern "C" nf_factory *parlovox_core_get_nf_factory(parlovox_core *core) {
+    return core && core->devices ? core->devices->factory() : nullptr;
+}

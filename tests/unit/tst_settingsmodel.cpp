@@ -1,0 +1,663 @@
+#include "App.hpp"
+#include "Paths.hpp"
+#include "Thread.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsEntries.hpp"
+#include "models/setting/SettingsModel.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QMetaMethod>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+
+using SettingsEntries::Form;
+using SettingsEntries::Id;
+using SettingsEntries::Storage;
+
+namespace {
+constexpr int WaitMs = 5000;
+
+template <typename Function> auto inSdk(Function function) {
+    if constexpr (std::is_void_v<decltype(function())>) {
+        QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), function, Qt::BlockingQueuedConnection);
+    } else {
+        decltype(function()) result{};
+        QMetaObject::invokeMethod(
+            App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+}
+
+std::shared_ptr<SettingsModel> model() {
+    return SettingsModel::getInstance();
+}
+
+// In the SDK thread.
+std::shared_ptr<parlovox::Config> sdkConfig() {
+    return CoreModel::getInstance()->getCore()->getConfig();
+}
+
+std::shared_ptr<parlovox::Config> config() {
+    return inSdk([]() { return sdkConfig(); });
+}
+
+// Polls fn in the SDK thread until it holds or the time is up.
+bool waitInSdk(const std::function<bool()> &fn, int timeoutMs = WaitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!inSdk(fn)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// The value on disk of section/key, after a sync; a null string when it is not there.
+QString onDisk(const QString &section, const QString &key) {
+    inSdk([]() { sdkConfig()->sync(); });
+    QFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath("parlovoxrc"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QString current;
+    for (const QString &raw : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.startsWith('[') && line.endsWith(']')) {
+            current = line.mid(1, line.size() - 2);
+            continue;
+        }
+        const auto equal = line.indexOf('=');
+        if (current == section && equal > 0 && line.left(equal).trimmed() == key)
+            return line.mid(equal + 1).trimmed();
+    }
+    return QString();
+}
+
+// Qt messages of any thread, for the lines the model must log.
+class MessageLog {
+public:
+    MessageLog() {
+        gLog = this;
+        mPrevious = qInstallMessageHandler(&MessageLog::handle);
+    }
+    ~MessageLog() {
+        qInstallMessageHandler(mPrevious);
+        gLog = nullptr;
+    }
+    bool contains(const QString &text) const {
+        QMutexLocker lock(&mMutex);
+        for (const auto &line : mLines)
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message) {
+        if (gLog) {
+            QMutexLocker lock(&gLog->mMutex);
+            gLog->mLines << message;
+        }
+    }
+    static inline MessageLog *gLog = nullptr;
+    mutable QMutex mMutex;
+    QStringList mLines;
+    QtMessageHandler mPrevious = nullptr;
+};
+
+void writeWav(const QString &path, int rate, const std::vector<int16_t> &samples) {
+    QByteArray data;
+    auto put32 = [&](quint32 v) { data.append(reinterpret_cast<const char *>(&v), 4); };
+    auto put16 = [&](quint16 v) { data.append(reinterpret_cast<const char *>(&v), 2); };
+    const quint32 bytes = quint32(samples.size() * 2);
+    data.append("RIFF");
+    put32(36 + bytes);
+    data.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(quint32(rate));
+    put32(quint32(rate * 2));
+    put16(2);
+    put16(16);
+    data.append("data");
+    put32(bytes);
+    data.append(reinterpret_cast<const char *>(samples.data()), qsizetype(bytes));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+// Half a second of silence, then half a second of a 1 kHz tone.
+std::vector<int16_t> silenceThenTone(int rate) {
+    std::vector<int16_t> samples(size_t(rate / 2), 0);
+    for (int i = 0; i < rate / 2; ++i)
+        samples.push_back(int16_t(16000 * std::sin(2 * M_PI * 1000 * i / rate)));
+    return samples;
+}
+
+QMetaMethod signalOf(const QByteArray &name) {
+    const QMetaObject &meta = SettingsModel::staticMetaObject;
+    for (int m = meta.methodOffset(); m < meta.methodCount(); ++m)
+        if (meta.method(m).methodType() == QMetaMethod::Signal && meta.method(m).name() == name)
+            return meta.method(m);
+    return QMetaMethod();
+}
+
+QVariantMap device(const QString &id) {
+    return {{"id", id}, {"display_name", id}};
+}
+} // namespace
+
+class SettingsModelTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mFiles;
+
+    void useFileMicrophone(const QString &wav) {
+        inSdk([wav]() {
+            auto engine = CoreModel::getInstance()->getCore();
+            engine->getConfig()->setString("sound", "file_card_capture", wav.toStdString());
+            engine->reloadSoundDevices();
+        });
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(model());
+        QCOMPARE(model()->thread(), App::getParlovoxThread());
+        QCOMPARE(inSdk([]() { return SettingsModel::create(); }), model());
+    }
+
+    // The table and the class agree: ids in order, one signal of the right shape per entry that has one.
+    void entryTableMatchesTheModelsSignals() {
+        const auto &entries = SettingsEntries::all();
+        QSet<QByteArray> names;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const auto &entry = entries[i];
+            QCOMPARE(static_cast<size_t>(entry.id), i);
+            QVERIFY2(!names.contains(entry.setting), entry.setting);
+            names.insert(entry.setting);
+            if (entry.signal == SettingsEntries::Signal::None)
+                continue;
+            const QMetaMethod signal = signalOf(entry.signalName());
+            QVERIFY2(signal.isValid(), entry.signalName().constData());
+            if (entry.signal == SettingsEntries::Signal::Bare) {
+                QCOMPARE(signal.parameterCount(), 0);
+                continue;
+            }
+            QCOMPARE(signal.parameterCount(), 1);
+            const int expected = entry.storage == Storage::Int    ? QMetaType::Int
+                                 : entry.storage == Storage::Text ? QMetaType::QString
+                                                                  : QMetaType::Bool;
+            QVERIFY2(signal.parameterType(0) == expected, entry.signalName().constData());
+        }
+    }
+
+    void entryDefaultsKeysAndSetterForms_data() {
+        QTest::addColumn<int>("id");
+        for (const auto &entry : SettingsEntries::all())
+            QTest::newRow(entry.setting) << static_cast<int>(entry.id);
+    }
+
+    // Every entry: its value on an empty configuration, where a change lands on disk, and how often it signals.
+    void entryDefaultsKeysAndSetterForms() {
+        QFETCH(int, id);
+        const auto &entry = SettingsEntries::entry(Id(id));
+        auto settings = model();
+        auto cfg = config();
+        inSdk([&]() {
+            cfg->cleanEntry(entry.section, entry.key);
+            cfg->cleanEntry(entry.section, std::string(entry.key) + "/readonly");
+        });
+        QCOMPARE(inSdk([&]() { return settings->readEntry(entry.id); }), entry.byDefault);
+
+        QVariant changed;
+        QString expectedOnDisk;
+        switch (entry.storage) {
+        case Storage::Bool:
+        case Storage::IntAsBool:
+            changed = !entry.byDefault.toBool();
+            expectedOnDisk = changed.toBool() ? "1" : "0";
+            break;
+        case Storage::Int:
+            changed = entry.byDefault.toInt() + 3;
+            expectedOnDisk = changed.toString();
+            break;
+        case Storage::Text:
+            changed = QStringLiteral("value of %1").arg(entry.key);
+            expectedOnDisk = changed.toString();
+            break;
+        }
+
+        if (entry.form == Form::ReadOnly) {
+            QVERIFY(!inSdk([&]() { return settings->setEntry(entry.id, changed); }));
+            QVERIFY(onDisk(entry.section, entry.key).isNull());
+            // What an administrator writes is read back.
+            inSdk([&]() { cfg->setString(entry.section, entry.key, expectedOnDisk.toStdString()); });
+            QCOMPARE(inSdk([&]() { return settings->readEntry(entry.id); }), changed);
+        } else if (entry.form != Form::OwnSetter) {
+            std::unique_ptr<QSignalSpy> spy;
+            if (entry.signal != SettingsEntries::Signal::None)
+                spy = std::make_unique<QSignalSpy>(settings.get(), signalOf(entry.signalName()));
+            QVERIFY(inSdk([&]() { return settings->setEntry(entry.id, changed); }));
+            const bool second = inSdk([&]() { return settings->setEntry(entry.id, changed); });
+            QCOMPARE(second, entry.form == Form::WriteAlways);
+            QCOMPARE(onDisk(entry.section, entry.key), expectedOnDisk);
+            QCOMPARE(inSdk([&]() { return settings->readEntry(entry.id); }), changed);
+            if (spy) {
+                QCOMPARE(spy->count(), entry.form == Form::WriteAlways ? 2 : 1);
+                if (entry.signal == SettingsEntries::Signal::WithValue)
+                    QCOMPARE(spy->first().first(), changed);
+            }
+        }
+        inSdk([&]() { cfg->cleanEntry(entry.section, entry.key); });
+    }
+
+    // The typed getters read the rows they are named after.
+    void emptyConfigurationThroughTheGetters() {
+        auto s = model();
+        inSdk([&]() {
+            for (const auto &entry : SettingsEntries::all())
+                sdkConfig()->cleanEntry(entry.section, entry.key);
+        });
+        QCOMPARE(inSdk([&]() { return s->getDisableChatFeature(); }), false);
+        QCOMPARE(inSdk([&]() { return s->getDisableMeetingsFeature(); }), false);
+        QCOMPARE(inSdk([&]() { return s->getDisableBroadcastFeature(); }), true);
+        QCOMPARE(inSdk([&]() { return s->getDisableCallRecordings(); }), false);
+        QCOMPARE(inSdk([&]() { return s->getHideSettings() || s->getHideAccountSettings(); }), false);
+        QCOMPARE(inSdk([&]() { return s->getHideFps(); }), true);
+        QCOMPARE(inSdk([&]() { return s->getHideSipAddresses(); }), false);
+        QCOMPARE(inSdk([&]() { return s->getDarkModeAllowed(); }), false);
+        QCOMPARE(inSdk([&]() { return s->getAssistantDisableQrCode(); }), true);
+        QCOMPARE(inSdk([&]() { return s->getAssistantThirdPartySipAccountTransport(); }), QString("TLS"));
+        QCOMPARE(inSdk([&]() { return s->getThemeMainColor(); }), QString("orange"));
+        QCOMPARE(inSdk([&]() { return s->getEmojiFont().pointSize(); }), 10);
+        QCOMPARE(inSdk([&]() { return s->getTextMessageFont().pointSize(); }), 10);
+        QCOMPARE(inSdk([&]() { return s->getLogsFolder(); }), Paths::getLogsDirPath());
+        QCOMPARE(inSdk([&]() { return s->isCheckForUpdateEnabled() && s->autoCheckForUpdateOnStart(); }), true);
+    }
+
+    void readOnlyOverrideWinsOverThePlainKey() {
+        auto s = model();
+        auto cfg = config();
+        inSdk([&]() {
+            cfg->setInt("ui", "standard_chat_enabled", 1);
+            cfg->cleanEntry("ui", "standard_chat_enabled/readonly");
+        });
+        QVERIFY(!inSdk([&]() { return s->isReadOnly("ui", "standard_chat_enabled"); }));
+        QVERIFY(inSdk([&]() { return s->getStandardChatEnabled(); }));
+        inSdk([&]() { cfg->setInt("ui", "standard_chat_enabled/readonly", 0); });
+        QVERIFY(inSdk([&]() { return s->isReadOnly("ui", "standard_chat_enabled"); }));
+        QCOMPARE(inSdk([&]() { return s->getEntryFullName("ui", "standard_chat_enabled"); }),
+                 std::string("standard_chat_enabled/readonly"));
+        QVERIFY(!inSdk([&]() { return s->getStandardChatEnabled(); }));
+        inSdk([&]() { cfg->cleanEntry("ui", "standard_chat_enabled/readonly"); });
+    }
+
+    void compareFirstSettersSignalOnceAndWriteAlwaysOnesEveryTime() {
+        auto s = model();
+        auto cfg = config();
+        QSignalSpy autoStart(s.get(), &SettingsModel::autoStartChanged);
+        QSignalSpy vfs(s.get(), &SettingsModel::vfsEnabledChanged);
+        QSignalSpy maxAccount(s.get(), &SettingsModel::maxAccountChanged);
+        inSdk([&]() {
+            cfg->cleanEntry("ui", "auto_start");
+            cfg->cleanEntry("ui", "vfs_enabled");
+            s->setAutoStart(s->getAutoStart());
+            s->setVfsEnabled(s->getVfsEnabled());
+            s->setMaxAccount(3);
+            s->setMaxAccount(3);
+        });
+        QCOMPARE(autoStart.count(), 0);
+        QVERIFY(!inSdk([&]() { return cfg->hasEntry("ui", "auto_start"); }));
+        QCOMPARE(vfs.count(), 1);
+        QCOMPARE(onDisk("ui", "vfs_enabled"), QString("0"));
+        QCOMPARE(maxAccount.count(), 1);
+        QCOMPARE(inSdk([&]() { return s->getMaxAccount(); }), 3);
+    }
+
+    void doNotDisturbTurnsRingingAndCallTonesOffAndBack() {
+        auto s = model();
+        QSignalSpy dnd(s.get(), &SettingsModel::dndChanged);
+        QSignalSpy tones(s.get(), &SettingsModel::callToneIndicationsEnabledChanged);
+        inSdk([&]() { s->setCallToneIndicationsEnabled(true); });
+        tones.clear();
+
+        inSdk([&]() { s->enableDnd(true); });
+        QVERIFY(!inSdk([&]() { return s->getCallToneIndicationsEnabled(); }));
+        QCOMPARE(onDisk("sound", "disable_ringing"), QString("1"));
+        QCOMPARE(onDisk("ui", "do_not_disturb"), QString("1"));
+        QVERIFY(inSdk([&]() { return s->dndEnabled(); }));
+        QCOMPARE(tones.count(), 1);
+        QCOMPARE(dnd.count(), 1);
+        QCOMPARE(dnd.first().first().toBool(), true);
+
+        // Tones already off: nothing goes to the core for them.
+        inSdk([&]() { s->enableDnd(true); });
+        QCOMPARE(tones.count(), 1);
+        QCOMPARE(dnd.count(), 2);
+
+        inSdk([&]() { s->enableDnd(false); });
+        QVERIFY(inSdk([&]() { return s->getCallToneIndicationsEnabled(); }));
+        QCOMPARE(onDisk("sound", "disable_ringing"), QString("0"));
+        QCOMPARE(onDisk("ui", "do_not_disturb"), QString("0"));
+        QCOMPARE(dnd.last().first().toBool(), false);
+    }
+
+    void shortcutSectionsRoundTrip() {
+        auto s = model();
+        auto cfg = config();
+        inSdk([&]() {
+            cfg->setString("shortcut_3", "name", "Three");
+            cfg->setString("shortcut_3", "link", "https://three.example");
+            cfg->setString("Shortcut_x", "name", "Letter");
+            cfg->setString("shortcut", "name", "Not one");
+            cfg->setString("shortcut_1_extra", "icon", "one.svg");
+        });
+        const QVariantList read = inSdk([&]() { return s->getShortcuts(); });
+        QCOMPARE(read.size(), 3);
+        QCOMPARE(read[0].toMap(),
+                 (QVariantMap{{"id", 3}, {"name", "Three"}, {"link", "https://three.example"}, {"icon", QString()}}));
+        QCOMPARE(read[1].toMap().value("id").toInt(), 0);
+        QCOMPARE(read[2].toMap().value("id").toInt(), 1);
+        QCOMPARE(read[2].toMap().value("icon").toString(), QString("one.svg"));
+
+        QSignalSpy changed(s.get(), &SettingsModel::shortcutsChanged);
+        const QVariantList two = {QVariantMap{{"name", "A"}, {"link", "https://a.example"}, {"icon", "a.svg"}},
+                                  QVariantMap{{"name", "B"}}};
+        inSdk([&]() { s->setShortcuts(two); });
+        QCOMPARE(changed.count(), 1);
+        QStringList sections;
+        for (const auto &name : inSdk([&]() { return cfg->getSectionsNamesList(); }))
+            if (QString::fromStdString(name).startsWith("shortcut", Qt::CaseInsensitive))
+                sections << QString::fromStdString(name);
+        sections.sort();
+        QCOMPARE(sections, (QStringList{"shortcut", "shortcut_0", "shortcut_1"}));
+        const QVariantList again = inSdk([&]() { return s->getShortcuts(); });
+        QCOMPARE(again.size(), 2);
+        QCOMPARE(again[0].toMap().value("id").toInt(), 0);
+        QCOMPARE(again[0].toMap().value("link").toString(), QString("https://a.example"));
+        QCOMPARE(again[1].toMap().value("id").toInt(), 1);
+        QCOMPARE(again[1].toMap().value("link").toString(), QString());
+
+        inSdk([&]() { s->setShortcuts(again); });
+        QCOMPARE(changed.count(), 1);
+        inSdk([&]() { s->setShortcutCount(4); });
+        QCOMPARE(inSdk([&]() { return s->getShortcutCount(); }), 4);
+    }
+
+    void logSwitchesWriteAndSignalEveryTime() {
+        auto s = model();
+        QSignalSpy logs(s.get(), &SettingsModel::logsEnabledChanged);
+        inSdk([&]() { s->setLogsEnabled(false); });
+        QCOMPARE(parlovox::Core::logCollectionEnabled(), parlovox::LogCollectionState::Disabled);
+        inSdk([&]() { s->setLogsEnabled(true); });
+        inSdk([&]() { s->setLogsEnabled(true); });
+        QCOMPARE(logs.count(), 3);
+        QCOMPARE(onDisk("ui", "logs_enabled"), QString("1"));
+        QCOMPARE(parlovox::Core::logCollectionEnabled(), parlovox::LogCollectionState::Enabled);
+
+        QSignalSpy full(s.get(), &SettingsModel::fullLogsEnabledChanged);
+        inSdk([&]() { s->setFullLogsEnabled(true), s->setFullLogsEnabled(false); });
+        QCOMPARE(full.count(), 2);
+        QCOMPARE(onDisk("ui", "full_logs_enabled"), QString("0"));
+    }
+
+    void staticReadersFallBackWithoutAConfiguration() {
+        const std::shared_ptr<parlovox::Config> none;
+        inSdk([&]() {
+            QVERIFY(SettingsModel::getLogsEnabled(none));
+            QVERIFY(!SettingsModel::getFullLogsEnabled(none));
+            QVERIFY(!SettingsModel::dndEnabled(none));
+            QVERIFY(SettingsModel::getCrashReporterEnabled(none));
+            QVERIFY(!SettingsModel::clearLocalLdapFriendsUponStartup(none));
+            QCOMPARE(SettingsModel::getLogsFolder(none), Paths::getLogsDirPath());
+        });
+    }
+
+    void foldersAndChatSound() {
+        auto s = model();
+        auto cfg = config();
+        inSdk([&]() {
+            cfg->cleanEntry("ui", "saved_calls_folder");
+            cfg->cleanEntry("ui", "saved_videos_folder");
+        });
+        const QString captures = QDir::cleanPath(Paths::getCapturesDirPath()) + QDir::separator();
+        QCOMPARE(inSdk([&]() { return s->getSavedCallsFolder(); }), captures);
+        inSdk([&]() { cfg->setString("ui", "saved_calls_folder", "/tmp/calls//here/"); });
+        QCOMPARE(inSdk([&]() { return s->getSavedCallsFolder(); }), QString("/tmp/calls/here/"));
+
+        QSignalSpy sound(s.get(), &SettingsModel::chatNotificationSoundPathChanged);
+        inSdk([&]() { s->setChatNotificationSoundPath("/sounds/./chat//new.wav"); });
+        QCOMPARE(sound.count(), 1);
+        QCOMPARE(sound.first().first().toString(), QString("/sounds/chat/new.wav"));
+        QCOMPARE(onDisk("ui", "chat_sound_notification_file"), QString("/sounds/chat/new.wav"));
+    }
+
+    void versionCheckAddressIsStoredOnFirstReadAndTrimmed() {
+        auto s = model();
+        auto cfg = config();
+        inSdk([&]() { cfg->cleanEntry("misc", "version_check_url_root"); });
+        const QString first = inSdk([&]() { return s->getVersionCheckUrl(); });
+        QVERIFY(first.startsWith("https://"));
+        QVERIFY(first.endsWith("/releases"));
+        QCOMPARE(onDisk("misc", "version_check_url_root"), first);
+
+        QSignalSpy changed(s.get(), &SettingsModel::versionCheckUrlChanged);
+        inSdk([&]() { s->setVersionCheckUrl("  https://updates.example/releases  "); });
+        QCOMPARE(onDisk("misc", "version_check_url_root"), QString("https://updates.example/releases"));
+        // The text with blanks still differs from the stored one.
+        inSdk([&]() { s->setVersionCheckUrl("  https://updates.example/releases  "); });
+        QCOMPARE(changed.count(), 2);
+        inSdk([&]() { s->setVersionCheckUrl("https://updates.example/releases"); });
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void deviceListsMatchTheEnginesCards() {
+        auto s = model();
+        auto expected = [](parlovox::AudioDevice::Capabilities capability) {
+            QStringList ids;
+            for (const auto &d : CoreModel::getInstance()->getCore()->getExtendedAudioDevices())
+                if (d->hasCapability(capability))
+                    ids << QString::fromStdString(d->getId());
+            return ids;
+        };
+        auto ids = [](const QVariantList &devices) {
+            QStringList list;
+            for (const auto &d : devices)
+                list << d.toMap().value("id").toString();
+            return list;
+        };
+        const QStringList capture = inSdk([&]() { return expected(parlovox::AudioDevice::Capabilities::Record); });
+        const QStringList playback = inSdk([&]() { return expected(parlovox::AudioDevice::Capabilities::Play); });
+        QVERIFY(capture.contains("File: file") && capture.contains("Null: null"));
+        QCOMPARE(inSdk([&]() { return ids(s->getCaptureDevices()); }), capture);
+        QCOMPARE(inSdk([&]() { return ids(s->getPlaybackDevices()); }), playback);
+        QCOMPARE(inSdk([&]() { return ids(s->getRingerDevices()); }), playback);
+        const QVariantList devices = inSdk([&]() { return s->getCaptureDevices(); });
+        QCOMPARE(devices[capture.indexOf("File: file")].toMap().value("display_name").toString(),
+                 QString("File: file"));
+
+        QSignalSpy captureChanged(s.get(), &SettingsModel::captureDeviceChanged);
+        QSignalSpy ringerChanged(s.get(), &SettingsModel::ringerDeviceChanged);
+        inSdk([&]() { s->setCaptureDevice(device("Null: null")); });
+        QCOMPARE(captureChanged.count(), 1);
+        QCOMPARE(captureChanged.first().first().toMap(), device("Null: null"));
+        QCOMPARE(inSdk([&]() { return s->getCaptureDevice().value("id").toString(); }), QString("Null: null"));
+        QCOMPARE(onDisk("sound", "capture_dev_id"), QString("Null: null"));
+        inSdk([&]() { s->setRingerDevice(device("Null: null")); });
+        QCOMPARE(ringerChanged.count(), 1);
+        QCOMPARE(inSdk([&]() { return s->getRingerDevice().value("id").toString(); }), QString("Null: null"));
+    }
+
+    void unknownDeviceIsLoggedAndChangesNothing() {
+        auto s = model();
+        inSdk([&]() { s->setPlaybackDevice(device("Null: null")); });
+        MessageLog messages;
+        QSignalSpy captureChanged(s.get(), &SettingsModel::captureDeviceChanged);
+        QSignalSpy playbackChanged(s.get(), &SettingsModel::playbackDeviceChanged);
+        inSdk([&]() {
+            s->setCaptureDevice(device("PulseAudio: not plugged"));
+            s->setPlaybackDevice({{"display_name", "no id at all"}});
+        });
+        QCOMPARE(captureChanged.count() + playbackChanged.count(), 0);
+        QVERIFY(messages.contains("Cannot set Capture device. The ID cannot be matched with an existant device"));
+        QVERIFY(messages.contains("Cannot set Playback device. The ID cannot be matched with an existant device"));
+        QCOMPARE(inSdk([&]() { return s->getPlaybackDevice().value("id").toString(); }), QString("Null: null"));
+    }
+
+    // The form's level meter, with the file card playing silence then a tone as the microphone.
+    void levelMeterReadsToneAndSilence() {
+        auto s = model();
+        const QString wav = mFiles.filePath("microphone.wav");
+        writeWav(wav, 16000, silenceThenTone(16000));
+        useFileMicrophone(wav);
+        inSdk([&]() {
+            s->setCaptureDevice(device("File: file"));
+            s->setPlaybackDevice(device("Null: null"));
+        });
+        QSignalSpy running(s.get(), &SettingsModel::captureGraphRunningChanged);
+        inSdk([&]() { s->accessCallSettings(); });
+        QCOMPARE(inSdk([&]() { return s->getCaptureGraphReferences(); }), 1);
+        QVERIFY(inSdk([&]() { return s->getCaptureGraphRunning(); }));
+        QCOMPARE(running.count(), 1);
+
+        bool heardTone = false;
+        bool silenceAfterTone = false;
+        QVERIFY(waitInSdk([&]() {
+            const float volume = s->getMicVolume();
+            heardTone = heardTone || volume > 0.01f;
+            silenceAfterTone = heardTone && volume < 1e-9f;
+            return silenceAfterTone;
+        }));
+
+        inSdk([&]() { s->closeCallSettings(); });
+        QVERIFY(!inSdk([&]() { return s->getCaptureGraph(); }));
+        QCOMPARE(inSdk([&]() { return s->getMicVolume(); }), 0.0f);
+    }
+
+    void gainChangesBelowAThousandthEmitNothing() {
+        auto s = model();
+        inSdk([&]() { s->accessCallSettings(); });
+        QSignalSpy gain(s.get(), &SettingsModel::captureGainChanged);
+        inSdk([&]() { s->setCaptureGain(0.5004f); });
+        QCOMPARE(gain.count(), 1);
+        inSdk([&]() { s->setCaptureGain(0.5009f); });
+        QCOMPARE(gain.count(), 1);
+        inSdk([&]() { s->setCaptureGain(0.5014f); });
+        QCOMPARE(gain.count(), 2);
+        QCOMPARE(gain.last().first().toFloat(), 0.5014f);
+        QCOMPARE(inSdk([&]() { return s->getCaptureGain(); }), 0.5014f);
+        inSdk([&]() { s->closeCallSettings(); });
+        QCOMPARE(inSdk([&]() { return s->getCaptureGain(); }), 0.0f);
+    }
+
+    void twoFormsShareOneGraph() {
+        auto s = model();
+        inSdk([&]() { s->accessCallSettings(), s->accessCallSettings(); });
+        const CaptureGraph *graph = inSdk([&]() { return s->getCaptureGraph(); });
+        QVERIFY(graph);
+        QCOMPARE(inSdk([&]() { return s->getCaptureGraphReferences(); }), 2);
+        inSdk([&]() { s->closeCallSettings(); });
+        QCOMPARE(inSdk([&]() { return s->getCaptureGraph(); }), graph);
+        QVERIFY(inSdk([&]() { return s->getCaptureGraphRunning(); }));
+        inSdk([&]() { s->closeCallSettings(); });
+        QVERIFY(!inSdk([&]() { return s->getCaptureGraph(); }));
+    }
+
+    void choosingAnotherCaptureDeviceRebuildsARunningGraph() {
+        auto s = model();
+        inSdk([&]() { s->setCaptureDevice(device("File: file")); });
+        QVERIFY2(!inSdk([&]() { return s->getCaptureGraph(); }), "no graph while no form is open");
+        inSdk([&]() { s->accessCallSettings(); });
+        auto cardOfGraph = [&]() {
+            auto graph = s->getCaptureGraph();
+            return graph ? QString::fromStdString(graph->getCaptureCardId()) : QString();
+        };
+        QCOMPARE(inSdk(cardOfGraph), QString("File: file"));
+        inSdk([&]() { s->setCaptureDevice(device("Null: null")); });
+        QCOMPARE(inSdk(cardOfGraph), QString("Null: null"));
+        QVERIFY(inSdk([&]() { return s->getCaptureGraphRunning(); }));
+        inSdk([&]() { s->closeCallSettings(); });
+    }
+
+    void closingTwiceLogsAndNeverGoesBelowZero() {
+        auto s = model();
+        inSdk([&]() { s->accessCallSettings(); });
+        MessageLog messages;
+        QSignalSpy running(s.get(), &SettingsModel::captureGraphRunningChanged);
+        inSdk([&]() { s->closeCallSettings(), s->closeCallSettings(); });
+        QVERIFY(messages.contains("Removing too much capture graph reference"));
+        QCOMPARE(inSdk([&]() { return s->getCaptureGraphReferences(); }), 0);
+        QCOMPARE(running.count(), 2);
+        QCOMPARE(running.first().first().toBool(), false);
+
+        inSdk([&]() { s->accessCallSettings(); });
+        QVERIFY(inSdk([&]() { return s->getCaptureGraphRunning(); }));
+        inSdk([&]() { s->closeCallSettings(); });
+        QVERIFY(!inSdk([&]() { return s->getCaptureGraph(); }));
+    }
+
+    // The engine's first call and last call end, as CoreModel relays them.
+    void callRemovesTheGraphAndItsEndRebuildsIt() {
+        auto s = model();
+        auto core = CoreModel::getInstance();
+        inSdk([&]() { s->accessCallSettings(); });
+        inSdk([&]() { emit core->firstCallStarted(); });
+        QVERIFY(!inSdk([&]() { return s->getCaptureGraph(); }));
+        QVERIFY(inSdk([&]() { return s->getIsInCall(); }));
+        QCOMPARE(inSdk([&]() { return s->getCaptureGraphReferences(); }), 1);
+
+        inSdk([&]() { s->accessCallSettings(); });
+        QVERIFY2(!inSdk([&]() { return s->getCaptureGraph(); }), "a form opened during a call builds nothing");
+        QVERIFY(!inSdk([&]() { return s->getCaptureGraphRunning(); }));
+
+        QSignalSpy running(s.get(), &SettingsModel::captureGraphRunningChanged);
+        inSdk([&]() { emit core->lastCallEnded(); });
+        QVERIFY(inSdk([&]() { return s->getCaptureGraphRunning(); }));
+        QCOMPARE(running.count(), 1);
+        QCOMPARE(inSdk([&]() { return s->getCaptureGraphReferences(); }), 2);
+
+        inSdk([&]() { s->closeCallSettings(), s->closeCallSettings(); });
+        inSdk([&]() { emit core->firstCallStarted(), emit core->lastCallEnded(); });
+        QVERIFY2(!inSdk([&]() { return s->getCaptureGraph(); }), "nothing is rebuilt once every form is closed");
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    app->initCore();
+    app->setSelf(app);
+    SettingsModelTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    app->clean();
+    app.reset();
+    return result;
+}
+
+#include "tst_settingsmodel.moc"
