@@ -64,10 +64,10 @@ void LoginPage::login(const QString &username, const QString &password, QString 
         // Queued to the page: events reach it in the GUI thread, in the order the manager emitted them.
         QObject::connect(
             manager, &AccountManager::registrationStateChanged, page,
-            [page, manager = QPointer<AccountManager>(manager)](
+            [page, manager = QPointer<AccountManager>(manager), passwordGiven = !password.isEmpty()](
                 parlovox::RegistrationState state, parlovox::Reason reason, const QString &message) mutable {
                 page->setRegistrationState(state);
-                page->mBadIds = AccountManager::credentialsRejected(reason);
+                page->mBadIds = AccountManager::credentialsRejected(reason, passwordGiven);
                 emit page->reasonChanged();
                 if (state == parlovox::RegistrationState::Failed)
                     page->setErrorMessage(message.isEmpty() ? tr("default_account_connection_state_error_toast")

@@ -63,8 +63,8 @@ QString AccountManager::normalizedUsername(const QString &typed) {
     return at < 0 ? name : name.left(at);
 }
 
-bool AccountManager::credentialsRejected(parlovox::Reason reason) {
-    return reason == parlovox::Reason::Forbidden || reason == parlovox::Reason::Unauthorized;
+bool AccountManager::credentialsRejected(parlovox::Reason reason, bool passwordGiven) {
+    return reason == parlovox::Reason::Forbidden || (passwordGiven && reason == parlovox::Reason::Unauthorized);
 }
 
 std::shared_ptr<parlovox::Account> AccountManager::createAccount(const QString &assistantFile) {
@@ -170,6 +170,7 @@ bool AccountManager::login(QString username, QString password, QString displayNa
 
     mAccount = account;
     mAuthInfo = authInfo;
+    mPasswordGiven = !password.isEmpty();
     mWatcher = std::make_shared<Watcher>(this);
     account->addListener(mWatcher);
 
@@ -192,8 +193,9 @@ void AccountManager::onRegistrationStateChanged(const std::shared_ptr<parlovox::
     if (mAccount && account == mAccount) {
         if (state == parlovox::RegistrationState::Failed) {
             qInfo().noquote() << log().arg(QStringLiteral("Registration failed: %1").arg(text));
-            text = credentialsRejected(account->getError()) ? tr("assistant_account_login_forbidden_error")
-                                                            : tr("assistant_account_login_error");
+            text = credentialsRejected(account->getError(), mPasswordGiven)
+                       ? tr("assistant_account_login_forbidden_error")
+                       : tr("assistant_account_login_error");
             auto core = CoreModel::getInstance()->getCore();
             auto authInfo = mAuthInfo;
             stopWatching();

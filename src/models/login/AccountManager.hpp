@@ -40,8 +40,8 @@ public:
 
     // The user part of what was typed: no "sip:" scheme, nothing from the last "@" on.
     static QString normalizedUsername(const QString &typed);
-    // The server refused the credentials: a 403, or a second challenge in answer to them.
-    static bool credentialsRejected(parlovox::Reason reason);
+    // The server refused the credentials: a 403, or a second challenge in answer to a typed password.
+    static bool credentialsRejected(parlovox::Reason reason, bool passwordGiven);
 
 signals:
     void registrationStateChanged(parlovox::RegistrationState state, parlovox::Reason reason,
@@ -57,4 +57,5 @@ private:
     std::shared_ptr<parlovox::Account> mAccount;
     std::shared_ptr<parlovox::AuthInfo> mAuthInfo;
     std::shared_ptr<Watcher> mWatcher;
+    bool mPasswordGiven = false;
 };
