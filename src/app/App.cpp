@@ -10,6 +10,7 @@
 #include "models/logger/LoggerModel.hpp"
 #include "models/logger/QtLogger.hpp"
 
+#include "cores/login/LoginPage.hpp"
 #include "models/crash/CrashReporter.hpp"
 #include "tools/DashRectangle.hpp"
 #include "tools/DesktopTools.hpp"
@@ -274,6 +275,12 @@ void App::initCppInterfaces() {
     qmlRegisterSingletonType<DesktopTools>(
         "DesktopToolsCpp", 1, 0, "DesktopToolsCpp",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new DesktopTools(engine); });
+    qmlRegisterSingletonType<LoginPage>("Parlovox", 1, 0, "LoginPageCpp", [](QQmlEngine *, QJSEngine *) -> QObject * {
+        // One page for the whole run, shared by every engine and never deleted by one.
+        static LoginPage *page = new LoginPage();
+        QJSEngine::setObjectOwnership(page, QJSEngine::CppOwnership);
+        return page;
+    });
 }
 
 void App::setSelf(QSharedPointer<App> self) {

@@ -136,4 +136,133 @@
         <translation>Unbekannter Gerätename</translation>
     </message>
 </context>
+<context>
+    <name>AccountManager</name>
+    <message>
+        <source>assistant_account_login_already_connected_error</source>
+        <translation>Das Konto ist bereits verbunden</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_proxy_address_error</source>
+        <translation>Die Proxy-Adresse kann nicht erstellt werden. Bitte prüfen Sie den Domainnamen.</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_address_configuration_error</source>
+        <translation>Die Adresse kann nicht konfiguriert werden: `%1`.</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_registrar_uri_error</source>
+        <translation>Die Registrar-URI ist ungültig. Sie muss diesem Format entsprechen: sip:&lt;host&gt;:&lt;port&gt;;transport=&lt;transport&gt; (:&lt;port&gt; ist optional)</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_outbound_proxy_uri_error</source>
+        <translation>Die URI des ausgehenden Proxys ist ungültig. Sie muss diesem Format entsprechen: sip:&lt;host&gt;:&lt;port&gt;;transport=&lt;transport&gt; (:&lt;port&gt; ist optional)</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_params_configuration_error</source>
+        <translation>Die Kontoeinstellungen können nicht konfiguriert werden.</translation>
+    </message>
+    <message>
+        <source>assistant_account_add_error</source>
+        <translation>Das Konto kann nicht hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_forbidden_error</source>
+        <translation>Benutzername und Passwort stimmen nicht überein</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_error</source>
+        <translation>Fehler bei der Verbindung</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>default_account_connection_state_error_toast</source>
+        <translation>Fehler bei der Verbindung</translation>
+    </message>
+</context>
+<context>
+    <name>OIDCModel</name>
+    <message>
+        <source>oidc_authentication_request_temporary_credentials_message</source>
+        <translation>Temporäre Anmeldedaten werden angefordert</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_request_authorization_message</source>
+        <translation>Autorisierung wird angefordert</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_request_token_message</source>
+        <translation>Zugriffstoken wird angefordert</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_refresh_token_message</source>
+        <translation>Zugriffstoken wird aktualisiert</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_request_auth_message</source>
+        <translation>Autorisierung über den Browser anfordern</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_not_authenticated_message</source>
+        <translation>Nicht authentifiziert</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_temporary_credentials_message</source>
+        <translation>Temporäre Anmeldedaten erhalten</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_granted_message</source>
+        <translation>Authentifizierung erfolgreich</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_refresh_message</source>
+        <translation>Token wird aktualisiert</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_timeout_message</source>
+        <translation>Zeitüberschreitung: Nicht authentifiziert</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_network_error</source>
+        <translation>Netzwerkfehler</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_server_error</source>
+        <translation>Serverfehler</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_token_not_found_error</source>
+        <translation>OAuth-Token nicht gefunden</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_token_secret_not_found_error</source>
+        <translation>OAuth-Token-Geheimnis nicht gefunden</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_callback_not_verified_error</source>
+        <translation>OAuth-Callback nicht verifiziert</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_empty_reply_error</source>
+        <translation>Die Antwort des OIDC-Servers ist leer!</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_no_auth_found_in_config_error</source>
+        <translation>Kein Autorisierungs-Endpunkt in der OpenID-Konfiguration gefunden</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_no_token_found_in_config_error</source>
+        <translation>Kein Token-Endpunkt in der OpenID-Konfiguration gefunden</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_insecure_endpoint_error</source>
+        <translation>Die Adresse des Identitätsanbieters ist nicht sicher</translation>
+    </message>
+    <message>
+        <source>OAuthHttpServerReplyHandler is not listening</source>
+        <translation>OAuthHttpServerReplyHandler ist nicht aktiv</translation>
+    </message>
+</context>
 </TS>

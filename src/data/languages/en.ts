@@ -53,6 +53,82 @@
         <source>oidc_authentication_empty_reply_error</source>
         <translation>OIDC server reply is empty !</translation>
     </message>
+    <message>
+        <source>oidc_authentication_request_temporary_credentials_message</source>
+        <translation>Requesting temporary credentials</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_request_authorization_message</source>
+        <translation>Requesting authorization</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_request_token_message</source>
+        <translation>Requesting access token</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_refresh_token_message</source>
+        <translation>Refreshing access token</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_request_auth_message</source>
+        <translation>Requesting authorization from browser</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_not_authenticated_message</source>
+        <translation>Not authenticated</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_temporary_credentials_message</source>
+        <translation>Temporary credentials received</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_granted_message</source>
+        <translation>Authentication granted</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_refresh_message</source>
+        <translation>Refreshing token</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_timeout_message</source>
+        <translation>Timeout: Not authenticated</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_network_error</source>
+        <translation>Network error</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_server_error</source>
+        <translation>Server error</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_token_not_found_error</source>
+        <translation>OAuth token not found</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_token_secret_not_found_error</source>
+        <translation>OAuth token secret not found</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_callback_not_verified_error</source>
+        <translation>OAuth callback not verified</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_no_auth_found_in_config_error</source>
+        <translation>No authorization endpoint found in OpenID configuration</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_no_token_found_in_config_error</source>
+        <translation>No token endpoint found in OpenID configuration</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_insecure_endpoint_error</source>
+        <translation>The identity provider's address is not secure</translation>
+    </message>
+    <message>
+        <source>OAuthHttpServerReplyHandler is not listening</source>
+        <translation>OAuthHttpServerReplyHandler is not listening</translation>
+    </message>
 </context>
 <context>
     <name>Utils</name>
@@ -148,6 +224,52 @@
     <message>
         <source>unknown_audio_device_name</source>
         <translation>Unknown device name</translation>
+    </message>
+</context>
+<context>
+    <name>AccountManager</name>
+    <message>
+        <source>assistant_account_login_already_connected_error</source>
+        <translation>The account is already connected</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_proxy_address_error</source>
+        <translation>Unable to create proxy address. Please check the domain name.</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_address_configuration_error</source>
+        <translation>Unable to configure address: `%1`.</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_registrar_uri_error</source>
+        <translation>Registrar uri is invalid. Please make sure it matches the following format : sip:&lt;host&gt;:&lt;port&gt;;transport=&lt;transport&gt; (:&lt;port&gt; is optional)</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_outbound_proxy_uri_error</source>
+        <translation>Outbound proxy uri is invalid. Please make sure it matches the following format : sip:&lt;host&gt;:&lt;port&gt;;transport=&lt;transport&gt; (:&lt;port&gt; is optional)</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_params_configuration_error</source>
+        <translation>Unable to configure account settings.</translation>
+    </message>
+    <message>
+        <source>assistant_account_add_error</source>
+        <translation>Unable to add account.</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_forbidden_error</source>
+        <translation>Username and password do not match</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_error</source>
+        <translation>Error during connection</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>default_account_connection_state_error_toast</source>
+        <translation>Error during connection</translation>
     </message>
 </context>
 </TS>

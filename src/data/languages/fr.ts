@@ -53,6 +53,82 @@
         <source>oidc_authentication_empty_reply_error</source>
         <translation>La réponse du serveur est vide !</translation>
     </message>
+    <message>
+        <source>oidc_authentication_request_temporary_credentials_message</source>
+        <translation>En attente d'identifiants temporaires</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_request_authorization_message</source>
+        <translation>Autorisation en cours</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_request_token_message</source>
+        <translation>En attente du token d'accès</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_refresh_token_message</source>
+        <translation>Token en cours de rafraîchissement</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_request_auth_message</source>
+        <translation>En attente d'autorisation du navigateur</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_not_authenticated_message</source>
+        <translation>Non authentifié</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_temporary_credentials_message</source>
+        <translation>Identifiants temporaires reçus</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_granted_message</source>
+        <translation>Authentification accordée</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_refresh_message</source>
+        <translation>Token en cours de rafraîchissement</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_timeout_message</source>
+        <translation>Timeout : non authentifié</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_network_error</source>
+        <translation>Erreur réseau</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_server_error</source>
+        <translation>Erreur de serveur</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_token_not_found_error</source>
+        <translation>Token OAuth non trouvé</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_token_secret_not_found_error</source>
+        <translation>Token OAuth secret non trouvé</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_callback_not_verified_error</source>
+        <translation>Retour OAuth non vérifié</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_no_auth_found_in_config_error</source>
+        <translation>Pas d'autorisation trouvé dans la configuration OpenID</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_no_token_found_in_config_error</source>
+        <translation>Pas de token trouvé dans la configuration OpenID</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_insecure_endpoint_error</source>
+        <translation>L'adresse du fournisseur d'identité n'est pas sécurisée</translation>
+    </message>
+    <message>
+        <source>OAuthHttpServerReplyHandler is not listening</source>
+        <translation>OAuthHttpServerReplyHandler n'est pas disponible</translation>
+    </message>
 </context>
 <context>
     <name>Utils</name>
@@ -148,6 +224,52 @@
     <message>
         <source>unknown_audio_device_name</source>
         <translation>Nom de périphérique inconnu</translation>
+    </message>
+</context>
+<context>
+    <name>AccountManager</name>
+    <message>
+        <source>assistant_account_login_already_connected_error</source>
+        <translation>Le compte est déjà connecté</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_proxy_address_error</source>
+        <translation>Impossible de créer l'adresse du proxy. Veuillez vérifier le nom de domaine.</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_address_configuration_error</source>
+        <translation>Impossible de configurer l'adresse : `%1`.</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_registrar_uri_error</source>
+        <translation>L'URI du registrar est invalide. Elle doit respecter le format suivant : sip:&lt;host&gt;:&lt;port&gt;;transport=&lt;transport&gt; (:&lt;port&gt; est optionnel)</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_outbound_proxy_uri_error</source>
+        <translation>L'URI du proxy sortant est invalide. Elle doit respecter le format suivant : sip:&lt;host&gt;:&lt;port&gt;;transport=&lt;transport&gt; (:&lt;port&gt; est optionnel)</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_params_configuration_error</source>
+        <translation>Impossible de configurer les paramètres du compte.</translation>
+    </message>
+    <message>
+        <source>assistant_account_add_error</source>
+        <translation>Impossible d'ajouter le compte.</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_forbidden_error</source>
+        <translation>Le nom d'utilisateur et le mot de passe ne correspondent pas</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_error</source>
+        <translation>Erreur durant la connexion</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>default_account_connection_state_error_toast</source>
+        <translation>Erreur durant la connexion</translation>
     </message>
 </context>
 </TS>

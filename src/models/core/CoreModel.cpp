@@ -4,6 +4,7 @@
 #include "ServiceDefaults.hpp"
 #include "Thread.hpp"
 #include "models/logger/LoggerModel.hpp"
+#include "models/login/OIDCModel.hpp"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -16,6 +17,7 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
 #include <parlovox/call_log.hh>
 #include <parlovox/config.hh>
 #include <parlovox/factory.hh>
@@ -61,6 +63,10 @@ CoreModel::CoreModel(const QString &configPath, QThread *parent)
 }
 
 CoreModel::~CoreModel() {
+    for (const auto &request : std::as_const(mOidcRequests))
+        if (request)
+            request->deleteLater();
+    mOidcRequests.clear();
     mLogger.reset();
     mCore.reset();
 }
@@ -339,7 +345,47 @@ void CoreModel::onNotifyPresenceReceivedForUriOrTel(const std::shared_ptr<parlov
 void CoreModel::onAuthenticationRequested(const std::shared_ptr<parlovox::Core> &core,
                                           const std::shared_ptr<parlovox::AuthInfo> &authInfo,
                                           parlovox::AuthMethod method) {
+    if (method == parlovox::AuthMethod::Bearer && authInfo && !authInfo->getAuthorizationServer().empty()) {
+        const QString user = toQString(authInfo->getUsername());
+        const QString realm = toQString(authInfo->getRealm());
+        const QString server = toQString(authInfo->getAuthorizationServer());
+        qInfo().noquote() << log().arg("onAuthenticationRequested for Bearer. Initialize OpenID connection for " +
+                                       user + "@" + realm + " at " + server);
+        const QString key = user + "@" + realm + " " + server;
+        auto request = new OIDCModel(authInfo, this);
+        mOidcRequests[key] = request;
+        connect(request, &OIDCModel::timeoutTimerStarted, this, [this]() {
+            Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+            emit timeoutTimerStarted();
+            qDebug().noquote() << log().arg("start refresh timer");
+        });
+        connect(request, &OIDCModel::requestFailed, this, [this, request](const QString &error) {
+            Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+            qWarning().noquote() << log().arg("Request failed") << error;
+            emit oidcRequestFailed(error);
+            request->forceTimeout();
+        });
+        connect(request, &OIDCModel::finished, this, [this, key, request]() {
+            Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+            qInfo().noquote() << log().arg("Request finished");
+            if (mOidcRequests.value(key) == request)
+                mOidcRequests.remove(key);
+        });
+        if (request->isTimerRunning())
+            emit timeoutTimerStarted();
+        connect(request, &OIDCModel::timeoutTimerStopped, this, &CoreModel::timeoutTimerStopped);
+        connect(this, &CoreModel::forceOidcTimeout, request, [request]() {
+            if (request->isTimerRunning())
+                request->forceTimeout();
+        });
+    }
     emit authenticationRequested(core, authInfo, method);
+}
+
+void CoreModel::refreshOidcRemainingTime() {
+    for (const auto &request : std::as_const(mOidcRequests))
+        if (request && request->isTimerRunning())
+            emit oidcRemainingTimeBeforeTimeoutChanged(request->getRemainingTime());
 }
 
 void CoreModel::onCallLogUpdated(const std::shared_ptr<parlovox::Core> &core,

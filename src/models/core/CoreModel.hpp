@@ -4,7 +4,9 @@
 #include "Listener.hpp"
 
 #include <QByteArray>
+#include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QThread>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include <parlovox/core.hh>
 
 class LoggerModel;
+class OIDCModel;
 
 // The one owner of the engine core. Lives in the SDK thread: creates, migrates, starts and drives the core, and
 // turns every core event into a signal.
@@ -48,6 +51,9 @@ public:
     void setFactoryPaths();
     void setSecurityPaths();
     void onThreadFinished();
+
+    // Once a second while an OpenID Connect sign-in waits: its remaining time.
+    void refreshOidcRemainingTime();
 
     int getConfiguringStatus() const;
     QString getConfiguringMessage() const;
@@ -127,6 +133,14 @@ signals:
     void audioDevicesListUpdated(const std::shared_ptr<parlovox::Core> &core);
     void audioDeviceChanged(const std::shared_ptr<parlovox::Core> &core,
                             const std::shared_ptr<parlovox::AudioDevice> &device);
+
+    // OpenID Connect sign-ins started for bearer requests.
+    void bearerAccountAdded();
+    void timeoutTimerStarted();
+    void timeoutTimerStopped();
+    void oidcRemainingTimeBeforeTimeoutChanged(int remainingTime);
+    void oidcRequestFailed(const QString &error);
+    void forceOidcTimeout();
 
 private:
     // parlovox::CoreListener, in the interface's order.
@@ -218,6 +232,7 @@ private:
     // The user's file as it was before the core first read it, kept aside when a migration changes it.
     QString mConfigFilePath;
     QByteArray mConfigBeforeStart;
+    QMap<QString, QPointer<OIDCModel>> mOidcRequests;
 
     static std::shared_ptr<CoreModel> gCoreModel;
 };

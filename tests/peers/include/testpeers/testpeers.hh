@@ -4,6 +4,7 @@
 #include <testpeers/data_dir.hh>
 #include <testpeers/errors.hh>
 #include <testpeers/kamailio.hh>
+#include <testpeers/oidc_provider.hh>
 #include <testpeers/ports.hh>
 #include <testpeers/process.hh>
 #include <testpeers/sip_probe.hh>

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+
+#include <QObject>
+#include <QString>
+
+#include <parlovox/enums.hh>
+
+// Back-end of the sign-in forms (QML singleton LoginPageCpp), in the GUI thread. Each sign-in runs in the SDK
+// thread on an AccountManager of its own; its outcome comes back into the three properties the forms watch.
+class LoginPage : public QObject, public AbstractObject {
+    Q_OBJECT
+    QUILBEX7_ABSTRACT_OBJECT(LoginPage)
+
+    Q_PROPERTY(parlovox::RegistrationState registrationState READ getRegistrationState NOTIFY registrationStateChanged)
+    Q_PROPERTY(QString errorMessage READ getErrorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool badIds MEMBER mBadIds WRITE setBadIds NOTIFY reasonChanged)
+
+public:
+    // Numbered as the engine's transports.
+    enum class TransportType { Udp = 0, Tcp = 1, Tls = 2, Dtls = 3 };
+    Q_ENUM(TransportType)
+
+    explicit LoginPage(QObject *parent = nullptr);
+    ~LoginPage() override;
+
+    Q_INVOKABLE void login(const QString &username, const QString &password, QString displayName = QString(),
+                           QString domain = QString(), TransportType transportType = TransportType::Tls,
+                           QString registrarUri = QString(), QString outboundProxyAddress = QString(),
+                           QString connectionId = QString());
+
+    parlovox::RegistrationState getRegistrationState() const;
+    void setRegistrationState(parlovox::RegistrationState state);
+    QString getErrorMessage() const;
+    void setErrorMessage(const QString &error);
+    bool getBadIds() const;
+    void setBadIds(bool badIds);
+
+signals:
+    void registrationStateChanged();
+    void errorMessageChanged(const QString &error);
+    void reasonChanged();
+
+private:
+    parlovox::RegistrationState mRegistrationState = parlovox::RegistrationState::None;
+    QString mErrorMessage;
+    bool mBadIds = false;
+};

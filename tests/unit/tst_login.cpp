@@ -1,0 +1,352 @@
+#include "App.hpp"
+#include "Thread.hpp"
+#include "cores/login/LoginPage.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/login/AccountManager.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+
+#include <testpeers/kamailio.hh>
+#include <testpeers/process.hh>
+#include <testpeers/test_ca.hh>
+
+namespace {
+// Made before the core starts: the engine reads its trust store once, at start.
+std::shared_ptr<const testpeers::TestCa> gCa;
+constexpr int EventTimeoutMs = 15000;
+constexpr auto AlicePassword = "alice-Pw-4kR8";
+constexpr auto BobPassword = "bob-Pw-2mQ7";
+
+template <typename Function> auto runInSdkThread(Function function) {
+    decltype(function()) result{};
+    QMetaObject::invokeMethod(
+        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+struct AccountView {
+    QString identity;
+    QString server;
+    QString route;
+    int expires = 0;
+    bool isDefault = false;
+};
+
+QList<AccountView> accounts() {
+    return runInSdkThread([]() {
+        QList<AccountView> views;
+        auto core = CoreModel::getInstance()->getCore();
+        for (const auto &account : core->getAccountList()) {
+            const auto params = account->getParams();
+            AccountView view;
+            view.identity = QString::fromStdString(params->getIdentityAddress()->asStringUriOnly());
+            if (params->getServerAddress())
+                view.server = QString::fromStdString(params->getServerAddress()->asStringUriOnly());
+            const auto routes = params->getRoutesAddresses();
+            if (!routes.empty())
+                view.route = QString::fromStdString(routes.front()->asStringUriOnly());
+            view.expires = params->getExpires();
+            view.isDefault = core->getDefaultAccount() == account;
+            views << view;
+        }
+        return views;
+    });
+}
+
+int authInfoCount() {
+    return runInSdkThread(
+        []() { return static_cast<int>(CoreModel::getInstance()->getCore()->getAuthInfoList().size()); });
+}
+
+testpeers::TestCa::Credentials issueServerCertificate(const testpeers::TestCa &ca,
+                                                      const std::filesystem::path &folder) {
+    std::filesystem::create_directories(folder);
+    const testpeers::TestCa::Credentials issued{folder / "server.crt", folder / "server.key"};
+    std::ofstream(folder / "server.ext") << "subjectAltName=DNS:127.0.0.1,IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+                                         << "keyUsage=critical,digitalSignature,keyEncipherment\n"
+                                         << "extendedKeyUsage=serverAuth\n";
+    const std::vector<std::vector<std::string>> steps{
+        {"openssl", "req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+         issued.privateKey.string(), "-out", (folder / "server.csr").string(), "-subj",
+         "/O=Quilbex7 tests/CN=registrar"},
+        {"openssl", "x509", "-req", "-in", (folder / "server.csr").string(), "-CA", ca.caCertificate().string(),
+         "-CAkey", ca.caPrivateKey().string(), "-set_serial", "4242", "-days", "2", "-extfile",
+         (folder / "server.ext").string(), "-out", issued.certificate.string()}};
+    int index = 0;
+    for (const auto &step : steps) {
+        testpeers::Process openssl({step, {}, folder, folder / ("openssl" + std::to_string(index++) + ".log"), {}});
+        const auto code = openssl.wait(std::chrono::seconds(20));
+        if (!code || *code != 0)
+            throw std::runtime_error("openssl failed: " + openssl.log());
+    }
+    return issued;
+}
+
+QString translated(const char *context, const char *id) {
+    return QCoreApplication::translate(context, id);
+}
+} // namespace
+
+class LoginTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testpeers::Kamailio> mKamailio;
+
+    QString domain() const { return QString::fromStdString(mKamailio->domain()); }
+    QString registrar(testpeers::Transport transport) const {
+        return QString::fromStdString(mKamailio->proxyUri(transport));
+    }
+
+    void removeEveryAccount() {
+        runInSdkThread([]() {
+            auto core = CoreModel::getInstance()->getCore();
+            for (const auto &account : core->getAccountList())
+                core->removeAccount(account);
+            for (const auto &info : core->getAuthInfoList())
+                core->removeAuthInfo(info);
+            return true;
+        });
+    }
+
+    // Signs in from the page and waits for the attempt's last word.
+    void signIn(LoginPage &page, const QStringList &fields, LoginPage::TransportType transport) {
+        QSignalSpy states(&page, &LoginPage::reasonChanged);
+        page.login(fields.value(0), fields.value(1), QString(), fields.value(2), transport, fields.value(3),
+                   fields.value(4), fields.value(5));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !states.isEmpty() && page.getRegistrationState() != parlovox::RegistrationState::Progress, EventTimeoutMs);
+    }
+
+private slots:
+    void initTestCase() {
+        try {
+            testpeers::Kamailio::Options options;
+            options.users = {{"alice", AlicePassword}, {"bob", BobPassword}};
+            options.ca = gCa;
+            // The engine matches a server's certificate against its DNS names only.
+            const auto server = issueServerCertificate(*gCa, gCa->caCertificate().parent_path() / "registrar");
+            options.extraConfig = "modparam(\"tls\", \"certificate\", \"" + server.certificate.string() + "\")\n" +
+                                  "modparam(\"tls\", \"private_key\", \"" + server.privateKey.string() + "\")\n";
+            mKamailio = std::make_unique<testpeers::Kamailio>(options);
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+    }
+
+    void init() { removeEveryAccount(); }
+
+    void usernameIsTheUserPartOfWhatWasTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("username");
+        QTest::newRow("plain") << "alice"
+                               << "alice";
+        QTest::newRow("full address") << "sip:alice@quilbex7.test"
+                                      << "alice";
+        QTest::newRow("scheme repeated") << "sip:sip:x"
+                                         << "x";
+        QTest::newRow("last at sign") << "a@b@c"
+                                      << "a@b";
+        QTest::newRow("sips kept") << "sips:bob@host"
+                                   << "sips:bob";
+    }
+
+    void usernameIsTheUserPartOfWhatWasTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, username);
+        QCOMPARE(AccountManager::normalizedUsername(typed), username);
+    }
+
+    // Each row signs in from an empty core: user, password, domain, registrar, outbound proxy, auth id.
+    void signInAgainstTheRegistrar_data() {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<int>("transport");
+        QTest::addColumn<bool>("registers");
+        using T = testpeers::Transport;
+        using P = LoginPage::TransportType;
+        const QString d = domain();
+        QTest::newRow("udp registrar") << QStringList{"alice", AlicePassword, d, registrar(T::Udp), "", ""}
+                                       << int(P::Udp) << true;
+        QTest::newRow("tcp registrar") << QStringList{"alice", AlicePassword, d, registrar(T::Tcp), "", ""}
+                                       << int(P::Tcp) << true;
+        QTest::newRow("tls registrar") << QStringList{"alice", AlicePassword, d, registrar(T::Tls), "", ""}
+                                       << int(P::Tls) << true;
+        QTest::newRow("udp outbound proxy")
+            << QStringList{"alice", AlicePassword, d, "", registrar(T::Udp), ""} << int(P::Udp) << true;
+        QTest::newRow("tls outbound proxy")
+            << QStringList{"bob", BobPassword, d, "", registrar(T::Tls), ""} << int(P::Tls) << true;
+        QTest::newRow("typed as address")
+            << QStringList{"sip:bob@" + d, BobPassword, d, registrar(T::Tcp), "", ""} << int(P::Tcp) << true;
+        QTest::newRow("auth id") << QStringList{"alice", AlicePassword, d, registrar(T::Udp), "", "alice"}
+                                 << int(P::Udp) << true;
+        QTest::newRow("auth id of another user")
+            << QStringList{"alice", AlicePassword, d, registrar(T::Udp), "", "bob"} << int(P::Udp) << false;
+        QTest::newRow("wrong password") << QStringList{"alice", "not-the-password", d, registrar(T::Tcp), "", ""}
+                                        << int(P::Tcp) << false;
+    }
+
+    void signInAgainstTheRegistrar() {
+        QFETCH(QStringList, fields);
+        QFETCH(int, transport);
+        QFETCH(bool, registers);
+        LoginPage page;
+        signIn(page, fields, static_cast<LoginPage::TransportType>(transport));
+        const auto views = accounts();
+        if (registers) {
+            QVERIFY2(page.getRegistrationState() == parlovox::RegistrationState::Ok,
+                     qPrintable(page.getErrorMessage() + "\n" + QString::fromStdString(mKamailio->log()).right(3000)));
+            QCOMPARE(page.getErrorMessage(), QString());
+            QVERIFY(!page.getBadIds());
+            QCOMPARE(views.size(), 1);
+            QCOMPARE(views[0].identity,
+                     QStringLiteral("sip:%1@%2").arg(AccountManager::normalizedUsername(fields[0]), domain()));
+            QVERIFY(views[0].isDefault);
+            // The other provider's preset: its expiry, the registrar or the proxy as typed.
+            QCOMPARE(views[0].expires, 3600);
+            if (!fields[3].isEmpty())
+                QCOMPARE(views[0].server, fields[3]);
+            if (!fields[4].isEmpty())
+                QCOMPARE(views[0].route, fields[4]);
+        } else {
+            QCOMPARE(page.getRegistrationState(), parlovox::RegistrationState::Failed);
+            QCOMPARE(page.getErrorMessage(), translated("AccountManager", "assistant_account_login_forbidden_error"));
+            QCOMPARE(page.getErrorMessage(), QStringLiteral("Username and password do not match"));
+            QVERIFY(page.getBadIds());
+            // The failed account and its credentials are taken away again.
+            QTRY_COMPARE_WITH_TIMEOUT(accounts().size(), 0, EventTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(authInfoCount(), 0, EventTimeoutMs);
+        }
+    }
+
+    void theSameUserInOtherLetterCaseIsAlreadyConnected() {
+        LoginPage page;
+        signIn(page, {"alice", AlicePassword, domain(), registrar(testpeers::Transport::Udp)},
+               LoginPage::TransportType::Udp);
+        QCOMPARE(page.getRegistrationState(), parlovox::RegistrationState::Ok);
+
+        QSignalSpy errors(&page, &LoginPage::errorMessageChanged);
+        QSignalSpy states(&page, &LoginPage::registrationStateChanged);
+        signIn(page, {"ALICE", AlicePassword, domain().toUpper(), registrar(testpeers::Transport::Udp)},
+               LoginPage::TransportType::Udp);
+        QCOMPARE(page.getRegistrationState(), parlovox::RegistrationState::None);
+        QCOMPARE(page.getErrorMessage(), QStringLiteral("The account is already connected"));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(states.size(), 1);
+        QVERIFY(!page.getBadIds());
+        QCOMPARE(accounts().size(), 1);
+        QCOMPARE(authInfoCount(), 1);
+    }
+
+    // Addresses that cannot be read: nothing is added, and the page says which one.
+    void anUnreadableAddressIsRefused_data() {
+        QTest::addColumn<QString>("registrarUri");
+        QTest::addColumn<QString>("proxyUri");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("registrar") << "sip:<>"
+                                   << ""
+                                   << "assistant_account_login_registrar_uri_error";
+        QTest::newRow("outbound proxy") << ""
+                                        << "sip:<>"
+                                        << "assistant_account_login_outbound_proxy_uri_error";
+        QTest::newRow("domain") << ""
+                                << ""
+                                << "assistant_account_login_proxy_address_error";
+    }
+
+    void anUnreadableAddressIsRefused() {
+        QFETCH(QString, registrarUri);
+        QFETCH(QString, proxyUri);
+        QFETCH(QString, error);
+        const QString typedDomain = registrarUri.isEmpty() && proxyUri.isEmpty() ? "bad domain<>" : domain();
+        LoginPage page;
+        signIn(page, {"alice", AlicePassword, typedDomain, registrarUri, proxyUri}, LoginPage::TransportType::Udp);
+        QCOMPARE(page.getRegistrationState(), parlovox::RegistrationState::None);
+        QCOMPARE(page.getErrorMessage(), translated("AccountManager", error.toLatin1().constData()));
+        QVERIFY(!page.getErrorMessage().isEmpty() && page.getErrorMessage() != error);
+        QCOMPARE(accounts().size(), 0);
+        QCOMPARE(authInfoCount(), 0);
+    }
+
+    // A manager serves one sign-in: while its account registers, a second login is refused and says nothing.
+    void aSecondLoginOnTheSameManagerIsRefused() {
+        const QString server = registrar(testpeers::Transport::Udp);
+        const QString d = domain();
+        const auto outcome = runInSdkThread([server, d]() {
+            AccountManager manager;
+            QString error = QStringLiteral("untouched");
+            const bool first =
+                manager.login("alice", AlicePassword, "", d, parlovox::TransportType::Udp, &error, server);
+            const bool second = manager.login("bob", BobPassword, "", d, parlovox::TransportType::Udp, &error, server);
+            return std::make_tuple(first, second, error);
+        });
+        QVERIFY(std::get<0>(outcome));
+        QVERIFY(!std::get<1>(outcome));
+        QCOMPARE(std::get<2>(outcome), QStringLiteral("untouched"));
+        QCOMPARE(accounts().size(), 1);
+    }
+
+    // Our own service's preset gives the new account its identity domain and expiry, and adds nothing.
+    void theServicePresetMakesAnAccountOfOurService() {
+        const auto made = runInSdkThread([]() {
+            AccountManager manager;
+            auto account = manager.createAccount(AccountManager::AppAccountPreset);
+            const auto params = account->getParams();
+            return std::make_tuple(QString::fromStdString(params->getIdentityAddress()->getDomain()),
+                                   params->getExpires(),
+                                   static_cast<int>(CoreModel::getInstance()->getCore()->getAccountList().size()));
+        });
+        QCOMPARE(std::get<0>(made), QStringLiteral("sip.quilbex7.org"));
+        QCOMPARE(std::get<1>(made), 600);
+        QCOMPARE(std::get<2>(made), 0);
+    }
+
+    void cleanupTestCase() {
+        removeEveryAccount();
+        App::getInstance()->clean();
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    gCa = std::make_shared<testpeers::TestCa>(home.filePath("ca").toStdString());
+    const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(configFolder);
+    QFile config(QDir(configFolder).filePath("parlovoxrc"));
+    if (!config.open(QIODevice::WriteOnly))
+        return 1;
+    config.write("[sip]\nroot_ca=" + QByteArray::fromStdString(gCa->caCertificate().string()) + "\n");
+    config.close();
+    app->initCore();
+    app->setSelf(app);
+    LoginTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    app.reset();
+    return result;
+}
+
+#include "tst_login.moc"

@@ -1,0 +1,400 @@
+#include "App.hpp"
+#include "Thread.hpp"
+#include "cores/login/LoginPage.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/login/OIDCModel.hpp"
+
+#include <QDesktopServices>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <memory>
+#include <vector>
+
+#include <parlovox/auth_info.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+
+#include <testpeers/oidc_provider.hh>
+#include <testpeers/sipp.hh>
+
+namespace {
+constexpr int EventTimeoutMs = 20000;
+constexpr auto Domain = "quilbex7.test";
+constexpr auto ClientId = "quilbex7-tests";
+
+template <typename Function> auto runInSdkThread(Function function) {
+    decltype(function()) result{};
+    QMetaObject::invokeMethod(
+        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+// Texts seen from any thread.
+class Texts {
+public:
+    void add(const QString &text) {
+        QMutexLocker lock(&mMutex);
+        mTexts << text;
+    }
+    QStringList values() const {
+        QMutexLocker lock(&mMutex);
+        return mTexts;
+    }
+    void clear() {
+        QMutexLocker lock(&mMutex);
+        mTexts.clear();
+    }
+
+private:
+    mutable QMutex mMutex;
+    QStringList mTexts;
+};
+
+Texts gMessages;
+QtMessageHandler gPreviousHandler = nullptr;
+
+void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    gMessages.add(message);
+    if (gPreviousHandler)
+        gPreviousHandler(type, context, message);
+}
+
+QString randomToken(const char *prefix) {
+    return QString::fromLatin1(prefix) + QString::number(QDateTime::currentMSecsSinceEpoch()) +
+           QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+} // namespace
+
+// Stands in for the system browser: records each address it is asked to open and, when told to, follows it the
+// way a browser would, redirects included, so that the provider's answer reaches the program's listener.
+class Browser : public QObject {
+    Q_OBJECT
+
+public:
+    bool follow = true;
+    Texts opened;
+
+public slots:
+    void open(const QUrl &url) {
+        opened.add(url.toString());
+        if (!follow)
+            return;
+        QMetaObject::invokeMethod(this, [this, url]() {
+            QNetworkRequest request(url);
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+            auto reply = mNetwork.get(request);
+            connect(reply, &QNetworkReply::finished, reply, &QNetworkReply::deleteLater);
+        });
+    }
+
+private:
+    QNetworkAccessManager mNetwork;
+};
+
+class LoginOidcTest : public QObject {
+    Q_OBJECT
+
+    Browser mBrowser;
+    Texts mFailures;
+    Texts mRegistrations;
+    std::atomic<int> mTimerStarts{0};
+    std::atomic<int> mTimerStops{0};
+    std::atomic<int> mBearerAccounts{0};
+    std::atomic<int> mCountdowns{0};
+
+    // How many sign-ins report a running countdown now.
+    int runningCountdowns() {
+        const int before = mCountdowns;
+        runInSdkThread([]() {
+            CoreModel::getInstance()->refreshOidcRemainingTime();
+            return true;
+        });
+        return mCountdowns - before;
+    }
+
+    void reset() {
+        runInSdkThread([]() {
+            auto core = CoreModel::getInstance()->getCore();
+            for (const auto &account : core->getAccountList())
+                core->removeAccount(account);
+            for (const auto &info : core->getAuthInfoList())
+                core->removeAuthInfo(info);
+            core->getConfig()->cleanEntry("app", "oidc_timeout_ms");
+            return true;
+        });
+        mBrowser.opened.clear();
+        mBrowser.follow = true;
+        mFailures.clear();
+        mRegistrations.clear();
+        mTimerStarts = 0;
+        mTimerStops = 0;
+        mBearerAccounts = 0;
+    }
+
+    std::unique_ptr<testpeers::Sipp> bearerRegistrar(const std::string &authz, const std::string &token) {
+        testpeers::Sipp::Options options;
+        options.scenario = "bearer-registrar.xml";
+        options.keys = {{"domain", Domain}, {"authz", authz}, {"token", token}};
+        options.timeout = std::chrono::milliseconds(EventTimeoutMs);
+        auto sipp = std::make_unique<testpeers::Sipp>(options);
+        if (!sipp->waitListening(std::chrono::seconds(10)))
+            return nullptr;
+        return sipp;
+    }
+
+    static QString registrarOf(const testpeers::Sipp &sipp) {
+        return QStringLiteral("sip:127.0.0.1:%1;transport=udp").arg(sipp.localPort());
+    }
+
+private slots:
+    void initTestCase() {
+        // After QtTest's own handler, which it forwards to.
+        gPreviousHandler = qInstallMessageHandler(keepMessage);
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &mBrowser, "open");
+        auto model = CoreModel::getInstance();
+        connect(
+            model.get(), &CoreModel::oidcRequestFailed, model.get(),
+            [this](const QString &error) { mFailures.add(error); }, Qt::DirectConnection);
+        connect(
+            model.get(), &CoreModel::timeoutTimerStarted, model.get(), [this]() { ++mTimerStarts; },
+            Qt::DirectConnection);
+        connect(
+            model.get(), &CoreModel::timeoutTimerStopped, model.get(), [this]() { ++mTimerStops; },
+            Qt::DirectConnection);
+        connect(
+            model.get(), &CoreModel::oidcRemainingTimeBeforeTimeoutChanged, model.get(),
+            [this](int remaining) {
+                if (remaining > 0)
+                    ++mCountdowns;
+            },
+            Qt::DirectConnection);
+        connect(
+            model.get(), &CoreModel::bearerAccountAdded, model.get(), [this]() { ++mBearerAccounts; },
+            Qt::DirectConnection);
+        connect(
+            model.get(), &CoreModel::accountRegistrationStateChanged, model.get(),
+            [this](const auto &, const auto &, parlovox::RegistrationState state, const std::string &message) {
+                mRegistrations.add(QStringLiteral("%1 %2").arg(int(state)).arg(QString::fromStdString(message)));
+            },
+            Qt::DirectConnection);
+    }
+
+    void init() { reset(); }
+
+    void discoveryAddressKeepsTheServerQuery_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("discovery");
+        QTest::newRow("plain") << "https://idp.example/realms/q"
+                               << "https://idp.example/realms/q/.well-known/openid-configuration";
+        QTest::newRow("trailing slash") << "https://idp.example/realms/q/"
+                                        << "https://idp.example/realms/q//.well-known/openid-configuration";
+        QTest::newRow("query kept") << "https://idp.example/r?client_id=app&scope=openid%20profile"
+                                    << "https://idp.example/r/.well-known/openid-configuration?client_id=app&scope="
+                                       "openid%20profile";
+    }
+
+    void discoveryAddressKeepsTheServerQuery() {
+        QFETCH(QString, server);
+        QFETCH(QString, discovery);
+        QCOMPARE(OIDCModel::discoveryUrl(QUrl(server)).toString(QUrl::FullyEncoded), discovery);
+    }
+
+    void scopesComeFromTheServerQuery_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QStringList>("scopes");
+        QTest::newRow("none") << "https://idp.example/r" << QStringList{"offline_access"};
+        QTest::newRow("two") << "https://idp.example/r?scope=openid%20profile" << QStringList{"openid", "profile"};
+        QTest::newRow("empty value") << "https://idp.example/r?scope=" << QStringList{""};
+        QTest::newRow("double space") << "https://idp.example/r?scope=a%20%20b" << QStringList{"a", "", "b"};
+    }
+
+    void scopesComeFromTheServerQuery() {
+        QFETCH(QString, server);
+        QFETCH(QStringList, scopes);
+        QCOMPARE(OIDCModel::scopeTokens(QUrl(server)), scopes);
+    }
+
+    void onlySecureOrLoopbackEndpointsAreUsed_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("secure");
+        QTest::newRow("https") << "https://idp.example/token" << true;
+        QTest::newRow("http loopback v4") << "http://127.0.0.1:8080/token" << true;
+        QTest::newRow("http loopback v6") << "http://[::1]:8080/token" << true;
+        QTest::newRow("http localhost") << "http://localhost/token" << true;
+        QTest::newRow("http elsewhere") << "http://idp.example/token" << false;
+        QTest::newRow("http private address") << "http://10.0.0.1/token" << false;
+        QTest::newRow("other scheme") << "ftp://idp.example/token" << false;
+        QTest::newRow("no host") << "https:///token" << false;
+    }
+
+    void onlySecureOrLoopbackEndpointsAreUsed() {
+        QFETCH(QString, url);
+        QFETCH(bool, secure);
+        QCOMPARE(OIDCModel::isSecureEndpoint(QUrl(url)), secure);
+    }
+
+    // The whole road: Bearer challenge, discovery, browser with PKCE, code on the loopback listener, token
+    // exchange with the verifier, and a REGISTER whose token the registrar checks.
+    void aBearerChallengeSignsInThroughTheBrowser() {
+        const QString accessToken = randomToken("at-");
+        const QString refreshToken = randomToken("rt-");
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(
+                testpeers::OidcProvider::Options{.clientId = ClientId,
+                                                 .accessToken = accessToken.toStdString(),
+                                                 .refreshToken = refreshToken.toStdString()});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        const std::string authz = provider->url("/realms/q?client_id=quilbex7-tests&scope=openid%20profile");
+        auto sipp = bearerRegistrar(authz, accessToken.toStdString());
+        QVERIFY(sipp);
+
+        LoginPage page;
+        page.login("alice", "", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        QTRY_VERIFY2_WITH_TIMEOUT(page.getRegistrationState() == parlovox::RegistrationState::Ok,
+                                  qPrintable(mRegistrations.values().join('\n') + "\n" + mFailures.values().join('\n') +
+                                             "\n" + QString::fromStdString(provider->requestLog())),
+                                  EventTimeoutMs);
+        QVERIFY(mFailures.values().isEmpty());
+        QCOMPARE(mBearerAccounts.load(), 1);
+        QVERIFY(mTimerStarts >= 2);
+        QVERIFY(mTimerStops >= 1);
+
+        // What the browser was sent to: our client, PKCE S256, a native application, our loopback listener.
+        QCOMPARE(mBrowser.opened.values().size(), 1);
+        const QUrlQuery browserQuery(QUrl(mBrowser.opened.values().first()));
+        QCOMPARE(browserQuery.queryItemValue("client_id"), QString::fromLatin1(ClientId));
+        QCOMPARE(browserQuery.queryItemValue("code_challenge_method"), QStringLiteral("S256"));
+        QCOMPARE(browserQuery.queryItemValue("code_challenge").size(), 43);
+        QCOMPARE(browserQuery.queryItemValue("application_type"), QStringLiteral("native"));
+        QCOMPARE(browserQuery.queryItemValue("scope", QUrl::FullyDecoded), QStringLiteral("openid profile"));
+        QVERIFY(!browserQuery.queryItemValue("state").isEmpty());
+        QVERIFY(QUrl(browserQuery.queryItemValue("redirect_uri", QUrl::FullyDecoded))
+                    .toString()
+                    .startsWith(QStringLiteral("http://127.0.0.1:")));
+        QVERIFY(provider->requestLog().find("\"code_verifier\"") != std::string::npos);
+
+        // The record the engine keeps for the refreshes.
+        const auto record = runInSdkThread([]() {
+            for (const auto &info : CoreModel::getInstance()->getCore()->getAuthInfoList())
+                if (info->getAccessToken())
+                    return info;
+            return std::shared_ptr<const parlovox::AuthInfo>();
+        });
+        QVERIFY(record);
+        QCOMPARE(QString::fromStdString(record->getAccessToken()->getToken()), accessToken);
+        QVERIFY(record->getAccessToken()->getExpirationTime() > std::time(nullptr) + 3000);
+        QVERIFY(record->getRefreshToken());
+        QCOMPARE(QString::fromStdString(record->getRefreshToken()->getToken()), refreshToken);
+        QVERIFY(record->getRefreshToken()->getExpirationTime() > std::time(nullptr) + 80000);
+        QCOMPARE(QString::fromStdString(record->getClientId()), QString::fromLatin1(ClientId));
+        QCOMPARE(QString::fromStdString(record->getTokenEndpointUri()),
+                 QString::fromStdString(provider->url("/realms/q/token")));
+
+        const auto result = sipp->wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        // No token in any message of the program.
+        for (const QString &message : gMessages.values()) {
+            QVERIFY2(!message.contains(accessToken), qPrintable(message));
+            QVERIFY2(!message.contains(refreshToken), qPrintable(message));
+        }
+    }
+
+    // Each way of ending without a token reports its text and aborts the engine's waiting authentication.
+    void aSignInWithoutTokenEndsAndAborts_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no token endpoint") << "no token endpoint"
+                                           << "No token endpoint found in OpenID configuration";
+        QTest::newRow("insecure provider") << "insecure"
+                                           << "The identity provider's address is not secure";
+        QTest::newRow("cancel") << "cancel"
+                                << "Timeout: Not authenticated";
+        QTest::newRow("time-out") << "time-out"
+                                  << "Timeout: Not authenticated";
+    }
+
+    void aSignInWithoutTokenEndsAndAborts() {
+        QFETCH(QString, how);
+        QFETCH(QString, error);
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(
+                testpeers::OidcProvider::Options{.clientId = ClientId,
+                                                 .accessToken = "never-handed-out",
+                                                 .withoutTokenEndpoint = how == "no token endpoint"});
+        } catch (const std::exception &exception) {
+            QFAIL(exception.what());
+        }
+        const std::string authz =
+            how == "insecure" ? "http://10.0.0.1/realms/q" : provider->url("/realms/q?client_id=quilbex7-tests");
+        mBrowser.follow = false;
+        if (how == "time-out")
+            runInSdkThread([]() {
+                CoreModel::getInstance()->getCore()->getConfig()->setInt("app", "oidc_timeout_ms", 1500);
+                return true;
+            });
+        auto sipp = bearerRegistrar(authz, "never-handed-out");
+        QVERIFY(sipp);
+
+        LoginPage page;
+        page.login("alice", "", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        if (how == "cancel") {
+            QTRY_COMPARE_WITH_TIMEOUT(mBrowser.opened.values().size(), 1, EventTimeoutMs);
+            QCOMPARE(runningCountdowns(), 1);
+            emit CoreModel::getInstance()->forceOidcTimeout();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(page.getRegistrationState(), parlovox::RegistrationState::Failed, EventTimeoutMs);
+        QCOMPARE(mFailures.values(), QStringList{error});
+        QVERIFY2(mRegistrations.values().contains(QStringLiteral("4 Authentication aborted")),
+                 qPrintable(mRegistrations.values().join('\n')));
+        // Not a wrong password: the page shows the general failure and leaves the fields alone.
+        QCOMPARE(page.getErrorMessage(), QStringLiteral("Error during connection"));
+        QVERIFY(!page.getBadIds());
+        QCOMPARE(mBearerAccounts.load(), 0);
+        QVERIFY(how == "insecure" || mTimerStops > 0);
+        QCOMPARE(runningCountdowns(), 0);
+        QCOMPARE(mBrowser.opened.values().size(), how == "cancel" || how == "time-out" ? 1 : 0);
+    }
+
+    void cleanupTestCase() {
+        reset();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        App::getInstance()->clean();
+        qInstallMessageHandler(gPreviousHandler);
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    app->initCore();
+    app->setSelf(app);
+    LoginOidcTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    app.reset();
+    return result;
+}
+
+#include "tst_loginoidc.moc"
