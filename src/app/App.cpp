@@ -5,6 +5,10 @@
 #include "Thread.hpp"
 #include "VariantList.hpp"
 #include "VariantObject.hpp"
+#include "cores/account/AccountCore.hpp"
+#include "cores/account/AccountGui.hpp"
+#include "cores/account/AccountProxy.hpp"
+#include "models/account/ParlovoxEnums.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "models/logger/LoggerModel.hpp"
@@ -263,10 +267,16 @@ void App::initCppInterfaces() {
     });
 
     qmlRegisterType<VariantList>("Parlovox", 1, 0, "VariantList");
+    qmlRegisterType<AccountProxy>("Parlovox", 1, 0, "AccountProxy");
 
     // Without a default constructor: QML receives them from native code but never creates one.
     qmlRegisterType<VariantObject>("Parlovox", 1, 0, "VariantObject");
+    qmlRegisterType<AccountGui>("Parlovox", 1, 0, "AccountGui");
+    registerUncreatableType<AccountCore>("AccountCore");
     registerUncreatableType<RequestDialog>("RequestDialog");
+    ParlovoxEnums::registerMetaTypes();
+    qmlRegisterUncreatableMetaObject(ParlovoxEnums::staticMetaObject, "Parlovox", 1, 0, "ParlovoxEnums",
+                                     QStringLiteral("Only enums"));
 
     qmlRegisterType<DashRectangle>("Parlovox", 1, 0, "DashRectangle");
     qmlRegisterType<FPSCounter>("Parlovox", 1, 0, "FPSCounter");

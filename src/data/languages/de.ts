@@ -128,6 +128,26 @@
             <numerusform>%1 Wochen</numerusform>
         </translation>
     </message>
+    <message>
+        <source>contact_presence_status_available</source>
+        <translation>Verfügbar</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_busy</source>
+        <translation>Beschäftigt</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_do_not_disturb</source>
+        <translation>Nicht stören</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_away</source>
+        <translation>Inaktiv/Abwesend</translation>
+    </message>
 </context>
 <context>
     <name>SettingsModel</name>
@@ -263,6 +283,68 @@
     <message>
         <source>OAuthHttpServerReplyHandler is not listening</source>
         <translation>OAuthHttpServerReplyHandler ist nicht aktiv</translation>
+    </message>
+</context>
+<context>
+    <name>AccountModel</name>
+    <message>
+        <source>set_server_address_failed_error_message</source>
+        <translation>Serveradresse kann nicht gesetzt werden, aus %1 ließ sich keine Adresse bilden</translation>
+    </message>
+    <message>
+        <source>set_outbound_proxy_uri_failed_error_message</source>
+        <translation>Die Proxy-Adresse %1 kann nicht gesetzt werden. Sie muss diesem Format folgen: sip:host&gt;:&lt;port&gt;;transport=&lt;transport&gt; (:&lt;port&gt; ist optional)</translation>
+    </message>
+    <message>
+        <source>set_mwi_server_address_failed_error_message</source>
+        <translation>Adresse des Sprachboxservers kann nicht gesetzt werden, aus %1 ließ sich keine Adresse bilden</translation>
+    </message>
+    <message>
+        <source>set_conference_factory_address_failed_error_message</source>
+        <translation>Adresse des Unterhaltungsservers kann nicht gesetzt werden, aus %1 ließ sich keine Adresse bilden</translation>
+    </message>
+    <message>
+        <source>set_audio_conference_factory_address_failed_error_message</source>
+        <translation>Adresse des Besprechungsservers kann nicht gesetzt werden, aus %1 ließ sich keine Adresse bilden</translation>
+    </message>
+    <message>
+        <source>set_voicemail_address_failed_error_message</source>
+        <translation>Sprachboxadresse kann nicht gesetzt werden, aus %1 ließ sich keine Adresse bilden</translation>
+    </message>
+</context>
+<context>
+    <name>AccountCore</name>
+    <message>
+        <source>drawer_menu_account_connection_status_cleared</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source>drawer_menu_account_connection_status_progress</source>
+        <translation>Verbindung wird hergestellt…</translation>
+    </message>
+    <message>
+        <source>drawer_menu_account_connection_status_connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>drawer_menu_account_connection_status_failed</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>drawer_menu_account_connection_status_refreshing</source>
+        <translation>Wird aktualisiert…</translation>
+    </message>
+    <message>
+        <source>manage_account_status_cleared_summary</source>
+        <translation>Konto deaktiviert, Sie erhalten keine Anrufe oder Nachrichten.</translation>
+    </message>
+    <message>
+        <source>manage_account_status_connected_summary</source>
+        <translation>Sie sind online und erreichbar.</translation>
+    </message>
+    <message>
+        <source>manage_account_status_failed_summary</source>
+        <translation>Verbindungsfehler, prüfen Sie Ihre Einstellungen.</translation>
     </message>
 </context>
 </TS>

@@ -218,6 +218,26 @@
             <numerusform>%1 semaines</numerusform>
         </translation>
     </message>
+    <message>
+        <source>contact_presence_status_available</source>
+        <translation>Disponible</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_busy</source>
+        <translation>Occupé</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_do_not_disturb</source>
+        <translation>Ne pas déranger</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_offline</source>
+        <translation>Hors ligne</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_away</source>
+        <translation>Inactif/Absent</translation>
+    </message>
 </context>
 <context>
     <name>SettingsModel</name>
@@ -270,6 +290,68 @@
     <message>
         <source>default_account_connection_state_error_toast</source>
         <translation>Erreur durant la connexion</translation>
+    </message>
+</context>
+<context>
+    <name>AccountModel</name>
+    <message>
+        <source>set_server_address_failed_error_message</source>
+        <translation>Impossible de définir l'adresse du serveur, échec de création de l'adresse à partir de %1</translation>
+    </message>
+    <message>
+        <source>set_outbound_proxy_uri_failed_error_message</source>
+        <translation>Impossible de définir le proxy sortant à partir de l'adresse %1. Vérifiez qu'elle suit le format : sip:host&gt;:&lt;port&gt;;transport=&lt;transport&gt; (:&lt;port&gt; est facultatif)</translation>
+    </message>
+    <message>
+        <source>set_mwi_server_address_failed_error_message</source>
+        <translation>Impossible de définir l'adresse du serveur de messagerie vocale, échec de création de l'adresse à partir de %1</translation>
+    </message>
+    <message>
+        <source>set_conference_factory_address_failed_error_message</source>
+        <translation>Impossible de définir l'adresse du serveur de conversations, échec de création de l'adresse à partir de %1</translation>
+    </message>
+    <message>
+        <source>set_audio_conference_factory_address_failed_error_message</source>
+        <translation>Impossible de définir l'adresse du serveur de réunions, échec de création de l'adresse à partir de %1</translation>
+    </message>
+    <message>
+        <source>set_voicemail_address_failed_error_message</source>
+        <translation>Impossible de définir l'adresse de messagerie vocale, échec de création de l'adresse à partir de %1</translation>
+    </message>
+</context>
+<context>
+    <name>AccountCore</name>
+    <message>
+        <source>drawer_menu_account_connection_status_cleared</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>drawer_menu_account_connection_status_progress</source>
+        <translation>Connexion…</translation>
+    </message>
+    <message>
+        <source>drawer_menu_account_connection_status_connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>drawer_menu_account_connection_status_failed</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>drawer_menu_account_connection_status_refreshing</source>
+        <translation>Actualisation…</translation>
+    </message>
+    <message>
+        <source>manage_account_status_cleared_summary</source>
+        <translation>Compte désactivé, vous ne recevrez ni appels ni messages.</translation>
+    </message>
+    <message>
+        <source>manage_account_status_connected_summary</source>
+        <translation>Vous êtes en ligne et joignable.</translation>
+    </message>
+    <message>
+        <source>manage_account_status_failed_summary</source>
+        <translation>Erreur de connexion, vérifiez vos paramètres.</translation>
     </message>
 </context>
 </TS>

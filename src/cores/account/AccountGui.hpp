@@ -1,0 +1,24 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+#include "AccountCore.hpp"
+
+#include <QObject>
+#include <QSharedPointer>
+
+// How QML holds one account: a new handle for each reading, owned by the QML engine, keeping its core alive.
+class AccountGui : public QObject, public AbstractObject {
+    Q_OBJECT
+    QUILBEX7_ABSTRACT_OBJECT(AccountGui)
+    Q_PROPERTY(AccountCore *core READ getCore CONSTANT)
+
+public:
+    explicit AccountGui(QSharedPointer<AccountCore> core);
+    ~AccountGui() override;
+
+    AccountCore *getCore() const;
+    QSharedPointer<AccountCore> getSharedCore() const;
+
+private:
+    QSharedPointer<AccountCore> mCore;
+};

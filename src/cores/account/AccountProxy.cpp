@@ -1,0 +1,100 @@
+#include "AccountProxy.hpp"
+
+#include "AccountCore.hpp"
+#include "AccountGui.hpp"
+#include "AccountList.hpp"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+AccountProxy::SortFilterList::SortFilterList(QAbstractItemModel *list, Qt::SortOrder order)
+    : SortFilterProxy(list, order) {}
+
+namespace {
+QSharedPointer<AccountCore> coreAt(QAbstractItemModel *model, int row) {
+    auto list = qobject_cast<AccountList *>(model);
+    return list ? qSharedPointerObjectCast<AccountCore>(list->getAt(row)) : nullptr;
+}
+} // namespace
+
+bool AccountProxy::SortFilterList::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
+    const QString text = getFilterText();
+    if (text.isEmpty() || text == QLatin1String("*"))
+        return true;
+    const QRegularExpression search(QRegularExpression::escape(text),
+                                    QRegularExpression::CaseInsensitiveOption |
+                                        QRegularExpression::UseUnicodePropertiesOption);
+    auto core = coreAt(sourceModel(), sourceRow);
+    return core && search.match(core->getIdentityAddress()).hasMatch();
+}
+
+bool AccountProxy::SortFilterList::lessThan(const QModelIndex &left, const QModelIndex &right) const {
+    auto leftCore = coreAt(sourceModel(), left.row());
+    auto rightCore = coreAt(sourceModel(), right.row());
+    if (!leftCore || !rightCore)
+        return false;
+    return QString::compare(leftCore->getIdentityAddress(), rightCore->getIdentityAddress(), Qt::CaseSensitive) < 0;
+}
+
+AccountProxy::AccountProxy(QObject *parent) : LimitProxy(parent) {
+    if (!AccountList::getInstance())
+        AccountList::setInstance(AccountList::create());
+    mAccountList = AccountList::getInstance();
+    setSourceModel(mAccountList.get());
+    connect(this, &AccountProxy::initializedChanged, this, &AccountProxy::resetDefaultAccount);
+    connect(this, &AccountProxy::initializedChanged, this, &AccountProxy::haveAccountChanged);
+}
+
+AccountProxy::~AccountProxy() {
+    mDefaultAccount.reset();
+    mAccountList.reset();
+}
+
+void AccountProxy::setSourceModel(QAbstractItemModel *model) {
+    if (mAccountList)
+        disconnect(mAccountList.get(), nullptr, this, nullptr);
+    auto list = qobject_cast<AccountList *>(model);
+    if (list) {
+        connect(list, &AccountList::initializedChanged, this, [this](bool init) {
+            qDebug() << "AccountProxy initialized";
+            setInitialized(init);
+        });
+        connect(list, &AccountList::countChanged, this, &AccountProxy::resetDefaultAccount, Qt::QueuedConnection);
+        connect(list, &AccountList::defaultAccountChanged, this, &AccountProxy::resetDefaultAccount,
+                Qt::QueuedConnection);
+        connect(list, &AccountList::haveAccountChanged, this, &AccountProxy::haveAccountChanged, Qt::QueuedConnection);
+    }
+    setFilterProxy(new SortFilterList(model, Qt::AscendingOrder));
+    if (list)
+        setInitialized(list->isInitialized());
+}
+
+AccountGui *AccountProxy::getDefaultAccount() {
+    if (!mDefaultAccount && mAccountList)
+        mDefaultAccount = mAccountList->getDefaultAccountCore();
+    return new AccountGui(mDefaultAccount);
+}
+
+bool AccountProxy::getHaveAccount() const {
+    return mAccountList && mAccountList->getHaveAccount();
+}
+
+bool AccountProxy::isInitialized() const {
+    return mInitialized;
+}
+
+void AccountProxy::setInitialized(bool initialized) {
+    if (mInitialized == initialized)
+        return;
+    mInitialized = initialized;
+    emit initializedChanged();
+}
+
+void AccountProxy::resetDefaultAccount() {
+    mDefaultAccount.reset();
+    emit defaultAccountChanged();
+}
+
+AccountGui *AccountProxy::firstAccount() const {
+    return mAccountList ? mAccountList->getFirstAccount() : nullptr;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "LimitProxy.hpp"
+#include "SortFilterProxy.hpp"
+
+#include <QSharedPointer>
+
+class AccountCore;
+class AccountGui;
+class AccountList;
+
+// The accounts as QML lists them: the program's one account list, sorted by identity address and filtered by
+// a text, with its default account.
+class AccountProxy : public LimitProxy {
+    Q_OBJECT
+    Q_PROPERTY(AccountGui *defaultAccount READ getDefaultAccount NOTIFY defaultAccountChanged)
+    Q_PROPERTY(bool haveAccount READ getHaveAccount NOTIFY haveAccountChanged)
+    Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY initializedChanged)
+
+public:
+    class SortFilterList : public SortFilterProxy {
+    public:
+        SortFilterList(QAbstractItemModel *list, Qt::SortOrder order);
+        bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+        bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+    };
+
+    explicit AccountProxy(QObject *parent = nullptr);
+    ~AccountProxy() override;
+
+    void setSourceModel(QAbstractItemModel *model) override;
+
+    AccountGui *getDefaultAccount();
+    bool getHaveAccount() const;
+    bool isInitialized() const;
+    void setInitialized(bool initialized);
+    void resetDefaultAccount();
+
+    Q_INVOKABLE AccountGui *firstAccount() const;
+
+signals:
+    void defaultAccountChanged();
+    void haveAccountChanged();
+    void initializedChanged();
+
+private:
+    bool mInitialized = false;
+    QSharedPointer<AccountList> mAccountList;
+    QSharedPointer<AccountCore> mDefaultAccount;
+};
