@@ -37,6 +37,8 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include <utility>
+
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
@@ -259,15 +261,9 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
         if (mMainWindow)
             mMainWindow->show();
     }
+    // The restarted core reports its configuration when it has fetched it, which may be before or after this
+    // window: the report is shown once both are there.
     qInfo().noquote() << log().arg("Checking remote provisioning");
-    if (isRestarting()) {
-        if (mMainWindow)
-            checkConfigurationResult();
-        else
-            connect(
-                this, &App::mainWindowChanged, this, [this]() { checkConfigurationResult(); },
-                Qt::SingleShotConnection);
-    }
     setIsRestarting(false);
     if (!stayMinimized && mMainWindow) {
         mMainWindow->show();
@@ -323,10 +319,11 @@ void App::setSelf(QSharedPointer<App> self) {
             Qt::DirectConnection);
     mCoreModelConnection->makeConnectToCore(
         &CoreModel::configuringStatus,
-        [this](const std::shared_ptr<parlovox::Core> &, parlovox::ConfiguringState status, const std::string &) {
+        [this](const std::shared_ptr<parlovox::Core> &, parlovox::ConfiguringState status, const std::string &message) {
             Thread::mustBeInParlovoxThread(log().arg("configuringStatus"));
-            if (isRestarting() && status == parlovox::ConfiguringState::Failed)
-                mCoreModelConnection->invokeToCore([this]() { reportConfigurationFailure(); });
+            const int code = static_cast<int>(status);
+            const QString text = QString::fromStdString(message);
+            mCoreModelConnection->invokeToCore([this, code, text]() { onConfiguringStatus(code, text); });
         });
     mCoreModelConnection->makeConnectToCore(&CoreModel::fetchConfigFailed, [this](QString message) {
         mCoreModelConnection->invokeToCore([this, message]() { showFetchConfigFailure(message); });
@@ -517,21 +514,29 @@ void App::showFetchConfigFailure(const QString &message) {
         connect(this, &App::mainWindowChanged, this, show, Qt::SingleShotConnection);
 }
 
-void App::checkConfigurationResult() {
-    const int status = CoreModel::getInstance() ? CoreModel::getInstance()->getConfiguringStatus() : 2;
+void App::onConfiguringStatus(int status, const QString &message) {
+    if (!std::exchange(mAwaitingConfiguration, false))
+        return;
+    if (mMainWindow && !isRestarting())
+        checkConfigurationResult(status, message);
+    else
+        connect(
+            this, &App::mainWindowChanged, this,
+            [this, status, message]() { checkConfigurationResult(status, message); }, Qt::SingleShotConnection);
+}
+
+void App::checkConfigurationResult(int status, const QString &message) {
     if (status == static_cast<int>(parlovox::ConfiguringState::Failed)) {
-        reportConfigurationFailure();
+        reportConfigurationFailure(message);
     } else if (status == static_cast<int>(parlovox::ConfiguringState::Successful)) {
         qInfo().noquote() << log().arg("Configuration succeed");
         mConfigurationApplied = true;
     }
 }
 
-void App::reportConfigurationFailure() {
+void App::reportConfigurationFailure(const QString &message) {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
-    QString reason = CoreModel::getInstance() ? CoreModel::getInstance()->getConfiguringMessage() : QString();
-    if (reason.isEmpty())
-        reason = tr("configuration_error_detail");
+    const QString reason = message.isEmpty() ? tr("configuration_error_detail") : message;
     qWarning().noquote() << log().arg(QStringLiteral("Configuration failed (reason: %1)").arg(reason));
     showInformationPopup(tr("info_popup_error_title"), tr("info_popup_configuration_failed_message").arg(reason),
                          false);
@@ -584,6 +589,7 @@ void App::restart() {
             core->stop();
         mCoreModelConnection->invokeToCore([this]() {
             setIsRestarting(true);
+            mAwaitingConfiguration = true;
             setMainWindow(nullptr);
             setCoreStarted(false);
             if (mEngine) {

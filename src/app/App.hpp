@@ -111,8 +111,9 @@ private:
     void applyFetchConfig(const QString &path);
     void confirmFetchConfig(const QString &path);
     void showFetchConfigFailure(const QString &message);
-    void checkConfigurationResult();
-    void reportConfigurationFailure();
+    void onConfiguringStatus(int status, const QString &message);
+    void checkConfigurationResult(int status, const QString &message);
+    void reportConfigurationFailure(const QString &message);
     void onUpdateResult(int result, const QString &version, const QString &url, bool requestedByUser);
     void promptPassword(const std::shared_ptr<parlovox::Core> &core,
                         const std::shared_ptr<parlovox::AuthInfo> &authInfo, parlovox::AuthMethod method);
@@ -129,6 +130,8 @@ private:
     bool mCoreStarted = false;
     std::atomic<bool> mIsRestarting = false;
     bool mConfigurationApplied = false;
+    // Set by a restart until the new core has said how its configuration went.
+    bool mAwaitingConfiguration = false;
     QTimer mOidcCountdown;
     int mRemainingTimeBeforeOidcTimeout = 0;
     bool mFirstInterface = true;
