@@ -250,8 +250,9 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
     if (!object) {
         qCritical().noquote() << log().arg("MainWindow.qml couldn't be load. The app will exit");
         exit(-1);
+    } else {
+        setMainWindow(qobject_cast<QQuickWindow *>(object));
     }
-    setMainWindow(qobject_cast<QQuickWindow *>(object));
     const bool stayMinimized = mFirstInterface && mParser->isSet(QStringLiteral("minimized"));
     mFirstInterface = false;
     if (stayMinimized) {
