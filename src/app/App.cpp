@@ -9,6 +9,7 @@
 #include "cores/account/AccountGui.hpp"
 #include "cores/account/AccountProxy.hpp"
 #include "models/account/ParlovoxEnums.hpp"
+#include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "models/logger/LoggerModel.hpp"
@@ -16,6 +17,7 @@
 
 #include "cores/login/LoginPage.hpp"
 #include "models/crash/CrashReporter.hpp"
+#include "tools/CallbackHelper.hpp"
 #include "tools/DashRectangle.hpp"
 #include "tools/DesktopTools.hpp"
 #include "tools/FPSCounter.hpp"
@@ -39,6 +41,14 @@
 #include <QQmlFileSelector>
 #include <QSysInfo>
 #include <QTranslator>
+#include <QUrl>
+
+#include <utility>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
+#include <parlovox/core.hh>
 
 namespace {
 constexpr auto MainWindowUrl = "qrc:/qt/qml/Parlovox/view/Page/Window/Main/MainWindow.qml";
@@ -48,6 +58,9 @@ const QStringList FontFolders = {":/data/font/", ":/data/emoji/font/", ":/data/o
 constexpr SingleApplication::Options InstanceOptions =
     SingleApplication::PerUser | SingleApplication::KeyWithoutVersion | SingleApplication::KeyWithoutPath;
 constexpr int InstanceTimeoutMs = 1000;
+constexpr int RestartCode = 1000;
+// The colour the style calls main2_600, for the link of a new version.
+constexpr auto NewVersionLinkColour = "#4E6074";
 } // namespace
 
 // The names, domain and version are set after the guard is built: its key rests on the executable's name.
@@ -62,6 +75,8 @@ App::App(int &argc, char *argv[])
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     setWindowIcon(QIcon(QStringLiteral(":/data/image/logo.svg")));
     loadFonts();
+    mOidcCountdown.setInterval(1000);
+    mOidcCountdown.setSingleShot(false);
     mParlovoxThread = new Thread(this);
     init();
     qInfo().noquote() << QStringLiteral("Starting application %1 %2 %3 %4")
@@ -242,17 +257,23 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
     if (!object) {
         qCritical().noquote() << log().arg("MainWindow.qml couldn't be load. The app will exit");
         exit(-1);
-        return;
+    } else {
+        setMainWindow(qobject_cast<QQuickWindow *>(object));
     }
-    setMainWindow(qobject_cast<QQuickWindow *>(object));
     const bool stayMinimized = mFirstInterface && mParser->isSet(QStringLiteral("minimized"));
     mFirstInterface = false;
     if (stayMinimized) {
         qInfo().noquote() << log().arg("Stay minimized");
-        return;
+    } else {
+        qDebug().noquote() << log().arg("Openning window");
+        if (mMainWindow)
+            mMainWindow->show();
     }
-    qDebug().noquote() << log().arg("Openning window");
-    if (mMainWindow) {
+    // The restarted core reports its configuration when it has fetched it, which may be before or after this
+    // window: the report is shown once both are there.
+    qInfo().noquote() << log().arg("Checking remote provisioning");
+    setIsRestarting(false);
+    if (!stayMinimized && mMainWindow) {
         mMainWindow->show();
         mMainWindow->requestActivate();
     }
@@ -294,27 +315,96 @@ void App::initCppInterfaces() {
 }
 
 void App::setSelf(QSharedPointer<App> self) {
-    mCoreModelConnection = SafeConnection<App, CoreModel>::create(self, CoreModel::getInstance());
+    auto coreModel = CoreModel::getInstance();
+    mCoreModelConnection = SafeConnection<App, CoreModel>::create(self, coreModel);
+    mCoreModelConnection->makeConnectToCore(&CoreModel::requestRestart, [this]() {
+        mCoreModelConnection->invokeToCore([this]() {
+            qInfo().noquote() << log().arg("Restarting");
+            restart();
+        });
+    });
+    mCoreModelConnection->makeConnectToCore(&CoreModel::requestFetchConfig,
+                                            [this](QString path, bool askForConfirmation) {
+                                                mCoreModelConnection->invokeToCore([this, path, askForConfirmation]() {
+                                                    onFetchConfigRequested(path, askForConfirmation);
+                                                });
+                                            });
     mCoreModelConnection->makeConnectToCore(
         &CoreModel::globalStateChanged,
         [this](const std::shared_ptr<parlovox::Core> &, parlovox::GlobalState gstate, const std::string &) {
             const int state = static_cast<int>(gstate);
             mCoreModelConnection->invokeToCore([this, state]() { onGlobalStateChanged(state); });
         });
+    connect(coreModel.get(), &CoreModel::authenticationRequested, this, &App::onAuthenticationRequested,
+            Qt::DirectConnection);
+    mCoreModelConnection->makeConnectToCore(
+        &CoreModel::configuringStatus,
+        [this](const std::shared_ptr<parlovox::Core> &, parlovox::ConfiguringState status, const std::string &message) {
+            Thread::mustBeInParlovoxThread(log().arg("configuringStatus"));
+            const int code = static_cast<int>(status);
+            const QString text = QString::fromStdString(message);
+            mCoreModelConnection->invokeToCore([this, code, text]() { onConfiguringStatus(code, text); });
+        });
+    mCoreModelConnection->makeConnectToCore(&CoreModel::fetchConfigFailed, [this](QString message) {
+        mCoreModelConnection->invokeToCore([this, message]() { showFetchConfigFailure(message); });
+    });
+    mCoreModelConnection->makeConnectToCore(
+        &CoreModel::accountAdded,
+        [this](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Account> &account) {
+            Thread::mustBeInParlovoxThread(log().arg("accountAdded"));
+            if (CoreModel::getInstance()->getConfiguringStatus() != 0)
+                return;
+            const bool registered = account && account->getState() == parlovox::RegistrationState::Ok;
+            mCoreModelConnection->invokeToCore([this, registered]() {
+                if (mConfigurationApplied && mMainWindow)
+                    QMetaObject::invokeMethod(mMainWindow, "openMainPage", Qt::DirectConnection,
+                                              Q_ARG(QVariant, QVariant(registered)));
+                mConfigurationApplied = false;
+            });
+        });
     // The core may have been on before the connection existed.
     mCoreModelConnection->invokeToModel([this]() {
-        const auto coreModel = CoreModel::getInstance();
-        const auto core = coreModel ? coreModel->getCore() : nullptr;
+        const auto model = CoreModel::getInstance();
+        const auto core = model ? model->getCore() : nullptr;
         const int state = core ? static_cast<int>(core->getGlobalState()) : 0;
         qInfo().noquote() << log().arg("Start app, core global state =") << state;
-        mCoreModelConnection->invokeToCore([this, state]() { setCoreStarted(state == 2); });
+        mCoreModelConnection->invokeToCore([this, state]() {
+            setCoreStarted(state == 2);
+            if (state == static_cast<int>(parlovox::GlobalState::Configuring))
+                openSsoPage();
+        });
     });
     mCoreModelConnection->makeConnectToCore(
         &CoreModel::defaultAccountChanged,
         [this](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Account> &) {
             mCoreModelConnection->invokeToCore([this]() { emit defaultAccountChanged(); });
         });
-    connect(this, &SingleApplication::receivedMessage, this, &App::onReceivedCommand, Qt::DirectConnection);
+    mCoreModelConnection->makeConnectToCore(
+        &CoreModel::versionUpdateCheckResultReceived,
+        [this](const std::shared_ptr<parlovox::Core> &, parlovox::VersionUpdateCheckResult result,
+               const std::string &version, const std::string &url, bool checkRequestedByUser) {
+            Thread::mustBeInParlovoxThread(log().arg("versionUpdateCheckResultReceived"));
+            const int code = static_cast<int>(result);
+            const QString versionText = QString::fromStdString(version);
+            const QString urlText = QString::fromStdString(url);
+            mCoreModelConnection->invokeToCore([this, code, versionText, urlText, checkRequestedByUser]() {
+                onUpdateResult(code, versionText, urlText, checkRequestedByUser);
+            });
+        });
+
+    mCliModelConnection = SafeConnection<App, CliModel>::create(self, CliModel::getInstance());
+    mCliModelConnection->makeConnectToModel(
+        &SingleApplication::receivedMessage,
+        [this](quint32 instanceId, const QByteArray &message) { onReceivedCommand(instanceId, message); });
+    mCliModelConnection->makeConnectToCore(&CliModel::showMainWindow, [this]() {
+        mCliModelConnection->invokeToCore([this]() {
+            if (!mMainWindow)
+                return;
+            mMainWindow->show();
+            mMainWindow->raise();
+            mMainWindow->requestActivate();
+        });
+    });
 }
 
 void App::sendCommand() {
@@ -343,19 +433,275 @@ void App::sendCommand() {
     }
 }
 
-// Commands of a second start, of this start's own command line and of the interface all come here.
+// Commands of a second start and of this start's own command line all come here.
 void App::onReceivedCommand(quint32 instanceId, const QByteArray &message) {
     Q_UNUSED(instanceId)
     const QString text = QString::fromUtf8(message);
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         qInfo().noquote() << log().arg("Check with CliModel for commands");
-    else
+        mCliModelConnection->invokeToModel([]() { CliModel::getInstance()->runNextCommand(); });
+    } else {
         qInfo().noquote() << log().arg(QStringLiteral("Received command from other application: `%1`.").arg(text));
+        mCliModelConnection->invokeToModel([text]() { CliModel::getInstance()->executeCommand(text); });
+    }
+}
+
+void App::useFetchConfig(const QString &address) {
+    if (!mCliModelConnection)
+        return;
+    const QString text = QStringLiteral("fetch-config=") + address;
+    qInfo().noquote() << log().arg(QStringLiteral("Received command from other application: `%1`.").arg(text));
+    mCliModelConnection->invokeToModel(
+        [text]() { CliModel::getInstance()->executeCommand(text, CliModel::Origin::Interface); });
 }
 
 void App::onGlobalStateChanged(int state) {
     qInfo().noquote() << log().arg("Core global state changed :") << state;
     setCoreStarted(state == 2);
+    if (state == static_cast<int>(parlovox::GlobalState::Configuring))
+        openSsoPage();
+}
+
+void App::openSsoPage() {
+    if (mMainWindow) {
+        QMetaObject::invokeMethod(mMainWindow, "openSSOPage", Qt::DirectConnection);
+        return;
+    }
+    connect(
+        this, &App::mainWindowChanged, this,
+        [this]() {
+            mCoreModelConnection->invokeToModel([this]() {
+                const auto core = CoreModel::getInstance()->getCore();
+                if (!core || core->getGlobalState() != parlovox::GlobalState::Configuring)
+                    return;
+                mCoreModelConnection->invokeToCore([this]() {
+                    if (mMainWindow)
+                        QMetaObject::invokeMethod(mMainWindow, "openSSOPage", Qt::DirectConnection);
+                });
+            });
+        },
+        Qt::SingleShotConnection);
+}
+
+// Remote provisioning ---------------------------------------------------------------------------------------------
+
+void App::onFetchConfigRequested(const QString &path, bool askForConfirmation) {
+    if (mMainWindow) {
+        if (askForConfirmation)
+            confirmFetchConfig(path);
+        else
+            applyFetchConfig(path);
+        return;
+    }
+    if (askForConfirmation) {
+        qInfo().noquote() << log().arg("App wants confirmation before applying config, wait for main window to open");
+        connect(
+            this, &App::mainWindowChanged, this, [this, path]() { confirmFetchConfig(path); },
+            Qt::SingleShotConnection);
+    } else {
+        connect(
+            this, &App::mainWindowChanged, this, [this, path]() { applyFetchConfig(path); }, Qt::SingleShotConnection);
+    }
+}
+
+void App::applyFetchConfig(const QString &path) {
+    qInfo().noquote() << log().arg("Apply fetch config");
+    mCoreModelConnection->invokeToModel([path]() { CoreModel::getInstance()->setFetchConfig(path); });
+}
+
+void App::confirmFetchConfig(const QString &path) {
+    // The window the request waited for may be gone again (a restart): wait for the next one.
+    if (!mMainWindow) {
+        onFetchConfigRequested(path, true);
+        return;
+    }
+    // A refusal, closing the dialog included, also drops the commands waiting behind the request.
+    auto dialog = RequestDialog::create(tr("remote_provisioning_dialog"), path, this, [this, path](int data) {
+        if (data == 1)
+            mCoreModelConnection->invokeToModel([path]() { CoreModel::getInstance()->setFetchConfig(path); });
+        else if (data == 0)
+            mCoreModelConnection->invokeToModel([]() { CliModel::getInstance()->resetCommandQueue(); });
+    });
+    QMetaObject::invokeMethod(mMainWindow, "showConfirmationPopup", Qt::AutoConnection,
+                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(dialog)));
+}
+
+void App::showFetchConfigFailure(const QString &message) {
+    const auto show = [this, message]() { showInformationPopup(tr("info_popup_error_title"), message, false); };
+    if (mMainWindow)
+        show();
+    else
+        connect(this, &App::mainWindowChanged, this, show, Qt::SingleShotConnection);
+}
+
+void App::onConfiguringStatus(int status, const QString &message) {
+    if (!std::exchange(mAwaitingConfiguration, false))
+        return;
+    if (mMainWindow && !isRestarting())
+        checkConfigurationResult(status, message);
+    else
+        connect(
+            this, &App::mainWindowChanged, this,
+            [this, status, message]() { checkConfigurationResult(status, message); }, Qt::SingleShotConnection);
+}
+
+void App::checkConfigurationResult(int status, const QString &message) {
+    if (status == static_cast<int>(parlovox::ConfiguringState::Failed)) {
+        reportConfigurationFailure(message);
+    } else if (status == static_cast<int>(parlovox::ConfiguringState::Successful)) {
+        qInfo().noquote() << log().arg("Configuration succeed");
+        mConfigurationApplied = true;
+    }
+}
+
+void App::reportConfigurationFailure(const QString &message) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    const QString reason = message.isEmpty() ? tr("configuration_error_detail") : message;
+    qWarning().noquote() << log().arg(QStringLiteral("Configuration failed (reason: %1)").arg(reason));
+    showInformationPopup(tr("info_popup_error_title"), tr("info_popup_configuration_failed_message").arg(reason),
+                         false);
+}
+
+void App::showInformationPopup(const QString &title, const QString &description, bool isSuccess) {
+    if (!mMainWindow)
+        return;
+    QMetaObject::invokeMethod(mMainWindow, "showInformationPopup", Qt::AutoConnection, Q_ARG(QVariant, title),
+                              Q_ARG(QVariant, description), Q_ARG(QVariant, isSuccess));
+}
+
+// Version check ---------------------------------------------------------------------------------------------------
+
+void App::checkForUpdate(bool requestedByUser) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    if (!CoreModel::getInstance() || !mCoreModelConnection)
+        return;
+    const std::string version = applicationVersion().toStdString();
+    mCoreModelConnection->invokeToModel([this, version, requestedByUser]() {
+        Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+        CoreModel::getInstance()->checkForUpdate(version, requestedByUser);
+    });
+}
+
+void App::onUpdateResult(int result, const QString &version, const QString &url, bool requestedByUser) {
+    if (result == static_cast<int>(parlovox::VersionUpdateCheckResult::NewVersionAvailable)) {
+        // The address comes from a server: shown as a link only when it is one we would open.
+        const QUrl address(url);
+        const QString where = address.scheme() == "https"
+                                  ? QStringLiteral("<a href='%1'><font color='%2'>%3</font></a>")
+                                        .arg(url.toHtmlEscaped(), QString::fromLatin1(NewVersionLinkColour),
+                                             tr("info_popup_new_version_download_label"))
+                                  : url.toHtmlEscaped();
+        showInformationPopup(tr("info_popup_new_version_available_title"),
+                             tr("info_popup_new_version_available_message").arg(version.toHtmlEscaped(), where), true);
+    } else if (result == static_cast<int>(parlovox::VersionUpdateCheckResult::Error)) {
+        showInformationPopup(tr("info_popup_error_title"), tr("info_popup_error_checking_update"), false);
+    } else if (requestedByUser) {
+        showInformationPopup(tr("info_popup_version_up_to_date_title"), tr("info_popup_version_up_to_date_message"),
+                             true);
+    }
+}
+
+// Restart ---------------------------------------------------------------------------------------------------------
+
+void App::restart() {
+    mCoreModelConnection->invokeToModel([this]() {
+        if (const auto core = CoreModel::getInstance()->getCore())
+            core->stop();
+        mCoreModelConnection->invokeToCore([this]() {
+            setIsRestarting(true);
+            mAwaitingConfiguration = true;
+            setMainWindow(nullptr);
+            setCoreStarted(false);
+            if (mEngine) {
+                mEngine->clearComponentCache();
+                mEngine->clearSingletons();
+                delete mEngine;
+            }
+            mEngine = nullptr;
+            initCore();
+            QCoreApplication::exit(RestartCode);
+        });
+    });
+}
+
+bool App::isRestarting() const {
+    return mIsRestarting;
+}
+
+void App::setIsRestarting(bool restarting) {
+    if (mIsRestarting.exchange(restarting) == restarting)
+        return;
+    emit isRestartingChanged(restarting);
+}
+
+// Authentication requests -----------------------------------------------------------------------------------------
+
+void App::onAuthenticationRequested(const std::shared_ptr<parlovox::Core> &core,
+                                    const std::shared_ptr<parlovox::AuthInfo> &authInfo, parlovox::AuthMethod method) {
+    qInfo().noquote() << log().arg("onAuthenticationRequested, method =") << static_cast<int>(method);
+    if (!authInfo || !core)
+        return;
+    bool matched = false;
+    for (const auto &account : core->getAccountList()) {
+        if (!account)
+            continue;
+        if (const auto stored = account->findAuthInfo()) {
+            matched = authInfo->isEqualButAlgorithms(stored);
+        } else {
+            const auto params = account->getParams();
+            const auto identity = params ? params->getIdentityAddress() : nullptr;
+            // Domains compare without case, user names exactly.
+            matched = identity && identity->getUsername() == authInfo->getUsername() &&
+                      QString::fromStdString(identity->getDomain())
+                              .compare(QString::fromStdString(authInfo->getDomain()), Qt::CaseInsensitive) == 0;
+        }
+        if (matched)
+            break;
+    }
+    if (!matched)
+        return;
+    mCoreModelConnection->invokeToCore([this, core, authInfo, method]() { promptPassword(core, authInfo, method); });
+}
+
+void App::promptPassword(const std::shared_ptr<parlovox::Core> &core,
+                         const std::shared_ptr<parlovox::AuthInfo> &authInfo, parlovox::AuthMethod method) {
+    if (!mMainWindow) {
+        connect(
+            this, &App::mainWindowChanged, this,
+            [this, core, authInfo, method]() {
+                mCoreModelConnection->invokeToModel(
+                    [this, core, authInfo, method]() { onAuthenticationRequested(core, authInfo, method); });
+            },
+            Qt::SingleShotConnection);
+        return;
+    }
+    if (method != parlovox::AuthMethod::HttpDigest)
+        return;
+    qInfo().noquote() << log().arg("Received HttpDigest");
+    const QString username = QString::fromStdString(authInfo->getUsername());
+    const QString domain = QString::fromStdString(authInfo->getDomain());
+    auto callback = new CallbackHelper();
+    QJSEngine::setObjectOwnership(callback, QJSEngine::JavaScriptOwnership);
+    connect(
+        callback, &CallbackHelper::cb, callback,
+        [this, core, authInfo](QVariant answer) {
+            mCoreModelConnection->invokeToModel([core, authInfo, answer]() {
+                const QString password = answer.toString();
+                Thread::mustBeInParlovoxThread(QStringLiteral("[App] reauthenticate"));
+                if (password.isEmpty()) {
+                    qDebug() << "ERROR : empty password";
+                    return;
+                }
+                qDebug().noquote()
+                    << QStringLiteral("Reset password for %1").arg(QString::fromStdString(authInfo->getUsername()));
+                authInfo->setPassword(password.toStdString());
+                core->addAuthInfo(authInfo);
+                core->refreshRegisters();
+            });
+        },
+        Qt::DirectConnection);
+    QMetaObject::invokeMethod(mMainWindow, "reauthenticateAccount", Qt::DirectConnection, Q_ARG(QVariant, username),
+                              Q_ARG(QVariant, domain), Q_ARG(QVariant, QVariant::fromValue<QObject *>(callback)));
 }
 
 bool App::isCoreStarted() const {

@@ -10,8 +10,17 @@
 #include <QTimer>
 #include <QtQml/qqml.h>
 
+#include <atomic>
 #include <memory>
 
+#include <parlovox/enums.hh>
+
+namespace parlovox {
+class AuthInfo;
+class Core;
+} // namespace parlovox
+
+class CliModel;
 class CoreModel;
 class DefaultTranslatorCore;
 template <typename A, typename B> class SafeConnection;
@@ -25,6 +34,8 @@ class App : public SingleApplication, public AbstractObject {
     Q_OBJECT
     Q_PROPERTY(QString localeAsString READ getLocaleAsString CONSTANT)
     Q_PROPERTY(bool coreStarted READ isCoreStarted NOTIFY coreStartedChanged)
+    Q_PROPERTY(int remainingTimeBeforeOidcTimeout MEMBER mRemainingTimeBeforeOidcTimeout NOTIFY
+                   remainingTimeBeforeOidcTimeoutChanged)
     QUILBEX7_ABSTRACT_OBJECT(App)
 
 public:
@@ -65,9 +76,25 @@ public:
     bool isCoreStarted() const;
     void setCoreStarted(bool started);
 
+    // Rebuilds the engine and the interface in this process; the event loop then ends with the restart code.
+    void restart();
+    bool isRestarting() const;
+    void setIsRestarting(bool restarting);
+
+    Q_INVOKABLE void checkForUpdate(bool requestedByUser = false);
+    // A configuration address the user typed in the interface: applied without a second question.
+    Q_INVOKABLE void useFetchConfig(const QString &address);
+
+    // Runs in the SDK thread, where the engine asks.
+    void onAuthenticationRequested(const std::shared_ptr<parlovox::Core> &core,
+                                   const std::shared_ptr<parlovox::AuthInfo> &authInfo, parlovox::AuthMethod method);
+
 signals:
     void mainWindowChanged();
     void coreStartedChanged(bool started);
+    void isRestartingChanged(bool restarting);
+    void remainingTimeBeforeOidcTimeoutChanged();
+    void lForceOidcTimeout();
     void defaultAccountChanged();
     void localeChanged();
 
@@ -80,12 +107,33 @@ private:
     void onReceivedCommand(quint32 instanceId, const QByteArray &message);
     void onGlobalStateChanged(int state);
 
+    void onFetchConfigRequested(const QString &path, bool askForConfirmation);
+    void applyFetchConfig(const QString &path);
+    void confirmFetchConfig(const QString &path);
+    void showFetchConfigFailure(const QString &message);
+    void onConfiguringStatus(int status, const QString &message);
+    void checkConfigurationResult(int status, const QString &message);
+    void reportConfigurationFailure(const QString &message);
+    void onUpdateResult(int result, const QString &version, const QString &url, bool requestedByUser);
+    void promptPassword(const std::shared_ptr<parlovox::Core> &core,
+                        const std::shared_ptr<parlovox::AuthInfo> &authInfo, parlovox::AuthMethod method);
+    void openSsoPage();
+    // The main window's popup; nothing is shown while there is no main window.
+    void showInformationPopup(const QString &title, const QString &description, bool isSuccess);
+
     QQmlApplicationEngine *mEngine = nullptr;
     std::unique_ptr<QCommandLineParser> mParser;
     Thread *mParlovoxThread = nullptr;
     QPointer<QQuickWindow> mMainWindow;
     QSharedPointer<SafeConnection<App, CoreModel>> mCoreModelConnection;
+    QSharedPointer<SafeConnection<App, CliModel>> mCliModelConnection;
     bool mCoreStarted = false;
+    std::atomic<bool> mIsRestarting = false;
+    bool mConfigurationApplied = false;
+    // Set by a restart until the new core has said how its configuration went.
+    bool mAwaitingConfiguration = false;
+    QTimer mOidcCountdown;
+    int mRemainingTimeBeforeOidcTimeout = 0;
     bool mFirstInterface = true;
     bool mFirstCommandPass = true;
     QLocale mLocale;

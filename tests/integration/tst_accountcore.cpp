@@ -395,8 +395,10 @@ private slots:
                                  EventTimeoutMs);
         QCOMPARE(core->getHumaneReadableRegistrationState(), QStringLiteral("Disabled"));
 
+        // The first registration may report Ok more than once (challenge, refresh): count from here.
+        const int okBefore = recorder.count(RegistrationState::Ok);
         emit core->lSetRegisterEnabled(true);
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.count(RegistrationState::Ok), 2, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.count(RegistrationState::Ok) > okBefore, EventTimeoutMs);
         QVERIFY(core->getRegisterEnabled());
         QVERIFY(recorder.count(RegistrationState::Progress) >= 1);
     }

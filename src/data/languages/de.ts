@@ -39,6 +39,61 @@
         <source>command_line_option_print_app_logs_only</source>
         <translation>Nur die Protokolle der Anwendung ausgeben</translation>
     </message>
+    <message>
+        <source>remote_provisioning_dialog</source>
+        <translation>Möchten Sie die Fernkonfiguration von dieser Adresse herunterladen und anwenden?</translation>
+    </message>
+    <message>
+        <source>info_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>info_popup_configuration_failed_message</source>
+        <translation>Fernkonfiguration fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>configuration_error_detail</source>
+        <translation>nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>info_popup_new_version_download_label</source>
+        <translation>Herunterladen!</translation>
+    </message>
+    <message>
+        <source>info_popup_new_version_available_title</source>
+        <translation>Neue Version verfügbar!</translation>
+    </message>
+    <message>
+        <source>info_popup_new_version_available_message</source>
+        <translation>Eine neue Version (%1) ist verfügbar unter %2</translation>
+    </message>
+    <message>
+        <source>info_popup_error_checking_update</source>
+        <translation>Beim Suchen nach Aktualisierungen ist ein Fehler aufgetreten. Bitte später erneut versuchen oder den Support kontaktieren.</translation>
+    </message>
+    <message>
+        <source>info_popup_version_up_to_date_title</source>
+        <translation>Aktuell</translation>
+    </message>
+    <message>
+        <source>info_popup_version_up_to_date_message</source>
+        <translation>Ihre Version ist aktuell</translation>
+    </message>
+    <message>
+        <source>quit_action</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>mark_all_read_action</source>
+        <translation>Alle als gelesen markieren</translation>
+    </message>
+</context>
+<context>
+    <name>CliModel</name>
+    <message>
+        <source>fetching_config_link_not_https_error_message</source>
+        <translation>Eine Konfiguration aus einem Link muss von einer sicheren (https) Adresse kommen</translation>
+    </message>
 </context>
 <context>
     <name>Utils</name>

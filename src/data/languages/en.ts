@@ -39,6 +39,61 @@
         <source>command_line_option_print_app_logs_only</source>
         <translation>Print only logs from the application</translation>
     </message>
+    <message>
+        <source>remote_provisioning_dialog</source>
+        <translation>Do you want to download and apply remote provisioning from this address ?</translation>
+    </message>
+    <message>
+        <source>info_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>info_popup_configuration_failed_message</source>
+        <translation>Remote provisioning failed : %1</translation>
+    </message>
+    <message>
+        <source>configuration_error_detail</source>
+        <translation>not reachable</translation>
+    </message>
+    <message>
+        <source>info_popup_new_version_download_label</source>
+        <translation>Download it !</translation>
+    </message>
+    <message>
+        <source>info_popup_new_version_available_title</source>
+        <translation>New version available !</translation>
+    </message>
+    <message>
+        <source>info_popup_new_version_available_message</source>
+        <translation>A new version of Parlovox (%1) is available at %2</translation>
+    </message>
+    <message>
+        <source>info_popup_error_checking_update</source>
+        <translation>An error occured while trying to check update. Please try again later or contact support team.</translation>
+    </message>
+    <message>
+        <source>info_popup_version_up_to_date_title</source>
+        <translation>Up to date</translation>
+    </message>
+    <message>
+        <source>info_popup_version_up_to_date_message</source>
+        <translation>Up to date Your version is up to date</translation>
+    </message>
+    <message>
+        <source>quit_action</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>mark_all_read_action</source>
+        <translation>Mark all as read</translation>
+    </message>
+</context>
+<context>
+    <name>CliModel</name>
+    <message>
+        <source>fetching_config_link_not_https_error_message</source>
+        <translation>A configuration from a link must come from a secure (https) address</translation>
+    </message>
 </context>
 <context>
     <name>CoreModel</name>

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QSysInfo>
+#include <QUrl>
 
 #include <mutex>
 
@@ -121,7 +122,78 @@ int CoreModel::getConfiguringStatus() const {
 }
 
 QString CoreModel::getConfiguringMessage() const {
+    std::lock_guard lock(mConfiguringMutex);
     return mConfiguringMessage;
+}
+
+QString CoreModel::getFetchConfig(QString path, bool *error) {
+    *error = false;
+    qInfo().noquote() << log().arg(QStringLiteral("Get config %1").arg(path));
+    if (path.isEmpty())
+        return path;
+    if (QUrl(path).isRelative()) {
+        path = Paths::getConfigFilePath(path, false);
+        if (!path.isEmpty())
+            path = QStringLiteral("file://") + path;
+    }
+    if (path.isEmpty()) {
+        qWarning().noquote() << log().arg("Remote provisioning path cannot be retrieved. Command have been cleaned");
+        *error = true;
+    }
+    return path;
+}
+
+void CoreModel::useFetchConfig(QString path, bool askForConfirmation) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    bool error = false;
+    path = getFetchConfig(path, &error);
+    qInfo().noquote() << log().arg("Use fetch config");
+    if (error || path.isEmpty()) {
+        qWarning().noquote() << log().arg("Could not get file path for fetching config");
+        emit fetchConfigFailed(tr("fetching_config_empty_path_failure_error_message"));
+    } else if (mCore && mCore->getGlobalState() == parlovox::GlobalState::On) {
+        qInfo().noquote() << log().arg("Request fetch config");
+        emit requestFetchConfig(path, askForConfirmation);
+    } else {
+        qInfo().noquote() << log().arg("Global state is off, wait for requesting fetch config");
+        connect(
+            this, &CoreModel::globalStateChanged, this,
+            [this, path, askForConfirmation]() { useFetchConfig(path, askForConfirmation); }, Qt::SingleShotConnection);
+    }
+}
+
+bool CoreModel::setFetchConfig(QString path) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    qInfo().noquote() << "setFetchConfig with " + path;
+    bool accepted = false;
+    if (!path.isEmpty() && mCore) {
+        path.replace('\\', '/');
+        const QByteArray encoded = QUrl(path).toEncoded(QUrl::FullyEncoded);
+        accepted = mCore->setProvisioningUri(encoded.toStdString()) == 0;
+    }
+    if (!accepted) {
+        qWarning() << "Remote provisionning cannot be retrieved. Command have been cleaned";
+        return false;
+    }
+    qInfo() << "Remote provisionning has been retrieved. Restart";
+    emit requestRestart();
+    return true;
+}
+
+void CoreModel::checkForUpdate(const std::string &version, bool requestedByUser) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    mCheckRequestedByUser = requestedByUser;
+    if (!mCore)
+        return;
+    auto config = mCore->getConfig();
+    if (!config->getBool("ui", "check_for_update_enabled", true)) {
+        qInfo().noquote() << log().arg("Check for update settings is not set");
+        return;
+    }
+    if (config->getString("misc", "version_check_url_root", "").empty())
+        config->setString("misc", "version_check_url_root", ServiceDefaults::VersionCheckUrlRoot);
+    qInfo().noquote() << log().arg("Checking for update for version") << toQString(version);
+    mCore->checkForUpdate(version);
 }
 
 void CoreModel::start() {
@@ -467,8 +539,11 @@ void CoreModel::onCallStatsUpdated(const std::shared_ptr<parlovox::Core> &core,
 
 void CoreModel::onConfiguringStatus(const std::shared_ptr<parlovox::Core> &core, parlovox::ConfiguringState status,
                                     const std::string &message) {
+    {
+        std::lock_guard lock(mConfiguringMutex);
+        mConfiguringMessage = toQString(message);
+    }
     mConfiguringStatus = static_cast<int>(status);
-    mConfiguringMessage = toQString(message);
     emit configuringStatus(core, status, message);
 }
 

@@ -11,9 +11,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <parlovox/call.hh>
@@ -57,6 +59,13 @@ public:
 
     int getConfiguringStatus() const;
     QString getConfiguringMessage() const;
+
+    // Remote provisioning: resolves the address, asks the application to apply it once the core is on.
+    void useFetchConfig(QString path, bool askForConfirmation);
+    QString getFetchConfig(QString path, bool *error);
+    // Hands the address to the engine and asks for the restart that applies it; true when the engine took it.
+    bool setFetchConfig(QString path);
+    void checkForUpdate(const std::string &version, bool requestedByUser);
 
     std::shared_ptr<parlovox::ChatRoom> mChatRoomInCreation;
 
@@ -128,6 +137,9 @@ signals:
     void versionUpdateCheckResultReceived(const std::shared_ptr<parlovox::Core> &core,
                                           parlovox::VersionUpdateCheckResult result, const std::string &version,
                                           const std::string &url, bool checkRequestedByUser);
+    void requestFetchConfig(QString path, bool askForConfirmation);
+    void fetchConfigFailed(QString message);
+    void requestRestart();
     void friendListRemoved(const std::shared_ptr<parlovox::Core> &core,
                            const std::shared_ptr<parlovox::FriendList> &friendList);
     void audioDevicesListUpdated(const std::shared_ptr<parlovox::Core> &core);
@@ -221,7 +233,9 @@ private:
     bool chatFeatureDisabled() const;
     void keepConfigCopy(int version);
 
-    int mConfiguringStatus = 0;
+    // Written here, read by the application's thread after a restart.
+    std::atomic<int> mConfiguringStatus = 0;
+    mutable std::mutex mConfiguringMutex;
     QString mConfiguringMessage;
     std::shared_ptr<parlovox::Core> mCore;
     std::shared_ptr<LoggerModel> mLogger;

@@ -10,4 +10,6 @@ constexpr auto OutboundRoute = "sip:sip.quilbex7.org;transport=tls";
 // Where log files are uploaded now, and where older configurations still point.
 constexpr auto LogUploadUrl = "https://files.quilbex7.org/logs/upload";
 constexpr auto FormerLogUploadUrl = "https://www.quilbex7.org/logs/upload.php";
+// The release directory the version check reads when the configuration names none.
+constexpr auto VersionCheckUrlRoot = "https://download.quilbex7.org/releases";
 } // namespace ServiceDefaults

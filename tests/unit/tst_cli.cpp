@@ -1,0 +1,229 @@
+#include "App.hpp"
+#include "Thread.hpp"
+#include "models/cli/CliModel.hpp"
+#include "models/core/CoreModel.hpp"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <parlovox/core.hh>
+
+namespace {
+template <typename Function> auto runInSdkThread(Function function) {
+    decltype(function()) result{};
+    QMetaObject::invokeMethod(
+        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+// What the commands did, in order; written and read in the SDK thread only.
+class Actions : public CliCallActions {
+public:
+    void call(const QString &address) override { done << "call " + address; }
+    bool accept(const QString &address) override { return record("accept", address); }
+    bool decline(const QString &address) override { return record("decline", address); }
+    bool terminate(const QString &address) override { return record("bye", address); }
+
+    QStringList done;
+
+private:
+    bool record(const QString &name, const QString &address) {
+        done << (address.isEmpty() ? name : name + " " + address);
+        return true;
+    }
+};
+
+QString describe(const CliModel::QueuedCommand &queued) {
+    QStringList pairs;
+    for (auto it = queued.arguments.cbegin(); it != queued.arguments.cend(); ++it)
+        pairs << it.key() + "=" + it.value();
+    pairs.sort();
+    return (queued.command.functionName + " " + pairs.join(' ')).trimmed();
+}
+
+QString base64(const QString &text) {
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
+} // namespace
+
+class CliTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<Actions> mActions = std::make_shared<Actions>();
+
+    // Runs a text as the command handler would and says what happened and what is left waiting.
+    std::pair<QStringList, QStringList> execute(const QString &text, CliModel::Origin origin) {
+        return runInSdkThread([this, text, origin]() {
+            auto cli = CliModel::getInstance();
+            cli->resetCommandQueue();
+            mActions->done.clear();
+            cli->executeCommand(text, origin);
+            QStringList waiting;
+            for (const auto &queued : cli->getCommandQueue())
+                waiting << describe(queued);
+            return std::pair{mActions->done, waiting};
+        });
+    }
+
+private slots:
+    void initTestCase() {
+        auto cli = CliModel::getInstance();
+        QCOMPARE(cli->thread(), App::getParlovoxThread());
+        runInSdkThread([this]() {
+            auto cli = CliModel::getInstance();
+            cli->setCallActions(mActions);
+            auto coreModel = CoreModel::getInstance();
+            connect(cli.get(), &CliModel::showMainWindow, cli.get(), [this]() { mActions->done << "show"; });
+            connect(coreModel.get(), &CoreModel::requestFetchConfig, cli.get(), [this](const QString &path, bool ask) {
+                mActions->done << QStringLiteral("fetch-config %1%2").arg(path, ask ? " asking" : "");
+            });
+            connect(coreModel.get(), &CoreModel::fetchConfigFailed, cli.get(),
+                    [this]() { mActions->done << "fetch-config refused"; });
+            return 0;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            runInSdkThread([]() { return CoreModel::getInstance()->getCore()->getGlobalState(); }),
+            parlovox::GlobalState::On, 10000);
+    }
+
+    void commandTextsBecomeCommands_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("origin");
+        QTest::addColumn<QStringList>("done");
+        QTest::addColumn<QStringList>("waiting");
+        const int line = int(CliModel::Origin::CommandLine);
+        const int ui = int(CliModel::Origin::Interface);
+        const QString bob = "sip:bob@127.0.0.1";
+
+        QTest::newRow("show") << "show" << line << QStringList{"show"} << QStringList{};
+        QTest::newRow("upper case and blanks") << "  SHOW" << line << QStringList{"show"} << QStringList{};
+        QTest::newRow("call with its address")
+            << "call sip-address=" + bob << line << QStringList{"call " + bob} << QStringList{};
+        QTest::newRow("call without address") << "call" << line << QStringList{} << QStringList{};
+        QTest::newRow("call with an unknown argument first")
+            << "call x=1 sip-address=" + bob << line << QStringList{"call " + bob} << QStringList{};
+        QTest::newRow("bye to every call") << "bye sip-address=*" << line << QStringList{"bye *"} << QStringList{};
+        QTest::newRow("accept the current call") << "accept" << line << QStringList{"accept"} << QStringList{};
+        QTest::newRow("fetch-config asks once")
+            << "fetch-config=https://127.0.0.1/c.xml" << line
+            << QStringList{"fetch-config https://127.0.0.1/c.xml asking"} << QStringList{};
+        QTest::newRow("fetch-config from the interface does not ask")
+            << "fetch-config=https://127.0.0.1/c.xml" << ui << QStringList{"fetch-config https://127.0.0.1/c.xml"}
+            << QStringList{};
+        QTest::newRow("quoted file that exists nowhere")
+            << "fetch-config=\"no such file.xml\"" << line << QStringList{"fetch-config refused"} << QStringList{};
+        QTest::newRow("a command among the arguments runs first")
+            << "show fetch-config=https://127.0.0.1/c.xml" << line
+            << QStringList{"fetch-config https://127.0.0.1/c.xml asking"} << QStringList{"show"};
+
+        QTest::newRow("sip link") << bob << line << QStringList{"call " + bob} << QStringList{};
+        QTest::newRow("sips link") << "sips:bob@127.0.0.1" << line << QStringList{"call " + bob} << QStringList{};
+        QTest::newRow("callto link") << "callto:bob@127.0.0.1" << line << QStringList{"call " + bob} << QStringList{};
+        QTest::newRow("tel link") << "tel:+33123456@127.0.0.1" << line << QStringList{"call sip:+33123456@127.0.0.1"}
+                                  << QStringList{};
+        QTest::newRow("upper-case scheme")
+            << "SIP:bob@127.0.0.1" << line << QStringList{"call " + bob} << QStringList{};
+        QTest::newRow("product call scheme")
+            << "quilbex7-sip:bob@127.0.0.1" << line << QStringList{"call " + bob} << QStringList{};
+        QTest::newRow("unsupported scheme") << "http://127.0.0.1/x" << line << QStringList{} << QStringList{};
+        QTest::newRow("link ends a call") << bob + "?method=bye" << line << QStringList{"bye " + bob} << QStringList{};
+        QTest::newRow("link declines a call")
+            << bob + "?method=decline" << line << QStringList{"decline " + bob} << QStringList{};
+        QTest::newRow("link never answers") << bob + "?method=accept" << line << QStringList{} << QStringList{};
+        QTest::newRow("link with an unknown method") << bob + "?method=dance" << line << QStringList{} << QStringList{};
+        QTest::newRow("configuration link without scheme")
+            << "quilbex7-config://127.0.0.1/c.xml" << line
+            << QStringList{"show", "fetch-config https://127.0.0.1/c.xml asking"} << QStringList{};
+        QTest::newRow("configuration link in Base64")
+            << "quilbex7-config:x?fetch-config=" + base64("https://127.0.0.1/b.xml") << line
+            << QStringList{"show", "fetch-config https://127.0.0.1/b.xml asking"} << QStringList{};
+        QTest::newRow("configuration link over plain http")
+            << "quilbex7-config:http://127.0.0.1/c.xml" << line << QStringList{"show", "fetch-config refused"}
+            << QStringList{};
+        QTest::newRow("call link carrying a configuration")
+            << bob + "?fetch-config=" + base64("https://127.0.0.1/d.xml") << line
+            << QStringList{"fetch-config https://127.0.0.1/d.xml asking"} << QStringList{"call sip-address=" + bob};
+    }
+
+    void commandTextsBecomeCommands() {
+        QFETCH(QString, text);
+        QFETCH(int, origin);
+        QFETCH(QStringList, done);
+        QFETCH(QStringList, waiting);
+        const auto [actual, queue] = execute(text, CliModel::Origin(origin));
+        QCOMPARE(actual, done);
+        QCOMPARE(queue, waiting);
+    }
+
+    // One command per trigger: a later text queues behind what waits, and its own run takes the oldest.
+    void queueRunsOneCommandPerTrigger() {
+        const auto [first, afterFirst] =
+            execute("show fetch-config=https://127.0.0.1/c.xml", CliModel::Origin::CommandLine);
+        QCOMPARE(afterFirst, QStringList{"show"});
+        const auto [second, afterLink] = runInSdkThread([this]() {
+            mActions->done.clear();
+            auto cli = CliModel::getInstance();
+            cli->executeCommand("sip:bob@127.0.0.1", CliModel::Origin::CommandLine);
+            QStringList waiting;
+            for (const auto &queued : cli->getCommandQueue())
+                waiting << describe(queued);
+            return std::pair{mActions->done, waiting};
+        });
+        QCOMPARE(second, QStringList{"show"});
+        QCOMPARE(afterLink, QStringList{"call sip-address=sip:bob@127.0.0.1"});
+        const auto last = runInSdkThread([this]() {
+            mActions->done.clear();
+            CliModel::getInstance()->runNextCommand();
+            CliModel::getInstance()->runNextCommand();
+            return mActions->done;
+        });
+        QCOMPARE(last, QStringList{"call sip:bob@127.0.0.1"});
+    }
+
+    // A command that arrives while the engine is off runs once, when the engine is on again.
+    void commandBeforeTheEngineIsOnRunsOnceAfter() {
+        runInSdkThread([this]() {
+            mActions->done.clear();
+            CoreModel::getInstance()->getCore()->stop();
+            CliModel::getInstance()->executeCommand("call sip-address=sip:carol@127.0.0.1",
+                                                    CliModel::Origin::CommandLine);
+            return 0;
+        });
+        QCOMPARE(runInSdkThread([this]() { return mActions->done; }), QStringList{});
+        App::getInstance()->initCore();
+        QTRY_COMPARE_WITH_TIMEOUT(runInSdkThread([this]() { return mActions->done; }),
+                                  (QStringList{"call sip:carol@127.0.0.1"}), 10000);
+        // The engine's next changes run it no more.
+        App::getInstance()->initCore();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            runInSdkThread([]() { return CoreModel::getInstance()->getCore()->getGlobalState(); }),
+            parlovox::GlobalState::On, 10000);
+        QCOMPARE(runInSdkThread([this]() { return mActions->done; }), QStringList{"call sip:carol@127.0.0.1"});
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    app->initCore();
+    app->setSelf(app);
+    CliTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    app->clean();
+    app.reset();
+    return result;
+}
+
+#include "tst_cli.moc"

@@ -1,0 +1,330 @@
+#include "App.hpp"
+#include "Thread.hpp"
+#include "models/cli/CliModel.hpp"
+#include "models/core/CoreModel.hpp"
+#include "tools/RequestDialog.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+
+namespace {
+constexpr int WaitMs = 20000;
+// Debian's interpreter, whatever the PATH says.
+constexpr auto Python = "/usr/bin/python3";
+
+// The release file is only read over https: a small TLS file server with a certificate of its own.
+constexpr auto HttpsServer = R"(
+import functools, http.server, ssl, sys
+port, folder, certificate, key = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
+server = http.server.HTTPServer(("127.0.0.1", port), handler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(certificate, key)
+server.socket = context.wrap_socket(server.socket, server_side=True)
+server.serve_forever()
+)";
+
+template <typename Function> auto runInSdkThread(Function function) {
+    decltype(function()) result{};
+    QMetaObject::invokeMethod(
+        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+quint16 freePort() {
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
+}
+
+std::string configValue(const char *section, const char *key) {
+    return runInSdkThread(
+        [section, key]() { return CoreModel::getInstance()->getCore()->getConfig()->getString(section, key, ""); });
+}
+
+QString fragment(const QString &key) {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<config xmlns=\"https://quilbex7.test/xsds/pvconfig.xsd\">\n"
+                          "  <section name=\"app\"><entry name=\"%1\" overwrite=\"true\">yes</entry></section>\n"
+                          "</config>\n")
+        .arg(key);
+}
+
+// The main window's side of the conversation, as the interface would hold it.
+constexpr auto WindowQml = R"(
+import QtQuick
+Window {
+    property QtObject dialog: null
+    property var popups: []
+    property int mainPages: 0
+    function showConfirmationPopup(requestDialog) { dialog = requestDialog }
+    function showInformationPopup(title, description, isSuccess) {
+        popups = popups.concat([title + "|" + description + "|" + isSuccess])
+    }
+    function openMainPage(connectionSucceed) { mainPages++ }
+    function openSSOPage() {}
+}
+)";
+} // namespace
+
+namespace {
+// The application's lines about the engine's state, as they are logged.
+QStringList gStateLines;
+QtMessageHandler gPreviousHandler = nullptr;
+
+void recordMessages(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (message.startsWith("[App]: Core global state changed"))
+        gStateLines << message;
+    if (gPreviousHandler)
+        gPreviousHandler(type, context, message);
+}
+} // namespace
+
+class ProvisioningTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mServed;
+    QProcess mServer;
+    QProcess mHttpsServer;
+    quint16 mPort = 0;
+    quint16 mHttpsPort = 0;
+    int mUpdateAnswers = 0;
+    QQmlEngine mQml;
+    std::unique_ptr<QQuickWindow> mWindow;
+
+    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(mPort).arg(path); }
+    QString secureUrl(const QString &path) const {
+        return QStringLiteral("https://127.0.0.1:%1/%2").arg(mHttpsPort).arg(path);
+    }
+
+    static bool listening(quint16 port) {
+        return QTest::qWaitFor(
+            [port]() {
+                QTcpSocket probe;
+                probe.connectToHost(QHostAddress::LocalHost, port);
+                return probe.waitForConnected(200);
+            },
+            WaitMs);
+    }
+
+    void serve(const QString &path, const QString &content) {
+        QDir(mServed.path()).mkpath(QFileInfo(mServed.filePath(path)).path());
+        QFile file(mServed.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content.toUtf8());
+    }
+
+    QStringList popups() const { return mWindow->property("popups").toStringList(); }
+    RequestDialog *dialog() const {
+        return qobject_cast<RequestDialog *>(mWindow->property("dialog").value<QObject *>());
+    }
+
+    void resetWindow() {
+        mWindow->setProperty("dialog", QVariant::fromValue<QObject *>(nullptr));
+        mWindow->setProperty("popups", QVariantList{});
+    }
+
+    // Asks for a configuration as a second start would, and returns the dialog the user sees.
+    QPointer<RequestDialog> requestConfiguration(const QString &command) {
+        resetWindow();
+        emit App::getInstance()->receivedMessage(0, command.toUtf8());
+        if (!QTest::qWaitFor([this]() { return dialog() != nullptr; }, WaitMs))
+            return nullptr;
+        return dialog();
+    }
+
+    // After the restart the interface comes back with a new main window.
+    void finishRestart(const QSignalSpy &restarting) {
+        QTRY_COMPARE_WITH_TIMEOUT(restarting.size(), 2, WaitMs);
+        QVERIFY(!App::getInstance()->getMainWindow());
+        App::getInstance()->setMainWindow(mWindow.get());
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->isCoreStarted(), WaitMs);
+    }
+
+private slots:
+    void initTestCase() {
+        gPreviousHandler = qInstallMessageHandler(recordMessages);
+        QVERIFY(mServed.isValid());
+        mPort = freePort();
+        QVERIFY(mPort != 0);
+        mServer.setProcessChannelMode(QProcess::ForwardedChannels);
+        mServer.start(Python, {"-m", "http.server", QString::number(mPort), "--bind", "127.0.0.1", "--directory",
+                               mServed.path()});
+        QVERIFY(listening(mPort));
+
+        const QString certificate = mServed.filePath("server.crt");
+        const QString key = mServed.filePath("server.key");
+        QProcess openssl;
+        openssl.start("openssl",
+                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                       "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", certificate});
+        QVERIFY(openssl.waitForFinished(WaitMs) && openssl.exitCode() == 0);
+        mHttpsPort = freePort();
+        mHttpsServer.setProcessChannelMode(QProcess::ForwardedChannels);
+        mHttpsServer.start(Python, {"-c", HttpsServer, QString::number(mHttpsPort), mServed.path(), certificate, key});
+        QVERIFY(listening(mHttpsPort));
+        // Queued behind the application's own handling of the same answer.
+        connect(CoreModel::getInstance().get(), &CoreModel::versionUpdateCheckResultReceived, this,
+                [this]() { ++mUpdateAnswers; });
+        runInSdkThread([certificate]() {
+            CoreModel::getInstance()->getCore()->setRootCa(certificate.toStdString());
+            return 0;
+        });
+
+        QQmlComponent component(&mQml);
+        component.setData(WindowQml, QUrl());
+        mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(mWindow, qPrintable(component.errorString()));
+        App::getInstance()->setMainWindow(mWindow.get());
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->isCoreStarted(), WaitMs);
+    }
+
+    void cleanupTestCase() {
+        qInstallMessageHandler(gPreviousHandler);
+        App::getInstance()->setMainWindow(nullptr);
+        mWindow.reset();
+        for (auto *server : {&mServer, &mHttpsServer}) {
+            server->terminate();
+            server->waitForFinished(5000);
+        }
+    }
+
+    void refusedConfigurationChangesNothing() {
+        serve("refused.xml", fragment("refused_marker"));
+        const auto core = runInSdkThread([]() { return CoreModel::getInstance()->getCore(); });
+        // A command waits behind the configuration; refusing drops it too.
+        auto dialog = requestConfiguration("show fetch-config=" + url("refused.xml"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->getDetails(), url("refused.xml"));
+        QCOMPARE(dialog->getMessage(), "Do you want to download and apply remote provisioning from this address ?");
+        QCOMPARE(runInSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 1);
+        emit dialog->result(0);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(runInSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 0,
+                                  WaitMs);
+        QVERIFY(!App::getInstance()->isRestarting());
+        QCOMPARE(runInSdkThread([]() { return CoreModel::getInstance()->getCore(); }), core);
+        QCOMPARE(configValue("misc", "provisioning_uri"), std::string());
+        QCOMPARE(configValue("app", "refused_marker"), std::string());
+    }
+
+    void acceptedConfigurationIsAppliedAfterARestart() {
+        serve("accepted.xml", fragment("accepted_marker"));
+        const auto core = runInSdkThread([]() { return CoreModel::getInstance()->getCore(); });
+        auto dialog = requestConfiguration("fetch-config=" + url("accepted.xml"));
+        QVERIFY(dialog);
+        QSignalSpy restarting(App::getInstance(), &App::isRestartingChanged);
+        QSignalSpy started(App::getInstance(), &App::coreStartedChanged);
+        gStateLines.clear();
+        emit dialog->result(1);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), WaitMs);
+        finishRestart(restarting);
+        QVERIFY(runInSdkThread([]() { return CoreModel::getInstance()->getCore(); }) != core);
+        QCOMPARE(configValue("app", "accepted_marker"), std::string("yes"));
+        QCOMPARE(restarting.size(), 2);
+        QCOMPARE(restarting.at(0).at(0).toBool(), true);
+        QCOMPARE(restarting.at(1).at(0).toBool(), false);
+        QCOMPARE(started.size(), 2);
+        QCOMPARE(started.at(0).at(0).toBool(), false);
+        QCOMPARE(started.at(1).at(0).toBool(), true);
+        // The new core's states reach the application once each: no connection was made twice.
+        QCOMPARE(gStateLines.count("[App]: Core global state changed : 2"), 1);
+        QCOMPARE(popups(), QStringList{});
+    }
+
+    void unreachableConfigurationSaysWhy() {
+        const QString nowhere = QStringLiteral("http://127.0.0.1:%1/gone.xml").arg(freePort());
+        auto dialog = requestConfiguration("fetch-config=" + nowhere);
+        QVERIFY(dialog);
+        QSignalSpy restarting(App::getInstance(), &App::isRestartingChanged);
+        emit dialog->result(1);
+        finishRestart(restarting);
+        QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, WaitMs);
+        const QStringList popup = popups().first().split('|');
+        QCOMPARE(popup.at(0), "Error");
+        QVERIFY2(popup.at(1).startsWith("Remote provisioning failed : ") &&
+                     popup.at(1).size() > QString("Remote provisioning failed : ").size(),
+                 qPrintable(popup.at(1)));
+        QCOMPARE(popup.at(2), "false");
+        // The earlier configuration stays.
+        QCOMPARE(configValue("app", "accepted_marker"), std::string("yes"));
+    }
+
+    void versionCheckAnswersArePopups_data() {
+        QTest::addColumn<QString>("release");
+        QTest::addColumn<bool>("requestedByUser");
+        QTest::addColumn<QString>("popup");
+        const QString current = QCoreApplication::applicationVersion();
+        QTest::newRow("new version") << "99.0.0 https://127.0.0.1/dl?a=1&b=2" << false
+                                     << "New version available !|A new version of Parlovox (99.0.0) is available at "
+                                        "<a href='https://127.0.0.1/dl?a=1&amp;b=2'><font color='#4E6074'>Download "
+                                        "it !</font></a>|true";
+        QTest::newRow("new version without a secure link")
+            << "99.0.0 http://127.0.0.1/dl" << false
+            << "New version available !|A new version of Parlovox (99.0.0) is available at http://127.0.0.1/dl|true";
+        QTest::newRow("up to date, asked")
+            << current + " https://127.0.0.1/dl" << true << "Up to date|Up to date Your version is up to date|true";
+        QTest::newRow("up to date, automatic") << current + " https://127.0.0.1/dl" << false << QString();
+        QTest::newRow("failed check") << QString() << false
+                                      << "Error|An error occured while trying to check update. Please try again later "
+                                         "or contact support team.|false";
+    }
+
+    void versionCheckAnswersArePopups() {
+        QFETCH(QString, release);
+        QFETCH(bool, requestedByUser);
+        QFETCH(QString, popup);
+        static int round = 0;
+        const QString root = QStringLiteral("releases-%1").arg(++round);
+        if (!release.isEmpty())
+            serve(root + "/linux/RELEASE", release + "\n");
+        runInSdkThread([this, root]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setString("misc", "version_check_url_root",
+                                                                        secureUrl(root).toStdString());
+            return 0;
+        });
+        resetWindow();
+        const int answers = mUpdateAnswers;
+        App::getInstance()->checkForUpdate(requestedByUser);
+        QTRY_COMPARE_WITH_TIMEOUT(mUpdateAnswers, answers + 1, WaitMs);
+        QCOMPARE(popups(), popup.isEmpty() ? QStringList{} : QStringList{popup});
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    app->initCore();
+    app->setSelf(app);
+    ProvisioningTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    app->clean();
+    app.reset();
+    return result;
+}
+
+#include "tst_provisioning.moc"
