@@ -41,6 +41,17 @@
     </message>
 </context>
 <context>
+    <name>ToolModel</name>
+    <message>
+        <source>call_error_uninterpretable_sip_address</source>
+        <translation>Die Anrufadresse ist keine interpretierbare SIP-Adresse: %1</translation>
+    </message>
+    <message>
+        <source>unknown_audio_device_name</source>
+        <translation>Unbekannter Gerätename</translation>
+    </message>
+</context>
+<context>
     <name>Utils</name>
     <message>
         <source>today</source>
@@ -127,6 +138,14 @@
             <numerusform>%1 Woche</numerusform>
             <numerusform>%1 Wochen</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>information_popup_call_not_created_message</source>
+        <translation>Der Anruf konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
     </message>
 </context>
 </TS>

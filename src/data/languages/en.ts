@@ -55,6 +55,17 @@
     </message>
 </context>
 <context>
+    <name>ToolModel</name>
+    <message>
+        <source>call_error_uninterpretable_sip_address</source>
+        <translation>The calling address is not an interpretable SIP address : %1</translation>
+    </message>
+    <message>
+        <source>unknown_audio_device_name</source>
+        <translation>Unknown device name</translation>
+    </message>
+</context>
+<context>
     <name>Utils</name>
     <message>
         <source>today</source>
@@ -141,6 +152,14 @@
             <numerusform>%1 week</numerusform>
             <numerusform>%1 weeks</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>information_popup_call_not_created_message</source>
+        <translation>Call could not be created</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
     </message>
 </context>
 </TS>

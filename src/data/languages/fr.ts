@@ -55,6 +55,17 @@
     </message>
 </context>
 <context>
+    <name>ToolModel</name>
+    <message>
+        <source>call_error_uninterpretable_sip_address</source>
+        <translation>L&apos;adresse d&apos;appel n&apos;est pas une adresse SIP interprétable : %1</translation>
+    </message>
+    <message>
+        <source>unknown_audio_device_name</source>
+        <translation>Nom de périphérique inconnu</translation>
+    </message>
+</context>
+<context>
     <name>Utils</name>
     <message>
         <source>today</source>
@@ -141,6 +152,14 @@
             <numerusform>%1 semaine</numerusform>
             <numerusform>%1 semaines</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>information_popup_call_not_created_message</source>
+        <translation>L&apos;appel n&apos;a pas pu être créé</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
     </message>
 </context>
 </TS>
