@@ -18,6 +18,7 @@
 #include "cores/login/LoginPage.hpp"
 #include "models/crash/CrashReporter.hpp"
 #include "tools/CallbackHelper.hpp"
+#include "tools/Constants.hpp"
 #include "tools/DashRectangle.hpp"
 #include "tools/DesktopTools.hpp"
 #include "tools/FPSCounter.hpp"
@@ -303,6 +304,9 @@ void App::initCppInterfaces() {
     qmlRegisterType<FPSCounter>("Parlovox", 1, 0, "FPSCounter");
     qmlRegisterSingletonType<Utils>("UtilsCpp", 1, 0, "UtilsCpp",
                                     [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Utils(engine); });
+    qmlRegisterSingletonType<Constants>(
+        "ConstantsCpp", 1, 0, "ConstantsCpp",
+        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Constants(engine); });
     qmlRegisterSingletonType<DesktopTools>(
         "DesktopToolsCpp", 1, 0, "DesktopToolsCpp",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new DesktopTools(engine); });

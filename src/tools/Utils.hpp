@@ -10,12 +10,18 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <string>
 
+class QQuickWindow;
+class VariantObject;
+
 // The helpers QML reaches through the singleton UtilsCpp: date, time and duration texts, names and
-// initials, security codes and the small tests around message texts. None keeps state; each may run in
-// any thread.
+// initials, security codes and the small tests around message texts, which may run in any thread; and the
+// calls, popups and address look-ups that reach the engine (UtilsEngine.cpp), called in the GUI thread.
+// None keeps state.
 class Utils : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(Utils)
@@ -84,4 +90,31 @@ public:
     Q_INVOKABLE static bool isInteger(const QString &text);
     Q_INVOKABLE static bool isValidURL(const QString &url);
     Q_INVOKABLE static bool stringMatchFormat(const QString &toMatch, const QRegularExpression &regExp);
+
+    // Calls. mediaEncryption: None 0 (the configured one), Srtp 1, Zrtp 2, Dtls 3. headers: name to text value.
+    // localAddress: the account to call from; empty for the default account.
+    Q_INVOKABLE static void createCall(const QString &sipAddress, const QVariantMap &options = {},
+                                       int mediaEncryption = 0, const QString &prepareTransfertAddress = {},
+                                       const QVariantMap &headers = {}, const QString &localAddress = {});
+    // "<date-time>_<first>_<second>", the texts stripped of the characters a file name or the format cannot hold.
+    static QString makeTimestampedFileName(const QString &first, const QString &second);
+    static QString makeTimestampedFileName(const QString &first, const QString &second, const QDateTime &when);
+
+    // Queued to the window's QML function showInformationPopup; no window: the main window. Any thread.
+    Q_INVOKABLE static void showInformationPopup(const QString &title, const QString &description,
+                                                 bool isSuccess = true, QQuickWindow *window = nullptr);
+
+    // Address look-ups answered in the SDK thread: the returned object's value fills in later.
+    Q_INVOKABLE static VariantObject *findAvatarByAddress(const QString &address);
+    Q_INVOKABLE static VariantObject *getDisplayName(const QString &address);
+    Q_INVOKABLE static VariantObject *interpretUrl(const QString &uri);
+    Q_INVOKABLE static VariantObject *isMe(const QString &address);
+    Q_INVOKABLE static VariantObject *isLocal(const QString &address);
+    Q_INVOKABLE static VariantObject *haveAccount();
+    Q_INVOKABLE static QString getUsername(const QString &address);
+    Q_INVOKABLE static bool isUsername(const QString &txt);
+    Q_INVOKABLE static QString getAddressToDisplay(const QVariantList &addressList, const QString &filter,
+                                                   const QString &defaultAddress);
+    static QVariantMap createFriendAddressVariant(const QString &label, const QString &address);
+    static QVariantMap createDialPlanVariant(const QString &flag, const QString &text);
 };

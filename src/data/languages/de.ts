@@ -203,6 +203,14 @@
         <source>contact_presence_status_away</source>
         <translation>Inaktiv/Abwesend</translation>
     </message>
+    <message>
+        <source>information_popup_call_not_created_message</source>
+        <translation>Der Anruf konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
 </context>
 <context>
     <name>SettingsModel</name>
@@ -400,6 +408,17 @@
     <message>
         <source>manage_account_status_failed_summary</source>
         <translation>Verbindungsfehler, prüfen Sie Ihre Einstellungen.</translation>
+    </message>
+</context>
+<context>
+    <name>ToolModel</name>
+    <message>
+        <source>call_error_uninterpretable_sip_address</source>
+        <translation>Die Anrufadresse ist keine interpretierbare SIP-Adresse: %1</translation>
+    </message>
+    <message>
+        <source>unknown_audio_device_name</source>
+        <translation>Unbekannter Gerätename</translation>
     </message>
 </context>
 </TS>

@@ -293,6 +293,14 @@
         <source>contact_presence_status_away</source>
         <translation>Idle/Away</translation>
     </message>
+    <message>
+        <source>information_popup_call_not_created_message</source>
+        <translation>Call could not be created</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
 </context>
 <context>
     <name>SettingsModel</name>
@@ -407,6 +415,17 @@
     <message>
         <source>manage_account_status_failed_summary</source>
         <translation>Connection error, check your settings.</translation>
+    </message>
+</context>
+<context>
+    <name>ToolModel</name>
+    <message>
+        <source>call_error_uninterpretable_sip_address</source>
+        <translation>The calling address is not an interpretable SIP address : %1</translation>
+    </message>
+    <message>
+        <source>unknown_audio_device_name</source>
+        <translation>Unknown device name</translation>
     </message>
 </context>
 </TS>

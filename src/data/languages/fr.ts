@@ -293,6 +293,14 @@
         <source>contact_presence_status_away</source>
         <translation>Inactif/Absent</translation>
     </message>
+    <message>
+        <source>information_popup_call_not_created_message</source>
+        <translation>L'appel n'a pas pu être créé</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
 </context>
 <context>
     <name>SettingsModel</name>
@@ -407,6 +415,17 @@
     <message>
         <source>manage_account_status_failed_summary</source>
         <translation>Erreur de connexion, vérifiez vos paramètres.</translation>
+    </message>
+</context>
+<context>
+    <name>ToolModel</name>
+    <message>
+        <source>call_error_uninterpretable_sip_address</source>
+        <translation>L'adresse d'appel n'est pas une adresse SIP interprétable : %1</translation>
+    </message>
+    <message>
+        <source>unknown_audio_device_name</source>
+        <translation>Nom de périphérique inconnu</translation>
     </message>
 </context>
 </TS>

@@ -2,24 +2,31 @@
 
 #include "AbstractObject.hpp"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 
+#include <chrono>
 #include <list>
 #include <memory>
 #include <string>
 
+#include <parlovox/enums.hh>
+
 namespace parlovox {
 class Account;
 class Address;
+class AudioDevice;
+class Call;
 class Config;
 class Friend;
 class FriendList;
 } // namespace parlovox
 
 // The SDK-thread functions every model shares: typed text to addresses, the account, contact or name of an
-// address, the application's friend lists, message rich text, downloaded codec libraries and the user agent.
+// address, outgoing calls, the application's friend lists, message rich text, downloaded codec libraries and the
+// user agent.
 // Static only, and called in the SDK thread only.
 class ToolModel : public QObject, public AbstractObject {
     Q_OBJECT
@@ -47,6 +54,22 @@ public:
     static std::shared_ptr<parlovox::Friend> findFriendByAddress(const QString &address);
     static QString getDisplayName(const std::shared_ptr<const parlovox::Address> &address);
     static QString getDisplayName(const QString &address);
+    static std::shared_ptr<parlovox::Call> getCallByRemoteAddress(const QString &address);
+    // {"id", "display_name"} of a sound card; a null card has an empty id and a generic name.
+    static QVariantMap createAudioDeviceMap(const std::shared_ptr<const parlovox::AudioDevice> &device);
+
+    // Outgoing calls. Options: "localVideoEnabled" (false), "microEnabled" (true). The call goes through the account
+    // of localAddress, or the default account when it is empty. Before that account is registered the request waits
+    // for it (true, no error); a newer request replaces a waiting one, and one still waiting after
+    // callWaitTimeout() is dropped with a popup. A failure the user must read is written to errorMessage.
+    static bool createCall(const QString &sipAddress, const QVariantMap &options = {},
+                           const QString &prepareTransfertAddress = {}, const QHash<QString, QString> &headers = {},
+                           parlovox::MediaEncryption mediaEncryption = parlovox::MediaEncryption::None,
+                           QString *errorMessage = nullptr, const QString &localAddress = {});
+    static std::chrono::milliseconds callWaitTimeout();
+    static void setCallWaitTimeout(std::chrono::milliseconds timeout);
+    // Whether a call request is waiting for its account to register.
+    static bool hasWaitingCall();
 
     // Friend lists and configuration sections.
     static std::shared_ptr<parlovox::FriendList> getFriendList(const std::string &listName);

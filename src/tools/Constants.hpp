@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+// Fixed values QML reads through the singleton ConstantsCpp.
+class Constants : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QStringList reactionsList READ getReactionsList CONSTANT)
+
+public:
+    explicit Constants(QObject *parent = nullptr);
+
+    // The quick reactions offered on a message, in the order they are shown.
+    static QStringList getReactionsList();
+};

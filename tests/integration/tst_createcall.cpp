@@ -1,0 +1,293 @@
+#include "App.hpp"
+#include "Paths.hpp"
+#include "Thread.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/tool/ToolModel.hpp"
+#include "tools/Utils.hpp"
+
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr int EventTimeoutMs = 10000;
+
+template <typename Function> auto runInSdkThread(Function function) {
+    decltype(function()) result{};
+    QMetaObject::invokeMethod(
+        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+std::shared_ptr<parlovox::Core> engine() {
+    return CoreModel::getInstance()->getCore();
+}
+
+std::shared_ptr<parlovox::Address> address(const std::string &text) {
+    return parlovox::Factory::get()->createAddress(text);
+}
+
+// Adds an account of identity `identity`, registering at `registrarPort` (0: not registering).
+std::shared_ptr<parlovox::Account> addAccount(const std::string &identity, int registrarPort, bool makeDefault) {
+    return runInSdkThread([=]() {
+        auto core = engine();
+        auto params = core->createAccountParams();
+        params->setIdentityAddress(address(identity));
+        if (registrarPort) {
+            params->setServerAddress(address("sip:127.0.0.1:" + std::to_string(registrarPort)));
+            params->setExpires(3600);
+        } else {
+            params->enableRegister(false);
+        }
+        auto account = core->createAccount(params);
+        core->addAccount(account);
+        if (makeDefault)
+            core->setDefaultAccount(account);
+        return account;
+    });
+}
+
+void removeAccounts() {
+    runInSdkThread([]() {
+        auto core = engine();
+        for (const auto &account : core->getAccountList())
+            core->removeAccount(account);
+        return true;
+    });
+}
+
+std::vector<std::shared_ptr<parlovox::Call>> calls() {
+    return runInSdkThread([]() {
+        const auto list = engine()->getCalls();
+        return std::vector<std::shared_ptr<parlovox::Call>>(list.begin(), list.end());
+    });
+}
+
+parlovox::Call::State stateOf(const std::shared_ptr<parlovox::Call> &call) {
+    return runInSdkThread([call]() { return call->getState(); });
+}
+
+// A registrar and callee that answers the REGISTER after registerDelayMs, then takes one call.
+testpeers::Sipp::Options peerOptions(int registerDelayMs) {
+    testpeers::Sipp::Options options;
+    options.scenario = "registrar-callee.xml";
+    options.service = "bob";
+    options.calls = 2;
+    options.timeout = 20s;
+    options.extraArguments = {"-d", std::to_string(registerDelayMs), "-mp", std::to_string(testpeers::freePort())};
+    return options;
+}
+
+qsizetype countInvites(const std::string &messages) {
+    return QString::fromStdString(messages).count(
+        QRegularExpression(QStringLiteral("^INVITE sip:"), QRegularExpression::MultilineOption));
+}
+
+// What the QML base window offers native code.
+class PopupWindow : public QQuickWindow {
+    Q_OBJECT
+
+public:
+    struct Popup {
+        QString title;
+        QString description;
+        bool isSuccess;
+    };
+    std::vector<Popup> popups;
+
+    Q_INVOKABLE void showInformationPopup(const QVariant &title, const QVariant &description,
+                                          const QVariant &isSuccess) {
+        popups.push_back({title.toString(), description.toString(), isSuccess.toBool()});
+    }
+};
+} // namespace
+
+class CreateCallTest : public QObject {
+    Q_OBJECT
+
+    PopupWindow mWindow;
+
+    // Hangs up the one call once it runs and lets the peer finish its scenario.
+    void hangUpAndFinish(const std::shared_ptr<parlovox::Call> &call, testpeers::Sipp &peer) {
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        runInSdkThread([call]() { return call->terminate(); });
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::Released, EventTimeoutMs);
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QCOMPARE(countInvites(result.messages), 1);
+    }
+
+private slots:
+    void initTestCase() {
+        App::getInstance()->setMainWindow(&mWindow);
+        runInSdkThread([]() {
+            auto config = engine()->getConfig();
+            config->setString("sound", "capture_dev_id", "Null: null");
+            config->setString("sound", "playback_dev_id", "Null: null");
+            return true;
+        });
+    }
+
+    void init() {
+        // The application's own main window may have replaced ours.
+        App::getInstance()->setMainWindow(&mWindow);
+        mWindow.popups.clear();
+        ToolModel::setCallWaitTimeout(30s);
+    }
+
+    void cleanup() {
+        runInSdkThread([]() { return engine()->terminateAllCalls(); });
+        QTRY_VERIFY_WITH_TIMEOUT(calls().empty(), EventTimeoutMs);
+        removeAccounts();
+    }
+
+    // The headers and the encryption asked for go with the one INVITE; the recording is named after the callee.
+    void placesTheCallWithItsHeadersAndRecordingFile() {
+        testpeers::Sipp peer(peerOptions(0));
+        QVERIFY(peer.waitListening(5s));
+        auto account = addAccount("sip:alice@quilbex7.test", peer.localPort(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(runInSdkThread([account]() { return account->getState(); }) ==
+                                     parlovox::RegistrationState::Ok,
+                                 EventTimeoutMs);
+
+        Utils::createCall(QStringLiteral("bob"), {}, 2, {},
+                          {{QStringLiteral("X-Quilbex-Case"), QStringLiteral("headers-1")},
+                           {QStringLiteral("X-Quilbex-Other"), QStringLiteral("two words")}});
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        const auto call = calls().front();
+        const auto params = runInSdkThread([call]() { return call->getParams()->clone(); });
+        QCOMPARE(params->getMediaEncryption(), parlovox::MediaEncryption::ZRTP);
+        QCOMPARE(params->getAccount(), account);
+        QVERIFY(params->micEnabled());
+        QVERIFY(!params->videoEnabled());
+        QCOMPARE(params->getVideoDirection(), parlovox::MediaDirection::RecvOnly);
+        const QString recordFile = QString::fromStdString(params->getRecordFile());
+        const QRegularExpression recordName(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(Paths::getCapturesDirPath()) +
+            QStringLiteral("\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d_bob_\\.mkv")));
+        QVERIFY2(recordName.match(recordFile).hasMatch(), qPrintable(recordFile));
+        QCOMPARE(runInSdkThread([]() { return ToolModel::getCallByRemoteAddress(QStringLiteral("bob")); }), call);
+        QVERIFY(!runInSdkThread([]() { return ToolModel::getCallByRemoteAddress(QStringLiteral("carl")); }));
+
+        hangUpAndFinish(call, peer);
+        const auto result = peer.wait();
+        const QString messages = QString::fromStdString(result.messages);
+        QVERIFY2(messages.contains(QStringLiteral("INVITE sip:bob@quilbex7.test")), qPrintable(messages));
+        QVERIFY2(messages.contains(QStringLiteral("X-Quilbex-Case: headers-1")), qPrintable(messages));
+        QVERIFY2(messages.contains(QStringLiteral("X-Quilbex-Other: two words")), qPrintable(messages));
+        QVERIFY(mWindow.popups.empty());
+    }
+
+    void showsWhyAnAddressCannotBeCalled() {
+        testpeers::Sipp peer(peerOptions(0));
+        QVERIFY(peer.waitListening(5s));
+        auto account = addAccount("sip:alice@quilbex7.test", peer.localPort(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(runInSdkThread([account]() { return account->getState(); }) ==
+                                     parlovox::RegistrationState::Ok,
+                                 EventTimeoutMs);
+        QTest::ignoreMessage(QtCriticalMsg,
+                             "[ToolModel] The calling address is not an interpretable SIP address: <<>> @@");
+        Utils::createCall(QStringLiteral("<<>> @@"));
+        QTRY_COMPARE_WITH_TIMEOUT(mWindow.popups.size(), size_t(1), EventTimeoutMs);
+        QCOMPARE(mWindow.popups.front().title, QStringLiteral("Error"));
+        QCOMPARE(mWindow.popups.front().description,
+                 QStringLiteral("The calling address is not an interpretable SIP address : <<>> @@"));
+        QVERIFY(!mWindow.popups.front().isSuccess);
+        QVERIFY(calls().empty());
+        peer.stop();
+    }
+
+    // Asked while the account registers: no popup, and only the newest request is placed once it is registered.
+    void placesTheNewestWaitingCallOnceRegistered() {
+        testpeers::Sipp peer(peerOptions(1500));
+        QVERIFY(peer.waitListening(5s));
+        addAccount("sip:alice@quilbex7.test", peer.localPort(), true);
+        const bool waiting = runInSdkThread([]() {
+            return ToolModel::createCall(QStringLiteral("carl")) && ToolModel::createCall(QStringLiteral("bob")) &&
+                   ToolModel::hasWaitingCall() && engine()->getCalls().empty();
+        });
+        QVERIFY(waiting);
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        const auto call = calls().front();
+        QCOMPARE(runInSdkThread([call]() { return call->getRemoteAddress()->getUsername(); }), std::string("bob"));
+        QVERIFY(!runInSdkThread([]() { return ToolModel::hasWaitingCall(); }));
+        hangUpAndFinish(call, peer);
+        QVERIFY(mWindow.popups.empty());
+    }
+
+    void dropsAWaitingCallAfterTheTimeOut() {
+        ToolModel::setCallWaitTimeout(300ms);
+        addAccount("sip:alice@quilbex7.test", 0, true);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No registered account after 300 ms, the call to bob"));
+        Utils::createCall(QStringLiteral("bob"));
+        QTRY_COMPARE_WITH_TIMEOUT(mWindow.popups.size(), size_t(1), EventTimeoutMs);
+        QCOMPARE(mWindow.popups.front().description, QStringLiteral("Call could not be created"));
+        QVERIFY(!mWindow.popups.front().isSuccess);
+        QVERIFY(calls().empty());
+        QVERIFY(!runInSdkThread([]() { return ToolModel::hasWaitingCall(); }));
+    }
+
+    // The call goes through the account it is asked from, even when the default one cannot call.
+    void callsThroughTheGivenLocalAccount() {
+        testpeers::Sipp peer(peerOptions(0));
+        QVERIFY(peer.waitListening(5s));
+        addAccount("sip:idle@quilbex7.test", 0, true);
+        auto office = addAccount("sip:office@quilbex7.test", peer.localPort(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(runInSdkThread([office]() { return office->getState(); }) ==
+                                     parlovox::RegistrationState::Ok,
+                                 EventTimeoutMs);
+        Utils::createCall(QStringLiteral("bob"), {}, 0, {}, {}, QStringLiteral("sip:office@quilbex7.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        const auto call = calls().front();
+        QCOMPARE(runInSdkThread([call]() { return call->getParams()->getAccount(); }), office);
+        hangUpAndFinish(call, peer);
+        const QString messages = QString::fromStdString(peer.wait().messages);
+        QVERIFY2(messages.contains(QRegularExpression(QStringLiteral("From: .*sip:office@quilbex7.test"))),
+                 qPrintable(messages));
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    app->initCore();
+    app->setSelf(app);
+    int result = 1;
+    {
+        CreateCallTest test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    app->clean();
+    app.reset();
+    return result;
+}
+
+#include "tst_createcall.moc"
