@@ -12,7 +12,9 @@
 #include "models/crash/CrashReporter.hpp"
 #include "tools/DashRectangle.hpp"
 #include "tools/DesktopTools.hpp"
+#include "tools/EnumsToString.hpp"
 #include "tools/FPSCounter.hpp"
+#include "tools/ParlovoxEnums.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
 #include "tools/providers/AvatarProvider.hpp"
@@ -272,6 +274,11 @@ void App::initCppInterfaces() {
     qmlRegisterSingletonType<DesktopTools>(
         "DesktopToolsCpp", 1, 0, "DesktopToolsCpp",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new DesktopTools(engine); });
+    qmlRegisterSingletonType<EnumsToString>(
+        "EnumsToStringCpp", 1, 0, "EnumsToStringCpp",
+        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new EnumsToString(engine); });
+
+    ParlovoxEnums::registerMetaTypes();
 }
 
 void App::setSelf(QSharedPointer<App> self) {
