@@ -8,12 +8,11 @@
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountGui.hpp"
 #include "cores/account/AccountProxy.hpp"
-#include "models/account/ParlovoxEnums.hpp"
 #include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
-#include "models/setting/SettingsModel.hpp"
 #include "models/logger/LoggerModel.hpp"
 #include "models/logger/QtLogger.hpp"
+#include "models/setting/SettingsModel.hpp"
 
 #include "cores/login/LoginPage.hpp"
 #include "models/crash/CrashReporter.hpp"
@@ -21,7 +20,9 @@
 #include "tools/Constants.hpp"
 #include "tools/DashRectangle.hpp"
 #include "tools/DesktopTools.hpp"
+#include "tools/EnumsToString.hpp"
 #include "tools/FPSCounter.hpp"
+#include "tools/ParlovoxEnums.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
 #include "tools/providers/AvatarProvider.hpp"
@@ -38,6 +39,7 @@
 #include <QFileSelector>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlFileSelector>
 #include <QSysInfo>
@@ -46,6 +48,7 @@
 
 #include <utility>
 
+#include <QVersionNumber>
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
@@ -53,6 +56,11 @@
 
 namespace {
 constexpr auto MainWindowUrl = "qrc:/qt/qml/Parlovox/view/Page/Window/Main/MainWindow.qml";
+constexpr auto CallsWindowUrl = "qrc:/qt/qml/Parlovox/view/Page/Window/Call/CallsWindow.qml";
+// The run of the build pipeline that made the program; a build on a desk has none.
+#ifndef QUILBEX7_BUILD_REFERENCE
+#define QUILBEX7_BUILD_REFERENCE "local"
+#endif
 constexpr auto LanguagesFolder = ":/data/languages/";
 // Where the resources keep the interface font, the emoji font and the vector emoji font.
 const QStringList FontFolders = {":/data/font/", ":/data/emoji/font/", ":/data/other/font/"};
@@ -296,9 +304,6 @@ void App::initCppInterfaces() {
     qmlRegisterType<AccountGui>("Parlovox", 1, 0, "AccountGui");
     registerUncreatableType<AccountCore>("AccountCore");
     registerUncreatableType<RequestDialog>("RequestDialog");
-    ParlovoxEnums::registerMetaTypes();
-    qmlRegisterUncreatableMetaObject(ParlovoxEnums::staticMetaObject, "Parlovox", 1, 0, "ParlovoxEnums",
-                                     QStringLiteral("Only enums"));
 
     qmlRegisterType<DashRectangle>("Parlovox", 1, 0, "DashRectangle");
     qmlRegisterType<FPSCounter>("Parlovox", 1, 0, "FPSCounter");
@@ -316,6 +321,11 @@ void App::initCppInterfaces() {
         QJSEngine::setObjectOwnership(page, QJSEngine::CppOwnership);
         return page;
     });
+    qmlRegisterSingletonType<EnumsToString>(
+        "EnumsToStringCpp", 1, 0, "EnumsToStringCpp",
+        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new EnumsToString(engine); });
+
+    ParlovoxEnums::registerMetaTypes();
 }
 
 void App::setSelf(QSharedPointer<App> self) {
@@ -723,11 +733,87 @@ QQuickWindow *App::getMainWindow() const {
     return mMainWindow;
 }
 
+// The session's lock and unlock come from logind for the whole process: there is nothing to register per window.
 void App::setMainWindow(QQuickWindow *window) {
-    if (mMainWindow == window)
-        return;
     mMainWindow = window;
     emit mainWindowChanged();
+}
+
+QQuickWindow *App::getLastActiveWindow() const {
+    return mLastActiveWindow;
+}
+
+void App::setLastActiveWindow(QQuickWindow *window) {
+    if (mLastActiveWindow != window)
+        mLastActiveWindow = window;
+}
+
+QQuickWindow *App::getOrCreateCallsWindow(const QVariant &callGui) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    if (!mCallsWindow) {
+        if (!mEngine) {
+            qCritical().noquote() << log().arg("Calls window could not be created.");
+            return nullptr;
+        }
+        const QUrl url(QString::fromLatin1(CallsWindowUrl));
+        qInfo().noquote() << log().arg(QStringLiteral("Creating subwindow: `%1`.").arg(url.toString()));
+        QQmlComponent component(mEngine, url);
+        if (component.isError()) {
+            // The window is part of the program's resources: an error here is a broken build.
+            qWarning() << component.errors();
+            abort();
+        }
+        qInfo().noquote() << log().arg(QStringLiteral("Subwindow status: `%1`.").arg(component.status()));
+        QObject *object = component.create();
+        if (!object) {
+            qCritical().noquote() << log().arg("Calls window could not be created.");
+            return nullptr;
+        }
+        object->setParent(mEngine);
+        auto window = qobject_cast<QQuickWindow *>(object);
+        if (!window) {
+            qCritical().noquote() << log().arg("Calls window could not be created.");
+            return nullptr;
+        }
+        mCallsWindow = window;
+    }
+    if (callGui.isValid() && !callGui.isNull())
+        mCallsWindow->setProperty("call", callGui);
+    return mCallsWindow;
+}
+
+QQuickWindow *App::getCallsWindow() const {
+    return mCallsWindow;
+}
+
+void App::setCallsWindowProperty(const char *name, const QVariant &value) {
+    if (mCallsWindow)
+        mCallsWindow->setProperty(name, value);
+}
+
+QString App::getShortApplicationVersion() const {
+    const auto segments = QVersionNumber::fromString(QStringLiteral(QUILBEX7_VERSION)).segments();
+    return QStringLiteral("%1.%2.%3").arg(segments.value(0)).arg(segments.value(1)).arg(segments.value(2));
+}
+
+QString App::getQtVersion() const {
+    return QString::fromLatin1(qVersion());
+}
+
+QString App::getGitBranchName() const {
+    return QStringLiteral(QUILBEX7_BUILD_REFERENCE);
+}
+
+QString App::getSdkVersion() const {
+    return QString::fromStdString(parlovox::Core::getVersion());
+}
+
+float App::getScreenRatio() const {
+    return mScreenRatio;
+}
+
+void App::setScreenRatio(float ratio) {
+    mScreenRatio = ratio;
 }
 
 void App::clean() {

@@ -32,6 +32,10 @@ class Thread;
 // The application object: owns the SDK thread, the QML engine and the windows.
 class App : public SingleApplication, public AbstractObject {
     Q_OBJECT
+    Q_PROPERTY(QString shortApplicationVersion READ getShortApplicationVersion CONSTANT)
+    Q_PROPERTY(QString qtVersion READ getQtVersion CONSTANT)
+    Q_PROPERTY(QString gitBranchName READ getGitBranchName CONSTANT)
+    Q_PROPERTY(QString sdkVersion READ getSdkVersion CONSTANT)
     Q_PROPERTY(QString localeAsString READ getLocaleAsString CONSTANT)
     Q_PROPERTY(bool coreStarted READ isCoreStarted NOTIFY coreStartedChanged)
     Q_PROPERTY(int remainingTimeBeforeOidcTimeout MEMBER mRemainingTimeBeforeOidcTimeout NOTIFY
@@ -72,6 +76,24 @@ public:
 
     QQuickWindow *getMainWindow() const;
     void setMainWindow(QQuickWindow *window);
+    QQuickWindow *getLastActiveWindow() const;
+    void setLastActiveWindow(QQuickWindow *window);
+    // One calls window serves every call: created on the first request, then handed each new call (a CallGui
+    // as QObject); an empty value leaves its call as it is. Neither shows nor raises it. Null on failure.
+    QQuickWindow *getOrCreateCallsWindow(const QVariant &callGui = QVariant());
+    // Without creating it.
+    QQuickWindow *getCallsWindow() const;
+    void setCallsWindowProperty(const char *name, const QVariant &value);
+
+    // The release number alone, without what a build adds to it.
+    QString getShortApplicationVersion() const;
+    QString getQtVersion() const;
+    // The build pipeline's run that made this program.
+    QString getGitBranchName() const;
+    QString getSdkVersion() const;
+    float getScreenRatio() const;
+    // Reported by the style whenever the ratio it derives from the screen changes.
+    Q_INVOKABLE void setScreenRatio(float ratio);
 
     bool isCoreStarted() const;
     void setCoreStarted(bool started);
@@ -139,4 +161,8 @@ private:
     QLocale mLocale;
     DefaultTranslatorCore *mSystemTranslator = nullptr;
     DefaultTranslatorCore *mDefaultTranslator = nullptr;
+    // Both windows belong to the QML engine: they go with it, on a restart as at the end.
+    QPointer<QQuickWindow> mCallsWindow;
+    QPointer<QQuickWindow> mLastActiveWindow;
+    float mScreenRatio = 1.0f;
 };

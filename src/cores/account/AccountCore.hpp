@@ -3,7 +3,7 @@
 #include "AbstractObject.hpp"
 #include "SafeConnection.hpp"
 #include "models/account/AccountModel.hpp"
-#include "models/account/ParlovoxEnums.hpp"
+#include "tools/ParlovoxEnums.hpp"
 
 #include <QColor>
 #include <QObject>

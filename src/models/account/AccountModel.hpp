@@ -2,7 +2,7 @@
 
 #include "AbstractObject.hpp"
 #include "Listener.hpp"
-#include "ParlovoxEnums.hpp"
+#include "tools/ParlovoxEnums.hpp"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParlovoxEnums.hpp"
+#include "tools/ParlovoxEnums.hpp"
 
 #include <QString>
 

@@ -1,0 +1,146 @@
+#include "App.hpp"
+
+#include <testpeers/xvfb.hh>
+
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+// The application's windows, in this process on a virtual display: the real start-up builds the interface, and
+// the calls window is a small stand-in served in place of the program's own, so that what is tested here is
+// how the application keeps its windows, not what the calls window shows.
+namespace {
+constexpr int StartTimeoutMs = 60000;
+
+// Serves a file of the test in place of the calls window of the resources.
+class CallsWindowRedirect : public QQmlAbstractUrlInterceptor {
+public:
+    QUrl target;
+    QUrl intercept(const QUrl &url, DataType) override {
+        return url.path().endsWith(QLatin1String("/Window/Call/CallsWindow.qml")) ? target : url;
+    }
+};
+
+bool writeFile(const QString &path, const QByteArray &content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+} // namespace
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mFixtures;
+    CallsWindowRedirect mRedirect;
+    QQmlEngine *mEngine = nullptr;
+    QObject mFirstCall;
+    QObject mSecondCall;
+
+    App *app() const { return App::getInstance(); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(mFixtures.isValid());
+        QVERIFY(writeFile(mFixtures.filePath("CallsWindow.qml"),
+                          "import QtQuick\nWindow { property var call; width: 320; height: 240 }\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(app()->getMainWindow(), StartTimeoutMs);
+        mEngine = qmlEngine(app()->getMainWindow());
+        QVERIFY(mEngine);
+        mRedirect.target = QUrl::fromLocalFile(mFixtures.filePath("CallsWindow.qml"));
+        mEngine->addUrlInterceptor(&mRedirect);
+    }
+
+    void cleanupTestCase() {
+        if (mEngine)
+            mEngine->removeUrlInterceptor(&mRedirect);
+    }
+
+    void mainWindowIsShown() {
+        auto window = app()->getMainWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window->isExposed(), StartTimeoutMs);
+        QCOMPARE(window->objectName(), "mainWindow");
+    }
+
+    void oneCallsWindowServesEveryCall() {
+        QCOMPARE(app()->getCallsWindow(), nullptr);
+        auto window = app()->getOrCreateCallsWindow(QVariant::fromValue<QObject *>(&mFirstCall));
+        QVERIFY(window);
+        QCOMPARE(static_cast<QObject *>(window)->parent(), mEngine);
+        QCOMPARE(app()->getCallsWindow(), window);
+        QCOMPARE(window->property("call").value<QObject *>(), &mFirstCall);
+        // Created, not shown: showing is the caller's choice.
+        QVERIFY(!window->isVisible());
+
+        QCOMPARE(app()->getOrCreateCallsWindow(QVariant::fromValue<QObject *>(&mSecondCall)), window);
+        QCOMPARE(window->property("call").value<QObject *>(), &mSecondCall);
+    }
+
+    void requestWithoutACallKeepsTheWindowsCall_data() {
+        QTest::addColumn<QVariant>("callGui");
+        QTest::newRow("empty") << QVariant();
+        QTest::newRow("null handle") << QVariant::fromValue<QObject *>(nullptr);
+    }
+    void requestWithoutACallKeepsTheWindowsCall() {
+        QFETCH(QVariant, callGui);
+        auto window = app()->getCallsWindow();
+        QVERIFY(window);
+        const QVariant before = window->property("call");
+        QCOMPARE(app()->getOrCreateCallsWindow(callGui), window);
+        QCOMPARE(window->property("call"), before);
+    }
+
+    void propertiesReachTheCallsWindow() {
+        QVERIFY(app()->getCallsWindow());
+        app()->setCallsWindowProperty("call", QVariant::fromValue<QObject *>(&mFirstCall));
+        QCOMPARE(app()->getCallsWindow()->property("call").value<QObject *>(), &mFirstCall);
+    }
+
+    // As when a restart deletes the QML engine with its windows: the next call gets a new calls window.
+    void callsWindowGoneWithItsEngineIsMadeAnew() {
+        QPointer<QQuickWindow> old = app()->getCallsWindow();
+        QVERIFY(old);
+        delete old.data();
+        QCOMPARE(app()->getCallsWindow(), nullptr);
+        auto window = app()->getOrCreateCallsWindow(QVariant::fromValue<QObject *>(&mSecondCall));
+        QVERIFY(window);
+        QCOMPARE(app()->getCallsWindow(), window);
+        QCOMPARE(window->property("call").value<QObject *>(), &mSecondCall);
+    }
+};
+
+int main(int argc, char *argv[]) {
+    std::unique_ptr<testpeers::Xvfb> display;
+    try {
+        display = std::make_unique<testpeers::Xvfb>();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "No virtual display: %s\n", error.what());
+        return 1;
+    }
+    display->exportEnvironment();
+    // A private profile: configuration, data, logs and the single-instance key.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    app->initCore();
+    app->setSelf(app);
+    WindowsTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    app->clean();
+    app.reset();
+    return result;
+}
+
+#include "tst_windows.moc"
