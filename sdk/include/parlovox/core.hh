@@ -7,6 +7,7 @@
 #include <string>
 
 #include <parlovox/call.hh>
+#include <parlovox/chat_room.hh>
 #include <parlovox/enums.hh>
 #include <parlovox/listener.hh>
 
@@ -32,6 +33,7 @@ class ChatMessageReaction;
 class ChatRoom;
 class Conference;
 class ConferenceInfo;
+class ConferenceParams;
 class Config;
 class Core;
 class CoreListener;
@@ -212,6 +214,19 @@ public:
     // For the media C API (nuvaflux2.h): parlovox_core_get_nf_factory.
     parlovox_core *getCHandle() const;
 
+    // Chat (core_chat.cc). Only basic one-to-one rooms over SIP MESSAGE so far.
+    virtual std::shared_ptr<ConferenceParams> createConferenceParams(std::shared_ptr<Conference> conference) = 0;
+    // The room of params' account (default: the default account) with the one participant; an existing room is
+    // handed out again. Null when params ask for something else than a basic one-to-one chat.
+    virtual std::shared_ptr<ChatRoom> createChatRoom(std::shared_ptr<ConferenceParams> params,
+                                                     const std::list<std::shared_ptr<Address>> &participants) = 0;
+    // The existing room between local and remote (weak equality; remote may instead be the one participant);
+    // null params match any kind. Null when none.
+    virtual std::shared_ptr<ChatRoom> searchChatRoom(std::shared_ptr<ConferenceParams> params,
+                                                     std::shared_ptr<const Address> local,
+                                                     std::shared_ptr<const Address> remote,
+                                                     const std::list<std::shared_ptr<Address>> &participants) const = 0;
+
 protected:
     Core() = default;
 
@@ -254,6 +269,7 @@ public:
     virtual void onCallLogUpdated(const std::shared_ptr<Core> &core, const std::shared_ptr<CallLog> &log) {
         (void)core, (void)log;
     }
+    // Each incoming message while misc/chat_messages_aggregation is off.
     virtual void onMessageReceived(const std::shared_ptr<Core> &core, const std::shared_ptr<ChatRoom> &room,
                                    const std::shared_ptr<ChatMessage> &message) {
         (void)core, (void)room, (void)message;
@@ -268,6 +284,7 @@ public:
                                    const std::shared_ptr<const Address> &address) {
         (void)core, (void)room, (void)message, (void)address;
     }
+    // With aggregation on: the messages a room received during one iterate.
     virtual void onMessagesReceived(const std::shared_ptr<Core> &core, const std::shared_ptr<ChatRoom> &room,
                                     const std::list<std::shared_ptr<ChatMessage>> &messages) {
         (void)core, (void)room, (void)messages;
@@ -317,7 +334,11 @@ public:
                                                     const std::string &version, const std::string &url) {
         (void)core, (void)result, (void)version, (void)url;
     }
-    // onConferenceStateChanged and onChatRoomStateChanged go here, with the conference and chat-room families.
+    // onConferenceStateChanged goes here, with the conference family.
+    virtual void onChatRoomStateChanged(const std::shared_ptr<Core> &core, const std::shared_ptr<ChatRoom> &room,
+                                        ChatRoom::State state) {
+        (void)core, (void)room, (void)state;
+    }
     virtual void onQrcodeFound(const std::shared_ptr<Core> &core, const std::string &result) {
         (void)core, (void)result;
     }

@@ -73,6 +73,7 @@ CoreImpl::~CoreImpl() {
             account->detachHost();
     if (mCalls)
         mCalls->stackStopping();
+    chatStackStopping();
     mStack.reset();
     mConfig->flushIfDirty();
 }
@@ -129,6 +130,7 @@ void CoreImpl::startStack() {
     }
     mStack->setIncomingHandler(
         [this](nua_handle_t *handle, const sip_t *sip) { return mCalls->takeIncoming(handle, sip); });
+    attachChatToStack();
     for (auto &account : mAccounts)
         account->stackStarted();
 }
@@ -185,6 +187,7 @@ void CoreImpl::stop() {
     for (auto &account : mLeaving)
         account->stackStopping();
     mLeaving.clear();
+    chatStackStopping();
     mStack.reset();
     mQueue.drain();
     mConfig->sync();

@@ -37,6 +37,10 @@ namespace parlovox::friends {
 class ContactStore;
 }
 
+namespace parlovox::chat {
+class ChatManager;
+}
+
 namespace parlovox::core {
 
 // The core: lifecycle, listeners, accounts and credentials over one configuration and one SIP stack.
@@ -135,6 +139,15 @@ public:
     void removeRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) override;
     std::list<std::shared_ptr<RemoteContactDirectory>> getRemoteContactDirectories() const override;
 
+    // Chat (core_chat.cc).
+    std::shared_ptr<ConferenceParams> createConferenceParams(std::shared_ptr<Conference> conference) override;
+    std::shared_ptr<ChatRoom> createChatRoom(std::shared_ptr<ConferenceParams> params,
+                                             const std::list<std::shared_ptr<Address>> &participants) override;
+    std::shared_ptr<ChatRoom> searchChatRoom(std::shared_ptr<ConferenceParams> params,
+                                             std::shared_ptr<const Address> local,
+                                             std::shared_ptr<const Address> remote,
+                                             const std::list<std::shared_ptr<Address>> &participants) const override;
+
     // For engine threads: run task on the core's thread at the next iterate.
     void post(EventQueue::Task task) { mQueue.post(std::move(task)); }
 
@@ -199,6 +212,11 @@ private:
     // Opened at the first use; declared last so that its background jobs end while the queue still exists.
     friends::ContactStore &contacts() const;
     mutable std::shared_ptr<friends::ContactStore> mContacts;
+    // Chat (core_chat.cc): opened at the first use; the stack hands it every MESSAGE.
+    chat::ChatManager &chats() const;
+    void attachChatToStack();
+    void chatStackStopping();
+    mutable std::shared_ptr<chat::ChatManager> mChats;
 };
 
 } // namespace parlovox::core

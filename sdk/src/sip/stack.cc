@@ -131,8 +131,8 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
         return nullptr;
     }
     nua_set_params(stack->mNua, NUTAG_AUTOANSWER(0), NUTAG_AUTOALERT(0), NUTAG_ALLOW("INFO"), NUTAG_ALLOW("REFER"),
-                   NUTAG_ALLOW("NOTIFY"), NUTAG_OUTBOUND("no-validate"), NUTAG_KEEPALIVE(0), NUTAG_RETRY_COUNT(1),
-                   TAG_END());
+                   NUTAG_ALLOW("NOTIFY"), NUTAG_ALLOW("MESSAGE"), NUTAG_ENABLEMESSAGE(1), NUTAG_APPL_METHOD("MESSAGE"),
+                   NUTAG_OUTBOUND("no-validate"), NUTAG_KEEPALIVE(0), NUTAG_RETRY_COUNT(1), TAG_END());
     log(LogLevel::Message, Domain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
     return stack;
 }
@@ -213,6 +213,16 @@ void Stack::dispatch(nua_event_t event, int status, const char *phrase, nua_t *,
     if (event == nua_r_shutdown) {
         if (status >= 200)
             stack->mShutDown = true;
+        return;
+    }
+    // Messages are answered by the application, also inside a dialog of ours.
+    if (event == nua_i_message && handle) {
+        if (stack->mMessages)
+            stack->mMessages(handle, sip);
+        else
+            nua_respond(handle, 480, "Temporarily Unavailable", NUTAG_WITH_THIS(stack->mNua), TAG_END());
+        if (!hmagic)
+            nua_handle_destroy(handle);
         return;
     }
     if (hmagic) {

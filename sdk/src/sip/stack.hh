@@ -60,6 +60,9 @@ public:
     // a handler, or when it declines, the call is refused with 480.
     using IncomingHandler = std::function<bool(nua_handle_t *handle, const sip_t *sip)>;
     void setIncomingHandler(IncomingHandler handler) { mIncoming = std::move(handler); }
+    // Takes every incoming MESSAGE and answers it on handle. Without a handler MESSAGE is refused with 480.
+    using MessageHandler = std::function<void(nua_handle_t *handle, const sip_t *sip)>;
+    void setMessageHandler(MessageHandler handler) { mMessages = std::move(handler); }
 
     nua_t *nua() const { return mNua; }
     su_root_t *root() const { return mRoot; }
@@ -85,6 +88,7 @@ private:
     int mTlsPort = 0;
     std::string mTlsFolder;
     IncomingHandler mIncoming;
+    MessageHandler mMessages;
 };
 
 // Process-wide sofia-sip set-up (su_init, log routing); safe to call repeatedly.

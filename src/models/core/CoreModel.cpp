@@ -1,5 +1,6 @@
 #include "CoreModel.hpp"
 
+#include "IncomingCallCommand.hpp"
 #include "Paths.hpp"
 #include "ServiceDefaults.hpp"
 #include "Thread.hpp"
@@ -20,6 +21,7 @@
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
 #include <parlovox/call_log.hh>
+#include <parlovox/chat_message.hh>
 #include <parlovox/config.hh>
 #include <parlovox/factory.hh>
 
@@ -399,7 +401,21 @@ void CoreModel::onConferenceInfoReceived(const std::shared_ptr<parlovox::Core> &
 void CoreModel::onCallStateChanged(const std::shared_ptr<parlovox::Core> &core,
                                    const std::shared_ptr<parlovox::Call> &call, parlovox::Call::State state,
                                    const std::string &message) {
+    if (state == parlovox::Call::State::IncomingReceived)
+        runIncomingCallCommand(core, call);
     emit callStateChanged(core, call, state, message);
+}
+
+// The caller's texts go to the program as arguments of their own; no shell ever reads them.
+void CoreModel::runIncomingCallCommand(const std::shared_ptr<parlovox::Core> &core,
+                                       const std::shared_ptr<parlovox::Call> &call) {
+    const auto remote = call ? call->getRemoteAddress() : nullptr;
+    if (!core || !remote)
+        return;
+    const auto started = IncomingCallCommand::runFor(*core->getConfig(), toQString(remote->getUsername()),
+                                                     toQString(remote->getDisplayName()));
+    if (!started.isEmpty())
+        qInfo().noquote() << log().arg("Started the incoming-call command") << started.first();
 }
 
 void CoreModel::onNotifyPresenceReceived(const std::shared_ptr<parlovox::Core> &core,
@@ -470,7 +486,7 @@ void CoreModel::onCallLogUpdated(const std::shared_ptr<parlovox::Core> &core,
 void CoreModel::onMessageReceived(const std::shared_ptr<parlovox::Core> &core,
                                   const std::shared_ptr<parlovox::ChatRoom> &room,
                                   const std::shared_ptr<parlovox::ChatMessage> &message) {
-    if (chatFeatureDisabled())
+    if (chatFeatureDisabled() || (message && message->isOutgoing()))
         return;
     emit unreadNotificationsChanged();
     emit messageReceived(core, room, message);
@@ -499,9 +515,13 @@ void CoreModel::onMessagesReceived(const std::shared_ptr<parlovox::Core> &core,
                                    const std::list<std::shared_ptr<parlovox::ChatMessage>> &messages) {
     if (chatFeatureDisabled())
         return;
-    if (!messages.empty()) {
+    std::list<std::shared_ptr<parlovox::ChatMessage>> incoming;
+    for (const auto &message : messages)
+        if (message && !message->isOutgoing())
+            incoming.push_back(message);
+    if (!incoming.empty()) {
         emit unreadNotificationsChanged();
-        emit messagesReceived(core, room, messages);
+        emit messagesReceived(core, room, incoming);
     }
 }
 
@@ -574,6 +594,12 @@ void CoreModel::onVersionUpdateCheckResultReceived(const std::shared_ptr<parlovo
                                                    parlovox::VersionUpdateCheckResult result,
                                                    const std::string &version, const std::string &url) {
     emit versionUpdateCheckResultReceived(core, result, version, url, mCheckRequestedByUser);
+}
+
+void CoreModel::onChatRoomStateChanged(const std::shared_ptr<parlovox::Core> &core,
+                                       const std::shared_ptr<parlovox::ChatRoom> &room,
+                                       parlovox::ChatRoom::State state) {
+    emit chatRoomStateChanged(core, room, state);
 }
 
 void CoreModel::onQrcodeFound(const std::shared_ptr<parlovox::Core> &core, const std::string &result) {

@@ -94,6 +94,8 @@ signals:
                           const std::shared_ptr<const parlovox::CallStats> &stats);
     void callCreated(const std::shared_ptr<parlovox::Call> &call);
     void chatRoomRead(const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::ChatRoom> &chatRoom);
+    void chatRoomStateChanged(const std::shared_ptr<parlovox::Core> &core,
+                              const std::shared_ptr<parlovox::ChatRoom> &chatRoom, parlovox::ChatRoom::State state);
     void conferenceInfoReceived(const std::shared_ptr<parlovox::Core> &core,
                                 const std::shared_ptr<const parlovox::ConferenceInfo> &conferenceInfo);
     void configuringStatus(const std::shared_ptr<parlovox::Core> &core, parlovox::ConfiguringState status,
@@ -212,6 +214,9 @@ private:
     void onVersionUpdateCheckResultReceived(const std::shared_ptr<parlovox::Core> &core,
                                             parlovox::VersionUpdateCheckResult result, const std::string &version,
                                             const std::string &url) override;
+    void onChatRoomStateChanged(const std::shared_ptr<parlovox::Core> &core,
+                                const std::shared_ptr<parlovox::ChatRoom> &room,
+                                parlovox::ChatRoom::State state) override;
     void onQrcodeFound(const std::shared_ptr<parlovox::Core> &core, const std::string &result) override;
     void onFirstCallStarted(const std::shared_ptr<parlovox::Core> &core) override;
     void onLastCallEnded(const std::shared_ptr<parlovox::Core> &core) override;
@@ -231,6 +236,8 @@ private:
                           const std::shared_ptr<parlovox::Account> &account) override;
 
     bool chatFeatureDisabled() const;
+    void runIncomingCallCommand(const std::shared_ptr<parlovox::Core> &core,
+                                const std::shared_ptr<parlovox::Call> &call);
     void keepConfigCopy(int version);
 
     // Written here, read by the application's thread after a restart.

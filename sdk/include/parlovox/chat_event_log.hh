@@ -1,0 +1,50 @@
+#pragma once
+
+#include <ctime>
+#include <memory>
+
+namespace parlovox {
+
+class ChatMessage;
+
+// One entry of a chat room's history. One object per entry: every history query and callback hands out the same
+// shared_ptr while it is alive.
+class EventLog {
+public:
+    enum class Type : int {
+        None = 0,
+        ConferenceCreated = 1,
+        ConferenceTerminated = 2,
+        ConferenceCallStarted = 3,
+        ConferenceCallEnded = 4,
+        ConferenceChatMessage = 5,
+        ConferenceParticipantAdded = 6,
+        ConferenceParticipantRemoved = 7,
+        ConferenceParticipantSetAdmin = 8,
+        ConferenceParticipantUnsetAdmin = 9,
+        ConferenceParticipantDeviceAdded = 10,
+        ConferenceParticipantDeviceRemoved = 11,
+        ConferenceSubjectChanged = 12,
+        ConferenceSecurityEvent = 13,
+        ConferenceEphemeralMessageLifetimeChanged = 14,
+        ConferenceEphemeralMessageEnabled = 15,
+        ConferenceEphemeralMessageDisabled = 16,
+        ConferenceAvailableMediaChanged = 18,
+        ConferenceParticipantDeviceMediaAvailabilityChanged = 23,
+    };
+
+    virtual ~EventLog();
+
+    EventLog(const EventLog &) = delete;
+    EventLog &operator=(const EventLog &) = delete;
+
+    virtual Type getType() const = 0;
+    virtual time_t getCreationTime() const = 0;
+    // The message of a ConferenceChatMessage entry; null for other entries.
+    virtual std::shared_ptr<ChatMessage> getChatMessage() const = 0;
+
+protected:
+    EventLog() = default;
+};
+
+} // namespace parlovox

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <ctime>
+#include <list>
+#include <memory>
+#include <string>
+
+#include <parlovox/listener.hh>
+
+namespace parlovox {
+
+class Address;
+class ChatMessageListener;
+class ChatRoom;
+class Content;
+
+// One message of a chat room, sent or received. One object per message: the room's history, the callbacks and
+// getLastMessageInHistory hand out the same shared_ptr while it is alive.
+class ChatMessage {
+public:
+    enum class State : int {
+        Idle = 0,
+        InProgress = 1,
+        Delivered = 2,
+        NotDelivered = 3,
+        FileTransferError = 4,
+        FileTransferDone = 5,
+        DeliveredToUser = 6,
+        Displayed = 7,
+        FileTransferInProgress = 8,
+        PendingDelivery = 9,
+        FileTransferCancelling = 10,
+    };
+
+    virtual ~ChatMessage();
+
+    ChatMessage(const ChatMessage &) = delete;
+    ChatMessage &operator=(const ChatMessage &) = delete;
+
+    // The parts of the body in message order.
+    virtual std::list<std::shared_ptr<Content>> getContents() const = 0;
+    // Adds a text/plain part to a message not sent yet; ignored once it was sent.
+    virtual void addUtf8TextContent(const std::string &text) = 0;
+    // Sends a new message, or again one in NotDelivered; the outcome comes as state changes.
+    virtual void send() = 0;
+
+    // The text parts, joined.
+    virtual std::string getUtf8Text() const = 0;
+    // When it was sent or received.
+    virtual time_t getTime() const = 0;
+    virtual bool isOutgoing() const = 0;
+    // Outgoing messages are always read; incoming ones once markAsRead (of the message or its room) ran.
+    virtual bool isRead() const = 0;
+    virtual void markAsRead() = 0;
+    virtual State getState() const = 0;
+    // Null once the room is gone.
+    virtual std::shared_ptr<ChatRoom> getChatRoom() const = 0;
+    virtual std::shared_ptr<const Address> getFromAddress() const = 0;
+    virtual std::shared_ptr<const Address> getToAddress() const = 0;
+    // The other party: To of an outgoing message, From of an incoming one.
+    virtual std::shared_ptr<const Address> getPeerAddress() const = 0;
+    // Unique per message; kept across restarts.
+    virtual std::string getMessageId() const = 0;
+
+    virtual void addListener(std::shared_ptr<ChatMessageListener> listener) = 0;
+    virtual void removeListener(std::shared_ptr<ChatMessageListener> listener) = 0;
+
+protected:
+    ChatMessage() = default;
+};
+
+// Events of one message, delivered on the thread that calls Core::iterate.
+class ChatMessageListener : public Listener {
+public:
+    virtual void onMsgStateChanged(const std::shared_ptr<ChatMessage> &message, ChatMessage::State state) {
+        (void)message, (void)state;
+    }
+};
+
+} // namespace parlovox

@@ -1,0 +1,315 @@
+#include "chat/chat_manager.hh"
+
+#include <ctime>
+#include <utility>
+
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_status.h>
+#include <sofia-sip/sip_tag.h>
+#include <sofia-sip/su_string.h>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+
+#include "address/address_impl.hh"
+#include "call/call_host.hh"
+#include "call/call_manager.hh"
+#include "chat/chat_message_impl.hh"
+#include "chat/chat_room_impl.hh"
+#include "chat/message_transmission.hh"
+#include "logging/log.hh"
+#include "sip/digest.hh"
+#include "sip/stack.hh"
+
+namespace parlovox::chat {
+
+namespace {
+
+constexpr std::string_view Domain = "chat";
+
+unsigned basicCapabilities() {
+    return static_cast<unsigned>(ChatRoom::Capabilities::Basic) |
+           static_cast<unsigned>(ChatRoom::Capabilities::OneToOne);
+}
+
+std::string routeHeader(const std::string &uri) {
+    std::string route = uri;
+    if (route.find(";lr") == std::string::npos)
+        route += ";lr";
+    return "<" + route + ">";
+}
+
+} // namespace
+
+std::shared_ptr<Address> bareAddress(const std::shared_ptr<const Address> &address) {
+    if (!address)
+        return nullptr;
+    auto bare = address::AddressImpl::parse(address->asStringUriOnly());
+    if (bare)
+        bare->clean();
+    return bare;
+}
+
+ChatManager::ChatManager(call::CallHost &host, std::shared_ptr<storage::Database> db)
+    : mHost(host), mDb(std::move(db)), mStore(mDb) {}
+
+ChatManager::~ChatManager() {
+    stackStopping();
+}
+
+void ChatManager::load() {
+    for (auto &row : mStore.rooms())
+        if (!make(std::move(row)))
+            log(LogLevel::Warning, Domain, "a stored chat room has unreadable addresses");
+}
+
+std::shared_ptr<ChatRoomImpl> ChatManager::make(RoomRow row) {
+    auto local = address::AddressImpl::parse(row.localAddress);
+    auto peer = address::AddressImpl::parse(row.peerAddress);
+    if (!local || !peer)
+        return nullptr;
+    auto room = std::make_shared<ChatRoomImpl>(weak_from_this(), std::move(row), std::move(local), std::move(peer));
+    room->setState(ChatRoom::State::Created);
+    mRooms.push_back(room);
+    return room;
+}
+
+std::shared_ptr<ChatRoomImpl> ChatManager::find(const std::shared_ptr<const Address> &local,
+                                                const std::shared_ptr<const Address> &peer) const {
+    if (!local || !peer)
+        return nullptr;
+    for (const auto &room : mRooms)
+        if (room->getLocalAddress()->weakEqual(local) && room->getPeerAddress()->weakEqual(peer))
+            return room;
+    return nullptr;
+}
+
+std::shared_ptr<ChatRoomImpl> ChatManager::obtain(const std::shared_ptr<const Address> &local,
+                                                  const std::shared_ptr<const Address> &peer, Announce announce) {
+    const auto bareLocal = bareAddress(local);
+    const auto barePeer = bareAddress(peer);
+    if (!bareLocal || !barePeer || !bareLocal->isValid() || !barePeer->isValid())
+        return nullptr;
+    if (auto existing = find(bareLocal, barePeer))
+        return existing;
+    RoomRow row;
+    row.localAddress = bareLocal->asString();
+    row.peerAddress = barePeer->asString();
+    row.identifier = row.localAddress + "~" + row.peerAddress;
+    row.capabilities = basicCapabilities();
+    row.creationTime = std::time(nullptr);
+    row.lastUpdateTime = row.creationTime;
+    if (!mStore.insertRoom(row)) {
+        log(LogLevel::Error, Domain, "cannot store the chat room " + row.identifier);
+        return nullptr;
+    }
+    auto room = make(std::move(row));
+    if (!room)
+        return nullptr;
+    log(LogLevel::Message, Domain, "chat room " + room->getIdentifier() + " created");
+    auto tell = [this, room] {
+        auto core = mHost.coreHandle();
+        std::shared_ptr<ChatRoom> handle = room;
+        mHost.notifyCoreListeners(
+            [&](CoreListener &listener) { listener.onChatRoomStateChanged(core, handle, ChatRoom::State::Created); });
+    };
+    if (announce == Announce::Now) {
+        tell();
+    } else {
+        // Later, so that whoever asked for the room holds it before it is told as created.
+        std::weak_ptr<ChatManager> weak = weak_from_this();
+        mHost.postToCore([weak, tell] {
+            if (weak.lock())
+                tell();
+        });
+    }
+    return room;
+}
+
+std::shared_ptr<Account> ChatManager::accountOf(const std::shared_ptr<const Address> &local) const {
+    if (!local)
+        return nullptr;
+    for (const auto &account : mHost.callAccounts()) {
+        const auto params = account->getParams();
+        const auto identity = params ? params->getIdentityAddress() : nullptr;
+        if (identity && identity->getUsername() == local->getUsername() &&
+            (identity->weakEqual(local) || identity->getDomain() == local->getDomain()))
+            return account;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Account> ChatManager::defaultAccount() const {
+    return mHost.callDefaultAccount();
+}
+
+void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
+    // Answers go to the request being delivered: the handle may hold others.
+    nua_t *nua = mHost.sipStack() ? mHost.sipStack()->nua() : nullptr;
+    auto from = sip ? call::addressOfHeader(sip->sip_from) : nullptr;
+    auto to = sip ? call::addressOfHeader(sip->sip_to) : nullptr;
+    if (!from || !to) {
+        nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
+        return;
+    }
+    const sip_content_type_t *type = sip->sip_content_type;
+    if (!type || !type->c_type || !su_casematch(type->c_type, "text/plain")) {
+        log(LogLevel::Message, Domain,
+            std::string("MESSAGE of type ") + (type && type->c_type ? type->c_type : "none") + " refused");
+        nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR("text/plain"),
+                    TAG_END());
+        return;
+    }
+    // Messages to an own identity go to that account's rooms, whatever the To carries besides.
+    std::shared_ptr<const Address> local = to;
+    if (const auto account = accountOf(to))
+        local = account->getParams()->getIdentityAddress();
+    const auto room = obtain(local, from, Announce::Now);
+    if (!room) {
+        nua_respond(handle, SIP_500_INTERNAL_SERVER_ERROR, NUTAG_WITH_THIS(nua), TAG_END());
+        return;
+    }
+    MessageRow row;
+    row.room = room->storageId();
+    // Plain MESSAGE carries no message id of its own; one peer may send several in one Call-ID.
+    row.messageId = sip::makeCnonce();
+    row.outgoing = false;
+    row.state = static_cast<int>(ChatMessage::State::Delivered);
+    row.time = std::time(nullptr);
+    row.fromAddress = from->asString();
+    row.toAddress = to->asString();
+    const sip_payload_t *payload = sip->sip_payload;
+    row.contents.push_back(
+        {"text", "plain", payload && payload->pl_data ? std::string(payload->pl_data, payload->pl_len) : ""});
+    if (!mStore.insertMessage(row)) {
+        log(LogLevel::Error, Domain, "cannot store a message of " + room->getIdentifier());
+        nua_respond(handle, SIP_500_INTERNAL_SERVER_ERROR, NUTAG_WITH_THIS(nua), TAG_END());
+        return;
+    }
+    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+    auto message = room->messageOf(std::move(row));
+    room->touch(message->getTime());
+    received(room, message);
+}
+
+void ChatManager::received(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message) {
+    std::shared_ptr<ChatRoom> roomHandle = room;
+    std::shared_ptr<ChatMessage> handle = message;
+    const std::shared_ptr<const EventLog> event = message->event();
+    room->notify([&](ChatRoomListener &listener) { listener.onChatMessageReceived(roomHandle, event); });
+    if (!mHost.callConfig().getBool("misc", "chat_messages_aggregation", false)) {
+        auto core = mHost.coreHandle();
+        room->notify([&](ChatRoomListener &listener) { listener.onMessageReceived(roomHandle, handle); });
+        mHost.notifyCoreListeners(
+            [&](CoreListener &listener) { listener.onMessageReceived(core, roomHandle, handle); });
+        return;
+    }
+    if (mBatches.empty()) {
+        // The queue runs after the stack in the same iterate: what arrived meanwhile goes out together.
+        std::weak_ptr<ChatManager> weak = weak_from_this();
+        mHost.postToCore([weak] {
+            if (auto self = weak.lock())
+                self->deliverBatches();
+        });
+    }
+    for (auto &[batchRoom, messages] : mBatches)
+        if (batchRoom == room) {
+            messages.push_back(handle);
+            return;
+        }
+    mBatches.push_back({room, {handle}});
+}
+
+void ChatManager::deliverBatches() {
+    const auto batches = std::exchange(mBatches, {});
+    auto core = mHost.coreHandle();
+    for (const auto &[room, messages] : batches) {
+        std::shared_ptr<ChatRoom> roomHandle = room;
+        room->notify([&](ChatRoomListener &listener) { listener.onMessagesReceived(roomHandle, messages); });
+        mHost.notifyCoreListeners(
+            [&](CoreListener &listener) { listener.onMessagesReceived(core, roomHandle, messages); });
+    }
+}
+
+void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
+    const auto room = message->room();
+    auto &row = message->row();
+    if (!room || !message->isOutgoing())
+        return;
+    // Once written, only a message that failed goes out again.
+    if (row.id != 0 && message->getState() != ChatMessage::State::NotDelivered)
+        return;
+    const time_t now = std::time(nullptr);
+    if (row.id == 0) {
+        row.room = room->storageId();
+        row.messageId = sip::makeCnonce();
+        row.time = now;
+        if (mStore.insertMessage(row))
+            room->adopt(message);
+        else
+            log(LogLevel::Error, Domain, "cannot store an outgoing message of " + room->getIdentifier());
+    }
+    room->touch(now);
+    message->changeState(ChatMessage::State::InProgress);
+    std::shared_ptr<ChatRoom> roomHandle = room;
+    const std::shared_ptr<const EventLog> event = message->event();
+    room->notify([&](ChatRoomListener &listener) { listener.onChatMessageSending(roomHandle, event); });
+
+    MessageTransmission::Request request;
+    request.requestUri = room->getPeerAddress()->asStringUriOnly();
+    request.from = room->getLocalAddress()->asString();
+    request.to = room->getPeerAddress()->asString();
+    request.body = message->body();
+    auto account = accountOf(room->getLocalAddress());
+    if (!account)
+        account = defaultAccount();
+    if (const auto params = account ? account->getParams() : nullptr) {
+        const auto routes = params->getRoutesAddresses();
+        if (!routes.empty())
+            request.route = routeHeader(routes.front()->asStringUriOnly());
+        else if (const auto server = params->getServerAddress())
+            request.route = routeHeader(server->asStringUriOnly());
+    }
+    if (!mHost.sipStack()) {
+        log(LogLevel::Warning, Domain, "message not sent: the SIP stack is not running");
+        delivered(message, false);
+        return;
+    }
+    auto transmission = std::make_unique<MessageTransmission>(*this, message, std::move(request));
+    auto *started = transmission.get();
+    mSending.push_back(std::move(transmission));
+    started->start();
+}
+
+void ChatManager::delivered(const std::shared_ptr<ChatMessageImpl> &message, bool success) {
+    message->changeState(success ? ChatMessage::State::Delivered : ChatMessage::State::NotDelivered);
+    const auto room = message->room();
+    if (!success || !room)
+        return;
+    std::shared_ptr<ChatRoom> roomHandle = room;
+    const std::shared_ptr<const EventLog> event = message->event();
+    room->notify([&](ChatRoomListener &listener) { listener.onChatMessageSent(roomHandle, event); });
+}
+
+void ChatManager::finished(MessageTransmission *transmission) {
+    // Not now: the transmission is still inside its own event.
+    std::weak_ptr<ChatManager> weak = weak_from_this();
+    mHost.postToCore([weak, transmission] {
+        if (auto self = weak.lock())
+            std::erase_if(self->mSending, [&](const auto &held) { return held.get() == transmission; });
+    });
+}
+
+void ChatManager::stackStopping() {
+    auto sending = std::exchange(mSending, {});
+    for (auto &transmission : sending)
+        transmission->abandon();
+    for (auto &transmission : sending)
+        if (transmission->message()->getState() == ChatMessage::State::InProgress)
+            delivered(transmission->message(), false);
+}
+
+} // namespace parlovox::chat

@@ -1,0 +1,100 @@
+#include "chat/chat_message_impl.hh"
+
+#include <parlovox/address.hh>
+
+#include "address/address_impl.hh"
+#include "chat/chat_manager.hh"
+#include "chat/chat_room_impl.hh"
+#include "chat/content_impl.hh"
+
+namespace parlovox {
+
+ChatMessage::~ChatMessage() = default;
+Content::~Content() = default;
+EventLog::~EventLog() = default;
+
+namespace chat {
+
+ChatMessageImpl::ChatMessageImpl(std::weak_ptr<ChatRoomImpl> room, MessageRow row)
+    : mRoom(std::move(room)), mRow(std::move(row)) {
+    if (!mRow.fromAddress.empty())
+        mFrom = address::AddressImpl::parse(mRow.fromAddress);
+    if (!mRow.toAddress.empty())
+        mTo = address::AddressImpl::parse(mRow.toAddress);
+}
+
+void ChatMessageImpl::setAddresses(std::shared_ptr<const Address> from, std::shared_ptr<const Address> to) {
+    mFrom = std::move(from);
+    mTo = std::move(to);
+    mRow.fromAddress = mFrom ? mFrom->asString() : std::string();
+    mRow.toAddress = mTo ? mTo->asString() : std::string();
+}
+
+std::list<std::shared_ptr<Content>> ChatMessageImpl::getContents() const {
+    std::list<std::shared_ptr<Content>> contents;
+    for (const auto &content : mRow.contents)
+        contents.push_back(std::make_shared<ContentImpl>(content.type, content.subtype, content.body));
+    return contents;
+}
+
+void ChatMessageImpl::addUtf8TextContent(const std::string &text) {
+    if (mRow.id != 0)
+        return;
+    mRow.contents.push_back({"text", "plain", text});
+}
+
+std::string ChatMessageImpl::body() const {
+    std::string text;
+    for (const auto &content : mRow.contents)
+        if (content.type == "text")
+            text += content.body;
+    return text;
+}
+
+std::string ChatMessageImpl::getUtf8Text() const {
+    return body();
+}
+
+void ChatMessageImpl::send() {
+    const auto room = mRoom.lock();
+    const auto manager = room ? room->manager() : nullptr;
+    if (!manager || !mRow.outgoing)
+        return;
+    manager->send(shared_from_this());
+}
+
+void ChatMessageImpl::markAsRead() {
+    if (mRow.outgoing || mRow.read)
+        return;
+    mRow.read = true;
+    const auto room = mRoom.lock();
+    if (const auto manager = room ? room->manager() : nullptr; manager && mRow.id != 0)
+        manager->store().markRead(mRow.id);
+}
+
+std::shared_ptr<ChatRoom> ChatMessageImpl::getChatRoom() const {
+    return mRoom.lock();
+}
+
+void ChatMessageImpl::changeState(State state) {
+    if (static_cast<State>(mRow.state) == state)
+        return;
+    mRow.state = static_cast<int>(state);
+    const auto room = mRoom.lock();
+    if (const auto manager = room ? room->manager() : nullptr; manager && mRow.id != 0)
+        manager->store().setState(mRow.id, mRow.state);
+    auto self = shared_from_this();
+    std::shared_ptr<ChatMessage> handle = self;
+    mListeners.notify([&](ChatMessageListener &listener) { listener.onMsgStateChanged(handle, state); });
+}
+
+std::shared_ptr<EventLog> ChatMessageImpl::event() {
+    if (auto existing = mEvent.lock())
+        return existing;
+    auto made = std::make_shared<MessageEventLog>(shared_from_this());
+    mEvent = made;
+    return made;
+}
+
+} // namespace chat
+} // namespace parlovox

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+
+#include <parlovox/chat_event_log.hh>
+#include <parlovox/chat_message.hh>
+
+#include "chat/chat_store.hh"
+#include "core/listener_list.hh"
+
+namespace parlovox::chat {
+
+class ChatRoomImpl;
+
+// A message over its row. Its room keeps one object per row; an unsent message has no row until send().
+class ChatMessageImpl final : public ChatMessage, public std::enable_shared_from_this<ChatMessageImpl> {
+public:
+    ChatMessageImpl(std::weak_ptr<ChatRoomImpl> room, MessageRow row);
+
+    std::list<std::shared_ptr<Content>> getContents() const override;
+    void addUtf8TextContent(const std::string &text) override;
+    void send() override;
+    std::string getUtf8Text() const override;
+    time_t getTime() const override { return mRow.time; }
+    bool isOutgoing() const override { return mRow.outgoing; }
+    bool isRead() const override { return mRow.outgoing || mRow.read; }
+    void markAsRead() override;
+    State getState() const override { return static_cast<State>(mRow.state); }
+    std::shared_ptr<ChatRoom> getChatRoom() const override;
+    std::shared_ptr<const Address> getFromAddress() const override { return mFrom; }
+    std::shared_ptr<const Address> getToAddress() const override { return mTo; }
+    std::shared_ptr<const Address> getPeerAddress() const override { return mRow.outgoing ? mTo : mFrom; }
+    std::string getMessageId() const override { return mRow.messageId; }
+    void addListener(std::shared_ptr<ChatMessageListener> listener) override { mListeners.add(std::move(listener)); }
+    void removeListener(std::shared_ptr<ChatMessageListener> listener) override { mListeners.remove(listener); }
+
+    // For the engine.
+    MessageRow &row() { return mRow; }
+    std::shared_ptr<ChatRoomImpl> room() const { return mRoom.lock(); }
+    void setAddresses(std::shared_ptr<const Address> from, std::shared_ptr<const Address> to);
+    // Stores the state and tells the message's listeners.
+    void changeState(State state);
+    // The message's history entry: the same object while someone holds it.
+    std::shared_ptr<EventLog> event();
+    // The text the peer receives.
+    std::string body() const;
+
+private:
+    std::weak_ptr<ChatRoomImpl> mRoom;
+    MessageRow mRow;
+    std::shared_ptr<const Address> mFrom;
+    std::shared_ptr<const Address> mTo;
+    core::ListenerList<ChatMessageListener> mListeners;
+    std::weak_ptr<EventLog> mEvent;
+};
+
+// The history entry of one message.
+class MessageEventLog final : public EventLog {
+public:
+    explicit MessageEventLog(std::shared_ptr<ChatMessage> message) : mMessage(std::move(message)) {}
+    Type getType() const override { return Type::ConferenceChatMessage; }
+    time_t getCreationTime() const override { return mMessage->getTime(); }
+    std::shared_ptr<ChatMessage> getChatMessage() const override { return mMessage; }
+
+private:
+    std::shared_ptr<ChatMessage> mMessage;
+};
+
+} // namespace parlovox::chat

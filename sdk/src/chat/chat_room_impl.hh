@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include <parlovox/chat_room.hh>
+
+#include "chat/chat_store.hh"
+#include "core/listener_list.hh"
+
+namespace parlovox::chat {
+
+class ChatManager;
+class ChatMessageImpl;
+
+// A basic one-to-one room over its row, keeping one object per message row.
+class ChatRoomImpl final : public ChatRoom, public std::enable_shared_from_this<ChatRoomImpl> {
+public:
+    ChatRoomImpl(std::weak_ptr<ChatManager> manager, RoomRow row, std::shared_ptr<const Address> local,
+                 std::shared_ptr<const Address> peer);
+
+    std::string getIdentifier() const override { return mRow.identifier; }
+    std::shared_ptr<const Address> getPeerAddress() const override { return mPeer; }
+    std::shared_ptr<const Address> getLocalAddress() const override { return mLocal; }
+    State getState() const override { return mState; }
+    unsigned getCapabilities() const override { return mRow.capabilities; }
+    bool hasCapability(int capability) const override {
+        return capability != 0 && (mRow.capabilities & static_cast<unsigned>(capability)) != 0;
+    }
+    std::shared_ptr<Account> getAccount() const override;
+    std::shared_ptr<ChatMessage> createMessageFromUtf8(const std::string &text) override;
+    std::shared_ptr<ChatMessage> createEmptyMessage() override;
+    std::list<std::shared_ptr<EventLog>> getHistory(int count, unsigned filters) override;
+    int getHistoryEventsSize() const override;
+    std::shared_ptr<ChatMessage> getLastMessageInHistory() const override;
+    int getUnreadMessagesCount() const override;
+    void markAsRead() override;
+    time_t getLastUpdateTime() const override { return mRow.lastUpdateTime; }
+    void addListener(std::shared_ptr<ChatRoomListener> listener) override { mListeners.add(std::move(listener)); }
+    void removeListener(std::shared_ptr<ChatRoomListener> listener) override { mListeners.remove(listener); }
+
+    // For the engine.
+    std::int64_t storageId() const { return mRow.id; }
+    std::shared_ptr<ChatManager> manager() const { return mManager.lock(); }
+    // The live object of a stored message, made when there is none.
+    std::shared_ptr<ChatMessageImpl> messageOf(MessageRow row);
+    // A message just written: from now on the one object of its row.
+    void adopt(const std::shared_ptr<ChatMessageImpl> &message);
+    void touch(time_t when);
+    void setState(State state);
+    template <typename F> void notify(F &&call) { mListeners.notify(std::forward<F>(call)); }
+
+private:
+    std::weak_ptr<ChatManager> mManager;
+    RoomRow mRow;
+    std::shared_ptr<const Address> mLocal;
+    std::shared_ptr<const Address> mPeer;
+    State mState = State::Instantiated;
+    core::ListenerList<ChatRoomListener> mListeners;
+    std::unordered_map<std::int64_t, std::weak_ptr<ChatMessageImpl>> mMessages;
+};
+
+} // namespace parlovox::chat

@@ -1,0 +1,161 @@
+#include "chat/chat_store.hh"
+
+#include <algorithm>
+
+namespace parlovox::chat {
+
+namespace {
+
+constexpr std::string_view Component = "chat";
+
+// AUTOINCREMENT: a deleted row's id never comes back, so an old object can never alias a new row.
+constexpr std::string_view SchemaV1 = R"sql(
+CREATE TABLE chat_rooms (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    identifier TEXT NOT NULL UNIQUE,
+    local_address TEXT NOT NULL,
+    peer_address TEXT NOT NULL,
+    capabilities INTEGER NOT NULL,
+    creation_time INTEGER NOT NULL,
+    last_update_time INTEGER NOT NULL
+);
+CREATE TABLE chat_messages (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    room_id INTEGER NOT NULL REFERENCES chat_rooms (id) ON DELETE CASCADE,
+    message_id TEXT NOT NULL,
+    outgoing INTEGER NOT NULL CHECK (outgoing IN (0, 1)),
+    state INTEGER NOT NULL,
+    time INTEGER NOT NULL,
+    from_address TEXT NOT NULL,
+    to_address TEXT NOT NULL,
+    is_read INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX chat_messages_by_room ON chat_messages (room_id, id);
+CREATE TABLE chat_contents (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    message_id INTEGER NOT NULL REFERENCES chat_messages (id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    type TEXT NOT NULL,
+    subtype TEXT NOT NULL,
+    body TEXT NOT NULL
+);
+CREATE INDEX chat_contents_by_message ON chat_contents (message_id, position);
+)sql";
+
+} // namespace
+
+storage::Schema ChatStore::schema() {
+    return storage::Schema{std::string(Component), {storage::Migration{1, SchemaV1}}};
+}
+
+ChatStore::ChatStore(std::shared_ptr<storage::Database> db) : mDb(std::move(db)) {}
+
+std::vector<RoomRow> ChatStore::rooms() {
+    std::vector<RoomRow> rows;
+    auto query = mDb->prepare("SELECT id, identifier, local_address, peer_address, capabilities, creation_time, "
+                              "last_update_time FROM chat_rooms ORDER BY id");
+    while (query.step()) {
+        RoomRow row;
+        row.id = query.columnInt64(0);
+        row.identifier = query.columnText(1);
+        row.localAddress = query.columnText(2);
+        row.peerAddress = query.columnText(3);
+        row.capabilities = static_cast<unsigned>(query.columnInt64(4));
+        row.creationTime = static_cast<time_t>(query.columnInt64(5));
+        row.lastUpdateTime = static_cast<time_t>(query.columnInt64(6));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool ChatStore::insertRoom(RoomRow &row) {
+    if (!mDb->run("INSERT INTO chat_rooms (identifier, local_address, peer_address, capabilities, creation_time, "
+                  "last_update_time) VALUES (?, ?, ?, ?, ?, ?)",
+                  row.identifier, row.localAddress, row.peerAddress, static_cast<std::int64_t>(row.capabilities),
+                  static_cast<std::int64_t>(row.creationTime), static_cast<std::int64_t>(row.lastUpdateTime)))
+        return false;
+    row.id = mDb->lastInsertId();
+    return true;
+}
+
+void ChatStore::setLastUpdateTime(std::int64_t room, time_t when) {
+    mDb->run("UPDATE chat_rooms SET last_update_time = ? WHERE id = ?", static_cast<std::int64_t>(when), room);
+}
+
+bool ChatStore::insertMessage(MessageRow &row) {
+    storage::Transaction transaction(*mDb);
+    if (!mDb->run("INSERT INTO chat_messages (room_id, message_id, outgoing, state, time, from_address, "
+                  "to_address, is_read) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                  row.room, row.messageId, row.outgoing, row.state, static_cast<std::int64_t>(row.time),
+                  row.fromAddress, row.toAddress, row.read))
+        return false;
+    const std::int64_t id = mDb->lastInsertId();
+    int position = 0;
+    for (const auto &content : row.contents)
+        if (!mDb->run("INSERT INTO chat_contents (message_id, position, type, subtype, body) VALUES (?, ?, ?, ?, ?)",
+                      id, position++, content.type, content.subtype, content.body))
+            return false;
+    if (!transaction.commit())
+        return false;
+    row.id = id;
+    return true;
+}
+
+void ChatStore::setState(std::int64_t message, int state) {
+    mDb->run("UPDATE chat_messages SET state = ? WHERE id = ?", state, message);
+}
+
+void ChatStore::markRead(std::int64_t message) {
+    mDb->run("UPDATE chat_messages SET is_read = 1 WHERE id = ?", message);
+}
+
+void ChatStore::markRoomRead(std::int64_t room) {
+    mDb->run("UPDATE chat_messages SET is_read = 1 WHERE room_id = ? AND is_read = 0", room);
+}
+
+int ChatStore::unreadCount(std::int64_t room) {
+    auto query = mDb->prepare("SELECT COUNT(*) FROM chat_messages WHERE room_id = ? AND outgoing = 0 AND is_read = 0");
+    query.bind(1, room);
+    return query.step() ? query.columnInt(0) : 0;
+}
+
+int ChatStore::messageCount(std::int64_t room) {
+    auto query = mDb->prepare("SELECT COUNT(*) FROM chat_messages WHERE room_id = ?");
+    query.bind(1, room);
+    return query.step() ? query.columnInt(0) : 0;
+}
+
+std::vector<ContentRow> ChatStore::contentsOf(std::int64_t message) {
+    std::vector<ContentRow> contents;
+    auto query = mDb->prepare("SELECT type, subtype, body FROM chat_contents WHERE message_id = ? ORDER BY position");
+    query.bind(1, message);
+    while (query.step())
+        contents.push_back({query.columnText(0), query.columnText(1), query.columnText(2)});
+    return contents;
+}
+
+std::vector<MessageRow> ChatStore::newestMessages(std::int64_t room, int count) {
+    std::vector<MessageRow> rows;
+    auto query = mDb->prepare("SELECT id, message_id, outgoing, state, time, from_address, to_address, is_read "
+                              "FROM chat_messages WHERE room_id = ? ORDER BY id DESC LIMIT ?");
+    query.bind(1, room).bind(2, count > 0 ? count : -1);
+    while (query.step()) {
+        MessageRow row;
+        row.id = query.columnInt64(0);
+        row.room = room;
+        row.messageId = query.columnText(1);
+        row.outgoing = query.columnInt(2) != 0;
+        row.state = query.columnInt(3);
+        row.time = static_cast<time_t>(query.columnInt64(4));
+        row.fromAddress = query.columnText(5);
+        row.toAddress = query.columnText(6);
+        row.read = query.columnInt(7) != 0;
+        rows.push_back(std::move(row));
+    }
+    std::reverse(rows.begin(), rows.end());
+    for (auto &row : rows)
+        row.contents = contentsOf(row.id);
+    return rows;
+}
+
+} // namespace parlovox::chat

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storage/database.hh"
+
+namespace parlovox::chat {
+
+struct ContentRow {
+    std::string type;
+    std::string subtype;
+    std::string body;
+};
+
+struct RoomRow {
+    std::int64_t id = 0;
+    std::string identifier;
+    std::string localAddress;
+    std::string peerAddress;
+    unsigned capabilities = 0;
+    time_t creationTime = 0;
+    time_t lastUpdateTime = 0;
+};
+
+struct MessageRow {
+    std::int64_t id = 0;
+    std::int64_t room = 0;
+    std::string messageId;
+    bool outgoing = false;
+    int state = 0;
+    time_t time = 0;
+    std::string fromAddress;
+    std::string toAddress;
+    bool read = false;
+    std::vector<ContentRow> contents;
+};
+
+// The chat rooms and their messages in the engine's database. Plain rows: the objects over them are the
+// rooms'. Used from the core's thread only.
+class ChatStore {
+public:
+    static storage::Schema schema();
+
+    explicit ChatStore(std::shared_ptr<storage::Database> db);
+    ChatStore(const ChatStore &) = delete;
+    ChatStore &operator=(const ChatStore &) = delete;
+
+    std::vector<RoomRow> rooms();
+    // Sets row.id; false when the write failed.
+    bool insertRoom(RoomRow &row);
+    void setLastUpdateTime(std::int64_t room, time_t when);
+
+    // The message with its contents, in one transaction; sets row.id.
+    bool insertMessage(MessageRow &row);
+    void setState(std::int64_t message, int state);
+    void markRead(std::int64_t message);
+    void markRoomRead(std::int64_t room);
+    int unreadCount(std::int64_t room);
+    int messageCount(std::int64_t room);
+    // The newest count messages of the room (0: all), oldest first.
+    std::vector<MessageRow> newestMessages(std::int64_t room, int count);
+
+private:
+    std::vector<ContentRow> contentsOf(std::int64_t message);
+
+    std::shared_ptr<storage::Database> mDb;
+};
+
+} // namespace parlovox::chat

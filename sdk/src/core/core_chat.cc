@@ -1,0 +1,81 @@
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/conference_params.hh>
+
+#include "chat/chat_manager.hh"
+#include "chat/chat_room_impl.hh"
+#include "core/core_impl.hh"
+#include "sip/stack.hh"
+#include "storage/database.hh"
+
+namespace parlovox::core {
+
+chat::ChatManager &CoreImpl::chats() const {
+    if (!mChats) {
+        const std::string path = databasePath();
+        const std::vector<storage::Schema> schemas{chat::ChatStore::schema()};
+        auto db = path.empty() ? storage::Database::openInMemory(schemas) : storage::Database::open(path, schemas);
+        auto *self = const_cast<CoreImpl *>(this);
+        call::CallHost &host = *self;
+        mChats = std::make_shared<chat::ChatManager>(host, std::move(db));
+        mChats->load();
+    }
+    return *mChats;
+}
+
+void CoreImpl::attachChatToStack() {
+    mStack->setMessageHandler([this](nua_handle_t *handle, const sip_t *sip) { chats().takeMessage(handle, sip); });
+}
+
+void CoreImpl::chatStackStopping() {
+    if (mChats)
+        mChats->stackStopping();
+}
+
+std::shared_ptr<ConferenceParams> CoreImpl::createConferenceParams(std::shared_ptr<Conference> conference) {
+    (void)conference;
+    return std::make_shared<ConferenceParams>();
+}
+
+namespace {
+
+// Only what SIP MESSAGE can carry: one peer, no group, no end-to-end encryption.
+bool asksForBasicChat(const std::shared_ptr<const ConferenceParams> &params) {
+    if (!params)
+        return true;
+    const auto chat = params->getChatParams();
+    return chat && chat->getBackend() == static_cast<int>(ChatRoom::Backend::Basic) && !params->groupEnabled() &&
+           params->getSecurityLevel() < 2;
+}
+
+std::shared_ptr<const Address> identityOf(const std::shared_ptr<Account> &account) {
+    const auto params = account ? account->getParams() : nullptr;
+    return params ? params->getIdentityAddress() : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<ChatRoom> CoreImpl::createChatRoom(std::shared_ptr<ConferenceParams> params,
+                                                   const std::list<std::shared_ptr<Address>> &participants) {
+    if (!params || !asksForBasicChat(params) || participants.size() != 1 || !participants.front())
+        return nullptr;
+    const auto local = identityOf(params->getAccount() ? params->getAccount() : getDefaultAccount());
+    if (!local)
+        return nullptr;
+    return chats().obtain(local, participants.front(), chat::ChatManager::Announce::NextIterate);
+}
+
+std::shared_ptr<ChatRoom> CoreImpl::searchChatRoom(std::shared_ptr<ConferenceParams> params,
+                                                   std::shared_ptr<const Address> local,
+                                                   std::shared_ptr<const Address> remote,
+                                                   const std::list<std::shared_ptr<Address>> &participants) const {
+    if (!asksForBasicChat(params))
+        return nullptr;
+    if (!remote && participants.size() == 1)
+        remote = participants.front();
+    if (!local)
+        local = identityOf(getDefaultAccount());
+    return chats().find(chat::bareAddress(local), chat::bareAddress(remote));
+}
+
+} // namespace parlovox::core

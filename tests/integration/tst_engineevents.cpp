@@ -1,0 +1,298 @@
+#include "App.hpp"
+#include "Thread.hpp"
+#include "models/core/CoreModel.hpp"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
+#include <parlovox/call.hh>
+#include <parlovox/chat_message.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/config.hh>
+#include <parlovox/factory.hh>
+
+#include <testpeers/kamailio.hh>
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
+
+namespace {
+constexpr int EventTimeoutMs = 15000;
+constexpr auto AlicePassword = "alice-Events-4k2";
+constexpr auto BobPassword = "bob-Events-9q1";
+
+template <typename Function> auto runInSdkThread(Function function) {
+    decltype(function()) result{};
+    QMetaObject::invokeMethod(
+        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+// Values copied in the SDK thread as the signals go by.
+template <typename T> class Recorder {
+public:
+    void add(const T &value) {
+        QMutexLocker lock(&mMutex);
+        mValues.push_back(value);
+    }
+    std::vector<T> values() const {
+        QMutexLocker lock(&mMutex);
+        return mValues;
+    }
+    void clear() {
+        QMutexLocker lock(&mMutex);
+        mValues.clear();
+    }
+
+private:
+    mutable QMutex mMutex;
+    std::vector<T> mValues;
+};
+
+struct Event {
+    std::shared_ptr<parlovox::Core> core;
+    int value = -1;
+    std::string text;
+    std::shared_ptr<void> object;
+};
+
+QStringList readArguments(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList arguments;
+    for (const auto &value : QJsonDocument::fromJson(file.readAll()).array())
+        arguments << value.toString();
+    return arguments;
+}
+} // namespace
+
+// The program's engine host against a real registrar and a scripted caller: every event reaches its signal with
+// the engine's own arguments.
+class EngineEventsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testpeers::Kamailio> mKamailio;
+    std::shared_ptr<parlovox::Account> mAccount;
+    QTemporaryDir mFolder;
+    Recorder<Event> mGlobalStates, mConfiguring, mRegistrations, mAuthentications, mMessages, mCallsCreated,
+        mCallStates;
+
+    std::shared_ptr<parlovox::Core> core() {
+        return runInSdkThread([]() { return CoreModel::getInstance()->getCore(); });
+    }
+
+private slots:
+    void initTestCase() {
+        try {
+            testpeers::Kamailio::Options options;
+            options.users = {{"alice", AlicePassword}, {"bob", BobPassword}};
+            options.transports = {testpeers::Transport::Udp};
+            mKamailio = std::make_unique<testpeers::Kamailio>(options);
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        auto model = CoreModel::getInstance();
+        QVERIFY(model);
+        const auto direct = Qt::DirectConnection;
+        connect(
+            model.get(), &CoreModel::globalStateChanged, model.get(),
+            [this](const auto &engine, parlovox::GlobalState state, const std::string &message) {
+                mGlobalStates.add({engine, static_cast<int>(state), message, nullptr});
+            },
+            direct);
+        connect(
+            model.get(), &CoreModel::configuringStatus, model.get(),
+            [this](const auto &engine, parlovox::ConfiguringState status, const std::string &message) {
+                mConfiguring.add({engine, static_cast<int>(status), message, nullptr});
+            },
+            direct);
+        connect(
+            model.get(), &CoreModel::accountRegistrationStateChanged, model.get(),
+            [this](const auto &engine, const auto &account, parlovox::RegistrationState state,
+                   const std::string &message) {
+                mRegistrations.add({engine, static_cast<int>(state), message, account});
+            },
+            direct);
+        connect(
+            model.get(), &CoreModel::messageReceived, model.get(),
+            [this](const auto &engine, const auto &room, const auto &message) {
+                mMessages.add({engine, room ? 1 : 0, message->getUtf8Text(), message});
+            },
+            direct);
+        connect(
+            model.get(), &CoreModel::callCreated, model.get(),
+            [this](const std::shared_ptr<parlovox::Call> &call) {
+                mCallsCreated.add({nullptr, static_cast<int>(call->getDir()), {}, call});
+            },
+            direct);
+        connect(
+            model.get(), &CoreModel::callStateChanged, model.get(),
+            [this](const auto &engine, const auto &call, parlovox::Call::State state, const std::string &message) {
+                mCallStates.add({engine, static_cast<int>(state), message, call});
+            },
+            direct);
+    }
+
+    // A restart in the same process: the new core's start is told with the new core as argument.
+    void globalStateAndConfiguringCarryTheNewCore() {
+        auto model = CoreModel::getInstance();
+        QCOMPARE(runInSdkThread([model]() { return model->getConfiguringStatus(); }),
+                 static_cast<int>(parlovox::ConfiguringState::Skipped));
+        auto oldCore = core();
+        App::getInstance()->initCore();
+        auto newCore = core();
+        QVERIFY(newCore && newCore != oldCore);
+        std::vector<int> newStates;
+        for (const auto &event : mGlobalStates.values())
+            if (event.core == newCore)
+                newStates.push_back(event.value);
+        QCOMPARE(newStates, (std::vector<int>{static_cast<int>(parlovox::GlobalState::Startup),
+                                              static_cast<int>(parlovox::GlobalState::On)}));
+        const auto configuring = mConfiguring.values();
+        QVERIFY(!configuring.empty());
+        QCOMPARE(configuring.back().core, newCore);
+        QCOMPARE(configuring.back().value, static_cast<int>(parlovox::ConfiguringState::Skipped));
+        QCOMPARE(configuring.back().text, std::string());
+    }
+
+    // The challenge asks the program for credentials; the answer registers the account.
+    void authenticationAndRegistrationCarryTheirArguments() {
+        auto model = CoreModel::getInstance();
+        const std::string domain = mKamailio->domain();
+        auto answer = connect(
+            model.get(), &CoreModel::authenticationRequested, model.get(),
+            [this, domain](const std::shared_ptr<parlovox::Core> &engine, const auto &info,
+                           parlovox::AuthMethod method) {
+                mAuthentications.add(
+                    {engine, static_cast<int>(method), info->getUsername() + "@" + info->getRealm(), nullptr});
+                auto filled = info->clone();
+                filled->setPassword(AlicePassword);
+                engine->addAuthInfo(filled);
+                engine->refreshRegisters();
+            },
+            Qt::DirectConnection);
+        const std::string server = "sip:" + mKamailio->address(testpeers::Transport::Udp);
+        const std::string identity = "sip:alice@" + domain;
+        mAccount = runInSdkThread([server, identity]() {
+            auto engine = CoreModel::getInstance()->getCore();
+            auto params = engine->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress(identity));
+            params->setServerAddress(parlovox::Factory::get()->createAddress(server));
+            auto account = engine->createAccount(params);
+            engine->addAccount(account);
+            return account;
+        });
+        const auto registered = [this]() {
+            for (const auto &event : mRegistrations.values())
+                if (event.value == static_cast<int>(parlovox::RegistrationState::Ok))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(registered(), qPrintable(QString::fromStdString(mKamailio->log())), EventTimeoutMs);
+        disconnect(answer);
+        const auto engine = core();
+        const auto authentications = mAuthentications.values();
+        QCOMPARE(authentications.size(), std::size_t(1));
+        QCOMPARE(authentications.front().core, engine);
+        QCOMPARE(authentications.front().value, static_cast<int>(parlovox::AuthMethod::HttpDigest));
+        QCOMPARE(authentications.front().text, "alice@" + domain);
+        const auto last = mRegistrations.values().back();
+        QCOMPARE(last.core, engine);
+        QCOMPARE(last.object, std::static_pointer_cast<void>(mAccount));
+        QVERIFY(!last.text.empty());
+    }
+
+    // A MESSAGE and then a call from a caller whose name holds spaces, quotes and a command separator.
+    void incomingMessageAndCallReachTheSignalsAndTheCommand() {
+        QVERIFY(mAccount);
+        const QString output = mFolder.filePath("args.json");
+        const QString marker = mFolder.filePath("marker");
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        QVERIFY(!python.isEmpty());
+        const QString command =
+            QStringLiteral("%1 -c \"import sys, json; open(sys.argv[1], 'w').write(json.dumps(sys.argv[2:]))\" "
+                           "%2 $1 $2")
+                .arg(python, output);
+        const auto engine = core();
+        runInSdkThread([engine, command]() {
+            engine->getConfig()->setString("ui", "command_line", command.toStdString());
+            return true;
+        });
+        const std::string display = "Bob \\\"the\\\" Builder; touch " + marker.toStdString();
+        const QString expectedName = QStringLiteral("Bob \"the\" Builder; touch ") + marker;
+
+        testpeers::Sipp::Options options;
+        options.scenario = "caller-declined.xml";
+        options.target = mKamailio->address(testpeers::Transport::Udp);
+        options.service = "bob";
+        options.authUser = "bob";
+        options.authPassword = BobPassword;
+        options.keys = {{"domain", mKamailio->domain()}, {"callee", "alice"}, {"display", display}};
+        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        testpeers::Sipp caller(options);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!mMessages.values().empty(), EventTimeoutMs);
+        const auto message = mMessages.values().front();
+        QCOMPARE(message.core, engine);
+        QCOMPARE(message.value, 1);
+        QVERIFY(QString::fromStdString(message.text).startsWith("hello through the proxy"));
+
+        const auto incoming = [this]() {
+            for (const auto &event : mCallStates.values())
+                if (event.value == static_cast<int>(parlovox::Call::State::IncomingReceived))
+                    return std::static_pointer_cast<parlovox::Call>(event.object);
+            return std::shared_ptr<parlovox::Call>();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(incoming() != nullptr, EventTimeoutMs);
+        const auto call = incoming();
+        QTRY_COMPARE_WITH_TIMEOUT(readArguments(output), (QStringList{"bob", expectedName}), EventTimeoutMs);
+        QVERIFY(!QFile::exists(marker));
+
+        QCOMPARE(runInSdkThread([call]() { return call->decline(parlovox::Reason::Declined); }), 0);
+        const auto result = caller.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        const auto created = mCallsCreated.values();
+        QCOMPARE(created.size(), std::size_t(1));
+        QCOMPARE(created.front().object, std::static_pointer_cast<void>(call));
+        QCOMPARE(created.front().value, static_cast<int>(parlovox::Call::Dir::Incoming));
+    }
+
+    void cleanupTestCase() { App::getInstance()->clean(); }
+};
+
+int main(int argc, char *argv[]) {
+    // A private profile: configuration, data, logs and the single-instance key.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    app->initCore();
+    app->setSelf(app);
+    EngineEventsTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    app.reset();
+    return result;
+}
+
+#include "tst_engineevents.moc"
