@@ -441,14 +441,15 @@ void CallImpl::sendInvite(const std::string &authorization, bool proxyAuthorizat
     const std::string route = mRoute.empty() ? std::string() : routeHeader(mRoute);
     const auto *noAuthorization = static_cast<const sip_authorization_t *>(SIP_NONE);
     const auto *noProxyAuthorization = static_cast<const sip_proxy_authorization_t *>(SIP_NONE);
+    const std::string cseq = mNextCseq ? std::to_string(mNextCseq) + " INVITE" : std::string();
     nua_invite(
         mHandle, NUTAG_URL(mRequestUri.c_str()), SIPTAG_FROM_STR(from.c_str()), SIPTAG_TO_STR(to.c_str()),
         TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())), SIPTAG_CONTACT_STR(mContact.c_str()),
         SIPTAG_AUTHORIZATION(noAuthorization), SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
         TAG_IF(!authorization.empty() && !proxyAuthorization, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
         TAG_IF(!authorization.empty() && proxyAuthorization, SIPTAG_PROXY_AUTHORIZATION_STR(authorization.c_str())),
-        TAG_IF(!extra.empty(), SIPTAG_HEADER_STR(extra.c_str())), SIPTAG_CONTENT_TYPE_STR("application/sdp"),
-        SIPTAG_PAYLOAD_STR(sdp.c_str()), TAG_END());
+        TAG_IF(!extra.empty(), SIPTAG_HEADER_STR(extra.c_str())), TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
+        SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(sdp.c_str()), TAG_END());
 }
 
 bool CallImpl::answerChallenge(const sip_t *sip, bool proxy) {
@@ -484,6 +485,9 @@ bool CallImpl::answerChallenge(const sip_t *sip, bool proxy) {
         const std::string credentials = sip::digestCredentials(*challenge, request);
         // nua would hold the challenged INVITE for its own authenticator: a fresh handle with the same Call-ID
         // carries our answer instead.
+        // RFC 3261 8.1.3.5: the new request has a higher CSeq than the one challenged.
+        if (sip->sip_cseq)
+            mNextCseq = sip->sip_cseq->cs_seq + 1;
         sip::Stack::destroyHandle(mHandle);
         mHandle = stack->createHandle(this, mCallId);
         log(LogLevel::Debug, Domain, "INVITE " + mCallId + " answered a challenge of realm " + challenge->realm);
@@ -796,14 +800,14 @@ void CallImpl::onReinvite(const sip_t *sip) {
         setState(State::PausedByRemote, "Call paused by remote");
         return;
     }
-    const bool wasHeld = mPausedByPeer;
-    mPausedByPeer = peerHolds;
-    if (!wasHeld)
-        setState(State::UpdatedByRemote, "Call updated by remote");
-    setState(mPausedByUs     ? State::Paused
-             : mPausedByPeer ? State::PausedByRemote
-                             : State::StreamsRunning,
-             mPausedByUs ? "Call paused" : "Streams running");
+    if (peerHolds) {
+        // Held before and still held (sendonly turned inactive, say): nothing new to tell.
+        return;
+    }
+    // A resume is an update too: the application hears of it before the stream runs again.
+    mPausedByPeer = false;
+    setState(State::UpdatedByRemote, "Call updated by remote");
+    setState(mPausedByUs ? State::Paused : State::StreamsRunning, mPausedByUs ? "Call paused" : "Streams running");
 }
 
 // DTMF, INFO, transfers

@@ -168,6 +168,8 @@ private:
     std::string mLocalTag;
     std::string mRemoteTag;
     int mAuthAttempts = 0;
+    // CSeq of the INVITE that answers a challenge; 0: the stack's own.
+    std::uint32_t mNextCseq = 0;
     std::optional<sip::DigestChallenge> mChallenge;
 
     std::unique_ptr<media::AudioStream> mStream;
