@@ -174,12 +174,16 @@ struct IncomingCase {
     Reason reason;
     Call::Status status;
     int missed;
+    // sip/incoming_call_timeout for the case; 0 keeps the default.
+    int ringSeconds = 0;
 };
 
 class IncomingCallTest : public CallSignallingTest, public ::testing::WithParamInterface<IncomingCase> {};
 
 TEST_P(IncomingCallTest, isAnsweredAsAskedAndLogged) {
     const auto &c = GetParam();
+    if (c.ringSeconds > 0)
+        core->getConfig()->setInt("sip", "incoming_call_timeout", c.ringSeconds);
     auto options = sippOptions(c.scenario);
     options.target = "127.0.0.1:" + std::to_string(sipPort);
     testpeers::Sipp peer(options);
@@ -247,7 +251,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, IncomingCallTest,
                                                         {State::IncomingReceived, State::End, State::Released},
                                                         Reason::None,
                                                         Call::Status::Missed,
-                                                        1}),
+                                                        1},
+                                           IncomingCase{"notAnsweredInTime",
+                                                        "unanswered.xml",
+                                                        Answer::LetRing,
+                                                        {State::IncomingReceived, State::End, State::Released},
+                                                        Reason::NotAnswered,
+                                                        Call::Status::Missed,
+                                                        1,
+                                                        1},
+                                           // Hold with sendonly and with inactive, a resume and a plain update,
+                                           // each told as the caller's re-INVITE arrives.
+                                           IncomingCase{"heldAndUpdatedByCaller",
+                                                        "held_by_caller.xml",
+                                                        Answer::Accept,
+                                                        {State::IncomingReceived, State::Connected,
+                                                         State::StreamsRunning, State::PausedByRemote,
+                                                         State::UpdatedByRemote, State::StreamsRunning,
+                                                         State::UpdatedByRemote, State::StreamsRunning,
+                                                         State::PausedByRemote, State::End, State::Released},
+                                                        Reason::None,
+                                                        Call::Status::Success,
+                                                        0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CallSignallingTest, pausesAndResumesWithReinvites) {
