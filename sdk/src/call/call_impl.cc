@@ -228,6 +228,17 @@ void CallImpl::tellReferrer(State state) {
         mReferrer.reset();
 }
 
+void CallImpl::endReplaced() {
+    if (mEnded || !mHandle)
+        return;
+    mReason = Reason::Transferred;
+    if (ringing()) {
+        refuse(487, "Request Terminated");
+        return;
+    }
+    terminate();
+}
+
 void CallImpl::notifyDtmf(int dtmf) {
     auto self = shared_from_this();
     mListeners.notify([&](CallListener &listener) { listener.onDtmfReceived(self, dtmf); });

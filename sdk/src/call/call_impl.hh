@@ -44,6 +44,9 @@ public:
     bool onHold() const;
     // This call was asked for by a REFER of referrer, which hears of its progress.
     void notifyReferrer(const std::shared_ptr<CallImpl> &referrer);
+    // Another call took this one's place (INVITE with Replaces): hang up as transferred.
+    void endReplaced();
+    nua_handle_t *nuaHandle() const { return mHandle; }
     void notifyDtmf(int dtmf);
     void notifyTransferState(State state);
     void notifyStats(const std::shared_ptr<const CallStats> &stats);
