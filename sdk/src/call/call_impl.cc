@@ -22,6 +22,7 @@
 #include "address/sip_reason.hh"
 #include "call/call_manager.hh"
 #include "logging/log.hh"
+#include "media/srtp_session.hh"
 
 namespace parlovox::call {
 
@@ -313,8 +314,20 @@ std::string CallImpl::localSdp(MediaDirection direction, const std::optional<Aud
         audio.codecs.push_back(answer->codec);
         if (answer->telephoneEvent >= 0)
             audio.codecs.push_back({answer->telephoneEvent, "telephone-event", answer->codec.clockRate, 1, "0-15"});
+        if (mAnswerCrypto) {
+            audio.profile = "RTP/SAVP";
+            audio.cryptos.push_back(*mAnswerCrypto);
+        }
     } else {
         audio.codecs = mOffered;
+        // A call once encrypted stays so in its re-offers, whatever was asked.
+        mOfferedSecure = mParams->getMediaEncryption() == MediaEncryption::SRTP || mSrtp.has_value();
+        if (mOfferedSecure) {
+            if (mLocalCryptos.empty())
+                mLocalCryptos = makeCryptoOffer();
+            audio.profile = "RTP/SAVP";
+            audio.cryptos = mLocalCryptos;
+        }
     }
     session.audio = audio;
     return formatSdp(session);
@@ -330,7 +343,9 @@ bool CallImpl::takeRemoteSdp(const sip_t *sip) {
     auto remote = std::make_shared<CallParams>();
     remote->setAudioDirection(mRemoteSdp->audio->direction);
     remote->setRecording(mRemoteSdp->audio->recording);
-    remote->setMediaEncryption(MediaEncryption::None);
+    remote->setMediaEncryption(mRemoteSdp->audio->secure() && !mRemoteSdp->audio->cryptos.empty()
+                                   ? MediaEncryption::SRTP
+                                   : MediaEncryption::None);
     const bool wasRecording = mRemoteParams && mRemoteParams->isRecording();
     mRemoteParams = remote;
     if (wasRecording != remote->isRecording()) {
@@ -339,6 +354,43 @@ bool CallImpl::takeRemoteSdp(const sip_t *sip) {
         mListeners.notify([&](CallListener &listener) { listener.onRemoteRecording(self, recording); });
     }
     return true;
+}
+
+bool CallImpl::encryptionMandatory() const {
+    return mParams->getMediaEncryption() != MediaEncryption::None &&
+           mManager.host().callConfig().getBool("sip", "media_encryption_mandatory", false);
+}
+
+bool CallImpl::takeOfferSecurity() {
+    const auto &audio = *mRemoteSdp->audio;
+    mAnswerCrypto.reset();
+    if (audio.secure()) {
+        auto answer = answerCryptoOffer(audio.cryptos);
+        if (!answer)
+            return false;
+        mAnswerCrypto = answer->line;
+        mSrtp = std::move(answer->agreement);
+        return true;
+    }
+    if (audio.profile != "RTP/AVP" || encryptionMandatory())
+        return false;
+    mSrtp.reset();
+    return true;
+}
+
+bool CallImpl::takeAnswerSecurity() {
+    const auto &audio = *mRemoteSdp->audio;
+    if (!mOfferedSecure) {
+        mSrtp.reset();
+        return true;
+    }
+    if (audio.secure()) {
+        mSrtp = readCryptoAnswer(audio.cryptos, mLocalCryptos);
+        return mSrtp.has_value();
+    }
+    // A plain answer to our encrypted offer: taken only when encryption was a wish.
+    mSrtp.reset();
+    return !encryptionMandatory();
 }
 
 void CallImpl::stopMedia() {
@@ -359,6 +411,11 @@ bool CallImpl::applyMedia() {
         params.receivePayloads.push_back({other.number, other.name, other.clockRate, other.channels});
     params.telephoneEventNumber = mAgreement->telephoneEvent;
     params.direction = mDirection;
+    if (mSrtp) {
+        params.protection = media::SrtpSession::create(mSrtp->suite, mSrtp->sendKey, mSrtp->receiveKey);
+        if (!params.protection)
+            return false;
+    }
     auto &cards = mManager.soundCards();
     params.captureCard = mInputDevice ? cards.find(mInputDevice->getId()) : nullptr;
     params.playbackCard = mOutputDevice ? cards.find(mOutputDevice->getId()) : nullptr;
@@ -374,6 +431,7 @@ bool CallImpl::applyMedia() {
     if (recording && !mParams->getRecordFile().empty())
         mStream->startRecording(mParams->getRecordFile());
     mCurrentParams->setAudioDirection(mDirection);
+    mCurrentParams->setMediaEncryption(mSrtp ? MediaEncryption::SRTP : MediaEncryption::None);
     mCurrentParams->setUsedAudioPayloadType(
         std::make_shared<PayloadType>(mAgreement->codec.name, mAgreement->codec.clockRate, mAgreement->codec.channels,
                                       mAgreement->codec.number, mAgreement->codec.fmtp));
@@ -514,7 +572,7 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
         return;
     if (status < 200) {
         mOutcome.peerReached = true;
-        if (takeRemoteSdp(sip)) {
+        if (takeRemoteSdp(sip) && takeAnswerSecurity()) {
             mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
             mDirection = MediaDirection::RecvOnly;
             applyMedia();
@@ -529,14 +587,17 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
         mOutcome.peerReached = true;
         if (auto to = sip ? addressOfHeader(sip->sip_to) : nullptr)
             mTo = to;
-        if (takeRemoteSdp(sip))
+        bool secured = true;
+        if (takeRemoteSdp(sip)) {
             mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
+            secured = takeAnswerSecurity();
+        }
         if (mRemoteSdp && mRemoteSdp->audio)
             mDirection = intersect(wantedDirection(), reverse(mRemoteSdp->audio->direction));
         mConnectedAt = Clock::now();
         mOutcome.answered = true;
         setState(State::Connected, "Connected");
-        if (!applyMedia()) {
+        if (!secured || !applyMedia()) {
             mReason = Reason::NotAcceptable;
             mError = true;
             nua_bye(mHandle, TAG_END());
@@ -600,8 +661,7 @@ void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     if (mRemoteOffered)
         mAgreement = chooseFromOffer(*mRemoteSdp->audio, mOffered);
     const bool acceptable =
-        bound &&
-        (!mRemoteOffered || (mAgreement && mRemoteSdp->audio->port != 0 && mRemoteSdp->audio->profile == "RTP/AVP"));
+        bound && (!mRemoteOffered || (mAgreement && mRemoteSdp->audio->port != 0 && takeOfferSecurity()));
     setState(State::IncomingReceived, "Incoming call");
     if (!acceptable) {
         // Nothing in the offer we can take: 488, and the log says the call was not for us to answer.
@@ -749,6 +809,13 @@ void CallImpl::onReinviteAnswer(int status, const std::string &phrase, const sip
         if (takeRemoteSdp(sip)) {
             if (auto agreement = readAnswer(*mRemoteSdp->audio, mOffered))
                 mAgreement = agreement;
+            if (!takeAnswerSecurity()) {
+                mReason = Reason::NotAcceptable;
+                mError = true;
+                mOutcome.endedLocally = true;
+                nua_bye(mHandle, TAG_END());
+                return;
+            }
             mDirection = intersect(wantedDirection(), reverse(mRemoteSdp->audio->direction));
             applyMedia();
         }
@@ -793,7 +860,7 @@ void CallImpl::onReinvite(const sip_t *sip) {
         return;
     }
     auto agreement = chooseFromOffer(*mRemoteSdp->audio, mOffered);
-    if (!agreement) {
+    if (!agreement || !takeOfferSecurity()) {
         nua_respond(mHandle, SIP_488_NOT_ACCEPTABLE, TAG_END());
         return;
     }
@@ -1029,6 +1096,13 @@ void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua
     case nua_i_ack:
         if (!mRemoteOffered && takeRemoteSdp(sip)) {
             mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
+            if (!takeAnswerSecurity()) {
+                mReason = Reason::NotAcceptable;
+                mError = true;
+                mOutcome.endedLocally = true;
+                nua_bye(mHandle, TAG_END());
+                break;
+            }
             mDirection = intersect(wantedDirection(), reverse(mRemoteSdp->audio->direction));
             mRemoteOffered = true;
             if (applyMedia() && mState == State::Connected)

@@ -132,6 +132,7 @@ bool AudioStream::start(const AudioStreamParams &params) {
     }
     mParams = params;
     mTransport.setOutgoingFilter(params.outgoingFilter);
+    mTransport.setProtection(params.protection);
     {
         std::lock_guard lock(mShared->mutex);
         if (mShared->jitter)

@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include "call/call_test_support.hh"
+#include "call/sdes.hh"
 #include "core/core_test_support.hh"
+#include "media/srtp_session.hh"
 
 namespace parlovox::test {
 namespace {
@@ -60,6 +62,12 @@ protected:
         options.timeout = 10s;
         options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
         return options;
+    }
+
+    // New calls ask for SRTP and refuse to go without it.
+    void requireSrtp() {
+        core->setMediaEncryption(MediaEncryption::SRTP);
+        core->setMediaEncryptionMandatory(true);
     }
 
     bool waitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 8s) {
@@ -156,6 +164,7 @@ struct OutgoingCase {
     std::vector<State> states;
     Reason reason;
     Call::Status status;
+    bool requireSrtp = false;
 };
 
 class OutgoingCallTest : public CallSignallingTest, public ::testing::WithParamInterface<OutgoingCase> {};
@@ -164,6 +173,8 @@ TEST_P(OutgoingCallTest, followsStatesAndLogsOutcome) {
     const auto &c = GetParam();
     // The challenge scenario wants alice's credentials for its realm.
     core->addAuthInfo(Factory::get()->createAuthInfo("alice", "", "call-secret-7", "", "calls.test", ""));
+    if (c.requireSrtp)
+        requireSrtp();
     testpeers::Sipp peer(sippOptions(c.scenario));
     ASSERT_TRUE(peer.waitListening(5s));
 
@@ -237,7 +248,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    {State::OutgoingInit, State::OutgoingProgress, State::Connected,
                                     State::StreamsRunning, State::End, State::Released},
                                    Reason::None,
-                                   Call::Status::Success}),
+                                   Call::Status::Success},
+                      // Our offer asked for SRTP; the peer answered in the clear.
+                      OutgoingCase{"plainAnswerRefused",
+                                   "answer.xml",
+                                   Act::Nothing,
+                                   {State::OutgoingInit, State::OutgoingProgress, State::OutgoingRinging,
+                                    State::Connected, State::Error, State::Released},
+                                   Reason::NotAcceptable,
+                                   Call::Status::Success,
+                                   true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 enum class Answer { Accept, Decline, Busy, LetRing };
@@ -252,6 +272,9 @@ struct IncomingCase {
     int missed;
     // sip/incoming_call_timeout for the case; 0 keeps the default.
     int ringSeconds = 0;
+    bool requireSrtp = false;
+    // What an answered call ran with.
+    MediaEncryption encryption = MediaEncryption::None;
 };
 
 class IncomingCallTest : public CallSignallingTest, public ::testing::WithParamInterface<IncomingCase> {};
@@ -260,6 +283,8 @@ TEST_P(IncomingCallTest, isAnsweredAsAskedAndLogged) {
     const auto &c = GetParam();
     if (c.ringSeconds > 0)
         core->getConfig()->setInt("sip", "incoming_call_timeout", c.ringSeconds);
+    if (c.requireSrtp)
+        requireSrtp();
     auto options = sippOptions(c.scenario);
     options.target = "127.0.0.1:" + std::to_string(sipPort);
     testpeers::Sipp peer(options);
@@ -293,63 +318,84 @@ TEST_P(IncomingCallTest, isAnsweredAsAskedAndLogged) {
     EXPECT_EQ(call->getCallLog()->getStatus(), c.status);
     EXPECT_EQ(call->getCallLog()->getDir(), Call::Dir::Incoming);
     EXPECT_EQ(call->getCallLog()->getRemoteAddress()->getUsername(), "caller");
+    if (c.answer == Answer::Accept) {
+        EXPECT_EQ(call->getCurrentParams()->getMediaEncryption(), c.encryption);
+    }
     EXPECT_EQ(core->getMissedCallsCount(), c.missed);
     core->resetMissedCallsCount();
     EXPECT_EQ(core->getMissedCallsCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IncomingCallTest,
-                         ::testing::Values(IncomingCase{"accepted",
-                                                        "call.xml",
-                                                        Answer::Accept,
-                                                        {State::IncomingReceived, State::Connected,
-                                                         State::StreamsRunning, State::End, State::Released},
-                                                        Reason::None,
-                                                        Call::Status::Success,
-                                                        0},
-                                           IncomingCase{"declined",
-                                                        "declined.xml",
-                                                        Answer::Decline,
-                                                        {State::IncomingReceived, State::End, State::Released},
-                                                        Reason::Declined,
-                                                        Call::Status::Declined,
-                                                        0},
-                                           IncomingCase{"refusedBusy",
-                                                        "busy_here.xml",
-                                                        Answer::Busy,
-                                                        {State::IncomingReceived, State::End, State::Released},
-                                                        Reason::Busy,
-                                                        Call::Status::Declined,
-                                                        0},
-                                           IncomingCase{"cancelledByCaller",
-                                                        "cancel.xml",
-                                                        Answer::LetRing,
-                                                        {State::IncomingReceived, State::End, State::Released},
-                                                        Reason::None,
-                                                        Call::Status::Missed,
-                                                        1},
-                                           IncomingCase{"notAnsweredInTime",
-                                                        "unanswered.xml",
-                                                        Answer::LetRing,
-                                                        {State::IncomingReceived, State::End, State::Released},
-                                                        Reason::NotAnswered,
-                                                        Call::Status::Missed,
-                                                        1,
-                                                        1},
-                                           // Hold with sendonly and with inactive, a resume and a plain update,
-                                           // each told as the caller's re-INVITE arrives.
-                                           IncomingCase{"heldAndUpdatedByCaller",
-                                                        "held_by_caller.xml",
-                                                        Answer::Accept,
-                                                        {State::IncomingReceived, State::Connected,
-                                                         State::StreamsRunning, State::PausedByRemote,
-                                                         State::UpdatedByRemote, State::StreamsRunning,
-                                                         State::UpdatedByRemote, State::StreamsRunning,
-                                                         State::PausedByRemote, State::End, State::Released},
-                                                        Reason::None,
-                                                        Call::Status::Success,
-                                                        0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IncomingCallTest,
+    ::testing::Values(
+        IncomingCase{"accepted",
+                     "call.xml",
+                     Answer::Accept,
+                     {State::IncomingReceived, State::Connected, State::StreamsRunning, State::End, State::Released},
+                     Reason::None,
+                     Call::Status::Success,
+                     0},
+        IncomingCase{"declined",
+                     "declined.xml",
+                     Answer::Decline,
+                     {State::IncomingReceived, State::End, State::Released},
+                     Reason::Declined,
+                     Call::Status::Declined,
+                     0},
+        IncomingCase{"refusedBusy",
+                     "busy_here.xml",
+                     Answer::Busy,
+                     {State::IncomingReceived, State::End, State::Released},
+                     Reason::Busy,
+                     Call::Status::Declined,
+                     0},
+        IncomingCase{"cancelledByCaller",
+                     "cancel.xml",
+                     Answer::LetRing,
+                     {State::IncomingReceived, State::End, State::Released},
+                     Reason::None,
+                     Call::Status::Missed,
+                     1},
+        IncomingCase{"notAnsweredInTime",
+                     "unanswered.xml",
+                     Answer::LetRing,
+                     {State::IncomingReceived, State::End, State::Released},
+                     Reason::NotAnswered,
+                     Call::Status::Missed,
+                     1,
+                     1},
+        // Hold with sendonly and with inactive, a resume and a plain update,
+        // each told as the caller's re-INVITE arrives.
+        IncomingCase{"heldAndUpdatedByCaller",
+                     "held_by_caller.xml",
+                     Answer::Accept,
+                     {State::IncomingReceived, State::Connected, State::StreamsRunning, State::PausedByRemote,
+                      State::UpdatedByRemote, State::StreamsRunning, State::UpdatedByRemote, State::StreamsRunning,
+                      State::PausedByRemote, State::End, State::Released},
+                     Reason::None,
+                     Call::Status::Success,
+                     0},
+        IncomingCase{"encryptedOfferAccepted",
+                     "call_srtp.xml",
+                     Answer::Accept,
+                     {State::IncomingReceived, State::Connected, State::StreamsRunning, State::End, State::Released},
+                     Reason::None,
+                     Call::Status::Success,
+                     0,
+                     0,
+                     false,
+                     MediaEncryption::SRTP},
+        IncomingCase{"plainOfferRefusedWhenSrtpRequired",
+                     "plain_refused.xml",
+                     Answer::LetRing,
+                     {State::IncomingReceived, State::Error, State::Released},
+                     Reason::NotAcceptable,
+                     Call::Status::Missed,
+                     1,
+                     0,
+                     true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CallSignallingTest, pausesAndResumesWithReinvites) {
     testpeers::Sipp peer(sippOptions("hold.xml"));
@@ -437,6 +483,64 @@ TEST_F(CallSignallingTest, sendsAndReceivesDtmfAsTelephoneEvents) {
     iterateFor(core, 200ms);
     EXPECT_EQ(recorder->dtmfs, "3D");
     EXPECT_EQ(listener->digits, "3D");
+
+    call->terminate();
+    ASSERT_TRUE(released(call));
+    const auto result = peer.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+}
+
+TEST_F(CallSignallingTest, encryptsWhatItSendsAndDropsWhatIsNotEncrypted) {
+    requireSrtp();
+    UdpPeer media;
+    ASSERT_GT(media.port(), 0);
+    std::vector<uint8_t> peerKey(media::SrtpKeyLength);
+    for (size_t i = 0; i < peerKey.size(); ++i)
+        peerKey[i] = static_cast<uint8_t>(i * 7 + 3);
+    auto options = sippOptions("answer_srtp_media_at_test.xml");
+    options.keys["rtp_port"] = std::to_string(media.port());
+    options.keys["srtp_key"] = call::base64Encode(peerKey);
+    testpeers::Sipp peer(options);
+    ASSERT_TRUE(peer.waitListening(5s));
+    auto call = core->inviteAddressWithParams(
+        Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())), nullptr);
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(waitFor([&] { return call->getState() == State::StreamsRunning; })) << peer.wait().describe();
+    EXPECT_EQ(call->getCurrentParams()->getMediaEncryption(), MediaEncryption::SRTP);
+    EXPECT_EQ(call->getRemoteParams()->getMediaEncryption(), MediaEncryption::SRTP);
+
+    // 20 ms of PCMU is 160 bytes: an SRTP packet carries the 10-byte tag after them.
+    std::optional<std::vector<uint8_t>> audio;
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (!audio && std::chrono::steady_clock::now() < deadline) {
+        core->iterate();
+        auto packet = media.receive(20ms);
+        if (packet && packet->size() > 12 && ((*packet)[1] & 0x7f) == 0)
+            audio = packet;
+    }
+    ASSERT_TRUE(audio);
+    EXPECT_EQ(audio->size(), 12u + 160u + 10u);
+
+    // A plain event is dropped; the same event protected with the answer's key is heard.
+    auto protection = media::SrtpSession::create(media::SrtpSuite::AesCm128HmacSha1_80, peerKey,
+                                                 std::vector<uint8_t>(media::SrtpKeyLength, 1));
+    ASSERT_TRUE(protection);
+    uint16_t sequence = 10;
+    uint32_t timestamp = 16000;
+    for (const bool encrypted : {false, true}) {
+        const int event = encrypted ? 2 : 1;
+        for (int i = 0; i < 4; ++i) {
+            auto packet = telephoneEventPacket(101, i == 0, sequence++, timestamp, event, i == 3, 160 * (i + 1));
+            if (encrypted) {
+                ASSERT_TRUE(protection->protect(packet, false));
+            }
+            media.sendBack(packet);
+        }
+        timestamp += 1600;
+    }
+    EXPECT_TRUE(waitFor([&] { return !recorder->dtmfs.empty(); }));
+    iterateFor(core, 100ms);
+    EXPECT_EQ(recorder->dtmfs, "2");
 
     call->terminate();
     ASSERT_TRUE(released(call));
