@@ -94,4 +94,12 @@ void CoreImpl::resetMissedCallsCount() {
     mCalls->logs().resetMissedCallsCount();
 }
 
+int CoreImpl::missedCallsTo(const std::shared_ptr<const Address> &identity) const {
+    return mCalls->logs().missedCallsCount(identity);
+}
+
+void CoreImpl::acknowledgeMissedCallsTo(const std::shared_ptr<const Address> &identity) {
+    mCalls->logs().resetMissedCallsCount(identity);
+}
+
 } // namespace parlovox::core
