@@ -411,6 +411,7 @@ bool CallImpl::applyMedia() {
         params.receivePayloads.push_back({other.number, other.name, other.clockRate, other.channels});
     params.telephoneEventNumber = mAgreement->telephoneEvent;
     params.direction = mDirection;
+    params.echoCancellation = mManager.host().callConfig().getBool("sound", "echo_cancellation", true);
     if (mSrtp) {
         params.protection = media::SrtpSession::create(mSrtp->suite, mSrtp->sendKey, mSrtp->receiveKey);
         if (!params.protection)

@@ -73,6 +73,14 @@ void CoreImpl::setMediaEncryptionMandatory(bool mandatory) {
     mConfig->setBool("sip", "media_encryption_mandatory", mandatory);
 }
 
+bool CoreImpl::echoCancellationEnabled() const {
+    return mConfig->getBool("sound", "echo_cancellation", true);
+}
+
+void CoreImpl::enableEchoCancellation(bool enable) {
+    mConfig->setBool("sound", "echo_cancellation", enable);
+}
+
 std::list<std::shared_ptr<CallLog>> CoreImpl::getCallLogs() const {
     return mCalls->logs().all();
 }

@@ -101,6 +101,8 @@ public:
     void setMediaEncryption(MediaEncryption encryption) override;
     bool isMediaEncryptionMandatory() const override;
     void setMediaEncryptionMandatory(bool mandatory) override;
+    bool echoCancellationEnabled() const override;
+    void enableEchoCancellation(bool enable) override;
     std::list<std::shared_ptr<CallLog>> getCallLogs() const override;
     std::list<std::shared_ptr<CallLog>> getCallHistory(std::shared_ptr<const Address> remote,
                                                        std::shared_ptr<const Address> local) const override;

@@ -45,6 +45,8 @@ struct AudioStreamParams {
     int opusBitrate = 32000;
     std::string cname = "parlovox";
     std::shared_ptr<PacketFilter> outgoingFilter;
+    // Cancels the loudspeaker's echo in what the microphone picks up.
+    bool echoCancellation = false;
     // SRTP; null for plain RTP.
     std::shared_ptr<PacketProtection> protection;
 };
