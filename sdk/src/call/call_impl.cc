@@ -1001,8 +1001,12 @@ void CallImpl::onRefer(const sip_t *sip) {
         return;
     auto self = shared_from_this();
     mListeners.notify([&](CallListener &listener) { listener.onReferRequested(self, address); });
+    // Referred is a passing state: this call goes on as it was until the referrer ends it.
+    const State before = mState;
     setState(State::Referred, "Referred");
     mManager.referred(self, address, replaces);
+    if (!mEnded && mState == State::Referred)
+        setState(before, "Call resumed after the transfer request");
 }
 
 // The end

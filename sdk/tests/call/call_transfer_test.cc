@@ -95,6 +95,25 @@ TEST_F(CallTransferTest, blindTransferMovesThePeerToTheTarget) {
     EXPECT_TRUE(drive([&] { return released(aliceToCarol) && released(carolFromAlice); }));
 }
 
+TEST_F(CallTransferTest, failedBlindTransferKeepsTheCall) {
+    auto [aliceToBob, bobFromAlice] = connect(alice, bob);
+    ASSERT_TRUE(aliceToBob) << describe(alice.recorder->states) << kamailio.log();
+
+    // Nobody by that name at the proxy: Alice's call to the target fails, Bob hears it and both keep talking.
+    ASSERT_EQ(bobFromAlice->transferTo(Factory::get()->createAddress("sip:nobody@" + kamailio.domain())), 0);
+    ASSERT_TRUE(drive([&] { return bobFromAlice->getTransferState() == State::Error; }))
+        << describe(bob.recorder->transferStates);
+    EXPECT_EQ(bob.recorder->transferStates.front(), State::OutgoingInit);
+    EXPECT_TRUE(alice.recorder->saw(State::Referred));
+    drive([] { return false; }, 300ms);
+    EXPECT_TRUE(running(aliceToBob)) << describe(alice.recorder->states);
+    EXPECT_TRUE(running(bobFromAlice));
+    EXPECT_EQ(alice.core->getCurrentCall(), aliceToBob);
+    EXPECT_EQ(alice.core->getCallsNb(), 1);
+    aliceToBob->terminate();
+    EXPECT_TRUE(drive([&] { return released(aliceToBob) && released(bobFromAlice); }));
+}
+
 TEST_F(CallTransferTest, attendedTransferReplacesTheConsultationCall) {
     auto [aliceToBob, bobFromAlice] = connect(alice, bob);
     ASSERT_TRUE(aliceToBob) << describe(alice.recorder->states) << kamailio.log();
