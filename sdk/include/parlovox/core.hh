@@ -144,6 +144,9 @@ public:
     virtual void setMediaEncryption(MediaEncryption encryption) = 0;
     virtual bool isMediaEncryptionMandatory() const = 0;
     virtual void setMediaEncryptionMandatory(bool mandatory) = 0;
+    // The loudspeaker's echo is taken out of what calls send (on by default).
+    virtual bool echoCancellationEnabled() const = 0;
+    virtual void enableEchoCancellation(bool enable) = 0;
 
     // Call history, newest first.
     virtual std::list<std::shared_ptr<CallLog>> getCallLogs() const = 0;

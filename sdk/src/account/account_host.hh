@@ -8,6 +8,7 @@
 
 namespace parlovox {
 class Account;
+class Address;
 class AuthInfo;
 class Core;
 class PresenceModel;
@@ -45,6 +46,12 @@ public:
     virtual void requestAuthentication(const std::shared_ptr<AuthInfo> &info, AuthMethod method) = 0;
     // The presence every publishing account publishes; null while none was set.
     virtual std::shared_ptr<const PresenceModel> presenceModel() const { return nullptr; }
+    // Incoming calls to identity missed and not yet acknowledged, from the call history.
+    virtual int missedCallsTo(const std::shared_ptr<const Address> &identity) const {
+        (void)identity;
+        return 0;
+    }
+    virtual void acknowledgeMissedCallsTo(const std::shared_ptr<const Address> &identity) { (void)identity; }
 };
 
 } // namespace parlovox::account

@@ -136,6 +136,15 @@ std::shared_ptr<Core> AccountImpl::getCore() const {
     return mHost ? mHost->coreHandle() : nullptr;
 }
 
+int AccountImpl::getMissedCallsCount() const {
+    return mHost ? mHost->missedCallsTo(mParams->getIdentityAddress()) : 0;
+}
+
+void AccountImpl::resetMissedCallsCount() {
+    if (mHost)
+        mHost->acknowledgeMissedCallsTo(mParams->getIdentityAddress());
+}
+
 void AccountImpl::detachHost() {
     stackStopping();
     mAdded = false;

@@ -38,8 +38,8 @@ public:
     std::shared_ptr<Address> getContactAddress() const override;
     std::shared_ptr<Core> getCore() const override;
     void refreshRegister() override;
-    int getMissedCallsCount() const override { return mMissedCalls; }
-    void resetMissedCallsCount() override { mMissedCalls = 0; }
+    int getMissedCallsCount() const override;
+    void resetMissedCallsCount() override;
     bool avpfEnabled() const override;
     void addListener(std::shared_ptr<AccountListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<AccountListener> listener) override { mListeners.remove(listener); }
@@ -92,7 +92,6 @@ private:
     RegistrationState mState = RegistrationState::None;
     Reason mError = Reason::None;
     bool mAdded = false;
-    int mMissedCalls = 0;
     sip::RegistrationObserver *observer() { return this; }
 
     std::unique_ptr<sip::Registration> mRegistration;

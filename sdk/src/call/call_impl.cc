@@ -22,6 +22,7 @@
 #include "address/sip_reason.hh"
 #include "call/call_manager.hh"
 #include "logging/log.hh"
+#include "media/srtp_session.hh"
 
 namespace parlovox::call {
 
@@ -228,6 +229,17 @@ void CallImpl::tellReferrer(State state) {
         mReferrer.reset();
 }
 
+void CallImpl::endReplaced() {
+    if (mEnded || !mHandle)
+        return;
+    mReason = Reason::Transferred;
+    if (ringing()) {
+        refuse(487, "Request Terminated");
+        return;
+    }
+    terminate();
+}
+
 void CallImpl::notifyDtmf(int dtmf) {
     auto self = shared_from_this();
     mListeners.notify([&](CallListener &listener) { listener.onDtmfReceived(self, dtmf); });
@@ -302,8 +314,20 @@ std::string CallImpl::localSdp(MediaDirection direction, const std::optional<Aud
         audio.codecs.push_back(answer->codec);
         if (answer->telephoneEvent >= 0)
             audio.codecs.push_back({answer->telephoneEvent, "telephone-event", answer->codec.clockRate, 1, "0-15"});
+        if (mAnswerCrypto) {
+            audio.profile = "RTP/SAVP";
+            audio.cryptos.push_back(*mAnswerCrypto);
+        }
     } else {
         audio.codecs = mOffered;
+        // A call once encrypted stays so in its re-offers, whatever was asked.
+        mOfferedSecure = mParams->getMediaEncryption() == MediaEncryption::SRTP || mSrtp.has_value();
+        if (mOfferedSecure) {
+            if (mLocalCryptos.empty())
+                mLocalCryptos = makeCryptoOffer();
+            audio.profile = "RTP/SAVP";
+            audio.cryptos = mLocalCryptos;
+        }
     }
     session.audio = audio;
     return formatSdp(session);
@@ -319,7 +343,9 @@ bool CallImpl::takeRemoteSdp(const sip_t *sip) {
     auto remote = std::make_shared<CallParams>();
     remote->setAudioDirection(mRemoteSdp->audio->direction);
     remote->setRecording(mRemoteSdp->audio->recording);
-    remote->setMediaEncryption(MediaEncryption::None);
+    remote->setMediaEncryption(mRemoteSdp->audio->secure() && !mRemoteSdp->audio->cryptos.empty()
+                                   ? MediaEncryption::SRTP
+                                   : MediaEncryption::None);
     const bool wasRecording = mRemoteParams && mRemoteParams->isRecording();
     mRemoteParams = remote;
     if (wasRecording != remote->isRecording()) {
@@ -328,6 +354,43 @@ bool CallImpl::takeRemoteSdp(const sip_t *sip) {
         mListeners.notify([&](CallListener &listener) { listener.onRemoteRecording(self, recording); });
     }
     return true;
+}
+
+bool CallImpl::encryptionMandatory() const {
+    return mParams->getMediaEncryption() != MediaEncryption::None &&
+           mManager.host().callConfig().getBool("sip", "media_encryption_mandatory", false);
+}
+
+bool CallImpl::takeOfferSecurity() {
+    const auto &audio = *mRemoteSdp->audio;
+    mAnswerCrypto.reset();
+    if (audio.secure()) {
+        auto answer = answerCryptoOffer(audio.cryptos);
+        if (!answer)
+            return false;
+        mAnswerCrypto = answer->line;
+        mSrtp = std::move(answer->agreement);
+        return true;
+    }
+    if (audio.profile != "RTP/AVP" || encryptionMandatory())
+        return false;
+    mSrtp.reset();
+    return true;
+}
+
+bool CallImpl::takeAnswerSecurity() {
+    const auto &audio = *mRemoteSdp->audio;
+    if (!mOfferedSecure) {
+        mSrtp.reset();
+        return true;
+    }
+    if (audio.secure()) {
+        mSrtp = readCryptoAnswer(audio.cryptos, mLocalCryptos);
+        return mSrtp.has_value();
+    }
+    // A plain answer to our encrypted offer: taken only when encryption was a wish.
+    mSrtp.reset();
+    return !encryptionMandatory();
 }
 
 void CallImpl::stopMedia() {
@@ -348,6 +411,12 @@ bool CallImpl::applyMedia() {
         params.receivePayloads.push_back({other.number, other.name, other.clockRate, other.channels});
     params.telephoneEventNumber = mAgreement->telephoneEvent;
     params.direction = mDirection;
+    params.echoCancellation = mManager.host().callConfig().getBool("sound", "echo_cancellation", true);
+    if (mSrtp) {
+        params.protection = media::SrtpSession::create(mSrtp->suite, mSrtp->sendKey, mSrtp->receiveKey);
+        if (!params.protection)
+            return false;
+    }
     auto &cards = mManager.soundCards();
     params.captureCard = mInputDevice ? cards.find(mInputDevice->getId()) : nullptr;
     params.playbackCard = mOutputDevice ? cards.find(mOutputDevice->getId()) : nullptr;
@@ -363,6 +432,7 @@ bool CallImpl::applyMedia() {
     if (recording && !mParams->getRecordFile().empty())
         mStream->startRecording(mParams->getRecordFile());
     mCurrentParams->setAudioDirection(mDirection);
+    mCurrentParams->setMediaEncryption(mSrtp ? MediaEncryption::SRTP : MediaEncryption::None);
     mCurrentParams->setUsedAudioPayloadType(
         std::make_shared<PayloadType>(mAgreement->codec.name, mAgreement->codec.clockRate, mAgreement->codec.channels,
                                       mAgreement->codec.number, mAgreement->codec.fmtp));
@@ -441,14 +511,15 @@ void CallImpl::sendInvite(const std::string &authorization, bool proxyAuthorizat
     const std::string route = mRoute.empty() ? std::string() : routeHeader(mRoute);
     const auto *noAuthorization = static_cast<const sip_authorization_t *>(SIP_NONE);
     const auto *noProxyAuthorization = static_cast<const sip_proxy_authorization_t *>(SIP_NONE);
+    const std::string cseq = mNextCseq ? std::to_string(mNextCseq) + " INVITE" : std::string();
     nua_invite(
         mHandle, NUTAG_URL(mRequestUri.c_str()), SIPTAG_FROM_STR(from.c_str()), SIPTAG_TO_STR(to.c_str()),
         TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())), SIPTAG_CONTACT_STR(mContact.c_str()),
         SIPTAG_AUTHORIZATION(noAuthorization), SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
         TAG_IF(!authorization.empty() && !proxyAuthorization, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
         TAG_IF(!authorization.empty() && proxyAuthorization, SIPTAG_PROXY_AUTHORIZATION_STR(authorization.c_str())),
-        TAG_IF(!extra.empty(), SIPTAG_HEADER_STR(extra.c_str())), SIPTAG_CONTENT_TYPE_STR("application/sdp"),
-        SIPTAG_PAYLOAD_STR(sdp.c_str()), TAG_END());
+        TAG_IF(!extra.empty(), SIPTAG_HEADER_STR(extra.c_str())), TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
+        SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(sdp.c_str()), TAG_END());
 }
 
 bool CallImpl::answerChallenge(const sip_t *sip, bool proxy) {
@@ -484,6 +555,9 @@ bool CallImpl::answerChallenge(const sip_t *sip, bool proxy) {
         const std::string credentials = sip::digestCredentials(*challenge, request);
         // nua would hold the challenged INVITE for its own authenticator: a fresh handle with the same Call-ID
         // carries our answer instead.
+        // RFC 3261 8.1.3.5: the new request has a higher CSeq than the one challenged.
+        if (sip->sip_cseq)
+            mNextCseq = sip->sip_cseq->cs_seq + 1;
         sip::Stack::destroyHandle(mHandle);
         mHandle = stack->createHandle(this, mCallId);
         log(LogLevel::Debug, Domain, "INVITE " + mCallId + " answered a challenge of realm " + challenge->realm);
@@ -499,7 +573,7 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
         return;
     if (status < 200) {
         mOutcome.peerReached = true;
-        if (takeRemoteSdp(sip)) {
+        if (takeRemoteSdp(sip) && takeAnswerSecurity()) {
             mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
             mDirection = MediaDirection::RecvOnly;
             applyMedia();
@@ -514,14 +588,17 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
         mOutcome.peerReached = true;
         if (auto to = sip ? addressOfHeader(sip->sip_to) : nullptr)
             mTo = to;
-        if (takeRemoteSdp(sip))
+        bool secured = true;
+        if (takeRemoteSdp(sip)) {
             mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
+            secured = takeAnswerSecurity();
+        }
         if (mRemoteSdp && mRemoteSdp->audio)
             mDirection = intersect(wantedDirection(), reverse(mRemoteSdp->audio->direction));
         mConnectedAt = Clock::now();
         mOutcome.answered = true;
         setState(State::Connected, "Connected");
-        if (!applyMedia()) {
+        if (!secured || !applyMedia()) {
             mReason = Reason::NotAcceptable;
             mError = true;
             nua_bye(mHandle, TAG_END());
@@ -585,8 +662,7 @@ void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     if (mRemoteOffered)
         mAgreement = chooseFromOffer(*mRemoteSdp->audio, mOffered);
     const bool acceptable =
-        bound &&
-        (!mRemoteOffered || (mAgreement && mRemoteSdp->audio->port != 0 && mRemoteSdp->audio->profile == "RTP/AVP"));
+        bound && (!mRemoteOffered || (mAgreement && mRemoteSdp->audio->port != 0 && takeOfferSecurity()));
     setState(State::IncomingReceived, "Incoming call");
     if (!acceptable) {
         // Nothing in the offer we can take: 488, and the log says the call was not for us to answer.
@@ -734,6 +810,13 @@ void CallImpl::onReinviteAnswer(int status, const std::string &phrase, const sip
         if (takeRemoteSdp(sip)) {
             if (auto agreement = readAnswer(*mRemoteSdp->audio, mOffered))
                 mAgreement = agreement;
+            if (!takeAnswerSecurity()) {
+                mReason = Reason::NotAcceptable;
+                mError = true;
+                mOutcome.endedLocally = true;
+                nua_bye(mHandle, TAG_END());
+                return;
+            }
             mDirection = intersect(wantedDirection(), reverse(mRemoteSdp->audio->direction));
             applyMedia();
         }
@@ -778,7 +861,7 @@ void CallImpl::onReinvite(const sip_t *sip) {
         return;
     }
     auto agreement = chooseFromOffer(*mRemoteSdp->audio, mOffered);
-    if (!agreement) {
+    if (!agreement || !takeOfferSecurity()) {
         nua_respond(mHandle, SIP_488_NOT_ACCEPTABLE, TAG_END());
         return;
     }
@@ -796,14 +879,14 @@ void CallImpl::onReinvite(const sip_t *sip) {
         setState(State::PausedByRemote, "Call paused by remote");
         return;
     }
-    const bool wasHeld = mPausedByPeer;
-    mPausedByPeer = peerHolds;
-    if (!wasHeld)
-        setState(State::UpdatedByRemote, "Call updated by remote");
-    setState(mPausedByUs     ? State::Paused
-             : mPausedByPeer ? State::PausedByRemote
-                             : State::StreamsRunning,
-             mPausedByUs ? "Call paused" : "Streams running");
+    if (peerHolds) {
+        // Held before and still held (sendonly turned inactive, say): nothing new to tell.
+        return;
+    }
+    // A resume is an update too: the application hears of it before the stream runs again.
+    mPausedByPeer = false;
+    setState(State::UpdatedByRemote, "Call updated by remote");
+    setState(mPausedByUs ? State::Paused : State::StreamsRunning, mPausedByUs ? "Call paused" : "Streams running");
 }
 
 // DTMF, INFO, transfers
@@ -918,8 +1001,12 @@ void CallImpl::onRefer(const sip_t *sip) {
         return;
     auto self = shared_from_this();
     mListeners.notify([&](CallListener &listener) { listener.onReferRequested(self, address); });
+    // Referred is a passing state: this call goes on as it was until the referrer ends it.
+    const State before = mState;
     setState(State::Referred, "Referred");
     mManager.referred(self, address, replaces);
+    if (!mEnded && mState == State::Referred)
+        setState(before, "Call resumed after the transfer request");
 }
 
 // The end
@@ -1014,6 +1101,13 @@ void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua
     case nua_i_ack:
         if (!mRemoteOffered && takeRemoteSdp(sip)) {
             mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
+            if (!takeAnswerSecurity()) {
+                mReason = Reason::NotAcceptable;
+                mError = true;
+                mOutcome.endedLocally = true;
+                nua_bye(mHandle, TAG_END());
+                break;
+            }
             mDirection = intersect(wantedDirection(), reverse(mRemoteSdp->audio->direction));
             mRemoteOffered = true;
             if (applyMedia() && mState == State::Connected)

@@ -8,6 +8,7 @@
 #include <parlovox/call.hh>
 #include <parlovox/call_params.hh>
 
+#include "call/sdes.hh"
 #include "call/sdp.hh"
 #include "core/listener_list.hh"
 #include "media/audio_stream.hh"
@@ -44,6 +45,9 @@ public:
     bool onHold() const;
     // This call was asked for by a REFER of referrer, which hears of its progress.
     void notifyReferrer(const std::shared_ptr<CallImpl> &referrer);
+    // Another call took this one's place (INVITE with Replaces): hang up as transferred.
+    void endReplaced();
+    nua_handle_t *nuaHandle() const { return mHandle; }
     void notifyDtmf(int dtmf);
     void notifyTransferState(State state);
     void notifyStats(const std::shared_ptr<const CallStats> &stats);
@@ -128,6 +132,11 @@ private:
     bool applyMedia();
     void stopMedia();
     bool takeRemoteSdp(const sip_t *sip);
+    // SDES of the offer just taken: false when it must be refused (no suite of ours, or plain while we insist).
+    bool takeOfferSecurity();
+    // SDES of the answer just taken: false when the call cannot go on.
+    bool takeAnswerSecurity();
+    bool encryptionMandatory() const;
     void sendInvite(const std::string &authorization, bool proxyAuthorization);
     bool answerChallenge(const sip_t *sip, bool proxy);
     void onInviteAnswer(int status, const std::string &phrase, const sip_t *sip);
@@ -168,6 +177,8 @@ private:
     std::string mLocalTag;
     std::string mRemoteTag;
     int mAuthAttempts = 0;
+    // CSeq of the INVITE that answers a challenge; 0: the stack's own.
+    std::uint32_t mNextCseq = 0;
     std::optional<sip::DigestChallenge> mChallenge;
 
     std::unique_ptr<media::AudioStream> mStream;
@@ -179,6 +190,11 @@ private:
     std::optional<AudioAgreement> mAgreement;
     // Our side of the stream as the last exchange settled it.
     MediaDirection mDirection = MediaDirection::SendRecv;
+    // SDES: the lines of our offers, our line answering the peer's offer, and what the last exchange settled.
+    std::vector<SdpCrypto> mLocalCryptos;
+    std::optional<SdpCrypto> mAnswerCrypto;
+    bool mOfferedSecure = false;
+    std::optional<SrtpAgreement> mSrtp;
     // An offer received (incoming INVITE) waiting for our answer.
     bool mRemoteOffered = false;
     Pending mPending = Pending::None;

@@ -146,6 +146,16 @@ bool CallManager::takeIncoming(nua_handle_t *handle, const sip_t *sip) {
     auto local = addressOfHeader(sip->sip_to);
     if (!remote || !local)
         return false;
+    // RFC 3891: a call that replaces one of ours is taken at once, and the old one ends.
+    std::shared_ptr<CallImpl> replaced;
+    if (sip->sip_replaces) {
+        replaced = callReplacedBy(sip->sip_replaces);
+        if (!replaced) {
+            nua_respond(handle, 481, "Call/Transaction Does Not Exist", TAG_END());
+            nua_handle_destroy(handle);
+            return true;
+        }
+    }
     CallImpl::Setup setup;
     setup.dir = Call::Dir::Incoming;
     setup.local = local;
@@ -158,7 +168,24 @@ bool CallManager::takeIncoming(nua_handle_t *handle, const sip_t *sip) {
     nua_handle_bind(handle, static_cast<sip::HandleOwner *>(call.get()));
     add(call);
     call->receive(handle, sip);
+    if (replaced && call->accept() == 0)
+        replaced->endReplaced();
     return true;
+}
+
+std::shared_ptr<CallImpl> CallManager::callReplacedBy(const sip_replaces_t *replaces) const {
+    auto *stack = mHost.sipStack();
+    if (!stack || !replaces)
+        return nullptr;
+    nua_handle_t *handle = nua_handle_by_replaces(stack->nua(), replaces);
+    if (!handle)
+        return nullptr;
+    std::shared_ptr<CallImpl> found;
+    for (const auto &call : mCalls)
+        if (call->nuaHandle() == handle && !call->released())
+            found = call;
+    nua_handle_unref(handle);
+    return found;
 }
 
 void CallManager::referred(const std::shared_ptr<CallImpl> &call, const std::shared_ptr<const Address> &target,

@@ -75,6 +75,8 @@ public:
 
 private:
     void add(const std::shared_ptr<CallImpl> &call);
+    // The call whose dialog a Replaces header names; null when none.
+    std::shared_ptr<CallImpl> callReplacedBy(const sip_replaces_t *replaces) const;
     void applySoundSettings();
 
     CallHost &mHost;

@@ -170,6 +170,14 @@ std::optional<SdpSession> parseSdp(std::string_view text) {
                 continue;
             if (name == "record") {
                 audio->recording = rest == "on";
+            } else if (name == "crypto") {
+                const auto parts = words(rest);
+                const auto tag = parts.size() >= 3 ? number(parts[0]) : std::nullopt;
+                if (!tag || parts[2].substr(0, 7) != "inline:")
+                    continue;
+                std::string_view key = parts[2].substr(7);
+                key = key.substr(0, key.find_first_of("|;"));
+                audio->cryptos.push_back({*tag, std::string(parts[1]), std::string(key)});
             } else if (name == "rtcp") {
                 const auto parts = words(rest);
                 if (!parts.empty())
@@ -235,6 +243,8 @@ std::string formatSdp(const SdpSession &session) {
             if (!codec.fmtp.empty())
                 out << "a=fmtp:" << codec.number << ' ' << codec.fmtp << "\r\n";
         }
+        for (const auto &crypto : audio->cryptos)
+            out << "a=crypto:" << crypto.tag << ' ' << crypto.suite << " inline:" << crypto.key << "\r\n";
         if (audio->recording)
             out << "a=record:on\r\n";
         out << "a=" << directionAttribute(audio->direction) << "\r\n";

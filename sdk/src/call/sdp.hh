@@ -21,6 +21,14 @@ struct SdpCodec {
     bool isTelephoneEvent() const;
 };
 
+// One a=crypto line (RFC 4568): its tag, its suite and the inline key, base64 of master key and salt (lifetime,
+// MKI and session parameters are not kept).
+struct SdpCrypto {
+    int tag = 0;
+    std::string suite;
+    std::string key;
+};
+
 struct SdpAudio {
     std::string address;
     // 0: the stream is refused.
@@ -32,6 +40,9 @@ struct SdpAudio {
     MediaDirection direction = MediaDirection::SendRecv;
     // a=record:on, the peer records the call.
     bool recording = false;
+    std::vector<SdpCrypto> cryptos;
+
+    bool secure() const { return profile == "RTP/SAVP"; }
 };
 
 // The part of a session description a call uses: the origin and its first audio stream.

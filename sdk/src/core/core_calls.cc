@@ -75,6 +75,14 @@ void CoreImpl::setMediaEncryptionMandatory(bool mandatory) {
     mConfig->setBool("sip", "media_encryption_mandatory", mandatory);
 }
 
+bool CoreImpl::echoCancellationEnabled() const {
+    return mConfig->getBool("sound", "echo_cancellation", true);
+}
+
+void CoreImpl::enableEchoCancellation(bool enable) {
+    mConfig->setBool("sound", "echo_cancellation", enable);
+}
+
 std::list<std::shared_ptr<CallLog>> CoreImpl::getCallLogs() const {
     return mCalls->logs().all();
 }
@@ -94,6 +102,14 @@ int CoreImpl::getMissedCallsCount() const {
 
 void CoreImpl::resetMissedCallsCount() {
     mCalls->logs().resetMissedCallsCount();
+}
+
+int CoreImpl::missedCallsTo(const std::shared_ptr<const Address> &identity) const {
+    return mCalls->logs().missedCallsCount(identity);
+}
+
+void CoreImpl::acknowledgeMissedCallsTo(const std::shared_ptr<const Address> &identity) {
+    mCalls->logs().resetMissedCallsCount(identity);
 }
 
 } // namespace parlovox::core

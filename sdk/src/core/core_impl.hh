@@ -105,6 +105,8 @@ public:
     void setMediaEncryption(MediaEncryption encryption) override;
     bool isMediaEncryptionMandatory() const override;
     void setMediaEncryptionMandatory(bool mandatory) override;
+    bool echoCancellationEnabled() const override;
+    void enableEchoCancellation(bool enable) override;
     std::list<std::shared_ptr<CallLog>> getCallLogs() const override;
     std::list<std::shared_ptr<CallLog>> getCallHistory(std::shared_ptr<const Address> remote,
                                                        std::shared_ptr<const Address> local) const override;
@@ -166,6 +168,8 @@ private:
                               const std::string &message) override;
     void requestAuthentication(const std::shared_ptr<AuthInfo> &info, AuthMethod method) override;
     std::shared_ptr<const PresenceModel> presenceModel() const override { return mPresenceModel; }
+    int missedCallsTo(const std::shared_ptr<const Address> &identity) const override;
+    void acknowledgeMissedCallsTo(const std::shared_ptr<const Address> &identity) override;
 
     // CallHost (sipStack, coreHandle and authStore are shared with AccountHost).
     Config &callConfig() override;

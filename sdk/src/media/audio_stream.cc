@@ -11,6 +11,7 @@
 #include "logging/log.hh"
 #include "media/audio_codec.hh"
 #include "media/audio_level.hh"
+#include "media/echo_canceller.hh"
 #include "media/file_sound_card.hh"
 #include "media/media_file.hh"
 #include "media/reception_stats.hh"
@@ -74,6 +75,9 @@ struct AudioStream::Shared {
     std::mutex dtmfMutex;
     std::deque<char> dtmfQueue;
 
+    // Fed by the play thread, used by the send thread; null when off.
+    std::shared_ptr<EchoCanceller> echo;
+
     std::mutex recordMutex;
     std::unique_ptr<AudioFileWriter> recorder;
     std::deque<int16_t> recordLocal;
@@ -132,6 +136,7 @@ bool AudioStream::start(const AudioStreamParams &params) {
     }
     mParams = params;
     mTransport.setOutgoingFilter(params.outgoingFilter);
+    mTransport.setProtection(params.protection);
     {
         std::lock_guard lock(mShared->mutex);
         if (mShared->jitter)
@@ -141,6 +146,10 @@ bool AudioStream::start(const AudioStreamParams &params) {
         mShared->reception = ReceptionStats(params.sendPayload.clockRate);
         mShared->haveEvent = false;
     }
+    mShared->echo = params.echoCancellation && sends(params.direction) && receives(params.direction)
+                        ? std::make_shared<EchoCanceller>(params.cardRate,
+                                                          static_cast<size_t>(params.cardRate * params.ptimeMs / 1000))
+                        : nullptr;
     {
         std::lock_guard lock(mShared->listenerMutex);
         mShared->listening = true;
@@ -220,6 +229,10 @@ void AudioStream::sendLoop() {
     }
     const int captureRate = capture->sampleRate();
     const auto captureFrame = static_cast<size_t>(captureRate * p.ptimeMs / 1000);
+    // The canceller works on the cards' own frames; a card at another rate goes without it.
+    auto echo = mShared->echo;
+    if (echo && (echo->sampleRate() != captureRate || echo->frameSize() != captureFrame))
+        echo.reset();
     auto encoder = createAudioEncoder(p.sendPayload.mimeType, p.opusBitrate);
     const auto encoderFrame = static_cast<size_t>(encoder->sampleRate() * p.ptimeMs / 1000);
     const auto rtpStep = static_cast<uint32_t>(p.sendPayload.clockRate * p.ptimeMs / 1000);
@@ -254,6 +267,8 @@ void AudioStream::sendLoop() {
             capture = NullSoundCard().openCapture(captureRate);
             continue;
         }
+        if (echo)
+            echo->capture(captured.data());
         if (mMicMuted)
             std::fill(captured.begin(), captured.end(), int16_t(0));
         mRecordLevel = levelDb(captured.data(), captured.size());
@@ -500,6 +515,9 @@ void AudioStream::playLoop() {
         playback = NullSoundCard().openPlayback(p.cardRate);
     const int outRate = playback->sampleRate();
     const auto outFrame = static_cast<size_t>(outRate * p.ptimeMs / 1000);
+    auto echo = mShared->echo;
+    if (echo && (echo->sampleRate() != outRate || echo->frameSize() != outFrame))
+        echo.reset();
     std::map<int, std::unique_ptr<AudioDecoder>> decoders;
     AudioDecoder *lastDecoder = nullptr;
     std::unique_ptr<Resampler> resampler;
@@ -581,6 +599,8 @@ void AudioStream::playLoop() {
                 mShared->recorder->write(local.data(), outFrame);
             }
         }
+        if (echo)
+            echo->playback(frame.data());
         if (!playback->write(frame.data(), outFrame)) {
             log(LogLevel::Warning, Domain, "Playback card failed: dropping received audio");
             playback = NullSoundCard().openPlayback(outRate);

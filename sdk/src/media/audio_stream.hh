@@ -45,6 +45,10 @@ struct AudioStreamParams {
     int opusBitrate = 32000;
     std::string cname = "parlovox";
     std::shared_ptr<PacketFilter> outgoingFilter;
+    // Cancels the loudspeaker's echo in what the microphone picks up.
+    bool echoCancellation = false;
+    // SRTP; null for plain RTP.
+    std::shared_ptr<PacketProtection> protection;
 };
 
 // Told on the core's thread, through the EventSink; nothing is told once stop() returned.

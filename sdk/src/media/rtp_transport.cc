@@ -148,6 +148,11 @@ void RtpTransport::setOutgoingFilter(std::shared_ptr<PacketFilter> filter) {
     mFilter = std::move(filter);
 }
 
+void RtpTransport::setProtection(std::shared_ptr<PacketProtection> protection) {
+    std::lock_guard lock(mMutex);
+    mProtection = std::move(protection);
+}
+
 void RtpTransport::latchRtp(const SocketAddress &from) {
     std::lock_guard lock(mMutex);
     if (!(mRemoteRtp == from)) {
@@ -173,14 +178,24 @@ bool RtpTransport::send(int fd, const SocketAddress &to, const std::vector<uint8
     if (fd < 0 || !to.valid())
         return false;
     std::shared_ptr<PacketFilter> filter;
+    std::shared_ptr<PacketProtection> protection;
     {
         std::lock_guard lock(mMutex);
         filter = mFilter;
+        protection = mProtection;
     }
     if (filter && !filter->pass(packet.data(), packet.size(), rtcp))
         return true;
-    return sendto(fd, packet.data(), packet.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr *>(&to.storage),
-                  to.length) == static_cast<ssize_t>(packet.size());
+    const std::vector<uint8_t> *wire = &packet;
+    std::vector<uint8_t> protectedPacket;
+    if (protection) {
+        protectedPacket = packet;
+        if (!protection->protect(protectedPacket, rtcp))
+            return false;
+        wire = &protectedPacket;
+    }
+    return sendto(fd, wire->data(), wire->size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr *>(&to.storage),
+                  to.length) == static_cast<ssize_t>(wire->size());
 }
 
 RtpTransport::Received RtpTransport::receive(std::vector<uint8_t> &buffer, SocketAddress &from, int timeoutMs) {
@@ -197,6 +212,15 @@ RtpTransport::Received RtpTransport::receive(std::vector<uint8_t> &buffer, Socke
         if (got < 0)
             continue;
         buffer.resize(static_cast<size_t>(got));
+        std::shared_ptr<PacketProtection> protection;
+        {
+            std::lock_guard lock(mMutex);
+            protection = mProtection;
+        }
+        // RTCP multiplexed on the RTP port shows by its packet type (RFC 5761).
+        const bool rtcp = i == 1 || (buffer.size() >= 2 && buffer[1] >= 192 && buffer[1] <= 223);
+        if (protection && !protection->unprotect(buffer, rtcp))
+            return Received::Nothing;
         return i == 0 ? Received::Rtp : Received::Rtcp;
     }
     return Received::Nothing;

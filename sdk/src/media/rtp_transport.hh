@@ -18,6 +18,15 @@ public:
     virtual bool pass(const uint8_t *data, size_t size, bool rtcp) = 0;
 };
 
+// Turns packets into what goes on the wire and back (SRTP). protect may grow a packet; a packet that cannot be
+// protected is not sent, one that cannot be unprotected is dropped. Called from the stream's threads at once.
+class PacketProtection {
+public:
+    virtual ~PacketProtection() = default;
+    virtual bool protect(std::vector<uint8_t> &packet, bool rtcp) = 0;
+    virtual bool unprotect(std::vector<uint8_t> &packet, bool rtcp) = 0;
+};
+
 struct SocketAddress {
     sockaddr_storage storage{};
     socklen_t length = 0;
@@ -45,12 +54,14 @@ public:
     SocketAddress remoteRtp() const;
     SocketAddress remoteRtcp() const;
     void setOutgoingFilter(std::shared_ptr<PacketFilter> filter);
+    // Null: packets go as they are.
+    void setProtection(std::shared_ptr<PacketProtection> protection);
 
     bool sendRtp(const std::vector<uint8_t> &packet);
     bool sendRtcp(const std::vector<uint8_t> &packet);
 
     enum class Received { Nothing, Rtp, Rtcp };
-    // Waits up to timeoutMs for one datagram on either socket.
+    // Waits up to timeoutMs for one datagram on either socket; one that fails unprotection gives Nothing.
     Received receive(std::vector<uint8_t> &buffer, SocketAddress &from, int timeoutMs);
 
     // Symmetric RTP: answer where the peer's packets come from.
@@ -69,6 +80,7 @@ private:
     SocketAddress mRemoteRtp;
     SocketAddress mRemoteRtcp;
     std::shared_ptr<PacketFilter> mFilter;
+    std::shared_ptr<PacketProtection> mProtection;
 };
 
 } // namespace parlovox::media

@@ -15,7 +15,10 @@ std::string redactSecrets(std::string_view line) {
     static const std::regex header(R"(((?:proxy-)?authorization\s*:\s*)[^\r\n]*)", std::regex::icase);
     static const std::regex parameter(
         R"(((?:response|password|ha1|passwd|access_token|refresh_token)\s*=\s*)("[^"]*"|[^,\s]*))", std::regex::icase);
+    // SDES master keys of a=crypto lines.
+    static const std::regex inlineKey(R"((inline:)[^\s|;"]*)", std::regex::icase);
     std::string text = std::regex_replace(std::string(line), header, "$1<hidden>");
+    text = std::regex_replace(text, inlineKey, "$1<hidden>");
     return std::regex_replace(text, parameter, "$1<hidden>");
 }
 

@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <parlovox/account.hh>
-#include <parlovox/address.hh>
-#include <parlovox/auth_info.hh>
+#include <mutex>
+#include <regex>
+
 #include <parlovox/call_params.hh>
-#include <parlovox/factory.hh>
+#include <parlovox/logging.hh>
+#include <parlovox/payload_type.hh>
 
-#include <testpeers/kamailio.hh>
-
-#include "call/call_test_support.hh"
-#include "core/core_test_support.hh"
-#include "media/media_test_support.hh"
-#include "media/wav_file.hh"
+#include "call/call_party.hh"
 
 namespace parlovox::test {
 namespace {
@@ -19,85 +15,75 @@ namespace {
 using namespace std::chrono_literals;
 using State = Call::State;
 
-constexpr int Rate = 16000;
-
-// One side of the call: a core over its own folder whose file card plays toneHz (0: silence) and records what it
-// hears.
-struct Side {
-    Side(const testpeers::Kamailio &kamailio, const std::string &user, const std::string &password, double toneHz) {
-        const std::string input = folder.file("in.wav");
-        output = folder.file("out.wav");
-        media::writeWavFile(input, Rate, 1, toneHz > 0 ? makeTone(toneHz, Rate, 1.0) : std::vector<int16_t>(Rate));
-        core = makeCore(folder, "[sound]\ncapture_dev_id=File: file\nplayback_dev_id=File: file\n"
-                                "file_card_capture=" +
-                                    input + "\nfile_card_playback=" + output + "\n");
-        recorder = std::make_shared<CallEventRecorder>();
-        core->addListener(recorder);
-        core->start();
-        core->addAuthInfo(Factory::get()->createAuthInfo(user, "", password, "", "", kamailio.domain()));
-        auto params = core->createAccountParams();
-        params->setIdentityAddress(Factory::get()->createAddress("sip:" + user + "@" + kamailio.domain()));
-        params->setServerAddress(Factory::get()->createAddress(kamailio.proxyUri(testpeers::Transport::Udp)));
-        account = core->createAccount(params);
-        core->addAccount(account);
+// Keeps every log line written while it is registered.
+class LogCapture : public LoggingServiceListener {
+public:
+    void onLogMessageWritten(const std::shared_ptr<LoggingService> &, const std::string &, LogLevel,
+                             const std::string &message) override {
+        std::lock_guard lock(mutex);
+        text += message + "\n";
     }
-    ~Side() {
-        if (core->getGlobalState() == GlobalState::On)
-            core->stop();
+    std::string all() {
+        std::lock_guard lock(mutex);
+        return text;
     }
 
-    TempFolder folder;
-    std::string output;
-    std::shared_ptr<Core> core;
-    std::shared_ptr<CallEventRecorder> recorder;
-    std::shared_ptr<Account> account;
+private:
+    std::mutex mutex;
+    std::string text;
 };
 
-// Drives both cores until the condition holds or the time is up.
-bool both(Side &a, Side &b, const std::function<bool()> &condition, std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return condition();
-        a.core->iterate();
-        b.core->iterate();
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+struct AudioCase {
+    const char *name;
+    MediaEncryption encryption;
+};
 
-TEST(CallAudio, toneCrossesACallThroughTheProxy) {
+class CallAudioTest : public ::testing::TestWithParam<AudioCase> {};
+
+TEST_P(CallAudioTest, toneCrossesACallThroughTheProxy) {
+    const auto &c = GetParam();
+    auto logs = std::make_shared<LogCapture>();
+    LoggingService::get()->setLogLevel(LogLevel::Debug);
+    LoggingService::get()->addListener(logs);
+
     testpeers::Kamailio::Options options;
     options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
     options.transports = {testpeers::Transport::Udp};
     testpeers::Kamailio kamailio(options);
-    Side alice(kamailio, "alice", "alice-secret-1", 1000);
-    Side bob(kamailio, "bob", "bob-secret-2", 0);
-    ASSERT_TRUE(both(alice, bob, [&] {
-        return alice.account->getState() == RegistrationState::Ok && bob.account->getState() == RegistrationState::Ok;
-    })) << kamailio.log();
+    // Every SIP message goes to the log, session descriptions and their keys included.
+    const std::string settings =
+        "[sip]\nlog_messages=1\nmedia_encryption=" + std::to_string(static_cast<int>(c.encryption)) + "\n";
+    CallParty alice(kamailio, "alice", "alice-secret-1", 1000, settings);
+    CallParty bob(kamailio, "bob", "bob-secret-2", 0, settings);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return alice.registered() && bob.registered(); })) << kamailio.log();
 
     // The proxy challenges alice's INVITE: the call only goes through with the credentials answered.
-    auto call = alice.core->inviteAddressWithParams(Factory::get()->createAddress("sip:bob@" + kamailio.domain()),
-                                                    alice.core->createCallParams(nullptr));
+    auto call = alice.core->inviteAddressWithParams(bob.address(kamailio), alice.core->createCallParams(nullptr));
     ASSERT_TRUE(call);
-    ASSERT_TRUE(both(alice, bob, [&] { return bob.recorder->saw(State::IncomingReceived); }))
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return bob.recorder->saw(State::IncomingReceived); }))
         << describe(alice.recorder->states) << kamailio.log();
     auto incoming = bob.recorder->last();
     EXPECT_EQ(incoming->getRemoteAddress()->getUsername(), "alice");
     ASSERT_EQ(incoming->accept(), 0);
-    ASSERT_TRUE(both(alice, bob, [&] {
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] {
         return call->getState() == State::StreamsRunning && incoming->getState() == State::StreamsRunning;
     })) << describe(alice.recorder->states);
     EXPECT_EQ(call->getCurrentParams()->getUsedAudioPayloadType()->getMimeType(), "opus");
-    both(
-        alice, bob, [] { return false; }, 2s);
+    EXPECT_EQ(call->getCurrentParams()->getMediaEncryption(), c.encryption);
+    EXPECT_EQ(incoming->getCurrentParams()->getMediaEncryption(), c.encryption);
+    ASSERT_TRUE(incoming->getRemoteParams());
+    EXPECT_EQ(incoming->getRemoteParams()->getMediaEncryption(), c.encryption);
+    driveAll(
+        {&alice, &bob}, [] { return false; }, 2s);
     ASSERT_EQ(call->terminate(), 0);
-    ASSERT_TRUE(both(alice, bob,
-                     [&] { return call->getState() == State::Released && incoming->getState() == State::Released; }));
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] {
+        return call->getState() == State::Released && incoming->getState() == State::Released;
+    }));
     EXPECT_EQ(call->getCallLog()->getStatus(), Call::Status::Success);
     EXPECT_EQ(incoming->getCallLog()->getStatus(), Call::Status::Success);
     bob.core->stop();
+    LoggingService::get()->removeListener(logs);
+    LoggingService::get()->setLogLevel(LogLevel::Message);
 
     int rate = 0, channels = 0;
     std::vector<int16_t> heard;
@@ -109,7 +95,19 @@ TEST(CallAudio, toneCrossesACallThroughTheProxy) {
     const double other = goertzelPower(tail, static_cast<size_t>(rate), 1700, rate);
     EXPECT_GT(tone, 0.01);
     EXPECT_GT(tone, 100 * other);
+
+    // The offers and answers were logged, their keys never.
+    const std::string written = logs->all();
+    const bool encrypted = c.encryption == MediaEncryption::SRTP;
+    EXPECT_EQ(written.find("RTP/SAVP") != std::string::npos, encrypted);
+    EXPECT_EQ(written.find("a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:<hidden>") != std::string::npos, encrypted);
+    EXPECT_FALSE(std::regex_search(written, std::regex("inline:(?!<hidden>)")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CallAudioTest,
+                         ::testing::Values(AudioCase{"plain", MediaEncryption::None},
+                                           AudioCase{"srtp", MediaEncryption::SRTP}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace parlovox::test

@@ -10,8 +10,16 @@
 #include <testpeers/ports.hh>
 #include <testpeers/sipp.hh>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "call/call_test_support.hh"
+#include "call/sdes.hh"
 #include "core/core_test_support.hh"
+#include "media/srtp_session.hh"
 
 namespace parlovox::test {
 namespace {
@@ -56,6 +64,12 @@ protected:
         return options;
     }
 
+    // New calls ask for SRTP and refuse to go without it.
+    void requireSrtp() {
+        core->setMediaEncryption(MediaEncryption::SRTP);
+        core->setMediaEncryptionMandatory(true);
+    }
+
     bool waitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 8s) {
         return iterateUntil(core, condition, timeout);
     }
@@ -71,6 +85,76 @@ protected:
     std::shared_ptr<Account> account;
 };
 
+// A plain UDP socket on 127.0.0.1 standing for the peer's media: sees what the engine sends, sends it packets.
+class UdpPeer {
+public:
+    UdpPeer() {
+        mFd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(mFd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+            ::getsockname(mFd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            mPort = ntohs(address.sin_port);
+    }
+    ~UdpPeer() { ::close(mFd); }
+    UdpPeer(const UdpPeer &) = delete;
+    UdpPeer &operator=(const UdpPeer &) = delete;
+
+    int port() const { return mPort; }
+    // One datagram, or nothing within the time-out; from is where it came from.
+    std::optional<std::vector<uint8_t>> receive(std::chrono::milliseconds timeout) {
+        pollfd watched{mFd, POLLIN, 0};
+        if (::poll(&watched, 1, static_cast<int>(timeout.count())) <= 0)
+            return std::nullopt;
+        std::vector<uint8_t> data(2048);
+        socklen_t length = sizeof from;
+        const auto size = ::recvfrom(mFd, data.data(), data.size(), 0, reinterpret_cast<sockaddr *>(&from), &length);
+        if (size < 0)
+            return std::nullopt;
+        data.resize(static_cast<size_t>(size));
+        return data;
+    }
+    void sendBack(const std::vector<uint8_t> &data) {
+        ::sendto(mFd, data.data(), data.size(), 0, reinterpret_cast<const sockaddr *>(&from), sizeof from);
+    }
+
+    sockaddr_in from{};
+
+private:
+    int mFd = -1;
+    int mPort = 0;
+};
+
+// An RFC 4733 event packet: 12 bytes of RTP header, then event, end bit and volume, duration.
+std::vector<uint8_t> telephoneEventPacket(int payloadType, bool marker, uint16_t sequence, uint32_t timestamp,
+                                          int event, bool end, uint16_t duration) {
+    const uint32_t ssrc = 0x5eed1234;
+    return {0x80,
+            static_cast<uint8_t>((marker ? 0x80 : 0) | payloadType),
+            static_cast<uint8_t>(sequence >> 8),
+            static_cast<uint8_t>(sequence),
+            static_cast<uint8_t>(timestamp >> 24),
+            static_cast<uint8_t>(timestamp >> 16),
+            static_cast<uint8_t>(timestamp >> 8),
+            static_cast<uint8_t>(timestamp),
+            static_cast<uint8_t>(ssrc >> 24),
+            static_cast<uint8_t>(ssrc >> 16),
+            static_cast<uint8_t>(ssrc >> 8),
+            static_cast<uint8_t>(ssrc),
+            static_cast<uint8_t>(event),
+            static_cast<uint8_t>((end ? 0x80 : 0) | 10),
+            static_cast<uint8_t>(duration >> 8),
+            static_cast<uint8_t>(duration)};
+}
+
+class DtmfRecorder : public CallListener {
+public:
+    void onDtmfReceived(const std::shared_ptr<Call> &, int dtmf) override { digits += static_cast<char>(dtmf); }
+    std::string digits;
+};
+
 enum class Act { HangUpWhenRunning, CancelWhenRinging, Nothing };
 
 struct OutgoingCase {
@@ -80,6 +164,7 @@ struct OutgoingCase {
     std::vector<State> states;
     Reason reason;
     Call::Status status;
+    bool requireSrtp = false;
 };
 
 class OutgoingCallTest : public CallSignallingTest, public ::testing::WithParamInterface<OutgoingCase> {};
@@ -88,6 +173,8 @@ TEST_P(OutgoingCallTest, followsStatesAndLogsOutcome) {
     const auto &c = GetParam();
     // The challenge scenario wants alice's credentials for its realm.
     core->addAuthInfo(Factory::get()->createAuthInfo("alice", "", "call-secret-7", "", "calls.test", ""));
+    if (c.requireSrtp)
+        requireSrtp();
     testpeers::Sipp peer(sippOptions(c.scenario));
     ASSERT_TRUE(peer.waitListening(5s));
 
@@ -161,7 +248,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    {State::OutgoingInit, State::OutgoingProgress, State::Connected,
                                     State::StreamsRunning, State::End, State::Released},
                                    Reason::None,
-                                   Call::Status::Success}),
+                                   Call::Status::Success},
+                      // Our offer asked for SRTP; the peer answered in the clear.
+                      OutgoingCase{"plainAnswerRefused",
+                                   "answer.xml",
+                                   Act::Nothing,
+                                   {State::OutgoingInit, State::OutgoingProgress, State::OutgoingRinging,
+                                    State::Connected, State::Error, State::Released},
+                                   Reason::NotAcceptable,
+                                   Call::Status::Success,
+                                   true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 enum class Answer { Accept, Decline, Busy, LetRing };
@@ -174,12 +270,21 @@ struct IncomingCase {
     Reason reason;
     Call::Status status;
     int missed;
+    // sip/incoming_call_timeout for the case; 0 keeps the default.
+    int ringSeconds = 0;
+    bool requireSrtp = false;
+    // What an answered call ran with.
+    MediaEncryption encryption = MediaEncryption::None;
 };
 
 class IncomingCallTest : public CallSignallingTest, public ::testing::WithParamInterface<IncomingCase> {};
 
 TEST_P(IncomingCallTest, isAnsweredAsAskedAndLogged) {
     const auto &c = GetParam();
+    if (c.ringSeconds > 0)
+        core->getConfig()->setInt("sip", "incoming_call_timeout", c.ringSeconds);
+    if (c.requireSrtp)
+        requireSrtp();
     auto options = sippOptions(c.scenario);
     options.target = "127.0.0.1:" + std::to_string(sipPort);
     testpeers::Sipp peer(options);
@@ -213,42 +318,84 @@ TEST_P(IncomingCallTest, isAnsweredAsAskedAndLogged) {
     EXPECT_EQ(call->getCallLog()->getStatus(), c.status);
     EXPECT_EQ(call->getCallLog()->getDir(), Call::Dir::Incoming);
     EXPECT_EQ(call->getCallLog()->getRemoteAddress()->getUsername(), "caller");
+    if (c.answer == Answer::Accept) {
+        EXPECT_EQ(call->getCurrentParams()->getMediaEncryption(), c.encryption);
+    }
     EXPECT_EQ(core->getMissedCallsCount(), c.missed);
     core->resetMissedCallsCount();
     EXPECT_EQ(core->getMissedCallsCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IncomingCallTest,
-                         ::testing::Values(IncomingCase{"accepted",
-                                                        "call.xml",
-                                                        Answer::Accept,
-                                                        {State::IncomingReceived, State::Connected,
-                                                         State::StreamsRunning, State::End, State::Released},
-                                                        Reason::None,
-                                                        Call::Status::Success,
-                                                        0},
-                                           IncomingCase{"declined",
-                                                        "declined.xml",
-                                                        Answer::Decline,
-                                                        {State::IncomingReceived, State::End, State::Released},
-                                                        Reason::Declined,
-                                                        Call::Status::Declined,
-                                                        0},
-                                           IncomingCase{"refusedBusy",
-                                                        "busy_here.xml",
-                                                        Answer::Busy,
-                                                        {State::IncomingReceived, State::End, State::Released},
-                                                        Reason::Busy,
-                                                        Call::Status::Declined,
-                                                        0},
-                                           IncomingCase{"cancelledByCaller",
-                                                        "cancel.xml",
-                                                        Answer::LetRing,
-                                                        {State::IncomingReceived, State::End, State::Released},
-                                                        Reason::None,
-                                                        Call::Status::Missed,
-                                                        1}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IncomingCallTest,
+    ::testing::Values(
+        IncomingCase{"accepted",
+                     "call.xml",
+                     Answer::Accept,
+                     {State::IncomingReceived, State::Connected, State::StreamsRunning, State::End, State::Released},
+                     Reason::None,
+                     Call::Status::Success,
+                     0},
+        IncomingCase{"declined",
+                     "declined.xml",
+                     Answer::Decline,
+                     {State::IncomingReceived, State::End, State::Released},
+                     Reason::Declined,
+                     Call::Status::Declined,
+                     0},
+        IncomingCase{"refusedBusy",
+                     "busy_here.xml",
+                     Answer::Busy,
+                     {State::IncomingReceived, State::End, State::Released},
+                     Reason::Busy,
+                     Call::Status::Declined,
+                     0},
+        IncomingCase{"cancelledByCaller",
+                     "cancel.xml",
+                     Answer::LetRing,
+                     {State::IncomingReceived, State::End, State::Released},
+                     Reason::None,
+                     Call::Status::Missed,
+                     1},
+        IncomingCase{"notAnsweredInTime",
+                     "unanswered.xml",
+                     Answer::LetRing,
+                     {State::IncomingReceived, State::End, State::Released},
+                     Reason::NotAnswered,
+                     Call::Status::Missed,
+                     1,
+                     1},
+        // Hold with sendonly and with inactive, a resume and a plain update,
+        // each told as the caller's re-INVITE arrives.
+        IncomingCase{"heldAndUpdatedByCaller",
+                     "held_by_caller.xml",
+                     Answer::Accept,
+                     {State::IncomingReceived, State::Connected, State::StreamsRunning, State::PausedByRemote,
+                      State::UpdatedByRemote, State::StreamsRunning, State::UpdatedByRemote, State::StreamsRunning,
+                      State::PausedByRemote, State::End, State::Released},
+                     Reason::None,
+                     Call::Status::Success,
+                     0},
+        IncomingCase{"encryptedOfferAccepted",
+                     "call_srtp.xml",
+                     Answer::Accept,
+                     {State::IncomingReceived, State::Connected, State::StreamsRunning, State::End, State::Released},
+                     Reason::None,
+                     Call::Status::Success,
+                     0,
+                     0,
+                     false,
+                     MediaEncryption::SRTP},
+        IncomingCase{"plainOfferRefusedWhenSrtpRequired",
+                     "plain_refused.xml",
+                     Answer::LetRing,
+                     {State::IncomingReceived, State::Error, State::Released},
+                     Reason::NotAcceptable,
+                     Call::Status::Missed,
+                     1,
+                     0,
+                     true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CallSignallingTest, pausesAndResumesWithReinvites) {
     testpeers::Sipp peer(sippOptions("hold.xml"));
@@ -277,6 +424,147 @@ TEST_F(CallSignallingTest, pausesAndResumesWithReinvites) {
                                       State::Resuming,       State::StreamsRunning,   State::End,
                                       State::Released};
     EXPECT_EQ(recorder->states, expected) << describe(recorder->states);
+}
+
+TEST_F(CallSignallingTest, sendsAndReceivesDtmfAsTelephoneEvents) {
+    UdpPeer media;
+    ASSERT_GT(media.port(), 0);
+    auto options = sippOptions("answer_media_at_test.xml");
+    options.keys["rtp_port"] = std::to_string(media.port());
+    testpeers::Sipp peer(options);
+    ASSERT_TRUE(peer.waitListening(5s));
+    auto call = core->inviteAddressWithParams(
+        Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())), nullptr);
+    ASSERT_TRUE(call);
+    auto listener = std::make_shared<DtmfRecorder>();
+    call->addListener(listener);
+    ASSERT_TRUE(waitFor([&] { return call->getState() == State::StreamsRunning; })) << describe(recorder->states);
+
+    // Only 0-9, *, # and A-D are keys; nothing else is sent.
+    for (char key : {'+', '\0', 'E', 'a', ' '})
+        EXPECT_EQ(call->sendDtmf(key), -1) << static_cast<int>(key);
+    ASSERT_EQ(call->sendDtmf('7'), 0);
+    ASSERT_EQ(call->sendDtmf('#'), 0);
+
+    // The peer sees payload 101 (the answer's telephone-event), one event per key, each closed by its end bit.
+    std::vector<int> ended;
+    std::vector<uint32_t> endedAt;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (ended.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        core->iterate();
+        const auto packet = media.receive(20ms);
+        if (!packet || packet->size() < 12)
+            continue;
+        const int payloadType = (*packet)[1] & 0x7f;
+        if (payloadType != 101)
+            continue;
+        ASSERT_EQ(packet->size(), 16u);
+        const uint32_t timestamp =
+            static_cast<uint32_t>((*packet)[4]) << 24 | (*packet)[5] << 16 | (*packet)[6] << 8 | (*packet)[7];
+        const bool end = (*packet)[13] & 0x80;
+        if (end && (endedAt.empty() || endedAt.back() != timestamp)) {
+            ended.push_back((*packet)[12]);
+            endedAt.push_back(timestamp);
+        }
+    }
+    EXPECT_EQ(ended, (std::vector<int>{7, 11}));
+
+    // Events the peer sends (with retransmitted end packets) are each told once, on the call and on the core.
+    uint16_t sequence = 100;
+    uint32_t timestamp = 8000;
+    for (int event : {3, 15}) {
+        for (int i = 0; i < 3; ++i)
+            media.sendBack(telephoneEventPacket(101, i == 0, sequence++, timestamp, event, false, 160 * (i + 1)));
+        for (int i = 0; i < 3; ++i)
+            media.sendBack(telephoneEventPacket(101, false, sequence++, timestamp, event, true, 640));
+        timestamp += 1600;
+    }
+    EXPECT_TRUE(waitFor([&] { return recorder->dtmfs.size() >= 2; })) << recorder->dtmfs;
+    iterateFor(core, 200ms);
+    EXPECT_EQ(recorder->dtmfs, "3D");
+    EXPECT_EQ(listener->digits, "3D");
+
+    call->terminate();
+    ASSERT_TRUE(released(call));
+    const auto result = peer.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+}
+
+TEST_F(CallSignallingTest, encryptsWhatItSendsAndDropsWhatIsNotEncrypted) {
+    requireSrtp();
+    UdpPeer media;
+    ASSERT_GT(media.port(), 0);
+    std::vector<uint8_t> peerKey(media::SrtpKeyLength);
+    for (size_t i = 0; i < peerKey.size(); ++i)
+        peerKey[i] = static_cast<uint8_t>(i * 7 + 3);
+    auto options = sippOptions("answer_srtp_media_at_test.xml");
+    options.keys["rtp_port"] = std::to_string(media.port());
+    options.keys["srtp_key"] = call::base64Encode(peerKey);
+    testpeers::Sipp peer(options);
+    ASSERT_TRUE(peer.waitListening(5s));
+    auto call = core->inviteAddressWithParams(
+        Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())), nullptr);
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(waitFor([&] { return call->getState() == State::StreamsRunning; })) << peer.wait().describe();
+    EXPECT_EQ(call->getCurrentParams()->getMediaEncryption(), MediaEncryption::SRTP);
+    EXPECT_EQ(call->getRemoteParams()->getMediaEncryption(), MediaEncryption::SRTP);
+
+    // 20 ms of PCMU is 160 bytes: an SRTP packet carries the 10-byte tag after them.
+    std::optional<std::vector<uint8_t>> audio;
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (!audio && std::chrono::steady_clock::now() < deadline) {
+        core->iterate();
+        auto packet = media.receive(20ms);
+        if (packet && packet->size() > 12 && ((*packet)[1] & 0x7f) == 0)
+            audio = packet;
+    }
+    ASSERT_TRUE(audio);
+    EXPECT_EQ(audio->size(), 12u + 160u + 10u);
+
+    // A plain event is dropped; the same event protected with the answer's key is heard.
+    auto protection = media::SrtpSession::create(media::SrtpSuite::AesCm128HmacSha1_80, peerKey,
+                                                 std::vector<uint8_t>(media::SrtpKeyLength, 1));
+    ASSERT_TRUE(protection);
+    uint16_t sequence = 10;
+    uint32_t timestamp = 16000;
+    for (const bool encrypted : {false, true}) {
+        const int event = encrypted ? 2 : 1;
+        for (int i = 0; i < 4; ++i) {
+            auto packet = telephoneEventPacket(101, i == 0, sequence++, timestamp, event, i == 3, 160 * (i + 1));
+            if (encrypted) {
+                ASSERT_TRUE(protection->protect(packet, false));
+            }
+            media.sendBack(packet);
+        }
+        timestamp += 1600;
+    }
+    EXPECT_TRUE(waitFor([&] { return !recorder->dtmfs.empty(); }));
+    iterateFor(core, 100ms);
+    EXPECT_EQ(recorder->dtmfs, "2");
+
+    call->terminate();
+    ASSERT_TRUE(released(call));
+    const auto result = peer.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+}
+
+TEST_F(CallSignallingTest, sendsAndReceivesDtmfAsSipInfo) {
+    core->getConfig()->setBool("sip", "use_info_dtmf", true);
+    testpeers::Sipp peer(sippOptions("dtmf_info.xml"));
+    ASSERT_TRUE(peer.waitListening(5s));
+    auto call = core->inviteAddressWithParams(
+        Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())), nullptr);
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(waitFor([&] { return call->getState() == State::StreamsRunning; })) << describe(recorder->states);
+    EXPECT_EQ(call->sendDtmf('+'), -1);
+    // The peer checks our INFO carries Signal=5, then sends its own "#".
+    ASSERT_EQ(call->sendDtmf('5'), 0);
+    EXPECT_TRUE(waitFor([&] { return !recorder->dtmfs.empty(); })) << peer.wait().describe();
+    EXPECT_EQ(recorder->dtmfs, "#");
+    call->terminate();
+    ASSERT_TRUE(released(call));
+    const auto result = peer.wait();
+    EXPECT_TRUE(result.success) << result.describe();
 }
 
 TEST_F(CallSignallingTest, refusesBadDtmfAndCustomHeaders) {
