@@ -207,8 +207,6 @@ public:
     void enableVideoDisplay(bool enabled);
     bool ipv6Enabled() const;
     void enableIpv6(bool enabled);
-    bool echoCancellationEnabled() const;
-    void enableEchoCancellation(bool enabled);
     bool callToneIndicationsEnabled() const;
     void enableCallToneIndications(bool enabled);
     // -1: never download received files by themselves; 0: always; n: up to n bytes.

@@ -196,14 +196,6 @@ void Core::enableIpv6(bool enabled) {
     setConfigInt(*this, "sip", "use_ipv6", enabled);
 }
 
-bool Core::echoCancellationEnabled() const {
-    return configInt(*this, "sound", "echocancellation", 1) != 0;
-}
-
-void Core::enableEchoCancellation(bool enabled) {
-    setConfigInt(*this, "sound", "echocancellation", enabled);
-}
-
 bool Core::callToneIndicationsEnabled() const {
     return configInt(*this, "sound", "tone_indications", 1) != 0;
 }
