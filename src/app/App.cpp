@@ -15,6 +15,7 @@
 #include "models/logger/QtLogger.hpp"
 
 #include "cores/login/LoginPage.hpp"
+#include "cores/register/RegisterPage.hpp"
 #include "models/crash/CrashReporter.hpp"
 #include "tools/DashRectangle.hpp"
 #include "tools/DesktopTools.hpp"
@@ -291,6 +292,12 @@ void App::initCppInterfaces() {
         QJSEngine::setObjectOwnership(page, QJSEngine::CppOwnership);
         return page;
     });
+    qmlRegisterSingletonType<RegisterPage>("Parlovox", 1, 0, "RegisterPageCpp",
+                                           [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                               static RegisterPage *page = new RegisterPage();
+                                               QJSEngine::setObjectOwnership(page, QJSEngine::CppOwnership);
+                                               return page;
+                                           });
 }
 
 void App::setSelf(QSharedPointer<App> self) {

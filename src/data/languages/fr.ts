@@ -284,6 +284,18 @@
         <source>assistant_account_login_error</source>
         <translation>Erreur durant la connexion</translation>
     </message>
+    <message>
+        <source>assistant_account_creation_timeout</source>
+        <translation>Le compte n'a pas été validé à temps. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_validation_page_error</source>
+        <translation>Le service de comptes a fourni une adresse non sécurisée pour sa page de validation.</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_address_error</source>
+        <translation>Le service de comptes a renvoyé une adresse inutilisable : %1</translation>
+    </message>
 </context>
 <context>
     <name>LoginPage</name>
