@@ -6,6 +6,9 @@
 #include "VariantList.hpp"
 #include "VariantObject.hpp"
 #include "cores/account/AccountCore.hpp"
+#include "cores/account/AccountDeviceCore.hpp"
+#include "cores/account/AccountDeviceGui.hpp"
+#include "cores/account/AccountDeviceProxy.hpp"
 #include "cores/account/AccountGui.hpp"
 #include "cores/account/AccountProxy.hpp"
 #include "models/account/ParlovoxEnums.hpp"
@@ -269,11 +272,14 @@ void App::initCppInterfaces() {
 
     qmlRegisterType<VariantList>("Parlovox", 1, 0, "VariantList");
     qmlRegisterType<AccountProxy>("Parlovox", 1, 0, "AccountProxy");
+    qmlRegisterType<AccountDeviceProxy>("Parlovox", 1, 0, "AccountDeviceProxy");
 
     // Without a default constructor: QML receives them from native code but never creates one.
     qmlRegisterType<VariantObject>("Parlovox", 1, 0, "VariantObject");
     qmlRegisterType<AccountGui>("Parlovox", 1, 0, "AccountGui");
+    qmlRegisterType<AccountDeviceGui>("Parlovox", 1, 0, "AccountDeviceGui");
     registerUncreatableType<AccountCore>("AccountCore");
+    registerUncreatableType<AccountDeviceCore>("AccountDeviceCore");
     registerUncreatableType<RequestDialog>("RequestDialog");
     ParlovoxEnums::registerMetaTypes();
     qmlRegisterUncreatableMetaObject(ParlovoxEnums::staticMetaObject, "Parlovox", 1, 0, "ParlovoxEnums",

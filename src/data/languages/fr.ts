@@ -298,6 +298,13 @@
     </message>
 </context>
 <context>
+    <name>AccountDeviceList</name>
+    <message>
+        <source>manage_account_no_device_found_error_message</source>
+        <translation>Erreur lors de la récupération des appareils</translation>
+    </message>
+</context>
+<context>
     <name>LoginPage</name>
     <message>
         <source>default_account_connection_state_error_toast</source>
