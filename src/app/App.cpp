@@ -6,6 +6,9 @@
 #include "VariantList.hpp"
 #include "VariantObject.hpp"
 #include "cores/account/AccountCore.hpp"
+#include "cores/account/AccountDeviceCore.hpp"
+#include "cores/account/AccountDeviceGui.hpp"
+#include "cores/account/AccountDeviceProxy.hpp"
 #include "cores/account/AccountGui.hpp"
 #include "cores/account/AccountProxy.hpp"
 #include "models/cli/CliModel.hpp"
@@ -15,6 +18,7 @@
 #include "models/setting/SettingsModel.hpp"
 
 #include "cores/login/LoginPage.hpp"
+#include "cores/register/RegisterPage.hpp"
 #include "models/crash/CrashReporter.hpp"
 #include "tools/CallbackHelper.hpp"
 #include "tools/Constants.hpp"
@@ -298,11 +302,14 @@ void App::initCppInterfaces() {
 
     qmlRegisterType<VariantList>("Parlovox", 1, 0, "VariantList");
     qmlRegisterType<AccountProxy>("Parlovox", 1, 0, "AccountProxy");
+    qmlRegisterType<AccountDeviceProxy>("Parlovox", 1, 0, "AccountDeviceProxy");
 
     // Without a default constructor: QML receives them from native code but never creates one.
     qmlRegisterType<VariantObject>("Parlovox", 1, 0, "VariantObject");
     qmlRegisterType<AccountGui>("Parlovox", 1, 0, "AccountGui");
+    qmlRegisterType<AccountDeviceGui>("Parlovox", 1, 0, "AccountDeviceGui");
     registerUncreatableType<AccountCore>("AccountCore");
+    registerUncreatableType<AccountDeviceCore>("AccountDeviceCore");
     registerUncreatableType<RequestDialog>("RequestDialog");
 
     qmlRegisterType<DashRectangle>("Parlovox", 1, 0, "DashRectangle");
@@ -321,6 +328,12 @@ void App::initCppInterfaces() {
         QJSEngine::setObjectOwnership(page, QJSEngine::CppOwnership);
         return page;
     });
+    qmlRegisterSingletonType<RegisterPage>("Parlovox", 1, 0, "RegisterPageCpp",
+                                           [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                               static RegisterPage *page = new RegisterPage();
+                                               QJSEngine::setObjectOwnership(page, QJSEngine::CppOwnership);
+                                               return page;
+                                           });
     qmlRegisterSingletonType<EnumsToString>(
         "EnumsToStringCpp", 1, 0, "EnumsToStringCpp",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new EnumsToString(engine); });

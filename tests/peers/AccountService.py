@@ -18,6 +18,7 @@ service issued. Errors: {"message", "errors": {field: [texts]}}.
 POST /oauth/token (form): grant_type=refresh_token with refresh_token and client_id -> new tokens.
 
 For the tests: GET /control/outbox (codes sent), GET /control/requests (what came in, without secrets).
+--validation-base URL: where validation pages claim to be (default: this service), for refused addresses.
 --seed FILE: {"accounts": [{"username", "password", "devices": [...]}],
               "access_tokens": {token: username},
               "refresh_tokens": {token: {"client_id", "username", "access_token", "expires_in", "refresh_token"}}}
@@ -73,7 +74,7 @@ def parse_digest(value):
     return fields
 
 
-def make_handler(state, base_url):
+def make_handler(state, base_url, validation_base):
     class Handler(http.server.BaseHTTPRequestHandler):
         def log_message(self, fmt, *args):
             sys.stdout.write("%s %s\n" % (self.command, self.path))
@@ -210,7 +211,7 @@ def make_handler(state, base_url):
         def request_token(self, _body):
             token = secrets.token_hex(8)
             state.request_tokens[token] = False
-            self.answer(201, {"token": token, "validation_url": f"{base_url}/validate/{token}"})
+            self.answer(201, {"token": token, "validation_url": f"{validation_base}/validate/{token}"})
 
         def creation_token(self, body):
             token = body.get("request_token")
@@ -297,6 +298,7 @@ def main():
     parser.add_argument("--seed")
     parser.add_argument("--cert")
     parser.add_argument("--key")
+    parser.add_argument("--validation-base")
     args = parser.parse_args()
     seed = {}
     if args.seed:
@@ -312,7 +314,8 @@ def main():
         scheme = "https"
     port = server.server_address[1]
     state = State(args.domain, seed)
-    server.RequestHandlerClass = make_handler(state, f"{scheme}://127.0.0.1:{port}")
+    base_url = f"{scheme}://127.0.0.1:{port}"
+    server.RequestHandlerClass = make_handler(state, base_url, args.validation_base or base_url)
     for name, value in seed.get("access_tokens", {}).items():
         state.access_tokens[name] = value
     temporary = args.port_file + ".tmp"

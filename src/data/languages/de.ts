@@ -1235,6 +1235,25 @@
         <source>assistant_account_login_error</source>
         <translation>Fehler bei der Verbindung</translation>
     </message>
+    <message>
+        <source>assistant_account_creation_timeout</source>
+        <translation>Das Konto wurde nicht rechtzeitig bestätigt. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_validation_page_error</source>
+        <translation>Der Kontodienst hat eine unsichere Adresse für seine Bestätigungsseite geliefert.</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_address_error</source>
+        <translation>Der Kontodienst hat eine unbrauchbare Adresse geliefert: %1</translation>
+    </message>
+</context>
+<context>
+    <name>AccountDeviceList</name>
+    <message>
+        <source>manage_account_no_device_found_error_message</source>
+        <translation>Fehler beim Abrufen der Geräte</translation>
+    </message>
 </context>
 <context>
     <name>LoginPage</name>

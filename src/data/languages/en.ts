@@ -1325,6 +1325,25 @@
         <source>assistant_account_login_error</source>
         <translation>Error during connection</translation>
     </message>
+    <message>
+        <source>assistant_account_creation_timeout</source>
+        <translation>The account was not validated in time. Please try again.</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_validation_page_error</source>
+        <translation>The account service gave an unsafe address for its validation page.</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_address_error</source>
+        <translation>The account service returned an unusable address: %1</translation>
+    </message>
+</context>
+<context>
+    <name>AccountDeviceList</name>
+    <message>
+        <source>manage_account_no_device_found_error_message</source>
+        <translation>Error retrieving devices</translation>
+    </message>
 </context>
 <context>
     <name>LoginPage</name>

@@ -1325,6 +1325,25 @@
         <source>assistant_account_login_error</source>
         <translation>Erreur durant la connexion</translation>
     </message>
+    <message>
+        <source>assistant_account_creation_timeout</source>
+        <translation>Le compte n'a pas été validé à temps. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_validation_page_error</source>
+        <translation>Le service de comptes a fourni une adresse non sécurisée pour sa page de validation.</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_address_error</source>
+        <translation>Le service de comptes a renvoyé une adresse inutilisable : %1</translation>
+    </message>
+</context>
+<context>
+    <name>AccountDeviceList</name>
+    <message>
+        <source>manage_account_no_device_found_error_message</source>
+        <translation>Erreur lors de la récupération des appareils</translation>
+    </message>
 </context>
 <context>
     <name>LoginPage</name>

@@ -1,20 +1,28 @@
 #include "AccountManager.hpp"
 
+#include "OIDCModel.hpp"
 #include "Thread.hpp"
+#include "models/account/AccountManagerServicesModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/core/ServiceDefaults.hpp"
+#include "models/tool/ToolModel.hpp"
 
 #include <QDebug>
+#include <QDesktopServices>
 #include <QFile>
 #include <QPointer>
 #include <QScopedPointer>
 #include <QTemporaryFile>
 
+#include <utility>
+
 #include <parlovox/account.hh>
+#include <parlovox/account_manager_services.hh>
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
+#include <parlovox/dictionary.hh>
 #include <parlovox/factory.hh>
 
 namespace {
@@ -29,6 +37,14 @@ QString toQt(const std::string &text) {
 QString defaultDomain(const std::shared_ptr<parlovox::Core> &core) {
     return toQt(core->getConfig()->getString("app", "default_domain", ServiceDefaults::Domain));
 }
+
+int pollSetting(const char *key, int fallback) {
+    auto core = CoreModel::getInstance()->getCore();
+    auto config = core ? core->getConfig() : nullptr;
+    return config ? config->getInt(AccountManager::PollSection, key, fallback) : fallback;
+}
+
+using RequestType = parlovox::AccountManagerServicesRequest::Type;
 } // namespace
 
 // Relays the registration events of the account being signed in; the engine holds it while it listens.
@@ -48,6 +64,11 @@ private:
 
 AccountManager::AccountManager(QObject *parent) : QObject(parent) {
     Thread::mustBeInParlovoxThread(getClassName());
+    mPollTimer.setSingleShot(true);
+    connect(&mPollTimer, &QTimer::timeout, this, [this]() {
+        if (auto model = servicesModel())
+            model->convertCreationRequestTokenIntoCreationToken(toStd(mRequestToken));
+    });
 }
 
 AccountManager::~AccountManager() {
@@ -219,4 +240,214 @@ void AccountManager::onRegistrationStateChanged(const std::shared_ptr<parlovox::
         }
     }
     emit registrationStateChanged(state, account->getError(), text);
+}
+
+std::shared_ptr<AccountManagerServicesModel> AccountManager::servicesModel() {
+    if (!mAccountManagerServicesModel)
+        mAccountManagerServicesModel = AccountManagerServicesModel::create();
+    return mAccountManagerServicesModel;
+}
+
+QString AccountManager::requestTokenOf(const QString &validationUrl) {
+    return validationUrl.mid(validationUrl.lastIndexOf('/') + 1);
+}
+
+QString AccountManager::loggableValidationUrl(const QString &validationUrl) {
+    const auto slash = validationUrl.lastIndexOf('/');
+    return slash < 0 ? QString() : validationUrl.left(slash + 1);
+}
+
+bool AccountManager::isPolling() const {
+    return mPolling;
+}
+
+bool AccountManager::stopPolling() {
+    mPollTimer.stop();
+    return std::exchange(mPolling, false);
+}
+
+void AccountManager::registerNewAccount(const QString &username, const QString &password, RegisterType type,
+                                        const QString &registerAddress, QString lastToken) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    auto model = servicesModel();
+    connect(model.get(), &AccountManagerServicesModel::requestSuccessfull, this,
+            [this, username, password, type, registerAddress](const auto &request, const std::string &data) {
+                onCreationRequestSucceeded(request, data, username, password, type, registerAddress);
+            });
+    connect(model.get(), &AccountManagerServicesModel::requestError, this,
+            [this](const auto &request, int, const std::string &errorMessage, const auto &parameterErrors) {
+                onCreationRequestFailed(request, errorMessage, parameterErrors);
+            });
+    if (lastToken.isEmpty()) {
+        model->requestToken();
+    } else {
+        emit tokenConversionSucceed(lastToken);
+        createAccountWithToken(username, password, lastToken);
+    }
+}
+
+void AccountManager::createAccountWithToken(const QString &username, const QString &password, const QString &token) {
+    servicesModel()->createNewAccountUsingToken(toStd(username), toStd(password), toStd(token), PasswordAlgorithm);
+}
+
+void AccountManager::startPolling(const QString &requestToken) {
+    mRequestToken = requestToken;
+    mPolling = true;
+    mPollDeadline.setRemainingTime(pollSetting(PollLimitKey, DefaultPollLimitMs));
+    mPollTimer.setInterval(pollSetting(PollIntervalKey, DefaultPollIntervalMs));
+    mPollTimer.start();
+}
+
+void AccountManager::onCreationRequestSucceeded(
+    const std::shared_ptr<const parlovox::AccountManagerServicesRequest> &request, const std::string &data,
+    const QString &username, const QString &password, RegisterType type, const QString &registerAddress) {
+    if (!request)
+        return;
+    const QString text = toQt(data);
+    switch (request->getType()) {
+    case RequestType::AccountCreationRequestToken: {
+        qInfo().noquote() << log().arg(QStringLiteral("request token succeed %1").arg(loggableValidationUrl(text)));
+        if (!OIDCModel::isSecureEndpoint(QUrl(text))) {
+            qWarning().noquote() << log().arg(
+                QStringLiteral("refusing the validation page at %1").arg(loggableValidationUrl(text)));
+            emit registerNewAccountFailed(tr("assistant_account_creation_validation_page_error"));
+            return;
+        }
+        QDesktopServices::openUrl(QUrl(text));
+        startPolling(requestTokenOf(text));
+        break;
+    }
+    case RequestType::AccountCreationTokenFromAccountCreationRequestToken:
+        qInfo().noquote() << log().arg(QStringLiteral("request token conversion succeed"));
+        if (!stopPolling())
+            break;
+        emit tokenConversionSucceed(text);
+        createAccountWithToken(username, password, text);
+        break;
+    case RequestType::CreateAccountUsingToken: {
+        mCreatedSipAddress = text;
+        auto address = ToolModel::interpretUrl(text);
+        if (!address) {
+            qWarning().noquote() << log().arg(QStringLiteral("unusable address of the new account: %1").arg(text));
+            emit registerNewAccountFailed(tr("assistant_account_creation_address_error").arg(text));
+            return;
+        }
+        auto core = CoreModel::getInstance()->getCore();
+        core->addAuthInfo(parlovox::Factory::get()->createAuthInfo(toStd(username), "", toStd(password), "", "",
+                                                                   address->getDomain()));
+        if (type == Email) {
+            qInfo().noquote() << log().arg(
+                QStringLiteral("creation succeed, email verification %1").arg(registerAddress));
+            servicesModel()->sendEmailLinkingCodeByEmail(address, toStd(registerAddress));
+        } else {
+            qInfo().noquote() << log().arg(
+                QStringLiteral("creation succeed, sms verification %1").arg(registerAddress));
+            servicesModel()->sendPhoneNumberLinkingCodeBySms(address, toStd(registerAddress));
+        }
+        break;
+    }
+    case RequestType::SendEmailLinkingCodeByEmail:
+    case RequestType::SendPhoneNumberLinkingCodeBySms: {
+        qInfo().noquote() << log().arg(request->getType() == RequestType::SendEmailLinkingCodeByEmail
+                                           ? QStringLiteral("send email succeed, link account using code")
+                                           : QStringLiteral("send phone number succeed, link account using code"));
+        const QString created = std::exchange(mCreatedSipAddress, QString());
+        emit newAccountCreationSucceed(created, type, registerAddress);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void AccountManager::onCreationRequestFailed(
+    const std::shared_ptr<const parlovox::AccountManagerServicesRequest> &request, const std::string &errorMessage,
+    const std::shared_ptr<const parlovox::Dictionary> &parameterErrors) {
+    if (!request)
+        return;
+    const QString message = toQt(errorMessage);
+    switch (request->getType()) {
+    case RequestType::AccountCreationRequestToken:
+        qInfo().noquote() << log().arg(QStringLiteral("error creating request token : %1").arg(message));
+        emit registerNewAccountFailed(message);
+        break;
+    case RequestType::AccountCreationTokenFromAccountCreationRequestToken:
+        qInfo().noquote() << log().arg(QStringLiteral("error converting token into creation token : %1").arg(message));
+        if (!mPolling) {
+            // Given up meanwhile: the answer of the last attempt changes nothing.
+        } else if (parameterErrors) {
+            stopPolling();
+            emit registerNewAccountFailed(message);
+        } else if (mPollDeadline.hasExpired()) {
+            // Nobody validated the page in time: stop asking the service for ever.
+            stopPolling();
+            qInfo().noquote() << log().arg(QStringLiteral("the validation page was not validated in time"));
+            emit registerNewAccountFailed(tr("assistant_account_creation_timeout"));
+        } else {
+            mPollTimer.start();
+        }
+        break;
+    case RequestType::CreateAccountUsingToken:
+    case RequestType::SendEmailLinkingCodeByEmail:
+    case RequestType::SendPhoneNumberLinkingCodeBySms: {
+        const auto type = request->getType();
+        const QString what = type == RequestType::CreateAccountUsingToken ? QStringLiteral("error creating account :")
+                             : type == RequestType::SendEmailLinkingCodeByEmail
+                                 ? QStringLiteral("error sending code to email")
+                                 : QStringLiteral("error sending code to phone number");
+        qInfo().noquote() << log().arg(QStringLiteral("%1 %2").arg(what, message));
+        if (parameterErrors) {
+            for (const auto &key : parameterErrors->getKeys())
+                emit errorInField(toQt(key), message);
+        } else {
+            emit registerNewAccountFailed(message);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void AccountManager::linkNewAccountUsingCode(const QString &code, RegisterType registerType,
+                                             const QString &sipAddress) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    auto address = ToolModel::interpretUrl(sipAddress);
+    auto model = servicesModel();
+    connect(model.get(), &AccountManagerServicesModel::requestSuccessfull, this,
+            [this](const auto &request, const std::string &data) {
+                if (!request)
+                    return;
+                const auto type = request->getType();
+                if (type != RequestType::LinkEmailUsingCode && type != RequestType::LinkPhoneNumberUsingCode)
+                    return;
+                qInfo().noquote() << log().arg(QStringLiteral("%1 %2").arg(
+                    type == RequestType::LinkEmailUsingCode ? QStringLiteral("link email to account succeed")
+                                                            : QStringLiteral("link phone number to account succeed"),
+                    toQt(data)));
+                emit linkingNewAccountWithCodeSucceed();
+            });
+    connect(model.get(), &AccountManagerServicesModel::requestError, this,
+            [this](const auto &request, int, const std::string &errorMessage, const auto &) {
+                if (!request)
+                    return;
+                const auto type = request->getType();
+                if (type != RequestType::LinkEmailUsingCode && type != RequestType::LinkPhoneNumberUsingCode)
+                    return;
+                const QString message = toQt(errorMessage);
+                qInfo().noquote() << log().arg(QStringLiteral("%1 %2").arg(
+                    type == RequestType::LinkEmailUsingCode ? QStringLiteral("error linking email to account")
+                                                            : QStringLiteral("error linking phone number to account"),
+                    message));
+                emit linkingNewAccountWithCodeFailed(message);
+            });
+    if (!address) {
+        qWarning().noquote() << log().arg(QStringLiteral("cannot link an unusable address: %1").arg(sipAddress));
+        emit linkingNewAccountWithCodeFailed(tr("assistant_account_creation_address_error").arg(sipAddress));
+        return;
+    }
+    if (registerType == Email)
+        model->linkEmailToAccountUsingCode(address, toStd(code));
+    else
+        model->linkPhoneNumberToAccountUsingCode(address, toStd(code));
 }

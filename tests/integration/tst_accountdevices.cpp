@@ -1,0 +1,258 @@
+#include "App.hpp"
+#include "Thread.hpp"
+#include "cores/account/AccountCore.hpp"
+#include "cores/account/AccountDeviceCore.hpp"
+#include "cores/account/AccountDeviceGui.hpp"
+#include "cores/account/AccountDeviceProxy.hpp"
+#include "cores/account/AccountGui.hpp"
+#include "models/core/CoreModel.hpp"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+
+#include <testpeers/account_service.hh>
+
+// The devices of an account as the account settings show them, from the account service of the peers.
+namespace {
+constexpr int EventTimeoutMs = 20000;
+constexpr auto Domain = "quilbex7.test";
+
+// Listed by the service in the order they registered: the oldest first.
+constexpr auto Seed = R"json({"accounts": [{"username": "carol", "password": "carol-password", "devices": [
+    {"uuid": "d-1", "name": "Old phone", "user_agent": "App/1.0 (Android 9)", "last_update": 1700000000},
+    {"uuid": "d-2", "name": "Laptop", "user_agent": "App/2.1 (Linux)", "last_update": 1710000000},
+    {"uuid": "d 3", "name": "", "user_agent": "", "last_update": 1720000000}]}]})json";
+
+template <typename Function> auto inSdkThread(Function function) {
+    if constexpr (std::is_void_v<decltype(function())>) {
+        QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), function, Qt::BlockingQueuedConnection);
+    } else {
+        decltype(function()) result{};
+        QMetaObject::invokeMethod(
+            App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+}
+
+std::shared_ptr<parlovox::Core> engine() {
+    return CoreModel::getInstance()->getCore();
+}
+
+// Waits by processing events: the application has no interface here and leaves its main loop, which ends every
+// nested event loop (and so QSignalSpy::wait) at once.
+bool waitForCount(const QSignalSpy &spy, qsizetype count) {
+    return QTest::qWaitFor([&]() { return spy.count() >= count; }, EventTimeoutMs);
+}
+
+QJsonDocument getJson(const QString &url) {
+    QNetworkAccessManager network;
+    auto reply = network.get(QNetworkRequest(QUrl(url)));
+    if (!QTest::qWaitFor([reply]() { return reply->isFinished(); }, EventTimeoutMs))
+        qWarning() << "no answer from" << url;
+    const auto document = QJsonDocument::fromJson(reply->readAll());
+    reply->deleteLater();
+    return document;
+}
+
+struct Row {
+    QString name;
+    QString userAgent;
+    QDateTime lastUpdate;
+};
+
+QList<Row> rowsOf(const AccountDeviceProxy &proxy) {
+    QList<Row> rows;
+    for (int row = 0; row < proxy.rowCount(); ++row) {
+        auto gui = proxy.data(proxy.index(row, 0)).value<AccountDeviceGui *>();
+        if (!gui)
+            return {};
+        auto core = gui->getCore();
+        rows.append({core->getDeviceName(), core->getUserAgent(), core->getLastUpdateTimestamp()});
+        delete gui;
+    }
+    return rows;
+}
+
+QStringList namesOf(const AccountDeviceProxy &proxy) {
+    QStringList names;
+    for (const auto &row : rowsOf(proxy))
+        names << row.name;
+    return names;
+}
+} // namespace
+
+class AccountDevicesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testpeers::AccountService> mService;
+
+    // An account of the engine that does not register; with a password, the service knows who asks.
+    static QSharedPointer<AccountCore> accountCore(const QString &username, const QString &password) {
+        return inSdkThread([username, password]() {
+            auto params = engine()->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress(
+                QStringLiteral("sip:%1@%2").arg(username, Domain).toStdString()));
+            params->enableRegister(false);
+            auto account = engine()->createAccount(params);
+            engine()->addAccount(account);
+            if (!password.isEmpty())
+                engine()->addAuthInfo(parlovox::Factory::get()->createAuthInfo(username.toStdString(), "",
+                                                                               password.toStdString(), "", "", Domain));
+            return AccountCore::create(account);
+        });
+    }
+
+    // The deletions the service received signed (the unsigned first try only earns the digest challenge).
+    QStringList deletions() const {
+        QStringList paths;
+        for (const auto &entry : getJson(QString::fromStdString(mService->url("/control/requests"))).array()) {
+            const auto request = entry.toObject();
+            if (request["method"].toString() == "DELETE" && !request["auth"].toString().isEmpty())
+                paths << request["path"].toString();
+        }
+        return paths;
+    }
+
+private slots:
+    void init() {
+        try {
+            mService = std::make_unique<testpeers::AccountService>(
+                testpeers::AccountService::Options{.domain = Domain, .seed = Seed});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        const std::string api = mService->apiUrl();
+        inSdkThread([api]() { engine()->getConfig()->setString("account_creator", "url", api); });
+    }
+
+    void cleanup() {
+        inSdkThread([]() {
+            for (const auto &account : engine()->getAccountList())
+                engine()->removeAccount(account);
+            for (const auto &info : engine()->getAuthInfoList())
+                engine()->removeAuthInfo(info);
+        });
+        mService.reset();
+    }
+
+    // Newest first, with name, user agent and the last update in local time; a deletion fetches the list again.
+    void listsDevicesNewestFirstAndRefetchesAfterADeletion() {
+        AccountDeviceProxy proxy;
+        QSignalSpy devicesSet(&proxy, &AccountDeviceProxy::devicesSet);
+        QSignalSpy errors(&proxy, &AccountDeviceProxy::requestError);
+        QSignalSpy accountChanged(&proxy, &AccountDeviceProxy::accountChanged);
+        auto core = accountCore("carol", "carol-password");
+        AccountGui account(core);
+        proxy.setAccount(&account);
+        QCOMPARE(accountChanged.count(), 1);
+        QVERIFY(waitForCount(devicesSet, 1));
+        QCOMPARE(errors.count(), 0);
+
+        const auto rows = rowsOf(proxy);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].name, QString());
+        QCOMPARE(rows[0].userAgent, QString());
+        QCOMPARE(rows[1].name, QStringLiteral("Laptop"));
+        QCOMPARE(rows[1].userAgent, QStringLiteral("App/2.1 (Linux)"));
+        QCOMPARE(rows[2].name, QStringLiteral("Old phone"));
+        QCOMPARE(rows[2].userAgent, QStringLiteral("App/1.0 (Android 9)"));
+        const qint64 stamps[] = {1720000000, 1710000000, 1700000000};
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(rows[row].lastUpdate.toSecsSinceEpoch(), stamps[row]);
+            QCOMPARE(rows[row].lastUpdate.timeSpec(), Qt::LocalTime);
+        }
+
+        // The same account again changes nothing and fetches nothing.
+        AccountGui sameAccount(core);
+        proxy.setAccount(&sameAccount);
+        QCOMPARE(accountChanged.count(), 1);
+        QCOMPARE(proxy.rowCount(), 3);
+
+        // Deleting the device without a name: the key goes percent-encoded, the list comes again without it.
+        std::unique_ptr<AccountDeviceGui> unnamed(proxy.data(proxy.index(0, 0)).value<AccountDeviceGui *>());
+        proxy.deleteDevice(unnamed.get());
+        QVERIFY(waitForCount(devicesSet, 2));
+        QCOMPARE(namesOf(proxy), (QStringList{"Laptop", "Old phone"}));
+        QCOMPARE(deletions(), QStringList{"/api/accounts/me/devices/d%203"});
+        QCOMPARE(errors.count(), 0);
+    }
+
+    // A failed deletion shows the service's own text and leaves the rows as they were.
+    void aFailedDeletionShowsTheServiceText() {
+        AccountDeviceProxy proxy;
+        QSignalSpy devicesSet(&proxy, &AccountDeviceProxy::devicesSet);
+        QSignalSpy errors(&proxy, &AccountDeviceProxy::requestError);
+        AccountGui account(accountCore("carol", "carol-password"));
+        proxy.setAccount(&account);
+        QVERIFY(waitForCount(devicesSet, 1));
+        std::unique_ptr<AccountDeviceGui> laptop(proxy.data(proxy.index(1, 0)).value<AccountDeviceGui *>());
+        QVERIFY(laptop);
+        proxy.deleteDevice(laptop.get());
+        QVERIFY(waitForCount(devicesSet, 2));
+        QCOMPARE(namesOf(proxy), (QStringList{"", "Old phone"}));
+
+        // The same device a second time: the service no longer knows it.
+        proxy.deleteDevice(laptop.get());
+        QVERIFY(waitForCount(errors, 1));
+        QCOMPARE(errors.takeFirst().at(0).toString(), QStringLiteral("Unknown device"));
+        QCOMPARE(devicesSet.count(), 2);
+        QCOMPARE(namesOf(proxy), (QStringList{"", "Old phone"}));
+    }
+
+    // A fetch the service refuses shows the fixed text, never the service's, and no devices.
+    void aFailedFetchShowsItsError() {
+        AccountDeviceProxy proxy;
+        QSignalSpy devicesSet(&proxy, &AccountDeviceProxy::devicesSet);
+        QSignalSpy errors(&proxy, &AccountDeviceProxy::requestError);
+        AccountGui account(accountCore("carol", ""));
+        proxy.setAccount(&account);
+        QVERIFY(waitForCount(errors, 1));
+        QCOMPARE(errors.takeFirst().at(0).toString(), QStringLiteral("Error retrieving devices"));
+        QCOMPARE(devicesSet.count(), 0);
+        QCOMPARE(proxy.rowCount(), 0);
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    app->initCore();
+    app->setSelf(app);
+    int result = 0;
+    {
+        AccountDevicesTest test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app->clean();
+    app.reset();
+    return result;
+}
+
+#include "tst_accountdevices.moc"
