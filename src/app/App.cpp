@@ -19,6 +19,7 @@
 #include "tools/DashRectangle.hpp"
 #include "tools/DesktopTools.hpp"
 #include "tools/FPSCounter.hpp"
+#include "tools/KeyboardShortcuts.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
 #include "tools/providers/AvatarProvider.hpp"
@@ -245,6 +246,8 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
         return;
     }
     setMainWindow(qobject_cast<QQuickWindow *>(object));
+    qDebug().noquote() << log().arg("Creating KeyboardShortcuts");
+    KeyboardShortcuts::getInstance(getMainWindow());
     const bool stayMinimized = mFirstInterface && mParser->isSet(QStringLiteral("minimized"));
     mFirstInterface = false;
     if (stayMinimized) {
