@@ -16,9 +16,11 @@
 
 #include "cores/login/LoginPage.hpp"
 #include "models/crash/CrashReporter.hpp"
+#include "tools/AccessibilityHelper.hpp"
 #include "tools/DashRectangle.hpp"
 #include "tools/DesktopTools.hpp"
 #include "tools/FPSCounter.hpp"
+#include "tools/FocusHelper.hpp"
 #include "tools/KeyboardShortcuts.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
@@ -288,6 +290,10 @@ void App::initCppInterfaces() {
     qmlRegisterSingletonType<DesktopTools>(
         "DesktopToolsCpp", 1, 0, "DesktopToolsCpp",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new DesktopTools(engine); });
+    qmlRegisterSingletonType<AccessibilityHelper>(
+        "AccessibilityHelperCpp", 1, 0, "AccessibilityHelperCpp",
+        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new AccessibilityHelper(engine); });
+    qmlRegisterType<FocusHelper>("CustomControls", 1, 0, "FocusHelper");
     qmlRegisterSingletonType<LoginPage>("Parlovox", 1, 0, "LoginPageCpp", [](QQmlEngine *, QJSEngine *) -> QObject * {
         // One page for the whole run, shared by every engine and never deleted by one.
         static LoginPage *page = new LoginPage();
