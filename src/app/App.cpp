@@ -22,11 +22,14 @@
 #include "models/crash/CrashReporter.hpp"
 #include "tools/CallbackHelper.hpp"
 #include "tools/Constants.hpp"
+#include "tools/AccessibilityHelper.hpp"
 #include "tools/DashRectangle.hpp"
 #include "tools/DesktopTools.hpp"
 #include "tools/EnumsToString.hpp"
 #include "tools/FPSCounter.hpp"
 #include "tools/ParlovoxEnums.hpp"
+#include "tools/FocusHelper.hpp"
+#include "tools/KeyboardShortcuts.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
 #include "tools/providers/AvatarProvider.hpp"
@@ -273,6 +276,8 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
     } else {
         setMainWindow(qobject_cast<QQuickWindow *>(object));
     }
+    qDebug().noquote() << log().arg("Creating KeyboardShortcuts");
+    KeyboardShortcuts::getInstance(getMainWindow());
     const bool stayMinimized = mFirstInterface && mParser->isSet(QStringLiteral("minimized"));
     mFirstInterface = false;
     if (stayMinimized) {
@@ -322,6 +327,10 @@ void App::initCppInterfaces() {
     qmlRegisterSingletonType<DesktopTools>(
         "DesktopToolsCpp", 1, 0, "DesktopToolsCpp",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new DesktopTools(engine); });
+    qmlRegisterSingletonType<AccessibilityHelper>(
+        "AccessibilityHelperCpp", 1, 0, "AccessibilityHelperCpp",
+        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new AccessibilityHelper(engine); });
+    qmlRegisterType<FocusHelper>("CustomControls", 1, 0, "FocusHelper");
     qmlRegisterSingletonType<LoginPage>("Parlovox", 1, 0, "LoginPageCpp", [](QQmlEngine *, QJSEngine *) -> QObject * {
         // One page for the whole run, shared by every engine and never deleted by one.
         static LoginPage *page = new LoginPage();

@@ -2,6 +2,8 @@
 
 #include "SortFilterProxy.hpp"
 #include "VariantList.hpp"
+#include "tools/AccessibilityHelper.hpp"
+#include "tools/FocusHelper.hpp"
 #include "tools/Utils.hpp"
 #include "tools/providers/ImageProvider.hpp"
 
@@ -59,6 +61,11 @@ void prepareApplication() {
     const auto fonts = QDir(QStringLiteral(":/data/font")).entryList({QStringLiteral("*.ttf")});
     for (const auto &font : fonts)
         QFontDatabase::addApplicationFont(QStringLiteral(":/data/font/") + font);
+    // As the application registers them.
+    qmlRegisterType<FocusHelper>("CustomControls", 1, 0, "FocusHelper");
+    qmlRegisterSingletonType<AccessibilityHelper>(
+        "AccessibilityHelperCpp", 1, 0, "AccessibilityHelperCpp",
+        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new AccessibilityHelper(engine); });
 }
 
 void prepareEngine(QQmlEngine *engine, ImageFallback fallback) {
