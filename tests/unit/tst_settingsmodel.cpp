@@ -4,6 +4,7 @@
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsEntries.hpp"
 #include "models/setting/SettingsModel.hpp"
+#include "models/tool/ToolModel.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,17 @@
 #include <memory>
 #include <thread>
 
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/call.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
+
+using namespace std::chrono_literals;
 
 using SettingsEntries::Form;
 using SettingsEntries::Id;
@@ -147,6 +157,38 @@ std::vector<int16_t> silenceThenTone(int rate) {
     for (int i = 0; i < rate / 2; ++i)
         samples.push_back(int16_t(16000 * std::sin(2 * M_PI * 1000 * i / rate)));
     return samples;
+}
+
+// A second of a 1 kHz tone at half the full scale: -9 dB, 0.126 in linear power.
+std::vector<int16_t> tone(int rate) {
+    std::vector<int16_t> samples;
+    for (int i = 0; i < rate; ++i)
+        samples.push_back(int16_t(16384 * std::sin(2 * M_PI * 1000 * i / rate)));
+    return samples;
+}
+
+// A scripted peer that answers REGISTERs and calls on 127.0.0.1 (calls: how many of both together).
+testpeers::Sipp::Options calleeOptions(unsigned calls) {
+    testpeers::Sipp::Options options;
+    options.scenario = "registrar-callee.xml";
+    options.service = "bob";
+    options.calls = calls;
+    options.timeout = 20s;
+    options.extraArguments = {"-d", "10", "-mp", std::to_string(testpeers::freePort())};
+    return options;
+}
+
+std::shared_ptr<parlovox::Call> callPeer(const testpeers::Sipp &peer) {
+    const std::string uri = "sip:bob@127.0.0.1:" + std::to_string(peer.localPort());
+    return inSdk([uri]() {
+        auto core = CoreModel::getInstance()->getCore();
+        return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(uri),
+                                             core->createCallParams(nullptr));
+    });
+}
+
+bool inState(const std::shared_ptr<parlovox::Call> &call, parlovox::Call::State state) {
+    return waitInSdk([&]() { return call->getState() == state; }, 10000);
 }
 
 QMetaMethod signalOf(const QByteArray &name) {
@@ -612,29 +654,126 @@ private slots:
         QVERIFY(!inSdk([&]() { return s->getCaptureGraph(); }));
     }
 
-    // The engine's first call and last call end, as CoreModel relays them.
+    // A real call takes the test graph down; its end rebuilds it for the forms still open.
     void callRemovesTheGraphAndItsEndRebuildsIt() {
         auto s = model();
-        auto core = CoreModel::getInstance();
+        testpeers::Sipp peer(calleeOptions(2));
+        QVERIFY(peer.waitListening(5s));
         inSdk([&]() { s->accessCallSettings(); });
-        inSdk([&]() { emit core->firstCallStarted(); });
-        QVERIFY(!inSdk([&]() { return s->getCaptureGraph(); }));
+        QVERIFY(!inSdk([&]() { return s->getIsInCall(); }));
+
+        auto call = callPeer(peer);
+        QVERIFY(call);
         QVERIFY(inSdk([&]() { return s->getIsInCall(); }));
+        QVERIFY(!inSdk([&]() { return s->getCaptureGraph(); }));
         QCOMPARE(inSdk([&]() { return s->getCaptureGraphReferences(); }), 1);
+        QVERIFY(inState(call, parlovox::Call::State::StreamsRunning));
 
         inSdk([&]() { s->accessCallSettings(); });
         QVERIFY2(!inSdk([&]() { return s->getCaptureGraph(); }), "a form opened during a call builds nothing");
         QVERIFY(!inSdk([&]() { return s->getCaptureGraphRunning(); }));
 
         QSignalSpy running(s.get(), &SettingsModel::captureGraphRunningChanged);
-        inSdk([&]() { emit core->lastCallEnded(); });
+        inSdk([&]() { call->terminate(); });
+        QVERIFY(inState(call, parlovox::Call::State::Released));
+        QVERIFY(!inSdk([&]() { return s->getIsInCall(); }));
         QVERIFY(inSdk([&]() { return s->getCaptureGraphRunning(); }));
         QCOMPARE(running.count(), 1);
         QCOMPARE(inSdk([&]() { return s->getCaptureGraphReferences(); }), 2);
 
         inSdk([&]() { s->closeCallSettings(), s->closeCallSettings(); });
-        inSdk([&]() { emit core->firstCallStarted(), emit core->lastCallEnded(); });
+        auto second = callPeer(peer);
+        QVERIFY(inState(second, parlovox::Call::State::StreamsRunning));
+        inSdk([&]() { second->terminate(); });
+        QVERIFY(inState(second, parlovox::Call::State::Released));
         QVERIFY2(!inSdk([&]() { return s->getCaptureGraph(); }), "nothing is rebuilt once every form is closed");
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+    }
+
+    // Without a test graph the gains and the level meter are the current call's.
+    void gainsAndLevelComeFromTheCallWithoutATestGraph() {
+        auto s = model();
+        const QString wav = mFiles.filePath("tone.wav");
+        writeWav(wav, 16000, tone(16000));
+        useFileMicrophone(wav);
+        inSdk([&]() { s->setCaptureDevice(device("File: file")); });
+        QCOMPARE(inSdk([&]() { return s->getCaptureGain(); }), 0.0f);
+
+        testpeers::Sipp peer(calleeOptions(1));
+        QVERIFY(peer.waitListening(5s));
+        auto call = callPeer(peer);
+        QVERIFY(inState(call, parlovox::Call::State::StreamsRunning));
+        QCOMPARE(inSdk([&]() { return s->getCaptureGain(); }), 1.0f);
+        QCOMPARE(inSdk([&]() { return s->getPlaybackGain(); }), 1.0f);
+        QVERIFY(waitInSdk([&]() { return s->getMicVolume() > 0.08f; }));
+
+        QSignalSpy captureGain(s.get(), &SettingsModel::captureGainChanged);
+        QSignalSpy playbackGain(s.get(), &SettingsModel::playbackGainChanged);
+        inSdk([&]() { s->setCaptureGain(0.1f), s->setPlaybackGain(0.5f); });
+        QCOMPARE(captureGain.count(), 1);
+        QCOMPARE(playbackGain.count(), 1);
+        QCOMPARE(inSdk([&]() { return call->getMicrophoneVolumeGain(); }), 0.1f);
+        QCOMPARE(inSdk([&]() { return call->getSpeakerVolumeGain(); }), 0.5f);
+        QCOMPARE(inSdk([&]() { return s->getPlaybackGain(); }), 0.5f);
+        // A tenth of the amplitude is a hundredth of the power.
+        QVERIFY(waitInSdk([&]() {
+            const float volume = s->getMicVolume();
+            return volume > 0.0008f && volume < 0.002f;
+        }));
+
+        QSignalSpy level(s.get(), &SettingsModel::micVolumeChanged);
+        inSdk([&]() { s->getMicVolume(); });
+        QCOMPARE(level.count(), 1);
+
+        inSdk([&]() { call->terminate(); });
+        QVERIFY(inState(call, parlovox::Call::State::Released));
+        QCOMPARE(inSdk([&]() { return s->getMicVolume(); }), 0.0f);
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+    }
+
+    // A call the user places under do-not-disturb turns its tones on; without do-not-disturb they stay as set.
+    void placingACallUnderDoNotDisturbTurnsTheCallTonesOn() {
+        auto s = model();
+        testpeers::Sipp peer(calleeOptions(3));
+        QVERIFY(peer.waitListening(5s));
+        const std::string registrar = "sip:127.0.0.1:" + std::to_string(peer.localPort());
+        auto account = inSdk([registrar]() {
+            auto core = CoreModel::getInstance()->getCore();
+            auto params = core->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:alice@quilbex7.test"));
+            params->setServerAddress(parlovox::Factory::get()->createAddress(registrar));
+            auto created = core->createAccount(params);
+            core->addAccount(created);
+            core->setDefaultAccount(created);
+            return created;
+        });
+        QVERIFY(waitInSdk([&]() { return account->getState() == parlovox::RegistrationState::Ok; }, 10000));
+
+        struct Case {
+            bool dnd;
+            bool tonesAfter;
+        };
+        for (const Case &c : {Case{true, true}, Case{false, false}}) {
+            inSdk([&]() {
+                s->enableDnd(c.dnd);
+                s->setCallToneIndicationsEnabled(false);
+            });
+            QSignalSpy tones(s.get(), &SettingsModel::callToneIndicationsEnabledChanged);
+            QVERIFY(inSdk([]() { return ToolModel::createCall(QStringLiteral("bob")); }));
+            QCOMPARE(inSdk([&]() { return s->getCallToneIndicationsEnabled(); }), c.tonesAfter);
+            QCOMPARE(tones.count(), c.tonesAfter ? 1 : 0);
+            auto call = inSdk([]() { return CoreModel::getInstance()->getCore()->getCurrentCall(); });
+            QVERIFY(call);
+            QVERIFY(inState(call, parlovox::Call::State::StreamsRunning));
+            inSdk([&]() { call->terminate(); });
+            QVERIFY(inState(call, parlovox::Call::State::Released));
+        }
+        inSdk([&]() { s->enableDnd(false); });
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        inSdk([&]() { CoreModel::getInstance()->getCore()->removeAccount(account); });
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/audio_device.hh>
 #include <parlovox/auth_info.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
@@ -290,6 +291,15 @@ float CallImpl::getRecordVolume() const {
     return mStream && mStream->isRunning() ? mStream->recordLevelDb() : -120.0f;
 }
 
+void CallImpl::coreDeviceChanged(bool capture, const std::shared_ptr<AudioDevice> &device) {
+    if ((capture ? mInputDevice : mOutputDevice) || !mStream || !mStream->isRunning())
+        return;
+    if (!applyMedia())
+        log(LogLevel::Warning, Domain, "the stream could not move to " + (device ? device->getId() : "no device"));
+    auto self = shared_from_this();
+    mListeners.notify([&](CallListener &listener) { listener.onAudioDeviceChanged(self, device); });
+}
+
 std::shared_ptr<const CallStats> CallImpl::getStats(StreamType type) const {
     return type == StreamType::Audio ? mStats : nullptr;
 }
@@ -424,6 +434,8 @@ bool CallImpl::applyMedia() {
         params.captureCard = mManager.captureCard();
     if (!params.playbackCard)
         params.playbackCard = mManager.playbackCard();
+    params.captureCard = std::make_shared<GainCard>(params.captureCard, mMicGain, mSpeakerGain);
+    params.playbackCard = std::make_shared<GainCard>(params.playbackCard, mMicGain, mSpeakerGain);
     const bool recording = mStream->isRecording();
     if (!mStream->start(params))
         return false;

@@ -9,6 +9,7 @@
 #include <parlovox/call_params.hh>
 
 #include "call/sdes.hh"
+#include "call/gain_card.hh"
 #include "call/sdp.hh"
 #include "core/listener_list.hh"
 #include "media/audio_stream.hh"
@@ -51,6 +52,8 @@ public:
     void notifyDtmf(int dtmf);
     void notifyTransferState(State state);
     void notifyStats(const std::shared_ptr<const CallStats> &stats);
+    // The core's current capture (or playback) device changed: a running stream on the core's device moves to it.
+    void coreDeviceChanged(bool capture, const std::shared_ptr<AudioDevice> &device);
 
     Dir getDir() const override { return mDir; }
     State getState() const override { return mState; }
@@ -85,10 +88,10 @@ public:
     void setMicrophoneMuted(bool muted) override;
     bool getSpeakerMuted() const override { return mSpeakerMuted; }
     void setSpeakerMuted(bool muted) override;
-    float getMicrophoneVolumeGain() const override { return mMicGain; }
-    void setMicrophoneVolumeGain(float gain) override { mMicGain = gain; }
-    float getSpeakerVolumeGain() const override { return mSpeakerGain; }
-    void setSpeakerVolumeGain(float gain) override { mSpeakerGain = gain; }
+    float getMicrophoneVolumeGain() const override { return mMicGain->load(); }
+    void setMicrophoneVolumeGain(float gain) override { mMicGain->store(std::max(gain, 0.0f)); }
+    float getSpeakerVolumeGain() const override { return mSpeakerGain->load(); }
+    void setSpeakerVolumeGain(float gain) override { mSpeakerGain->store(std::max(gain, 0.0f)); }
     std::shared_ptr<const AudioDevice> getInputAudioDevice() const override { return mInputDevice; }
     void setInputAudioDevice(std::shared_ptr<AudioDevice> device) override { mInputDevice = std::move(device); }
     std::shared_ptr<const AudioDevice> getOutputAudioDevice() const override { return mOutputDevice; }
@@ -208,8 +211,8 @@ private:
     std::shared_ptr<const CallStats> mStats;
     bool mMicMuted = false;
     bool mSpeakerMuted = false;
-    float mMicGain = 1.0f;
-    float mSpeakerGain = 1.0f;
+    SharedGain mMicGain = std::make_shared<std::atomic<float>>(1.0f);
+    SharedGain mSpeakerGain = std::make_shared<std::atomic<float>>(1.0f);
     std::shared_ptr<AudioDevice> mInputDevice;
     std::shared_ptr<AudioDevice> mOutputDevice;
     // The call that a REFER of ours asked to be replaced, told when the transfer ends.

@@ -12,6 +12,7 @@
 
 #include "address/address_impl.hh"
 #include "call/call_impl.hh"
+#include "core/core_devices.hh"
 #include "logging/log.hh"
 #include "media/payload_types.hh"
 #include "sip/stack.hh"
@@ -62,28 +63,27 @@ std::vector<SdpCodec> CallManager::localCodecs() const {
     return codecs;
 }
 
-void CallManager::applySoundSettings() {
-    auto &config = mHost.callConfig();
-    const std::string capture = config.getString("sound", "file_card_capture", "");
-    const std::string playback = config.getString("sound", "file_card_playback", "");
-    if (!capture.empty())
-        mSoundCards.fileCard()->setCaptureFile(capture);
-    if (!playback.empty())
-        mSoundCards.fileCard()->setPlaybackFile(playback);
+media::SoundCardManager &CallManager::soundCards() {
+    return core::CoreDevices::of(*mHost.coreHandle()).cards();
 }
 
+// The card the core uses now, with the file card pointed at the files the configuration names at this moment.
 std::shared_ptr<media::SoundCard> CallManager::captureCard() {
-    applySoundSettings();
-    if (auto card = mSoundCards.find(mHost.callConfig().getString("sound", "capture_dev_id", "")))
-        return card;
-    return mSoundCards.defaultCard(AudioDevice::Capabilities::Record);
+    auto &devices = core::CoreDevices::of(*mHost.coreHandle());
+    devices.applyFileCard();
+    return devices.captureCard();
 }
 
 std::shared_ptr<media::SoundCard> CallManager::playbackCard() {
-    applySoundSettings();
-    if (auto card = mSoundCards.find(mHost.callConfig().getString("sound", "playback_dev_id", "")))
-        return card;
-    return mSoundCards.defaultCard(AudioDevice::Capabilities::Play);
+    auto &devices = core::CoreDevices::of(*mHost.coreHandle());
+    devices.applyFileCard();
+    return devices.playbackCard();
+}
+
+void CallManager::coreDeviceChanged(bool capture, const std::shared_ptr<AudioDevice> &device) {
+    const auto calls = mCalls;
+    for (const auto &call : calls)
+        call->coreDeviceChanged(capture, device);
 }
 
 std::shared_ptr<Account> CallManager::accountFor(const std::shared_ptr<const Address> &local) const {

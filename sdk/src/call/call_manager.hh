@@ -27,7 +27,7 @@ class CallImpl;
 std::shared_ptr<Address> addressOfHeader(const sip_addr_t *header);
 
 // The calls of one core: creates them, keeps the list the core hands out, tells the core's listeners, and owns
-// what every call shares (call history, sound cards, the codecs offered).
+// what every call shares (call history, the codecs offered).
 class CallManager {
 public:
     CallManager(CallHost &host, std::shared_ptr<storage::Database> database);
@@ -46,7 +46,10 @@ public:
     int terminateAll();
 
     storage::CallLogStore &logs() { return *mLogs; }
-    media::SoundCardManager &soundCards() { return mSoundCards; }
+    // The core's cards.
+    media::SoundCardManager &soundCards();
+    // The core's current capture (or playback) device changed: the running calls on the core's device follow it.
+    void coreDeviceChanged(bool capture, const std::shared_ptr<AudioDevice> &device);
 
     // An INVITE on no handle of ours: a new incoming call. False when it was refused.
     bool takeIncoming(nua_handle_t *handle, const sip_t *sip);
@@ -77,12 +80,10 @@ private:
     void add(const std::shared_ptr<CallImpl> &call);
     // The call whose dialog a Replaces header names; null when none.
     std::shared_ptr<CallImpl> callReplacedBy(const sip_replaces_t *replaces) const;
-    void applySoundSettings();
 
     CallHost &mHost;
     std::shared_ptr<storage::Database> mDatabase;
     std::unique_ptr<storage::CallLogStore> mLogs;
-    media::SoundCardManager mSoundCards;
     std::shared_ptr<media::EventSink> mSink;
     std::vector<std::shared_ptr<CallImpl>> mCalls;
 };

@@ -1,8 +1,12 @@
 #include "core/core_devices.hh"
 
+#include <string>
+#include <vector>
+
 #include <parlovox/config.hh>
 #include <parlovox/factory.hh>
 
+#include "call/call_manager.hh"
 #include "core/core_impl.hh"
 #include "media/nf_graph.hh"
 
@@ -28,6 +32,13 @@ private:
     std::weak_ptr<CoreImpl> mCore;
 };
 
+std::vector<std::string> deviceIds(const media::SoundCardManager &cards) {
+    std::vector<std::string> ids;
+    for (const auto &card : cards.cards())
+        ids.push_back(card->id() + "/" + std::to_string(card->capabilities()));
+    return ids;
+}
+
 std::shared_ptr<Config> configOf(const Core &core) {
     return core.getConfig();
 }
@@ -43,6 +54,7 @@ CoreDevices &CoreDevices::of(const Core &core) {
 CoreDevices::CoreDevices(const Core &core) : mCore(core), mCards(std::make_shared<media::SoundCardManager>()) {
     mCards->reload();
     applyFileCard();
+    knownCards = deviceIds(*mCards);
     std::weak_ptr<CoreImpl> owner;
     if (auto impl = dynamic_cast<const CoreImpl *>(&core))
         owner = const_cast<CoreImpl *>(impl)->weak_from_this();
@@ -73,6 +85,18 @@ std::shared_ptr<media::SoundCard> CoreDevices::playbackCard() const {
     return mCards->find(mCore.getDefaultOutputAudioDevice()->getId());
 }
 
+void CoreImpl::currentAudioDeviceChanged(bool capture, const std::shared_ptr<AudioDevice> &device) {
+    if (mCalls)
+        mCalls->coreDeviceChanged(capture, device);
+    auto self = shared_from_this();
+    mListeners.notify([&](CoreListener &listener) { listener.onAudioDeviceChanged(self, device); });
+}
+
+void CoreImpl::audioDevicesListChanged() {
+    auto self = shared_from_this();
+    mListeners.notify([&](CoreListener &listener) { listener.onAudioDevicesListUpdated(self); });
+}
+
 } // namespace parlovox::core
 
 namespace parlovox {
@@ -91,6 +115,24 @@ std::shared_ptr<const AudioDevice> defaultDevice(const Core &core, const char *k
     if (!card || !(card->capabilities() & static_cast<int>(capability)))
         card = cards.defaultCard(capability);
     return std::make_shared<AudioDevice>(card->device());
+}
+
+// Choosing the device in use again changes nothing; another one moves the calls and is told with the device now in
+// use (the default one when the choice is cleared).
+void changeCurrentDevice(Core &core, std::shared_ptr<const AudioDevice> &current, std::shared_ptr<AudioDevice> device,
+                         bool capture) {
+    const std::string before = current ? current->getId() : std::string();
+    const std::string after = device ? device->getId() : std::string();
+    current = device;
+    if (before == after)
+        return;
+    auto *impl = dynamic_cast<core::CoreImpl *>(&core);
+    if (!impl)
+        return;
+    if (!device)
+        device = std::make_shared<AudioDevice>(
+            (capture ? CoreDevices::of(core).captureCard() : CoreDevices::of(core).playbackCard())->device());
+    impl->currentAudioDeviceChanged(capture, device);
 }
 
 void setConfigInt(const Core &core, const char *section, const char *key, int value) {
@@ -130,12 +172,12 @@ std::shared_ptr<const AudioDevice> Core::getDefaultOutputAudioDevice() const {
 
 void Core::setInputAudioDevice(std::shared_ptr<AudioDevice> device) {
     if (!device || device->hasCapability(AudioDevice::Capabilities::Record))
-        CoreDevices::of(*this).input = std::move(device);
+        changeCurrentDevice(*this, CoreDevices::of(*this).input, std::move(device), true);
 }
 
 void Core::setOutputAudioDevice(std::shared_ptr<AudioDevice> device) {
     if (!device || device->hasCapability(AudioDevice::Capabilities::Play))
-        CoreDevices::of(*this).output = std::move(device);
+        changeCurrentDevice(*this, CoreDevices::of(*this).output, std::move(device), false);
 }
 
 void Core::setDefaultInputAudioDevice(std::shared_ptr<AudioDevice> device) {
@@ -174,6 +216,12 @@ void Core::reloadSoundDevices() {
     auto &devices = CoreDevices::of(*this);
     devices.cards().reload();
     devices.applyFileCard();
+    auto found = core::deviceIds(devices.cards());
+    if (found == devices.knownCards)
+        return;
+    devices.knownCards = std::move(found);
+    if (auto *impl = dynamic_cast<core::CoreImpl *>(this))
+        impl->audioDevicesListChanged();
 }
 
 bool Core::videoEnabled() const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <nuvaflux2/nuvaflux2.h>
 #include <parlovox/audio_device.hh>
@@ -35,6 +37,8 @@ public:
 
     std::shared_ptr<const AudioDevice> input;
     std::shared_ptr<const AudioDevice> output;
+    // The cards (id and capabilities) the listeners last heard of: a reload that finds others tells them.
+    std::vector<std::string> knownCards;
 
 private:
     const Core &mCore;

@@ -1281,13 +1281,6 @@
     </message>
 </context>
 <context>
-    <name>SettingsModel</name>
-    <message>
-        <source>unknown_audio_device_name</source>
-        <translation>Unknown device name</translation>
-    </message>
-</context>
-<context>
     <name>AccountManager</name>
     <message>
         <source>assistant_account_login_already_connected_error</source>

@@ -1281,13 +1281,6 @@
     </message>
 </context>
 <context>
-    <name>SettingsModel</name>
-    <message>
-        <source>unknown_audio_device_name</source>
-        <translation>Nom de périphérique inconnu</translation>
-    </message>
-</context>
-<context>
     <name>AccountManager</name>
     <message>
         <source>assistant_account_login_already_connected_error</source>

@@ -5,6 +5,7 @@
 #include "models/core/CoreModel.hpp"
 #include "models/crash/CrashReporter.hpp"
 #include "models/logger/LoggerModel.hpp"
+#include "models/tool/ToolModel.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <cmath>
 
 #include <parlovox/account.hh>
+#include <parlovox/call.hh>
 #include <parlovox/core.hh>
 
 using SettingsEntries::Id;
@@ -59,12 +61,8 @@ SettingsModel::SettingsModel() {
             });
     applyMeetingsRule(engine->getDefaultAccount());
 
-    connect(coreModel.get(), &CoreModel::firstCallStarted, this, [this]() {
-        mInCall = true;
-        deleteCaptureGraph();
-    });
+    connect(coreModel.get(), &CoreModel::firstCallStarted, this, [this]() { deleteCaptureGraph(); });
     connect(coreModel.get(), &CoreModel::lastCallEnded, this, [this]() {
-        mInCall = false;
         if (mCaptureGraphListenerCount > 0)
             createCaptureGraph();
     });
@@ -554,32 +552,12 @@ void SettingsModel::cleanLogs() {
 
 // Audio devices ---------------------------------------------------------------------------------------------------
 
-QVariantMap SettingsModel::createAudioDeviceMap(const std::shared_ptr<const parlovox::AudioDevice> &device) {
-    QVariantMap map;
-    map["id"] = device ? QString::fromStdString(device->getId()) : QString();
-    map["display_name"] = device ? QString::fromStdString(device->getDriverName() + ": " + device->getDeviceName())
-                                 : tr("unknown_audio_device_name");
-    return map;
-}
-
-std::shared_ptr<parlovox::AudioDevice>
-SettingsModel::findAudioDevice(const QString &id, parlovox::AudioDevice::Capabilities capability) const {
-    auto engine = core();
-    if (!engine)
-        return nullptr;
-    const std::string wanted = id.toStdString();
-    for (const auto &device : engine->getExtendedAudioDevices())
-        if (device->hasCapability(capability) && device->getId() == wanted)
-            return device;
-    return nullptr;
-}
-
 QVariantList SettingsModel::devicesWith(parlovox::AudioDevice::Capabilities capability) const {
     QVariantList devices;
     if (auto engine = core())
         for (const auto &device : engine->getExtendedAudioDevices())
             if (device->hasCapability(capability))
-                devices << createAudioDeviceMap(device);
+                devices << ToolModel::createAudioDeviceMap(device);
     return devices;
 }
 
@@ -602,30 +580,30 @@ QVariantMap SettingsModel::getCaptureDevice() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     auto engine = core();
     if (!engine)
-        return createAudioDeviceMap(nullptr);
+        return ToolModel::createAudioDeviceMap(nullptr);
     auto device = engine->getInputAudioDevice();
-    return createAudioDeviceMap(device ? device : engine->getDefaultInputAudioDevice());
+    return ToolModel::createAudioDeviceMap(device ? device : engine->getDefaultInputAudioDevice());
 }
 
 QVariantMap SettingsModel::getPlaybackDevice() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     auto engine = core();
     if (!engine)
-        return createAudioDeviceMap(nullptr);
+        return ToolModel::createAudioDeviceMap(nullptr);
     auto device = engine->getOutputAudioDevice();
-    return createAudioDeviceMap(device ? device : engine->getDefaultOutputAudioDevice());
+    return ToolModel::createAudioDeviceMap(device ? device : engine->getDefaultOutputAudioDevice());
 }
 
 QVariantMap SettingsModel::getRingerDevice() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     auto engine = core();
     const QString id = engine ? QString::fromStdString(engine->getRingerDevice()) : QString();
-    return createAudioDeviceMap(findAudioDevice(id, parlovox::AudioDevice::Capabilities::Play));
+    return ToolModel::createAudioDeviceMap(ToolModel::findAudioDevice(id, parlovox::AudioDevice::Capabilities::Play));
 }
 
 void SettingsModel::setCaptureDevice(const QVariantMap &device) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    auto found = findAudioDevice(device.value("id").toString(), parlovox::AudioDevice::Capabilities::Record);
+    auto found = ToolModel::findAudioDevice(device.value("id").toString(), parlovox::AudioDevice::Capabilities::Record);
     if (!found) {
         qWarning() << "Cannot set Capture device. The ID cannot be matched with an existant device : " << device;
         return;
@@ -639,7 +617,7 @@ void SettingsModel::setCaptureDevice(const QVariantMap &device) {
 
 void SettingsModel::setPlaybackDevice(const QVariantMap &device) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    auto found = findAudioDevice(device.value("id").toString(), parlovox::AudioDevice::Capabilities::Play);
+    auto found = ToolModel::findAudioDevice(device.value("id").toString(), parlovox::AudioDevice::Capabilities::Play);
     if (!found) {
         qWarning() << "Cannot set Playback device. The ID cannot be matched with an existant device : " << device;
         return;
@@ -672,30 +650,45 @@ void SettingsModel::setRingtone(const QString &path) {
     emit ringtoneChanged(path);
 }
 
-// Without a running test graph the gains and the level belong to the current call, which the engine does not
-// expose yet: they read 0 then.
-float SettingsModel::getCaptureGain() const {
-    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    return mSimpleCaptureGraph && mSimpleCaptureGraph->isRunning() ? mSimpleCaptureGraph->getCaptureGain() : 0.0f;
-}
-
-float SettingsModel::getPlaybackGain() const {
-    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    return mSimpleCaptureGraph && mSimpleCaptureGraph->isRunning() ? mSimpleCaptureGraph->getPlaybackGain() : 0.0f;
+CaptureGraph *SettingsModel::runningGraph() const {
+    return mSimpleCaptureGraph && mSimpleCaptureGraph->isRunning() ? mSimpleCaptureGraph.get() : nullptr;
 }
 
 namespace {
+// Without a running test graph the gains and the level belong to the call in the foreground.
+std::shared_ptr<parlovox::Call> currentCall(const std::shared_ptr<parlovox::Core> &core) {
+    return core ? core->getCurrentCall() : nullptr;
+}
+
 // A slider's jitter below a thousandth is no change worth telling.
 bool differs(float a, float b) {
     return static_cast<int>(a * 1000) != static_cast<int>(b * 1000);
 }
 } // namespace
 
+float SettingsModel::getCaptureGain() const {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (auto graph = runningGraph())
+        return graph->getCaptureGain();
+    auto call = currentCall(core());
+    return call ? call->getMicrophoneVolumeGain() : 0.0f;
+}
+
+float SettingsModel::getPlaybackGain() const {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (auto graph = runningGraph())
+        return graph->getPlaybackGain();
+    auto call = currentCall(core());
+    return call ? call->getSpeakerVolumeGain() : 0.0f;
+}
+
 void SettingsModel::setCaptureGain(float gain) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     const float old = getCaptureGain();
-    if (mSimpleCaptureGraph && mSimpleCaptureGraph->isRunning())
-        mSimpleCaptureGraph->setCaptureGain(gain);
+    if (auto graph = runningGraph())
+        graph->setCaptureGain(gain);
+    if (auto call = currentCall(core()))
+        call->setMicrophoneVolumeGain(gain);
     if (differs(old, gain))
         emit captureGainChanged(gain);
 }
@@ -703,16 +696,21 @@ void SettingsModel::setCaptureGain(float gain) {
 void SettingsModel::setPlaybackGain(float gain) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     const float old = getPlaybackGain();
-    if (mSimpleCaptureGraph && mSimpleCaptureGraph->isRunning())
-        mSimpleCaptureGraph->setPlaybackGain(gain);
+    if (auto graph = runningGraph())
+        graph->setPlaybackGain(gain);
+    if (auto call = currentCall(core()))
+        call->setSpeakerVolumeGain(gain);
     if (differs(old, gain))
         emit playbackGainChanged(gain);
 }
 
 float SettingsModel::getMicVolume() {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    const float volume =
-        mSimpleCaptureGraph && mSimpleCaptureGraph->isRunning() ? mSimpleCaptureGraph->getCaptureVolume() : 0.0f;
+    float volume = 0.0f;
+    if (auto graph = runningGraph())
+        volume = graph->getCaptureVolume();
+    else if (auto call = currentCall(core()))
+        volume = std::pow(10.0f, call->getRecordVolume() / 10.0f);
     emit micVolumeChanged(volume);
     return volume;
 }
@@ -746,7 +744,8 @@ void SettingsModel::closeCallSettings() {
 // Microphone test graph -------------------------------------------------------------------------------------------
 
 bool SettingsModel::getIsInCall() const {
-    return mInCall;
+    auto engine = core();
+    return engine && engine->getCallsNb() != 0;
 }
 
 bool SettingsModel::getCaptureGraphRunning() const {

@@ -277,15 +277,12 @@ private:
     void applyMeetingsRule(const std::shared_ptr<parlovox::Account> &account);
     std::shared_ptr<parlovox::Core> core() const;
     QVariantList devicesWith(parlovox::AudioDevice::Capabilities capability) const;
-    static QVariantMap createAudioDeviceMap(const std::shared_ptr<const parlovox::AudioDevice> &device);
-    std::shared_ptr<parlovox::AudioDevice> findAudioDevice(const QString &id,
-                                                           parlovox::AudioDevice::Capabilities capability) const;
+    // The graph when it runs, which then owns the gains and the level; else null.
+    CaptureGraph *runningGraph() const;
 
     std::shared_ptr<parlovox::Config> mConfig;
     std::unique_ptr<CaptureGraph> mSimpleCaptureGraph;
     int mCaptureGraphListenerCount = 0;
-    // Between the core's first call starting and its last call ending.
-    bool mInCall = false;
 
     static std::shared_ptr<SettingsModel> gSettingsModel;
 };

@@ -4,6 +4,7 @@
 #include "Paths.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/RichTextEncoder.hpp"
 #include "tools/Utils.hpp"
 
@@ -147,7 +148,10 @@ bool placeCall(const CallRequest &request, QString *errorMessage) {
             *errorMessage = ToolModel::tr("call_error_uninterpretable_sip_address").arg(request.sipAddress);
         return false;
     }
-    // Meetings (always ZRTP) and do-not-disturb's call tones wait for the conference and settings families.
+    // Meetings (always ZRTP) wait for the conference family.
+    // Do-not-disturb silences the call tones; a call the user places wants to hear its own.
+    if (auto settings = SettingsModel::getInstance(); settings && SettingsModel::dndEnabled(core->getConfig()))
+        settings->setCallToneIndicationsEnabled(true);
     auto params = core->createCallParams(nullptr);
     params->enableVideo(localVideo);
     params->enableCamera(localVideo);
@@ -324,6 +328,18 @@ QVariantMap ToolModel::createAudioDeviceMap(const std::shared_ptr<const parlovox
     return {{QStringLiteral("id"), Utils::toQString(device->getId())},
             {QStringLiteral("display_name"), Utils::toQString(device->getDriverName()) + QStringLiteral(": ") +
                                                  Utils::toQString(device->getDeviceName())}};
+}
+
+std::shared_ptr<parlovox::AudioDevice> ToolModel::findAudioDevice(const QString &id,
+                                                                  parlovox::AudioDevice::Capabilities capability) {
+    auto core = engine();
+    if (!core)
+        return nullptr;
+    const std::string wanted = Utils::toStdString(id);
+    for (const auto &device : core->getExtendedAudioDevices())
+        if (device && device->hasCapability(capability) && device->getId() == wanted)
+            return device;
+    return nullptr;
 }
 
 bool ToolModel::createCall(const QString &sipAddress, const QVariantMap &options,

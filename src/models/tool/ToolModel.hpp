@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
+#include <parlovox/audio_device.hh>
 #include <parlovox/enums.hh>
 
 namespace parlovox {
 class Account;
 class Address;
-class AudioDevice;
 class Call;
 class Config;
 class Friend;
@@ -57,6 +57,9 @@ public:
     static std::shared_ptr<parlovox::Call> getCallByRemoteAddress(const QString &address);
     // {"id", "display_name"} of a sound card; a null card has an empty id and a generic name.
     static QVariantMap createAudioDeviceMap(const std::shared_ptr<const parlovox::AudioDevice> &device);
+    // The first of the core's devices with the capability whose id is exactly this one; null when none.
+    static std::shared_ptr<parlovox::AudioDevice> findAudioDevice(const QString &id,
+                                                                  parlovox::AudioDevice::Capabilities capability);
 
     // Outgoing calls. Options: "localVideoEnabled" (false), "microEnabled" (true). The call goes through the account
     // of localAddress, or the default account when it is empty. Before that account is registered the request waits
