@@ -1,4 +1,4 @@
-#include "App.hpp"
+#include "InProcessApp.hpp"
 
 #include <testpeers/xvfb.hh>
 
@@ -121,26 +121,9 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     display->exportEnvironment();
-    // A private profile: configuration, data, logs and the single-instance key.
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    qputenv("TMPDIR", home.path().toUtf8());
-
-    int appArgc = 1;
-    char *appArgv[] = {argv[0], nullptr};
-    auto app = QSharedPointer<App>::create(appArgc, appArgv);
-    app->initCore();
-    app->setSelf(app);
-    WindowsTest test;
-    const int result = QTest::qExec(&test, argc, argv);
-    app->clean();
-    app.reset();
-    return result;
+    inprocess::Options options;
+    options.platform = "xcb";
+    return inprocess::run<WindowsTest>(argc, argv, options);
 }
 
 #include "tst_windows.moc"

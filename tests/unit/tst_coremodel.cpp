@@ -1,4 +1,4 @@
-#include "App.hpp"
+#include "InProcessApp.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/logger/LoggerModel.hpp"
@@ -239,25 +239,7 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
-    // A private profile: configuration, data, logs and the single-instance key.
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    qputenv("TMPDIR", home.path().toUtf8());
-
-    int appArgc = 1;
-    char *appArgv[] = {argv[0], nullptr};
-    auto app = QSharedPointer<App>::create(appArgc, appArgv);
-    app->initCore();
-    app->setSelf(app);
-    CoreModelTest test;
-    const int result = QTest::qExec(&test, argc, argv);
-    app.reset();
-    return result;
+    return inprocess::run<CoreModelTest>(argc, argv);
 }
 
 #include "tst_coremodel.moc"

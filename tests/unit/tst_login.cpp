@@ -1,4 +1,4 @@
-#include "App.hpp"
+#include "InProcessApp.hpp"
 #include "Thread.hpp"
 #include "cores/login/LoginPage.hpp"
 #include "models/core/CoreModel.hpp"
@@ -321,32 +321,18 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    qputenv("TMPDIR", home.path().toUtf8());
-
-    int appArgc = 1;
-    char *appArgv[] = {argv[0], nullptr};
-    auto app = QSharedPointer<App>::create(appArgc, appArgv);
-    gCa = std::make_shared<testpeers::TestCa>(home.filePath("ca").toStdString());
-    const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(configFolder);
-    QFile config(QDir(configFolder).filePath("parlovoxrc"));
-    if (!config.open(QIODevice::WriteOnly))
-        return 1;
-    config.write("[sip]\nroot_ca=" + QByteArray::fromStdString(gCa->caCertificate().string()) + "\n");
-    config.close();
-    app->initCore();
-    app->setSelf(app);
-    LoginTest test;
-    const int result = QTest::qExec(&test, argc, argv);
-    app.reset();
-    return result;
+    inprocess::Options options;
+    options.beforeCore = [](const QTemporaryDir &home) {
+        gCa = std::make_shared<testpeers::TestCa>(home.filePath("ca").toStdString());
+        const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        QDir().mkpath(configFolder);
+        QFile config(QDir(configFolder).filePath("parlovoxrc"));
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        config.write("[sip]\nroot_ca=" + QByteArray::fromStdString(gCa->caCertificate().string()) + "\n");
+        return true;
+    };
+    return inprocess::run<LoginTest>(argc, argv, options);
 }
 
 #include "tst_login.moc"

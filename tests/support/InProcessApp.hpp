@@ -1,0 +1,57 @@
+#pragma once
+
+#include "App.hpp"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSharedPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+// Runs a QtTest suite inside a real App (SDK thread, engine core, QML engine) with a private profile: the
+// configuration, data, logs and the single-instance key and socket live in a folder removed at the end.
+namespace inprocess {
+
+struct Options {
+    QByteArray platform = "offscreen";
+    // Runs once the App exists and before its core starts; false ends the run with 1.
+    std::function<bool(const QTemporaryDir &home)> beforeCore;
+    // Runs after the suite, while the core still runs.
+    std::function<void()> afterTests;
+};
+
+template <typename Suite> int run(int argc, char *argv[], const Options &options = {}) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", options.platform);
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    if (options.beforeCore && !options.beforeCore(home))
+        return 1;
+    app->initCore();
+    app->setSelf(app);
+    int result = 1;
+    {
+        Suite suite;
+        result = QTest::qExec(&suite, argc, argv);
+    }
+    if (options.afterTests)
+        options.afterTests();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app->clean();
+    app.reset();
+    return result;
+}
+
+} // namespace inprocess
