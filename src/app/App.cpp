@@ -10,6 +10,7 @@
 #include "cores/account/AccountDeviceGui.hpp"
 #include "cores/account/AccountDeviceProxy.hpp"
 #include "cores/account/AccountGui.hpp"
+#include "cores/account/AccountList.hpp"
 #include "cores/account/AccountProxy.hpp"
 #include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
@@ -27,11 +28,13 @@
 #include "tools/DesktopTools.hpp"
 #include "tools/EnumsToString.hpp"
 #include "tools/FPSCounter.hpp"
+#include "tools/LockEventFilter.hpp"
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/FocusHelper.hpp"
 #include "tools/KeyboardShortcuts.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
+#include "tools/platform/Autostart.hpp"
 #include "tools/providers/AvatarProvider.hpp"
 #include "tools/providers/EmojiProvider.hpp"
 #include "tools/providers/ImageProvider.hpp"
@@ -40,19 +43,23 @@
 #include "tools/providers/WindowIconProvider.hpp"
 #include "tools/providers/WindowProvider.hpp"
 
+#include <QAction>
 #include <QCommandLineParser>
 #include <QDebug>
 #include <QDirIterator>
 #include <QFileSelector>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlFileSelector>
 #include <QSysInfo>
+#include <QSystemTrayIcon>
 #include <QTranslator>
 #include <QUrl>
 
+#include <exception>
 #include <utility>
 
 #include <QVersionNumber>
@@ -77,6 +84,8 @@ constexpr int InstanceTimeoutMs = 1000;
 constexpr int RestartCode = 1000;
 // The colour the style calls main2_600, for the link of a new version.
 constexpr auto NewVersionLinkColour = "#4E6074";
+constexpr auto TrayIconImage = ":/data/image/logo.svg";
+constexpr int DateCheckIntervalMs = 60000;
 } // namespace
 
 // The names, domain and version are set after the guard is built: its key rests on the executable's name.
@@ -93,6 +102,10 @@ App::App(int &argc, char *argv[])
     loadFonts();
     mOidcCountdown.setInterval(1000);
     mOidcCountdown.setSingleShot(false);
+    mDateTimer.setInterval(DateCheckIntervalMs);
+    connect(&mDateTimer, &QTimer::timeout, this, &App::onCurrentDateTimeout);
+    mDateTimer.start();
+    mAutoStart = Autostart::isEnabled();
     mParlovoxThread = new Thread(this);
     init();
     qInfo().noquote() << QStringLiteral("Starting application %1 %2 %3 %4")
@@ -223,10 +236,19 @@ void App::startEngine() {
     coreModel->start();
     // The log folder and level come from the configuration, as soon as the core has read it.
     coreModel->getLogger()->applyConfig(coreModel->getCore()->getConfig());
-    SettingsModel::create();
+    const auto settings = SettingsModel::create();
+    const bool autoStart = settings->getAutoStart();
+    const bool exitOnClose = settings->getExitOnClose();
     qDebug() << "Creating Ui";
     QMetaObject::invokeMethod(
-        this, [this]() { createInterface(); }, Qt::QueuedConnection);
+        this,
+        [this, autoStart, exitOnClose]() {
+            mExitOnClose = exitOnClose;
+            setQuitOnLastWindowClosed(exitOnClose);
+            setAutoStart(autoStart);
+            createInterface();
+        },
+        Qt::QueuedConnection);
 }
 
 void App::createInterface() {
@@ -289,6 +311,11 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
     }
     // The restarted core reports its configuration when it has fetched it, which may be before or after this
     // window: the report is shown once both are there.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        setSysTrayIcon();
+    else
+        qWarning() << "System tray not found on this system.";
+    watchSession();
     qInfo().noquote() << log().arg("Checking remote provisioning");
     setIsRestarting(false);
     if (!stayMinimized && mMainWindow) {
@@ -428,10 +455,55 @@ void App::setSelf(QSharedPointer<App> self) {
             });
         });
 
+    mCoreModelConnection->makeConnectToCore(&CoreModel::timeoutTimerStarted, [this]() {
+        qDebug() << "App: oidc timer started";
+        mCoreModelConnection->invokeToCore([this]() { mOidcCountdown.start(); });
+    });
+    mCoreModelConnection->makeConnectToCore(&CoreModel::timeoutTimerStopped, [this]() {
+        qDebug() << "App: oidc timer stopped";
+        mCoreModelConnection->invokeToCore([this]() { mOidcCountdown.stop(); });
+    });
+    connect(&mOidcCountdown, &QTimer::timeout, this, [this]() {
+        mCoreModelConnection->invokeToModel([]() { CoreModel::getInstance()->refreshOidcRemainingTime(); });
+    });
+    // Every tick reports, also an unchanged time.
+    mCoreModelConnection->makeConnectToCore(&CoreModel::oidcRemainingTimeBeforeTimeoutChanged,
+                                            [this](int remainingTime) {
+                                                mCoreModelConnection->invokeToCore([this, remainingTime]() {
+                                                    mRemainingTimeBeforeOidcTimeout = remainingTime;
+                                                    emit remainingTimeBeforeOidcTimeoutChanged();
+                                                });
+                                            });
+    connect(this, &App::lForceOidcTimeout, this, [this]() {
+        qDebug() << "App: force oidc timeout";
+        mCoreModelConnection->invokeToModel([]() { emit CoreModel::getInstance()->forceOidcTimeout(); });
+    });
+    mCoreModelConnection->makeConnectToCore(&CoreModel::oidcRequestFailed, [this](const QString &error) {
+        mCoreModelConnection->invokeToCore(
+            [this, error]() { showInformationPopup(tr("info_popup_error_title"), error, false); });
+    });
+
+    if (auto settings = SettingsModel::getInstance()) {
+        mSettingsModelConnection = SafeConnection<App, SettingsModel>::create(self, settings);
+        mSettingsModelConnection->makeConnectToCore(&SettingsModel::exitOnCloseChanged, [this](bool exitOnClose) {
+            mSettingsModelConnection->invokeToCore([this, exitOnClose]() { onExitOnCloseChanged(exitOnClose); });
+        });
+        mSettingsModelConnection->makeConnectToCore(&SettingsModel::autoStartChanged, [this](bool enabled) {
+            mSettingsModelConnection->invokeToCore([this, enabled]() {
+                Thread::mustBeInMainThread(log().arg("autoStartChanged"));
+                setAutoStart(enabled);
+            });
+        });
+    }
+
     mCliModelConnection = SafeConnection<App, CliModel>::create(self, CliModel::getInstance());
     mCliModelConnection->makeConnectToModel(
         &SingleApplication::receivedMessage,
         [this](quint32 instanceId, const QByteArray &message) { onReceivedCommand(instanceId, message); });
+    mCliModelConnection->makeConnectToCore(&CliModel::confirmationRequested, [this](int id, const QString &command,
+                                                                                    const QString &peers) {
+        mCliModelConnection->invokeToCore([this, id, command, peers]() { confirmLinkCallAction(id, command, peers); });
+    });
     mCliModelConnection->makeConnectToCore(&CliModel::showMainWindow, [this]() {
         mCliModelConnection->invokeToCore([this]() {
             if (!mMainWindow)
@@ -557,6 +629,25 @@ void App::confirmFetchConfig(const QString &path) {
             mCoreModelConnection->invokeToModel([path]() { CoreModel::getInstance()->setFetchConfig(path); });
         else if (data == 0)
             mCoreModelConnection->invokeToModel([]() { CliModel::getInstance()->resetCommandQueue(); });
+    });
+    QMetaObject::invokeMethod(mMainWindow, "showConfirmationPopup", Qt::AutoConnection,
+                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(dialog)));
+}
+
+// A link may end or refuse a call only once the user has agreed; closing the dialog is a refusal.
+void App::confirmLinkCallAction(int id, const QString &command, const QString &peers) {
+    if (!mMainWindow) {
+        connect(
+            this, &App::mainWindowChanged, this,
+            [this, id, command, peers]() { confirmLinkCallAction(id, command, peers); }, Qt::SingleShotConnection);
+        return;
+    }
+    const QString question =
+        command == QStringLiteral("decline") ? tr("link_decline_call_dialog") : tr("link_end_call_dialog");
+    auto dialog = RequestDialog::create(question, peers, this, [this, id](int data) {
+        const bool confirmed = data == 1;
+        mCliModelConnection->invokeToModel(
+            [id, confirmed]() { CliModel::getInstance()->answerConfirmation(id, confirmed); });
     });
     QMetaObject::invokeMethod(mMainWindow, "showConfirmationPopup", Qt::AutoConnection,
                               Q_ARG(QVariant, QVariant::fromValue<QObject *>(dialog)));
@@ -757,8 +848,13 @@ QQuickWindow *App::getMainWindow() const {
 
 // The session's lock and unlock come from logind for the whole process: there is nothing to register per window.
 void App::setMainWindow(QQuickWindow *window) {
+    if (mMainWindow)
+        disconnect(mMainWindow, &QWindow::activeChanged, this, &App::handleAppActivity);
     mMainWindow = window;
+    if (mMainWindow)
+        connect(mMainWindow, &QWindow::activeChanged, this, &App::handleAppActivity);
     emit mainWindowChanged();
+    handleAppActivity();
 }
 
 QQuickWindow *App::getLastActiveWindow() const {
@@ -798,6 +894,7 @@ QQuickWindow *App::getOrCreateCallsWindow(const QVariant &callGui) {
             return nullptr;
         }
         mCallsWindow = window;
+        connect(window, &QWindow::activeChanged, this, &App::handleAppActivity);
     }
     if (callGui.isValid() && !callGui.isNull())
         mCallsWindow->setProperty("call", callGui);
@@ -839,6 +936,17 @@ void App::setScreenRatio(float ratio) {
 }
 
 void App::clean() {
+    mDateTimer.stop();
+    if (mLockEventFilter) {
+        removeNativeEventFilter(mLockEventFilter);
+        delete mLockEventFilter;
+        mLockEventFilter = nullptr;
+    }
+    if (mSystemTrayIcon) {
+        delete mSystemTrayIcon->contextMenu();
+        delete mSystemTrayIcon;
+        mSystemTrayIcon = nullptr;
+    }
     if (mEngine) {
         mEngine->clearComponentCache();
         mEngine->clearSingletons();
@@ -853,4 +961,178 @@ void App::clean() {
         delete mParlovoxThread;
         mParlovoxThread = nullptr;
     }
+}
+
+// Tray, autostart and activity -------------------------------------------------------------------------------------
+
+void App::setSysTrayIcon() {
+    qDebug() << "setSysTrayIcon";
+    const bool hadIcon = mSystemTrayIcon != nullptr;
+    QSystemTrayIcon *trayIcon = hadIcon ? mSystemTrayIcon : new QSystemTrayIcon();
+    QMenu *menu = hadIcon ? trayIcon->contextMenu() : new QMenu();
+    // The menu owns its actions: clearing it on a rebuild deletes them.
+    menu->clear();
+    menu->setTitle(QStringLiteral("Quilbex7"));
+
+    if (!mExitOnClose) {
+        QQuickWindow *root = getMainWindow();
+        auto showHide = new QAction(root && root->isVisible() ? tr("hide_action") : tr("show_action"), menu);
+        if (root)
+            connect(root, &QWindow::visibleChanged, showHide,
+                    [showHide](bool visible) { showHide->setText(visible ? tr("hide_action") : tr("show_action")); });
+        connect(showHide, &QAction::triggered, this, [this]() {
+            if (!mMainWindow)
+                return;
+            if (mMainWindow->isVisible())
+                mMainWindow->close();
+            else
+                mMainWindow->show();
+        });
+        menu->addAction(showHide);
+        menu->addSeparator();
+    }
+    auto markAllRead = new QAction(tr("mark_all_read_action"), menu);
+    connect(markAllRead, &QAction::triggered, this, &App::markAllAsRead);
+    menu->addAction(markAllRead);
+    if (SettingsModel::isUpdateCheckSupported()) {
+        auto update = new QAction(tr("check_for_update"), menu);
+        connect(update, &QAction::triggered, this, [this]() { checkForUpdate(true); });
+        menu->addAction(update);
+    }
+    auto quitAction = new QAction(tr("quit_action"), menu);
+    connect(quitAction, &QAction::triggered, this, &QCoreApplication::quit);
+    menu->addAction(quitAction);
+
+    if (!hadIcon) {
+        trayIcon->setContextMenu(menu);
+        connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason != QSystemTrayIcon::DoubleClick && reason != QSystemTrayIcon::Trigger)
+                return;
+            if (mMainWindow) {
+                mMainWindow->show();
+                mMainWindow->raise();
+                mMainWindow->requestActivate();
+            }
+        });
+        trayIcon->setIcon(QIcon(QString::fromLatin1(TrayIconImage)));
+    }
+    trayIcon->setToolTip(QStringLiteral("Quilbex7"));
+    trayIcon->show();
+    mSystemTrayIcon = trayIcon;
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        qInfo() << "System tray is not available";
+    watchSession();
+}
+
+QSystemTrayIcon *App::getSystemTrayIcon() const {
+    return mSystemTrayIcon;
+}
+
+void App::setSysTrayIconImage(const QImage &image) {
+    if (!mSystemTrayIcon)
+        return;
+    mSystemTrayIcon->setIcon(image.isNull() ? QIcon(QString::fromLatin1(TrayIconImage))
+                                            : QIcon(QPixmap::fromImage(image)));
+}
+
+void App::watchSession() {
+    if (mLockEventFilter)
+        return;
+    mLockEventFilter = new LockEventFilter();
+    connect(mLockEventFilter, &LockEventFilter::sessionUnlocked, this, &App::sessionUnlocked);
+    installNativeEventFilter(mLockEventFilter);
+}
+
+void App::markAllAsRead() {
+    qDebug() << "Mark all as read";
+    if (const auto accounts = AccountList::getInstance()) {
+        accounts->resetMissedCalls();
+        accounts->resetUnreadMessages();
+    }
+    if (mCoreModelConnection)
+        mCoreModelConnection->invokeToModel([]() { emit CoreModel::getInstance()->unreadNotificationsChanged(); });
+}
+
+void App::onExitOnCloseChanged(bool exitOnClose) {
+    mExitOnClose = exitOnClose;
+    // Without a tray there is nothing to rebuild, and no icon to make.
+    if (mSystemTrayIcon)
+        setSysTrayIcon();
+    setQuitOnLastWindowClosed(exitOnClose);
+    setAutoStart(mAutoStart);
+}
+
+void App::setAutoStart(bool enabled) {
+    if (!Autostart::setEnabled(enabled, applicationFilePath()))
+        qWarning().noquote() << log().arg(
+            QStringLiteral("Cannot %1 the autostart entry %2")
+                .arg(enabled ? QStringLiteral("write") : QStringLiteral("remove"), Autostart::filePath()));
+    mAutoStart = enabled;
+}
+
+bool App::isAutoStartEnabled() const {
+    return Autostart::isEnabled();
+}
+
+// The account list belongs to its first proxy; until one made it there is no presence to follow, and the next
+// change of a window's activity looks again.
+void App::handleAppActivity() {
+    if (const auto accounts = AccountList::getInstance())
+        for (const auto &account : accounts->getSharedList<AccountCore>())
+            handleAccountActivity(account);
+}
+
+void App::handleAccountActivity(const QSharedPointer<AccountCore> &account) {
+    using ParlovoxEnums::Presence;
+    if (!account || !mMainWindow)
+        return;
+    const Presence presence = account->getPresence();
+    const bool active = mMainWindow->isActive() || (mCallsWindow && mCallsWindow->isActive());
+    if (active && presence == Presence::Away) {
+        emit account->lSetPresence(Presence::Online, false, false);
+        return;
+    }
+    if ((mMainWindow->isActive() && mMainWindow->isVisible()) ||
+        (mCallsWindow && mCallsWindow->isActive() && mCallsWindow->isVisible()))
+        return;
+    if (presence == Presence::Online)
+        emit account->lSetPresence(Presence::Away, false, false);
+}
+
+void App::onCurrentDateTimeout() {
+    const QDate today = QDate::currentDate();
+    if (today == mCurrentDate)
+        return;
+    mCurrentDate = today;
+    emit currentDateChanged();
+}
+
+// Every event of both threads passes here: beyond delivery, only a mouse press costs a walk up its parents.
+bool App::notify(QObject *receiver, QEvent *event) {
+    // Found before delivery: the receiver may not outlive it.
+    bool pressInMainWindow = false;
+    if (event->type() == QEvent::MouseButtonPress && mMainWindow) {
+        QObject *object = receiver;
+        while (object && !object->isWindowType())
+            object = object->parent();
+        pressInMainWindow = object && object == mMainWindow.data();
+    }
+    bool done = true;
+    try {
+        done = QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        qFatal(
+            "%s",
+            qPrintable(log().arg(
+                QStringLiteral("Exception has been catch in notify: %1").arg(QString::fromLocal8Bit(error.what())))));
+    } catch (...) {
+        qFatal("%s", qPrintable(log().arg("Generic exeption has been catch in notify")));
+    }
+    if (pressInMainWindow) {
+        if (const auto accounts = AccountList::getInstance())
+            if (const auto account = accounts->getDefaultAccountCore();
+                account && account->getUnreadCallNotifications() > 0)
+                emit account->lResetMissedCalls();
+    }
+    return done;
 }

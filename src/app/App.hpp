@@ -3,6 +3,8 @@
 #include "AbstractObject.hpp"
 #include "SingleApplication.hpp"
 
+#include <QDate>
+#include <QImage>
 #include <QLocale>
 #include <QPointer>
 #include <QQuickWindow>
@@ -20,12 +22,16 @@ class AuthInfo;
 class Core;
 } // namespace parlovox
 
+class AccountCore;
 class CliModel;
 class CoreModel;
 class DefaultTranslatorCore;
+class LockEventFilter;
+class SettingsModel;
 template <typename A, typename B> class SafeConnection;
 class QCommandLineParser;
 class QQmlApplicationEngine;
+class QSystemTrayIcon;
 class QTranslator;
 class Thread;
 
@@ -107,6 +113,22 @@ public:
     // A configuration address the user typed in the interface: applied without a second question.
     Q_INVOKABLE void useFetchConfig(const QString &address);
 
+    // Builds the tray icon once and its menu at every call; the menu follows the exit-on-close setting.
+    void setSysTrayIcon();
+    QSystemTrayIcon *getSystemTrayIcon() const;
+    // The tray's picture, for the unread badge; a null image brings the logo back.
+    void setSysTrayIconImage(const QImage &image);
+    void onExitOnCloseChanged(bool exitOnClose);
+    // Writes or removes the autostart entry, every time.
+    void setAutoStart(bool enabled);
+    bool isAutoStartEnabled() const;
+    void markAllAsRead();
+
+    // Presence follows the user: Away while none of the program's windows is active, Online on return.
+    Q_INVOKABLE void handleAppActivity();
+    void handleAccountActivity(const QSharedPointer<AccountCore> &account);
+    bool notify(QObject *receiver, QEvent *event) override;
+
     // Runs in the SDK thread, where the engine asks.
     void onAuthenticationRequested(const std::shared_ptr<parlovox::Core> &core,
                                    const std::shared_ptr<parlovox::AuthInfo> &authInfo, parlovox::AuthMethod method);
@@ -119,6 +141,8 @@ signals:
     void lForceOidcTimeout();
     void defaultAccountChanged();
     void localeChanged();
+    void currentDateChanged();
+    void sessionUnlocked();
 
 private:
     void init();
@@ -132,6 +156,7 @@ private:
     void onFetchConfigRequested(const QString &path, bool askForConfirmation);
     void applyFetchConfig(const QString &path);
     void confirmFetchConfig(const QString &path);
+    void confirmLinkCallAction(int id, const QString &command, const QString &peers);
     void showFetchConfigFailure(const QString &message);
     void onConfiguringStatus(int status, const QString &message);
     void checkConfigurationResult(int status, const QString &message);
@@ -140,6 +165,9 @@ private:
     void promptPassword(const std::shared_ptr<parlovox::Core> &core,
                         const std::shared_ptr<parlovox::AuthInfo> &authInfo, parlovox::AuthMethod method);
     void openSsoPage();
+    // Session unlocks come from logind whether or not there is a tray.
+    void watchSession();
+    void onCurrentDateTimeout();
     // The main window's popup; nothing is shown while there is no main window.
     void showInformationPopup(const QString &title, const QString &description, bool isSuccess);
 
@@ -165,4 +193,13 @@ private:
     QPointer<QQuickWindow> mCallsWindow;
     QPointer<QQuickWindow> mLastActiveWindow;
     float mScreenRatio = 1.0f;
+
+    QSharedPointer<SafeConnection<App, SettingsModel>> mSettingsModelConnection;
+    // Mirrors of the settings, kept in this thread.
+    bool mExitOnClose = true;
+    bool mAutoStart = false;
+    QSystemTrayIcon *mSystemTrayIcon = nullptr;
+    LockEventFilter *mLockEventFilter = nullptr;
+    QDate mCurrentDate = QDate::currentDate();
+    QTimer mDateTimer;
 };

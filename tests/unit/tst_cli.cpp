@@ -18,21 +18,29 @@ template <typename Function> auto runInSdkThread(Function function) {
     return result;
 }
 
-// What the commands did, in order; written and read in the SDK thread only.
+// What the commands did, in order; written and read in the SDK thread only. Each address names one call, the
+// current call is "current".
 class Actions : public CliCallActions {
 public:
     void call(const QString &address) override { done << "call " + address; }
-    bool accept(const QString &address) override { return record("accept", address); }
-    bool decline(const QString &address) override { return record("decline", address); }
-    bool terminate(const QString &address) override { return record("bye", address); }
-
-    QStringList done;
-
-private:
-    bool record(const QString &name, const QString &address) {
-        done << (address.isEmpty() ? name : name + " " + address);
+    QStringList findCalls(const QString &address) override {
+        if (address == QStringLiteral("sip:nobody@127.0.0.1"))
+            return {};
+        return {address.isEmpty() ? QStringLiteral("current") : address};
+    }
+    bool act(Action action, const QStringList &callIds) override {
+        static const QHash<Action, QString> names{
+            {Action::Accept, "accept"}, {Action::Decline, "decline"}, {Action::Terminate, "bye"}};
+        if (gone)
+            return false;
+        done << names.value(action) + " " + callIds.join(',');
         return true;
     }
+    QString describe(const QStringList &callIds) override { return callIds.join(", "); }
+
+    QStringList done;
+    // The calls ended before the user answered.
+    bool gone = false;
 };
 
 QString describe(const CliModel::QueuedCommand &queued) {
@@ -52,6 +60,7 @@ class CliTest : public QObject {
     Q_OBJECT
 
     std::shared_ptr<Actions> mActions = std::make_shared<Actions>();
+    int mLastQuestion = 0;
 
     // Runs a text as the command handler would and says what happened and what is left waiting.
     std::pair<QStringList, QStringList> execute(const QString &text, CliModel::Origin origin) {
@@ -81,6 +90,11 @@ private slots:
             });
             connect(coreModel.get(), &CoreModel::fetchConfigFailed, cli.get(),
                     [this]() { mActions->done << "fetch-config refused"; });
+            connect(cli.get(), &CliModel::confirmationRequested, cli.get(),
+                    [this](int id, const QString &command, const QString &peers) {
+                        mActions->done << QStringLiteral("ask %1 %2").arg(command, peers);
+                        mLastQuestion = id;
+                    });
             return 0;
         });
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -105,7 +119,11 @@ private slots:
         QTest::newRow("call with an unknown argument first")
             << "call x=1 sip-address=" + bob << line << QStringList{"call " + bob} << QStringList{};
         QTest::newRow("bye to every call") << "bye sip-address=*" << line << QStringList{"bye *"} << QStringList{};
-        QTest::newRow("accept the current call") << "accept" << line << QStringList{"accept"} << QStringList{};
+        QTest::newRow("accept the current call") << "accept" << line << QStringList{"accept current"} << QStringList{};
+        QTest::newRow("decline a named call")
+            << "decline sip-address=" + bob << line << QStringList{"decline " + bob} << QStringList{};
+        QTest::newRow("no call to end") << "bye sip-address=sip:nobody@127.0.0.1" << line << QStringList{}
+                                        << QStringList{};
         QTest::newRow("fetch-config asks once")
             << "fetch-config=https://127.0.0.1/c.xml" << line
             << QStringList{"fetch-config https://127.0.0.1/c.xml asking"} << QStringList{};
@@ -128,9 +146,12 @@ private slots:
         QTest::newRow("product call scheme")
             << "quilbex7-sip:bob@127.0.0.1" << line << QStringList{"call " + bob} << QStringList{};
         QTest::newRow("unsupported scheme") << "http://127.0.0.1/x" << line << QStringList{} << QStringList{};
-        QTest::newRow("link ends a call") << bob + "?method=bye" << line << QStringList{"bye " + bob} << QStringList{};
-        QTest::newRow("link declines a call")
-            << bob + "?method=decline" << line << QStringList{"decline " + bob} << QStringList{};
+        QTest::newRow("link asks before ending a call")
+            << bob + "?method=bye" << line << QStringList{"ask bye " + bob} << QStringList{};
+        QTest::newRow("link asks before declining a call")
+            << bob + "?method=decline" << line << QStringList{"ask decline " + bob} << QStringList{};
+        QTest::newRow("link names no call")
+            << "sip:nobody@127.0.0.1?method=bye" << line << QStringList{} << QStringList{};
         QTest::newRow("link never answers") << bob + "?method=accept" << line << QStringList{} << QStringList{};
         QTest::newRow("link with an unknown method") << bob + "?method=dance" << line << QStringList{} << QStringList{};
         QTest::newRow("configuration link without scheme")
@@ -155,6 +176,43 @@ private slots:
         const auto [actual, queue] = execute(text, CliModel::Origin(origin));
         QCOMPARE(actual, done);
         QCOMPARE(queue, waiting);
+    }
+
+    // A link's bye or decline acts only on the user's yes, once, on the calls it was asked about.
+    void linkCallActionsWaitForTheUser_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<bool>("callsGone");
+        QTest::addColumn<QStringList>("done");
+        const QString bob = "sip:bob@127.0.0.1";
+        QTest::newRow("bye confirmed") << bob + "?method=bye" << true << false << QStringList{"bye " + bob};
+        QTest::newRow("bye refused") << bob + "?method=bye" << false << false << QStringList{};
+        QTest::newRow("decline confirmed") << bob + "?method=decline" << true << false << QStringList{"decline " + bob};
+        QTest::newRow("call ended before the answer") << bob + "?method=bye" << true << true << QStringList{};
+    }
+
+    void linkCallActionsWaitForTheUser() {
+        QFETCH(QString, link);
+        QFETCH(bool, confirmed);
+        QFETCH(bool, callsGone);
+        QFETCH(QStringList, done);
+        const auto [asked, queue] = execute(link, CliModel::Origin::CommandLine);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked.first().startsWith("ask "));
+        if (callsGone)
+            QTest::ignoreMessage(QtWarningMsg, "[CliModel]: Cannot find a call to bye.");
+        const auto actions = runInSdkThread([this, confirmed, callsGone]() {
+            mActions->done.clear();
+            mActions->gone = callsGone;
+            auto cli = CliModel::getInstance();
+            cli->answerConfirmation(mLastQuestion, confirmed);
+            // A second answer, or one to no question, finds nothing to do.
+            cli->answerConfirmation(mLastQuestion, true);
+            cli->answerConfirmation(mLastQuestion + 1000, true);
+            mActions->gone = false;
+            return mActions->done;
+        });
+        QCOMPARE(actions, done);
     }
 
     // One command per trigger: a later text queues behind what waits, and its own run takes the oldest.

@@ -1065,6 +1065,26 @@
         <source>mark_all_read_action</source>
         <translation>Alle als gelesen markieren</translation>
     </message>
+    <message>
+        <source>show_action</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>hide_action</source>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <source>check_for_update</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>link_end_call_dialog</source>
+        <translation>Ein Link möchte den Anruf beenden mit:</translation>
+    </message>
+    <message>
+        <source>link_decline_call_dialog</source>
+        <translation>Ein Link möchte den Anruf ablehnen von:</translation>
+    </message>
 </context>
 <context>
     <name>CliModel</name>

@@ -1065,6 +1065,26 @@
         <source>mark_all_read_action</source>
         <translation>Mark all as read</translation>
     </message>
+    <message>
+        <source>show_action</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>hide_action</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>check_for_update</source>
+        <translation>Check for update</translation>
+    </message>
+    <message>
+        <source>link_end_call_dialog</source>
+        <translation>A link asks to end the call with:</translation>
+    </message>
+    <message>
+        <source>link_decline_call_dialog</source>
+        <translation>A link asks to decline the call from:</translation>
+    </message>
 </context>
 <context>
     <name>CliModel</name>

@@ -1065,6 +1065,26 @@
         <source>mark_all_read_action</source>
         <translation>Marquer tout comme lu</translation>
     </message>
+    <message>
+        <source>show_action</source>
+        <translation>Afficher</translation>
+    </message>
+    <message>
+        <source>hide_action</source>
+        <translation>Masquer</translation>
+    </message>
+    <message>
+        <source>check_for_update</source>
+        <translation>Rechercher une mise à jour</translation>
+    </message>
+    <message>
+        <source>link_end_call_dialog</source>
+        <translation>Un lien demande de terminer l’appel avec :</translation>
+    </message>
+    <message>
+        <source>link_decline_call_dialog</source>
+        <translation>Un lien demande de refuser l’appel de :</translation>
+    </message>
 </context>
 <context>
     <name>CliModel</name>

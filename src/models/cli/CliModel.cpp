@@ -411,11 +411,8 @@ void CliModel::executeCall(Arguments arguments, Origin origin) {
     const QString address = arguments.value("sip-address");
     if (address.isEmpty() || waitForEngine(&CliModel::executeCall, arguments, origin))
         return;
-    if (!mCallActions) {
-        qWarning().noquote() << log().arg(QStringLiteral("No call function to call `%1`.").arg(address));
-        return;
-    }
-    mCallActions->call(address);
+    if (mCallActions)
+        mCallActions->call(address);
 }
 
 void CliModel::executeAccept(Arguments arguments, Origin origin) {
@@ -424,28 +421,54 @@ void CliModel::executeAccept(Arguments arguments, Origin origin) {
         qWarning().noquote() << log().arg("Command not allowed from a link: `accept`.");
         return;
     }
-    if (waitForEngine(&CliModel::executeAccept, arguments, origin))
-        return;
-    const QString target = callTarget(arguments);
-    const bool unresolved = !arguments.value("sip-address").isEmpty() && target.isEmpty();
-    if (unresolved || !mCallActions || !mCallActions->accept(target))
-        qWarning().noquote() << log().arg("Cannot find a call to accept.");
+    actOnCalls(CliCallActions::Action::Accept, QStringLiteral("accept"), &CliModel::executeAccept, arguments, origin);
 }
 
 void CliModel::executeDecline(Arguments arguments, Origin origin) {
-    if (waitForEngine(&CliModel::executeDecline, arguments, origin))
-        return;
-    const QString target = callTarget(arguments);
-    const bool unresolved = !arguments.value("sip-address").isEmpty() && target.isEmpty();
-    if (unresolved || !mCallActions || !mCallActions->decline(target))
-        qWarning().noquote() << log().arg("Cannot find a call to decline.");
+    actOnCalls(CliCallActions::Action::Decline, QStringLiteral("decline"), &CliModel::executeDecline, arguments,
+               origin);
 }
 
 void CliModel::executeBye(Arguments arguments, Origin origin) {
-    if (waitForEngine(&CliModel::executeBye, arguments, origin))
+    actOnCalls(CliCallActions::Action::Terminate, QStringLiteral("bye"), &CliModel::executeBye, arguments, origin);
+}
+
+// The calls are chosen when the command runs; a link's command then waits for the user, who is shown who is
+// on the other end of them.
+void CliModel::actOnCalls(CliCallActions::Action action, const QString &command, Handler handler,
+                          const Arguments &arguments, Origin origin) {
+    if (waitForEngine(handler, arguments, origin))
         return;
     const QString target = callTarget(arguments);
     const bool unresolved = !arguments.value("sip-address").isEmpty() && target.isEmpty();
-    if (unresolved || !mCallActions || !mCallActions->terminate(target))
-        qWarning().noquote() << log().arg("Cannot find a call to bye.");
+    const QStringList calls = unresolved || !mCallActions ? QStringList() : mCallActions->findCalls(target);
+    if (calls.isEmpty()) {
+        // Ending every call when there is none is no failure.
+        if (target != QStringLiteral("*"))
+            qWarning().noquote() << log().arg(QStringLiteral("Cannot find a call to %1.").arg(command));
+        return;
+    }
+    if (origin != Origin::Link) {
+        mCallActions->act(action, calls);
+        return;
+    }
+    const int id = ++mLastConfirmationId;
+    mPendingConfirmations.insert(id, {action, command, calls});
+    qInfo().noquote() << log().arg(QStringLiteral("Asking the user before `%1` from a link.").arg(command));
+    emit confirmationRequested(id, command, mCallActions->describe(calls));
+}
+
+void CliModel::answerConfirmation(int id, bool confirmed) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    const auto pending = mPendingConfirmations.find(id);
+    if (pending == mPendingConfirmations.end())
+        return;
+    const PendingConfirmation request = *pending;
+    mPendingConfirmations.erase(pending);
+    if (!confirmed) {
+        qInfo().noquote() << log().arg(QStringLiteral("The user refused `%1` from a link.").arg(request.command));
+        return;
+    }
+    if (!mCallActions || !mCallActions->act(request.action, request.callIds))
+        qWarning().noquote() << log().arg(QStringLiteral("Cannot find a call to %1.").arg(request.command));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AbstractObject.hpp"
+#include "CliCallActions.hpp"
 
 #include <QHash>
 #include <QList>
@@ -10,19 +11,6 @@
 #include <QString>
 
 #include <memory>
-
-// What the commands do to calls. The engine host's call functions stand behind it.
-class CliCallActions {
-public:
-    virtual ~CliCallActions() = default;
-    // Places a call to the address, reporting its own failures.
-    virtual void call(const QString &address) = 0;
-    // An empty address or "*" means the current call; each returns false when it found no call.
-    virtual bool accept(const QString &address) = 0;
-    virtual bool decline(const QString &address) = 0;
-    // "*" ends every call.
-    virtual bool terminate(const QString &address) = 0;
-};
 
 // Turns command texts (a command line, a second start's message, a link) into queued commands and runs them in
 // the SDK thread, one per trigger.
@@ -81,6 +69,8 @@ public:
     const QList<QueuedCommand> &getCommandQueue() const;
 
     void setCallActions(std::shared_ptr<CliCallActions> actions);
+    // The user's answer to confirmationRequested; a second answer, or one for no question, does nothing.
+    void answerConfirmation(int id, bool confirmed);
 
     void executeShow(Arguments arguments, Origin origin);
     void executeFetchConfig(Arguments arguments, Origin origin);
@@ -91,6 +81,9 @@ public:
 
 signals:
     void showMainWindow();
+    // A link asks to act on calls: the action only runs once the user has agreed (answerConfirmation).
+    // command is "bye" or "decline"; peers names who is on the other end.
+    void confirmationRequested(int id, const QString &command, const QString &peers);
 
 private:
     void addToQueue(const Command &command, const Arguments &arguments, Origin origin);
@@ -105,7 +98,17 @@ private:
     bool waitForEngine(Handler handler, const Arguments &arguments, Origin origin);
     // The address a call command acts on: empty for the current call, "*" for every call.
     QString callTarget(const Arguments &arguments) const;
+    void actOnCalls(CliCallActions::Action action, const QString &command, Handler handler, const Arguments &arguments,
+                    Origin origin);
+
+    struct PendingConfirmation {
+        CliCallActions::Action action;
+        QString command;
+        QStringList callIds;
+    };
 
     QList<QueuedCommand> mCommandQueue;
-    std::shared_ptr<CliCallActions> mCallActions;
+    std::shared_ptr<CliCallActions> mCallActions = std::make_shared<EngineCallActions>();
+    QHash<int, PendingConfirmation> mPendingConfirmations;
+    int mLastConfirmationId = 0;
 };

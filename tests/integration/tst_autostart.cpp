@@ -1,0 +1,132 @@
+#include "App.hpp"
+#include "Thread.hpp"
+#include "models/setting/SettingsModel.hpp"
+#include "tools/platform/Autostart.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+constexpr int EventTimeoutMs = 10000;
+
+template <typename Function> auto runInSdkThread(Function function) {
+    decltype(function()) result{};
+    QMetaObject::invokeMethod(
+        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+QString readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+} // namespace
+
+// The autostart entry as the desktop reads it: the XDG autostart file, started by GLib's own launcher.
+class AutostartTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mPrograms;
+
+private slots:
+    void initTestCase() { QVERIFY(mPrograms.isValid()); }
+
+    // The setting drives the file: on writes it with the program's quoted path, off removes it.
+    void settingWritesAndRemovesTheEntry() {
+        const QString path = Autostart::filePath();
+        QCOMPARE(path, QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("autostart/quilbex7.desktop"));
+        QVERIFY(!App::getInstance()->isAutoStartEnabled());
+
+        runInSdkThread([]() {
+            SettingsModel::getInstance()->setAutoStart(true);
+            return true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), EventTimeoutMs);
+        QVERIFY(App::getInstance()->isAutoStartEnabled());
+        const QString entry = readAll(path);
+        QVERIFY2(entry.startsWith("[Desktop Entry]\n"), qPrintable(entry));
+        for (const QString &line : {QStringLiteral("Type=Application"),
+                                    QStringLiteral("Exec=\"%1\"").arg(QCoreApplication::applicationFilePath()),
+                                    QStringLiteral("X-GNOME-Autostart-enabled=true")})
+            QVERIFY2(entry.split('\n').contains(line), qPrintable(entry));
+
+        runInSdkThread([]() {
+            SettingsModel::getInstance()->setAutoStart(false);
+            return true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(path), EventTimeoutMs);
+        QVERIFY(!App::getInstance()->isAutoStartEnabled());
+        // Turning off what is already off is no failure.
+        QVERIFY(Autostart::setEnabled(false, QCoreApplication::applicationFilePath()));
+    }
+
+    // Whatever the folder is called, the launcher starts exactly that program.
+    void launcherStartsTheQuotedProgram_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "bin";
+        QTest::newRow("blank") << "my programs";
+        QTest::newRow("double quote") << "say \"hi\"";
+        QTest::newRow("dollar and back quote") << "$HOME `id`";
+        QTest::newRow("backslash") << "back\\slash";
+        QTest::newRow("single quote and semicolon") << "it's; true";
+    }
+
+    void launcherStartsTheQuotedProgram() {
+        QFETCH(QString, folder);
+        const QString directory = mPrograms.filePath(folder);
+        QVERIFY(QDir().mkpath(directory));
+        const QString program = QDir(directory).filePath("quilbex7");
+        const QString marker = mPrograms.filePath("started");
+        QFile::remove(marker);
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$0\" > '%1'\n").arg(marker).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+        QVERIFY(Autostart::setEnabled(true, program));
+        QProcess launcher;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DBUS_SESSION_BUS_ADDRESS");
+        launcher.setProcessEnvironment(environment);
+        launcher.setProcessChannelMode(QProcess::MergedChannels);
+        launcher.start("gio", {"launch", Autostart::filePath()});
+        QVERIFY(launcher.waitForFinished(EventTimeoutMs));
+        QVERIFY2(launcher.exitCode() == 0, launcher.readAll().constData());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker) && !readAll(marker).isEmpty(), EventTimeoutMs);
+        QCOMPARE(readAll(marker), program);
+        QVERIFY(Autostart::setEnabled(false, program));
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    app->initCore();
+    app->setSelf(app);
+    int result = 1;
+    {
+        AutostartTest test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    app->clean();
+    app.reset();
+    return result;
+}
+
+#include "tst_autostart.moc"

@@ -1,0 +1,225 @@
+#include "App.hpp"
+#include "Thread.hpp"
+#include "models/core/CoreModel.hpp"
+#include "tools/RequestDialog.hpp"
+
+#include <QPointer>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/call.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr int EventTimeoutMs = 10000;
+
+template <typename Function> auto runInSdkThread(Function function) {
+    decltype(function()) result{};
+    QMetaObject::invokeMethod(
+        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+std::shared_ptr<parlovox::Core> engine() {
+    return CoreModel::getInstance()->getCore();
+}
+
+std::vector<std::shared_ptr<parlovox::Call>> calls() {
+    return runInSdkThread([]() {
+        const auto list = engine()->getCalls();
+        return std::vector<std::shared_ptr<parlovox::Call>>(list.begin(), list.end());
+    });
+}
+
+parlovox::Call::State stateOf(const std::shared_ptr<parlovox::Call> &call) {
+    return runInSdkThread([call]() { return call->getState(); });
+}
+
+QString remoteUser(const std::shared_ptr<parlovox::Call> &call) {
+    return runInSdkThread([call]() { return QString::fromStdString(call->getRemoteAddress()->getUsername()); });
+}
+
+// A registrar that then answers `calls` calls and waits for our BYE on each.
+testpeers::Sipp::Options peerOptions(unsigned calls) {
+    testpeers::Sipp::Options options;
+    options.scenario = "registrar-callee.xml";
+    options.service = "callee";
+    options.calls = calls + 1;
+    options.timeout = 30s;
+    options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    return options;
+}
+
+QStringList invitedUsers(const std::string &messages) {
+    QStringList users;
+    static const QRegularExpression invite(QStringLiteral("^INVITE sip:([^@ ]+)@"),
+                                           QRegularExpression::MultilineOption);
+    for (auto it = invite.globalMatch(QString::fromStdString(messages)); it.hasNext();)
+        users << it.next().captured(1);
+    return users;
+}
+
+// The main window as native code sees it: it keeps each question it is asked.
+class QuestionWindow : public QQuickWindow {
+    Q_OBJECT
+
+public:
+    QList<QPointer<RequestDialog>> questions;
+
+    Q_INVOKABLE void showConfirmationPopup(const QVariant &dialog) {
+        questions << qobject_cast<RequestDialog *>(dialog.value<QObject *>());
+    }
+};
+} // namespace
+
+// Links handed to the running program, as a second start or the desktop hands them, against a scripted callee.
+class LinksTest : public QObject {
+    Q_OBJECT
+
+    QuestionWindow mWindow;
+
+    static void openLink(const QString &link) { emit App::getInstance()->receivedMessage(0, link.toUtf8()); }
+
+    std::shared_ptr<parlovox::Account> registerAt(testpeers::Sipp &peer) {
+        auto account = runInSdkThread([port = peer.localPort()]() {
+            auto core = engine();
+            auto params = core->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:alice@quilbex7.test"));
+            params->setServerAddress(parlovox::Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(port)));
+            params->setExpires(3600);
+            auto account = core->createAccount(params);
+            core->addAccount(account);
+            core->setDefaultAccount(account);
+            return account;
+        });
+        [&]() {
+            QTRY_VERIFY_WITH_TIMEOUT(runInSdkThread([account]() { return account->getState(); }) ==
+                                         parlovox::RegistrationState::Ok,
+                                     EventTimeoutMs);
+        }();
+        return account;
+    }
+
+    static void hangUp(const std::shared_ptr<parlovox::Call> &call) {
+        runInSdkThread([call]() { return call->terminate(); });
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::Released, EventTimeoutMs);
+    }
+
+private slots:
+    void initTestCase() {
+        App::getInstance()->setMainWindow(&mWindow);
+        runInSdkThread([]() {
+            auto config = engine()->getConfig();
+            config->setString("sound", "capture_dev_id", "Null: null");
+            config->setString("sound", "playback_dev_id", "Null: null");
+            return true;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(runInSdkThread([]() { return engine()->getGlobalState(); }),
+                                  parlovox::GlobalState::On, EventTimeoutMs);
+    }
+
+    void cleanup() {
+        runInSdkThread([]() { return engine()->terminateAllCalls(); });
+        QTRY_VERIFY_WITH_TIMEOUT(calls().empty(), EventTimeoutMs);
+        runInSdkThread([]() {
+            for (const auto &account : engine()->getAccountList())
+                engine()->removeAccount(account);
+            return true;
+        });
+        mWindow.questions.clear();
+    }
+
+    // Each call scheme becomes a sip address, and each link places exactly one call.
+    void callLinksPlaceOneCallEach() {
+        const QList<std::pair<QString, QString>> links{{"sip:bob@quilbex7.test", "bob"},
+                                                       {"sips:carol@quilbex7.test", "carol"},
+                                                       {"tel:+33123456", "+33123456"},
+                                                       {"callto:dave", "dave"}};
+        testpeers::Sipp peer(peerOptions(unsigned(links.size())));
+        QVERIFY(peer.waitListening(5s));
+        registerAt(peer);
+        for (const auto &[link, user] : links) {
+            openLink(link);
+            QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+            const auto call = calls().front();
+            QCOMPARE(remoteUser(call), user);
+            QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+            hangUp(call);
+        }
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QCOMPARE(invitedUsers(result.messages), (QStringList{"bob", "carol", "+33123456", "dave"}));
+        QVERIFY(mWindow.questions.isEmpty());
+    }
+
+    // A link that ends a call asks first: a no leaves the call running, a yes ends that call.
+    void byeLinkEndsTheCallOnlyWhenTheUserAgrees() {
+        testpeers::Sipp peer(peerOptions(1));
+        QVERIFY(peer.waitListening(5s));
+        registerAt(peer);
+        openLink("sip:bob@quilbex7.test");
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        const auto call = calls().front();
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+
+        openLink("sip:bob@quilbex7.test?method=bye");
+        QTRY_COMPARE_WITH_TIMEOUT(mWindow.questions.size(), 1, EventTimeoutMs);
+        QVERIFY(mWindow.questions.first());
+        QCOMPARE(mWindow.questions.first()->getMessage(), QStringLiteral("A link asks to end the call with:"));
+        QCOMPARE(mWindow.questions.first()->getDetails(), QStringLiteral("sip:bob@quilbex7.test"));
+        // The question is out: the link has been handled, and the call is untouched.
+        QCOMPARE(stateOf(call), parlovox::Call::State::StreamsRunning);
+        emit mWindow.questions.first()->result(0);
+        // The answer travels to the SDK thread ahead of this look.
+        QCOMPARE(stateOf(call), parlovox::Call::State::StreamsRunning);
+
+        openLink("sip:bob@quilbex7.test?method=bye");
+        QTRY_COMPARE_WITH_TIMEOUT(mWindow.questions.size(), 2, EventTimeoutMs);
+        emit mWindow.questions.last()->result(1);
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::Released, EventTimeoutMs);
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+    }
+};
+
+int main(int argc, char *argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    int appArgc = 1;
+    char *appArgv[] = {argv[0], nullptr};
+    auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    app->initCore();
+    app->setSelf(app);
+    int result = 1;
+    {
+        LinksTest test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    app->clean();
+    app.reset();
+    return result;
+}
+
+#include "tst_links.moc"
