@@ -1,17 +1,23 @@
 #include "TemporaryFile.hpp"
 
+#include "Thread.hpp"
+#include "models/setting/SettingsModel.hpp"
+
 #include <QFile>
 
+#include <parlovox/content.hh>
+#include <parlovox/factory.hh>
+
 namespace {
-class PlainFile : public TemporaryFile::Source {
+class ContentSource : public TemporaryFile::Source {
 public:
-    explicit PlainFile(const QString &path) : mPath(path) {}
-    QString filePath() const override { return mPath; }
-    bool isFileEncrypted() const override { return false; }
-    QString exportPlainFile() const override { return {}; }
+    explicit ContentSource(const parlovox::Content &content) : mContent(content) {}
+    QString filePath() const override { return QString::fromStdString(mContent.getFilePath()); }
+    bool isFileEncrypted() const override { return mContent.isFileEncrypted(); }
+    QString exportPlainFile() const override { return QString::fromStdString(mContent.exportPlainFile()); }
 
 private:
-    QString mPath;
+    const parlovox::Content &mContent;
 };
 } // namespace
 
@@ -22,7 +28,16 @@ TemporaryFile::~TemporaryFile() {
 }
 
 void TemporaryFile::createFile(const QString &filePath, bool exportPlainFile) {
-    createFileFromSource(PlainFile(filePath), exportPlainFile, false);
+    createFileFromContent(parlovox::Factory::get()->createContentFromFile(filePath.toStdString()), exportPlainFile);
+}
+
+void TemporaryFile::createFileFromContent(const std::shared_ptr<parlovox::Content> &content,
+                                          const bool &exportPlainFile) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (!content)
+        return;
+    const auto settings = SettingsModel::getInstance();
+    createFileFromSource(ContentSource(*content), exportPlainFile, settings && settings->getVfsEncryptionActive());
 }
 
 void TemporaryFile::createFileFromSource(const Source &source, bool exportPlainFile, bool encryptedStoreActive) {

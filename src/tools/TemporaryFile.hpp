@@ -4,6 +4,12 @@
 
 #include <QObject>
 
+#include <memory>
+
+namespace parlovox {
+class Content;
+}
+
 // A readable path for a file the engine holds, possibly encrypted. When a plain copy has to be exported, the
 // copy belongs to this object and is deleted when the path changes or the object goes.
 class TemporaryFile : public QObject, public AbstractObject {
@@ -26,9 +32,11 @@ public:
     explicit TemporaryFile(QObject *parent = nullptr);
     ~TemporaryFile() override;
 
-    // A file on disk as the engine would describe it. Without the engine's encrypted store such a file is
-    // never encrypted, so its own path is the readable one.
+    // A file on disk, described by the engine.
     Q_INVOKABLE void createFile(const QString &filePath, bool exportPlainFile = false);
+    // A file the engine holds; SDK thread. Exports a plain copy when asked, or when the settings keep files in the
+    // encrypted store and this one is encrypted.
+    void createFileFromContent(const std::shared_ptr<parlovox::Content> &content, const bool &exportPlainFile);
     // encryptedStoreActive: whether the settings keep files in the engine's encrypted store.
     void createFileFromSource(const Source &source, bool exportPlainFile, bool encryptedStoreActive);
 

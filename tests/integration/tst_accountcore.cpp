@@ -1,4 +1,5 @@
 #include "App.hpp"
+#include "Paths.hpp"
 #include "Thread.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountGui.hpp"
@@ -23,11 +24,14 @@
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
+#include <parlovox/call.hh>
+#include <parlovox/chat_room.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
 #include <testpeers/kamailio.hh>
+#include <testpeers/ports.hh>
 #include <testpeers/sipp.hh>
 
 using ParlovoxEnums::Presence;
@@ -36,6 +40,8 @@ using ParlovoxEnums::RegistrationState;
 namespace {
 constexpr int EventTimeoutMs = 15000;
 constexpr auto Domain = "quilbex7.test";
+// The engine's own UDP port, where the direct peers send their requests.
+std::uint16_t gSipPort = 0;
 
 template <typename Function> auto inSdkThread(Function function) {
     if constexpr (std::is_void_v<decltype(function())>) {
@@ -88,6 +94,17 @@ testpeers::Sipp::Options registrarOptions() {
 testpeers::Sipp::Result stopped(testpeers::Sipp &registrar) {
     registrar.stop();
     return registrar.wait();
+}
+
+// A peer that sends its requests straight to the engine, for the account user@quilbex7.test.
+testpeers::Sipp::Options directPeer(const std::string &file, const std::string &user, unsigned calls = 1) {
+    auto options = scenario(file);
+    options.target = "127.0.0.1:" + std::to_string(gSipPort);
+    options.service = user;
+    options.calls = calls;
+    options.keys = {{"domain", Domain}};
+    options.extraArguments = {"-mp", std::to_string(testpeers::freePort()), "-l", "1"};
+    return options;
 }
 
 // Every registration report a core relays, with its message.
@@ -236,6 +253,99 @@ private slots:
         QCOMPARE(core->getUnreadCallNotifications(), 0);
         QCOMPARE(core->getUnreadMessageNotifications(), 0);
         QCOMPARE(inSdkThread([account]() { return account->getMissedCallsCount(); }), 0);
+    }
+
+    // The same with real traffic: 3 MESSAGE requests and 2 calls cancelled while ringing give 5, 2 and 3, also to
+    // a core made afterwards; the tray's "mark all as read" marks the conversation read in the engine.
+    void unreadCountsComeFromRealMessagesAndMissedCalls() {
+        auto account = addAccount("sip:olga@quilbex7.test", "sip:127.0.0.1:9",
+                                  [](parlovox::AccountParams &params) { params.enableRegister(false); });
+        QVERIFY(account);
+        auto core = listedCore(QStringLiteral("sip:olga@quilbex7.test"));
+        QVERIFY(core);
+        QCOMPARE(core->getUnreadNotifications(), 0);
+        QSignalSpy total(core.get(), &AccountCore::unreadNotificationsChanged);
+
+        testpeers::Sipp sender(directPeer("direct-message.xml", "olga", 3));
+        const auto sent = sender.wait();
+        QVERIFY2(sent.success, sent.describe().c_str());
+        testpeers::Sipp caller(directPeer("direct-cancelled.xml", "olga", 2));
+        const auto called = caller.wait();
+        QVERIFY2(called.success, called.describe().c_str());
+
+        QTRY_COMPARE_WITH_TIMEOUT(core->getUnreadNotifications(), 5, EventTimeoutMs);
+        QCOMPARE(core->getUnreadCallNotifications(), 2);
+        QCOMPARE(core->getUnreadMessageNotifications(), 3);
+        QCOMPARE(total.last().at(0).toInt(), 5);
+        auto later = inSdkThread([account]() { return AccountCore::create(account); });
+        QCOMPARE(later->getUnreadNotifications(), 5);
+
+        list()->resetMissedCalls();
+        list()->resetUnreadMessages();
+        QTRY_COMPARE_WITH_TIMEOUT(core->getUnreadNotifications(), 0, EventTimeoutMs);
+        QCOMPARE(core->getUnreadCallNotifications(), 0);
+        QCOMPARE(core->getUnreadMessageNotifications(), 0);
+        const auto engineCounts = inSdkThread([account]() {
+            const auto rooms = account->getChatRooms();
+            int roomUnread = 0;
+            for (const auto &room : rooms)
+                roomUnread += room->getUnreadMessagesCount();
+            return std::vector<int>{static_cast<int>(rooms.size()), roomUnread, account->getUnreadChatMessageCount(),
+                                    account->getMissedCallsCount()};
+        });
+        QCOMPARE(engineCounts, (std::vector<int>{1, 0, 0, 0}));
+    }
+
+    // Messages to another account of the same engine are not this account's.
+    void unreadMessagesBelongToTheAddressedAccount() {
+        auto addressed = addAccount("sip:rosa@quilbex7.test", "sip:127.0.0.1:9",
+                                    [](parlovox::AccountParams &params) { params.enableRegister(false); });
+        auto other = addAccount("sip:saul@quilbex7.test", "sip:127.0.0.1:9",
+                                [](parlovox::AccountParams &params) { params.enableRegister(false); });
+        QVERIFY(addressed && other);
+        auto addressedCore = listedCore(QStringLiteral("sip:rosa@quilbex7.test"));
+        auto otherCore = listedCore(QStringLiteral("sip:saul@quilbex7.test"));
+        QVERIFY(addressedCore && otherCore);
+        QSignalSpy otherReports(otherCore.get(), &AccountCore::unreadNotificationsChanged);
+        testpeers::Sipp sender(directPeer("direct-message.xml", "rosa", 2));
+        const auto sent = sender.wait();
+        QVERIFY2(sent.success, sent.describe().c_str());
+        QTRY_COMPARE_WITH_TIMEOUT(addressedCore->getUnreadMessageNotifications(), 2, EventTimeoutMs);
+        QCOMPARE(otherCore->getUnreadMessageNotifications(), 0);
+        QCOMPARE(otherCore->getUnreadNotifications(), 0);
+        QCOMPARE(inSdkThread([other]() { return static_cast<int>(other->getChatRooms().size()); }), 0);
+    }
+
+    // The automatic presence is Busy while a call exists and Online without one; a reset also drops the user's
+    // explicit choice.
+    void resetToAutomaticPresenceFollowsTheCalls() {
+        auto account = addAccount("sip:pia@quilbex7.test", "sip:127.0.0.1:9", [](parlovox::AccountParams &params) {
+            params.enableRegister(false);
+            params.enablePublish(true);
+        });
+        QVERIFY(account);
+        auto core = listedCore(QStringLiteral("sip:pia@quilbex7.test"));
+        QVERIFY(core);
+        core->setProperty("presence", QVariant::fromValue(Presence::Away));
+        QTRY_COMPARE_WITH_TIMEOUT(core->getExplicitPresence(), Presence::Away, EventTimeoutMs);
+
+        testpeers::Sipp caller(directPeer("direct-declined.xml", "pia"));
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return engine()->getCallsNb(); }), 1, EventTimeoutMs);
+        core->resetToAutomaticPresence();
+        QTRY_COMPARE_WITH_TIMEOUT(core->getPresence(), Presence::Busy, EventTimeoutMs);
+        QCOMPARE(core->getExplicitPresence(), Presence::Undefined);
+        QCOMPARE(inSdkThread([]() { return engine()->getConfig()->getString("proxy_0", "explicit_presence", "-"); }),
+                 std::string("-"));
+
+        QCOMPARE(inSdkThread([]() { return engine()->getCalls().front()->decline(parlovox::Reason::Declined); }), 0);
+        const auto declined = caller.wait();
+        QVERIFY2(declined.success, declined.describe().c_str());
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return engine()->getCallsNb(); }), 0, EventTimeoutMs);
+        QSignalSpy changes(core.get(), &AccountCore::presenceChanged);
+        core->resetToAutomaticPresence();
+        QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 1, EventTimeoutMs);
+        QCOMPARE(core->getPresence(), Presence::Online);
+        QCOMPARE(core->getExplicitPresence(), Presence::Undefined);
     }
 
     // Changing the expiry is seen in the next REGISTER; the account is saved once.
@@ -643,6 +753,16 @@ int main(int argc, char *argv[]) {
     int appArgc = 1;
     char *appArgv[] = {argv[0], nullptr};
     auto app = QSharedPointer<App>::create(appArgc, appArgv);
+    // The engine listens on a port of its own for the direct peers, and plays and records nothing.
+    gSipPort = testpeers::freePort();
+    QFile config(Paths::getConfigFilePath(QString(), true));
+    if (!config.open(QIODevice::WriteOnly))
+        return 1;
+    config.write(QStringLiteral("[sip]\nsip_udp_port=%1\nsip_tls_port=-1\n[sound]\ncapture_dev_id=Null: null\n"
+                                "playback_dev_id=Null: null\nringer_dev_id=Null: null\n")
+                     .arg(gSipPort)
+                     .toUtf8());
+    config.close();
     app->initCore();
     app->setSelf(app);
     int result = 0;

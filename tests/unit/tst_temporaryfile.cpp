@@ -1,11 +1,15 @@
 #include "tools/TemporaryFile.hpp"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <parlovox/content.hh>
+#include <parlovox/factory.hh>
 
 namespace {
 // An engine content whose export makes a real plain copy next to the file.
@@ -90,6 +94,49 @@ private slots:
         // The engine's own files are never touched.
         QVERIFY(QFile::exists(path));
         QVERIFY(QFile::exists(other));
+    }
+
+    // A file the engine describes is kept in the clear: even an asked export gives the file itself, which is
+    // therefore never deleted.
+    void engineFileIsReadableAsItIs_data() {
+        QTest::addColumn<bool>("exportPlainFile");
+        QTest::newRow("as is") << false;
+        QTest::newRow("export asked") << true;
+    }
+    void engineFileIsReadableAsItIs() {
+        QFETCH(bool, exportPlainFile);
+        const QString path = write(QStringLiteral("engine-%1.png").arg(exportPlainFile));
+        auto content = parlovox::Factory::get()->createContentFromFile(path.toStdString());
+        QVERIFY(content);
+        QVERIFY(content->isFile());
+        QVERIFY(!content->isFileEncrypted());
+        QCOMPARE(content->getName(), QFileInfo(path).fileName().toStdString());
+        QCOMPARE(content->getType() + "/" + content->getSubtype(), std::string("image/png"));
+        QCOMPARE(content->getFileSize(), std::size_t(7));
+        {
+            TemporaryFile file;
+            QSignalSpy changed(&file, &TemporaryFile::filePathChanged);
+            file.createFileFromContent(content, exportPlainFile);
+            QCOMPARE(file.getFilePath(), path);
+            QVERIFY(file.getIsReadable());
+            QCOMPARE(changed.size(), 1);
+        }
+        QVERIFY(QFile::exists(path));
+    }
+
+    // No content, or no path to describe: nothing changes.
+    void missingContentChangesNothing() {
+        const QString path = write("kept.txt");
+        TemporaryFile file;
+        file.createFile(path);
+        QSignalSpy changed(&file, &TemporaryFile::filePathChanged);
+        QSignalSpy readable(&file, &TemporaryFile::isReadableChanged);
+        file.createFileFromContent(nullptr, true);
+        file.createFile(QString());
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(readable.size(), 0);
+        QCOMPARE(file.getFilePath(), path);
+        QVERIFY(!parlovox::Factory::get()->createContentFromFile(""));
     }
 
     void sameFileTwiceEmitsNothing() {

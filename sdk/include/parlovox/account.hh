@@ -217,6 +217,10 @@ public:
 
     virtual int getMissedCallsCount() const = 0;
     virtual void resetMissedCallsCount() = 0;
+    // Incoming messages not read yet, over every room of the account.
+    virtual int getUnreadChatMessageCount() const = 0;
+    // The rooms whose local address is the account's identity, most recently updated first.
+    virtual std::list<std::shared_ptr<ChatRoom>> getChatRooms() const = 0;
     virtual bool avpfEnabled() const = 0;
 
     virtual void addListener(std::shared_ptr<AccountListener> listener) = 0;

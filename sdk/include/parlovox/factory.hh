@@ -11,6 +11,7 @@ class AuthInfo;
 class BearerToken;
 class Address;
 class Config;
+class Content;
 class DialPlan;
 class ErrorInfo;
 class Core;
@@ -32,6 +33,8 @@ public:
     std::shared_ptr<Address> createAddress(const std::string &text);
     // Never null.
     std::shared_ptr<ErrorInfo> createErrorInfo();
+    // A content describing the file at path (which need not exist); null for an empty path.
+    std::shared_ptr<Content> createContentFromFile(const std::string &path);
     // Every country's plan, always in the same order and the same objects.
     std::list<std::shared_ptr<DialPlan>> getDialPlans() const;
 

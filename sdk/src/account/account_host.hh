@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <list>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@ namespace parlovox {
 class Account;
 class Address;
 class AuthInfo;
+class ChatRoom;
 class Core;
 class PresenceModel;
 } // namespace parlovox
@@ -52,6 +54,11 @@ public:
         return 0;
     }
     virtual void acknowledgeMissedCallsTo(const std::shared_ptr<const Address> &identity) { (void)identity; }
+    // The chat rooms whose local address is identity.
+    virtual std::list<std::shared_ptr<ChatRoom>> chatRoomsOf(const std::shared_ptr<const Address> &identity) const {
+        (void)identity;
+        return {};
+    }
 };
 
 } // namespace parlovox::account

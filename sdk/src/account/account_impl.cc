@@ -6,6 +6,7 @@
 
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
+#include <parlovox/chat_room.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 
@@ -143,6 +144,17 @@ int AccountImpl::getMissedCallsCount() const {
 void AccountImpl::resetMissedCallsCount() {
     if (mHost)
         mHost->acknowledgeMissedCallsTo(mParams->getIdentityAddress());
+}
+
+int AccountImpl::getUnreadChatMessageCount() const {
+    int unread = 0;
+    for (const auto &room : getChatRooms())
+        unread += room->getUnreadMessagesCount();
+    return unread;
+}
+
+std::list<std::shared_ptr<ChatRoom>> AccountImpl::getChatRooms() const {
+    return mHost ? mHost->chatRoomsOf(mParams->getIdentityAddress()) : std::list<std::shared_ptr<ChatRoom>>{};
 }
 
 void AccountImpl::detachHost() {

@@ -1,6 +1,8 @@
 #include "chat/chat_manager.hh"
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <utility>
 
 #include <sofia-sip/nua_tag.h>
@@ -85,6 +87,16 @@ std::shared_ptr<ChatRoomImpl> ChatManager::find(const std::shared_ptr<const Addr
         if (room->getLocalAddress()->weakEqual(local) && room->getPeerAddress()->weakEqual(peer))
             return room;
     return nullptr;
+}
+
+std::list<std::shared_ptr<ChatRoom>> ChatManager::roomsOf(const std::shared_ptr<const Address> &local) const {
+    std::vector<std::shared_ptr<ChatRoomImpl>> found;
+    if (const auto bare = bareAddress(local))
+        std::copy_if(mRooms.begin(), mRooms.end(), std::back_inserter(found),
+                     [&](const auto &room) { return room->getLocalAddress()->weakEqual(bare); });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto &a, const auto &b) { return a->getLastUpdateTime() > b->getLastUpdateTime(); });
+    return {found.begin(), found.end()};
 }
 
 std::shared_ptr<ChatRoomImpl> ChatManager::obtain(const std::shared_ptr<const Address> &local,

@@ -41,6 +41,8 @@ public:
     // The room between local and peer (weak equality), null when none.
     std::shared_ptr<ChatRoomImpl> find(const std::shared_ptr<const Address> &local,
                                        const std::shared_ptr<const Address> &peer) const;
+    // The rooms whose local address is local (weak equality), most recently updated first.
+    std::list<std::shared_ptr<ChatRoom>> roomsOf(const std::shared_ptr<const Address> &local) const;
     // When a new room is told to the core's listeners as Created.
     enum class Announce { Now, NextIterate };
     // The room between local and peer, made and stored when there is none; null for unusable addresses.

@@ -32,6 +32,10 @@ void CoreImpl::chatStackStopping() {
         mChats->stackStopping();
 }
 
+std::list<std::shared_ptr<ChatRoom>> CoreImpl::chatRoomsOf(const std::shared_ptr<const Address> &identity) const {
+    return chats().roomsOf(identity);
+}
+
 std::shared_ptr<ConferenceParams> CoreImpl::createConferenceParams(std::shared_ptr<Conference> conference) {
     (void)conference;
     return std::make_shared<ConferenceParams>();

@@ -173,6 +173,7 @@ private:
     void requestAuthentication(const std::shared_ptr<AuthInfo> &info, AuthMethod method) override;
     std::shared_ptr<const PresenceModel> presenceModel() const override { return mPresenceModel; }
     int missedCallsTo(const std::shared_ptr<const Address> &identity) const override;
+    std::list<std::shared_ptr<ChatRoom>> chatRoomsOf(const std::shared_ptr<const Address> &identity) const override;
     void acknowledgeMissedCallsTo(const std::shared_ptr<const Address> &identity) override;
 
     // CallHost (sipStack, coreHandle and authStore are shared with AccountHost).

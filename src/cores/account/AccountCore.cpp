@@ -15,6 +15,7 @@
 #include <QQmlProperty>
 
 #include <parlovox/address.hh>
+#include <parlovox/chat_room.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/dial_plan.hh>
@@ -92,8 +93,7 @@ AccountCore::AccountCore(const std::shared_ptr<parlovox::Account> &account) : QO
     mRegistrationState = ParlovoxEnums::fromSdk(account->getState());
     auto engine = CoreModel::getInstance()->getCore();
     mIsDefaultAccount = engine && engine->getDefaultAccount() == account;
-    // The unread messages count is 0 until the engine keeps conversations.
-    mUnreadNotifications = account->getMissedCallsCount();
+    mUnreadNotifications = account->getMissedCallsCount() + account->getUnreadChatMessageCount();
     mDisplayName = identity ? toQString(identity->getDisplayName()) : QString();
     mPublishEnabled = params->publishEnabled();
     if (mDisplayName.isEmpty() && identity) {
@@ -249,9 +249,12 @@ void AccountCore::setSelf(QSharedPointer<AccountCore> me) {
     toModel(&AccountCore::lSetDefaultAccount, [model]() { model->setDefault(); });
     toModel(&AccountCore::lResetMissedCalls, [model]() { model->resetMissedCallsCount(); });
     toModel(&AccountCore::lResetUnreadMessages, [model]() {
-        // Read receipts go out from the conversations; the engine keeps none yet, so the list is empty.
-        for (const auto &chatRoom : model->getChatRooms())
-            qWarning() << "[AccountCore]: cannot mark a conversation as read" << chatRoom.get();
+        const auto chatRooms = model->getChatRooms();
+        for (const auto &chatRoom : chatRooms)
+            chatRoom->markAsRead();
+        // Marking a whole room read is no read message of the program, so nothing else brings the counts back.
+        if (!chatRooms.empty())
+            model->refreshUnreadNotifications();
     });
     toModel(&AccountCore::lRefreshNotifications, [model]() { model->refreshUnreadNotifications(); });
     toModel(&AccountCore::lSetDisplayName, [model](const QString &name) { model->setDisplayName(name); });
@@ -273,17 +276,17 @@ void AccountCore::setSelf(QSharedPointer<AccountCore> me) {
                 model->setPresence(presence, userInitiated, resetToAuto, note);
             });
         });
-    connection->makeConnectToModel(&AccountCore::lResetToAutomaticPresence,
-                                   [connection, core, model](bool userInitiated, bool resetToAuto) {
-                                       const QString note = core->mPresenceNote;
-                                       connection->invokeToModel([model, userInitiated, resetToAuto, note]() {
-                                           auto engine = CoreModel::getInstance()->getCore();
-                                           if (!engine)
-                                               return;
-                                           // The engine has no calls yet, so the automatic presence is Online.
-                                           model->setPresence(Presence::Online, userInitiated, resetToAuto, note);
-                                       });
-                                   });
+    connection->makeConnectToModel(
+        &AccountCore::lResetToAutomaticPresence, [connection, core, model](bool userInitiated, bool resetToAuto) {
+            const QString note = core->mPresenceNote;
+            connection->invokeToModel([model, userInitiated, resetToAuto, note]() {
+                auto engine = CoreModel::getInstance()->getCore();
+                if (!engine)
+                    return;
+                const auto presence = engine->getCallsNb() != 0 ? Presence::Busy : Presence::Online;
+                model->setPresence(presence, userInitiated, resetToAuto, note);
+            });
+        });
 
     toCore(&AccountModel::voicemailCountChanged, [core](int count) {
         core->mVoicemailCount = count;

@@ -105,8 +105,7 @@ void AccountModel::removeAccount() {
 }
 
 int AccountModel::getUnreadMessagesCount() const {
-    // The engine keeps no conversations yet, so no message is ever unread.
-    return 0;
+    return mMonitor ? mMonitor->getUnreadChatMessageCount() : 0;
 }
 
 int AccountModel::getMissedCallsCount() const {
@@ -126,7 +125,7 @@ void AccountModel::resetMissedCallsCount() {
 }
 
 std::list<std::shared_ptr<parlovox::ChatRoom>> AccountModel::getChatRooms() const {
-    return {};
+    return mMonitor ? mMonitor->getChatRooms() : std::list<std::shared_ptr<parlovox::ChatRoom>>{};
 }
 
 std::shared_ptr<AccountUserData> AccountModel::getUserData(const std::shared_ptr<parlovox::Account> &account) {

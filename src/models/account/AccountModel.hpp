@@ -52,7 +52,6 @@ public:
     int getMissedCallsCount() const;
     void refreshUnreadNotifications();
     void resetMissedCallsCount();
-    // The engine keeps no conversations yet: always empty.
     std::list<std::shared_ptr<parlovox::ChatRoom>> getChatRooms() const;
 
     static std::shared_ptr<AccountUserData> getUserData(const std::shared_ptr<parlovox::Account> &account);
