@@ -30,7 +30,9 @@
 #include <parlovox/factory.hh>
 
 #include <testpeers/ports.hh>
+#include <testpeers/process.hh>
 #include <testpeers/sipp.hh>
+#include <testpeers/wait.hh>
 
 using namespace std::chrono_literals;
 
@@ -734,6 +736,86 @@ private slots:
     }
 
     // A call the user places under do-not-disturb turns its tones on; without do-not-disturb they stay as set.
+    // The collected logs go to the upload address; the result comes back through CoreModel.
+    void sendLogsUploadsTheCollectedLogs() {
+        auto s = model();
+        const quint16 port = testpeers::freePort();
+        const QString script = mFiles.filePath("receiver.py");
+        const QString received = mFiles.filePath("received");
+        {
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("import http.server, sys\n"
+                       "port, out = int(sys.argv[1]), sys.argv[2]\n"
+                       "class Handler(http.server.BaseHTTPRequestHandler):\n"
+                       "    def do_POST(self):\n"
+                       "        body = self.rfile.read(int(self.headers[\"Content-Length\"]))\n"
+                       "        with open(out, \"wb\") as f:\n"
+                       "            f.write(self.headers[\"Content-Type\"].encode() + b\"\\n\" + body)\n"
+                       "        answer = f\"http://127.0.0.1:{port}/uploads/logs.gz\".encode()\n"
+                       "        self.send_response(200)\n"
+                       "        self.send_header(\"Content-Length\", str(len(answer)))\n"
+                       "        self.end_headers()\n"
+                       "        self.wfile.write(answer)\n"
+                       "http.server.HTTPServer((\"127.0.0.1\", port), Handler).serve_forever()\n");
+        }
+        testpeers::Process receiver(
+            {.command = {"python3", script.toStdString(), std::to_string(port), received.toStdString()},
+             .logFile = mFiles.filePath("receiver.log").toStdString()});
+        QVERIFY(testpeers::waitUntil([&] { return testpeers::portBound(testpeers::Transport::Tcp, port); }, 30s));
+        const QString before = inSdk([&]() { return s->getLogsUploadUrl(); });
+
+        struct Case {
+            QString url;
+            parlovox::Core::LogCollectionUploadState end;
+            QString info;
+        };
+        const QString url = QStringLiteral("http://127.0.0.1:%1/upload").arg(port);
+        for (const Case &c : {Case{url, parlovox::Core::LogCollectionUploadState::Delivered,
+                                   QStringLiteral("http://127.0.0.1:%1/uploads/logs.gz").arg(port)},
+                              Case{QStringLiteral("http://192.0.2.1/upload"),
+                                   parlovox::Core::LogCollectionUploadState::NotDelivered, QString()}}) {
+            QMutex mutex;
+            QList<parlovox::Core::LogCollectionUploadState> states;
+            QString info;
+            auto connection = connect(
+                CoreModel::getInstance().get(), &CoreModel::logCollectionUploadStateChanged, this,
+                [&](const std::shared_ptr<parlovox::Core> &, parlovox::Core::LogCollectionUploadState state,
+                    const std::string &text) {
+                    QMutexLocker lock(&mutex);
+                    states << state;
+                    info = QString::fromStdString(text);
+                },
+                Qt::DirectConnection);
+            MessageLog messages;
+            inSdk([&]() {
+                s->setLogsUploadUrl(c.url);
+                s->sendLogs();
+            });
+            const QString folder = QString::fromStdString(parlovox::Core::getLogCollectionPath());
+            QVERIFY(messages.contains(QStringLiteral("Send logs to: `%1` from `%2`.").arg(c.url, folder)));
+            QVERIFY(waitInSdk([&]() {
+                QMutexLocker lock(&mutex);
+                return !states.isEmpty() && states.last() != parlovox::Core::LogCollectionUploadState::InProgress;
+            }));
+            disconnect(connection);
+            QCOMPARE(states.last(), c.end);
+            if (c.end == parlovox::Core::LogCollectionUploadState::Delivered) {
+                QCOMPARE(states.first(), parlovox::Core::LogCollectionUploadState::InProgress);
+                QCOMPARE(info, c.info);
+                QFile upload(received);
+                QVERIFY(upload.open(QIODevice::ReadOnly));
+                const QByteArray body = upload.readAll();
+                QVERIFY(body.startsWith("multipart/form-data; boundary="));
+                // A gzip member follows the part's headers.
+                QVERIFY(body.contains(QByteArray("\r\n\r\n\x1f\x8b", 6)));
+            } else {
+                QVERIFY(!info.isEmpty());
+            }
+        }
+        inSdk([&]() { s->setLogsUploadUrl(before); });
+    }
+
     void placingACallUnderDoNotDisturbTurnsTheCallTonesOn() {
         auto s = model();
         testpeers::Sipp peer(calleeOptions(3));

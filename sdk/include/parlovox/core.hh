@@ -103,6 +103,10 @@ public:
     static void resetLogCollection();
     virtual std::string getLogCollectionUploadServerUrl() const = 0;
     virtual void setLogCollectionUploadServerUrl(const std::string &url) = 0;
+    // Compresses the collected logs and posts them to the upload address (https, or http on the loopback host):
+    // onLogCollectionUploadStateChanged InProgress, then Delivered with the address of the uploaded file or
+    // NotDelivered with the reason; onLogCollectionUploadProgressIndication on the way.
+    virtual void uploadLogCollection() = 0;
 
     // Accounts, in the order of their proxy_<n> sections.
     virtual std::list<std::shared_ptr<Account>> getAccountList() const = 0;
@@ -147,6 +151,11 @@ public:
     // The loudspeaker's echo is taken out of what calls send (on by default).
     virtual bool echoCancellationEnabled() const = 0;
     virtual void enableEchoCancellation(bool enable) = 0;
+    // Sounds heard here only. A DTMF key's dual tone on the playback device, until stopDtmf when durationMs <= 0;
+    // other characters are ignored. A sound file on the ringer device. Each replaces the local sound playing.
+    virtual void playDtmf(char dtmf, int durationMs) = 0;
+    virtual void stopDtmf() = 0;
+    virtual void playLocal(const std::string &file) = 0;
 
     // Call history, newest first.
     virtual std::list<std::shared_ptr<CallLog>> getCallLogs() const = 0;

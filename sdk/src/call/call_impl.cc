@@ -436,13 +436,11 @@ bool CallImpl::applyMedia() {
         params.playbackCard = mManager.playbackCard();
     params.captureCard = std::make_shared<GainCard>(params.captureCard, mMicGain, mSpeakerGain);
     params.playbackCard = std::make_shared<GainCard>(params.playbackCard, mMicGain, mSpeakerGain);
-    const bool recording = mStream->isRecording();
+    // A restart (device move, re-INVITE, resume) goes on writing the recording already open.
     if (!mStream->start(params))
         return false;
     mStream->setMicrophoneMuted(mMicMuted);
     mStream->setSpeakerMuted(mSpeakerMuted);
-    if (recording && !mParams->getRecordFile().empty())
-        mStream->startRecording(mParams->getRecordFile());
     mCurrentParams->setAudioDirection(mDirection);
     mCurrentParams->setMediaEncryption(mSrtp ? MediaEncryption::SRTP : MediaEncryption::None);
     mCurrentParams->setUsedAudioPayloadType(
@@ -1028,8 +1026,6 @@ void CallImpl::finish(const std::string &message) {
         return;
     mEnded = true;
     mRingUntil.reset();
-    const bool recording = mStream && mStream->isRecording();
-    (void)recording;
     stopMedia();
     sip::Stack::destroyHandle(mHandle);
     mHandle = nullptr;

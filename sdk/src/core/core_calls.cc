@@ -5,6 +5,7 @@
 
 #include "call/call_manager.hh"
 #include "config/file_config.hh"
+#include "core/core_devices.hh"
 #include "core/core_impl.hh"
 
 namespace parlovox::core {
@@ -110,6 +111,32 @@ int CoreImpl::missedCallsTo(const std::shared_ptr<const Address> &identity) cons
 
 void CoreImpl::acknowledgeMissedCallsTo(const std::shared_ptr<const Address> &identity) {
     mCalls->logs().resetMissedCallsCount(identity);
+}
+
+media::LocalSound &CoreImpl::localSound() {
+    if (!mLocalSound)
+        mLocalSound = std::make_unique<media::LocalSound>();
+    return *mLocalSound;
+}
+
+void CoreImpl::playDtmf(char dtmf, int durationMs) {
+    double low = 0, high = 0;
+    if (!media::dtmfFrequencies(dtmf, low, high))
+        return;
+    localSound().playTone(CoreDevices::of(*this).playbackCard(), dtmf, durationMs);
+}
+
+void CoreImpl::stopDtmf() {
+    if (mLocalSound)
+        mLocalSound->stop(media::LocalSound::Kind::Tone);
+}
+
+void CoreImpl::playLocal(const std::string &file) {
+    auto &cards = CoreDevices::of(*this).cards();
+    auto card = cards.find(getRingerDevice());
+    if (!card)
+        card = CoreDevices::of(*this).playbackCard();
+    localSound().playFile(card, file);
 }
 
 } // namespace parlovox::core

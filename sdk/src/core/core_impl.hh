@@ -12,6 +12,7 @@
 #include "core/event_queue.hh"
 #include "core/listener_list.hh"
 #include "http/client.hh"
+#include "media/local_sound.hh"
 
 namespace parlovox::config {
 class FileConfig;
@@ -72,6 +73,8 @@ public:
     int setTransports(std::shared_ptr<const Transports> transports) override;
     std::string getLogCollectionUploadServerUrl() const override;
     void setLogCollectionUploadServerUrl(const std::string &url) override;
+    // (core_logs.cc)
+    void uploadLogCollection() override;
 
     std::list<std::shared_ptr<Account>> getAccountList() const override;
     std::shared_ptr<Account> getDefaultAccount() const override;
@@ -107,6 +110,11 @@ public:
     void setMediaEncryptionMandatory(bool mandatory) override;
     bool echoCancellationEnabled() const override;
     void enableEchoCancellation(bool enable) override;
+    void playDtmf(char dtmf, int durationMs) override;
+    void stopDtmf() override;
+    void playLocal(const std::string &file) override;
+    // The DTMF tones and sound files played here, for the engine's tests.
+    media::LocalSound &localSound();
     std::list<std::shared_ptr<CallLog>> getCallLogs() const override;
     std::list<std::shared_ptr<CallLog>> getCallHistory(std::shared_ptr<const Address> remote,
                                                        std::shared_ptr<const Address> local) const override;
@@ -216,6 +224,8 @@ private:
     std::vector<std::weak_ptr<account::AccountImpl>> mMadeAccounts;
     std::shared_ptr<PresenceModel> mPresenceModel;
     std::unique_ptr<http::Client> mHttp;
+    http::Client::Id mLogUpload = 0;
+    std::unique_ptr<media::LocalSound> mLocalSound;
     std::shared_ptr<storage::Database> mDatabase;
     std::unique_ptr<call::CallManager> mCalls;
     // Opened at the first use; declared last so that its background jobs end while the queue still exists.

@@ -79,7 +79,9 @@ struct AudioStream::Shared {
     std::shared_ptr<EchoCanceller> echo;
 
     std::mutex recordMutex;
+    // Outlives restarts of the stream: a recording runs from startRecording to stopRecording or stop.
     std::unique_ptr<AudioFileWriter> recorder;
+    int recordRate = 0;
     std::deque<int16_t> recordLocal;
     // Local audio is mixed in once two frames wait, so the capture and play threads' phases never starve it.
     bool recordLocalPrimed = false;
@@ -128,7 +130,7 @@ void AudioStream::setListener(AudioStreamListener listener) {
 }
 
 bool AudioStream::start(const AudioStreamParams &params) {
-    stop();
+    halt();
     if (mTransport.rtpPort() == 0 || !isAudioCodecSupported(params.sendPayload.mimeType) ||
         params.sendPayload.number < 0 || params.ptimeMs <= 0) {
         log(LogLevel::Error, Domain, "Audio stream not started: no sockets or no codec we have");
@@ -166,6 +168,11 @@ bool AudioStream::start(const AudioStreamParams &params) {
 }
 
 void AudioStream::stop() {
+    halt();
+    stopRecording();
+}
+
+void AudioStream::halt() {
     {
         std::lock_guard lock(mShared->listenerMutex);
         mShared->listening = false;
@@ -176,7 +183,10 @@ void AudioStream::stop() {
     for (auto *thread : {&mSendThread, &mReceiveThread, &mPlayThread})
         if (thread->joinable())
             thread->join();
-    stopRecording();
+    // The next start mixes its own capture in from scratch.
+    std::lock_guard lock(mShared->recordMutex);
+    mShared->recordLocal.clear();
+    mShared->recordLocalPrimed = false;
 }
 
 int AudioStream::sendDtmf(char digit) {
@@ -197,6 +207,7 @@ bool AudioStream::startRecording(const std::string &path) {
     if (mShared->recorder)
         mShared->recorder->close();
     mShared->recorder = std::move(writer);
+    mShared->recordRate = mParams.cardRate;
     mShared->recordLocal.clear();
     mShared->recordLocalPrimed = false;
     return true;
@@ -526,6 +537,8 @@ void AudioStream::playLoop() {
     std::vector<char> data(2048);
     std::vector<int16_t> frame(outFrame);
     std::vector<int16_t> local(outFrame);
+    std::unique_ptr<Resampler> toRecording;
+    std::vector<int16_t> recorded;
 
     auto decoderFor = [&](int pt) -> AudioDecoder * {
         auto found = decoders.find(pt);
@@ -596,7 +609,16 @@ void AudioStream::playLoop() {
                 mShared->recordLocal.erase(mShared->recordLocal.begin(),
                                            mShared->recordLocal.begin() + static_cast<long>(n));
                 mixInto(local.data(), frame.data(), outFrame);
-                mShared->recorder->write(local.data(), outFrame);
+                if (mShared->recordRate == outRate) {
+                    mShared->recorder->write(local.data(), outFrame);
+                } else {
+                    // A recording begun before a restart keeps the rate it was opened with.
+                    if (!toRecording || toRecording->outputRate() != mShared->recordRate)
+                        toRecording = std::make_unique<Resampler>(outRate, mShared->recordRate);
+                    recorded.clear();
+                    toRecording->process(local.data(), outFrame, recorded);
+                    mShared->recorder->write(recorded.data(), recorded.size());
+                }
             }
         }
         if (echo)

@@ -76,7 +76,10 @@ public:
     std::string remoteRtpAddress() const { return mTransport.remoteRtp().toString(); }
 
     void setListener(AudioStreamListener listener);
+    // Starting a running stream restarts it with the new parameters; a recording in progress goes on into the
+    // same file.
     bool start(const AudioStreamParams &params);
+    // Stops the threads and finishes the recording.
     void stop();
     bool isRunning() const { return mRunning; }
 
@@ -91,7 +94,8 @@ public:
     // Playback level in dB full scale.
     float playbackLevelDb() const { return mPlaybackLevel; }
 
-    // Records both sides mixed (Matroska/Opus, or WAV for ".wav"); only while running.
+    // Records both sides mixed (Matroska/Opus, or WAV for ".wav"); only while running. Restarts keep writing to
+    // the file until stopRecording or stop.
     bool startRecording(const std::string &path);
     void stopRecording();
     bool isRecording() const;
@@ -101,6 +105,8 @@ public:
 
 private:
     struct Shared;
+    // Stops the threads, keeping the recording open.
+    void halt();
     void sendLoop();
     void receiveLoop();
     void playLoop();

@@ -6,6 +6,7 @@
 #include "models/crash/CrashReporter.hpp"
 #include "models/logger/LoggerModel.hpp"
 #include "models/tool/ToolModel.hpp"
+#include "tools/Utils.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -543,6 +544,17 @@ void SettingsModel::setLogsUploadUrl(const QString &url) {
         return;
     engine->setLogCollectionUploadServerUrl(url.toStdString());
     emit logsUploadUrlChanged();
+}
+
+void SettingsModel::sendLogs() {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    auto engine = core();
+    if (!engine)
+        return;
+    qInfo().noquote() << QStringLiteral("Send logs to: `%1` from `%2`.")
+                             .arg(Utils::toQString(engine->getLogCollectionUploadServerUrl()),
+                                  Utils::toQString(parlovox::Core::getLogCollectionPath()));
+    engine->uploadLogCollection();
 }
 
 void SettingsModel::cleanLogs() {

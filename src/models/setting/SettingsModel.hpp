@@ -169,6 +169,8 @@ public:
     QString getLogsUploadUrl() const;
     void setLogsUploadUrl(const QString &url);
     void cleanLogs();
+    // The upload's progress and result come as CoreModel's logCollectionUpload* signals.
+    void sendLogs();
 
     // Audio devices, gains and the level meter.
     QVariantList getCaptureDevices() const;

@@ -1,0 +1,123 @@
+#include "media/local_sound.hh"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+#include <vector>
+
+#include "logging/log.hh"
+#include "media/media_file.hh"
+
+namespace parlovox::media {
+
+namespace {
+
+constexpr std::string_view Domain = "media";
+constexpr int PreferredRate = 48000;
+constexpr int FrameMs = 10;
+// Each of the two tones at this share of full scale, so their sum never clips.
+constexpr double ToneAmplitude = 0.3;
+// Fading in and out keeps the start and end of a tone from clicking.
+constexpr int FadeMs = 5;
+
+} // namespace
+
+bool dtmfFrequencies(char key, double &low, double &high) {
+    static constexpr std::string_view Keys = "123A456B789C*0#D";
+    static constexpr double Rows[] = {697, 770, 852, 941};
+    static constexpr double Columns[] = {1209, 1336, 1477, 1633};
+    const auto at = Keys.find(key);
+    if (key == '\0' || at == std::string_view::npos)
+        return false;
+    low = Rows[at / 4];
+    high = Columns[at % 4];
+    return true;
+}
+
+LocalSound::~LocalSound() {
+    stop();
+}
+
+bool LocalSound::playTone(std::shared_ptr<SoundCard> card, char key, int durationMs) {
+    double low = 0, high = 0;
+    if (!dtmfFrequencies(key, low, high))
+        return false;
+    int64_t position = 0;
+    return begin(Kind::Tone, std::move(card), [=](int16_t *out, size_t frames, int rate) mutable -> size_t {
+        const int64_t total = durationMs > 0 ? int64_t(durationMs) * rate / 1000 : -1;
+        const int64_t fade = int64_t(FadeMs) * rate / 1000;
+        size_t n = 0;
+        for (; n < frames && (total < 0 || position < total); ++n, ++position) {
+            const double t = double(position) / rate;
+            double gain = std::min(1.0, double(position) / double(fade));
+            if (total > 0)
+                gain = std::min(gain, double(total - position) / double(fade));
+            const double value = ToneAmplitude * gain *
+                                 (std::sin(2 * std::numbers::pi * low * t) + std::sin(2 * std::numbers::pi * high * t));
+            out[n] = static_cast<int16_t>(std::lround(value * 32767));
+        }
+        return n;
+    });
+}
+
+bool LocalSound::playFile(std::shared_ptr<SoundCard> card, const std::string &path) {
+    auto reader = std::make_shared<AudioFileReader>();
+    // The card's rate is known only once it is open: the file is opened again then if it differs.
+    if (!reader->open(path, PreferredRate)) {
+        log(LogLevel::Warning, Domain, "Cannot play " + path);
+        return false;
+    }
+    return begin(Kind::File, std::move(card), [reader, path](int16_t *out, size_t frames, int rate) -> size_t {
+        if (reader->outputRate() != rate && !reader->open(path, rate))
+            return 0;
+        return reader->read(out, frames);
+    });
+}
+
+bool LocalSound::begin(Kind kind, std::shared_ptr<SoundCard> card,
+                       std::function<size_t(int16_t *, size_t, int)> source) {
+    std::lock_guard lock(mMutex);
+    mCancel = true;
+    if (mThread.joinable())
+        mThread.join();
+    mCancel = false;
+    mFrames = 0;
+    mKind = Kind::None;
+    std::unique_ptr<PlaybackStream> playback = card ? card->openPlayback(PreferredRate) : nullptr;
+    if (!playback) {
+        log(LogLevel::Warning, Domain, "No card to play a local sound on");
+        return false;
+    }
+    mKind = kind;
+    mPlaying = true;
+    mThread = std::thread([this, playback = std::move(playback), source = std::move(source)]() mutable {
+        const int rate = playback->sampleRate();
+        std::vector<int16_t> frame(static_cast<size_t>(rate * FrameMs / 1000));
+        while (!mCancel) {
+            const size_t n = source(frame.data(), frame.size(), rate);
+            if (n == 0 || !playback->write(frame.data(), n))
+                break;
+            mFrames += static_cast<int64_t>(n);
+            if (n < frame.size())
+                break;
+        }
+        // Closing the stream hands the card back before anyone is told the sound ended.
+        playback.reset();
+        mPlaying = false;
+    });
+    return true;
+}
+
+void LocalSound::stop(Kind kind) {
+    std::lock_guard lock(mMutex);
+    if (kind != Kind::None && kind != mKind)
+        return;
+    mCancel = true;
+    if (mThread.joinable())
+        mThread.join();
+    mPlaying = false;
+    mKind = Kind::None;
+}
+
+} // namespace parlovox::media
