@@ -173,6 +173,8 @@ void CoreImpl::stop() {
         mHttp->cancelAll();
     // Calls say goodbye on the wire first; whatever is still going on when the time is up ends silently.
     mCalls->terminateAll();
+    // A stopped core plays nothing, not even a key tone or a ring started just before.
+    mLocalSound.reset();
     const auto callsDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
     while (mStack && mCalls->callCount() > 0 && std::chrono::steady_clock::now() < callsDeadline) {
         mStack->step(std::chrono::milliseconds(10));
