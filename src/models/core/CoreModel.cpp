@@ -5,6 +5,7 @@
 #include "Thread.hpp"
 #include "models/logger/LoggerModel.hpp"
 #include "models/login/OIDCModel.hpp"
+#include "tools/Utils.hpp"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -399,6 +400,15 @@ void CoreModel::onConferenceInfoReceived(const std::shared_ptr<parlovox::Core> &
 void CoreModel::onCallStateChanged(const std::shared_ptr<parlovox::Core> &core,
                                    const std::shared_ptr<parlovox::Call> &call, parlovox::Call::State state,
                                    const std::string &message) {
+    if (state == parlovox::Call::State::IncomingReceived && call && core) {
+        auto config = core->getConfig();
+        const QString command = toQString(config->getString("ui", "command_line", ""));
+        if (!config->getBool("ui", "disable_command_line", false) && !command.isEmpty()) {
+            auto remote = call->getRemoteAddress();
+            Utils::runCommandLine(command, remote ? toQString(remote->getUsername()) : QString(),
+                                  remote ? toQString(remote->getDisplayName()) : QString());
+        }
+    }
     emit callStateChanged(core, call, state, message);
 }
 
