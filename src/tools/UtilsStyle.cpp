@@ -68,8 +68,12 @@ struct StyleInstance {
         }
         QByteArray source = file.readAll();
         source.replace("pragma Singleton", "");
+        // The style imports the program's module, which the resources hold under this path.
+        const QString modules = QStringLiteral("qrc:/qt/qml");
+        if (!engine->importPathList().contains(modules))
+            engine->addImportPath(modules);
         QQmlComponent component(engine);
-        component.setData(source, fileUrl.resolved(QUrl(QStringLiteral("NativeInstance.qml"))));
+        component.setData(source, QUrl(QStringLiteral("qrc:/quilbex7/native/") + fileUrl.fileName()));
         QObject *created = component.create();
         if (!created)
             qWarning().noquote() << "[Utils]: style file not usable:" << component.errorString();

@@ -20,12 +20,13 @@ void Utils::smartShowWindow(QQuickWindow *window) {
     checkThread(Q_FUNC_INFO);
     if (!window)
         return;
-    // Brought back as it was left: maximized or full screen stays so.
+    // Brought back as it was left: maximized or full screen stays so. QWindow::show() would make it normal again.
     if (window->visibility() == QWindow::Maximized)
         window->showMaximized();
     else if (window->visibility() == QWindow::FullScreen)
         window->showFullScreen();
-    window->show();
+    else
+        window->show();
     setLastActiveWindow(window);
     qInfo().noquote() << "[Utils] : raise window" << window;
     window->raise();
