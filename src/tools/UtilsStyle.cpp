@@ -58,8 +58,9 @@ struct StyleInstance {
     }
 
     // The file is the module's singleton, which a component cannot instantiate: its text is compiled again as a
-    // plain object beside it, so that it resolves its imports as the singleton does.
-    QObject *create(QQmlEngine *engine) const {
+    // plain object, under an address of its own outside the module's folders, where no file of the folder can
+    // stand in for a singleton it imports.
+    QObject *create(QQmlEngine *on) const {
         const QUrl fileUrl(QString::fromLatin1(url));
         QFile file(QLatin1Char(':') + fileUrl.path());
         if (!file.open(QIODevice::ReadOnly)) {
@@ -70,9 +71,9 @@ struct StyleInstance {
         source.replace("pragma Singleton", "");
         // The style imports the program's module, which the resources hold under this path.
         const QString modules = QStringLiteral("qrc:/qt/qml");
-        if (!engine->importPathList().contains(modules))
-            engine->addImportPath(modules);
-        QQmlComponent component(engine);
+        if (!on->importPathList().contains(modules))
+            on->addImportPath(modules);
+        QQmlComponent component(on);
         component.setData(source, QUrl(QStringLiteral("qrc:/quilbex7/native/") + fileUrl.fileName()));
         QObject *created = component.create();
         if (!created)

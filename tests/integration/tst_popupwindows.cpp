@@ -153,20 +153,25 @@ private slots:
         component.setData(PopupHostQml, QUrl::fromLocalFile(mFixtures.filePath("PopupHost.qml")));
         mHost.reset(qobject_cast<QQuickWindow *>(component.create()));
         QVERIFY2(mHost, qPrintable(component.errorString()));
+        // Alone on the screen, so that the screenshots see it whole.
+        mOriginalMain->hide();
         mHost->show();
+        mHost->raise();
         QVERIFY(QTest::qWaitForWindowExposed(mHost.get()));
         app()->setMainWindow(mHost.get());
     }
 
     void cleanup() {
-        qDeleteAll(popups());
+        if (mHost)
+            qDeleteAll(popups());
         mTheme.setTheme(QStringLiteral("orange"));
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
     }
 
     void cleanupTestCase() {
-        app()->setMainWindow(mOriginalMain);
+        if (mOriginalMain)
+            app()->setMainWindow(mOriginalMain);
         mHost.reset();
         if (mEngine)
             mEngine->removeUrlInterceptor(&mRedirect);
@@ -376,6 +381,26 @@ private slots:
         QString status;
         inSdkThread([&status]() { status = Utils::getPresenceStatus(ParlovoxEnums::Presence::Busy); });
         QCOMPARE(status, QStringLiteral("Busy"));
+    }
+
+    // Last: the restart replaces the engine, and the style is then read from the new one, with its bindings.
+    void theStyleIsReadFromTheNewEngineAfterARestart() {
+        QCOMPARE(Utils::getDefaultStyleColor(QStringLiteral("main1_500_main")), QColor("#FF5E00"));
+        QPointer<QQmlEngine> old = mEngine;
+        mEngine->removeUrlInterceptor(&mRedirect);
+        mEngine = nullptr;
+        app()->setMainWindow(nullptr);
+        mHost.reset();
+        app()->restart();
+        QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), StartTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(app()->getMainWindow(), StartTimeoutMs);
+        QQmlEngine *fresh = qmlEngine(app()->getMainWindow());
+        QVERIFY(fresh);
+        mTheme.setTheme(QStringLiteral("green"));
+        fresh->rootContext()->setContextProperty(QStringLiteral("SettingsCpp"), &mTheme);
+        QCOMPARE(Utils::getDefaultStyleColor(QStringLiteral("main1_500_main")), QColor("#25D366"));
+        QCOMPARE(Utils::getPresenceIcon(ParlovoxEnums::Presence::Away), QUrl("image://internal/presence_away.svg"));
+        mOriginalMain = app()->getMainWindow();
     }
 };
 
