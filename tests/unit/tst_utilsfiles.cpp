@@ -18,6 +18,8 @@
 
 #include <cstring>
 
+#include <sys/resource.h>
+
 // The file, text and system helpers of UtilsCpp that need no engine, and the rule for clicked links.
 namespace {
 constexpr int EventTimeoutMs = 10000;
@@ -445,6 +447,9 @@ private slots:
 int main(int argc, char *argv[]) {
     if (argc == 3 && std::strcmp(argv[1], "--force-crash") == 0) {
         QCoreApplication app(argc, argv);
+        // The report is what is tested; no core file is left behind.
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         if (!CrashHandler::install(QString::fromLocal8Bit(argv[2]), {{"test", "forceCrash"}}))
             return 2;
         Utils::forceCrash();
