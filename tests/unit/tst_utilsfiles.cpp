@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -277,6 +278,27 @@ private slots:
         QCOMPARE(image.size(), QSize(5, 3));
         QCOMPARE(image.pixelColor(0, 0), QColor(Qt::green));
         QVERIFY(Utils::getImage(mFolder.filePath("missing.png")).isNull());
+    }
+
+    void picturesAreTurnedUprightByTheirOrientationTag() {
+        QImage image(QSize(40, 20), QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "JPEG"));
+        // An Exif block after the start marker: orientation 6, to be turned 90 degrees clockwise.
+        jpeg.insert(2, QByteArray::fromHex("ffe10022"
+                                           "457869660000"
+                                           "4d4d002a00000008"
+                                           "0001"
+                                           "011200030000000100060000"
+                                           "00000000"));
+        const QString path = fixture("sideways.jpg", jpeg);
+        QImageReader stored(path);
+        stored.setAutoTransform(false);
+        QCOMPARE(stored.read().size(), QSize(40, 20));
+        QCOMPARE(Utils::getImage(path).size(), QSize(20, 40));
     }
 
     void fileNamesOfUrlsAreDecoded() {
