@@ -1,7 +1,9 @@
 #pragma once
 
 #include "AbstractObject.hpp"
+#include "ParlovoxEnums.hpp"
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -10,18 +12,21 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <string>
 
+class QImage;
 class QQuickWindow;
 class VariantObject;
 
 // The helpers QML reaches through the singleton UtilsCpp: date, time and duration texts, names and
-// initials, security codes and the small tests around message texts, which may run in any thread; and the
-// calls, popups and address look-ups that reach the engine (UtilsEngine.cpp), called in the GUI thread.
-// None keeps state.
+// initials, security codes, the small tests around message texts, files and system texts, which may run in any
+// thread; the calls, popups and address look-ups that reach the engine (UtilsEngine.cpp), the windows, clipboard
+// and cursor (UtilsWindows.cpp) and the style's colours and icons (UtilsStyle.cpp), called in the GUI thread.
+// None keeps state but the style objects it reads.
 class Utils : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(Utils)
@@ -115,6 +120,78 @@ public:
     Q_INVOKABLE static bool isUsername(const QString &txt);
     Q_INVOKABLE static QString getAddressToDisplay(const QVariantList &addressList, const QString &filter,
                                                    const QString &defaultAddress);
+    // A new AccountGui of the local account of this address, undefined when it is none of them.
+    Q_INVOKABLE static VariantObject *findLocalAccountByAddress(const QString &address);
     static QVariantMap createFriendAddressVariant(const QString &label, const QString &address);
+    static QVariantMap createFriendDeviceVariant(const QString &name, const QString &address,
+                                                 ParlovoxEnums::SecurityLevel level);
     static QVariantMap createDialPlanVariant(const QString &flag, const QString &text);
+
+    // Windows, clipboard and cursor; GUI thread.
+    Q_INVOKABLE static void smartShowWindow(QQuickWindow *window);
+    Q_INVOKABLE static QQuickWindow *getMainWindow();
+    Q_INVOKABLE static QQuickWindow *getLastActiveWindow();
+    Q_INVOKABLE static void setLastActiveWindow(QQuickWindow *data);
+    // The one calls window, created hidden on first use; a call given becomes its "call".
+    Q_INVOKABLE static QQuickWindow *getOrCreateCallsWindow(QObject *callGui = nullptr);
+    Q_INVOKABLE static void openCallsWindow(QObject *call);
+    // True when the clipboard holds a text afterwards.
+    Q_INVOKABLE static bool copyToClipboard(const QString &text);
+    Q_INVOKABLE static QString getClipboardText();
+    // Pushes a cursor only when the one on top has another shape; restoreGlobalCursor pops one.
+    Q_INVOKABLE static void setGlobalCursor(Qt::CursorShape cursor);
+    Q_INVOKABLE static void restoreGlobalCursor();
+
+    // What a click on a link of a text does. Only sip, sips, http, https and mailto act at once; a mention goes to
+    // its handler; any other scheme, or a link without one, first asks the user.
+    enum class LinkAction { Call = 0, Open = 1, Mention = 2, Confirm = 3 };
+    Q_ENUM(LinkAction)
+    Q_INVOKABLE static Utils::LinkAction getLinkAction(const QString &link);
+    // Calls or opens the link when its scheme allows it, or when the user has confirmed it. False when nothing was
+    // done: the link needs a confirmation first, or it is a mention.
+    Q_INVOKABLE static bool openLink(const QString &link, bool confirmed = false);
+
+    // Colours and icons of the interface's style files, read from instances made on the application's QML engine,
+    // so that they follow the theme. An unknown name gives an invalid colour or an empty URL.
+    Q_INVOKABLE static QColor getDefaultStyleColor(const QString &name);
+    static QUrl getAppIconUrl(const QString &name);
+    Q_INVOKABLE static QColor getPresenceColor(ParlovoxEnums::Presence presence);
+    Q_INVOKABLE static QUrl getPresenceIcon(ParlovoxEnums::Presence presence);
+    Q_INVOKABLE static QString getPresenceStatus(ParlovoxEnums::Presence presence);
+    Q_INVOKABLE static QUrl getRegistrationStateIcon(ParlovoxEnums::RegistrationState state);
+
+    // Files and pictures. Each blocks its caller for the file access it does.
+    // A copy of the picture in the avatars folder, named by the avatar image provider's URL.
+    Q_INVOKABLE static QString createAvatar(const QUrl &fileUrl);
+    // Written directly into the vCard folder, whatever the user name holds; the path, or empty on failure.
+    Q_INVOKABLE static QString createVCardFile(const QString &username, const QString &vcardAsString);
+    // SHA-256 as lower-case hexadecimal digits; empty when the file cannot be read.
+    Q_INVOKABLE static QString getFileChecksum(const QString &filePath);
+    Q_INVOKABLE static QString getFilename(const QUrl &url);
+    Q_INVOKABLE static bool fileExists(const QString &path);
+    Q_INVOKABLE static bool isImage(const QString &path);
+    Q_INVOKABLE static bool isAnimatedImage(const QString &path);
+    Q_INVOKABLE static bool isVideo(const QString &path);
+    Q_INVOKABLE static bool isPdf(const QString &path);
+    Q_INVOKABLE static bool isText(const QString &path);
+    Q_INVOKABLE static bool canHaveThumbnail(const QString &path);
+    // Turned upright after its own orientation tag.
+    Q_INVOKABLE static QImage getImage(const QString &pUri);
+    // The attachment cannot travel in a mail link and is left out.
+    Q_INVOKABLE static void shareByEmail(const QString &subject, const QString &body = QString(),
+                                         const QString &attachment = QString(), const QString &receiver = QString());
+    // The path, or "<base> (n).<suffixes>" for the first n in 1..99 that names no file; found is false and the
+    // result empty when all of them exist.
+    static QString findFreeFilePath(const QString &path, bool *found = nullptr);
+
+    // System services.
+    // Runs the configured incoming-call command without a shell; "$1" and "$2" are replaced inside the arguments.
+    static void runCommandLine(const QString &command, const QString &first, const QString &second);
+    // A configuration address the user typed: fetched and applied without a second question.
+    Q_INVOKABLE static void useFetchConfig(const QString &configUrl);
+    // Uniform in [0, size); 0 for size 0.
+    Q_INVOKABLE static int getRandomIndex(int size);
+    Q_INVOKABLE static QVariantList append(const QVariantList &a, const QVariantList &b);
+    // Ends the process through the crash handler, to test crash reports.
+    Q_INVOKABLE static void forceCrash();
 };

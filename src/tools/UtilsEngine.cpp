@@ -3,6 +3,7 @@
 #include "App.hpp"
 #include "Thread.hpp"
 #include "VariantObject.hpp"
+#include "cores/account/AccountGui.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
 
@@ -205,6 +206,19 @@ VariantObject *Utils::haveAccount() {
     return lookup;
 }
 
+VariantObject *Utils::findLocalAccountByAddress(const QString &address) {
+    Thread::mustBeInMainThread(QStringLiteral("[Utils]: %1").arg(QString::fromLatin1(Q_FUNC_INFO)));
+    // Answered whatever the engine's state: the accounts exist before the core is on.
+    auto lookup = makeLookup(QStringLiteral("findLocalAccountByAddress"), QVariant(), [address]() -> QVariant {
+        auto account = ToolModel::findAccount(address);
+        if (!account)
+            return {};
+        return QVariant::fromValue(new AccountGui(AccountCore::create(account)));
+    });
+    lookup->requestValue();
+    return lookup;
+}
+
 QString Utils::getUsername(const QString &address) {
     QString username = address;
     if (username.startsWith(QLatin1String("sip:")))
@@ -232,6 +246,13 @@ QString Utils::getAddressToDisplay(const QVariantList &addressList, const QStrin
 
 QVariantMap Utils::createFriendAddressVariant(const QString &label, const QString &address) {
     return {{QStringLiteral("label"), label}, {QStringLiteral("address"), address}};
+}
+
+QVariantMap Utils::createFriendDeviceVariant(const QString &name, const QString &address,
+                                             ParlovoxEnums::SecurityLevel level) {
+    return {{QStringLiteral("name"), name},
+            {QStringLiteral("address"), address},
+            {QStringLiteral("securityLevel"), QVariant::fromValue(level)}};
 }
 
 QVariantMap Utils::createDialPlanVariant(const QString &flag, const QString &text) {

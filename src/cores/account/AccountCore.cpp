@@ -4,15 +4,10 @@
 #include "Thread.hpp"
 #include "models/account/AccountSupport.hpp"
 #include "models/core/CoreModel.hpp"
+#include "tools/Utils.hpp"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QFile>
 #include <QJSEngine>
-#include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlProperty>
 
 #include <parlovox/address.hh>
 #include <parlovox/chat_room.hh>
@@ -27,48 +22,6 @@ using ParlovoxEnums::Presence;
 using ParlovoxEnums::RegistrationState;
 
 namespace {
-constexpr auto StyleUrl = "qrc:/qt/qml/Parlovox/view/Style/DefaultStyle.qml";
-constexpr auto IconsUrl = "qrc:/qt/qml/Parlovox/view/Style/AppIcons.qml";
-
-// One value of the interface's style or icon catalogue, read from an instance of the QML file, so that the
-// native side shows the colours and icons QML shows. Null when the program's QML is not compiled in.
-QVariant styleEntry(const char *url, const QString &name) {
-    static QPointer<QQmlEngine> engine;
-    static QPointer<QObject> style;
-    static QPointer<QObject> icons;
-    QPointer<QObject> &object = qstrcmp(url, StyleUrl) == 0 ? style : icons;
-    if (!object) {
-        if (!QFile::exists(QString::fromLatin1(url).mid(3)))
-            return QVariant();
-        if (!engine) {
-            engine = new QQmlEngine(QCoreApplication::instance());
-            engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        }
-        QQmlComponent component(engine, QUrl(QString::fromLatin1(url)));
-        object = component.create();
-        if (!object) {
-            qWarning().noquote() << "[AccountCore]:" << component.errorString();
-            return QVariant();
-        }
-        object->setParent(engine);
-    }
-    return QQmlProperty::read(object, name);
-}
-
-QColor styleColor(const QString &name) {
-    const QVariant value = styleEntry(StyleUrl, name);
-    return value.canConvert<QColor>() ? value.value<QColor>() : QColor();
-}
-
-QUrl iconUrl(const QString &name) {
-    const QVariant value = styleEntry(IconsUrl, name);
-    return value.isValid() ? value.toUrl() : QUrl();
-}
-
-QVariantMap dialPlanVariant(const QString &flag, const QString &text) {
-    return {{QStringLiteral("flag"), flag}, {QStringLiteral("text"), text}};
-}
-
 QString addressText(const std::shared_ptr<const parlovox::Address> &address) {
     return address ? toQString(address->asString()) : QString();
 }
@@ -135,12 +88,12 @@ AccountCore::AccountCore(const std::shared_ptr<parlovox::Account> &account) : QO
     mPresence = mAccountModel->getPresence();
     mNotificationsAllowed = mAccountModel->getNotificationsAllowed();
 
-    mDialPlan = dialPlanVariant(QString(), QStringLiteral(" "));
+    mDialPlan = Utils::createDialPlanVariant(QString(), QStringLiteral(" "));
     mDialPlans.append(mDialPlan);
     const std::string prefix = account->getParams()->getInternationalPrefix();
     for (const auto &plan : parlovox::Factory::get()->getDialPlans()) {
-        const auto entry = dialPlanVariant(toQString(plan->getFlag()),
-                                           toQString(plan->getCountry() + " | +" + plan->getCountryCallingCode()));
+        const auto entry = Utils::createDialPlanVariant(
+            toQString(plan->getFlag()), toQString(plan->getCountry() + " | +" + plan->getCountryCallingCode()));
         mDialPlans.append(entry);
         if (prefix == plan->getCountryCallingCode())
             mDialPlan = entry;
@@ -358,86 +311,32 @@ QColor AccountCore::getRegistrationColor() const {
     switch (mRegistrationState) {
     case RegistrationState::None:
     case RegistrationState::Cleared:
-        return styleColor(QStringLiteral("warning_600"));
+        return Utils::getDefaultStyleColor(QStringLiteral("warning_600"));
     case RegistrationState::Progress:
     case RegistrationState::Refreshing:
-        return styleColor(QStringLiteral("main2_500_main"));
+        return Utils::getDefaultStyleColor(QStringLiteral("main2_500_main"));
     case RegistrationState::Ok:
-        return styleColor(QStringLiteral("success_500_main"));
+        return Utils::getDefaultStyleColor(QStringLiteral("success_500_main"));
     case RegistrationState::Failed:
-        return styleColor(QStringLiteral("danger_500_main"));
+        return Utils::getDefaultStyleColor(QStringLiteral("danger_500_main"));
     }
     return QColor();
 }
 
 QUrl AccountCore::getRegistrationIcon() const {
-    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
-    switch (mRegistrationState) {
-    case RegistrationState::None:
-    case RegistrationState::Cleared:
-        return iconUrl(QStringLiteral("registrationDeactivated"));
-    case RegistrationState::Progress:
-    case RegistrationState::Refreshing:
-        return iconUrl(QStringLiteral("registrationProgress"));
-    case RegistrationState::Failed:
-        return iconUrl(QStringLiteral("registrationError"));
-    case RegistrationState::Ok:
-        break;
-    }
-    return QUrl();
+    return Utils::getRegistrationStateIcon(mRegistrationState);
 }
 
 QColor AccountCore::getPresenceColor() const {
-    switch (mPresence) {
-    case Presence::Online:
-        return styleColor(QStringLiteral("success_500_main"));
-    case Presence::Busy:
-    case Presence::DoNotDisturb:
-        return styleColor(QStringLiteral("danger_500_main"));
-    case Presence::Offline:
-        return styleColor(QStringLiteral("main2_600"));
-    case Presence::Away:
-        return styleColor(QStringLiteral("warning_500_main"));
-    case Presence::Undefined:
-        break;
-    }
-    return QColor(0, 0, 0, 0);
+    return Utils::getPresenceColor(mPresence);
 }
 
 QUrl AccountCore::getPresenceIcon() const {
-    switch (mPresence) {
-    case Presence::Online:
-        return iconUrl(QStringLiteral("presenceOnline"));
-    case Presence::Busy:
-        return iconUrl(QStringLiteral("presenceBusy"));
-    case Presence::DoNotDisturb:
-        return iconUrl(QStringLiteral("presenceDoNotDisturb"));
-    case Presence::Offline:
-        return iconUrl(QStringLiteral("presenceOffline"));
-    case Presence::Away:
-        return iconUrl(QStringLiteral("presenceAway"));
-    case Presence::Undefined:
-        break;
-    }
-    return QUrl();
+    return Utils::getPresenceIcon(mPresence);
 }
 
 QString AccountCore::getPresenceStatus() const {
-    switch (mPresence) {
-    case Presence::Online:
-        return QCoreApplication::translate("Utils", "contact_presence_status_available");
-    case Presence::Busy:
-        return QCoreApplication::translate("Utils", "contact_presence_status_busy");
-    case Presence::DoNotDisturb:
-        return QCoreApplication::translate("Utils", "contact_presence_status_do_not_disturb");
-    case Presence::Offline:
-        return QCoreApplication::translate("Utils", "contact_presence_status_offline");
-    case Presence::Away:
-        return QCoreApplication::translate("Utils", "contact_presence_status_away");
-    case Presence::Undefined:
-        break;
-    }
-    return QString();
+    return Utils::getPresenceStatus(mPresence);
 }
 
 void AccountCore::setDevices(const QVariantList &devices) {

@@ -11,14 +11,6 @@
 
 namespace AccountSupport {
 
-QString toQString(const std::string &text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string toStdString(const QString &text) {
-    return text.toUtf8().toStdString();
-}
-
 std::string configAccountSection(const std::shared_ptr<parlovox::Account> &account) {
     if (account) {
         if (auto core = account->getCore()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/ParlovoxEnums.hpp"
+#include "tools/Utils.hpp"
 
 #include <QString>
 
@@ -19,8 +20,13 @@ class PresenceModel;
 // documents and the settings an account change touches. SDK thread only.
 namespace AccountSupport {
 
-QString toQString(const std::string &text);
-std::string toStdString(const QString &text);
+// The program's one conversion of engine texts.
+inline QString toQString(const std::string &text) {
+    return Utils::toQString(text);
+}
+inline std::string toStdString(const QString &text) {
+    return Utils::toStdString(text);
+}
 
 // "proxy_<n>", n the account's position in the core's list; "account" when it is not listed.
 std::string configAccountSection(const std::shared_ptr<parlovox::Account> &account);

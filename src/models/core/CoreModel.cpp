@@ -6,6 +6,7 @@
 #include "Thread.hpp"
 #include "models/logger/LoggerModel.hpp"
 #include "models/login/OIDCModel.hpp"
+#include "tools/Utils.hpp"
 
 #include <QCoreApplication>
 #include <QDebug>

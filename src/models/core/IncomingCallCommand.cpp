@@ -44,6 +44,6 @@ bool IncomingCallCommand::start(const QStringList &command) {
     process.setArguments(command.mid(1));
     if (process.startDetached())
         return true;
-    qWarning().noquote() << "[CoreModel] Failed to start process." << process.errorString();
+    qWarning().noquote() << "Failed to start process." << process.errorString();
     return false;
 }
