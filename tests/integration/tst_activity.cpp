@@ -1,4 +1,4 @@
-#include "App.hpp"
+#include "InProcessApp.hpp"
 #include "Thread.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
@@ -170,16 +170,6 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    qputenv("TMPDIR", home.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-
     // The system bus of this process is a private one, where logind is mocked.
     QProcess busDaemon;
     busDaemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
@@ -188,24 +178,15 @@ int main(int argc, char *argv[]) {
     const QString busAddress = QString::fromUtf8(busDaemon.readLine()).trimmed();
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", busAddress.toUtf8());
 
-    int appArgc = 1;
-    char *appArgv[] = {argv[0], nullptr};
-    auto app = QSharedPointer<App>::create(appArgc, appArgv);
     QProcess logind;
-    if (!startLogind(logind, busAddress))
-        return 1;
-    app->initCore();
-    app->setSelf(app);
-    int result = 1;
-    {
-        ActivityTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    app->clean();
-    logind.terminate();
-    logind.waitForFinished(5000);
-    QDBusConnection::disconnectFromBus("mock");
-    app.reset();
+    inprocess::Options options;
+    options.beforeCore = [&](const QTemporaryDir &) { return startLogind(logind, busAddress); };
+    options.afterTests = [&]() {
+        logind.terminate();
+        logind.waitForFinished(5000);
+        QDBusConnection::disconnectFromBus("mock");
+    };
+    const int result = inprocess::run<ActivityTest>(argc, argv, options);
     busDaemon.terminate();
     busDaemon.waitForFinished(5000);
     return result;

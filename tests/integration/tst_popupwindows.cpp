@@ -1,4 +1,4 @@
-#include "App.hpp"
+#include "InProcessApp.hpp"
 #include "Thread.hpp"
 #include "tools/Utils.hpp"
 
@@ -416,29 +416,10 @@ int main(int argc, char *argv[]) {
     }
     display->exportEnvironment();
     gDisplay = display.get();
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    qputenv("TMPDIR", home.path().toUtf8());
     qputenv("LANGUAGE", "en");
-
-    int appArgc = 1;
-    char *appArgv[] = {argv[0], nullptr};
-    auto app = QSharedPointer<App>::create(appArgc, appArgv);
-    app->initCore();
-    app->setSelf(app);
-    int result = 1;
-    {
-        PopupWindowsTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    app->clean();
-    app.reset();
-    return result;
+    inprocess::Options options;
+    options.platform = "xcb";
+    return inprocess::run<PopupWindowsTest>(argc, argv, options);
 }
 
 #include "tst_popupwindows.moc"

@@ -218,14 +218,7 @@ int main(int argc, char *argv[]) {
     // The engine listens on a port of its own for the callers, and plays and records nothing.
     options.beforeCore = [](const QTemporaryDir &) {
         gSipPort = testpeers::freePort();
-        QFile config(Paths::getConfigFilePath(QString(), true));
-        if (!config.open(QIODevice::WriteOnly))
-            return false;
-        config.write(QStringLiteral("[sip]\nsip_udp_port=%1\nsip_tls_port=-1\n[sound]\ncapture_dev_id=Null: null\n"
-                                    "playback_dev_id=Null: null\nringer_dev_id=Null: null\n")
-                         .arg(gSipPort)
-                         .toUtf8());
-        return true;
+        return inprocess::writeDirectPeerConfig(gSipPort);
     };
     return inprocess::run<ShortcutsTest>(argc, argv, options);
 }

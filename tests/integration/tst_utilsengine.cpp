@@ -1,4 +1,4 @@
-#include "App.hpp"
+#include "InProcessApp.hpp"
 #include "Paths.hpp"
 #include "Thread.hpp"
 #include "VariantObject.hpp"
@@ -207,39 +207,12 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    qputenv("TMPDIR", home.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-
-    int appArgc = 1;
-    char *appArgv[] = {argv[0], nullptr};
-    auto app = QSharedPointer<App>::create(appArgc, appArgv);
-    // The engine listens where the caller is sent, on UDP only, with no sound card.
-    gSipPort = testpeers::freePort();
-    QFile config(Paths::getConfigFilePath());
-    if (!config.open(QIODevice::WriteOnly))
-        return 1;
-    config.write(QStringLiteral("[sip]\nsip_udp_port=%1\nsip_tcp_port=-1\nsip_tls_port=-1\n"
-                                "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n")
-                     .arg(gSipPort)
-                     .toUtf8());
-    config.close();
-    app->initCore();
-    app->setSelf(app);
-    int result = 1;
-    {
-        UtilsEngineTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    app->clean();
-    app.reset();
-    return result;
+    inprocess::Options options;
+    options.beforeCore = [](const QTemporaryDir &) {
+        gSipPort = testpeers::freePort();
+        return inprocess::writeDirectPeerConfig(gSipPort);
+    };
+    return inprocess::run<UtilsEngineTest>(argc, argv, options);
 }
 
 #include "tst_utilsengine.moc"

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "App.hpp"
+#include "Paths.hpp"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QSharedPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +24,18 @@ struct Options {
     // Runs after the suite, while the core still runs.
     std::function<void()> afterTests;
 };
+
+// For suites whose peers call the engine directly: SIP over UDP on this port only, and no sound card.
+inline bool writeDirectPeerConfig(int sipPort) {
+    QFile config(Paths::getConfigFilePath(QString(), true));
+    if (!config.open(QIODevice::WriteOnly))
+        return false;
+    config.write(QStringLiteral("[sip]\nsip_udp_port=%1\nsip_tcp_port=-1\nsip_tls_port=-1\n[sound]\n"
+                                "capture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n")
+                     .arg(sipPort)
+                     .toUtf8());
+    return true;
+}
 
 template <typename Suite> int run(int argc, char *argv[], const Options &options = {}) {
     QTemporaryDir home;

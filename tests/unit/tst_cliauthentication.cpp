@@ -1,4 +1,4 @@
-#include "App.hpp"
+#include "InProcessApp.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 
@@ -138,25 +138,7 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    qputenv("TMPDIR", home.path().toUtf8());
-
-    int appArgc = 1;
-    char *appArgv[] = {argv[0], nullptr};
-    auto app = QSharedPointer<App>::create(appArgc, appArgv);
-    app->initCore();
-    app->setSelf(app);
-    CliAuthenticationTest test;
-    const int result = QTest::qExec(&test, argc, argv);
-    app->clean();
-    app.reset();
-    return result;
+    return inprocess::run<CliAuthenticationTest>(argc, argv);
 }
 
 #include "tst_cliauthentication.moc"
