@@ -1,5 +1,7 @@
 #include "QtLogger.hpp"
 
+#include "tools/ParlovoxEnums.hpp"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QMessageBox>
@@ -29,19 +31,7 @@ QtLogger *QtLogger::getInstance() {
 }
 
 parlovox::LogLevel QtLogger::toSdk(QtMsgType type) {
-    switch (type) {
-    case QtDebugMsg:
-        return parlovox::LogLevel::Debug;
-    case QtInfoMsg:
-        return parlovox::LogLevel::Message;
-    case QtWarningMsg:
-        return parlovox::LogLevel::Warning;
-    case QtCriticalMsg:
-        return parlovox::LogLevel::Error;
-    case QtFatalMsg:
-        return parlovox::LogLevel::Fatal;
-    }
-    return parlovox::LogLevel::Trace;
+    return ParlovoxEnums::toSdk(type);
 }
 
 QString QtLogger::levelWord(parlovox::LogLevel level) {
