@@ -20,16 +20,16 @@
 #include "cores/login/LoginPage.hpp"
 #include "cores/register/RegisterPage.hpp"
 #include "models/crash/CrashReporter.hpp"
+#include "tools/AccessibilityHelper.hpp"
 #include "tools/CallbackHelper.hpp"
 #include "tools/Constants.hpp"
-#include "tools/AccessibilityHelper.hpp"
 #include "tools/DashRectangle.hpp"
 #include "tools/DesktopTools.hpp"
 #include "tools/EnumsToString.hpp"
 #include "tools/FPSCounter.hpp"
-#include "tools/ParlovoxEnums.hpp"
 #include "tools/FocusHelper.hpp"
 #include "tools/KeyboardShortcuts.hpp"
+#include "tools/ParlovoxEnums.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
 #include "tools/providers/AvatarProvider.hpp"
@@ -231,6 +231,8 @@ void App::startEngine() {
 
 void App::createInterface() {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    if (mCleaning)
+        return;
     qInfo().noquote() << log().arg("Start CrashReporter.");
     if (!CrashReporter::start())
         qWarning().noquote() << log().arg("CrashReporter could not start.");
@@ -839,6 +841,7 @@ void App::setScreenRatio(float ratio) {
 }
 
 void App::clean() {
+    mCleaning = true;
     if (mEngine) {
         mEngine->clearComponentCache();
         mEngine->clearSingletons();
