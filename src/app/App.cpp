@@ -21,17 +21,17 @@
 #include "cores/login/LoginPage.hpp"
 #include "cores/register/RegisterPage.hpp"
 #include "models/crash/CrashReporter.hpp"
+#include "tools/AccessibilityHelper.hpp"
 #include "tools/CallbackHelper.hpp"
 #include "tools/Constants.hpp"
-#include "tools/AccessibilityHelper.hpp"
 #include "tools/DashRectangle.hpp"
 #include "tools/DesktopTools.hpp"
 #include "tools/EnumsToString.hpp"
 #include "tools/FPSCounter.hpp"
 #include "tools/LockEventFilter.hpp"
-#include "tools/ParlovoxEnums.hpp"
 #include "tools/FocusHelper.hpp"
 #include "tools/KeyboardShortcuts.hpp"
+#include "tools/ParlovoxEnums.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
 #include "tools/platform/Autostart.hpp"
@@ -253,6 +253,8 @@ void App::startEngine() {
 
 void App::createInterface() {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    if (mCleaning)
+        return;
     qInfo().noquote() << log().arg("Start CrashReporter.");
     if (!CrashReporter::start())
         qWarning().noquote() << log().arg("CrashReporter could not start.");
@@ -936,6 +938,7 @@ void App::setScreenRatio(float ratio) {
 }
 
 void App::clean() {
+    mCleaning = true;
     mDateTimer.stop();
     if (mLockEventFilter) {
         removeNativeEventFilter(mLockEventFilter);

@@ -178,6 +178,8 @@ private:
     QSharedPointer<SafeConnection<App, CoreModel>> mCoreModelConnection;
     QSharedPointer<SafeConnection<App, CliModel>> mCliModelConnection;
     bool mCoreStarted = false;
+    // Set by clean(): an interface queued before the shutdown must not come up during the grace period.
+    bool mCleaning = false;
     std::atomic<bool> mIsRestarting = false;
     bool mConfigurationApplied = false;
     // Set by a restart until the new core has said how its configuration went.

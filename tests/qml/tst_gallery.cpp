@@ -2,8 +2,8 @@
 
 #include <testpeers/xvfb.hh>
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -141,7 +141,8 @@ int main(int argc, char *argv[]) {
     }
     xvfb->exportEnvironment();
     display = xvfb.get();
-    QGuiApplication application(argc, argv);
+    // QtTest casts the application to QApplication whenever widgets are linked in, as they are here.
+    QApplication application(argc, argv);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     qmltest::prepareApplication();
     GalleryTest test;

@@ -733,7 +733,8 @@ int CallImpl::refuse(int status, const std::string &phrase) {
     mRingUntil.reset();
     mOutcome.endedLocally = true;
     mOutcome.reason = mReason;
-    nua_respond(mHandle, status, phrase.c_str(), TAG_END());
+    // The stack keeps the phrase's pointer until it sends the response: it lives in the handle's home until then.
+    nua_respond(mHandle, status, su_strdup(nua_handle_home(mHandle), phrase.c_str()), TAG_END());
     return 0;
 }
 
