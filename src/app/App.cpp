@@ -765,6 +765,10 @@ void App::setIsRestarting(bool restarting) {
 
 // Authentication requests -----------------------------------------------------------------------------------------
 
+bool App::isOidcCountdownActive() const {
+    return mOidcCountdown.isActive();
+}
+
 void App::onAuthenticationRequested(const std::shared_ptr<parlovox::Core> &core,
                                     const std::shared_ptr<parlovox::AuthInfo> &authInfo, parlovox::AuthMethod method) {
     qInfo().noquote() << log().arg("onAuthenticationRequested, method =") << static_cast<int>(method);

@@ -132,6 +132,8 @@ public:
     // Runs in the SDK thread, where the engine asks.
     void onAuthenticationRequested(const std::shared_ptr<parlovox::Core> &core,
                                    const std::shared_ptr<parlovox::AuthInfo> &authInfo, parlovox::AuthMethod method);
+    // Whether the sign-in countdown ticks, i.e. an OpenID Connect sign-in waits for the user.
+    bool isOidcCountdownActive() const;
 
 signals:
     void mainWindowChanged();

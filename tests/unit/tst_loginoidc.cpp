@@ -5,6 +5,7 @@
 #include "models/login/OIDCModel.hpp"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -12,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -366,6 +368,65 @@ private slots:
         QVERIFY(how == "insecure" || mTimerStops > 0);
         QCOMPARE(runningCountdowns(), 0);
         QCOMPARE(mBrowser.opened.values().size(), how == "cancel" || how == "time-out" ? 1 : 0);
+    }
+
+    // What the waiting page shows: App's remaining time, one lower value a second while the browser step is
+    // pending, until its cancel button aborts the engine's authentication and the countdown stops.
+    void theSingleSignOnWaitCountsDownAndCancelAborts() {
+        constexpr int SignInTimeoutMs = 15000;
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(
+                testpeers::OidcProvider::Options{.clientId = ClientId, .accessToken = "never-handed-out"});
+        } catch (const std::exception &exception) {
+            QFAIL(exception.what());
+        }
+        mBrowser.follow = false;
+        runInSdkThread([]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setInt("app", "oidc_timeout_ms", SignInTimeoutMs);
+            return true;
+        });
+        auto sipp = bearerRegistrar(provider->url("/realms/q?client_id=quilbex7-tests"), "never-handed-out");
+        QVERIFY(sipp);
+
+        auto app = App::getInstance();
+        QVERIFY(!app->isOidcCountdownActive());
+        LoginPage page;
+        page.login("alice", "", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        QTRY_COMPARE_WITH_TIMEOUT(mBrowser.opened.values().size(), 1, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(app->isOidcCountdownActive(), EventTimeoutMs);
+
+        // The sign-in timer restarts when the browser opens: count from the first tick after that.
+        QSignalSpy changed(app, &App::remainingTimeBeforeOidcTimeoutChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(changed.count() > 0, 3000);
+        QElapsedTimer clock;
+        clock.start();
+        int previous = app->property("remainingTimeBeforeOidcTimeout").toInt();
+        QVERIFY2(previous > 0 && previous <= SignInTimeoutMs, qPrintable(QString::number(previous)));
+        for (int tick = 0; tick < 3; ++tick) {
+            const auto before = changed.count();
+            QTRY_VERIFY_WITH_TIMEOUT(changed.count() > before, 3000);
+            const qint64 interval = clock.restart();
+            const int remaining = app->property("remainingTimeBeforeOidcTimeout").toInt();
+            const int step = previous - remaining;
+            QVERIFY2(interval >= 800 && interval <= 2500, qPrintable(QString::number(interval)));
+            QVERIFY2(step >= 800 && step <= 2500, qPrintable(QStringLiteral("%1 -> %2").arg(previous).arg(remaining)));
+            previous = remaining;
+        }
+
+        const int stops = mTimerStops;
+        emit app->lForceOidcTimeout();
+        QTRY_COMPARE_WITH_TIMEOUT(page.getRegistrationState(), parlovox::RegistrationState::Failed, EventTimeoutMs);
+        QVERIFY2(mRegistrations.values().contains(QStringLiteral("4 Authentication aborted")),
+                 qPrintable(mRegistrations.values().join('\n')));
+        QCOMPARE(mFailures.values(), QStringList{QStringLiteral("Timeout: Not authenticated")});
+        QVERIFY(mTimerStops > stops);
+        QTRY_VERIFY_WITH_TIMEOUT(!app->isOidcCountdownActive(), EventTimeoutMs);
+        QCOMPARE(runningCountdowns(), 0);
+        // The page keeps showing the last value; nothing resets it.
+        const int shown = app->property("remainingTimeBeforeOidcTimeout").toInt();
+        QVERIFY2(shown > 0 && shown <= previous, qPrintable(QString::number(shown)));
+        QCOMPARE(mBearerAccounts.load(), 0);
     }
 
     void cleanupTestCase() {

@@ -297,34 +297,47 @@ private slots:
         badCrc[badCrc.size() - 1] = char(badCrc.at(badCrc.size() - 1) ^ 0x01);
         QByteArray otherKey = SingleApplicationPrivate::initBody(keyOf("mallory"), ConnectionKind::ForwardAndExit, 0);
         QByteArray tooShort = good.left(6);
+        const auto sender = SingleApplicationPrivate::initBody(key, ConnectionKind::MessageSender, 3);
 
         QTest::addColumn<QByteArray>("header");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("headerAccepted");
-        QTest::newRow("length too short") << frame(4) << QByteArray("abcd") << false;
-        QTest::newRow("negative length") << frame(-1) << good << false;
-        QTest::newRow("huge length") << frame(qint64(1) << 40) << good << false;
-        QTest::newRow("other key") << frame(otherKey.size()) << otherKey << true;
-        QTest::newRow("wrong crc") << frame(badCrc.size()) << badCrc << true;
+        QTest::addColumn<bool>("heard");
+        QTest::newRow("length too short") << frame(4) << QByteArray("abcd") << false << false;
+        QTest::newRow("negative length") << frame(-1) << good << false << false;
+        QTest::newRow("huge length") << frame(qint64(1) << 40) << good << false << false;
+        QTest::newRow("text instead of a header") << QByteArray("GET / HT") << good << false << false;
+        QTest::newRow("other key") << frame(otherKey.size()) << otherKey << true << false;
+        QTest::newRow("wrong crc") << frame(badCrc.size()) << badCrc << true << false;
         // Announced at the right size, but the name's length runs past the end.
         QTest::newRow("truncated fields")
-            << frame(good.size()) << (tooShort + QByteArray(good.size() - 6, 'z')) << true;
+            << frame(good.size()) << (tooShort + QByteArray(good.size() - 6, 'z')) << true << false;
+        // The control: the same client with a valid init is heard, so the rows above fail for their fault alone.
+        QTest::newRow("valid init") << frame(sender.size()) << sender << true << true;
     }
 
     void rawClientWithABadInitIsDisconnectedSilently() {
         QFETCH(QByteArray, header);
         QFETCH(QByteArray, body);
         QFETCH(bool, headerAccepted);
+        QFETCH(bool, heard);
         QSignalSpy started(app(), &SingleApplication::instanceStarted);
         QSignalSpy received(app(), &SingleApplication::receivedMessage);
         RawClient client(keyOf(PrimaryUser));
         QVERIFY(client.connected());
         QCOMPARE(client.send(header), headerAccepted);
         if (headerAccepted)
-            QVERIFY(!client.send(body));
-        QTRY_VERIFY_WITH_TIMEOUT(!client.isOpen(), WaitMs);
+            QCOMPARE(client.send(body), heard);
+        if (heard) {
+            QVERIFY(client.send(frame(4)));
+            QVERIFY(client.send("show"));
+            QVERIFY(client.isOpen());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!client.isOpen(), WaitMs);
+        }
+        // A sender that only sends does not announce a start.
         QCOMPARE(started.count(), 0);
-        QCOMPARE(received.count(), 0);
+        QCOMPARE(received.count(), heard ? 1 : 0);
     }
 
     // The same client with a valid init is heard: the rows above fail for their fault alone.
