@@ -1,11 +1,18 @@
 // What the SDK thread pays for the engine: an idle Core::iterate (called every 20 ms), with and without accounts,
-// and the time to add 200 accounts, without registration and registering with kamailio.
+// the time and memory to add 200 accounts, without registration and registering with kamailio, and the time to set
+// up a call between two cores through kamailio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
@@ -15,6 +22,7 @@
 
 #include <testpeers/kamailio.hh>
 
+#include "call/call_party.hh"
 #include "core/core_test_support.hh"
 #include "support/temp_folder.hh"
 
@@ -26,6 +34,14 @@ using parlovox::test::TempFolder;
 
 constexpr int AccountCount = 200;
 constexpr const char *Domain = "quilbex7.test";
+
+// Resident set of this process, in bytes.
+double residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
 
 std::string userName(int index) {
     return "user" + std::to_string(index);
@@ -71,18 +87,24 @@ void iterateIdle(benchmark::State &state) {
 }
 BENCHMARK(iterateIdle)->Arg(0)->Arg(AccountCount);
 
+// Memory per account: the largest growth of the resident set over one round, divided by the accounts added; later
+// rounds reuse what the allocator kept from the first, so the largest is the honest one.
 void addAccountsWithoutRegistering(benchmark::State &state) {
+    double grown = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto running = std::make_unique<RunningCore>();
+        const double before = residentBytes();
         state.ResumeTiming();
         running->addAccounts(static_cast<int>(state.range(0)), {});
         state.PauseTiming();
+        grown = std::max(grown, residentBytes() - before);
         running.reset();
         state.ResumeTiming();
     }
     state.counters["accounts/s"] =
         benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
+    state.counters["bytes/account"] = grown / static_cast<double>(state.range(0));
 }
 BENCHMARK(addAccountsWithoutRegistering)->Arg(AccountCount)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -95,9 +117,11 @@ void registerAccounts(benchmark::State &state) {
     options.transports = {testpeers::Transport::Udp};
     testpeers::Kamailio kamailio(options);
     const std::string server = "sip:" + kamailio.address(testpeers::Transport::Udp);
+    double grown = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto running = std::make_unique<RunningCore>();
+        const double before = residentBytes();
         state.ResumeTiming();
         running->addAccounts(count, server);
         const bool all = iterateUntil(
@@ -107,12 +131,72 @@ void registerAccounts(benchmark::State &state) {
             state.SkipWithError(("only " + std::to_string(running->registered()) + " accounts registered").c_str());
             break;
         }
+        grown = std::max(grown, residentBytes() - before);
         running.reset();
         state.ResumeTiming();
     }
     state.counters["accounts/s"] =
         benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
+    state.counters["bytes/account"] = grown / static_cast<double>(count);
 }
 BENCHMARK(registerAccounts)->Arg(AccountCount)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Both cores iterated back to back, no sleep, so the figure is the engines' and the proxy's, not a polling period.
+bool driveTight(std::initializer_list<parlovox::test::CallParty *> parties, const std::function<bool()> &condition,
+                std::chrono::seconds timeout = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        for (auto *party : parties)
+            party->core->iterate();
+    }
+    return true;
+}
+
+// One iteration: alice sends the INVITE, kamailio challenges and relays it, bob answers at once; timed from the
+// invite until alice has the 200 (Connected). The hang-up that follows is not timed.
+void setUpCall(benchmark::State &state) {
+    using State = parlovox::Call::State;
+    using parlovox::test::CallParty;
+    testpeers::Kamailio::Options options;
+    options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
+    options.transports = {testpeers::Transport::Udp};
+    testpeers::Kamailio kamailio(options);
+    CallParty alice(kamailio, "alice", "alice-secret-1");
+    CallParty bob(kamailio, "bob", "bob-secret-2");
+    if (!driveTight({&alice, &bob}, [&] { return alice.registered() && bob.registered(); })) {
+        state.SkipWithError("the parties did not register");
+        return;
+    }
+    const auto callee = bob.address(kamailio);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto call = alice.core->inviteAddressWithParams(callee, alice.core->createCallParams(nullptr));
+        std::shared_ptr<parlovox::Call> incoming;
+        const bool connected =
+            call && driveTight({&alice, &bob}, [&] {
+                if (!incoming && bob.recorder->last() && bob.recorder->last()->getState() == State::IncomingReceived) {
+                    incoming = bob.recorder->last();
+                    incoming->accept();
+                }
+                return call->getState() == State::Connected || call->getState() == State::StreamsRunning;
+            });
+        const auto end = std::chrono::steady_clock::now();
+        if (!connected) {
+            state.SkipWithError("the call was not set up");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        call->terminate();
+        if (!driveTight({&alice, &bob}, [&] {
+                return call->getState() == State::Released && incoming && incoming->getState() == State::Released;
+            })) {
+            state.SkipWithError("the call was not hung up");
+            break;
+        }
+    }
+}
+BENCHMARK(setUpCall)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace

@@ -648,6 +648,8 @@ void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     auto *stack = mManager.host().sipStack();
     const std::string callId = sip && sip->sip_call_id && sip->sip_call_id->i_id ? sip->sip_call_id->i_id : "";
     mRemoteOffered = takeRemoteSdp(sip);
+    // A body that claims to be SDP but is not one is no offer we can answer, nor a call without an offer.
+    const bool unreadableOffer = carriesSdp(sip) && !mRemoteOffered;
     std::string peerHost = mRemoteSdp && mRemoteSdp->audio ? mRemoteSdp->audio->address : "127.0.0.1";
     mMediaAddress = stack->localAddressFor(peerHost);
     mStream = std::make_unique<media::AudioStream>(mManager.eventSink());
@@ -671,8 +673,8 @@ void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     createLog(callId);
     if (mRemoteOffered)
         mAgreement = chooseFromOffer(*mRemoteSdp->audio, mOffered);
-    const bool acceptable =
-        bound && (!mRemoteOffered || (mAgreement && mRemoteSdp->audio->port != 0 && takeOfferSecurity()));
+    const bool acceptable = bound && !unreadableOffer &&
+                            (!mRemoteOffered || (mAgreement && mRemoteSdp->audio->port != 0 && takeOfferSecurity()));
     setState(State::IncomingReceived, "Incoming call");
     if (!acceptable) {
         // Nothing in the offer we can take: 488, and the log says the call was not for us to answer.
