@@ -167,13 +167,13 @@ private slots:
                                      parlovox::RegistrationState::Ok,
                                  EventTimeoutMs);
 
-        Utils::createCall(QStringLiteral("bob"), {}, 2, {},
+        Utils::createCall(QStringLiteral("bob"), {}, static_cast<int>(parlovox::MediaEncryption::SRTP), {},
                           {{QStringLiteral("X-Quilbex-Case"), QStringLiteral("headers-1")},
                            {QStringLiteral("X-Quilbex-Other"), QStringLiteral("two words")}});
         QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
         const auto call = calls().front();
         const auto params = runInSdkThread([call]() { return call->getParams()->clone(); });
-        QCOMPARE(params->getMediaEncryption(), parlovox::MediaEncryption::ZRTP);
+        QCOMPARE(params->getMediaEncryption(), parlovox::MediaEncryption::SRTP);
         QCOMPARE(params->getAccount(), account);
         QVERIFY(params->micEnabled());
         QVERIFY(!params->videoEnabled());
@@ -192,6 +192,9 @@ private slots:
         QVERIFY2(messages.contains(QStringLiteral("INVITE sip:bob@quilbex7.test")), qPrintable(messages));
         QVERIFY2(messages.contains(QStringLiteral("X-Quilbex-Case: headers-1")), qPrintable(messages));
         QVERIFY2(messages.contains(QStringLiteral("X-Quilbex-Other: two words")), qPrintable(messages));
+        QVERIFY2(messages.contains(QStringLiteral("m=audio ")) && messages.contains(QStringLiteral(" RTP/SAVP ")) &&
+                     messages.contains(QStringLiteral("a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:")),
+                 qPrintable(messages));
         QVERIFY(mWindow.popups.empty());
     }
 
