@@ -27,10 +27,11 @@
 #include "tools/DashRectangle.hpp"
 #include "tools/DesktopTools.hpp"
 #include "tools/EnumsToString.hpp"
+#include "tools/EventCountNotifier.hpp"
 #include "tools/FPSCounter.hpp"
-#include "tools/LockEventFilter.hpp"
 #include "tools/FocusHelper.hpp"
 #include "tools/KeyboardShortcuts.hpp"
+#include "tools/LockEventFilter.hpp"
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
@@ -456,6 +457,22 @@ void App::setSelf(QSharedPointer<App> self) {
                 onUpdateResult(code, versionText, urlText, checkRequestedByUser);
             });
         });
+
+    // The tray badge follows every change of the waiting events; the count is read in the SDK thread.
+    const auto postEventCount = [this]() {
+        const EventCount count = AbstractEventCountNotifier::readEventCount();
+        mCoreModelConnection->invokeToCore([this, count]() {
+            if (mEventCountNotifier)
+                mEventCountNotifier->notifyEventCount(count);
+        });
+    };
+    mCoreModelConnection->makeConnectToCore(&CoreModel::unreadNotificationsChanged, postEventCount);
+    mCoreModelConnection->makeConnectToCore(&CoreModel::callLogUpdated, postEventCount);
+    mCoreModelConnection->makeConnectToCore(&CoreModel::messageReceived, postEventCount);
+    mCoreModelConnection->makeConnectToCore(&CoreModel::messagesReceived, postEventCount);
+    mCoreModelConnection->makeConnectToCore(&CoreModel::messageReadInChatRoom, postEventCount);
+    mCoreModelConnection->makeConnectToCore(&CoreModel::defaultAccountChanged, postEventCount);
+    mCoreModelConnection->makeConnectToCore(&CoreModel::globalStateChanged, postEventCount);
 
     mCoreModelConnection->makeConnectToCore(&CoreModel::timeoutTimerStarted, [this]() {
         qDebug() << "App: oidc timer started";
@@ -1026,6 +1043,11 @@ void App::setSysTrayIcon() {
     trayIcon->setToolTip(QStringLiteral("Quilbex7"));
     trayIcon->show();
     mSystemTrayIcon = trayIcon;
+    if (!mEventCountNotifier)
+        mEventCountNotifier = new EventCountNotifier(this);
+    mEventCountNotifier->setTrayIcon(trayIcon);
+    if (mCoreModelConnection)
+        mCoreModelConnection->invokeToModel([]() { emit CoreModel::getInstance()->unreadNotificationsChanged(); });
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         qInfo() << "System tray is not available";
     watchSession();
@@ -1033,6 +1055,10 @@ void App::setSysTrayIcon() {
 
 QSystemTrayIcon *App::getSystemTrayIcon() const {
     return mSystemTrayIcon;
+}
+
+EventCountNotifier *App::getEventCountNotifier() const {
+    return mEventCountNotifier;
 }
 
 void App::setSysTrayIconImage(const QImage &image) {

@@ -26,6 +26,7 @@ class AccountCore;
 class CliModel;
 class CoreModel;
 class DefaultTranslatorCore;
+class EventCountNotifier;
 class LockEventFilter;
 class SettingsModel;
 template <typename A, typename B> class SafeConnection;
@@ -118,6 +119,7 @@ public:
     QSystemTrayIcon *getSystemTrayIcon() const;
     // The tray's picture, for the unread badge; a null image brings the logo back.
     void setSysTrayIconImage(const QImage &image);
+    EventCountNotifier *getEventCountNotifier() const;
     void onExitOnCloseChanged(bool exitOnClose);
     // Writes or removes the autostart entry, every time.
     void setAutoStart(bool enabled);
@@ -203,6 +205,7 @@ private:
     bool mExitOnClose = true;
     bool mAutoStart = false;
     QSystemTrayIcon *mSystemTrayIcon = nullptr;
+    EventCountNotifier *mEventCountNotifier = nullptr;
     LockEventFilter *mLockEventFilter = nullptr;
     QDate mCurrentDate = QDate::currentDate();
     QTimer mDateTimer;

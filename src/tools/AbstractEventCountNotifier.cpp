@@ -4,6 +4,8 @@
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 
+#include <parlovox/account.hh>
+
 AbstractEventCountNotifier::AbstractEventCountNotifier(QObject *parent) : QObject(parent) {}
 
 EventCount AbstractEventCountNotifier::getCurrentEventCount() const {
@@ -13,15 +15,23 @@ EventCount AbstractEventCountNotifier::getCurrentEventCount() const {
 
 EventCount AbstractEventCountNotifier::getEventCount() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    return readEventCount();
+}
+
+EventCount AbstractEventCountNotifier::readEventCount() {
     EventCount result;
     const auto coreModel = CoreModel::getInstance();
     const auto core = coreModel ? coreModel->getCore() : nullptr;
     if (!core)
         return result;
     result.coreStarted = coreModel->isStarted();
-    // Unread chat messages join the count once the engine keeps conversations; missed calls always count.
+    // Missed calls always count; unread messages of every local account while chat is on.
     result.count = core->getMissedCallsCount();
-    if (const auto settings = SettingsModel::getInstance())
+    const auto settings = SettingsModel::getInstance();
+    if (settings && settings->getStandardChatEnabled())
+        for (const auto &account : core->getAccountList())
+            result.count += account->getUnreadChatMessageCount();
+    if (settings)
         result.blinkEnabled = settings->isSystrayNotificationBlinkEnabled();
     return result;
 }

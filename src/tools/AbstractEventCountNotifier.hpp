@@ -24,10 +24,11 @@ public:
 
     // SDK thread.
     EventCount getCurrentEventCount() const;
+    // SDK thread: missed calls and unread messages of every account, with the core's state and the blink switch.
+    static EventCount readEventCount();
     // GUI thread.
     virtual void notifyEventCount(const EventCount &count) = 0;
 
 protected:
-    // SDK thread: missed calls, with the core's state and the blink switch read alongside.
     EventCount getEventCount() const;
 };

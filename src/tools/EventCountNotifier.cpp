@@ -64,6 +64,10 @@ void EventCountNotifier::setTrayIcon(QSystemTrayIcon *trayIcon) {
     mTrayIcon = trayIcon;
 }
 
+int EventCountNotifier::getShownCount() const {
+    return mShownCount;
+}
+
 QSystemTrayIcon *EventCountNotifier::getTrayIcon() const {
     return mTrayIcon;
 }
@@ -88,6 +92,7 @@ void EventCountNotifier::notifyEventCount(const EventCount &eventCount) {
     const int count = std::min(eventCount.count, MaxShownCount);
     if (!mTrayIcon)
         return;
+    mShownCount = std::max(count, 0);
     if (count <= 0) {
         mBlinkTimer->stop();
         mTrayIcon->setIcon(QIcon(*mIcon));

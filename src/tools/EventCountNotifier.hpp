@@ -39,6 +39,8 @@ public:
     const QPixmap &getIcon() const;
     const QPixmap &getBufferIcon() const;
     bool isBlinking() const;
+    // The number the badge shows now (capped); 0 while the plain picture is shown.
+    int getShownCount() const;
 
     // The plain picture with a circle of the first colour and the number in the second, centred.
     static QPixmap drawBadge(const QPixmap &icon, int count, const QColor &circle, const QColor &digits);
@@ -48,5 +50,6 @@ private:
     std::unique_ptr<QPixmap> mBufferIcon;
     QTimer *mBlinkTimer = nullptr;
     bool mDisplayBadge = false;
+    int mShownCount = 0;
     QPointer<QSystemTrayIcon> mTrayIcon;
 };

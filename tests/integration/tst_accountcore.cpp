@@ -7,6 +7,7 @@
 #include "cores/account/AccountProxy.hpp"
 #include "models/account/AccountModel.hpp"
 #include "models/core/CoreModel.hpp"
+#include "tools/EventCountNotifier.hpp"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -279,10 +280,15 @@ private slots:
         QCOMPARE(total.last().at(0).toInt(), 5);
         auto later = inSdkThread([account]() { return AccountCore::create(account); });
         QCOMPARE(later->getUnreadNotifications(), 5);
+        // The tray's badge shows the same waiting events, and "mark all as read" clears it.
+        App::getInstance()->setSysTrayIcon();
+        const auto badge = App::getInstance()->getEventCountNotifier();
+        QVERIFY(badge);
+        QTRY_COMPARE_WITH_TIMEOUT(badge->getShownCount(), 5, EventTimeoutMs);
 
-        list()->resetMissedCalls();
-        list()->resetUnreadMessages();
+        App::getInstance()->markAllAsRead();
         QTRY_COMPARE_WITH_TIMEOUT(core->getUnreadNotifications(), 0, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(badge->getShownCount(), 0, EventTimeoutMs);
         QCOMPARE(core->getUnreadCallNotifications(), 0);
         QCOMPARE(core->getUnreadMessageNotifications(), 0);
         const auto engineCounts = inSdkThread([account]() {
