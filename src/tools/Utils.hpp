@@ -98,6 +98,8 @@ public:
 
     // Calls. mediaEncryption: None 0 (the configured one), Srtp 1, Zrtp 2, Dtls 3. headers: name to text value.
     // localAddress: the account to call from; empty for the default account.
+    // Plays the key tone of the text's first character for 200 ms; returns once the engine has started it.
+    Q_INVOKABLE static void playDtmf(const QString &dtmf);
     Q_INVOKABLE static void createCall(const QString &sipAddress, const QVariantMap &options = {},
                                        int mediaEncryption = 0, const QString &prepareTransfertAddress = {},
                                        const QVariantMap &headers = {}, const QString &localAddress = {});

@@ -7,11 +7,16 @@
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QThread>
+
+#include <atomic>
+#include <memory>
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
@@ -257,4 +262,29 @@ QVariantMap Utils::createFriendDeviceVariant(const QString &name, const QString 
 
 QVariantMap Utils::createDialPlanVariant(const QString &flag, const QString &text) {
     return {{QStringLiteral("flag"), flag}, {QStringLiteral("text"), text}};
+}
+
+void Utils::playDtmf(const QString &dtmf) {
+    const auto coreModel = CoreModel::getInstance();
+    if (dtmf.isEmpty() || !coreModel)
+        return;
+    const char key = dtmf.at(0).toLatin1();
+    const auto tone = [key]() {
+        if (const auto model = CoreModel::getInstance())
+            if (const auto core = model->getCore())
+                core->playDtmf(key, 200);
+    };
+    if (coreModel->thread() == QThread::currentThread()) {
+        tone();
+        return;
+    }
+    auto done = std::make_shared<std::atomic_bool>(false);
+    QMetaObject::invokeMethod(coreModel.get(), [tone, done]() {
+        tone();
+        done->store(true);
+    });
+    // The engine thread answers at once; the bound only keeps a stopped engine from freezing the interface.
+    const QDeadlineTimer deadline(2000);
+    while (!done->load() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }

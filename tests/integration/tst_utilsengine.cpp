@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,6 +204,29 @@ private slots:
         QVERIFY(!stranger->getValue().isValid());
         QCOMPARE(strangerChanged.count(), 0);
         inSdkThread([account]() { engine()->removeAccount(account); });
+    }
+
+    // The key tone is started in the engine before the call returns, and sounds on the playback card.
+    void aKeyToneIsPlayedOnThePlaybackCard() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString out = folder.filePath("out.wav");
+        inSdkThread([out]() {
+            auto config = engine()->getConfig();
+            config->setString("sound", "file_card_playback", out.toStdString());
+            config->setString("sound", "playback_dev_id", "File: file");
+            return true;
+        });
+        Utils::playDtmf(QStringLiteral("5"));
+        // Started means the card is open: the file exists at once, and fills while the tone lasts.
+        QVERIFY(QFile::exists(out));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out).size() > 44 + 2 * 8000 / 10, EventTimeoutMs);
+        inSdkThread([]() {
+            auto config = engine()->getConfig();
+            config->setString("sound", "playback_dev_id", "Null: null");
+            config->setString("sound", "file_card_playback", "");
+            return true;
+        });
     }
 };
 
