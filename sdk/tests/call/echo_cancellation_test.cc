@@ -3,8 +3,10 @@
 #include <cmath>
 #include <random>
 
-#include <deque>
+#include <chrono>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "media/audio_stream.hh"
 #include "media/echo_canceller.hh"
@@ -93,36 +95,50 @@ public:
     std::unique_ptr<media::PlaybackStream> openPlayback(int) override { return std::make_unique<Loudspeaker>(mAir); }
 
 private:
+    // The room keeps what the loudspeaker played on the streams' own clocks, so that the echo comes back exactly
+    // 40 ms later however the two threads are scheduled.
     struct Air {
         std::mutex mutex;
-        std::deque<int16_t> samples = std::deque<int16_t>(Rate * 40 / 1000);
+        std::vector<int16_t> played;
+        std::optional<std::chrono::steady_clock::time_point> speakerStart;
     };
     struct Microphone final : media::CaptureStream {
         explicit Microphone(std::shared_ptr<Air> air) : air(std::move(air)) {}
         int sampleRate() const override { return Rate; }
         bool read(int16_t *out, size_t frames) override {
+            if (!start)
+                start = std::chrono::steady_clock::now();
             pacer.pace(frames);
             std::lock_guard lock(air->mutex);
-            for (size_t i = 0; i < frames; ++i) {
-                int16_t sample = 0;
-                if (!air->samples.empty()) {
-                    sample = static_cast<int16_t>(air->samples.front() / 2);
-                    air->samples.pop_front();
-                }
-                out[i] = sample;
+            long long first = -1;
+            if (air->speakerStart) {
+                const auto since = std::chrono::duration_cast<std::chrono::microseconds>(*start - *air->speakerStart);
+                first = since.count() * Rate / 1000000 + static_cast<long long>(read_) - Rate * 40 / 1000;
             }
+            for (size_t i = 0; i < frames; ++i) {
+                const long long at = first + static_cast<long long>(i);
+                const bool heard = air->speakerStart && at >= 0 && at < static_cast<long long>(air->played.size());
+                out[i] = heard ? static_cast<int16_t>(air->played[static_cast<size_t>(at)] / 2) : 0;
+            }
+            read_ += frames;
             return true;
         }
         std::shared_ptr<Air> air;
+        std::optional<std::chrono::steady_clock::time_point> start;
+        size_t read_ = 0;
         media::RealTimePacer pacer{Rate};
     };
     struct Loudspeaker final : media::PlaybackStream {
         explicit Loudspeaker(std::shared_ptr<Air> air) : air(std::move(air)) {}
         int sampleRate() const override { return Rate; }
         bool write(const int16_t *in, size_t frames) override {
+            {
+                std::lock_guard lock(air->mutex);
+                if (!air->speakerStart)
+                    air->speakerStart = std::chrono::steady_clock::now();
+                air->played.insert(air->played.end(), in, in + frames);
+            }
             pacer.pace(frames);
-            std::lock_guard lock(air->mutex);
-            air->samples.insert(air->samples.end(), in, in + frames);
             return true;
         }
         std::shared_ptr<Air> air;
@@ -212,11 +228,10 @@ double echoHeardByFarEnd(bool cancel) {
 TEST(EchoCancellation, theFarEndNoLongerHearsItselfThroughTheRoom) {
     const double plain = echoHeardByFarEnd(false);
     const double cancelled = echoHeardByFarEnd(true);
-    // Half the level through the room: about 28 dB under full scale for this voice. Cancelled, 15 to 25 dB less as a
-    // rule; the room's delay follows when the two real-time streams happen to start, so only a clear drop is asked
-    // here (the canceller's own depth is checked on a fixed echo above).
+    // Half the level through the room: about 28 dB under full scale for this voice; once cancelled, at least 10 dB less
+    // (20 and more as a rule).
     EXPECT_GT(plain, -32);
-    EXPECT_LT(cancelled, plain - 3);
+    EXPECT_LT(cancelled, plain - 10);
 }
 
 } // namespace
