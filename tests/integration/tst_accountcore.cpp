@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountGui.hpp"
@@ -43,17 +44,6 @@ constexpr int EventTimeoutMs = 15000;
 constexpr auto Domain = "quilbex7.test";
 // The engine's own UDP port, where the direct peers send their requests.
 std::uint16_t gSipPort = 0;
-
-template <typename Function> auto inSdkThread(Function function) {
-    if constexpr (std::is_void_v<decltype(function())>) {
-        QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), function, Qt::BlockingQueuedConnection);
-    } else {
-        decltype(function()) result{};
-        QMetaObject::invokeMethod(
-            App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-        return result;
-    }
-}
 
 std::shared_ptr<parlovox::Core> engine() {
     return CoreModel::getInstance()->getCore();

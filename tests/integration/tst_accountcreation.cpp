@@ -1,4 +1,6 @@
 #include "InProcessApp.hpp"
+#include "KeptMessages.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "cores/register/RegisterPage.hpp"
 #include "models/core/CoreModel.hpp"
@@ -34,49 +36,8 @@ constexpr int EventTimeoutMs = 20000;
 constexpr auto Domain = "quilbex7.test";
 constexpr auto Password = "correct-horse-battery";
 
-template <typename Function> auto inSdkThread(Function function) {
-    if constexpr (std::is_void_v<decltype(function())>) {
-        QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), function, Qt::BlockingQueuedConnection);
-    } else {
-        decltype(function()) result{};
-        QMetaObject::invokeMethod(
-            App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-        return result;
-    }
-}
-
 std::shared_ptr<parlovox::Config> config() {
     return CoreModel::getInstance()->getCore()->getConfig();
-}
-
-// Texts seen from any thread.
-class Texts {
-public:
-    void add(const QString &text) {
-        QMutexLocker lock(&mMutex);
-        mTexts << text;
-    }
-    QStringList values() const {
-        QMutexLocker lock(&mMutex);
-        return mTexts;
-    }
-    void clear() {
-        QMutexLocker lock(&mMutex);
-        mTexts.clear();
-    }
-
-private:
-    mutable QMutex mMutex;
-    QStringList mTexts;
-};
-
-Texts gMessages;
-QtMessageHandler gPreviousHandler = nullptr;
-
-void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    gMessages.add(message);
-    if (gPreviousHandler)
-        gPreviousHandler(type, context, message);
 }
 
 // Waits by processing events: the application has no interface here and leaves its main loop, which ends every

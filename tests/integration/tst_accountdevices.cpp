@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountDeviceCore.hpp"
@@ -37,17 +38,6 @@ constexpr auto Seed = R"json({"accounts": [{"username": "carol", "password": "ca
     {"uuid": "d-1", "name": "Old phone", "user_agent": "App/1.0 (Android 9)", "last_update": 1700000000},
     {"uuid": "d-2", "name": "Laptop", "user_agent": "App/2.1 (Linux)", "last_update": 1710000000},
     {"uuid": "d 3", "name": "", "user_agent": "", "last_update": 1720000000}]}]})json";
-
-template <typename Function> auto inSdkThread(Function function) {
-    if constexpr (std::is_void_v<decltype(function())>) {
-        QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), function, Qt::BlockingQueuedConnection);
-    } else {
-        decltype(function()) result{};
-        QMetaObject::invokeMethod(
-            App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-        return result;
-    }
-}
 
 std::shared_ptr<parlovox::Core> engine() {
     return CoreModel::getInstance()->getCore();

@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
@@ -30,13 +31,6 @@ constexpr int WaitMs = 10000;
 constexpr auto MockInterface = "org.freedesktop.DBus.Mock";
 constexpr auto Python = "/usr/bin/python3";
 constexpr auto SessionPath = "/org/freedesktop/login1/session/c1";
-
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
 
 QDBusMessage callLogind(const QString &path, const QString &interface, const QString &method,
                         const QVariantList &arguments) {
@@ -97,7 +91,7 @@ class ActivityTest : public QObject {
 private slots:
     void initTestCase() {
         // An account that publishes its presence, to nobody.
-        runInSdkThread([]() {
+        inSdkThread([]() {
             auto core = CoreModel::getInstance()->getCore();
             auto params = core->createAccountParams();
             params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:alice@127.0.0.1"));
@@ -151,7 +145,7 @@ private slots:
         activate(mOtherWindow);
         activate(mMainWindow);
         // Whatever activity asked has come back by the time this round trip through the SDK thread ends.
-        runInSdkThread([]() { return true; });
+        inSdkThread([]() { return true; });
         QCoreApplication::processEvents();
         QCOMPARE(mAccount->getPresence(), presence);
         QCOMPARE(changes.count(), 0);

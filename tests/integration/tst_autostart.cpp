@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "tools/platform/Autostart.hpp"
@@ -12,13 +13,6 @@
 
 namespace {
 constexpr int EventTimeoutMs = 10000;
-
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
 
 QString readAll(const QString &path) {
     QFile file(path);
@@ -41,7 +35,7 @@ private slots:
         QCOMPARE(path, QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("autostart/quilbex7.desktop"));
         QVERIFY(!App::getInstance()->isAutoStartEnabled());
 
-        runInSdkThread([]() {
+        inSdkThread([]() {
             SettingsModel::getInstance()->setAutoStart(true);
             return true;
         });
@@ -54,7 +48,7 @@ private slots:
                                     QStringLiteral("X-GNOME-Autostart-enabled=true")})
             QVERIFY2(entry.split('\n').contains(line), qPrintable(entry));
 
-        runInSdkThread([]() {
+        inSdkThread([]() {
             SettingsModel::getInstance()->setAutoStart(false);
             return true;
         });

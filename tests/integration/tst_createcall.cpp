@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
@@ -29,13 +30,6 @@ using namespace std::chrono_literals;
 namespace {
 constexpr int EventTimeoutMs = 10000;
 
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
-
 std::shared_ptr<parlovox::Core> engine() {
     return CoreModel::getInstance()->getCore();
 }
@@ -46,7 +40,7 @@ std::shared_ptr<parlovox::Address> address(const std::string &text) {
 
 // Adds an account of identity `identity`, registering at `registrarPort` (0: not registering).
 std::shared_ptr<parlovox::Account> addAccount(const std::string &identity, int registrarPort, bool makeDefault) {
-    return runInSdkThread([=]() {
+    return inSdkThread([=]() {
         auto core = engine();
         auto params = core->createAccountParams();
         params->setIdentityAddress(address(identity));
@@ -65,7 +59,7 @@ std::shared_ptr<parlovox::Account> addAccount(const std::string &identity, int r
 }
 
 void removeAccounts() {
-    runInSdkThread([]() {
+    inSdkThread([]() {
         auto core = engine();
         for (const auto &account : core->getAccountList())
             core->removeAccount(account);
@@ -74,14 +68,14 @@ void removeAccounts() {
 }
 
 std::vector<std::shared_ptr<parlovox::Call>> calls() {
-    return runInSdkThread([]() {
+    return inSdkThread([]() {
         const auto list = engine()->getCalls();
         return std::vector<std::shared_ptr<parlovox::Call>>(list.begin(), list.end());
     });
 }
 
 parlovox::Call::State stateOf(const std::shared_ptr<parlovox::Call> &call) {
-    return runInSdkThread([call]() { return call->getState(); });
+    return inSdkThread([call]() { return call->getState(); });
 }
 
 // A registrar and callee that answers the REGISTER after registerDelayMs, then takes one call.
@@ -127,7 +121,7 @@ class CreateCallTest : public QObject {
     // Hangs up the one call once it runs and lets the peer finish its scenario.
     void hangUpAndFinish(const std::shared_ptr<parlovox::Call> &call, testpeers::Sipp &peer) {
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
-        runInSdkThread([call]() { return call->terminate(); });
+        inSdkThread([call]() { return call->terminate(); });
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::Released, EventTimeoutMs);
         const auto result = peer.wait();
         QVERIFY2(result.success, result.describe().c_str());
@@ -137,7 +131,7 @@ class CreateCallTest : public QObject {
 private slots:
     void initTestCase() {
         App::getInstance()->setMainWindow(&mWindow);
-        runInSdkThread([]() {
+        inSdkThread([]() {
             auto config = engine()->getConfig();
             config->setString("sound", "capture_dev_id", "Null: null");
             config->setString("sound", "playback_dev_id", "Null: null");
@@ -153,7 +147,7 @@ private slots:
     }
 
     void cleanup() {
-        runInSdkThread([]() { return engine()->terminateAllCalls(); });
+        inSdkThread([]() { return engine()->terminateAllCalls(); });
         QTRY_VERIFY_WITH_TIMEOUT(calls().empty(), EventTimeoutMs);
         removeAccounts();
     }
@@ -163,7 +157,7 @@ private slots:
         testpeers::Sipp peer(peerOptions(0));
         QVERIFY(peer.waitListening(5s));
         auto account = addAccount("sip:alice@quilbex7.test", peer.localPort(), true);
-        QTRY_VERIFY_WITH_TIMEOUT(runInSdkThread([account]() { return account->getState(); }) ==
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([account]() { return account->getState(); }) ==
                                      parlovox::RegistrationState::Ok,
                                  EventTimeoutMs);
 
@@ -172,7 +166,7 @@ private slots:
                            {QStringLiteral("X-Quilbex-Other"), QStringLiteral("two words")}});
         QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
         const auto call = calls().front();
-        const auto params = runInSdkThread([call]() { return call->getParams()->clone(); });
+        const auto params = inSdkThread([call]() { return call->getParams()->clone(); });
         QCOMPARE(params->getMediaEncryption(), parlovox::MediaEncryption::SRTP);
         QCOMPARE(params->getAccount(), account);
         QVERIFY(params->micEnabled());
@@ -183,8 +177,8 @@ private slots:
             QRegularExpression::escape(Paths::getCapturesDirPath()) +
             QStringLiteral("\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d_bob_\\.mkv")));
         QVERIFY2(recordName.match(recordFile).hasMatch(), qPrintable(recordFile));
-        QCOMPARE(runInSdkThread([]() { return ToolModel::getCallByRemoteAddress(QStringLiteral("bob")); }), call);
-        QVERIFY(!runInSdkThread([]() { return ToolModel::getCallByRemoteAddress(QStringLiteral("carl")); }));
+        QCOMPARE(inSdkThread([]() { return ToolModel::getCallByRemoteAddress(QStringLiteral("bob")); }), call);
+        QVERIFY(!inSdkThread([]() { return ToolModel::getCallByRemoteAddress(QStringLiteral("carl")); }));
 
         hangUpAndFinish(call, peer);
         const auto result = peer.wait();
@@ -202,7 +196,7 @@ private slots:
         testpeers::Sipp peer(peerOptions(0));
         QVERIFY(peer.waitListening(5s));
         auto account = addAccount("sip:alice@quilbex7.test", peer.localPort(), true);
-        QTRY_VERIFY_WITH_TIMEOUT(runInSdkThread([account]() { return account->getState(); }) ==
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([account]() { return account->getState(); }) ==
                                      parlovox::RegistrationState::Ok,
                                  EventTimeoutMs);
         QTest::ignoreMessage(QtCriticalMsg,
@@ -222,15 +216,15 @@ private slots:
         testpeers::Sipp peer(peerOptions(1500));
         QVERIFY(peer.waitListening(5s));
         addAccount("sip:alice@quilbex7.test", peer.localPort(), true);
-        const bool waiting = runInSdkThread([]() {
+        const bool waiting = inSdkThread([]() {
             return ToolModel::createCall(QStringLiteral("carl")) && ToolModel::createCall(QStringLiteral("bob")) &&
                    ToolModel::hasWaitingCall() && engine()->getCalls().empty();
         });
         QVERIFY(waiting);
         QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
         const auto call = calls().front();
-        QCOMPARE(runInSdkThread([call]() { return call->getRemoteAddress()->getUsername(); }), std::string("bob"));
-        QVERIFY(!runInSdkThread([]() { return ToolModel::hasWaitingCall(); }));
+        QCOMPARE(inSdkThread([call]() { return call->getRemoteAddress()->getUsername(); }), std::string("bob"));
+        QVERIFY(!inSdkThread([]() { return ToolModel::hasWaitingCall(); }));
         hangUpAndFinish(call, peer);
         QVERIFY(mWindow.popups.empty());
     }
@@ -244,7 +238,7 @@ private slots:
         QCOMPARE(mWindow.popups.front().description, QStringLiteral("Call could not be created"));
         QVERIFY(!mWindow.popups.front().isSuccess);
         QVERIFY(calls().empty());
-        QVERIFY(!runInSdkThread([]() { return ToolModel::hasWaitingCall(); }));
+        QVERIFY(!inSdkThread([]() { return ToolModel::hasWaitingCall(); }));
     }
 
     // The call goes through the account it is asked from, even when the default one cannot call.
@@ -253,13 +247,12 @@ private slots:
         QVERIFY(peer.waitListening(5s));
         addAccount("sip:idle@quilbex7.test", 0, true);
         auto office = addAccount("sip:office@quilbex7.test", peer.localPort(), false);
-        QTRY_VERIFY_WITH_TIMEOUT(runInSdkThread([office]() { return office->getState(); }) ==
-                                     parlovox::RegistrationState::Ok,
-                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            inSdkThread([office]() { return office->getState(); }) == parlovox::RegistrationState::Ok, EventTimeoutMs);
         Utils::createCall(QStringLiteral("bob"), {}, 0, {}, {}, QStringLiteral("sip:office@quilbex7.test"));
         QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
         const auto call = calls().front();
-        QCOMPARE(runInSdkThread([call]() { return call->getParams()->getAccount(); }), office);
+        QCOMPARE(inSdkThread([call]() { return call->getParams()->getAccount(); }), office);
         hangUpAndFinish(call, peer);
         const QString messages = QString::fromStdString(peer.wait().messages);
         QVERIFY2(messages.contains(QRegularExpression(QStringLiteral("From: .*sip:office@quilbex7.test"))),

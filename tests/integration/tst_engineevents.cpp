@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 
@@ -31,13 +32,6 @@ namespace {
 constexpr int EventTimeoutMs = 15000;
 constexpr auto AlicePassword = "alice-Events-4k2";
 constexpr auto BobPassword = "bob-Events-9q1";
-
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
 
 // Values copied in the SDK thread as the signals go by.
 template <typename T> class Recorder {
@@ -90,7 +84,7 @@ class EngineEventsTest : public QObject {
         mCallStates;
 
     std::shared_ptr<parlovox::Core> core() {
-        return runInSdkThread([]() { return CoreModel::getInstance()->getCore(); });
+        return inSdkThread([]() { return CoreModel::getInstance()->getCore(); });
     }
 
 private slots:
@@ -148,7 +142,7 @@ private slots:
     // A restart in the same process: the new core's start is told with the new core as argument.
     void globalStateAndConfiguringCarryTheNewCore() {
         auto model = CoreModel::getInstance();
-        QCOMPARE(runInSdkThread([model]() { return model->getConfiguringStatus(); }),
+        QCOMPARE(inSdkThread([model]() { return model->getConfiguringStatus(); }),
                  static_cast<int>(parlovox::ConfiguringState::Skipped));
         auto oldCore = core();
         App::getInstance()->initCore();
@@ -185,7 +179,7 @@ private slots:
             Qt::DirectConnection);
         const std::string server = "sip:" + mKamailio->address(testpeers::Transport::Udp);
         const std::string identity = "sip:alice@" + domain;
-        mAccount = runInSdkThread([server, identity]() {
+        mAccount = inSdkThread([server, identity]() {
             auto engine = CoreModel::getInstance()->getCore();
             auto params = engine->createAccountParams();
             params->setIdentityAddress(parlovox::Factory::get()->createAddress(identity));
@@ -226,7 +220,7 @@ private slots:
                            "%2 $1 $2")
                 .arg(python, output);
         const auto engine = core();
-        runInSdkThread([engine, command]() {
+        inSdkThread([engine, command]() {
             engine->getConfig()->setString("ui", "command_line", command.toStdString());
             return true;
         });
@@ -260,7 +254,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(readArguments(output), (QStringList{"bob", expectedName}), EventTimeoutMs);
         QVERIFY(!QFile::exists(marker));
 
-        QCOMPARE(runInSdkThread([call]() { return call->decline(parlovox::Reason::Declined); }), 0);
+        QCOMPARE(inSdkThread([call]() { return call->decline(parlovox::Reason::Declined); }), 0);
         const auto result = caller.wait();
         QVERIFY2(result.success, result.describe().c_str());
         const auto created = mCallsCreated.values();

@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/RequestDialog.hpp"
@@ -27,30 +28,23 @@ using namespace std::chrono_literals;
 namespace {
 constexpr int EventTimeoutMs = 10000;
 
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
-
 std::shared_ptr<parlovox::Core> engine() {
     return CoreModel::getInstance()->getCore();
 }
 
 std::vector<std::shared_ptr<parlovox::Call>> calls() {
-    return runInSdkThread([]() {
+    return inSdkThread([]() {
         const auto list = engine()->getCalls();
         return std::vector<std::shared_ptr<parlovox::Call>>(list.begin(), list.end());
     });
 }
 
 parlovox::Call::State stateOf(const std::shared_ptr<parlovox::Call> &call) {
-    return runInSdkThread([call]() { return call->getState(); });
+    return inSdkThread([call]() { return call->getState(); });
 }
 
 QString remoteUser(const std::shared_ptr<parlovox::Call> &call) {
-    return runInSdkThread([call]() { return QString::fromStdString(call->getRemoteAddress()->getUsername()); });
+    return inSdkThread([call]() { return QString::fromStdString(call->getRemoteAddress()->getUsername()); });
 }
 
 // A registrar that then answers `calls` calls and waits for our BYE on each.
@@ -95,7 +89,7 @@ class LinksTest : public QObject {
     static void openLink(const QString &link) { emit App::getInstance()->receivedMessage(0, link.toUtf8()); }
 
     std::shared_ptr<parlovox::Account> registerAt(testpeers::Sipp &peer) {
-        auto account = runInSdkThread([port = peer.localPort()]() {
+        auto account = inSdkThread([port = peer.localPort()]() {
             auto core = engine();
             auto params = core->createAccountParams();
             params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:alice@quilbex7.test"));
@@ -107,7 +101,7 @@ class LinksTest : public QObject {
             return account;
         });
         [&]() {
-            QTRY_VERIFY_WITH_TIMEOUT(runInSdkThread([account]() { return account->getState(); }) ==
+            QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([account]() { return account->getState(); }) ==
                                          parlovox::RegistrationState::Ok,
                                      EventTimeoutMs);
         }();
@@ -115,27 +109,27 @@ class LinksTest : public QObject {
     }
 
     static void hangUp(const std::shared_ptr<parlovox::Call> &call) {
-        runInSdkThread([call]() { return call->terminate(); });
+        inSdkThread([call]() { return call->terminate(); });
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::Released, EventTimeoutMs);
     }
 
 private slots:
     void initTestCase() {
         App::getInstance()->setMainWindow(&mWindow);
-        runInSdkThread([]() {
+        inSdkThread([]() {
             auto config = engine()->getConfig();
             config->setString("sound", "capture_dev_id", "Null: null");
             config->setString("sound", "playback_dev_id", "Null: null");
             return true;
         });
-        QTRY_COMPARE_WITH_TIMEOUT(runInSdkThread([]() { return engine()->getGlobalState(); }),
-                                  parlovox::GlobalState::On, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return engine()->getGlobalState(); }), parlovox::GlobalState::On,
+                                  EventTimeoutMs);
     }
 
     void cleanup() {
-        runInSdkThread([]() { return engine()->terminateAllCalls(); });
+        inSdkThread([]() { return engine()->terminateAllCalls(); });
         QTRY_VERIFY_WITH_TIMEOUT(calls().empty(), EventTimeoutMs);
-        runInSdkThread([]() {
+        inSdkThread([]() {
             for (const auto &account : engine()->getAccountList())
                 engine()->removeAccount(account);
             return true;

@@ -84,7 +84,8 @@ private slots:
             [&]() {
                 mDisplay->screenshot(shot.toStdString(), id.toULong(nullptr, 16));
                 image = QImage(shot);
-                return !image.isNull() && image.pixelColor(image.width() / 2 - 40, image.height() / 2) == QColor("#fe5e00") &&
+                return !image.isNull() &&
+                       image.pixelColor(image.width() / 2 - 40, image.height() / 2) == QColor("#fe5e00") &&
                        image.pixelColor(10, 10) == QColor("#ffffff");
             }(),
             StartTimeoutMs);

@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/KeyboardShortcuts.hpp"
@@ -26,13 +27,6 @@ using Status = parlovox::Call::Status;
 namespace {
 constexpr int EventTimeoutMs = 15000;
 int gSipPort = 0;
-
-template <typename Function> auto inSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
 
 std::shared_ptr<parlovox::Core> engine() {
     return CoreModel::getInstance()->getCore();

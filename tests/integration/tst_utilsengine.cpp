@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "VariantObject.hpp"
 #include "cores/account/AccountGui.hpp"
@@ -31,17 +32,6 @@ namespace {
 constexpr int EventTimeoutMs = 15000;
 
 int gSipPort = 0;
-
-template <typename Function> auto inSdkThread(Function function) {
-    if constexpr (std::is_void_v<decltype(function())>) {
-        QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), function, Qt::BlockingQueuedConnection);
-    } else {
-        decltype(function()) result{};
-        QMetaObject::invokeMethod(
-            App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-        return result;
-    }
-}
 
 std::shared_ptr<parlovox::Core> engine() {
     return CoreModel::getInstance()->getCore();

@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "cores/account/AccountDeviceCore.hpp"
 #include "cores/account/AccountDeviceGui.hpp"
@@ -16,13 +17,6 @@
 
 // The record of one listed device, its handle, and the order and signals of the device list without a service.
 namespace {
-template <typename Function> auto inSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
-
 std::shared_ptr<parlovox::AccountDevice> device(const std::string &name, const std::string &userAgent = "",
                                                 time_t lastUpdate = 0) {
     return std::make_shared<parlovox::AccountDevice>("uuid-" + name, name, userAgent, lastUpdate);

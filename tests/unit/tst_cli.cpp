@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
@@ -11,13 +12,6 @@
 #include <parlovox/core.hh>
 
 namespace {
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
-
 // What the commands did, in order; written and read in the SDK thread only. Each address names one call, the
 // current call is "current".
 class Actions : public CliCallActions {
@@ -64,7 +58,7 @@ class CliTest : public QObject {
 
     // Runs a text as the command handler would and says what happened and what is left waiting.
     std::pair<QStringList, QStringList> execute(const QString &text, CliModel::Origin origin) {
-        return runInSdkThread([this, text, origin]() {
+        return inSdkThread([this, text, origin]() {
             auto cli = CliModel::getInstance();
             cli->resetCommandQueue();
             mActions->done.clear();
@@ -80,7 +74,7 @@ private slots:
     void initTestCase() {
         auto cli = CliModel::getInstance();
         QCOMPARE(cli->thread(), App::getParlovoxThread());
-        runInSdkThread([this]() {
+        inSdkThread([this]() {
             auto cli = CliModel::getInstance();
             cli->setCallActions(mActions);
             auto coreModel = CoreModel::getInstance();
@@ -97,9 +91,8 @@ private slots:
                     });
             return 0;
         });
-        QTRY_COMPARE_WITH_TIMEOUT(
-            runInSdkThread([]() { return CoreModel::getInstance()->getCore()->getGlobalState(); }),
-            parlovox::GlobalState::On, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return CoreModel::getInstance()->getCore()->getGlobalState(); }),
+                                  parlovox::GlobalState::On, 10000);
     }
 
     void commandTextsBecomeCommands_data() {
@@ -201,7 +194,7 @@ private slots:
         QVERIFY(asked.first().startsWith("ask "));
         if (callsGone)
             QTest::ignoreMessage(QtWarningMsg, "[CliModel]: Cannot find a call to bye.");
-        const auto actions = runInSdkThread([this, confirmed, callsGone]() {
+        const auto actions = inSdkThread([this, confirmed, callsGone]() {
             mActions->done.clear();
             mActions->gone = callsGone;
             auto cli = CliModel::getInstance();
@@ -220,7 +213,7 @@ private slots:
         const auto [first, afterFirst] =
             execute("show fetch-config=https://127.0.0.1/c.xml", CliModel::Origin::CommandLine);
         QCOMPARE(afterFirst, QStringList{"show"});
-        const auto [second, afterLink] = runInSdkThread([this]() {
+        const auto [second, afterLink] = inSdkThread([this]() {
             mActions->done.clear();
             auto cli = CliModel::getInstance();
             cli->executeCommand("sip:bob@127.0.0.1", CliModel::Origin::CommandLine);
@@ -231,7 +224,7 @@ private slots:
         });
         QCOMPARE(second, QStringList{"show"});
         QCOMPARE(afterLink, QStringList{"call sip-address=sip:bob@127.0.0.1"});
-        const auto last = runInSdkThread([this]() {
+        const auto last = inSdkThread([this]() {
             mActions->done.clear();
             CliModel::getInstance()->runNextCommand();
             CliModel::getInstance()->runNextCommand();
@@ -242,23 +235,22 @@ private slots:
 
     // A command that arrives while the engine is off runs once, when the engine is on again.
     void commandBeforeTheEngineIsOnRunsOnceAfter() {
-        runInSdkThread([this]() {
+        inSdkThread([this]() {
             mActions->done.clear();
             CoreModel::getInstance()->getCore()->stop();
             CliModel::getInstance()->executeCommand("call sip-address=sip:carol@127.0.0.1",
                                                     CliModel::Origin::CommandLine);
             return 0;
         });
-        QCOMPARE(runInSdkThread([this]() { return mActions->done; }), QStringList{});
+        QCOMPARE(inSdkThread([this]() { return mActions->done; }), QStringList{});
         App::getInstance()->initCore();
-        QTRY_COMPARE_WITH_TIMEOUT(runInSdkThread([this]() { return mActions->done; }),
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([this]() { return mActions->done; }),
                                   (QStringList{"call sip:carol@127.0.0.1"}), 10000);
         // The engine's next changes run it no more.
         App::getInstance()->initCore();
-        QTRY_COMPARE_WITH_TIMEOUT(
-            runInSdkThread([]() { return CoreModel::getInstance()->getCore()->getGlobalState(); }),
-            parlovox::GlobalState::On, 10000);
-        QCOMPARE(runInSdkThread([this]() { return mActions->done; }), QStringList{"call sip:carol@127.0.0.1"});
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return CoreModel::getInstance()->getCore()->getGlobalState(); }),
+                                  parlovox::GlobalState::On, 10000);
+        QCOMPARE(inSdkThread([this]() { return mActions->done; }), QStringList{"call sip:carol@127.0.0.1"});
     }
 };
 

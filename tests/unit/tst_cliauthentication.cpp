@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 
@@ -21,13 +22,6 @@
 namespace {
 constexpr int WaitMs = 15000;
 constexpr auto AlicePassword = "alice-Pw-3kQ8z";
-
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
 
 // The main window's password dialog, answered by the test.
 constexpr auto WindowQml = R"(
@@ -57,7 +51,7 @@ class CliAuthenticationTest : public QObject {
     // Adds an account with no credentials; the registrar challenges it at once.
     void addAccount(const std::string &identity) {
         const std::string server = "sip:" + mRegistrar->address(testpeers::Transport::Udp);
-        runInSdkThread([server, identity]() {
+        inSdkThread([server, identity]() {
             auto engine = CoreModel::getInstance()->getCore();
             auto params = engine->createAccountParams();
             params->setIdentityAddress(parlovox::Factory::get()->createAddress(identity));
@@ -67,7 +61,7 @@ class CliAuthenticationTest : public QObject {
     }
 
     static parlovox::RegistrationState stateOf(const std::string &identity) {
-        return runInSdkThread([identity]() {
+        return inSdkThread([identity]() {
             for (const auto &account : CoreModel::getInstance()->getCore()->getAccountList())
                 if (account->getParams()->getIdentityAddress()->asStringUriOnly() == identity)
                     return account->getState();
@@ -112,7 +106,7 @@ private slots:
     // The registrar challenges an identity that is not one of ours: nothing is asked.
     void requestForNoAccountOpensNothing() {
         mWindow->setProperty("requests", QVariantList{});
-        const bool prompted = runInSdkThread([this]() {
+        const bool prompted = inSdkThread([this]() {
             auto engine = CoreModel::getInstance()->getCore();
             auto stranger =
                 std::make_shared<parlovox::AuthInfo>("mallory", "", "", "", mRegistrar->domain(), mRegistrar->domain());
@@ -125,7 +119,7 @@ private slots:
         });
         QVERIFY(prompted);
         // A request that does match is posted after the two: once it is seen, the others were dropped.
-        runInSdkThread([this]() {
+        inSdkThread([this]() {
             auto engine = CoreModel::getInstance()->getCore();
             auto alice =
                 std::make_shared<parlovox::AuthInfo>("alice", "", "", "", mRegistrar->domain(), mRegistrar->domain());

@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/logger/LoggerModel.hpp"
@@ -31,13 +32,6 @@
 namespace {
 constexpr int EventTimeoutMs = 15000;
 constexpr auto AlicePassword = "alice-Pw-7f3Q9x";
-
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
 
 // Values copied in the SDK thread as the signals go by.
 template <typename T> class Recorder {
@@ -81,7 +75,7 @@ class CoreModelTest : public QObject {
     std::atomic<int> mTicks{0};
 
     std::shared_ptr<parlovox::Core> core() {
-        return runInSdkThread([]() { return CoreModel::getInstance()->getCore(); });
+        return inSdkThread([]() { return CoreModel::getInstance()->getCore(); });
     }
 
 private slots:
@@ -104,7 +98,7 @@ private slots:
         QVERIFY(model->isStarted());
         auto engine = core();
         QVERIFY(engine);
-        QCOMPARE(runInSdkThread([engine]() { return engine->getGlobalState(); }), parlovox::GlobalState::On);
+        QCOMPARE(inSdkThread([engine]() { return engine->getGlobalState(); }), parlovox::GlobalState::On);
 
         const QString configFile = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
                                        .filePath(QStringLiteral("parlovoxrc"));
@@ -119,10 +113,10 @@ private slots:
 
     void iteratesEvery20Ms() {
         auto model = CoreModel::getInstance();
-        auto timer = runInSdkThread([model]() { return model->getIterateTimer(); });
+        auto timer = inSdkThread([model]() { return model->getIterateTimer(); });
         QVERIFY(timer);
         QCOMPARE(timer->interval(), CoreModel::IterateIntervalMs);
-        QVERIFY(runInSdkThread([timer]() { return timer->isActive(); }));
+        QVERIFY(inSdkThread([timer]() { return timer->isActive(); }));
         auto counter = connect(
             timer, &QTimer::timeout, model.get(), [this]() { ++mTicks; }, Qt::DirectConnection);
         QTRY_VERIFY_WITH_TIMEOUT(mTicks >= 5, 5000);
@@ -176,7 +170,7 @@ private slots:
         mRegistrations.clear();
         const std::string server = "sip:" + kamailio->address(testpeers::Transport::Udp);
         const std::string identity = "sip:alice@" + kamailio->domain();
-        runInSdkThread([server, identity]() {
+        inSdkThread([server, identity]() {
             auto engine = CoreModel::getInstance()->getCore();
             auto params = engine->createAccountParams();
             params->setIdentityAddress(parlovox::Factory::get()->createAddress(identity));
@@ -207,15 +201,15 @@ private slots:
     // A restart keeps the model and its logger; the old core goes Off once and the new one comes On.
     void restartReplacesTheCoreAndKeepsOneLogger() {
         auto model = CoreModel::getInstance();
-        auto logger = runInSdkThread([model]() { return model->getLogger(); });
+        auto logger = inSdkThread([model]() { return model->getLogger(); });
         auto oldCore = core();
         mGlobalStates.clear();
         App::getInstance()->initCore();
         QCOMPARE(CoreModel::getInstance(), model);
-        QCOMPARE(runInSdkThread([model]() { return model->getLogger(); }), logger);
+        QCOMPARE(inSdkThread([model]() { return model->getLogger(); }), logger);
         auto newCore = core();
         QVERIFY(newCore != oldCore);
-        QCOMPARE(runInSdkThread([oldCore]() { return oldCore->getGlobalState(); }), parlovox::GlobalState::Off);
+        QCOMPARE(inSdkThread([oldCore]() { return oldCore->getGlobalState(); }), parlovox::GlobalState::Off);
         const auto states = mGlobalStates.values();
         QCOMPARE(std::count(states.begin(), states.end(), static_cast<int>(parlovox::GlobalState::Off)), 1);
         QCOMPARE(states.back(), static_cast<int>(parlovox::GlobalState::On));

@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "cores/login/LoginPage.hpp"
 #include "models/core/CoreModel.hpp"
@@ -32,13 +33,6 @@ constexpr int EventTimeoutMs = 15000;
 constexpr auto AlicePassword = "alice-Pw-4kR8";
 constexpr auto BobPassword = "bob-Pw-2mQ7";
 
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
-
 struct AccountView {
     QString identity;
     QString server;
@@ -48,7 +42,7 @@ struct AccountView {
 };
 
 QList<AccountView> accounts() {
-    return runInSdkThread([]() {
+    return inSdkThread([]() {
         QList<AccountView> views;
         auto core = CoreModel::getInstance()->getCore();
         for (const auto &account : core->getAccountList()) {
@@ -69,7 +63,7 @@ QList<AccountView> accounts() {
 }
 
 int authInfoCount() {
-    return runInSdkThread(
+    return inSdkThread(
         []() { return static_cast<int>(CoreModel::getInstance()->getCore()->getAuthInfoList().size()); });
 }
 
@@ -113,7 +107,7 @@ class LoginTest : public QObject {
     }
 
     void removeEveryAccount() {
-        runInSdkThread([]() {
+        inSdkThread([]() {
             auto core = CoreModel::getInstance()->getCore();
             for (const auto &account : core->getAccountList())
                 core->removeAccount(account);
@@ -285,7 +279,7 @@ private slots:
     void aSecondLoginOnTheSameManagerIsRefused() {
         const QString server = registrar(testpeers::Transport::Udp);
         const QString d = domain();
-        const auto outcome = runInSdkThread([server, d]() {
+        const auto outcome = inSdkThread([server, d]() {
             AccountManager manager;
             QString error = QStringLiteral("untouched");
             const bool first =
@@ -301,7 +295,7 @@ private slots:
 
     // Our own service's preset gives the new account its identity domain and expiry, and adds nothing.
     void theServicePresetMakesAnAccountOfOurService() {
-        const auto made = runInSdkThread([]() {
+        const auto made = inSdkThread([]() {
             AccountManager manager;
             auto account = manager.createAccount(AccountManager::AppAccountPreset);
             const auto params = account->getParams();

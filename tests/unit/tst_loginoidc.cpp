@@ -1,4 +1,6 @@
 #include "InProcessApp.hpp"
+#include "KeptMessages.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "cores/login/LoginPage.hpp"
 #include "models/core/CoreModel.hpp"
@@ -32,43 +34,6 @@ namespace {
 constexpr int EventTimeoutMs = 20000;
 constexpr auto Domain = "quilbex7.test";
 constexpr auto ClientId = "quilbex7-tests";
-
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
-
-// Texts seen from any thread.
-class Texts {
-public:
-    void add(const QString &text) {
-        QMutexLocker lock(&mMutex);
-        mTexts << text;
-    }
-    QStringList values() const {
-        QMutexLocker lock(&mMutex);
-        return mTexts;
-    }
-    void clear() {
-        QMutexLocker lock(&mMutex);
-        mTexts.clear();
-    }
-
-private:
-    mutable QMutex mMutex;
-    QStringList mTexts;
-};
-
-Texts gMessages;
-QtMessageHandler gPreviousHandler = nullptr;
-
-void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
-    gMessages.add(message);
-    if (gPreviousHandler)
-        gPreviousHandler(type, context, message);
-}
 
 QString randomToken(const char *prefix) {
     return QString::fromLatin1(prefix) + QString::number(QDateTime::currentMSecsSinceEpoch()) +
@@ -116,7 +81,7 @@ class LoginOidcTest : public QObject {
     // How many sign-ins report a running countdown now.
     int runningCountdowns() {
         const int before = mCountdowns;
-        runInSdkThread([]() {
+        inSdkThread([]() {
             CoreModel::getInstance()->refreshOidcRemainingTime();
             return true;
         });
@@ -124,7 +89,7 @@ class LoginOidcTest : public QObject {
     }
 
     void reset() {
-        runInSdkThread([]() {
+        inSdkThread([]() {
             auto core = CoreModel::getInstance()->getCore();
             for (const auto &account : core->getAccountList())
                 core->removeAccount(account);
@@ -288,7 +253,7 @@ private slots:
         QVERIFY(provider->requestLog().find("\"code_verifier\"") != std::string::npos);
 
         // The record the engine keeps for the refreshes.
-        const auto record = runInSdkThread([]() {
+        const auto record = inSdkThread([]() {
             for (const auto &info : CoreModel::getInstance()->getCore()->getAuthInfoList())
                 if (info->getAccessToken())
                     return info;
@@ -343,7 +308,7 @@ private slots:
             how == "insecure" ? "http://10.0.0.1/realms/q" : provider->url("/realms/q?client_id=quilbex7-tests");
         mBrowser.follow = false;
         if (how == "time-out")
-            runInSdkThread([]() {
+            inSdkThread([]() {
                 CoreModel::getInstance()->getCore()->getConfig()->setInt("app", "oidc_timeout_ms", 1500);
                 return true;
             });
@@ -382,7 +347,7 @@ private slots:
             QFAIL(exception.what());
         }
         mBrowser.follow = false;
-        runInSdkThread([]() {
+        inSdkThread([]() {
             CoreModel::getInstance()->getCore()->getConfig()->setInt("app", "oidc_timeout_ms", SignInTimeoutMs);
             return true;
         });

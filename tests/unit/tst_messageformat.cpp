@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
@@ -17,13 +18,6 @@
 #include <parlovox/friend_list.hh>
 
 namespace {
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
-
 std::shared_ptr<const parlovox::Address> address(const std::string &text) {
     return parlovox::Factory::get()->createAddress(text);
 }
@@ -40,7 +34,7 @@ private slots:
     // Carol is a contact whose address has a display name, Erin one whose address has none; Dave is in the
     // conversation without being a contact.
     void initTestCase() {
-        QVERIFY(runInSdkThread([]() {
+        QVERIFY(inSdkThread([]() {
             auto engine = CoreModel::getInstance()->getCore();
             auto list = ToolModel::getAppFriendList();
             auto carol = engine->createFriend();
@@ -107,7 +101,7 @@ private slots:
         QFETCH(bool, noLink);
         QFETCH(bool, inConversation);
         QFETCH(QString, expected);
-        const QString encoded = runInSdkThread([=]() {
+        const QString encoded = inSdkThread([=]() {
             std::list<std::shared_ptr<const parlovox::Address>> participants;
             if (inConversation)
                 participants = {address("sip:carol@quilbex7.test"), address("sip:dave@quilbex7.test"),

@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
@@ -39,20 +40,13 @@ server.socket = context.wrap_socket(server.socket, server_side=True)
 server.serve_forever()
 )";
 
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
-
 quint16 freePort() {
     QTcpServer server;
     return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
 }
 
 std::string configValue(const char *section, const char *key) {
-    return runInSdkThread(
+    return inSdkThread(
         [section, key]() { return CoreModel::getInstance()->getCore()->getConfig()->getString(section, key, ""); });
 }
 
@@ -180,7 +174,7 @@ private slots:
         // Queued behind the application's own handling of the same answer.
         connect(CoreModel::getInstance().get(), &CoreModel::versionUpdateCheckResultReceived, this,
                 [this]() { ++mUpdateAnswers; });
-        runInSdkThread([certificate]() {
+        inSdkThread([certificate]() {
             CoreModel::getInstance()->getCore()->setRootCa(certificate.toStdString());
             return 0;
         });
@@ -205,26 +199,26 @@ private slots:
 
     void refusedConfigurationChangesNothing() {
         serve("refused.xml", fragment("refused_marker"));
-        const auto core = runInSdkThread([]() { return CoreModel::getInstance()->getCore(); });
+        const auto core = inSdkThread([]() { return CoreModel::getInstance()->getCore(); });
         // A command waits behind the configuration; refusing drops it too.
         auto dialog = requestConfiguration("show fetch-config=" + url("refused.xml"));
         QVERIFY(dialog);
         QCOMPARE(dialog->getDetails(), url("refused.xml"));
         QCOMPARE(dialog->getMessage(), "Do you want to download and apply remote provisioning from this address ?");
-        QCOMPARE(runInSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 1);
+        QCOMPARE(inSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 1);
         emit dialog->result(0);
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), WaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(runInSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 0,
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 0,
                                   WaitMs);
         QVERIFY(!App::getInstance()->isRestarting());
-        QCOMPARE(runInSdkThread([]() { return CoreModel::getInstance()->getCore(); }), core);
+        QCOMPARE(inSdkThread([]() { return CoreModel::getInstance()->getCore(); }), core);
         QCOMPARE(configValue("misc", "provisioning_uri"), std::string());
         QCOMPARE(configValue("app", "refused_marker"), std::string());
     }
 
     void acceptedConfigurationIsAppliedAfterARestart() {
         serve("accepted.xml", fragment("accepted_marker"));
-        const auto core = runInSdkThread([]() { return CoreModel::getInstance()->getCore(); });
+        const auto core = inSdkThread([]() { return CoreModel::getInstance()->getCore(); });
         auto dialog = requestConfiguration("fetch-config=" + url("accepted.xml"));
         QVERIFY(dialog);
         QSignalSpy restarting(App::getInstance(), &App::isRestartingChanged);
@@ -233,7 +227,7 @@ private slots:
         emit dialog->result(1);
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), WaitMs);
         finishRestart(restarting);
-        QVERIFY(runInSdkThread([]() { return CoreModel::getInstance()->getCore(); }) != core);
+        QVERIFY(inSdkThread([]() { return CoreModel::getInstance()->getCore(); }) != core);
         QCOMPARE(configValue("app", "accepted_marker"), std::string("yes"));
         QCOMPARE(restarting.size(), 2);
         QCOMPARE(restarting.at(0).at(0).toBool(), true);
@@ -292,7 +286,7 @@ private slots:
         const QString root = QStringLiteral("releases-%1").arg(++round);
         if (!release.isEmpty())
             serve(root + "/linux/RELEASE", release + "\n");
-        runInSdkThread([this, root]() {
+        inSdkThread([this, root]() {
             CoreModel::getInstance()->getCore()->getConfig()->setString("misc", "version_check_url_root",
                                                                         secureUrl(root).toStdString());
             return 0;

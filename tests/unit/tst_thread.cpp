@@ -1,4 +1,5 @@
 #include "App.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 
 #include <QSignalSpy>
@@ -14,12 +15,6 @@ void countMessages(QtMsgType, const QMessageLogContext &, const QString &) {
     ++gMessagesBeforeApp;
 }
 
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
 } // namespace
 
 class ThreadTest : public QObject {
@@ -48,20 +43,20 @@ private slots:
 
     void mainGuardLogsFromTheSdkThread() {
         QTest::ignoreMessage(QtCriticalMsg, "[Thread] Not processing in Main thread from [Test]: sdk");
-        QVERIFY(!runInSdkThread([]() { return Thread::mustBeInMainThread("[Test]: sdk"); }));
+        QVERIFY(!inSdkThread([]() { return Thread::mustBeInMainThread("[Test]: sdk"); }));
         QVERIFY(Thread::mustBeInMainThread("[Test]: gui"));
     }
 
     void sdkGuardPassesInTheSdkThread() {
-        QVERIFY(runInSdkThread([]() { return Thread::mustBeInParlovoxThread("[Test]: sdk"); }));
-        QVERIFY(runInSdkThread([]() { return Thread::isInParlovoxThread(); }));
+        QVERIFY(inSdkThread([]() { return Thread::mustBeInParlovoxThread("[Test]: sdk"); }));
+        QVERIFY(inSdkThread([]() { return Thread::isInParlovoxThread(); }));
     }
 
     void positiveExitCodeReentersTheEventLoop() {
         auto thread = App::getParlovoxThread();
         thread->exit(1);
         // Work posted afterwards still runs: the loop was entered again.
-        QVERIFY(runInSdkThread([]() { return true; }));
+        QVERIFY(inSdkThread([]() { return true; }));
         QVERIFY(thread->isRunning());
     }
 };

@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
@@ -28,13 +29,6 @@
 namespace {
 constexpr int EventTimeoutMs = 15000;
 
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
-
 std::shared_ptr<parlovox::Address> address(const std::string &text) {
     return parlovox::Factory::get()->createAddress(text);
 }
@@ -58,7 +52,7 @@ class ToolModelTest : public QObject {
 private slots:
     // One account at quilbex7.test without registration, and one contact in the application's list.
     void initTestCase() {
-        mAnn = runInSdkThread([]() {
+        mAnn = inSdkThread([]() {
             auto engine = CoreModel::getInstance()->getCore();
             auto params = engine->createAccountParams();
             params->setIdentityAddress(address("\"Ann Account\" <sip:ann@quilbex7.test>"));
@@ -96,7 +90,7 @@ private slots:
     void interpretsTypedText() {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(runInSdkThread([text]() { return uriOf(ToolModel::interpretUrl(text)); }), expected);
+        QCOMPARE(inSdkThread([text]() { return uriOf(ToolModel::interpretUrl(text)); }), expected);
     }
 
     void namesAnAddressByTheFirstRuleThatGivesOne_data() {
@@ -120,28 +114,27 @@ private slots:
     void namesAnAddressByTheFirstRuleThatGivesOne() {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(runInSdkThread([text]() { return ToolModel::getDisplayName(text); }), expected);
+        QCOMPARE(inSdkThread([text]() { return ToolModel::getDisplayName(text); }), expected);
     }
 
     void addressFormKeepsTheNameAsFound() {
-        const auto name = runInSdkThread([]() {
+        const auto name = inSdkThread([]() {
             return ToolModel::getDisplayName(std::shared_ptr<const parlovox::Address>(address("sip:quilbex7.test")));
         });
         QCOMPARE(name, QStringLiteral("sip:quilbex7.test"));
-        QCOMPARE(runInSdkThread([]() { return ToolModel::getDisplayName(std::shared_ptr<const parlovox::Address>()); }),
+        QCOMPARE(inSdkThread([]() { return ToolModel::getDisplayName(std::shared_ptr<const parlovox::Address>()); }),
                  QString());
     }
 
     void findsTheAccountOfAnAddress() {
-        QCOMPARE(runInSdkThread([]() { return ToolModel::findAccount(QStringLiteral("ann")); }), mAnn);
-        QCOMPARE(runInSdkThread([]() { return ToolModel::findAccount(QStringLiteral("sip:ann@QUILBEX7.test")); }),
-                 mAnn);
-        QVERIFY(!runInSdkThread([]() { return ToolModel::findAccount(QStringLiteral("zed")); }));
-        QVERIFY(!runInSdkThread([]() { return ToolModel::findAccount(QStringLiteral("<<>>")); }));
+        QCOMPARE(inSdkThread([]() { return ToolModel::findAccount(QStringLiteral("ann")); }), mAnn);
+        QCOMPARE(inSdkThread([]() { return ToolModel::findAccount(QStringLiteral("sip:ann@QUILBEX7.test")); }), mAnn);
+        QVERIFY(!inSdkThread([]() { return ToolModel::findAccount(QStringLiteral("zed")); }));
+        QVERIFY(!inSdkThread([]() { return ToolModel::findAccount(QStringLiteral("<<>>")); }));
     }
 
     void keepsTheTwoFriendListsOfTheApplication() {
-        const auto lists = runInSdkThread([]() {
+        const auto lists = inSdkThread([]() {
             auto app = ToolModel::getAppFriendList();
             auto appAgain = ToolModel::getAppFriendList();
             auto ldap = ToolModel::getLdapFriendList();
@@ -154,16 +147,16 @@ private slots:
         QCOMPARE(ldap, ldapByName);
         QCOMPARE(ldap->getType(), parlovox::FriendList::Type::ApplicationCache);
         QCOMPARE(app->getType(), parlovox::FriendList::Type::Default);
-        const auto carol = runInSdkThread(
+        const auto carol = inSdkThread(
             []() { return CoreModel::getInstance()->getCore()->findFriend(address("sip:carol@quilbex7.test")); });
-        QVERIFY(runInSdkThread([&]() { return ToolModel::friendIsInFriendList(app, carol); }));
-        QVERIFY(!runInSdkThread([&]() { return ToolModel::friendIsInFriendList(ldap, carol); }));
-        QVERIFY(!runInSdkThread([&]() { return ToolModel::friendIsInFriendList(nullptr, carol); }));
+        QVERIFY(inSdkThread([&]() { return ToolModel::friendIsInFriendList(app, carol); }));
+        QVERIFY(!inSdkThread([&]() { return ToolModel::friendIsInFriendList(ldap, carol); }));
+        QVERIFY(!inSdkThread([&]() { return ToolModel::friendIsInFriendList(nullptr, carol); }));
     }
 
     void namesTheConfigurationSectionOfAnAccount() {
-        QCOMPARE(runInSdkThread([this]() { return ToolModel::configAccountSection(mAnn); }), std::string("proxy_0"));
-        const auto removed = runInSdkThread([]() {
+        QCOMPARE(inSdkThread([this]() { return ToolModel::configAccountSection(mAnn); }), std::string("proxy_0"));
+        const auto removed = inSdkThread([]() {
             auto engine = CoreModel::getInstance()->getCore();
             auto params = engine->createAccountParams();
             params->setIdentityAddress(address("sip:gone@quilbex7.test"));
@@ -191,7 +184,7 @@ private slots:
             QFAIL(error.what());
         }
         const std::string url = slapd->url();
-        const auto directory = runInSdkThread([url]() {
+        const auto directory = inSdkThread([url]() {
             auto engine = CoreModel::getInstance()->getCore();
             auto params = engine->createLdapParams();
             params->setBaseObject(testpeers::Slapd::Base);
@@ -207,14 +200,14 @@ private slots:
         });
 
         const auto lookUp = [](const QString &text) {
-            return runInSdkThread([text]() {
+            return inSdkThread([text]() {
                 auto found = ToolModel::findFriendByAddress(text);
                 return found ? QString::fromStdString(found->getName()) : QString();
             });
         };
         QCOMPARE(lookUp(QStringLiteral("sip:frank@quilbex7.test")), QString());
         QTRY_COMPARE_WITH_TIMEOUT(lookUp(QStringLiteral("frank")), QStringLiteral("Frank Directory"), EventTimeoutMs);
-        QCOMPARE(runInSdkThread([]() { return ToolModel::getDisplayName(QStringLiteral("frank")); }),
+        QCOMPARE(inSdkThread([]() { return ToolModel::getDisplayName(QStringLiteral("frank")); }),
                  QStringLiteral("Frank Directory"));
 
         QCOMPARE(lookUp(QStringLiteral("sip:nobody@quilbex7.test")), QString());
@@ -228,7 +221,7 @@ private slots:
         QVERIFY2(filters[0].find("frank") != std::string::npos, filters[0].c_str());
         QVERIFY2(filters[1].find("nobody") != std::string::npos, filters[1].c_str());
 
-        runInSdkThread([directory]() {
+        inSdkThread([directory]() {
             CoreModel::getInstance()->getCore()->removeRemoteContactDirectory(directory);
             return true;
         });
@@ -241,7 +234,7 @@ private slots:
         writeFile(folder + "/libcodec.so.in", "new");
         writeFile(folder + "/notes.in", "left alone");
         writeFile(folder + "/libcodec.so.txt.in", "left alone");
-        runInSdkThread([]() {
+        inSdkThread([]() {
             ToolModel::updateCodecs();
             return true;
         });
@@ -262,7 +255,7 @@ private slots:
         writeFile(folder + "/libbroken.so", "not an ELF file");
         writeFile(folder + "/video.txt", "http://codec.test/1.0");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load `libbroken.so` symbols\\."));
-        runInSdkThread([]() {
+        inSdkThread([]() {
             ToolModel::loadDownloadedCodecs();
             return true;
         });
@@ -273,8 +266,8 @@ private slots:
     }
 
     void buildsTheUserAgent() {
-        const auto config = runInSdkThread([]() { return CoreModel::getInstance()->getCore()->getConfig(); });
-        runInSdkThread([config]() {
+        const auto config = inSdkThread([]() { return CoreModel::getInstance()->getCore()->getConfig(); });
+        inSdkThread([config]() {
             config->setString("ui", "device_name", "desk (o'neil) \\ %3");
             return true;
         });
@@ -283,7 +276,7 @@ private slots:
                                  QSysInfo::productType().replace(' ', '-') + '/' +
                                  QSysInfo::productVersion().remove(' ') + QStringLiteral(" Qt/") + qVersion() +
                                  QStringLiteral(" ParlovoxSDK");
-        QCOMPARE(runInSdkThread([config]() { return ToolModel::computeUserAgent(config); }), expected);
+        QCOMPARE(inSdkThread([config]() { return ToolModel::computeUserAgent(config); }), expected);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "VariantObject.hpp"
 #include "models/core/CoreModel.hpp"
@@ -24,13 +25,6 @@
 namespace {
 constexpr int EventTimeoutMs = 10000;
 
-template <typename Function> auto runInSdkThread(Function function) {
-    decltype(function()) result{};
-    QMetaObject::invokeMethod(
-        App::getParlovoxThread()->getContextObject(), [&]() { result = function(); }, Qt::BlockingQueuedConnection);
-    return result;
-}
-
 std::shared_ptr<parlovox::Core> engine() {
     return CoreModel::getInstance()->getCore();
 }
@@ -45,8 +39,8 @@ class ToolModelLookupsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QTRY_VERIFY_WITH_TIMEOUT(
-            runInSdkThread([]() { return engine()->getGlobalState() == parlovox::GlobalState::On; }), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([]() { return engine()->getGlobalState() == parlovox::GlobalState::On; }),
+                                 EventTimeoutMs);
     }
 
     void namesTimestampedFiles_data() {
@@ -130,7 +124,7 @@ private slots:
     void interpretsAddressesForQml() {
         std::unique_ptr<VariantObject> full(Utils::interpretUrl("bob@host"));
         QCOMPARE(full->getValue().toString(), QStringLiteral("sip:bob@host"));
-        const auto account = runInSdkThread([]() {
+        const auto account = inSdkThread([]() {
             auto params = engine()->createAccountParams();
             params->setIdentityAddress(address("sip:ann@quilbex7.test"));
             params->enableRegister(false);
@@ -142,14 +136,14 @@ private slots:
         std::unique_ptr<VariantObject> bare(Utils::interpretUrl("bob"));
         QCOMPARE(bare->getValue().toString(), QStringLiteral("bob"));
         QTRY_COMPARE_WITH_TIMEOUT(bare->getValue().toString(), QStringLiteral("sip:bob@quilbex7.test"), EventTimeoutMs);
-        runInSdkThread([account]() {
+        inSdkThread([account]() {
             engine()->removeAccount(account);
             return true;
         });
     }
 
     void namesAnAddressAtOnceThenFromTheEngine() {
-        runInSdkThread([]() {
+        inSdkThread([]() {
             auto contact = engine()->createFriend();
             contact->setName("Gina Contact");
             contact->setAddress(address("sip:gina@quilbex7.test"));
@@ -170,7 +164,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(avatar->getValue().isValid(), EventTimeoutMs);
         QCOMPARE(avatar->getValue().toString(), QString());
         QSignalSpy changed(avatar.get(), &VariantObject::valueChanged);
-        runInSdkThread([]() {
+        inSdkThread([]() {
             auto contact = engine()->createFriend();
             contact->setName("Hugo");
             contact->setAddress(address("sip:hugo@quilbex7.test"));
@@ -188,7 +182,7 @@ private slots:
     void tellsWhetherAnyAccountExists() {
         std::unique_ptr<VariantObject> any(Utils::haveAccount());
         QTRY_COMPARE_WITH_TIMEOUT(any->getValue(), QVariant(false), EventTimeoutMs);
-        const auto account = runInSdkThread([]() {
+        const auto account = inSdkThread([]() {
             auto params = engine()->createAccountParams();
             params->setIdentityAddress(address("sip:ivy@quilbex7.test"));
             params->enableRegister(false);
@@ -197,7 +191,7 @@ private slots:
             return created;
         });
         QTRY_COMPARE_WITH_TIMEOUT(any->getValue(), QVariant(true), EventTimeoutMs);
-        runInSdkThread([account]() {
+        inSdkThread([account]() {
             engine()->removeAccount(account);
             return true;
         });

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>

@@ -480,21 +480,7 @@ bool CallImpl::start(const std::shared_ptr<const Address> &requestUri) {
         return false;
     }
     mMediaAddress = stack->localAddressFor(nextHop);
-    mStream = std::make_unique<media::AudioStream>(mManager.eventSink());
-    std::weak_ptr<CallImpl> weak = weak_from_this();
-    mStream->setListener({.onStatsUpdated =
-                              [weak](const CallStats &stats) {
-                                  if (auto self = weak.lock()) {
-                                      self->mStats = std::make_shared<CallStats>(stats);
-                                      self->mManager.statsUpdated(self, self->mStats);
-                                  }
-                              },
-                          .onDtmfReceived =
-                              [weak](char digit) {
-                                  if (auto self = weak.lock())
-                                      self->mManager.dtmfReceived(self, digit);
-                              }});
-    const bool bound = mStream->bind(mMediaAddress);
+    const bool bound = openStream();
     std::string user = mLocal ? mLocal->getUsername() : std::string();
     mContact = "<sip:" + (user.empty() ? std::string() : user + "@") + stack->localAddressFor(nextHop) + ":" +
                std::to_string(stack->sipPort()) + transport + ">";
@@ -643,15 +629,8 @@ void CallImpl::fail(Reason reason, const std::string &message) {
 
 // Incoming
 
-void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
-    mHandle = handle;
-    auto *stack = mManager.host().sipStack();
-    const std::string callId = sip && sip->sip_call_id && sip->sip_call_id->i_id ? sip->sip_call_id->i_id : "";
-    mRemoteOffered = takeRemoteSdp(sip);
-    // A body that claims to be SDP but is not one is no offer we can answer, nor a call without an offer.
-    const bool unreadableOffer = carriesSdp(sip) && !mRemoteOffered;
-    std::string peerHost = mRemoteSdp && mRemoteSdp->audio ? mRemoteSdp->audio->address : "127.0.0.1";
-    mMediaAddress = stack->localAddressFor(peerHost);
+// The call's audio stream on mMediaAddress; its statistics and received keys come back to this call while it lives.
+bool CallImpl::openStream() {
     mStream = std::make_unique<media::AudioStream>(mManager.eventSink());
     std::weak_ptr<CallImpl> weak = weak_from_this();
     mStream->setListener({.onStatsUpdated =
@@ -666,7 +645,19 @@ void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
                                   if (auto self = weak.lock())
                                       self->mManager.dtmfReceived(self, digit);
                               }});
-    const bool bound = mStream->bind(mMediaAddress);
+    return mStream->bind(mMediaAddress);
+}
+
+void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
+    mHandle = handle;
+    auto *stack = mManager.host().sipStack();
+    const std::string callId = sip && sip->sip_call_id && sip->sip_call_id->i_id ? sip->sip_call_id->i_id : "";
+    mRemoteOffered = takeRemoteSdp(sip);
+    // A body that claims to be SDP but is not one is no offer we can answer, nor a call without an offer.
+    const bool unreadableOffer = carriesSdp(sip) && !mRemoteOffered;
+    std::string peerHost = mRemoteSdp && mRemoteSdp->audio ? mRemoteSdp->audio->address : "127.0.0.1";
+    mMediaAddress = stack->localAddressFor(peerHost);
+    const bool bound = openStream();
     std::string user = mLocal ? mLocal->getUsername() : std::string();
     mContact = "<sip:" + (user.empty() ? std::string() : user + "@") + mMediaAddress + ":" +
                std::to_string(stack->sipPort()) + ">";

@@ -8,8 +8,8 @@
 #include <parlovox/call.hh>
 #include <parlovox/call_params.hh>
 
-#include "call/sdes.hh"
 #include "call/gain_card.hh"
+#include "call/sdes.hh"
 #include "call/sdp.hh"
 #include "core/listener_list.hh"
 #include "media/audio_stream.hh"
@@ -123,6 +123,7 @@ public:
                     tagi_t tags[]) override;
 
 private:
+    bool openStream();
     enum class Pending { None, Pause, Resume, Update };
 
     void setState(State state, const std::string &message);

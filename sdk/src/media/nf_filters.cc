@@ -37,6 +37,25 @@ template <typename T> bool read(void *arg, T &value) {
     return true;
 }
 
+// The methods both card filters answer: their rate, one channel, and their own gain's setter and getter.
+int cardMethod(unsigned int method, void *arg, const std::atomic<int> &rate, std::atomic<float> &gain,
+               unsigned int setGain, unsigned int getGain) {
+    if (method == NF_FILTER_GET_SAMPLE_RATE)
+        return answer(arg, rate.load()) ? 0 : -1;
+    if (method == NF_FILTER_GET_NCHANNELS)
+        return answer(arg, 1) ? 0 : -1;
+    if (method == setGain) {
+        float value = 0;
+        if (!read(arg, value))
+            return -1;
+        gain = value;
+        return 0;
+    }
+    if (method == getGain)
+        return answer(arg, gain.load()) ? 0 : -1;
+    return -1;
+}
+
 class CardReader final : public nf_filter {
 public:
     explicit CardReader(nf_snd_card *card) : nf_filter(card->factory, 0, 1), mCard(card->card) {}
@@ -66,22 +85,8 @@ public:
     }
     void postprocess() override { mStream.reset(); }
     int callMethod(unsigned int method, void *arg) override {
-        float gain = 0;
-        switch (method) {
-        case NF_FILTER_GET_SAMPLE_RATE:
-            return answer(arg, mRate.load()) ? 0 : -1;
-        case NF_FILTER_GET_NCHANNELS:
-            return answer(arg, 1) ? 0 : -1;
-        case NF_AUDIO_CAPTURE_SET_VOLUME_GAIN:
-            if (!read(arg, gain))
-                return -1;
-            mGain = gain;
-            return 0;
-        case NF_AUDIO_CAPTURE_GET_VOLUME_GAIN:
-            return answer(arg, mGain.load()) ? 0 : -1;
-        default:
-            return -1;
-        }
+        return cardMethod(method, arg, mRate, mGain, NF_AUDIO_CAPTURE_SET_VOLUME_GAIN,
+                          NF_AUDIO_CAPTURE_GET_VOLUME_GAIN);
     }
 
 private:
@@ -119,22 +124,8 @@ public:
     }
     void postprocess() override { mStream.reset(); }
     int callMethod(unsigned int method, void *arg) override {
-        float gain = 0;
-        switch (method) {
-        case NF_FILTER_GET_SAMPLE_RATE:
-            return answer(arg, mRate.load()) ? 0 : -1;
-        case NF_FILTER_GET_NCHANNELS:
-            return answer(arg, 1) ? 0 : -1;
-        case NF_AUDIO_PLAYBACK_SET_VOLUME_GAIN:
-            if (!read(arg, gain))
-                return -1;
-            mGain = gain;
-            return 0;
-        case NF_AUDIO_PLAYBACK_GET_VOLUME_GAIN:
-            return answer(arg, mGain.load()) ? 0 : -1;
-        default:
-            return -1;
-        }
+        return cardMethod(method, arg, mRate, mGain, NF_AUDIO_PLAYBACK_SET_VOLUME_GAIN,
+                          NF_AUDIO_PLAYBACK_GET_VOLUME_GAIN);
     }
 
 private:
