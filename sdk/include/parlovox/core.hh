@@ -68,6 +68,8 @@ public:
     virtual std::string getUserAgent() const = 0;
     // The engine's own version, for setUserAgent.
     static std::string getVersion();
+    // 1 puts codecs from plug-ins before the built-in video codecs; 0 keeps the built-in order.
+    virtual void setVideoCodecPriorityPolicy(int policy) = 0;
 
     virtual void addListener(std::shared_ptr<CoreListener> listener) = 0;
     // No callback reaches the listener once this returns, also when called from inside a callback.

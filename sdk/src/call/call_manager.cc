@@ -1,5 +1,7 @@
 #include "call/call_manager.hh"
 
+#include <algorithm>
+
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/call_params.hh>
@@ -203,6 +205,13 @@ void CallManager::referred(const std::shared_ptr<CallImpl> &call, const std::sha
 
 std::list<std::shared_ptr<Call>> CallManager::calls() const {
     return {mCalls.begin(), mCalls.end()};
+}
+
+int CallManager::ongoingCallCount() const {
+    return static_cast<int>(std::count_if(mCalls.begin(), mCalls.end(), [](const auto &call) {
+        const auto state = call->getState();
+        return state != Call::State::End && state != Call::State::Error && state != Call::State::Released;
+    }));
 }
 
 std::shared_ptr<Call> CallManager::currentCall() const {

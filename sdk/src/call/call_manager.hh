@@ -40,6 +40,8 @@ public:
     std::shared_ptr<CallParams> createParams(const std::shared_ptr<Call> &call) const;
     std::list<std::shared_ptr<Call>> calls() const;
     int callCount() const { return static_cast<int>(mCalls.size()); }
+    // Calls still going on: an ended call stays listed until it is released, but no longer counts.
+    int ongoingCallCount() const;
     // The call in the foreground: running, not on hold.
     std::shared_ptr<Call> currentCall() const;
     std::shared_ptr<Call> callByRemoteAddress(const std::shared_ptr<const Address> &remote) const;

@@ -43,7 +43,7 @@ std::list<std::shared_ptr<Call>> CoreImpl::getCalls() const {
 }
 
 int CoreImpl::getCallsNb() const {
-    return mCalls->callCount();
+    return mCalls->ongoingCallCount();
 }
 
 std::shared_ptr<Call> CoreImpl::getCurrentCall() const {

@@ -202,6 +202,10 @@ void CoreImpl::setUserAgent(const std::string &name, const std::string &version)
         mStack->setUserAgent(mUserAgent);
 }
 
+void CoreImpl::setVideoCodecPriorityPolicy(int policy) {
+    mConfig->setInt("video", "codec_priority_policy", policy);
+}
+
 std::string CoreImpl::getZrtpSecretsFile() const {
     return mConfig->getString("sip", "zrtp_secrets_file", "");
 }
