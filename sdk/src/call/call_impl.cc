@@ -323,7 +323,7 @@ std::string CallImpl::localSdp(MediaDirection direction, const std::optional<Aud
     if (answer) {
         audio.codecs.push_back(answer->codec);
         if (answer->telephoneEvent >= 0)
-            audio.codecs.push_back({answer->telephoneEvent, "telephone-event", answer->codec.clockRate, 1, "0-15"});
+            audio.codecs.push_back({answer->telephoneEvent, "telephone-event", answer->telephoneEventRate, 1, "0-15"});
         if (mAnswerCrypto) {
             audio.profile = "RTP/SAVP";
             audio.cryptos.push_back(*mAnswerCrypto);
@@ -420,6 +420,7 @@ bool CallImpl::applyMedia() {
     for (const auto &other : mAgreement->alsoReceived)
         params.receivePayloads.push_back({other.number, other.name, other.clockRate, other.channels});
     params.telephoneEventNumber = mAgreement->telephoneEvent;
+    params.telephoneEventRate = mAgreement->telephoneEventRate;
     params.direction = mDirection;
     params.echoCancellation = mManager.host().callConfig().getBool("sound", "echo_cancellation", true);
     if (mSrtp) {

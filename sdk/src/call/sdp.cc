@@ -79,6 +79,26 @@ const SdpCodec *telephoneEventAt(const std::vector<SdpCodec> &codecs, int clockR
     return nullptr;
 }
 
+// Their telephone-event to use beside a codec at clockRate: at that rate when both sides have it, else the first of
+// theirs at a rate we have too (an Opus call with a peer that knows events only at 8000 Hz), else none.
+const SdpCodec *sharedTelephoneEvent(const std::vector<SdpCodec> &theirs, const std::vector<SdpCodec> &ours,
+                                     int clockRate) {
+    if (telephoneEventAt(ours, clockRate))
+        if (const auto *event = telephoneEventAt(theirs, clockRate))
+            return event;
+    for (const auto &event : theirs)
+        if (event.isTelephoneEvent() && telephoneEventAt(ours, event.clockRate))
+            return &event;
+    return nullptr;
+}
+
+void takeTelephoneEvent(AudioAgreement &agreement, const SdpCodec *event) {
+    if (!event)
+        return;
+    agreement.telephoneEvent = event->number;
+    agreement.telephoneEventRate = event->clockRate;
+}
+
 } // namespace
 
 bool SdpCodec::isTelephoneEvent() const {
@@ -282,9 +302,7 @@ std::optional<AudioAgreement> chooseFromOffer(const SdpAudio &offer, const std::
             agreement.codec.channels = std::max(offered.channels, mine.channels);
             if (agreement.codec.fmtp.empty())
                 agreement.codec.fmtp = mine.fmtp;
-            if (telephoneEventAt(ours, offered.clockRate))
-                if (const auto *event = telephoneEventAt(offer.codecs, offered.clockRate))
-                    agreement.telephoneEvent = event->number;
+            takeTelephoneEvent(agreement, sharedTelephoneEvent(offer.codecs, ours, offered.clockRate));
             return agreement;
         }
     }
@@ -300,8 +318,7 @@ std::optional<AudioAgreement> readAnswer(const SdpAudio &answer, const std::vect
                 continue;
             AudioAgreement agreement;
             agreement.codec = answered;
-            if (const auto *event = telephoneEventAt(answer.codecs, answered.clockRate))
-                agreement.telephoneEvent = event->number;
+            takeTelephoneEvent(agreement, sharedTelephoneEvent(answer.codecs, offered, answered.clockRate));
             for (const auto &other : offered)
                 if (!other.isTelephoneEvent() && other.number != answered.number)
                     agreement.alsoReceived.push_back(other);

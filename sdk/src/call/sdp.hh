@@ -66,8 +66,10 @@ MediaDirection intersect(MediaDirection a, MediaDirection b);
 // What an exchange settled for the audio stream, seen from our side.
 struct AudioAgreement {
     SdpCodec codec;
-    // telephone-event at the codec's clock rate; -1 when none.
+    // telephone-event, at the codec's clock rate when both sides have it, else at another rate both have; -1 when
+    // none.
     int telephoneEvent = -1;
+    int telephoneEventRate = 8000;
     // Payloads of our offer the peer may also send.
     std::vector<SdpCodec> alsoReceived;
 };

@@ -35,8 +35,9 @@ struct AudioStreamParams {
     RtpPayload sendPayload;
     // Other payloads the peer may send (its choice from our offer).
     std::vector<RtpPayload> receivePayloads;
-    // telephone-event at the audio clock rate; -1 when not negotiated.
+    // telephone-event; -1 when not negotiated. Its own clock rate times its events, whatever the audio's.
     int telephoneEventNumber = -1;
+    int telephoneEventRate = 8000;
     MediaDirection direction = MediaDirection::SendRecv;
     std::shared_ptr<SoundCard> captureCard;
     std::shared_ptr<SoundCard> playbackCard;

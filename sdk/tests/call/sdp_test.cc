@@ -75,6 +75,7 @@ struct ChoiceCase {
     std::vector<SdpCodec> offer;
     std::string codec; // "" when nothing fits
     int telephoneEvent;
+    int telephoneEventRate = 8000;
 };
 
 class SdpChoice : public ::testing::TestWithParam<ChoiceCase> {};
@@ -92,6 +93,9 @@ TEST_P(SdpChoice, takesFirstCodecOfTheOfferWeHave) {
     ASSERT_TRUE(agreement);
     EXPECT_EQ(agreement->codec.name, c.codec);
     EXPECT_EQ(agreement->telephoneEvent, c.telephoneEvent);
+    if (c.telephoneEvent >= 0) {
+        EXPECT_EQ(agreement->telephoneEventRate, c.telephoneEventRate);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,6 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
             {{0, "PCMU", 8000, 1, ""}, {98, "telephone-event", 48000, 1, ""}, {99, "telephone-event", 8000, 1, ""}},
             "PCMU",
             99},
+        ChoiceCase{
+            "eventsAtTheOpusRate",
+            {{111, "opus", 48000, 2, ""}, {99, "telephone-event", 8000, 1, ""}, {98, "telephone-event", 48000, 1, ""}},
+            "opus",
+            98,
+            48000},
+        ChoiceCase{"eventsOnlyAt8000BesideOpus",
+                   {{111, "opus", 48000, 2, ""}, {99, "telephone-event", 8000, 1, ""}},
+                   "opus",
+                   99,
+                   8000},
+        ChoiceCase{
+            "eventsAtARateWeLack", {{111, "opus", 48000, 2, ""}, {97, "telephone-event", 16000, 1, ""}}, "opus", -1},
         ChoiceCase{"unknownCodecSkipped", {{18, "G729", 8000, 1, ""}, {111, "OPUS", 48000, 2, ""}}, "OPUS", -1},
         ChoiceCase{"nothingInCommon", {{18, "G729", 8000, 1, ""}, {101, "telephone-event", 8000, 1, ""}}, "", -1}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -117,6 +134,17 @@ TEST(Sdp, answerKeepsPeersNumberAndListsWhatElseWeMayReceive) {
     EXPECT_EQ(agreement->telephoneEvent, 97);
     ASSERT_EQ(agreement->alsoReceived.size(), 2u);
     EXPECT_EQ(agreement->alsoReceived[0].name, "opus");
+}
+
+TEST(Sdp, answerKeepingEventsOnlyAt8000BesideOpusGivesThem) {
+    SdpAudio answer;
+    answer.port = 2000;
+    answer.codecs = {{96, "opus", 48000, 2, ""}, {100, "telephone-event", 8000, 1, "0-15"}};
+    const auto agreement = readAnswer(answer, Ours);
+    ASSERT_TRUE(agreement);
+    EXPECT_EQ(agreement->codec.name, "opus");
+    EXPECT_EQ(agreement->telephoneEvent, 100);
+    EXPECT_EQ(agreement->telephoneEventRate, 8000);
 }
 
 struct DirectionCase {
