@@ -3,11 +3,16 @@
 #include <charconv>
 #include <sstream>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include "text/blanks.hh"
 
 namespace parlovox::call {
 
 namespace {
+
+constexpr int MaxPort = 65535;
 
 bool sameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -141,10 +146,15 @@ std::optional<SdpSession> parseSdp(std::string_view text) {
             std::string address(parts[2]);
             // Multicast TTL and count are not for us.
             address = address.substr(0, address.find('/'));
-            if (audio)
+            // Only the Internet network type has address types we know; another leaves the type empty.
+            const std::string type = sameText(parts[0], "IN") ? std::string(parts[1]) : std::string();
+            if (audio) {
                 audio->address = address;
-            else if (!inOtherMedia)
+                audio->addressType = type;
+            } else if (!inOtherMedia) {
                 session.connection = address;
+                session.connectionType = type;
+            }
         } else if (type == 'm') {
             const auto parts = words(value);
             if (parts.size() < 3)
@@ -232,9 +242,38 @@ std::optional<SdpSession> parseSdp(std::string_view text) {
     }
     if (!sawVersion)
         return std::nullopt;
-    if (session.audio && session.audio->address.empty())
+    if (session.audio && session.audio->address.empty()) {
         session.audio->address = session.connection;
+        session.audio->addressType = session.connectionType;
+    }
     return session;
+}
+
+std::string checkAudio(const SdpSession &session) {
+    if (!session.audio)
+        return "no audio stream";
+    const SdpAudio &audio = *session.audio;
+    if (audio.port < 0 || audio.port > MaxPort)
+        return "audio port " + std::to_string(audio.port) + " out of range";
+    // A disabled stream names no destination.
+    if (audio.port == 0)
+        return {};
+    const int rtcpPort = audio.rtcpPort != 0 ? audio.rtcpPort : audio.port + 1;
+    if (rtcpPort < 1 || rtcpPort > MaxPort)
+        return "RTCP port " + std::to_string(rtcpPort) + " out of range";
+    if (audio.address.empty())
+        return "no connection address";
+    int family = AF_UNSPEC;
+    if (sameText(audio.addressType, "IP4"))
+        family = AF_INET;
+    else if (sameText(audio.addressType, "IP6"))
+        family = AF_INET6;
+    else
+        return "connection of unknown type";
+    in6_addr parsed{};
+    if (inet_pton(family, audio.address.c_str(), &parsed) != 1)
+        return std::string("connection address is not an IP") + (family == AF_INET ? "v4" : "v6") + " address";
+    return {};
 }
 
 std::string formatSdp(const SdpSession &session) {

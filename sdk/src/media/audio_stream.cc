@@ -116,8 +116,8 @@ bool AudioStream::bind(const std::string &localAddress, int rtpPort) {
 }
 
 bool AudioStream::setRemote(const std::string &address, int rtpPort, int rtcpPort) {
-    const SocketAddress rtp = SocketAddress::resolve(address, rtpPort);
-    const SocketAddress rtcp = SocketAddress::resolve(address, rtcpPort ? rtcpPort : rtpPort + 1);
+    const SocketAddress rtp = SocketAddress::numeric(address, rtpPort);
+    const SocketAddress rtcp = SocketAddress::numeric(address, rtcpPort ? rtcpPort : rtpPort + 1);
     if (!rtp.valid() || !rtcp.valid())
         return false;
     mTransport.setRemote(rtp, rtcp);

@@ -72,7 +72,7 @@ public:
     bool bind(const std::string &localAddress, int rtpPort = 0);
     int localRtpPort() const { return mTransport.rtpPort(); }
     int localRtcpPort() const { return mTransport.rtcpPort(); }
-    // rtcpPort 0 means rtpPort + 1.
+    // rtcpPort 0 means rtpPort + 1. The address is an IP literal, the ports in 1-65535: false otherwise.
     bool setRemote(const std::string &address, int rtpPort, int rtcpPort = 0);
     std::string remoteRtpAddress() const { return mTransport.remoteRtp().toString(); }
 

@@ -476,6 +476,157 @@ INSTANTIATE_TEST_SUITE_P(
                      1}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A peer's session description that names no place we may send to: an audio port that would wrap or is no number,
+// a connection that is a host name (a lookup would block the engine), no connection at all.
+struct BadSdp {
+    const char *name;
+    const char *port;
+    const char *connectionLine;
+};
+
+const BadSdp BadSdps[]{
+    {"port70000", "70000", "c=IN IP4 127.0.0.1"},           {"port65536", "65536", "c=IN IP4 127.0.0.1"},
+    {"negativePort", "-1", "c=IN IP4 127.0.0.1"},           {"portNotANumber", "x4000", "c=IN IP4 127.0.0.1"},
+    {"hostNameInConnection", "4000", "c=IN IP4 localhost"}, {"noConnection", "4000", "a=tool:none"},
+    {"ip6AddressTypedIp4", "4000", "c=IN IP4 ::1"},
+};
+
+// Port 0 is a stream the peer disabled: no destination, and no call with it alone.
+const BadSdp DisabledSdp{"disabledStream", "0", "c=IN IP4 127.0.0.1"};
+
+std::string badSdpName(const ::testing::TestParamInfo<BadSdp> &info) {
+    return info.param.name;
+}
+
+class BadSdpTest : public CallSignallingTest, public ::testing::WithParamInterface<BadSdp> {
+protected:
+    testpeers::Sipp::Options badSdpOptions(const std::string &file) {
+        auto options = sippOptions(file);
+        options.keys["bad_port"] = GetParam().port;
+        options.keys["connection_line"] = GetParam().connectionLine;
+        return options;
+    }
+
+    // Calls the sipp peer running file and waits for the end of the call.
+    std::shared_ptr<Call> callPeer(const std::string &file) {
+        peer = std::make_unique<testpeers::Sipp>(badSdpOptions(file));
+        if (!peer->waitListening(5s))
+            return nullptr;
+        auto call = core->inviteAddressWithParams(
+            Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer->localPort())), nullptr);
+        if (call && !released(call))
+            return nullptr;
+        return call;
+    }
+
+    // Lets the sipp peer running file call us.
+    void startCaller(const std::string &file) {
+        auto options = badSdpOptions(file);
+        options.target = "127.0.0.1:" + std::to_string(sipPort);
+        peer = std::make_unique<testpeers::Sipp>(options);
+    }
+
+    std::unique_ptr<testpeers::Sipp> peer;
+};
+
+class BadOfferTest : public BadSdpTest {};
+
+TEST_P(BadOfferTest, isRefusedWith488) {
+    startCaller("offer_refused.xml");
+    ASSERT_TRUE(waitFor([&] { return recorder->last() != nullptr; })) << peer->wait().describe();
+    auto call = recorder->last();
+    ASSERT_TRUE(released(call)) << describe(recorder->states);
+    const auto result = peer->wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    EXPECT_EQ(recorder->states, (std::vector<State>{State::IncomingReceived, State::Error, State::Released}))
+        << describe(recorder->states);
+    EXPECT_EQ(call->getReason(), Reason::NotAcceptable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadOfferTest, ::testing::ValuesIn(BadSdps), badSdpName);
+INSTANTIATE_TEST_SUITE_P(Disabled, BadOfferTest, ::testing::Values(DisabledSdp), badSdpName);
+
+class BadReofferTest : public BadSdpTest {};
+
+// The re-INVITE is refused and the call goes on as it was, until the peer hangs up.
+TEST_P(BadReofferTest, isRefusedWith488AndTheCallGoesOn) {
+    startCaller("reoffer_refused.xml");
+    ASSERT_TRUE(waitFor([&] { return recorder->last() != nullptr; })) << peer->wait().describe();
+    auto call = recorder->last();
+    ASSERT_EQ(call->accept(), 0);
+    ASSERT_TRUE(released(call)) << describe(recorder->states) << peer->wait().describe();
+    const auto result = peer->wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    EXPECT_EQ(recorder->states, (std::vector<State>{State::IncomingReceived, State::Connected, State::StreamsRunning,
+                                                    State::End, State::Released}))
+        << describe(recorder->states);
+    EXPECT_EQ(call->getReason(), Reason::None);
+    EXPECT_EQ(call->getCallLog()->getStatus(), Call::Status::Success);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadReofferTest, ::testing::ValuesIn(BadSdps), badSdpName);
+
+class BadAnswerTest : public BadSdpTest {};
+
+// We acknowledge the answer, then hang up: the call ends in error, as not acceptable.
+TEST_P(BadAnswerTest, endsTheCallWithBye) {
+    auto call = callPeer("answer_refused.xml");
+    ASSERT_TRUE(call) << describe(recorder->states) << peer->wait().describe();
+    const auto result = peer->wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    EXPECT_EQ(recorder->states, (std::vector<State>{State::OutgoingInit, State::OutgoingProgress, State::Connected,
+                                                    State::Error, State::Released}))
+        << describe(recorder->states);
+    EXPECT_EQ(call->getReason(), Reason::NotAcceptable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadAnswerTest, ::testing::ValuesIn(BadSdps), badSdpName);
+INSTANTIATE_TEST_SUITE_P(Disabled, BadAnswerTest, ::testing::Values(DisabledSdp), badSdpName);
+
+class BadEarlyAnswerTest : public BadSdpTest {};
+
+// Early media we cannot use: the call is cancelled before any answer.
+TEST_P(BadEarlyAnswerTest, cancelsTheCall) {
+    auto call = callPeer("early_answer_refused.xml");
+    ASSERT_TRUE(call) << describe(recorder->states) << peer->wait().describe();
+    const auto result = peer->wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    EXPECT_EQ(recorder->states,
+              (std::vector<State>{State::OutgoingInit, State::OutgoingProgress, State::Error, State::Released}))
+        << describe(recorder->states);
+    EXPECT_EQ(call->getReason(), Reason::NotAcceptable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadEarlyAnswerTest, ::testing::ValuesIn(BadSdps), badSdpName);
+
+// A re-INVITE with port 0 disables the stream: the answer disables it too and no more RTP goes to the peer.
+TEST_F(CallSignallingTest, reofferWithPortZeroStopsTheAudio) {
+    UdpPeer media;
+    ASSERT_GT(media.port(), 0);
+    auto options = sippOptions("reoffer_disabled.xml");
+    options.target = "127.0.0.1:" + std::to_string(sipPort);
+    options.keys["rtp_port"] = std::to_string(media.port());
+    testpeers::Sipp peer(options);
+    ASSERT_TRUE(waitFor([&] { return recorder->last() != nullptr; })) << peer.wait().describe();
+    auto call = recorder->last();
+    ASSERT_EQ(call->accept(), 0);
+    bool heard = false;
+    ASSERT_TRUE(waitFor([&] {
+        heard = heard || media.receive(1ms).has_value();
+        return heard && call->getState() == State::PausedByRemote;
+    })) << describe(recorder->states)
+        << peer.wait().describe();
+    // What was on its way when the stream stopped comes in at once; then nothing, while the peer waits a second
+    // before it hangs up.
+    const auto drained = std::chrono::steady_clock::now() + 200ms;
+    while (std::chrono::steady_clock::now() < drained && media.receive(50ms)) {
+    }
+    EXPECT_FALSE(media.receive(300ms).has_value());
+    ASSERT_TRUE(released(call)) << describe(recorder->states);
+    const auto result = peer.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+}
+
 TEST_F(CallSignallingTest, pausesAndResumesWithReinvites) {
     testpeers::Sipp peer(sippOptions("hold.xml"));
     ASSERT_TRUE(peer.waitListening(5s));

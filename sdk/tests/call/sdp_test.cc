@@ -70,6 +70,49 @@ TEST(Sdp, writtenOfferReadsBackTheSame) {
     EXPECT_EQ(again->audio->codecs[0].fmtp, "useinbandfec=1");
 }
 
+struct UsableCase {
+    const char *name;
+    const char *connection; // session level; "" for none
+    const char *media;      // the m= line and what follows it
+    bool usable;
+};
+
+class SdpUsable : public ::testing::TestWithParam<UsableCase> {};
+
+TEST_P(SdpUsable, audioNamesAnIpAddressAndPortsThatFit) {
+    const auto &c = GetParam();
+    const auto session =
+        parseSdp(std::string("v=0\r\no=- 1 1 IN IP4 192.0.2.1\r\ns=-\r\n") + c.connection + "t=0 0\r\n" + c.media);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(checkAudio(*session).empty(), c.usable) << checkAudio(*session);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdpUsable,
+    ::testing::Values(UsableCase{"ip4", "c=IN IP4 192.0.2.10\r\n", "m=audio 4000 RTP/AVP 0\r\n", true},
+                      UsableCase{"ip6", "c=IN IP6 2001:db8::1\r\n", "m=audio 4000 RTP/AVP 0\r\n", true},
+                      UsableCase{"highestPorts", "c=IN IP4 192.0.2.10\r\n", "m=audio 65534 RTP/AVP 0\r\n", true},
+                      UsableCase{"mediaConnectionOverridesSession", "c=IN IP4 media.example.org\r\n",
+                                 "m=audio 4000 RTP/AVP 0\r\nc=IN IP4 192.0.2.10\r\n", true},
+                      // A disabled stream names no destination and needs none.
+                      UsableCase{"disabledWithoutConnection", "", "m=audio 0 RTP/AVP 0\r\n", true},
+                      UsableCase{"port70000", "c=IN IP4 192.0.2.10\r\n", "m=audio 70000 RTP/AVP 0\r\n", false},
+                      UsableCase{"port65536", "c=IN IP4 192.0.2.10\r\n", "m=audio 65536 RTP/AVP 0\r\n", false},
+                      UsableCase{"negativePort", "c=IN IP4 192.0.2.10\r\n", "m=audio -1 RTP/AVP 0\r\n", false},
+                      // RTCP would go to port 65536.
+                      UsableCase{"rtcpPastTheLastPort", "c=IN IP4 192.0.2.10\r\n", "m=audio 65535 RTP/AVP 0\r\n",
+                                 false},
+                      UsableCase{"rtcpPortOutOfRange", "c=IN IP4 192.0.2.10\r\n",
+                                 "m=audio 4000 RTP/AVP 0\r\na=rtcp:70000\r\n", false},
+                      UsableCase{"hostName", "c=IN IP4 media.example.org\r\n", "m=audio 4000 RTP/AVP 0\r\n", false},
+                      UsableCase{"noConnection", "", "m=audio 4000 RTP/AVP 0\r\n", false},
+                      UsableCase{"ip6AddressTypedIp4", "c=IN IP4 2001:db8::1\r\n", "m=audio 4000 RTP/AVP 0\r\n", false},
+                      UsableCase{"ip4AddressTypedIp6", "c=IN IP6 192.0.2.10\r\n", "m=audio 4000 RTP/AVP 0\r\n", false},
+                      UsableCase{"otherNetwork", "c=ATM NSAP 47.0005.80.ffe100.0000.f21a.01b0.0000000000.00\r\n",
+                                 "m=audio 4000 RTP/AVP 0\r\n", false},
+                      UsableCase{"noAudio", "c=IN IP4 192.0.2.10\r\n", "m=video 4000 RTP/AVP 96\r\n", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct ChoiceCase {
     const char *name;
     std::vector<SdpCodec> offer;
