@@ -609,6 +609,8 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
         if (takeRemoteSdp(sip)) {
             mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
             secured = takeAnswerSecurity();
+            if (mRemoteSdp->audio->port == 0)
+                mSdpFault = "audio stream refused";
         }
         if (!mSdpFault.empty()) {
             // An earlier provisional answer's description is no excuse for this one.

@@ -526,6 +526,14 @@ protected:
         peer = std::make_unique<testpeers::Sipp>(options);
     }
 
+    // What the Error state said.
+    std::string errorMessage() const {
+        for (size_t i = 0; i < recorder->states.size(); ++i)
+            if (recorder->states[i] == State::Error)
+                return recorder->messages[i];
+        return {};
+    }
+
     std::unique_ptr<testpeers::Sipp> peer;
 };
 
@@ -578,6 +586,7 @@ TEST_P(BadAnswerTest, endsTheCallWithBye) {
                                                     State::Error, State::Released}))
         << describe(recorder->states);
     EXPECT_EQ(call->getReason(), Reason::NotAcceptable);
+    EXPECT_EQ(errorMessage().rfind("Unusable session description: ", 0), 0u) << errorMessage();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadAnswerTest, ::testing::ValuesIn(BadSdps), badSdpName);
@@ -595,6 +604,7 @@ TEST_P(BadEarlyAnswerTest, cancelsTheCall) {
               (std::vector<State>{State::OutgoingInit, State::OutgoingProgress, State::Error, State::Released}))
         << describe(recorder->states);
     EXPECT_EQ(call->getReason(), Reason::NotAcceptable);
+    EXPECT_EQ(errorMessage().rfind("Unusable session description: ", 0), 0u) << errorMessage();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadEarlyAnswerTest, ::testing::ValuesIn(BadSdps), badSdpName);
