@@ -353,7 +353,9 @@ bool CallImpl::takeRemoteSdp(const sip_t *sip) {
     auto parsed = parseSdp(bodyOf(sip));
     mSdpFault = parsed ? checkAudio(*parsed) : "not a session description";
     if (!mSdpFault.empty()) {
-        log(LogLevel::Warning, Domain, "call " + mCallId + ": peer's session description refused, " + mSdpFault);
+        // An incoming call has no Call-ID of its own yet: the message's is the same.
+        const std::string callId = sip->sip_call_id && sip->sip_call_id->i_id ? sip->sip_call_id->i_id : mCallId;
+        log(LogLevel::Warning, Domain, "call " + callId + ": peer's session description refused, " + mSdpFault);
         return false;
     }
     mRemoteSdp = std::move(parsed);
