@@ -317,13 +317,16 @@ std::string CallImpl::localSdp(MediaDirection direction, const std::optional<Aud
     session.version = ++mSdpVersion;
     SdpAudio audio;
     audio.port = mStream ? mStream->localRtpPort() : 0;
+    // A stream the offer disabled is disabled in the answer too.
+    if (answer && mRemoteSdp && mRemoteSdp->audio && mRemoteSdp->audio->port == 0)
+        audio.port = 0;
     audio.direction = direction;
     audio.recording =
         mCurrentParams->isRecording() && mManager.host().callConfig().getBool("app", "record_aware", false);
     if (answer) {
         audio.codecs.push_back(answer->codec);
         if (answer->telephoneEvent >= 0)
-            audio.codecs.push_back({answer->telephoneEvent, "telephone-event", answer->codec.clockRate, 1, "0-15"});
+            audio.codecs.push_back({answer->telephoneEvent, "telephone-event", answer->telephoneEventRate, 1, "0-15"});
         if (mAnswerCrypto) {
             audio.profile = "RTP/SAVP";
             audio.cryptos.push_back(*mAnswerCrypto);
@@ -344,11 +347,17 @@ std::string CallImpl::localSdp(MediaDirection direction, const std::optional<Aud
 }
 
 bool CallImpl::takeRemoteSdp(const sip_t *sip) {
+    mSdpFault.clear();
     if (!carriesSdp(sip))
         return false;
     auto parsed = parseSdp(bodyOf(sip));
-    if (!parsed || !parsed->audio)
+    mSdpFault = parsed ? checkAudio(*parsed) : "not a session description";
+    if (!mSdpFault.empty()) {
+        // An incoming call has no Call-ID of its own yet: the message's is the same.
+        const std::string callId = sip->sip_call_id && sip->sip_call_id->i_id ? sip->sip_call_id->i_id : mCallId;
+        log(LogLevel::Warning, Domain, "call " + callId + ": peer's session description refused, " + mSdpFault);
         return false;
+    }
     mRemoteSdp = std::move(parsed);
     auto remote = std::make_shared<CallParams>();
     remote->setAudioDirection(mRemoteSdp->audio->direction);
@@ -364,6 +373,17 @@ bool CallImpl::takeRemoteSdp(const sip_t *sip) {
         mListeners.notify([&](CallListener &listener) { listener.onRemoteRecording(self, recording); });
     }
     return true;
+}
+
+void CallImpl::endOnUnusableAnswer(bool cancel) {
+    mReason = Reason::NotAcceptable;
+    mError = true;
+    mOutcome.endedLocally = true;
+    mErrorMessage = "Unusable session description: " + mSdpFault;
+    if (cancel)
+        nua_cancel(mHandle, TAG_END());
+    else
+        nua_bye(mHandle, TAG_END());
 }
 
 bool CallImpl::encryptionMandatory() const {
@@ -420,6 +440,7 @@ bool CallImpl::applyMedia() {
     for (const auto &other : mAgreement->alsoReceived)
         params.receivePayloads.push_back({other.number, other.name, other.clockRate, other.channels});
     params.telephoneEventNumber = mAgreement->telephoneEvent;
+    params.telephoneEventRate = mAgreement->telephoneEventRate;
     params.direction = mDirection;
     params.echoCancellation = mManager.host().callConfig().getBool("sound", "echo_cancellation", true);
     if (mSrtp) {
@@ -575,6 +596,8 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
             applyMedia();
             if (mState != State::OutgoingEarlyMedia)
                 setState(State::OutgoingEarlyMedia, "Early media");
+        } else if (!mSdpFault.empty() && !mOutcome.endedLocally) {
+            endOnUnusableAnswer(true);
         } else if (mState == State::OutgoingProgress) {
             setState(State::OutgoingRinging, "Remote ringing");
         }
@@ -588,6 +611,16 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
         if (takeRemoteSdp(sip)) {
             mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
             secured = takeAnswerSecurity();
+            if (mRemoteSdp->audio->port == 0)
+                mSdpFault = "audio stream refused";
+        }
+        if (!mSdpFault.empty()) {
+            // An earlier provisional answer's description is no excuse for this one.
+            mConnectedAt = Clock::now();
+            mOutcome.answered = true;
+            setState(State::Connected, "Connected");
+            endOnUnusableAnswer(false);
+            return;
         }
         if (mRemoteSdp && mRemoteSdp->audio)
             mDirection = intersect(wantedDirection(), reverse(mRemoteSdp->audio->direction));
@@ -611,7 +644,7 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
     if ((status == 401 || status == 407) && !mOutcome.endedLocally && answerChallenge(sip, status == 407))
         return;
     if (mOutcome.endedLocally && status == 487) {
-        finish("Call cancelled");
+        finish(mErrorMessage.empty() ? "Call cancelled" : mErrorMessage);
         return;
     }
     mOutcome.peerReached = mOutcome.peerReached || (sip && sip->sip_status && status < 900);
@@ -822,7 +855,16 @@ void CallImpl::onReinviteAnswer(int status, const std::string &phrase, const sip
                 return;
             }
             mDirection = intersect(wantedDirection(), reverse(mRemoteSdp->audio->direction));
+            // A peer that disables the stream in its answer leaves us no audio.
+            if (mRemoteSdp->audio->port == 0) {
+                mSdpFault = "audio stream refused";
+                endOnUnusableAnswer(false);
+                return;
+            }
             applyMedia();
+        } else if (!mSdpFault.empty()) {
+            endOnUnusableAnswer(false);
+            return;
         }
         switch (pending) {
         case Pending::Pause:
@@ -856,7 +898,13 @@ void CallImpl::onReinviteAnswer(int status, const std::string &phrase, const sip
 }
 
 void CallImpl::onReinvite(const sip_t *sip) {
-    if (!takeRemoteSdp(sip)) {
+    const bool hasOffer = takeRemoteSdp(sip);
+    if (!hasOffer && !mSdpFault.empty()) {
+        // The session goes on as it was.
+        nua_respond(mHandle, SIP_488_NOT_ACCEPTABLE, TAG_END());
+        return;
+    }
+    if (!hasOffer) {
         // An offer-less re-INVITE: we offer, the answer comes with the ACK.
         mRemoteOffered = false;
         const std::string sdp = localSdp(wantedDirection());
@@ -871,13 +919,18 @@ void CallImpl::onReinvite(const sip_t *sip) {
     }
     mAgreement = agreement;
     const MediaDirection offered = mRemoteSdp->audio->direction;
+    // Port 0 disables the stream: nothing is sent until an offer enables it again.
+    const bool disabled = mRemoteSdp->audio->port == 0;
     const bool peerHolds = offered == MediaDirection::SendOnly || offered == MediaDirection::Inactive ||
-                           mRemoteSdp->audio->address == "0.0.0.0";
+                           mRemoteSdp->audio->address == "0.0.0.0" || disabled;
     mDirection = intersect(reverse(offered), wantedDirection());
     const std::string sdp = localSdp(mDirection, mAgreement);
     nua_respond(mHandle, SIP_200_OK, SIPTAG_CONTACT_STR(mContact.c_str()), SIPTAG_CONTENT_TYPE_STR("application/sdp"),
                 SIPTAG_PAYLOAD_STR(sdp.c_str()), TAG_END());
-    applyMedia();
+    if (disabled)
+        stopMedia();
+    else
+        applyMedia();
     if (peerHolds && !mPausedByPeer) {
         mPausedByPeer = true;
         setState(State::PausedByRemote, "Call paused by remote");
@@ -1101,7 +1154,11 @@ void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua
             onReinvite(sip);
         break;
     case nua_i_ack:
-        if (!mRemoteOffered && takeRemoteSdp(sip)) {
+        // Our offer went in the 200: the ACK brings the answer.
+        if (!mRemoteOffered && !takeRemoteSdp(sip)) {
+            if (!mSdpFault.empty())
+                endOnUnusableAnswer(false);
+        } else if (!mRemoteOffered) {
             mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
             if (!takeAnswerSecurity()) {
                 mReason = Reason::NotAcceptable;
@@ -1139,7 +1196,11 @@ void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua
     case nua_i_state: {
         int callState = nua_callstate_init;
         tl_gets(tags, NUTAG_CALLSTATE_REF(callState), TAG_END());
-        if (callState == nua_callstate_terminated)
+        if (callState != nua_callstate_terminated)
+            break;
+        if (!mErrorMessage.empty())
+            finish(mErrorMessage);
+        else
             finish(mReason == Reason::None || !mError ? (mOutcome.endedLocally ? "Call ended" : "Call ended by remote")
                                                       : text);
         break;
