@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/factory.hh>
+
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
+#include <testpeers/test_ca.hh>
+
+#include "call/call_test_support.hh"
+#include "core/core_test_support.hh"
+
+namespace parlovox::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// With plain SIP off, what the peer sends inside the call (ACK, BYE) can only come back over TLS: the answer's
+// Contact must say so and name the TLS port.
+TEST(TlsOnlyCall, answerNamesTheTlsPortAndTransportInItsContact) {
+    TempFolder folder;
+    auto ca = std::make_shared<testpeers::TestCa>(folder.file("ca"));
+    // The engine presents a certificate of the test CA for 127.0.0.1, which the peer's TLS side checks.
+    const std::string certificates = folder.file("certificates");
+    std::filesystem::create_directories(certificates);
+    {
+        std::ofstream agent(certificates + "/agent.pem");
+        agent << std::ifstream(ca->server().certificate).rdbuf() << std::ifstream(ca->server().privateKey).rdbuf();
+    }
+    const int tlsPort = testpeers::freePort();
+    auto core = makeCore(folder, "sip_udp_port=-1\nsip_tcp_port=-1\nsip_tls_port=" + std::to_string(tlsPort) +
+                                     "\n[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n");
+    ASSERT_TRUE(core);
+    core->setUserCertificatesPath(certificates);
+    core->setRootCa(ca->caCertificate().string());
+    auto recorder = std::make_shared<CallEventRecorder>();
+    core->addListener(recorder);
+    ASSERT_EQ(core->start(), 0);
+    auto params = core->createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:bob@127.0.0.1"));
+    params->enableRegister(false);
+    ASSERT_EQ(core->addAccount(core->createAccount(params)), 0);
+
+    testpeers::Sipp::Options options;
+    options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/call/sipp/tls_only_answered.xml";
+    options.service = "bob";
+    options.target = "127.0.0.1:" + std::to_string(tlsPort);
+    options.transport = testpeers::Transport::Tls;
+    options.ca = ca;
+    options.timeout = 10s;
+    options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    testpeers::Sipp peer(options);
+
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return recorder->last() != nullptr; }, 8s))
+        << peer.wait().describe();
+    auto call = recorder->last();
+    EXPECT_EQ(call->accept(), 0);
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return call->getState() == Call::State::Released; }, 8s))
+        << describe(recorder->states) << peer.wait().describe();
+    const auto result = peer.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    std::smatch port;
+    ASSERT_TRUE(std::regex_search(result.actions, port, std::regex("contact port ([0-9]+)"))) << result.describe();
+    EXPECT_EQ(port[1].str(), std::to_string(tlsPort));
+    EXPECT_TRUE(recorder->saw(Call::State::StreamsRunning));
+    core->stop();
+}
+
+} // namespace
+} // namespace parlovox::test
