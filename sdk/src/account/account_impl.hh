@@ -77,7 +77,12 @@ private:
 
     void startRegistration(bool refreshing);
     std::optional<sip::RegistrationTarget> target() const;
-    bool answer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record);
+    // givenNow: credentials the user just added, tried even when the same ones were refused before.
+    bool answer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record, bool givenNow = false);
+    // The server turned down the credentials of the running attempt: they are not sent again by themselves.
+    void credentialsRefused();
+    // Raises the authentication request for challenge and waits for addAuthInfo or abortAuthentication.
+    void requestCredentials(const sip::Challenge &challenge);
     // An expired access token: a new one from the token endpoint before the challenge is answered.
     void refreshBearer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record);
     void bearerRefreshed(const std::shared_ptr<AuthInfo> &record, const std::string &problem);
@@ -107,6 +112,12 @@ private:
     bool mCredentialsGiven = false;
     std::optional<sip::Challenge> mPendingChallenge;
     Clock::time_point mAuthenticationDeadline{};
+    // The challenge the running attempt answered and the HA1 or token it answered with.
+    std::optional<sip::Challenge> mAnsweredChallenge;
+    std::string mAnsweredSecret;
+    // Secrets the server refused; kept in memory only, dropped when new credentials are added.
+    std::vector<std::string> mRefusedSecrets;
+    bool mPendingAfterRefusal = false;
 
     std::unique_ptr<presence::AccountPresence> mPresence;
     std::unique_ptr<TokenRefresh> mTokenRefresh;

@@ -1,5 +1,6 @@
 #include "core/core_impl.hh"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <parlovox/account.hh>
@@ -256,7 +257,9 @@ account::RegistrationTimings CoreImpl::registrationTimings() const {
     account::RegistrationTimings timings;
     timings.retryFirst = std::chrono::milliseconds(mConfig->getInt("sip", "register_retry_first_ms", 5000));
     timings.retryMax = std::chrono::milliseconds(mConfig->getInt("sip", "register_retry_max_ms", 300000));
-    timings.authenticationWait = std::chrono::milliseconds(mConfig->getInt("sip", "auth_request_timeout_ms", 120000));
+    timings.authenticationWait =
+        std::min(std::chrono::milliseconds(mConfig->getInt("sip", "auth_request_timeout_ms", 30000)),
+                 timings.authenticationWait);
     return timings;
 }
 

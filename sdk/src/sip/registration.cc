@@ -9,6 +9,7 @@
 
 #include "address/address_impl.hh"
 #include "logging/log.hh"
+#include "sip/contact.hh"
 #include "sip/digest.hh"
 
 namespace parlovox::sip {
@@ -37,18 +38,13 @@ std::string paramValue(const msg_param_t *params, const char *name) {
 
 std::string Registration::contact() const {
     // The next hop decides the transport, so the registrar reaches us back over the same kind.
-    const auto hop = address::AddressImpl::parse(mTarget.route.empty() ? mTarget.registrar : mTarget.route);
+    const std::string hopUri = mTarget.route.empty() ? mTarget.registrar : mTarget.route;
+    const auto hop = address::AddressImpl::parse(hopUri);
     if (!hop)
         return {};
-    const bool tls = hop->getScheme() == "sips" || hop->getTransport() == TransportType::Tls;
-    const bool tcp = hop->getTransport() == TransportType::Tcp;
-    const int port = tls ? mStack.tlsPort() : mStack.sipPort();
-    std::string text = "<sip:";
-    if (!mTarget.username.empty())
-        text += mTarget.username + "@";
-    text += mStack.localAddressFor(hop->getDomain()) + ":" + std::to_string(port);
-    text += tls ? ";transport=tls" : tcp ? ";transport=tcp" : "";
-    text += ">";
+    std::string text =
+        "<" + contactUri(mStack, mTarget.username, mStack.localAddressFor(hop->getDomain()), hopTransport(hopUri)) +
+        ">";
     if (!mTarget.contactParameters.empty())
         text += (mTarget.contactParameters.front() == ';' ? "" : ";") + mTarget.contactParameters;
     return text;
@@ -81,11 +77,14 @@ void Registration::registerTo(const RegistrationTarget &target) {
     }
     mTarget = target;
     mUnregistering = false;
+    if (mChallengeUnanswered)
+        renewHandle();
     ensureHandle();
     send();
 }
 
 void Registration::send() {
+    mChallengeUnanswered = false;
     const std::string expires = std::to_string(mTarget.expires);
     const std::string route = mTarget.route.empty() ? std::string() : routeHeader(mTarget.route);
     // sofia-sip's own authenticator knows MD5 with clear passwords only: the answer is ours.
@@ -255,8 +254,10 @@ void Registration::onNuaEvent(nua_event_t event, int status, const char *phrase,
             return;
         if (status == 401 || status == 407) {
             mRegistered = false;
-            if (!takeChallenge(sip, status == 407))
+            if (!takeChallenge(sip, status == 407)) {
+                mChallengeUnanswered = true;
                 mObserver->onChallenge(challengesOf(sip, status == 407));
+            }
             return;
         }
         if (status < 300) {

@@ -101,6 +101,8 @@ private:
     bool mProxyChallenge = false;
     unsigned mNonceCount = 0;
     bool mLastRequestAuthorized = false;
+    // The last REGISTER was challenged and is still waiting in its handle for credentials.
+    bool mChallengeUnanswered = false;
     std::optional<DigestCredentials> mCredentials;
     bool mBearerChallenged = false;
     std::optional<std::string> mBearerToken;
