@@ -123,6 +123,7 @@ void CoreImpl::startStack() {
     settings.t1 = std::chrono::milliseconds(mConfig->getInt("sip", "t1_ms", 500));
     settings.transactionTimeout = std::chrono::milliseconds(mConfig->getInt("sip", "transaction_timeout_ms", 32000));
     settings.logMessages = mConfig->getBool("sip", "log_messages", false);
+    settings.hostsFile = mConfig->getString("sip", "hosts_file", "/etc/hosts");
     std::string error;
     mStack = sip::Stack::create(settings, error);
     if (!mStack) {

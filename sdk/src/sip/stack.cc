@@ -12,12 +12,15 @@
 #include <sofia-sip/nta_tag.h>
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_tag.h>
+#include <sofia-sip/sresolv.h>
 #include <sofia-sip/su_log.h>
 #include <sofia-sip/tport_tag.h>
 
 #include "logging/log.hh"
 #include "sip/agent_certificate.hh"
+#include "sip/hosts_file.hh"
 #include "sip/log_redaction.hh"
+#include "sip/resolver_cache.hh"
 
 namespace parlovox::sip {
 
@@ -117,9 +120,13 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     const std::string sipsUrl =
         "sips:" + settings.bindAddress + ":" + std::to_string(stack->mTlsPort) + ";transport=tls";
 
+    stack->mResolverCache = std::make_unique<ResolverCache>(HostsFile::read(settings.hostsFile));
+    sres_cache *const resolverCache = stack->mResolverCache->cache();
+
     stack->mNua = nua_create(
-        stack->mRoot, &Stack::dispatch, stack.get(), TAG_IF(sipOn, NUTAG_URL(url.c_str())),
-        TAG_IF(tlsOn, NUTAG_SIPS_URL(sipsUrl.c_str())), TAG_IF(tlsOn, NUTAG_CERTIFICATE_DIR(tlsFolder.c_str())),
+        stack->mRoot, &Stack::dispatch, stack.get(), TAG_IF(resolverCache, SRESTAG_CACHE(resolverCache)),
+        TAG_IF(sipOn, NUTAG_URL(url.c_str())), TAG_IF(tlsOn, NUTAG_SIPS_URL(sipsUrl.c_str())),
+        TAG_IF(tlsOn, NUTAG_CERTIFICATE_DIR(tlsFolder.c_str())),
         TAG_IF(tlsOn, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_SUBJECTS_OUT)), TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DEPTH(9)),
         TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DATE(1)), NTATAG_SIP_T1(static_cast<unsigned>(settings.t1.count())),
         NTATAG_SIP_T1X64(static_cast<unsigned>(settings.transactionTimeout.count())),

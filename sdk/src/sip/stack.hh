@@ -10,6 +10,8 @@
 
 namespace parlovox::sip {
 
+class ResolverCache;
+
 // Receives the nua events of the handles it created. Events arrive inside Stack::step().
 class HandleOwner {
 public:
@@ -34,6 +36,8 @@ struct StackSettings {
     std::chrono::milliseconds transactionTimeout{32000};
     // Every message sent and received goes to the debug log (credentials hidden).
     bool logMessages = false;
+    // Names found here are resolved to its addresses before DNS is asked, as the system resolver does.
+    std::string hostsFile = "/etc/hosts";
 };
 
 // The SIP stack of one started core: a sofia-sip root polled from the core's thread and one nua agent on it.
@@ -87,6 +91,7 @@ private:
     int mSipPort = 0;
     int mTlsPort = 0;
     std::string mTlsFolder;
+    std::unique_ptr<ResolverCache> mResolverCache;
     IncomingHandler mIncoming;
     MessageHandler mMessages;
 };
