@@ -50,10 +50,29 @@ std::string Registration::contact() const {
     return text;
 }
 
-Registration::Registration(Stack &stack, RegistrationObserver &observer) : mStack(stack), mObserver(&observer) {}
+Registration::Registration(Stack &stack, RegistrationObserver &observer) : mStack(stack), mObserver(&observer) {
+    if (auto *check = mStack.tlsPeerCheck())
+        check->addListener(this);
+}
 
 Registration::~Registration() {
+    if (auto *check = mStack.tlsPeerCheck()) {
+        check->forget(mExpectedTlsHost);
+        check->removeListener(this);
+    }
     Stack::destroyHandle(mHandle);
+}
+
+void Registration::onTlsRefused(const std::string &host, const std::string &reason) {
+    const std::string hopUri = mTarget.route.empty() ? mTarget.registrar : mTarget.route;
+    const auto hop = address::AddressImpl::parse(hopUri);
+    if (!mAwaitingAnswer || mUnregistering || !hop || hopTransport(hopUri) != TransportType::Tls ||
+        !su_casematch(hop->getDomain().c_str(), host.c_str()))
+        return;
+    mAwaitingAnswer = false;
+    // The request waits in its handle for a connection that will not come: drop it.
+    renewHandle();
+    mObserver->onRegisterAnswer(503, "TLS handshake refused: " + reason, false, 0);
 }
 
 void Registration::ensureHandle() {
@@ -77,6 +96,14 @@ void Registration::registerTo(const RegistrationTarget &target) {
     }
     mTarget = target;
     mUnregistering = false;
+    if (auto *check = mStack.tlsPeerCheck()) {
+        // The registrar's certificate must name the host we send to.
+        const std::string hopUri = mTarget.route.empty() ? mTarget.registrar : mTarget.route;
+        const auto hop = address::AddressImpl::parse(hopUri);
+        check->forget(mExpectedTlsHost);
+        mExpectedTlsHost = hop && hopTransport(hopUri) == TransportType::Tls ? hop->getDomain() : std::string();
+        check->expect(mExpectedTlsHost);
+    }
     if (mChallengeUnanswered)
         renewHandle();
     ensureHandle();
@@ -85,6 +112,7 @@ void Registration::registerTo(const RegistrationTarget &target) {
 
 void Registration::send() {
     mChallengeUnanswered = false;
+    mAwaitingAnswer = true;
     const std::string expires = std::to_string(mTarget.expires);
     const std::string route = mTarget.route.empty() ? std::string() : routeHeader(mTarget.route);
     // sofia-sip's own authenticator knows MD5 with clear passwords only: the answer is ours.
@@ -249,6 +277,8 @@ void Registration::onNuaEvent(nua_event_t event, int status, const char *phrase,
     log(LogLevel::Debug, "sip", std::string(nua_event_name(event)) + " " + std::to_string(status) + " " + reason);
     if (sip && sip->sip_call_id && sip->sip_call_id->i_id)
         mCallId = sip->sip_call_id->i_id;
+    if ((event == nua_r_register || event == nua_r_unregister) && status >= 200)
+        mAwaitingAnswer = false;
     if (event == nua_r_register) {
         if (status < 200)
             return;

@@ -11,6 +11,7 @@
 namespace parlovox::sip {
 
 class ResolverCache;
+class TlsPeerCheck;
 
 // Receives the nua events of the handles it created. Events arrive inside Stack::step().
 class HandleOwner {
@@ -75,6 +76,8 @@ public:
     // Where the transports listen, for Contact headers: UDP and TCP share sipPort(); 0 when off.
     int sipPort() const { return mSipPort; }
     int tlsPort() const { return mTlsPort; }
+    // Tells who wants to know when a TLS server was refused; null when TLS is off.
+    TlsPeerCheck *tlsPeerCheck() const { return mTlsPeerCheck.get(); }
     // Our address as seen by host: the bound address, or the one the route to host leaves from.
     std::string localAddressFor(const std::string &host) const;
 
@@ -92,6 +95,7 @@ private:
     int mTlsPort = 0;
     std::string mTlsFolder;
     std::unique_ptr<ResolverCache> mResolverCache;
+    std::unique_ptr<TlsPeerCheck> mTlsPeerCheck;
     IncomingHandler mIncoming;
     MessageHandler mMessages;
 };

@@ -12,6 +12,7 @@ struct RefusedCertificate {
     const char *name;
     bool otherCa;                 // the core trusts a CA that did not sign the registrar's certificate
     const char *certificateNames; // what the registrar's certificate names
+    const char *reason;           // in the failed registration's message
 };
 
 class TlsRegistrarRefused : public RegistrationFixture, public ::testing::WithParamInterface<RefusedCertificate> {};
@@ -20,7 +21,8 @@ TEST_P(TlsRegistrarRefused, certificateThatDoesNotProveTheRegistrarFailsTheRegis
     auto ca = std::make_shared<testpeers::TestCa>(folder.file("ca"));
     kamailio = std::make_unique<testpeers::Kamailio>(
         tlsOptions(ca, issueServerCertificate(*ca, folder.file("ca"), "registrar", GetParam().certificateNames)));
-    startCore();
+    // A refused handshake is reported at once, long before the transaction would time out.
+    startCore("transaction_timeout_ms=30000\n");
     if (GetParam().otherCa) {
         testpeers::TestCa stranger(folder.file("stranger"));
         core->setRootCa(stranger.caCertificate().string());
@@ -28,14 +30,47 @@ TEST_P(TlsRegistrarRefused, certificateThatDoesNotProveTheRegistrarFailsTheRegis
         core->start();
     }
     auto account = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Tls));
-    ASSERT_TRUE(waitForState(account, RegistrationState::Failed)) << describe();
-    EXPECT_NE(account->getError(), Reason::None);
+    ASSERT_TRUE(waitForState(account, RegistrationState::Failed, std::chrono::seconds(5))) << describe();
+    EXPECT_EQ(account->getError(), Reason::IOError);
     EXPECT_FALSE(listener->saw(RegistrationState::Ok));
+    EXPECT_NE(listener->registrations.back().message.find("TLS handshake refused: "), std::string::npos)
+        << listener->registrations.back().message;
+    EXPECT_NE(listener->registrations.back().message.find(GetParam().reason), std::string::npos)
+        << listener->registrations.back().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Certificates, TlsRegistrarRefused,
-                         ::testing::Values(RefusedCertificate{"fromAnotherCa", true, "DNS:127.0.0.1,IP:127.0.0.1"},
-                                           RefusedCertificate{"forAnotherHost", false, "DNS:elsewhere.test"}),
+                         ::testing::Values(RefusedCertificate{"fromAnotherCa", true, "DNS:127.0.0.1,IP:127.0.0.1",
+                                                              "self-signed certificate in certificate chain"},
+                                           RefusedCertificate{"forAnotherHost", false, "DNS:elsewhere.test",
+                                                              "certificate does not name 127.0.0.1"},
+                                           RefusedCertificate{"forAnotherAddress", false, "IP:127.0.0.2",
+                                                              "certificate does not name 127.0.0.1"},
+                                           RefusedCertificate{"addressAsUri", false, "URI:sip:127.0.0.2",
+                                                              "certificate does not name 127.0.0.1"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct ProvingCertificate {
+    const char *name;
+    const char *certificateNames;
+};
+
+class TlsRegistrarProved : public RegistrationFixture, public ::testing::WithParamInterface<ProvingCertificate> {};
+
+// A registrar reached by its IP address proves it with an IP subjectAltName, as RFC 5280 writes addresses.
+TEST_P(TlsRegistrarProved, certificateThatNamesTheRegistrarRegisters) {
+    auto ca = std::make_shared<testpeers::TestCa>(folder.file("ca"));
+    kamailio = std::make_unique<testpeers::Kamailio>(
+        tlsOptions(ca, issueServerCertificate(*ca, folder.file("ca"), "registrar", GetParam().certificateNames)));
+    startCore();
+    auto account = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Tls));
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << listener->registrations.back().message << describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Certificates, TlsRegistrarProved,
+                         ::testing::Values(ProvingCertificate{"ipAddressOnly", "IP:127.0.0.1"},
+                                           ProvingCertificate{"addressAmongNames", "DNS:elsewhere.test,IP:127.0.0.1"},
+                                           ProvingCertificate{"sipUri", "URI:sip:127.0.0.1"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RegistrationFixture, missingRootCaFileFallsBackToTheSystemBundleAndStillVerifies) {
