@@ -13,6 +13,7 @@ struct RefusedCertificate {
     bool otherCa;                 // the core trusts a CA that did not sign the registrar's certificate
     const char *certificateNames; // what the registrar's certificate names
     const char *reason;           // in the failed registration's message
+    bool expired = false;
 };
 
 class TlsRegistrarRefused : public RegistrationFixture, public ::testing::WithParamInterface<RefusedCertificate> {};
@@ -20,7 +21,8 @@ class TlsRegistrarRefused : public RegistrationFixture, public ::testing::WithPa
 TEST_P(TlsRegistrarRefused, certificateThatDoesNotProveTheRegistrarFailsTheRegistration) {
     auto ca = std::make_shared<testpeers::TestCa>(folder.file("ca"));
     kamailio = std::make_unique<testpeers::Kamailio>(
-        tlsOptions(ca, issueServerCertificate(*ca, folder.file("ca"), "registrar", GetParam().certificateNames)));
+        tlsOptions(ca, issueServerCertificate(*ca, folder.file("ca"), "registrar", GetParam().certificateNames,
+                                              GetParam().expired)));
     // A refused handshake is reported at once, long before the transaction would time out.
     startCore("transaction_timeout_ms=30000\n");
     if (GetParam().otherCa) {
@@ -39,16 +41,16 @@ TEST_P(TlsRegistrarRefused, certificateThatDoesNotProveTheRegistrarFailsTheRegis
         << listener->registrations.back().message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Certificates, TlsRegistrarRefused,
-                         ::testing::Values(RefusedCertificate{"fromAnotherCa", true, "DNS:127.0.0.1,IP:127.0.0.1",
-                                                              "self-signed certificate in certificate chain"},
-                                           RefusedCertificate{"forAnotherHost", false, "DNS:elsewhere.test",
-                                                              "certificate does not name 127.0.0.1"},
-                                           RefusedCertificate{"forAnotherAddress", false, "IP:127.0.0.2",
-                                                              "certificate does not name 127.0.0.1"},
-                                           RefusedCertificate{"addressAsUri", false, "URI:sip:127.0.0.2",
-                                                              "certificate does not name 127.0.0.1"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Certificates, TlsRegistrarRefused,
+    ::testing::Values(
+        RefusedCertificate{"fromAnotherCa", true, "DNS:127.0.0.1,IP:127.0.0.1",
+                           "self-signed certificate in certificate chain"},
+        RefusedCertificate{"forAnotherHost", false, "DNS:elsewhere.test", "certificate does not name 127.0.0.1"},
+        RefusedCertificate{"forAnotherAddress", false, "IP:127.0.0.2", "certificate does not name 127.0.0.1"},
+        RefusedCertificate{"addressAsUri", false, "URI:sip:127.0.0.2", "certificate does not name 127.0.0.1"},
+        RefusedCertificate{"expired", false, "IP:127.0.0.1", "certificate has expired", true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct ProvingCertificate {
     const char *name;
