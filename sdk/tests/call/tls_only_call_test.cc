@@ -6,8 +6,10 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
 #include <parlovox/factory.hh>
 
+#include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
 #include <testpeers/sipp.hh>
 #include <testpeers/test_ca.hh>
@@ -70,6 +72,67 @@ TEST(TlsOnlyCall, answerNamesTheTlsPortAndTransportInItsContact) {
     ASSERT_TRUE(std::regex_search(result.actions, port, std::regex("contact port ([0-9]+)"))) << result.describe();
     EXPECT_EQ(port[1].str(), std::to_string(tlsPort));
     EXPECT_TRUE(recorder->saw(Call::State::StreamsRunning));
+    core->stop();
+}
+
+// Calling out through a registrar over TLS, the INVITE's Contact names where the callee's ACK and BYE reach us.
+TEST(TlsOnlyCall, outgoingInviteNamesTheTlsPortAndTransportInItsContact) {
+    TempFolder folder;
+    testpeers::Kamailio registrar({.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}}});
+    const auto calleePort = testpeers::freePort();
+    testpeers::Sipp::Options registration;
+    registration.scenario = "register.xml";
+    registration.target = registrar.address(testpeers::Transport::Udp);
+    registration.service = "bob";
+    registration.authUser = "bob";
+    registration.authPassword = "bob-secret-2";
+    registration.keys = {{"domain", registrar.domain()}, {"expires", "300"}};
+    registration.localPort = calleePort;
+    const auto registered = testpeers::Sipp::run(registration);
+    ASSERT_TRUE(registered.success) << registered.describe();
+
+    testpeers::Sipp::Options answering;
+    answering.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/call/sipp/tls_only_callee.xml";
+    answering.service = "bob";
+    answering.localPort = calleePort;
+    answering.timeout = 15s;
+    answering.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    testpeers::Sipp callee(answering);
+    ASSERT_TRUE(callee.waitListening(5s));
+
+    const int tlsPort = testpeers::freePort();
+    auto core = makeCore(folder, "sip_udp_port=-1\nsip_tcp_port=-1\nsip_tls_port=" + std::to_string(tlsPort) +
+                                     "\n[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n");
+    ASSERT_TRUE(core);
+    core->setRootCa(registrar.ca()->caCertificate().string());
+    auto recorder = std::make_shared<CallEventRecorder>();
+    core->addListener(recorder);
+    ASSERT_EQ(core->start(), 0);
+    core->addAuthInfo(Factory::get()->createAuthInfo("alice", "", "alice-secret-1", "", "", registrar.domain()));
+    auto params = core->createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@" + registrar.domain()));
+    params->setServerAddress(Factory::get()->createAddress(registrar.proxyUri(testpeers::Transport::Tls)));
+    auto account = core->createAccount(params);
+    ASSERT_EQ(core->addAccount(account), 0);
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return account->getState() == RegistrationState::Ok; }, 8s))
+        << registrar.log();
+
+    auto call = core->inviteAddressWithParams(Factory::get()->createAddress("sip:bob@" + registrar.domain()),
+                                              core->createCallParams(nullptr));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return call->getState() == Call::State::StreamsRunning; }, 8s))
+        << describe(recorder->states) << callee.wait().describe();
+    EXPECT_EQ(call->terminate(), 0);
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return call->getState() == Call::State::Released; }, 8s))
+        << describe(recorder->states);
+    const auto result = callee.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    std::smatch port;
+    ASSERT_TRUE(std::regex_search(result.actions, port, std::regex("contact port ([0-9]+)"))) << result.describe();
+    EXPECT_EQ(port[1].str(), std::to_string(tlsPort));
     core->stop();
 }
 
