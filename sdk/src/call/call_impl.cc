@@ -25,6 +25,7 @@
 #include "logging/log.hh"
 #include "media/srtp_session.hh"
 #include "sip/contact.hh"
+#include "sip/tls_peer_check.hh"
 
 namespace parlovox::call {
 
@@ -478,6 +479,8 @@ bool CallImpl::start(const std::shared_ptr<const Address> &requestUri) {
         return false;
     }
     mMediaAddress = stack->localAddressFor(nextHop);
+    if (auto *check = stack->tlsPeerCheck())
+        mTlsExpectation = check->expect(nextHop);
     const bool bound = openStream();
     std::string user = mLocal ? mLocal->getUsername() : std::string();
     mContact = "<" + sip::contactUri(*stack, user, stack->localAddressFor(nextHop), transport) + ">";

@@ -56,10 +56,8 @@ Registration::Registration(Stack &stack, RegistrationObserver &observer) : mStac
 }
 
 Registration::~Registration() {
-    if (auto *check = mStack.tlsPeerCheck()) {
-        check->forget(mExpectedTlsHost);
+    if (auto *check = mStack.tlsPeerCheck())
         check->removeListener(this);
-    }
     Stack::destroyHandle(mHandle);
 }
 
@@ -98,11 +96,8 @@ void Registration::registerTo(const RegistrationTarget &target) {
     mUnregistering = false;
     if (auto *check = mStack.tlsPeerCheck()) {
         // The registrar's certificate must name the host we send to.
-        const std::string hopUri = mTarget.route.empty() ? mTarget.registrar : mTarget.route;
-        const auto hop = address::AddressImpl::parse(hopUri);
-        check->forget(mExpectedTlsHost);
-        mExpectedTlsHost = hop && hopTransport(hopUri) == TransportType::Tls ? hop->getDomain() : std::string();
-        check->expect(mExpectedTlsHost);
+        const auto hop = address::AddressImpl::parse(mTarget.route.empty() ? mTarget.registrar : mTarget.route);
+        mTlsExpectation = check->expect(hop ? hop->getDomain() : std::string());
     }
     if (mChallengeUnanswered)
         renewHandle();

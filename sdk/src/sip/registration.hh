@@ -108,8 +108,8 @@ private:
     bool mChallengeUnanswered = false;
     // A REGISTER or un-REGISTER is out and its final answer has not come.
     bool mAwaitingAnswer = false;
-    // The TLS next hop announced to the peer check.
-    std::string mExpectedTlsHost;
+    // The next hop, announced to the TLS peer check.
+    TlsExpectation mTlsExpectation;
     std::optional<DigestCredentials> mCredentials;
     bool mBearerChallenged = false;
     std::optional<std::string> mBearerToken;

@@ -139,19 +139,13 @@ TlsPeerCheck::TlsPeerCheck(su_root_t *root, sres_cache *resolverCache)
     install();
 }
 
-void TlsPeerCheck::expect(const std::string &host) {
-    if (!host.empty())
-        mExpected.push_back(host);
-}
-
-void TlsPeerCheck::forget(const std::string &host) {
-    if (const auto found = std::find(mExpected.begin(), mExpected.end(), host); found != mExpected.end())
-        mExpected.erase(found);
+TlsExpectation TlsPeerCheck::expect(const std::string &host) {
+    return host.empty() ? TlsExpectation() : TlsExpectation(mExpected, host);
 }
 
 std::vector<std::string> TlsPeerCheck::hostsAt(const std::string &address) const {
     std::vector<std::string> hosts;
-    for (const auto &host : mExpected)
+    for (const auto &host : *mExpected)
         if (std::find(hosts.begin(), hosts.end(), host) == hosts.end() &&
             (isAddress(host) ? sameAddress(host, address) : reaches(host, address)))
             hosts.push_back(host);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <sofia-sip/su_wait.h>
+
+#include "sip/tls_expectation.hh"
 
 struct sres_cache;
 
@@ -44,9 +47,8 @@ public:
     void addListener(TlsRefusalListener *listener);
     void removeListener(TlsRefusalListener *listener);
 
-    // A host (name or address) requests go to over TLS, for as long as it is expected (counted).
-    void expect(const std::string &host);
-    void forget(const std::string &host);
+    // A host (name or address) requests go to over TLS, expected for as long as the result lives.
+    TlsExpectation expect(const std::string &host);
 
     // Called from the verification of a handshake of ours: the hosts expected at address.
     std::vector<std::string> hostsAt(const std::string &address) const;
@@ -59,7 +61,7 @@ private:
 
     su_timer_t *mTimer = nullptr;
     sres_cache *mResolverCache = nullptr;
-    std::vector<std::string> mExpected;
+    std::shared_ptr<std::vector<std::string>> mExpected = std::make_shared<std::vector<std::string>>();
     std::vector<TlsRefusalListener *> mListeners;
     std::vector<std::pair<std::string, std::string>> mPending;
 };

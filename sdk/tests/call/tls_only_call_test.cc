@@ -75,8 +75,13 @@ TEST(TlsOnlyCall, answerNamesTheTlsPortAndTransportInItsContact) {
     core->stop();
 }
 
-// Calling out through a registrar over TLS, the INVITE's Contact names where the callee's ACK and BYE reach us.
-TEST(TlsOnlyCall, outgoingInviteNamesTheTlsPortAndTransportInItsContact) {
+class TlsOnlyOutgoingCall : public ::testing::TestWithParam<bool> {};
+
+// Calling out over TLS, through the account's registrar or straight to a proxy by its address, the INVITE's
+// Contact names where the callee's ACK and BYE reach us, and the proxy's certificate is checked against the host
+// the call goes to.
+TEST_P(TlsOnlyOutgoingCall, inviteNamesTheTlsPortAndTransportInItsContact) {
+    const bool throughRegistrar = GetParam();
     TempFolder folder;
     testpeers::Kamailio registrar({.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}}});
     const auto calleePort = testpeers::freePort();
@@ -111,15 +116,22 @@ TEST(TlsOnlyCall, outgoingInviteNamesTheTlsPortAndTransportInItsContact) {
     core->addAuthInfo(Factory::get()->createAuthInfo("alice", "", "alice-secret-1", "", "", registrar.domain()));
     auto params = core->createAccountParams();
     params->setIdentityAddress(Factory::get()->createAddress("sip:alice@" + registrar.domain()));
-    params->setServerAddress(Factory::get()->createAddress(registrar.proxyUri(testpeers::Transport::Tls)));
+    if (throughRegistrar)
+        params->setServerAddress(Factory::get()->createAddress(registrar.proxyUri(testpeers::Transport::Tls)));
+    else
+        params->enableRegister(false);
     auto account = core->createAccount(params);
     ASSERT_EQ(core->addAccount(account), 0);
-    ASSERT_TRUE(iterateUntil(
-        core, [&] { return account->getState() == RegistrationState::Ok; }, 8s))
-        << registrar.log();
+    if (throughRegistrar) {
+        ASSERT_TRUE(iterateUntil(
+            core, [&] { return account->getState() == RegistrationState::Ok; }, 8s))
+            << registrar.log();
+    }
 
-    auto call = core->inviteAddressWithParams(Factory::get()->createAddress("sip:bob@" + registrar.domain()),
-                                              core->createCallParams(nullptr));
+    const std::string bob = throughRegistrar
+                                ? "sip:bob@" + registrar.domain()
+                                : "sip:bob@" + registrar.address(testpeers::Transport::Tls) + ";transport=tls";
+    auto call = core->inviteAddressWithParams(Factory::get()->createAddress(bob), core->createCallParams(nullptr));
     ASSERT_TRUE(call);
     ASSERT_TRUE(iterateUntil(
         core, [&] { return call->getState() == Call::State::StreamsRunning; }, 8s))
@@ -135,6 +147,9 @@ TEST(TlsOnlyCall, outgoingInviteNamesTheTlsPortAndTransportInItsContact) {
     EXPECT_EQ(port[1].str(), std::to_string(tlsPort));
     core->stop();
 }
+
+INSTANTIATE_TEST_SUITE_P(Routes, TlsOnlyOutgoingCall, ::testing::Values(true, false),
+                         [](const auto &info) { return info.param ? "throughRegistrar" : "straightToProxy"; });
 
 } // namespace
 } // namespace parlovox::test
