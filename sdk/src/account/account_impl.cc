@@ -17,6 +17,7 @@
 #include "presence/account_presence.hh"
 #include "sip/stack.hh"
 #include "sip/status_reason.hh"
+#include "sip/tls_peer_check.hh"
 
 namespace parlovox {
 Account::~Account() = default;
@@ -87,6 +88,8 @@ int AccountImpl::setParams(std::shared_ptr<const AccountParams> params) {
     mParams = copy;
     if (!mAdded || !mHost)
         return 0;
+    if (targetChanged)
+        expectNextHop();
     mHost->persistAccount(*this);
     if (!reRegister)
         updatePresence();
@@ -193,6 +196,7 @@ void AccountImpl::stackStarted() {
     if (!stack)
         return;
     mRegistration = std::make_unique<sip::Registration>(*stack, *observer());
+    expectNextHop();
     startPresence();
     if (mAdded && mParams->registerEnabled())
         startRegistration(false);
@@ -205,6 +209,15 @@ void AccountImpl::stackStopping() {
     mPendingChallenge.reset();
     mPresence.reset();
     mRegistration.reset();
+    mNextHop = {};
+}
+
+void AccountImpl::expectNextHop() {
+    auto *check = mHost && mHost->sipStack() ? mHost->sipStack()->tlsPeerCheck() : nullptr;
+    const auto where = target();
+    const auto hop =
+        where ? address::AddressImpl::parse(where->route.empty() ? where->registrar : where->route) : nullptr;
+    mNextHop = check && hop ? check->expect(hop->getDomain()) : sip::TlsExpectation();
 }
 
 bool AccountImpl::unregister() {

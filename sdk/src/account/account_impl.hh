@@ -11,6 +11,7 @@
 #include "account/account_host.hh"
 #include "core/listener_list.hh"
 #include "sip/registration.hh"
+#include "sip/tls_expectation.hh"
 
 namespace parlovox::presence {
 class AccountPresence;
@@ -89,6 +90,9 @@ private:
     void fail(Reason reason, const std::string &message, bool retry);
     void setState(RegistrationState state, const std::string &message);
     void cancelTimers();
+    // Announces the account's next hop (route or server) to the TLS peer check: chat, presence and calls go
+    // there too, registered or not.
+    void expectNextHop();
     // Presence and message waiting (defined in presence/account_hooks.cc).
     void startPresence();
     void updatePresence();
@@ -102,6 +106,7 @@ private:
     sip::RegistrationObserver *observer() { return this; }
 
     std::unique_ptr<sip::Registration> mRegistration;
+    sip::TlsExpectation mNextHop;
     // Bindings of an earlier identity or server, kept until their un-REGISTER is answered.
     std::vector<std::unique_ptr<sip::Registration>> mFarewells;
 

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <parlovox/chat_message.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/conference_params.hh>
+
 #include <testpeers/kamailio.hh>
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
 #include <testpeers/test_ca.hh>
 
 #include "account/registration_fixture.hh"
@@ -85,6 +91,50 @@ TEST_F(RegistrationFixture, missingRootCaFileFallsBackToTheSystemBundleAndStillV
     core->start();
     auto account = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Tls));
     ASSERT_TRUE(waitForState(account, RegistrationState::Failed)) << describe();
+}
+
+// An account that does not register still sends through its server over TLS, whose certificate then proves the
+// host the account names.
+TEST_F(RegistrationFixture, unregisteredAccountSendsThroughItsTlsServer) {
+    auto ca = std::make_shared<testpeers::TestCa>(folder.file("ca"));
+    kamailio = std::make_unique<testpeers::Kamailio>(
+        tlsOptions(ca, issueServerCertificate(*ca, folder.file("ca"), "registrar", "IP:127.0.0.1")));
+    const auto bobPort = testpeers::freePort();
+    testpeers::Sipp::Options registration;
+    registration.scenario = "register.xml";
+    registration.target = kamailio->address(testpeers::Transport::Udp);
+    registration.service = "bob";
+    registration.authUser = "bob";
+    registration.authPassword = "bob-secret-2";
+    registration.keys = {{"domain", kamailio->domain()}, {"expires", "300"}};
+    registration.localPort = bobPort;
+    const auto registered = testpeers::Sipp::run(registration);
+    ASSERT_TRUE(registered.success) << registered.describe();
+    testpeers::Sipp::Options receiving;
+    receiving.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/account/message_receiver.xml";
+    receiving.service = "bob";
+    receiving.localPort = bobPort;
+    testpeers::Sipp bob(receiving);
+    ASSERT_TRUE(bob.waitListening(std::chrono::seconds(5)));
+
+    startCore("sip_udp_port=-1\n");
+    core->addAuthInfo(Factory::get()->createAuthInfo("alice", "", "alice-secret-1", "", "", kamailio->domain()));
+    auto params = core->createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@" + kamailio->domain()));
+    params->setServerAddress(Factory::get()->createAddress(serverUri(testpeers::Transport::Tls)));
+    params->enableRegister(false);
+    ASSERT_EQ(core->addAccount(core->createAccount(params)), 0);
+
+    auto roomParams = core->createConferenceParams(nullptr);
+    roomParams->enableChat(true);
+    const auto room =
+        core->createChatRoom(roomParams, {Factory::get()->createAddress("sip:bob@" + kamailio->domain())});
+    ASSERT_TRUE(room);
+    const auto hello = room->createMessageFromUtf8("hello over TLS");
+    hello->send();
+    ASSERT_TRUE(iterateUntil(core, [&] { return hello->getState() == ChatMessage::State::Delivered; }))
+        << describe() << bob.wait().describe();
+    EXPECT_TRUE(bob.wait().success);
 }
 
 } // namespace
