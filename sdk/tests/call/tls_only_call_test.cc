@@ -145,6 +145,8 @@ TEST_P(TlsOnlyOutgoingCall, inviteNamesTheTlsPortAndTransportInItsContact) {
     std::smatch port;
     ASSERT_TRUE(std::regex_search(result.actions, port, std::regex("contact port ([0-9]+)"))) << result.describe();
     EXPECT_EQ(port[1].str(), std::to_string(tlsPort));
+    ASSERT_TRUE(std::regex_search(result.actions, port, std::regex("via port ([0-9]+)"))) << result.describe();
+    EXPECT_EQ(port[1].str(), std::to_string(tlsPort));
     core->stop();
 }
 
