@@ -91,9 +91,13 @@ int verifyPeer(int ok, X509_STORE_CTX *store) {
         return ok;
     const std::string address = peerAddress(ssl);
     const auto hosts = check->hostsAt(address);
-    const std::string shown = hosts.empty() ? address : hosts.front();
+    // Every host expected there hears of the refusal.
+    auto refuse = [&](const std::string &reason) {
+        for (const auto &host : hosts.empty() ? std::vector<std::string>{address} : hosts)
+            check->refused(host, reason);
+    };
     if (!ok) {
-        check->refused(shown, X509_verify_cert_error_string(X509_STORE_CTX_get_error(store)));
+        refuse(X509_verify_cert_error_string(X509_STORE_CTX_get_error(store)));
         return 0;
     }
     if (X509_STORE_CTX_get_error_depth(store) != 0)
@@ -102,9 +106,9 @@ int verifyPeer(int ok, X509_STORE_CTX *store) {
     for (const auto &host : hosts)
         if (certificateNames(certificate, host))
             return 1;
+    const std::string shown = hosts.empty() ? address : hosts.front();
     X509_STORE_CTX_set_error(store, isAddress(shown) ? X509_V_ERR_IP_ADDRESS_MISMATCH : X509_V_ERR_HOSTNAME_MISMATCH);
-    check->refused(shown,
-                   hosts.empty() ? "no server was expected at " + address : "certificate does not name " + shown);
+    refuse(hosts.empty() ? "no server was expected at " + address : "certificate does not name " + shown);
     return 0;
 }
 
