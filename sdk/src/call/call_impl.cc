@@ -24,6 +24,8 @@
 #include "call/call_manager.hh"
 #include "logging/log.hh"
 #include "media/srtp_session.hh"
+#include "sip/contact.hh"
+#include "sip/tls_peer_check.hh"
 
 namespace parlovox::call {
 
@@ -484,15 +486,12 @@ bool CallImpl::start(const std::shared_ptr<const Address> &requestUri) {
         else if (const auto server = params->getServerAddress())
             mRoute = server->asStringUriOnly();
     }
-    std::string transport;
+    TransportType transport = sip::hopTransport(mRequestUri);
     if (!mRoute.empty()) {
         if (const auto hop = address::AddressImpl::parse(mRoute)) {
             nextHop = hop->getDomain();
-            if (hop->getTransport() == TransportType::Tcp)
-                transport = ";transport=tcp";
+            transport = sip::hopTransport(mRoute);
         }
-    } else if (requestUri->getTransport() == TransportType::Tcp) {
-        transport = ";transport=tcp";
     }
     createLog(sip::makeCnonce() + "@parlovox");
     if (!stack) {
@@ -501,10 +500,11 @@ bool CallImpl::start(const std::shared_ptr<const Address> &requestUri) {
         return false;
     }
     mMediaAddress = stack->localAddressFor(nextHop);
+    if (auto *check = stack->tlsPeerCheck())
+        mTlsExpectation = check->expect(nextHop);
     const bool bound = openStream();
     std::string user = mLocal ? mLocal->getUsername() : std::string();
-    mContact = "<sip:" + (user.empty() ? std::string() : user + "@") + stack->localAddressFor(nextHop) + ":" +
-               std::to_string(stack->sipPort()) + transport + ">";
+    mContact = "<" + sip::contactUri(*stack, user, stack->localAddressFor(nextHop), transport) + ">";
     mHandle = stack->createHandle(this, mCallId);
     setState(State::OutgoingInit, "Starting outgoing call");
     if (!bound) {
@@ -692,8 +692,7 @@ void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     mMediaAddress = stack->localAddressFor(peerHost);
     const bool bound = openStream();
     std::string user = mLocal ? mLocal->getUsername() : std::string();
-    mContact = "<sip:" + (user.empty() ? std::string() : user + "@") + mMediaAddress + ":" +
-               std::to_string(stack->sipPort()) + ">";
+    mContact = "<" + sip::contactUri(*stack, user, mMediaAddress, sip::arrivalTransport(sip)) + ">";
     createLog(callId);
     if (mRemoteOffered)
         mAgreement = chooseFromOffer(*mRemoteSdp->audio, mOffered);

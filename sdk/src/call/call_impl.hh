@@ -15,6 +15,7 @@
 #include "media/audio_stream.hh"
 #include "sip/digest.hh"
 #include "sip/stack.hh"
+#include "sip/tls_expectation.hh"
 #include "storage/call_log_store.hh"
 
 namespace parlovox::call {
@@ -190,6 +191,8 @@ private:
     std::optional<sip::DigestChallenge> mChallenge;
 
     std::unique_ptr<media::AudioStream> mStream;
+    // The next hop of an outgoing call, whose TLS certificate must name it.
+    sip::TlsExpectation mTlsExpectation;
     std::string mMediaAddress;
     std::uint64_t mSdpSession = 0;
     std::uint64_t mSdpVersion = 0;
