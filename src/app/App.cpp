@@ -568,7 +568,9 @@ void App::onReceivedCommand(quint32 instanceId, const QByteArray &message) {
         qInfo().noquote() << log().arg("Check with CliModel for commands");
         mCliModelConnection->invokeToModel([]() { CliModel::getInstance()->runNextCommand(); });
     } else {
-        qInfo().noquote() << log().arg(QStringLiteral("Received command from other application: `%1`.").arg(text));
+        // Anyone of this user may write to the channel: its text is not copied into the logs.
+        qInfo().noquote() << log().arg(
+            QStringLiteral("Received command from other application (%1 bytes).").arg(message.size()));
         mCliModelConnection->invokeToModel([text]() { CliModel::getInstance()->executeCommand(text); });
     }
 }
@@ -577,7 +579,7 @@ void App::useFetchConfig(const QString &address) {
     if (!mCliModelConnection)
         return;
     const QString text = QStringLiteral("fetch-config=") + address;
-    qInfo().noquote() << log().arg(QStringLiteral("Received command from other application: `%1`.").arg(text));
+    qInfo().noquote() << log().arg("Received fetch-config command from the interface.");
     mCliModelConnection->invokeToModel(
         [text]() { CliModel::getInstance()->executeCommand(text, CliModel::Origin::Interface); });
 }

@@ -76,8 +76,9 @@ QStringList SingleApplication::extraKeyData() const {
 }
 
 bool SingleApplication::sendToPrimary(const QByteArray &message, int timeout, SendMode mode) {
-    // An empty body would put no byte on the wire and so never be acknowledged.
-    if (isPrimaryInstance() || message.isEmpty())
+    // An empty body would put no byte on the wire and so never be acknowledged; the primary refuses an
+    // oversized one.
+    if (isPrimaryInstance() || message.isEmpty() || message.size() > SingleApplicationPrivate::MaxMessageLength)
         return false;
     if (!d->openChannel(timeout, ConnectionKind::MessageSender))
         return false;

@@ -392,7 +392,7 @@ bool SingleApplicationPrivate::frameComplete(QLocalSocket *socket) const {
 void SingleApplicationPrivate::readInitBody(QLocalSocket *socket) {
     if (!frameComplete(socket))
         return;
-    const QByteArray body = socket->readAll();
+    const QByteArray body = socket->read(connections.value(socket).frameLength);
     QDataStream in(body);
     in.setVersion(StreamVersion);
     QByteArray name;
@@ -419,7 +419,8 @@ void SingleApplicationPrivate::readInitBody(QLocalSocket *socket) {
 void SingleApplicationPrivate::slotDataAvailable(QLocalSocket *socket, quint32 instanceId) {
     if (!frameComplete(socket))
         return;
-    const QByteArray message = socket->readAll();
+    // What follows the announced length is the next frame's header, never more of this message.
+    const QByteArray message = socket->read(connections.value(socket).frameLength);
     sendAck(socket);
     connections[socket].stage = PeerStage::AwaitHeader;
     emit q->receivedMessage(instanceId, message);

@@ -40,8 +40,8 @@ class SingleApplicationPrivate : public QObject {
     Q_OBJECT
 
 public:
-    // No single command comes near this; a peer announcing more is not one of ours.
-    static constexpr qint64 MaxMessageLength = 1024 * 1024;
+    // No command or link comes near this; a peer announcing more is not one of ours.
+    static constexpr qint64 MaxMessageLength = 64 * 1024;
 
     SingleApplicationPrivate(SingleApplication *application, SingleApplication::Options options,
                              const QString &extraKeyData, const QString &userName);

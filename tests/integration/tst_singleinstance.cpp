@@ -54,8 +54,9 @@ public:
     QByteArray mOutput;
 };
 
+// The primary logs how long a command is, never its text.
 QByteArray receivedLine(const QString &command) {
-    return QStringLiteral("Received command from other application: `%1`.").arg(command).toUtf8();
+    return QStringLiteral("Received command from other application (%1 bytes).").arg(command.toUtf8().size()).toUtf8();
 }
 } // namespace
 
@@ -132,6 +133,19 @@ private slots:
             position = primary.mOutput.indexOf(receivedLine(command), position) + 1;
         }
         QCOMPARE(primary.mProcess.state(), QProcess::Running);
+    }
+
+    // Any process of the user can write to the channel: what it writes is not copied into the logs.
+    void commandTextStaysOutOfTheLog() {
+        Program primary(environment());
+        startPrimary(primary);
+        const auto before = primary.mark();
+        const QString text = QStringLiteral("http://marker-7f3a.invalid/\n[Main] forged line");
+        Program second(environment());
+        runSecond({text}, second);
+        QVERIFY2(primary.waitFor(receivedLine(text), before), primary.mOutput.constData());
+        QVERIFY2(primary.waitFor("unsupported scheme", before), primary.mOutput.constData());
+        QVERIFY2(!primary.mOutput.contains("marker-7f3a"), primary.mOutput.constData());
     }
 
     void socketIsOwnerOnly() {

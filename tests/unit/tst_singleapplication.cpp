@@ -108,6 +108,18 @@ public:
 
     bool isOpen() const { return mSocket.state() == QLocalSocket::ConnectedState; }
 
+    // Writes without waiting for any acknowledgement, as a sender that does not follow the protocol would.
+    void push(const QByteArray &bytes) {
+        mSocket.write(bytes);
+        mSocket.flush();
+    }
+
+    // A client that has passed a valid init as a message sender.
+    bool introduce(const QString &key) {
+        const auto body = SingleApplicationPrivate::initBody(key, ConnectionKind::MessageSender, 5);
+        return connected() && send(frame(body.size())) && send(body);
+    }
+
 private:
     QLocalSocket mSocket;
 };
@@ -359,6 +371,45 @@ private slots:
         QVERIFY(!client.send(frame(0)));
         QTRY_VERIFY_WITH_TIMEOUT(!client.isOpen(), WaitMs);
         QCOMPARE(received.count(), 1);
+    }
+
+    // A message is exactly as long as its header says: bytes after it start the next frame.
+    void messageEndsAtItsAnnouncedLength() {
+        QSignalSpy received(app(), &SingleApplication::receivedMessage);
+        RawClient client(keyOf(PrimaryUser));
+        QVERIFY(client.introduce(keyOf(PrimaryUser)));
+        // Ten bytes announced, 650 KB sent at once: the rest reads as a header far beyond the bound.
+        client.push(frame(10) + QByteArray(650 * 1024, 'x'));
+        QTRY_VERIFY_WITH_TIMEOUT(!client.isOpen(), WaitMs);
+        QCOMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(1).toByteArray(), QByteArray(10, 'x'));
+    }
+
+    void messageLengthIsBounded_data() {
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<bool>("heard");
+        QTest::newRow("one byte") << qint64(1) << true;
+        QTest::newRow("at the bound") << SingleApplicationPrivate::MaxMessageLength << true;
+        QTest::newRow("one byte over") << SingleApplicationPrivate::MaxMessageLength + 1 << false;
+        QTest::newRow("a megabyte") << qint64(1024 * 1024) << false;
+    }
+
+    void messageLengthIsBounded() {
+        QFETCH(qint64, length);
+        QFETCH(bool, heard);
+        QSignalSpy received(app(), &SingleApplication::receivedMessage);
+        RawClient client(keyOf(PrimaryUser));
+        QVERIFY(client.introduce(keyOf(PrimaryUser)));
+        QCOMPARE(client.send(frame(length)), heard);
+        if (!heard) {
+            QTRY_VERIFY_WITH_TIMEOUT(!client.isOpen(), WaitMs);
+            QCOMPARE(received.count(), 0);
+            return;
+        }
+        QVERIFY(client.send(QByteArray(length, 'm')));
+        QCOMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(1).toByteArray().size(), length);
+        QVERIFY(client.isOpen());
     }
 };
 

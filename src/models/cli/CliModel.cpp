@@ -176,7 +176,7 @@ void CliModel::executeCommand(const QString &text, Origin origin) {
 // The command word is queued once, with its own value when written "name=value"; any other pair named after a
 // command is a command of its own.
 void CliModel::executeCommandLine(const QString &name, const QString &text, Origin origin) {
-    qInfo().noquote() << log().arg(QStringLiteral("Detecting cli command: `%1`…").arg(text));
+    qInfo().noquote() << log().arg(QStringLiteral("Detecting cli command: `%1`…").arg(name));
     const auto nameMatch = functionNameRegex().match(text.toLower());
     const qsizetype nameEnd = nameMatch.capturedEnd(1);
     const bool ownValue = nameEnd < text.size() && text.at(nameEnd) == '=';
@@ -202,7 +202,8 @@ void CliModel::executeLink(const QString &text) {
     } else {
         scheme = parts.first().toLower();
         if (!linkSchemes().contains(scheme)) {
-            qWarning().noquote() << QStringLiteral("Not a valid URI: `%1` Unsupported scheme: `%2`.").arg(text, scheme);
+            qWarning().noquote()
+                << QStringLiteral("Not a valid URI (%1 characters): unsupported scheme.").arg(text.size());
             return;
         }
         parts[0] = QStringLiteral("sip");
@@ -236,7 +237,7 @@ void CliModel::executeLink(const QString &text) {
         } else {
             parsed = parlovox::Factory::get()->createAddress(address.toStdString());
         }
-        qInfo().noquote() << log().arg(QStringLiteral("Detecting URI command: `%1`…").arg(text));
+        qInfo().noquote() << log().arg(QStringLiteral("Detecting URI command (%1 characters)…").arg(text.size()));
         QString method;
         if (parsed) {
             method = QString::fromStdString(parsed->getHeader("method"));
@@ -257,11 +258,11 @@ void CliModel::executeLink(const QString &text) {
         }
         method = method.toLower();
         if (method.isEmpty()) {
-            qWarning().noquote() << log().arg(QStringLiteral("There is no method set in `%1`.").arg(text));
+            qWarning().noquote() << log().arg("There is no method set in the link.");
             return;
         }
         if (!commandTable().contains(method)) {
-            qWarning().noquote() << log().arg(QStringLiteral("This command doesn't exist: `%1`.").arg(method));
+            qWarning().noquote() << log().arg("The method of the link is not a command.");
             return;
         }
         const Command &command = commandTable()[method];
@@ -280,14 +281,13 @@ void CliModel::executeLink(const QString &text) {
 
 void CliModel::queueQueryCommands(const QString &query) {
     for (const auto &part : query.split('&')) {
-        qDebug().noquote() << QStringLiteral("CliModel : Detecting parameter : %1").arg(part.section('=', 0, 0));
         const Arguments pairs = parseArguments(part);
         for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
             const QString name = parseFunctionName(it.key(), true);
             if (name.isEmpty())
                 continue;
             const QString value = fromBase64(it.value());
-            qDebug() << "parsing parameters" << it.key() << it.value();
+            qDebug().noquote() << QStringLiteral("CliModel : Detecting parameter : %1").arg(name);
             addToQueue(commandTable().value(name), {{it.key(), value}}, Origin::Link);
         }
     }
@@ -295,7 +295,7 @@ void CliModel::queueQueryCommands(const QString &query) {
 
 void CliModel::executeUri(const Command &command, const QString &address, Arguments arguments) {
     const QString query = QUrl(address).query();
-    qInfo().noquote() << QStringLiteral("CliModel : execute uri : %1").arg(query);
+    qInfo().noquote() << QStringLiteral("CliModel : execute uri, query of %1 characters").arg(query.size());
     queueQueryCommands(query);
     QString target = address.section('?', 0, 0);
     if (target.startsWith("sip:"))
@@ -303,8 +303,7 @@ void CliModel::executeUri(const Command &command, const QString &address, Argume
     const QString interpreted = interpretedAddress(target);
     qInfo().noquote() << "CliModel: getting sip address " + (interpreted.isEmpty() ? "null !" : interpreted);
     if (interpreted.isEmpty()) {
-        qWarning().noquote() << "CliModel: Could not get sip address from" << arguments.value("sip-address")
-                             << "; not adding process";
+        qWarning().noquote() << "CliModel: Could not get sip address from the link; not adding process";
         return;
     }
     arguments.insert("sip-address", interpreted);
@@ -317,13 +316,13 @@ void CliModel::executeUrl(const Command &command, const QString &text) {
     QString target;
     if (parts.size() >= 2 && parts.first().contains(':'))
         target = parts.first().section(':', 1, 1);
-    qDebug().noquote() << QStringLiteral("CliModel : execute url : %1").arg(query);
+    qDebug().noquote() << QStringLiteral("CliModel : execute url, query of %1 characters").arg(query.size());
     queueQueryCommands(query);
     Arguments arguments;
     if (!target.isEmpty()) {
         const QString interpreted = interpretedAddress(target);
         if (interpreted.isEmpty()) {
-            qWarning().noquote() << "CliModel: Could not get sip address from" << QString() << "; not adding process";
+            qWarning().noquote() << "CliModel: Could not get sip address from the link; not adding process";
             return;
         }
         arguments.insert("sip-address", interpreted);
@@ -390,8 +389,7 @@ void CliModel::executeFetchConfig(Arguments arguments, Origin origin) {
     const QString address = arguments.value("fetch-config");
     // A link may only bring a configuration from a server that proves who it is.
     if (origin == Origin::Link && QUrl(address).scheme().toLower() != "https") {
-        qWarning().noquote() << log().arg(
-            QStringLiteral("Refused configuration address from a link: `%1`.").arg(address));
+        qWarning().noquote() << log().arg("Refused configuration address from a link: not https.");
         if (auto coreModel = CoreModel::getInstance())
             emit coreModel->fetchConfigFailed(
                 QCoreApplication::translate("CliModel", "fetching_config_link_not_https_error_message"));
