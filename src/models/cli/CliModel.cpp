@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <mutex>
+#include <utility>
 
 #include <parlovox/address.hh>
 #include <parlovox/core.hh>
@@ -47,8 +48,13 @@ bool isUsername(const QString &text) {
 } // namespace
 
 CliModel::CliModel() {
-    if (auto coreModel = CoreModel::getInstance(); coreModel && coreModel->thread() != thread())
+    auto coreModel = CoreModel::getInstance();
+    if (!coreModel)
+        return;
+    if (coreModel->thread() != thread())
         moveToThread(coreModel->thread());
+    // A configuration that is refused or cannot be had takes the commands waiting for it along.
+    connect(coreModel.get(), &CoreModel::fetchConfigFailed, this, &CliModel::resetCommandQueue);
 }
 
 CliModel::~CliModel() = default;
@@ -165,12 +171,20 @@ void CliModel::setCallActions(std::shared_ptr<CliCallActions> actions) {
 
 void CliModel::executeCommand(const QString &text, Origin origin) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    // Commands of an earlier text that wait for its configuration are not this text's to run.
+    const QList<QueuedCommand> earlier = std::exchange(mCommandQueue, {});
     const QString name = parseFunctionName(text, false);
-    if (!name.isEmpty()) {
+    if (!name.isEmpty())
         executeCommandLine(name, text, origin);
-        return;
+    else
+        executeLink(text);
+    if (mCommandQueue.isEmpty()) {
+        mCommandQueue = earlier;
+    } else if (!earlier.isEmpty()) {
+        // Only one configuration question can be followed up: the latest.
+        qInfo().noquote() << log().arg(
+            QStringLiteral("Dropped %1 command(s) that waited for an earlier configuration.").arg(earlier.size()));
     }
-    executeLink(text);
 }
 
 // The command word is queued once, with its own value when written "name=value"; any other pair named after a
@@ -190,7 +204,7 @@ void CliModel::executeCommandLine(const QString &name, const QString &text, Orig
             remaining.insert(it.key(), it.value());
     }
     addToQueue(commandTable().value(name), remaining, origin);
-    runNextCommand();
+    runQueue();
 }
 
 void CliModel::executeLink(const QString &text) {
@@ -276,7 +290,7 @@ void CliModel::executeLink(const QString &text) {
             executeUrl(command, text);
         }
     }
-    runNextCommand();
+    runQueue();
 }
 
 void CliModel::queueQueryCommands(const QString &query) {
@@ -343,13 +357,22 @@ void CliModel::runNextCommand() {
         qInfo().noquote() << log().arg("Queue is empty. Nothing to do.");
         return;
     }
-    qInfo().noquote() << log().arg("Processing command from queue");
-    // Taken off first: a handler may run the queue again or empty it.
-    const QueuedCommand next = mCommandQueue.takeFirst();
-    next.command.execute(next.arguments, next.model, next.origin);
+    runQueue();
+}
+
+void CliModel::runQueue() {
+    mWaitingForConfiguration = false;
+    while (!mCommandQueue.isEmpty() && !mWaitingForConfiguration) {
+        qInfo().noquote() << log().arg("Processing command from queue");
+        // Taken off first: a handler may empty the queue.
+        const QueuedCommand next = mCommandQueue.takeFirst();
+        next.command.execute(next.arguments, next.model, next.origin);
+    }
 }
 
 void CliModel::resetCommandQueue() {
+    if (!mCommandQueue.isEmpty())
+        qInfo().noquote() << log().arg(QStringLiteral("Dropped %1 waiting command(s).").arg(mCommandQueue.size()));
     mCommandQueue.clear();
 }
 
@@ -395,6 +418,7 @@ void CliModel::executeFetchConfig(Arguments arguments, Origin origin) {
                 QCoreApplication::translate("CliModel", "fetching_config_link_not_https_error_message"));
         return;
     }
+    mWaitingForConfiguration = true;
     if (isEngineReady()) {
         qInfo().noquote() << log().arg("Global state is on, use config");
         // Only what the user typed in the interface skips the question.
