@@ -80,7 +80,8 @@ constexpr auto LanguagesFolder = ":/data/languages/";
 // Where the resources keep the interface font, the emoji font and the vector emoji font.
 const QStringList FontFolders = {":/data/font/", ":/data/emoji/font/", ":/data/other/font/"};
 constexpr SingleApplication::Options InstanceOptions =
-    SingleApplication::PerUser | SingleApplication::KeyWithoutVersion | SingleApplication::KeyWithoutPath;
+    SingleApplication::PerUser | SingleApplication::KeyWithoutVersion | SingleApplication::KeyWithoutPath |
+    SingleApplication::HeadlessSecondary;
 constexpr int InstanceTimeoutMs = 1000;
 constexpr int RestartCode = 1000;
 // The colour the style calls main2_600, for the link of a new version.
@@ -138,7 +139,8 @@ void App::init() {
     if (mParser->isSet(QStringLiteral("version")))
         mParser->showVersion();
 
-    if (!mParlovoxThread->isRunning()) {
+    // A later start only hands its commands over: it has no engine to run.
+    if (isPrimaryInstance() && !mParlovoxThread->isRunning()) {
         qInfo().noquote() << log().arg("Starting Thread");
         mParlovoxThread->start(QThread::InheritPriority);
         while (!mParlovoxThread->getContextObject())
