@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QUrl>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -53,8 +54,15 @@ CliModel::CliModel() {
         return;
     if (coreModel->thread() != thread())
         moveToThread(coreModel->thread());
-    // A configuration that is refused or cannot be had takes the commands waiting for it along.
-    connect(coreModel.get(), &CoreModel::fetchConfigFailed, this, &CliModel::resetCommandQueue);
+    // A configuration that cannot be had takes the commands waiting for it along.
+    connect(coreModel.get(), &CoreModel::fetchConfigFailed, this, &CliModel::dropWaitingCommands);
+    connect(coreModel.get(), &CoreModel::requestFetchConfig, this, [this]() { ++mConfigurationsAsked; });
+    // A configuration is applied. With more than one asked for, it may not be the one the waiting commands came
+    // with.
+    connect(coreModel.get(), &CoreModel::requestRestart, this, [this]() {
+        if (std::exchange(mConfigurationsAsked, 0) > 1)
+            dropWaitingCommands();
+    });
 }
 
 CliModel::~CliModel() = default;
@@ -371,6 +379,11 @@ void CliModel::runQueue() {
 }
 
 void CliModel::resetCommandQueue() {
+    mConfigurationsAsked = std::max(0, mConfigurationsAsked - 1);
+    dropWaitingCommands();
+}
+
+void CliModel::dropWaitingCommands() {
     if (!mCommandQueue.isEmpty())
         qInfo().noquote() << log().arg(QStringLiteral("Dropped %1 waiting command(s).").arg(mCommandQueue.size()));
     mCommandQueue.clear();

@@ -67,6 +67,7 @@ public:
     void executeCommand(const QString &text, Origin origin = Origin::CommandLine);
     // Runs the commands that wait for an applied configuration.
     void runNextCommand();
+    // The user refused a configuration: its question is closed and what waited for it is dropped.
     void resetCommandQueue();
     const QList<QueuedCommand> &getCommandQueue() const;
 
@@ -91,6 +92,7 @@ private:
     void addToQueue(const Command &command, const Arguments &arguments, Origin origin);
     // Runs the queue in order until it is empty or a command waits for a configuration.
     void runQueue();
+    void dropWaitingCommands();
     void executeCommandLine(const QString &name, const QString &text, Origin origin);
     void executeLink(const QString &text);
     void queueQueryCommands(const QString &query);
@@ -114,6 +116,8 @@ private:
     QList<QueuedCommand> mCommandQueue;
     // Set by a fetch-config that handed its configuration on: what follows it waits.
     bool mWaitingForConfiguration = false;
+    // Configurations asked for and neither refused nor applied yet.
+    int mConfigurationsAsked = 0;
     std::shared_ptr<CliCallActions> mCallActions = std::make_shared<EngineCallActions>();
     QHash<int, PendingConfirmation> mPendingConfirmations;
     int mLastConfirmationId = 0;
