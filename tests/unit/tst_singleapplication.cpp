@@ -11,10 +11,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 // The guard and its channel between real processes: this test is the primary of the user "alice",
 // and starts copies of itself as the later instances (see helperMain).
@@ -260,6 +265,38 @@ private slots:
         QCOMPARE(next.exitCode, 0);
         QCOMPARE(next.role, QString("primary"));
         QVERIFY2(next.errors.contains("does not answer"), next.errors.constData());
+    }
+
+    // A primary that is busy for a while (here: stopped) while starts pile up on its channel is still the primary.
+    void busyPrimaryIsNotTakenOver() {
+        QProcess primary;
+        startHelper(primary, helperEnvironment("grace", true, {}, true));
+        QVERIFY(QTest::qWaitFor([&]() { return primary.canReadLine(); }, WaitMs));
+        QVERIFY(primary.readLine().startsWith("role=primary"));
+        QCOMPARE(::kill(pid_t(primary.processId()), SIGSTOP), 0);
+
+        // Starts that connected and wait for an answer, more than a small backlog holds.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(SingleApplicationPrivate::socketName(keyOf("grace")));
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        std::vector<int> waiting;
+        for (int i = 0; i < 100; ++i) {
+            const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            QVERIFY(descriptor >= 0);
+            waiting.push_back(descriptor);
+            (void)::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof(address));
+        }
+        const auto next = runHelper(helperEnvironment("grace", true));
+
+        for (const int descriptor : waiting)
+            ::close(descriptor);
+        ::kill(pid_t(primary.processId()), SIGCONT);
+        primary.closeWriteChannel();
+        QVERIFY(primary.waitForFinished(WaitMs));
+        QCOMPARE(next.exitCode, 0);
+        QCOMPARE(next.role, QString("secondary"));
+        QVERIFY2(!next.errors.contains("does not answer"), next.errors.constData());
     }
 
     // The process the block names is alive (its pid was reused, say), but no server of ours answers.
