@@ -81,7 +81,8 @@ constexpr auto LanguagesFolder = ":/data/languages/";
 // Where the resources keep the interface font, the emoji font and the vector emoji font.
 const QStringList FontFolders = {":/data/font/", ":/data/emoji/font/", ":/data/other/font/"};
 constexpr SingleApplication::Options InstanceOptions =
-    SingleApplication::PerUser | SingleApplication::KeyWithoutVersion | SingleApplication::KeyWithoutPath;
+    SingleApplication::PerUser | SingleApplication::KeyWithoutVersion | SingleApplication::KeyWithoutPath |
+    SingleApplication::HeadlessSecondary;
 constexpr int InstanceTimeoutMs = 1000;
 constexpr int RestartCode = 1000;
 // The colour the style calls main2_600, for the link of a new version.
@@ -139,7 +140,8 @@ void App::init() {
     if (mParser->isSet(QStringLiteral("version")))
         mParser->showVersion();
 
-    if (!mParlovoxThread->isRunning()) {
+    // A later start only hands its commands over: it has no engine to run.
+    if (isPrimaryInstance() && !mParlovoxThread->isRunning()) {
         qInfo().noquote() << log().arg("Starting Thread");
         mParlovoxThread->start(QThread::InheritPriority);
         while (!mParlovoxThread->getContextObject())
@@ -575,7 +577,9 @@ void App::onReceivedCommand(quint32 instanceId, const QByteArray &message) {
         qInfo().noquote() << log().arg("Check with CliModel for commands");
         mCliModelConnection->invokeToModel([]() { CliModel::getInstance()->runNextCommand(); });
     } else {
-        qInfo().noquote() << log().arg(QStringLiteral("Received command from other application: `%1`.").arg(text));
+        // Anyone of this user may write to the channel: its text is not copied into the logs.
+        qInfo().noquote() << log().arg(
+            QStringLiteral("Received command from other application (%1 bytes).").arg(message.size()));
         mCliModelConnection->invokeToModel([text]() { CliModel::getInstance()->executeCommand(text); });
     }
 }
@@ -584,7 +588,7 @@ void App::useFetchConfig(const QString &address) {
     if (!mCliModelConnection)
         return;
     const QString text = QStringLiteral("fetch-config=") + address;
-    qInfo().noquote() << log().arg(QStringLiteral("Received command from other application: `%1`.").arg(text));
+    qInfo().noquote() << log().arg("Received fetch-config command from the interface.");
     mCliModelConnection->invokeToModel(
         [text]() { CliModel::getInstance()->executeCommand(text, CliModel::Origin::Interface); });
 }
