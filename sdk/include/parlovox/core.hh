@@ -17,7 +17,7 @@ namespace parlovox {
 
 namespace core {
 class CoreDevices;
-}
+} // namespace core
 
 class Account;
 class AccountManagerServices;
@@ -43,6 +43,9 @@ class LdapParams;
 class MagicSearch;
 class RemoteContactDirectory;
 class NatPolicy;
+class Player;
+class Recorder;
+class RecorderParams;
 class PresenceModel;
 class PresenceNote;
 class Transports;
@@ -223,6 +226,15 @@ public:
     void setMaxSizeForAutoDownloadIncomingFiles(int size);
     // For the media C API (nuvaflux2.h): parlovox_core_get_nf_factory.
     parlovox_core *getCHandle() const;
+
+    // Players and recorders (core_players.cc). A player on the card of that id ("<driver>: <name>"), the default
+    // playback card when there is none; video is not played yet, so the other two arguments are "" and null. Never
+    // null.
+    std::shared_ptr<Player> createLocalPlayer(const std::string &soundCardName, const std::string &videoDisplayName,
+                                              void *window);
+    std::shared_ptr<RecorderParams> createRecorderParams();
+    // A recorder on the params' card, else on the current capture device; null without params.
+    std::shared_ptr<Recorder> createRecorder(std::shared_ptr<RecorderParams> params);
 
     // Chat (core_chat.cc). Only basic one-to-one rooms over SIP MESSAGE so far.
     virtual std::shared_ptr<ConferenceParams> createConferenceParams(std::shared_ptr<Conference> conference) = 0;
