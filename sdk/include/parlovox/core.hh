@@ -16,6 +16,7 @@ struct parlovox_core;
 namespace parlovox {
 
 namespace core {
+class CoreCodecs;
 class CoreDevices;
 } // namespace core
 
@@ -43,6 +44,7 @@ class LdapParams;
 class MagicSearch;
 class RemoteContactDirectory;
 class NatPolicy;
+class PayloadType;
 class Player;
 class Recorder;
 class RecorderParams;
@@ -235,6 +237,13 @@ public:
     std::shared_ptr<RecorderParams> createRecorderParams();
     // A recorder on the params' card, else on the current capture device; null without params.
     std::shared_ptr<Recorder> createRecorder(std::shared_ptr<RecorderParams> params);
+    // Codecs (core_codecs.cc), in priority order; a payload type's switch is kept in the configuration.
+    std::list<std::shared_ptr<PayloadType>> getAudioPayloadTypes() const;
+    std::list<std::shared_ptr<PayloadType>> getVideoPayloadTypes() const;
+    std::list<std::shared_ptr<PayloadType>> getTextPayloadTypes() const;
+    // Has the codec plug-ins register their codecs (see nuvaflux2.h): with a folder, its libraries are loaded
+    // first; with "", the plug-ins already in the process.
+    void reloadNfPlugins(const std::string &path);
 
     // Chat (core_chat.cc). Only basic one-to-one rooms over SIP MESSAGE so far.
     virtual std::shared_ptr<ConferenceParams> createConferenceParams(std::shared_ptr<Conference> conference) = 0;
@@ -254,7 +263,9 @@ protected:
 
 private:
     friend class core::CoreDevices;
+    friend class core::CoreCodecs;
     mutable std::shared_ptr<core::CoreDevices> mDevices;
+    mutable std::shared_ptr<core::CoreCodecs> mCodecs;
 };
 
 // Events of a core, delivered on the thread that calls Core::iterate. Every callback does nothing by default.

@@ -5,6 +5,7 @@
 #include <parlovox/call_params.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
+#include <parlovox/payload_type.hh>
 
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
@@ -14,7 +15,6 @@
 #include "call/call_impl.hh"
 #include "core/core_devices.hh"
 #include "logging/log.hh"
-#include "media/payload_types.hh"
 #include "sip/stack.hh"
 
 namespace parlovox::call {
@@ -56,7 +56,7 @@ CallManager::~CallManager() {
 
 std::vector<SdpCodec> CallManager::localCodecs() const {
     std::vector<SdpCodec> codecs;
-    for (const auto &type : media::defaultAudioPayloadTypes())
+    for (const auto &type : mHost.coreHandle()->getAudioPayloadTypes())
         if (type->enabled())
             codecs.push_back({type->getNumber(), type->getMimeType(), type->getClockRate(), type->getChannels(),
                               type->getRecvFmtp()});
