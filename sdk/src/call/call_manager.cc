@@ -104,6 +104,17 @@ std::shared_ptr<CallParams> CallManager::createParams(const std::shared_ptr<Call
     return params;
 }
 
+void CallManager::enforceMandatoryEncryption(CallParams &params) const {
+    auto &config = mHost.callConfig();
+    if (params.getMediaEncryption() != MediaEncryption::None ||
+        !config.getBool("sip", "media_encryption_mandatory", false))
+        return;
+    const int configured = config.getInt("sip", "media_encryption", 0);
+    // Links and the command line ask for None: the configured method, else SRTP, so that the call is never plain.
+    params.setMediaEncryption(configured > 0 && configured <= 3 ? static_cast<MediaEncryption>(configured)
+                                                                : MediaEncryption::SRTP);
+}
+
 void CallManager::add(const std::shared_ptr<CallImpl> &call) {
     mCalls.push_back(call);
     auto core = mHost.coreHandle();
@@ -118,6 +129,7 @@ std::shared_ptr<Call> CallManager::invite(const std::shared_ptr<const Address> &
     if (!address || address->getDomain().empty())
         return nullptr;
     auto chosen = params ? params->clone() : createParams(nullptr);
+    enforceMandatoryEncryption(*chosen);
     auto account = chosen->getAccount() ? chosen->getAccount() : mHost.callDefaultAccount();
     std::shared_ptr<const Address> local;
     if (account)
