@@ -37,10 +37,12 @@ int collect(dl_phdr_info *info, size_t, void *data) {
 std::vector<std::string> loadPluginFolder(const std::string &folder) {
     std::vector<std::string> failures;
     std::error_code error;
+    std::error_code entryError;
     std::vector<std::filesystem::path> paths;
-    for (const auto &entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file(error) && isSharedLibraryName(entry.path().filename().string()))
-            paths.push_back(entry.path());
+    // Stepped with error codes: a folder that goes away midway ends the walk instead of throwing.
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (entry->is_regular_file(entryError) && isSharedLibraryName(entry->path().filename().string()))
+            paths.push_back(entry->path());
     std::sort(paths.begin(), paths.end());
     for (const auto &path : paths)
         if (!dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
