@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/player.hh>
 #include <parlovox/recorder.hh>
@@ -117,4 +118,23 @@ TEST_F(PlayersTest, aRecorderRecordsTheCaptureDeviceIntoAFileAPlayerReads) {
     auto player = core->createLocalPlayer("Null: null", "", nullptr);
     ASSERT_EQ(player->open(voice), 0);
     EXPECT_NEAR(player->getDuration(), recorded, 100);
+}
+
+// Sounds of the core follow the file card's configuration as it is when they start, like calls do, also once the
+// cards have been listed.
+TEST_F(PlayersTest, localSoundsFollowTheFileCardConfiguredLater) {
+    ASSERT_FALSE(core->getExtendedAudioDevices().empty());
+    const std::string tones = folder.file("tones.wav");
+    core->getConfig()->setString("sound", "file_card_playback", tones);
+    core->getConfig()->setString("sound", "playback_dev_id", "File: file");
+    core->getConfig()->setString("sound", "ringer_dev_id", "File: file");
+    core->playDtmf('5', 300);
+    EXPECT_TRUE(iterateUntil(
+        core, [&] { return std::filesystem::exists(tones) && std::filesystem::file_size(tones) > 44 + 2 * 4800; }, 5s));
+
+    const std::string ring = folder.file("ring.wav");
+    core->getConfig()->setString("sound", "file_card_playback", ring);
+    core->playLocal(tone);
+    EXPECT_TRUE(iterateUntil(
+        core, [&] { return std::filesystem::exists(ring) && std::filesystem::file_size(ring) > 44 + 2 * 4800; }, 5s));
 }
