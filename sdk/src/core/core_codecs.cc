@@ -77,7 +77,10 @@ void CoreCodecs::refresh() {
     if (mAudio.empty())
         for (const auto &type : media::defaultAudioPayloadTypes())
             adopt(mAudio, type, "audio");
-    for (const auto *codec : CoreDevices::of(mCore).factory()->codecs.all()) {
+    // Plug-ins register with the media factory, which comes with the devices: none yet, no plug-in codec either.
+    if (!mCore.mDevices)
+        return;
+    for (const auto *codec : mCore.mDevices->factory()->codecs.all()) {
         auto &list = codec->media == NF_MEDIA_AUDIO ? mAudio : codec->media == NF_MEDIA_VIDEO ? mVideo : mText;
         const bool known = std::any_of(list.begin(), list.end(), [&](const auto &type) {
             return type->getMimeType() == codec->mime_type && type->getClockRate() == codec->clock_rate;
