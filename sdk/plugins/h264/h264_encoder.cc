@@ -34,12 +34,12 @@ Encoder *Encoder::create(int width, int height, int framesPerSecond, int bitRate
     context->gop_size = framesPerSecond * 10;
     context->max_b_frames = 0;
     context->thread_count = 1;
-    // Parameter sets before every key frame, so that a receiver joining late can start there.
-    context->flags &= ~AV_CODEC_FLAG_GLOBAL_HEADER;
     if (context->priv_data) {
         av_opt_set(context->priv_data, "preset", "ultrafast", 0);
         av_opt_set(context->priv_data, "tune", "zerolatency", 0);
         av_opt_set(context->priv_data, "profile", "baseline", 0);
+        // A key frame asked for (a receiver lost the picture) is one it can start decoding from.
+        av_opt_set(context->priv_data, "forced-idr", "1", 0);
     }
     if (avcodec_open2(context, codec, nullptr) < 0) {
         delete encoder;

@@ -169,10 +169,12 @@ TEST(CodecPluginTest, encodesAndDecodesAPictureThroughTheMediaApi) {
     std::vector<Decoded> decoded;
     for (int frame = 0; frame < 5; ++frame) {
         auto picture = source.picture();
-        ASSERT_EQ(codec->encoder_encode(encoder, &picture, frame == 0, keepUnit, &units), 0);
+        ASSERT_EQ(codec->encoder_encode(encoder, &picture, frame == 3, keepUnit, &units), 0);
     }
     ASSERT_EQ(units.size(), 5u) << "one unit a picture, without delay";
-    EXPECT_TRUE(units.front().second);
+    EXPECT_TRUE(units[0].second);
+    EXPECT_FALSE(units[1].second);
+    EXPECT_TRUE(units[3].second) << "a key frame on demand";
     // Annex B: a start code first.
     ASSERT_GE(units.front().first.size(), 4u);
     EXPECT_EQ(std::vector<uint8_t>(units.front().first.begin(), units.front().first.begin() + 4),
