@@ -12,6 +12,8 @@
 #include "cores/account/AccountGui.hpp"
 #include "cores/account/AccountList.hpp"
 #include "cores/account/AccountProxy.hpp"
+#include "cores/payloadtype/DownloadablePayloadTypeCore.hpp"
+#include "cores/payloadtype/PayloadTypeGui.hpp"
 #include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/logger/LoggerModel.hpp"
@@ -357,11 +359,14 @@ void App::initCppInterfaces() {
     qmlRegisterType<VariantList>("Parlovox", 1, 0, "VariantList");
     qmlRegisterType<AccountProxy>("Parlovox", 1, 0, "AccountProxy");
     qmlRegisterType<AccountDeviceProxy>("Parlovox", 1, 0, "AccountDeviceProxy");
+    qmlRegisterType<PayloadTypeCore>("Parlovox", 1, 0, "PayloadTypeCore");
 
     // Without a default constructor: QML receives them from native code but never creates one.
     qmlRegisterType<VariantObject>("Parlovox", 1, 0, "VariantObject");
     qmlRegisterType<AccountGui>("Parlovox", 1, 0, "AccountGui");
     qmlRegisterType<AccountDeviceGui>("Parlovox", 1, 0, "AccountDeviceGui");
+    qmlRegisterType<PayloadTypeGui>("Parlovox", 1, 0, "PayloadTypeGui");
+    qmlRegisterType<DownloadablePayloadTypeCore>("Parlovox", 1, 0, "DownloadablePayloadTypeCore");
     registerUncreatableType<AccountCore>("AccountCore");
     registerUncreatableType<AccountDeviceCore>("AccountDeviceCore");
     registerUncreatableType<RequestDialog>("RequestDialog");

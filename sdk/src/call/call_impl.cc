@@ -336,7 +336,8 @@ std::string CallImpl::localSdp(MediaDirection direction, const std::optional<Aud
     } else {
         audio.codecs = mOffered;
         // A call once encrypted stays so in its re-offers, whatever was asked.
-        mOfferedSecure = mParams->getMediaEncryption() == MediaEncryption::SRTP || mSrtp.has_value();
+        mOfferedSecure =
+            mParams->getMediaEncryption() == MediaEncryption::SRTP || mSrtp.has_value() || encryptionMandatory();
         if (mOfferedSecure) {
             if (mLocalCryptos.empty())
                 mLocalCryptos = makeCryptoOffer();
@@ -389,8 +390,8 @@ void CallImpl::endOnUnusableAnswer(bool cancel) {
 }
 
 bool CallImpl::encryptionMandatory() const {
-    return mParams->getMediaEncryption() != MediaEncryption::None &&
-           mManager.host().callConfig().getBool("sip", "media_encryption_mandatory", false);
+    // The core's setting, whatever the call asked: plain media is neither sent nor accepted while it is on.
+    return mManager.host().callConfig().getBool("sip", "media_encryption_mandatory", false);
 }
 
 bool CallImpl::takeOfferSecurity() {

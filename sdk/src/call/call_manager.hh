@@ -80,6 +80,8 @@ public:
 
 private:
     void add(const std::shared_ptr<CallImpl> &call);
+    // While encryption is mandatory, a call asked without any takes the core's (SRTP when that is None too).
+    void enforceMandatoryEncryption(CallParams &params) const;
     // The call whose dialog a Replaces header names; null when none.
     std::shared_ptr<CallImpl> callReplacedBy(const sip_replaces_t *replaces) const;
 
