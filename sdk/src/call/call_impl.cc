@@ -422,6 +422,7 @@ bool CallImpl::applyMedia() {
     params.telephoneEventNumber = mAgreement->telephoneEvent;
     params.direction = mDirection;
     params.echoCancellation = mManager.host().callConfig().getBool("sound", "echo_cancellation", true);
+    params.echoDelayMs = mManager.host().callConfig().getInt("sound", "ec_delay_ms", 0);
     if (mSrtp) {
         params.protection = media::SrtpSession::create(mSrtp->suite, mSrtp->sendKey, mSrtp->receiveKey);
         if (!params.protection)
