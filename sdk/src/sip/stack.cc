@@ -18,12 +18,15 @@
 #include "logging/log.hh"
 #include "sip/agent_certificate.hh"
 #include "sip/log_redaction.hh"
+#include "sip/stray_requests.hh"
 
 namespace parlovox::sip {
 
 namespace {
 
 constexpr std::string_view Domain = "sip";
+constexpr const char *OutOfDialogAllow =
+    "INVITE, ACK, BYE, CANCEL, OPTIONS, PRACK, MESSAGE, SUBSCRIBE, NOTIFY, UPDATE, INFO";
 
 std::string makePrivateFolder() {
     const char *base = std::getenv("TMPDIR");
@@ -130,9 +133,11 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
         error = "cannot open the SIP transports";
         return nullptr;
     }
-    nua_set_params(stack->mNua, NUTAG_AUTOANSWER(0), NUTAG_AUTOALERT(0), NUTAG_ALLOW("INFO"), NUTAG_ALLOW("REFER"),
-                   NUTAG_ALLOW("NOTIFY"), NUTAG_ALLOW("MESSAGE"), NUTAG_ENABLEMESSAGE(1), NUTAG_APPL_METHOD("MESSAGE"),
-                   NUTAG_OUTBOUND("no-validate"), NUTAG_KEEPALIVE(0), NUTAG_RETRY_COUNT(1), TAG_END());
+    // REFER is allowed only on handles of ours (see createHandle): the stack answers a REFER outside them 405 before
+    // it makes any subscription, so it never sends a NOTIFY to whatever Contact such a request names.
+    nua_set_params(stack->mNua, NUTAG_AUTOANSWER(0), NUTAG_AUTOALERT(0), SIPTAG_ALLOW_STR(OutOfDialogAllow),
+                   NUTAG_ENABLEMESSAGE(1), NUTAG_APPL_METHOD("MESSAGE"), NUTAG_OUTBOUND("no-validate"),
+                   NUTAG_KEEPALIVE(0), NUTAG_RETRY_COUNT(1), TAG_END());
     log(LogLevel::Message, Domain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
     return stack;
 }
@@ -166,7 +171,8 @@ void Stack::shutdown(std::chrono::milliseconds limit) {
 }
 
 nua_handle_t *Stack::createHandle(HandleOwner *owner, const std::string &callId) {
-    return nua_handle(mNua, owner, TAG_IF(!callId.empty(), SIPTAG_CALL_ID_STR(callId.c_str())), TAG_END());
+    return nua_handle(mNua, owner, TAG_IF(!callId.empty(), SIPTAG_CALL_ID_STR(callId.c_str())), NUTAG_ALLOW("REFER"),
+                      TAG_END());
 }
 
 void Stack::destroyHandle(nua_handle_t *handle) {
@@ -229,13 +235,13 @@ void Stack::dispatch(nua_event_t event, int status, const char *phrase, nua_t *,
         static_cast<HandleOwner *>(hmagic)->onNuaEvent(event, status, phrase, handle, sip, tags);
         return;
     }
-    if (handle && event == nua_i_invite && stack->mIncoming && stack->mIncoming(handle, sip))
-        return;
-    // Calls nobody here takes are turned down, so the caller is not left waiting.
     if (handle && event == nua_i_invite) {
-        nua_respond(handle, 480, "Temporarily Unavailable", TAG_END());
-        nua_handle_destroy(handle);
+        // A call taken here may be transferred like the ones we place.
+        nua_set_hparams(handle, NUTAG_ALLOW("REFER"), TAG_END());
+        if (stack->mIncoming && stack->mIncoming(handle, sip))
+            return;
     }
+    endStrayRequest(stack->mNua, event, handle);
 }
 
 } // namespace parlovox::sip

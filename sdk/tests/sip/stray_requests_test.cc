@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <testpeers/ports.hh>
+
+#include "core/core_test_support.hh"
+#include "support/sip_socket.hh"
+
+namespace parlovox::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A started core on a known UDP port with alice's account, which does not register.
+class StrayRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sipPort = testpeers::freePort();
+        core = makeCore(folder, "sip_udp_port=" + std::to_string(sipPort) + "\nsip_tls_port=-1\n");
+        ASSERT_TRUE(core);
+        ASSERT_EQ(core->start(), 0);
+        auto params = core->createAccountParams();
+        params->setIdentityAddress(Factory::get()->createAddress("sip:alice@127.0.0.1"));
+        params->enableRegister(false);
+        ASSERT_EQ(core->addAccount(core->createAccount(params)), 0);
+        ASSERT_TRUE(peer.valid());
+    }
+    void TearDown() override {
+        if (core && core->getGlobalState() == GlobalState::On)
+            core->stop();
+    }
+
+    SipRequest request(const std::string &method, const std::string &callId) const {
+        SipRequest made;
+        made.method = method;
+        made.uri = "sip:alice@127.0.0.1:" + std::to_string(sipPort);
+        made.from = "sip:mallory@127.0.0.1:" + std::to_string(peer.port());
+        made.to = "sip:alice@127.0.0.1";
+        made.callId = callId;
+        return made;
+    }
+
+    struct Answers {
+        int count = 0;
+        std::map<int, int> byStatus;
+        // The first final answer, whole.
+        std::string first;
+    };
+
+    // Sends count requests, at most window of them unanswered at a time, driving the core meanwhile, and counts the
+    // final answers (kept only as counts: the test's own memory must not grow with the flood). Requests that reach
+    // the peer go to requests. A request whose answer does not come (a datagram dropped under load) stops counting
+    // against the window after a while.
+    Answers flood(int count, const std::function<SipRequest(int)> &make, int window = 50,
+                  std::chrono::milliseconds limit = 60s) {
+        Answers answers;
+        int sent = 0;
+        int givenUp = 0;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        auto progress = std::chrono::steady_clock::now();
+        while (answers.count + givenUp < count && std::chrono::steady_clock::now() < deadline) {
+            while (sent < count && sent - answers.count - givenUp < window)
+                peer.send(make(sent++).text(peer.port()), sipPort);
+            core->iterate();
+            const auto now = std::chrono::steady_clock::now();
+            for (auto &message : peer.receive()) {
+                progress = now;
+                const int status = statusOf(message);
+                if (status == 0)
+                    requests.push_back(std::move(message));
+                if (status < 200)
+                    continue;
+                if (answers.count++ == 0)
+                    answers.first = std::move(message);
+                ++answers.byStatus[status];
+            }
+            if (now - progress > 300ms) {
+                givenUp = sent - answers.count;
+                progress = now;
+            }
+        }
+        return answers;
+    }
+
+    TempFolder folder;
+    int sipPort = 0;
+    std::shared_ptr<Core> core;
+    SipSocket peer;
+    std::vector<std::string> requests;
+};
+
+TEST_F(StrayRequestTest, optionsAreAnsweredWithWhatWeAllowAndAccept) {
+    const auto answers = flood(1, [&](int) { return request("OPTIONS", "options-1"); });
+    ASSERT_EQ(answers.count, 1);
+    EXPECT_EQ(statusOf(answers.first), 200);
+    const std::string allow = headerOf(answers.first, "Allow");
+    for (const char *method : {"INVITE", "ACK", "BYE", "CANCEL", "OPTIONS", "MESSAGE", "INFO", "NOTIFY"})
+        EXPECT_NE(allow.find(method), std::string::npos) << method << " in " << allow;
+    EXPECT_FALSE(headerOf(answers.first, "Accept").empty()) << answers.first;
+}
+
+TEST_F(StrayRequestTest, referOutsideOurCallsIsRefusedAndNotifiesNobody) {
+    SipSocket target;
+    ASSERT_TRUE(target.valid());
+    const auto answers = flood(20, [&](int i) {
+        auto refer = request("REFER", "refer-" + std::to_string(i));
+        refer.extraHeaders = "Contact: <sip:victim@127.0.0.1:" + std::to_string(target.port()) +
+                             ">\r\nRefer-To: <sip:carol@127.0.0.1:" + std::to_string(target.port()) + ">\r\n";
+        return refer;
+    });
+    EXPECT_EQ(answers.byStatus, (std::map<int, int>{{405, 20}})) << answers.first;
+    // Long enough for a NOTIFY and its retransmissions to have gone out.
+    iterateFor(core, 1s);
+    for (auto &message : peer.receive())
+        requests.push_back(std::move(message));
+    for (auto &message : target.receive())
+        requests.push_back(std::move(message));
+    EXPECT_TRUE(requests.empty()) << requests.size() << " requests, the first:\n" << requests.front();
+    EXPECT_TRUE(core->getCalls().empty());
+}
+
+struct StrayCase {
+    const char *method;
+    const char *headers;
+};
+
+void PrintTo(const StrayCase &c, std::ostream *out) {
+    *out << c.method;
+}
+
+class StrayFloodTest : public StrayRequestTest, public ::testing::WithParamInterface<StrayCase> {};
+
+// Each request nobody keeps used to hold a few KB for good: 20,000 of them made tens of MB.
+TEST_P(StrayFloodTest, leavesResidentMemoryFlat) {
+    const auto &c = GetParam();
+    auto make = [&](const std::string &prefix) {
+        return [&, prefix](int i) {
+            auto stray = request(c.method, prefix + std::to_string(i));
+            stray.extraHeaders = c.headers;
+            return stray;
+        };
+    };
+    // The allocator and the stack's tables reach their working size first.
+    ASSERT_GT(flood(5000, make("warm-")).count, 4900);
+    iterateFor(core, 2500ms);
+    const long before = residentBytes();
+    const auto answers = flood(20000, make("flood-"));
+    // Loopback may still drop a few datagrams under the load.
+    ASSERT_GT(answers.count, 19800) << answers.first;
+    // Past the time the finished transactions are kept for retransmissions.
+    iterateFor(core, 2500ms);
+    const long grown = residentBytes() - before;
+    RecordProperty("resident_growth_kib", static_cast<int>(grown >> 10));
+    EXPECT_LT(grown, 4L << 20) << "resident memory grew by " << (grown >> 10) << " KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, StrayFloodTest,
+                         ::testing::Values(StrayCase{"OPTIONS", ""},
+                                           StrayCase{"REFER", "Refer-To: <sip:carol@127.0.0.1:9>\r\n"},
+                                           StrayCase{"SUBSCRIBE", "Event: presence\r\nExpires: 60\r\n"},
+                                           StrayCase{"NOTIFY", "Event: presence\r\nSubscription-State: active\r\n"},
+                                           StrayCase{"INFO", ""}, StrayCase{"PUBLISH", "Event: presence\r\n"}),
+                         [](const auto &info) { return std::string(info.param.method); });
+
+} // namespace
+} // namespace parlovox::test
