@@ -5,7 +5,7 @@
 #include <testpeers/ports.hh>
 
 #include "core/core_test_support.hh"
-#include "support/sip_socket.hh"
+#include "support/sip_flood.hh"
 
 namespace parlovox::test {
 namespace {
@@ -41,46 +41,8 @@ protected:
         return made;
     }
 
-    struct Answers {
-        int count = 0;
-        std::map<int, int> byStatus;
-        // The first final answer, whole.
-        std::string first;
-    };
-
-    // Sends count requests, at most window of them unanswered at a time, driving the core meanwhile, and counts the
-    // final answers (kept only as counts: the test's own memory must not grow with the flood). Requests that reach
-    // the peer go to requests. A request whose answer does not come (a datagram dropped under load) stops counting
-    // against the window after a while.
-    Answers flood(int count, const std::function<SipRequest(int)> &make, int window = 50,
-                  std::chrono::milliseconds limit = 60s) {
-        Answers answers;
-        int sent = 0;
-        int givenUp = 0;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        auto progress = std::chrono::steady_clock::now();
-        while (answers.count + givenUp < count && std::chrono::steady_clock::now() < deadline) {
-            while (sent < count && sent - answers.count - givenUp < window)
-                peer.send(make(sent++).text(peer.port()), sipPort);
-            core->iterate();
-            const auto now = std::chrono::steady_clock::now();
-            for (auto &message : peer.receive()) {
-                progress = now;
-                const int status = statusOf(message);
-                if (status == 0)
-                    requests.push_back(std::move(message));
-                if (status < 200)
-                    continue;
-                if (answers.count++ == 0)
-                    answers.first = std::move(message);
-                ++answers.byStatus[status];
-            }
-            if (now - progress > 300ms) {
-                givenUp = sent - answers.count;
-                progress = now;
-            }
-        }
-        return answers;
+    FloodAnswers flood(int count, const std::function<SipRequest(int)> &make) {
+        return floodCore(core, peer, sipPort, count, make, &requests);
     }
 
     TempFolder folder;
@@ -92,12 +54,12 @@ protected:
 
 TEST_F(StrayRequestTest, optionsAreAnsweredWithWhatWeAllowAndAccept) {
     const auto answers = flood(1, [&](int) { return request("OPTIONS", "options-1"); });
-    ASSERT_EQ(answers.count, 1);
-    EXPECT_EQ(statusOf(answers.first), 200);
-    const std::string allow = headerOf(answers.first, "Allow");
+    ASSERT_EQ(answers.byStatus, (std::map<int, int>{{200, 1}}));
+    const std::string answer = answers.firstByStatus.at(200);
+    const std::string allow = headerOf(answer, "Allow");
     for (const char *method : {"INVITE", "ACK", "BYE", "CANCEL", "OPTIONS", "MESSAGE", "INFO", "NOTIFY"})
         EXPECT_NE(allow.find(method), std::string::npos) << method << " in " << allow;
-    EXPECT_FALSE(headerOf(answers.first, "Accept").empty()) << answers.first;
+    EXPECT_FALSE(headerOf(answer, "Accept").empty()) << answer;
 }
 
 TEST_F(StrayRequestTest, referOutsideOurCallsIsRefusedAndNotifiesNobody) {
@@ -109,7 +71,7 @@ TEST_F(StrayRequestTest, referOutsideOurCallsIsRefusedAndNotifiesNobody) {
                              ">\r\nRefer-To: <sip:carol@127.0.0.1:" + std::to_string(target.port()) + ">\r\n";
         return refer;
     });
-    EXPECT_EQ(answers.byStatus, (std::map<int, int>{{405, 20}})) << answers.first;
+    EXPECT_EQ(answers.byStatus, (std::map<int, int>{{405, 20}}));
     // Long enough for a NOTIFY and its retransmissions to have gone out.
     iterateFor(core, 1s);
     for (auto &message : peer.receive())
@@ -147,7 +109,7 @@ TEST_P(StrayFloodTest, leavesResidentMemoryFlat) {
     const long before = residentBytes();
     const auto answers = flood(20000, make("flood-"));
     // Loopback may still drop a few datagrams under the load.
-    ASSERT_GT(answers.count, 19800) << answers.first;
+    ASSERT_GT(answers.count, 19800);
     // Past the time the finished transactions are kept for retransmissions.
     iterateFor(core, 2500ms);
     const long grown = residentBytes() - before;
