@@ -127,6 +127,7 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
         TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DATE(1)), NTATAG_SIP_T1(static_cast<unsigned>(settings.t1.count())),
         NTATAG_SIP_T1X64(static_cast<unsigned>(settings.transactionTimeout.count())),
         NUTAG_USER_AGENT(settings.userAgent.c_str()), TAG_IF(settings.logMessages, TPTAG_LOG(1)),
+        TPTAG_TIMEOUT(static_cast<unsigned>(settings.incompleteRequestTimeout.count())),
         // Calls carry their own session descriptions: nua's offer/answer engine stays out of the way.
         NUTAG_MEDIA_ENABLE(0), TAG_END());
     if (!stack->mNua) {
@@ -138,6 +139,8 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     nua_set_params(stack->mNua, NUTAG_AUTOANSWER(0), NUTAG_AUTOALERT(0), SIPTAG_ALLOW_STR(OutOfDialogAllow),
                    NUTAG_ENABLEMESSAGE(1), NUTAG_APPL_METHOD("MESSAGE"), NUTAG_OUTBOUND("no-validate"),
                    NUTAG_KEEPALIVE(0), NUTAG_RETRY_COUNT(1), TAG_END());
+    stack->mInbound = std::make_unique<InboundConnections>(std::vector<int>{stack->mSipPort, stack->mTlsPort},
+                                                           settings.maxInboundConnections);
     log(LogLevel::Message, Domain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
     return stack;
 }
@@ -157,6 +160,8 @@ Stack::~Stack() {
 void Stack::step(std::chrono::milliseconds wait) {
     if (mRoot)
         su_root_step(mRoot, static_cast<su_duration_t>(wait.count()));
+    if (mInbound)
+        mInbound->enforce(InboundConnections::Clock::now());
 }
 
 void Stack::shutdown(std::chrono::milliseconds limit) {

@@ -8,6 +8,8 @@
 #include <sofia-sip/nua.h>
 #include <sofia-sip/su_wait.h>
 
+#include "sip/inbound_connections.hh"
+
 namespace parlovox::sip {
 
 // Receives the nua events of the handles it created. Events arrive inside Stack::step().
@@ -32,6 +34,10 @@ struct StackSettings {
     // SIP timer T1 and the transaction time-out (64*T1 by default).
     std::chrono::milliseconds t1{500};
     std::chrono::milliseconds transactionTimeout{32000};
+    // A request still incomplete on a TCP or TLS connection after this long closes the connection.
+    std::chrono::milliseconds incompleteRequestTimeout{4000};
+    // Connections peers may hold open to our TCP and TLS ports at once.
+    std::size_t maxInboundConnections = 256;
     // Every message sent and received goes to the debug log (credentials hidden).
     bool logMessages = false;
 };
@@ -87,6 +93,7 @@ private:
     int mSipPort = 0;
     int mTlsPort = 0;
     std::string mTlsFolder;
+    std::unique_ptr<InboundConnections> mInbound;
     IncomingHandler mIncoming;
     MessageHandler mMessages;
 };
