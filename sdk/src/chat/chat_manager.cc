@@ -201,7 +201,7 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
                     TAG_END());
         return;
     }
-    if (!admitted(handle, from))
+    if (!admitted(nua, handle, from))
         return;
     // Messages to an own identity go to that account's rooms, whatever the To carries besides.
     const std::shared_ptr<const Address> local = account->getParams()->getIdentityAddress();
@@ -231,8 +231,7 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     received(room, message);
 }
 
-bool ChatManager::admitted(nua_handle_t *handle, const std::shared_ptr<const Address> &from) {
-    nua_t *nua = mHost.sipStack()->nua();
+bool ChatManager::admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from) {
     const auto &config = mHost.callConfig();
     InboundLimiter::Limits limits;
     limits.perSecond = config.getInt("chat", "incoming_messages_per_second", 50);

@@ -70,7 +70,7 @@ public:
 private:
     std::shared_ptr<ChatRoomImpl> make(RoomRow row);
     // False when the rate limits turned the message down (answered 486 or 503 on handle).
-    bool admitted(nua_handle_t *handle, const std::shared_ptr<const Address> &from);
+    bool admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from);
     void received(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message);
     void deliverBatches();
 
