@@ -25,6 +25,8 @@ namespace parlovox::sip {
 namespace {
 
 constexpr std::string_view Domain = "sip";
+// Time a step may spend reading datagrams that queued up: ample for a flood of 1,000 a second at a 20 ms pace.
+constexpr auto DrainBudget = std::chrono::milliseconds(10);
 constexpr const char *OutOfDialogAllow =
     "INVITE, ACK, BYE, CANCEL, OPTIONS, PRACK, MESSAGE, SUBSCRIBE, NOTIFY, UPDATE, INFO";
 
@@ -139,6 +141,7 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     nua_set_params(stack->mNua, NUTAG_AUTOANSWER(0), NUTAG_AUTOALERT(0), SIPTAG_ALLOW_STR(OutOfDialogAllow),
                    NUTAG_ENABLEMESSAGE(1), NUTAG_APPL_METHOD("MESSAGE"), NUTAG_OUTBOUND("no-validate"),
                    NUTAG_KEEPALIVE(0), NUTAG_RETRY_COUNT(1), TAG_END());
+    stack->mBacklog = std::make_unique<DatagramBacklog>(stack->mSipPort);
     stack->mInbound = std::make_unique<InboundConnections>(std::vector<int>{stack->mSipPort, stack->mTlsPort},
                                                            settings.maxInboundConnections);
     log(LogLevel::Message, Domain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
@@ -158,8 +161,13 @@ Stack::~Stack() {
 }
 
 void Stack::step(std::chrono::milliseconds wait) {
-    if (mRoot)
-        su_root_step(mRoot, static_cast<su_duration_t>(wait.count()));
+    if (!mRoot)
+        return;
+    su_root_step(mRoot, static_cast<su_duration_t>(wait.count()));
+    // What queued up since the last step goes now, within a budget that keeps the caller's pace.
+    const auto until = std::chrono::steady_clock::now() + DrainBudget;
+    while (mBacklog && mBacklog->pending() && std::chrono::steady_clock::now() < until)
+        su_root_step(mRoot, 0);
     if (mInbound)
         mInbound->enforce(InboundConnections::Clock::now());
 }
@@ -167,6 +175,7 @@ void Stack::step(std::chrono::milliseconds wait) {
 void Stack::shutdown(std::chrono::milliseconds limit) {
     if (!mNua)
         return;
+    mBacklog.reset();
     nua_shutdown(mNua);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!mShutDown && std::chrono::steady_clock::now() < deadline)

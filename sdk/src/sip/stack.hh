@@ -8,6 +8,7 @@
 #include <sofia-sip/nua.h>
 #include <sofia-sip/su_wait.h>
 
+#include "sip/datagram_backlog.hh"
 #include "sip/inbound_connections.hh"
 
 namespace parlovox::sip {
@@ -94,6 +95,7 @@ private:
     int mTlsPort = 0;
     std::string mTlsFolder;
     std::unique_ptr<InboundConnections> mInbound;
+    std::unique_ptr<DatagramBacklog> mBacklog;
     IncomingHandler mIncoming;
     MessageHandler mMessages;
 };
