@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <parlovox/call.hh>
+
 #include <testpeers/ports.hh>
 
 #include "core/core_test_support.hh"
@@ -17,7 +19,9 @@ class StrayRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sipPort = testpeers::freePort();
-        core = makeCore(folder, "sip_udp_port=" + std::to_string(sipPort) + "\nsip_tls_port=-1\n");
+        core =
+            makeCore(folder, "sip_udp_port=" + std::to_string(sipPort) +
+                                 "\nsip_tls_port=-1\n[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n");
         ASSERT_TRUE(core);
         ASSERT_EQ(core->start(), 0);
         auto params = core->createAccountParams();
@@ -80,6 +84,44 @@ TEST_F(StrayRequestTest, referOutsideOurCallsIsRefusedAndNotifiesNobody) {
         requests.push_back(std::move(message));
     EXPECT_TRUE(requests.empty()) << requests.size() << " requests, the first:\n" << requests.front();
     EXPECT_TRUE(core->getCalls().empty());
+}
+
+// A REFER inside a call a peer placed to us is a transfer: it stays allowed.
+TEST_F(StrayRequestTest, referInsideACallTakenHereIsAccepted) {
+    auto invite = request("INVITE", "taken-call");
+    invite.extraHeaders = "Contact: <sip:mallory@127.0.0.1:" + std::to_string(peer.port()) + ">\r\n";
+    ASSERT_TRUE(peer.send(invite.text(peer.port()), sipPort));
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return !core->getCalls().empty(); }, 5s));
+    const auto call = core->getCalls().front();
+    ASSERT_EQ(call->accept(), 0);
+    std::string answer;
+    ASSERT_TRUE(iterateUntil(core, [&] {
+        for (auto &message : peer.receive())
+            if (statusOf(message) == 200)
+                answer = std::move(message);
+        return !answer.empty();
+    }));
+    const std::string to = headerOf(answer, "To");
+    const std::string from = headerOf(answer, "From");
+    auto inDialog = [&](const std::string &method, int cseq, const std::string &extra) {
+        return method + " sip:alice@127.0.0.1:" + std::to_string(sipPort) +
+               " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(peer.port()) + ";branch=z9hG4bK-" + method +
+               "-taken;rport\r\nFrom: " + from + "\r\nTo: " + to +
+               "\r\nCall-ID: taken-call\r\nCSeq: " + std::to_string(cseq) + " " + method +
+               "\r\nMax-Forwards: 70\r\nContact: <sip:mallory@127.0.0.1:" + std::to_string(peer.port()) + ">\r\n" +
+               extra + "Content-Length: 0\r\n\r\n";
+    };
+    ASSERT_TRUE(peer.send(inDialog("ACK", 1, ""), sipPort));
+    ASSERT_TRUE(peer.send(inDialog("REFER", 2, "Refer-To: <sip:carol@127.0.0.1:9>\r\n"), sipPort));
+    int referAnswer = 0;
+    ASSERT_TRUE(iterateUntil(core, [&] {
+        for (const auto &message : peer.receive())
+            if (statusOf(message) >= 200 && headerOf(message, "CSeq") == "2 REFER")
+                referAnswer = statusOf(message);
+        return referAnswer != 0;
+    }));
+    EXPECT_EQ(referAnswer, 202);
 }
 
 struct StrayCase {
