@@ -68,8 +68,9 @@ AccountManager::AccountManager(QObject *parent) : QObject(parent) {
     connect(
         CoreModel::getInstance().get(), &CoreModel::authenticationRequested, this,
         [this](const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::AuthInfo> &info,
-               parlovox::AuthMethod) {
-            if (mAccount && mAuthInfo && info && core && info->getUsername() == mAuthInfo->getUsername() &&
+               parlovox::AuthMethod method) {
+            if (mAccount && mAuthInfo && mPasswordGiven && method == parlovox::AuthMethod::HttpDigest && info && core &&
+                info->getUsername() == mAuthInfo->getUsername() &&
                 toQt(info->getDomain()).compare(toQt(mAuthInfo->getDomain()), Qt::CaseInsensitive) == 0)
                 core->abortAuthentication(info);
         },
