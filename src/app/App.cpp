@@ -248,6 +248,8 @@ void App::startEngine() {
     qDebug().noquote() << log().arg("Creating SettingsModel");
     const auto settings = SettingsModel::create();
     coreModel->applyDownloadFolder();
+    qDebug().noquote() << log().arg("Checking downloaded codecs updates");
+    Utils::checkDownloadedCodecsUpdates();
     qDebug().noquote() << log().arg("Setting Video Codec Priority Policy");
     if (const auto core = coreModel->getCore())
         core->setVideoCodecPriorityPolicy(1);

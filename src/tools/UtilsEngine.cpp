@@ -300,3 +300,20 @@ QList<QSharedPointer<DownloadablePayloadTypeCore>> Utils::getDownloadableVideoPa
         QStringLiteral(QUILBEX7_H264_CODEC_INSTALL_NAME), QStringLiteral(QUILBEX7_H264_CODEC_SHA256));
     return entries;
 }
+
+void Utils::checkDownloadedCodecsUpdates() {
+    Thread::mustBeInParlovoxThread(QStringLiteral("[Utils]: checkDownloadedCodecsUpdates"));
+    for (const auto &codec : getDownloadableVideoPayloadTypes()) {
+        if (!codec->shouldDownloadUpdate())
+            continue;
+        QMetaObject::invokeMethod(App::getInstance(), [codec]() {
+            // The connections hold the codec until its attempt has ended, whichever way.
+            auto attempt = new QObject(App::getInstance());
+            const auto ended = [attempt, codec]() { attempt->deleteLater(); };
+            QObject::connect(codec.get(), &DownloadablePayloadTypeCore::loaded, attempt, ended);
+            QObject::connect(codec.get(), &DownloadablePayloadTypeCore::downloadError, attempt, ended);
+            QObject::connect(codec.get(), &DownloadablePayloadTypeCore::extractError, attempt, ended);
+            codec->downloadAndExtract(true);
+        });
+    }
+}
