@@ -816,6 +816,29 @@ private slots:
         inSdk([&]() { s->setLogsUploadUrl(before); });
     }
 
+    // On the null cards nothing played comes back: the calibration says so and keeps no delay.
+    void echoCalibrationReportsThroughTheEngineHost() {
+        auto s = model();
+        QMutex mutex;
+        QList<parlovox::EcCalibratorStatus> statuses;
+        auto connection = connect(
+            CoreModel::getInstance().get(), &CoreModel::ecCalibrationResult, CoreModel::getInstance().get(),
+            [&](const auto &, parlovox::EcCalibratorStatus status, int) {
+                QMutexLocker lock(&mutex);
+                statuses << status;
+            },
+            Qt::DirectConnection);
+        inSdk([&]() { s->startEchoCancellerCalibration(); });
+        QVERIFY(waitInSdk([&]() {
+            QMutexLocker lock(&mutex);
+            return !statuses.isEmpty() && statuses.last() != parlovox::EcCalibratorStatus::InProgress;
+        }));
+        disconnect(connection);
+        QCOMPARE(statuses.first(), parlovox::EcCalibratorStatus::InProgress);
+        QCOMPARE(statuses.last(), parlovox::EcCalibratorStatus::DoneNoEcho);
+        QCOMPARE(inSdk([&]() { return s->getEchoCancellationCalibration(); }), 0);
+    }
+
     void placingACallUnderDoNotDisturbTurnsTheCallTonesOn() {
         auto s = model();
         testpeers::Sipp peer(calleeOptions(3));
