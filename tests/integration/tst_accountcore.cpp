@@ -8,6 +8,7 @@
 #include "cores/account/AccountProxy.hpp"
 #include "models/account/AccountModel.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/EventCountNotifier.hpp"
 
 #include <QAbstractItemModelTester>
@@ -715,6 +716,55 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(oldModel.expired(), EventTimeoutMs);
         auto fresh = list()->findAccountByAddress(QStringLiteral("sip:nora@quilbex7.test"));
         QVERIFY(fresh);
+    }
+
+    // The default account's meeting server steers the meetings switch through the settings, so whatever shows the
+    // switch follows; another account's leaves it alone.
+    void savingTheMeetingServerSetsTheMeetingsSwitch_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("isDefault");
+        QTest::addColumn<QList<bool>>("switches");
+        QTest::newRow("default, none") << QString() << true << QList<bool>{true};
+        QTest::newRow("default, a server") << QStringLiteral("sip:meet@quilbex7.test") << true << QList<bool>{false};
+        QTest::newRow("another account") << QStringLiteral("sip:meet@quilbex7.test") << false << QList<bool>{};
+    }
+
+    void savingTheMeetingServerSetsTheMeetingsSwitch() {
+        QFETCH(QString, address);
+        QFETCH(bool, isDefault);
+        QFETCH(QList<bool>, switches);
+        auto settings = SettingsModel::getInstance();
+        QVERIFY(settings);
+        auto paul = addAccount("sip:paul@quilbex7.test", "sip:127.0.0.1:9",
+                               [](parlovox::AccountParams &params) { params.enableRegister(false); });
+        QVERIFY(paul);
+        QVERIFY(addAccount("sip:quinn@quilbex7.test", "sip:127.0.0.1:9",
+                           [](parlovox::AccountParams &params) { params.enableRegister(false); }));
+        inSdkThread([paul]() { engine()->setDefaultAccount(paul); });
+        auto core = listedCore(isDefault ? QStringLiteral("sip:paul@quilbex7.test")
+                                         : QStringLiteral("sip:quinn@quilbex7.test"));
+        QVERIFY(core);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getIsDefaultAccount(), isDefault, EventTimeoutMs);
+
+        QList<bool> seen;
+        QObject context;
+        connect(settings.get(), &SettingsModel::disableMeetingsFeatureChanged, &context,
+                [&seen](bool value) { seen.append(value); });
+        core->setAudioVideoConferenceFactoryAddress(address);
+        core->save();
+        QTRY_VERIFY_WITH_TIMEOUT(core->getIsSaved(), EventTimeoutMs);
+        // Each hop of the closing undo and of a switch it posts: SDK thread, GUI thread, and again.
+        for (int hop = 0; hop < 2; ++hop) {
+            inSdkThread([]() {});
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(core->getAudioVideoConferenceFactoryAddress(), address);
+        // The save's report and the undo's each write the switch, with the same value.
+        QCOMPARE(seen.isEmpty(), switches.isEmpty());
+        for (const bool value : std::as_const(seen))
+            QCOMPARE(value, switches.first());
+        if (isDefault)
+            QCOMPARE(inSdkThread([settings]() { return settings->getDisableMeetingsFeature(); }), switches.first());
     }
 
     void aRefusedRegistrationShowsTheErrorWithTheServerPhrase() {
