@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 using namespace parlovox;
@@ -11,8 +12,10 @@ using namespace parlovox;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string text(reinterpret_cast<const char *>(data), size);
     if (const auto model = presence::readPidf(text)) {
-        // A document read from a peer can be published again.
-        presence::writePidf(*model, "sip:fuzz@example.org", "seed");
+        // What a peer published can be published again, as a document we read back.
+        const std::string written = presence::writePidf(*model, "sip:fuzz@example.org", "seed");
+        if (!presence::readPidf(written))
+            std::abort();
     }
     return 0;
 }
