@@ -35,10 +35,14 @@ bool isWithin(const QString &path, const QString &root) {
 // is created (no moment with wider rights), and one left wider by an older version is narrowed.
 bool makePrivateDirs(const QString &path) {
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    const bool exists = QFileInfo(clean).isDir();
     QString current;
     for (const QString &part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         current += QLatin1Char('/') + part;
         const bool ours = isWithin(current, dataRoot()) || isWithin(current, configRoot());
+        // Folders above an existing one need not even be readable to us.
+        if (exists && !ours)
+            continue;
         const QByteArray native = QFile::encodeName(current);
         struct stat info {};
         if (::stat(native.constData(), &info) != 0) {
@@ -48,7 +52,7 @@ bool makePrivateDirs(const QString &path) {
             ::chmod(native.constData(), 0700);
         }
     }
-    return true;
+    return QFileInfo(clean).isDir();
 }
 
 void ensureDirPath(const QString &path) {
