@@ -12,14 +12,17 @@
 QString SafeFile::sanitizeName(const QString &name) {
     const qsizetype slash = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     QString clean;
-    for (const QChar c : name.mid(slash + 1))
-        if (c.category() != QChar::Other_Control)
-            clean += c;
-    // Cut at a character boundary: a surrogate pair stays whole.
-    while (clean.toUtf8().size() > MaxNameBytes) {
-        clean.chop(1);
-        if (!clean.isEmpty() && clean.back().isHighSurrogate())
-            clean.chop(1);
+    int bytes = 0;
+    // Whole characters only: a surrogate pair is kept or cut together.
+    for (const uint code : name.mid(slash + 1).toUcs4()) {
+        const char32_t c = code;
+        if (QChar::category(c) == QChar::Other_Control)
+            continue;
+        const int size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (bytes + size > MaxNameBytes)
+            break;
+        bytes += size;
+        clean += QString::fromUcs4(&c, 1);
     }
     if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String(".."))
         return QStringLiteral("file");

@@ -63,6 +63,8 @@ private slots:
         QTest::newRow("two-byte characters") << QString(200, QChar(0x00e9)) << 254;
         QTest::newRow("surrogate pairs") << QStringLiteral("😀").repeated(70) << 252;
         QTest::newRow("exactly the limit") << QString(255, QLatin1Char('b')) << 255;
+        // A name as long as a hostile URL may make it is cut in one pass.
+        QTest::newRow("megabytes") << QString(8 * 1024 * 1024, QLatin1Char('m')) << 255;
     }
     void sanitizeNameCutsAtTheByteLimitOnACharacterBoundary() {
         QFETCH(QString, name);
