@@ -4,13 +4,12 @@
 #include <filesystem>
 #include <mutex>
 
-#include <signal.h>
-#include <sys/stat.h>
-
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <sofia-sip/nta_tag.h>
