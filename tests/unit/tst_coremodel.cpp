@@ -111,6 +111,30 @@ private slots:
         QVERIFY(QDir(QFileInfo(configFile).path()).entryList({"*.bak"}).isEmpty());
     }
 
+    // What the started program keeps about the user is the user's alone.
+    void privateFilesAreUserOnlyAfterStart() {
+        auto engine = core();
+        QVERIFY(engine);
+        QtLogger::onQtLog(QtInfoMsg, QMessageLogContext(), "[Test] a line so that a log file exists");
+        const QString logs = QString::fromStdString(parlovox::Core::getLogCollectionPath());
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(logs).entryList({"*.log"}, QDir::Files).isEmpty(), 5000);
+        const auto [zrtp, certificates] = inSdkThread([engine]() {
+            return std::pair{QString::fromStdString(engine->getZrtpSecretsFile()),
+                             QString::fromStdString(engine->getUserCertificatesPath())};
+        });
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther;
+        QStringList paths = {data, config, logs, certificates, zrtp, config + "/parlovoxrc", data + "/parlovox.db"};
+        for (const QString &log : QDir(logs).entryList({"*.log"}, QDir::Files))
+            paths << QDir(logs).filePath(log);
+        for (const QString &path : paths) {
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+            QVERIFY2((QFileInfo(path).permissions() & others) == QFile::Permissions(), qPrintable(path));
+        }
+    }
+
     void iteratesEvery20Ms() {
         auto model = CoreModel::getInstance();
         auto timer = inSdkThread([model]() { return model->getIterateTimer(); });

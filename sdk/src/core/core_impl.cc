@@ -120,6 +120,8 @@ void CoreImpl::startStack() {
     if (!usableFile(settings.caFile))
         settings.caFile = SystemCaBundle;
     settings.certificatesFolder = getUserCertificatesPath();
+    if (const std::string data = std::filesystem::path(databasePath()).parent_path().string(); !data.empty())
+        settings.keyFolder = data + "/tls";
     settings.t1 = std::chrono::milliseconds(mConfig->getInt("sip", "t1_ms", 500));
     settings.transactionTimeout = std::chrono::milliseconds(mConfig->getInt("sip", "transaction_timeout_ms", 32000));
     settings.incompleteRequestTimeout =

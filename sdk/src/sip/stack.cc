@@ -1,5 +1,6 @@
 #include "sip/stack.hh"
 
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -7,7 +8,9 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <sofia-sip/nta_tag.h>
@@ -17,6 +20,7 @@
 #include <sofia-sip/su_log.h>
 #include <sofia-sip/tport_tag.h>
 
+#include "config/file_io.hh"
 #include "logging/log.hh"
 #include "sip/agent_certificate.hh"
 #include "sip/hosts_file.hh"
@@ -24,6 +28,7 @@
 #include "sip/resolver_cache.hh"
 #include "sip/stray_requests.hh"
 #include "sip/tls_peer_check.hh"
+#include "text/numbers.hh"
 
 namespace parlovox::sip {
 
@@ -35,9 +40,80 @@ constexpr auto DrainBudget = std::chrono::milliseconds(10);
 constexpr const char *OutOfDialogAllow =
     "INVITE, ACK, BYE, CANCEL, OPTIONS, PRACK, MESSAGE, SUBSCRIBE, NOTIFY, UPDATE, INFO";
 
-std::string makePrivateFolder() {
-    const char *base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/parlovox-tls-XXXXXX";
+constexpr std::string_view KeyFolderPrefix = "parlovox-tls-";
+
+// A folder only the user can enter: a runtime folder that is anything else is not used for keys.
+bool isUserOnlyFolder(const std::string &path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+std::string temporaryFolder() {
+    const char *tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+// Where temporary key material goes: the user's runtime folder (memory-backed, emptied at logout), else a 0700
+// folder of the engine's own. The shared temporary folder is the last resort of an engine without files.
+std::string keyFolderBase(const std::string &fallback) {
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/' && isUserOnlyFolder(runtime))
+        return runtime;
+    std::string ignored;
+    if (!fallback.empty() && config::makePrivateFolders(fallback, ignored) && isUserOnlyFolder(fallback))
+        return fallback;
+    return temporaryFolder();
+}
+
+// The process that made a key folder, from its name "parlovox-tls-<pid>-XXXXXX"; 0 for other names.
+pid_t ownerOf(std::string_view name) {
+    if (name.substr(0, KeyFolderPrefix.size()) != KeyFolderPrefix)
+        return 0;
+    name.remove_prefix(KeyFolderPrefix.size());
+    const auto dash = name.find('-');
+    if (dash == std::string_view::npos)
+        return 0;
+    return text::parseNumber<pid_t>(name.substr(0, dash)).value_or(0);
+}
+
+bool isGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Folders of engines that were killed before they could delete their keys.
+void removeStaleKeyFolders(const std::string &base) {
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(base, error)) {
+        const pid_t owner = ownerOf(entry.path().filename().string());
+        if (owner > 0 && isGone(owner) && entry.is_directory(error) && !entry.is_symlink(error))
+            std::filesystem::remove_all(entry.path(), error);
+    }
+}
+
+// Earlier versions kept the keys in the shared temporary folder as "parlovox-tls-XXXXXX". The keys are read
+// once at start, so one older than a few minutes is no longer needed by any running engine.
+void removeKeyFoldersOfEarlierVersions() {
+    const std::string base = temporaryFolder();
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        struct stat info {};
+        if (name.size() != KeyFolderPrefix.size() + 6 || name.rfind(KeyFolderPrefix, 0) != 0 ||
+            ::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        const auto written = entry.last_write_time(error);
+        if (!error && now - written > std::chrono::minutes(10))
+            std::filesystem::remove_all(entry.path(), error);
+    }
+}
+
+std::string makePrivateFolder(const std::string &fallback) {
+    removeKeyFoldersOfEarlierVersions();
+    const std::string base = keyFolderBase(fallback);
+    removeStaleKeyFolders(base);
+    std::string pattern = base + "/" + std::string(KeyFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data()))
         return {};
     return pattern;
@@ -103,7 +179,7 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     // sofia-sip reads the client certificate and the trusted CAs from one folder under fixed names.
     std::string tlsFolder;
     if (settings.tlsPort != -1) {
-        tlsFolder = makePrivateFolder();
+        tlsFolder = makePrivateFolder(settings.keyFolder);
         stack->mTlsFolder = tlsFolder;
         const std::string ownCertificate =
             settings.certificatesFolder.empty() ? std::string() : settings.certificatesFolder + "/agent.pem";

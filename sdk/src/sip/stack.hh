@@ -35,6 +35,8 @@ struct StackSettings {
     std::string caFile;
     // Folder of the client certificate (agent.pem); may be empty.
     std::string certificatesFolder;
+    // Where the TLS keys are copied when the user has no runtime folder ($XDG_RUNTIME_DIR); made 0700.
+    std::string keyFolder;
     // SIP timer T1 and the transaction time-out (64*T1 by default).
     std::chrono::milliseconds t1{500};
     std::chrono::milliseconds transactionTimeout{32000};

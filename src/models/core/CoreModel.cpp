@@ -1,5 +1,6 @@
 #include "CoreModel.hpp"
 
+#include "ConfigBackup.hpp"
 #include "IncomingCallCommand.hpp"
 #include "Paths.hpp"
 #include "ServiceDefaults.hpp"
@@ -14,7 +15,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSysInfo>
 #include <QUrl>
 
@@ -215,6 +215,7 @@ void CoreModel::start() {
     core->setUserAgent(toStdString(ToolModel::computeUserAgent(core->getConfig())), parlovox::Core::getVersion());
     core->start();
     migrate();
+    ConfigBackup::protectAll(mConfigFilePath, *core->getConfig());
     setSecurityPaths();
     if (core->getLogCollectionUploadServerUrl().empty())
         core->setLogCollectionUploadServerUrl(ServiceDefaults::LogUploadUrl);
@@ -360,24 +361,18 @@ void CoreModel::migrate() {
     config->sync();
 }
 
-// The file as it was before this start, beside it and as private as the original: it holds credentials.
+// The file as it was before this start, beside it: it holds credentials, which ConfigBackup looks after.
 void CoreModel::keepConfigCopy(int version) {
-    if (mConfigBeforeStart.isEmpty())
-        return;
-    QSaveFile copy(QStringLiteral("%1.v%2.bak").arg(mConfigFilePath).arg(version));
-    if (!copy.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << log().arg("Cannot keep a copy of the configuration:") << copy.errorString();
-        return;
-    }
-    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    copy.write(mConfigBeforeStart);
-    if (!copy.commit())
-        qWarning().noquote() << log().arg("Cannot keep a copy of the configuration:") << copy.errorString();
+    if (!mConfigBeforeStart.isEmpty())
+        ConfigBackup::keep(mConfigFilePath, version, mConfigBeforeStart);
 }
 
 void CoreModel::onThreadFinished() {
     if (mIterateTimer)
         mIterateTimer->stop();
+    // Passwords the engine turned into digests during the run leave the copies too.
+    if (mCore)
+        ConfigBackup::protectAll(mConfigFilePath, *mCore->getConfig());
     if (mCore && mCore->getGlobalState() == parlovox::GlobalState::On)
         mCore->stop();
     // The model holds itself as the core's listener: let go of that so the last holder can free it.
