@@ -6,12 +6,15 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <sofia-sip/nta_tag.h>
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_tag.h>
+#include <sofia-sip/su_glib.h>
 #include <sofia-sip/su_log.h>
 #include <sofia-sip/tport_tag.h>
 
@@ -82,11 +85,15 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     initLibrary();
     std::unique_ptr<Stack> stack(new Stack);
     stack->mHome = static_cast<su_home_t *>(su_home_new(sizeof(su_home_t)));
-    stack->mRoot = su_root_create(stack.get());
-    if (!stack->mRoot) {
+    stack->mRoot = su_glib_root_create(stack.get());
+    stack->mDescriptor = ::epoll_create1(EPOLL_CLOEXEC);
+    if (!stack->mRoot || stack->mDescriptor < 0) {
         error = "cannot create the SIP event loop";
         return nullptr;
     }
+    // A context of its own: only the stack's thread runs it, never a GLib loop of the program.
+    stack->mContext = g_main_context_new();
+    g_source_attach(su_glib_root_gsource(stack->mRoot), stack->mContext);
     // Everything, nua included, runs on the thread that steps the root.
     su_root_threading(stack->mRoot, 0);
 
@@ -134,6 +141,7 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
                    NUTAG_ALLOW("NOTIFY"), NUTAG_ALLOW("MESSAGE"), NUTAG_ENABLEMESSAGE(1), NUTAG_APPL_METHOD("MESSAGE"),
                    NUTAG_OUTBOUND("no-validate"), NUTAG_KEEPALIVE(0), NUTAG_RETRY_COUNT(1), TAG_END());
     log(LogLevel::Message, Domain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
+    stack->mirror();
     return stack;
 }
 
@@ -141,6 +149,10 @@ Stack::~Stack() {
     shutdown(std::chrono::seconds(2));
     if (mRoot)
         su_root_destroy(mRoot);
+    if (mContext)
+        g_main_context_unref(mContext);
+    if (mDescriptor >= 0)
+        ::close(mDescriptor);
     if (mHome)
         su_home_unref(mHome);
     if (!mTlsFolder.empty()) {
@@ -150,8 +162,64 @@ Stack::~Stack() {
 }
 
 void Stack::step(std::chrono::milliseconds wait) {
-    if (mRoot)
-        su_root_step(mRoot, static_cast<su_duration_t>(wait.count()));
+    if (!mContext)
+        return;
+    if (wait.count() > 0) {
+        const int timeout = mirror();
+        pollfd ready{mDescriptor, POLLIN, 0};
+        ::poll(&ready, 1, timeout < 0 ? static_cast<int>(wait.count()) : std::min(timeout, int(wait.count())));
+    }
+    // An answer, the events it raises and the requests they send (an ACK, a challenge answered) go out in one
+    // step rather than one per call; bounded, so that a flood cannot hold the thread.
+    for (int pass = 0; pass < 16 && g_main_context_iteration(mContext, FALSE); ++pass) {
+    }
+    mirror();
+}
+
+std::chrono::milliseconds Stack::nextTimeout() {
+    return std::chrono::milliseconds(mContext ? mirror() : -1);
+}
+
+int Stack::mirror() {
+    if (!g_main_context_acquire(mContext))
+        return 0;
+    gint priority = 0;
+    g_main_context_prepare(mContext, &priority);
+    gint timeout = -1;
+    std::vector<GPollFD> fds(8);
+    int count = g_main_context_query(mContext, priority, &timeout, fds.data(), static_cast<gint>(fds.size()));
+    if (count > static_cast<int>(fds.size())) {
+        fds.resize(static_cast<std::size_t>(count));
+        count = g_main_context_query(mContext, priority, &timeout, fds.data(), count);
+    }
+    g_main_context_release(mContext);
+
+    std::map<int, unsigned> wanted;
+    for (int i = 0; i < count; ++i) {
+        const GPollFD &fd = fds[static_cast<std::size_t>(i)];
+        unsigned events = 0;
+        if (fd.events & (G_IO_IN | G_IO_PRI))
+            events |= EPOLLIN;
+        if (fd.events & G_IO_OUT)
+            events |= EPOLLOUT;
+        wanted[fd.fd] |= events;
+    }
+    for (const auto &[fd, events] : mMirrored)
+        if (!wanted.contains(fd))
+            ::epoll_ctl(mDescriptor, EPOLL_CTL_DEL, fd, nullptr);
+    for (const auto &[fd, events] : wanted) {
+        const auto known = mMirrored.find(fd);
+        if (known != mMirrored.end() && known->second == events)
+            continue;
+        epoll_event event{};
+        event.events = events;
+        event.data.fd = fd;
+        // A descriptor closed and opened again under the same number has left the set meanwhile.
+        if (::epoll_ctl(mDescriptor, EPOLL_CTL_MOD, fd, &event) != 0)
+            ::epoll_ctl(mDescriptor, EPOLL_CTL_ADD, fd, &event);
+    }
+    mMirrored = std::move(wanted);
+    return timeout;
 }
 
 void Stack::shutdown(std::chrono::milliseconds limit) {
@@ -160,7 +228,7 @@ void Stack::shutdown(std::chrono::milliseconds limit) {
     nua_shutdown(mNua);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!mShutDown && std::chrono::steady_clock::now() < deadline)
-        su_root_step(mRoot, 10);
+        step(std::chrono::milliseconds(10));
     nua_destroy(mNua);
     mNua = nullptr;
 }
