@@ -117,7 +117,11 @@ bool CoreModel::isStarted() const {
 }
 
 QTimer *CoreModel::getIterateTimer() const {
-    return mIterateTimer;
+    return mIterator ? mIterator->timer() : nullptr;
+}
+
+CoreIterator *CoreModel::getIterator() const {
+    return mIterator;
 }
 
 int CoreModel::getConfiguringStatus() const {
@@ -205,11 +209,8 @@ void CoreModel::start() {
     if (mCore && mCore->getGlobalState() != parlovox::GlobalState::Off &&
         mCore->getGlobalState() != parlovox::GlobalState::Ready)
         mCore->stop();
-    if (mIterateTimer) {
-        mIterateTimer->stop();
-        delete mIterateTimer;
-        mIterateTimer = nullptr;
-    }
+    delete mIterator;
+    mIterator = nullptr;
     setFactoryPaths();
 
     mConfigFilePath = Paths::getConfigFilePath(mConfigPath, true);
@@ -229,10 +230,8 @@ void CoreModel::start() {
     if (core->getLogCollectionUploadServerUrl().empty())
         core->setLogCollectionUploadServerUrl(ServiceDefaults::LogUploadUrl);
 
-    mIterateTimer = new QTimer(this);
-    mIterateTimer->setInterval(IterateIntervalMs);
-    connect(mIterateTimer, &QTimer::timeout, this, [core]() { core->iterate(); });
-    mIterateTimer->start();
+    const bool fixedTimer = core->getConfig()->getBool("app", "iterate_with_fixed_timer", false);
+    mIterator = new CoreIterator(core, fixedTimer ? CoreIterator::Mode::Fixed : CoreIterator::Mode::OnWake, this);
     mStarted = true;
 }
 
@@ -372,11 +371,16 @@ void CoreModel::keepConfigCopy(int version) {
         qWarning().noquote() << log().arg("Cannot keep a copy of the configuration:") << copy.errorString();
 }
 
-void CoreModel::onThreadFinished() {
-    if (mIterateTimer)
-        mIterateTimer->stop();
+void CoreModel::stopCore() {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (mIterator)
+        mIterator->stop();
     if (mCore && mCore->getGlobalState() == parlovox::GlobalState::On)
         mCore->stop();
+}
+
+void CoreModel::onThreadFinished() {
+    stopCore();
     // The model holds itself as the core's listener: let go of that so the last holder can free it.
     setListener(nullptr);
     std::lock_guard lock(gInstanceMutex);
