@@ -1,7 +1,9 @@
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,20 +135,30 @@ private slots:
         QElapsedTimer sinceTermination;
         sinceTermination.start();
         program.terminate();
-        // Gone from the registrar while the program winds down, not after its half-second grace period.
-        std::optional<qint64> unregisteredAfter;
-        while (!unregisteredAfter && sinceTermination.elapsed() < 5000)
+        std::optional<QDateTime> unregisteredAt;
+        while (!unregisteredAt && sinceTermination.elapsed() < 5000)
             if (probeAlice(*mKamailio, ++probes, std::chrono::milliseconds(200)) == 404)
-                unregisteredAfter = sinceTermination.elapsed();
-        const bool finished = program.waitForFinished(5000);
+                unregisteredAt = QDateTime::currentDateTime();
+        QVERIFY2(program.waitForFinished(5000), output.constData());
         const qint64 exitedAfter = sinceTermination.elapsed();
         output += program.readAll();
-        QVERIFY2(finished, output.constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        QVERIFY2(unregisteredAfter, output.constData());
-        qInfo() << "unregistered after" << *unregisteredAfter << "ms, exited after" << exitedAfter << "ms";
-        QVERIFY2(*unregisteredAfter < 400, output.constData());
+        QVERIFY2(unregisteredAt, output.constData());
+
+        // Gone from the registrar as the program starts to exit, not after its half-second grace period. Counted
+        // from the program's own line, so that a loaded machine's delay in delivering the signal does not count.
+        const auto requested =
+            QRegularExpression("(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}) \\[app\\] MESSAGE \\[Main\\] "
+                               "Termination requested")
+                .match(QString::fromUtf8(output));
+        QVERIFY2(requested.hasMatch(), output.constData());
+        const auto exitStarted = QDateTime::fromString(requested.captured(1), "yyyy-MM-dd hh:mm:ss:zzz");
+        QVERIFY(exitStarted.isValid());
+        const qint64 unregisteredAfter = exitStarted.msecsTo(*unregisteredAt);
+        qInfo() << "unregistered" << unregisteredAfter << "ms after the exit began; exited" << exitedAfter
+                << "ms after the signal";
+        QVERIFY2(unregisteredAfter < 400, output.constData());
     }
 };
 
