@@ -256,9 +256,13 @@ void Client::poll() {
 
     // Curl hears of the sockets that are ready, and of its time-out once the timer has run out.
     int running = 0;
-    bool timedOut = mDescriptor < 0;
+    // Without a timer descriptor, every poll counts as curl's time-out.
+    bool timedOut = mTimer < 0;
     epoll_event ready[16];
     const int count = mDescriptor < 0 ? 0 : ::epoll_wait(mDescriptor, ready, 16, 0);
+    // Without a descriptor of its own (none left to open), curl looks at every transfer itself.
+    if (mDescriptor < 0)
+        curl_multi_perform(multiOf(mMulti), &running);
     for (int i = 0; i < count; ++i) {
         const int fd = ready[i].data.fd;
         if (fd == mTimer) {
