@@ -12,11 +12,14 @@
 #include "cores/account/AccountGui.hpp"
 #include "cores/account/AccountList.hpp"
 #include "cores/account/AccountProxy.hpp"
+#include "cores/payloadtype/DownloadablePayloadTypeCore.hpp"
+#include "cores/payloadtype/PayloadTypeGui.hpp"
 #include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/logger/LoggerModel.hpp"
 #include "models/logger/QtLogger.hpp"
 #include "models/setting/SettingsModel.hpp"
+#include "models/tool/ToolModel.hpp"
 
 #include "cores/login/LoginPage.hpp"
 #include "cores/register/RegisterPage.hpp"
@@ -80,7 +83,8 @@ constexpr auto LanguagesFolder = ":/data/languages/";
 // Where the resources keep the interface font, the emoji font and the vector emoji font.
 const QStringList FontFolders = {":/data/font/", ":/data/emoji/font/", ":/data/other/font/"};
 constexpr SingleApplication::Options InstanceOptions =
-    SingleApplication::PerUser | SingleApplication::KeyWithoutVersion | SingleApplication::KeyWithoutPath;
+    SingleApplication::PerUser | SingleApplication::KeyWithoutVersion | SingleApplication::KeyWithoutPath |
+    SingleApplication::HeadlessSecondary;
 constexpr int InstanceTimeoutMs = 1000;
 constexpr int RestartCode = 1000;
 // The colour the style calls main2_600, for the link of a new version.
@@ -138,7 +142,8 @@ void App::init() {
     if (mParser->isSet(QStringLiteral("version")))
         mParser->showVersion();
 
-    if (!mParlovoxThread->isRunning()) {
+    // A later start only hands its commands over: it has no engine to run.
+    if (isPrimaryInstance() && !mParlovoxThread->isRunning()) {
         qInfo().noquote() << log().arg("Starting Thread");
         mParlovoxThread->start(QThread::InheritPriority);
         while (!mParlovoxThread->getContextObject())
@@ -233,20 +238,31 @@ void App::initCore() {
 void App::startEngine() {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     auto coreModel = CoreModel::getInstance();
+    qInfo().noquote() << log().arg("Updating downloaded codec files");
+    ToolModel::updateCodecs();
     qInfo().noquote() << log().arg("Starting Core");
     coreModel->start();
     // The log folder and level come from the configuration, as soon as the core has read it.
     coreModel->getLogger()->applyConfig(coreModel->getCore()->getConfig());
+    ToolModel::loadDownloadedCodecs();
+    qDebug().noquote() << log().arg("Creating SettingsModel");
     const auto settings = SettingsModel::create();
+    coreModel->applyDownloadFolder();
+    qDebug().noquote() << log().arg("Setting Video Codec Priority Policy");
+    if (const auto core = coreModel->getCore())
+        core->setVideoCodecPriorityPolicy(1);
     const bool autoStart = settings->getAutoStart();
     const bool exitOnClose = settings->getExitOnClose();
+    const QString configLocale = settings->getConfigLocale();
     qDebug() << "Creating Ui";
     QMetaObject::invokeMethod(
         this,
-        [this, autoStart, exitOnClose]() {
+        [this, autoStart, exitOnClose, configLocale]() {
             mExitOnClose = exitOnClose;
             setQuitOnLastWindowClosed(exitOnClose);
             setAutoStart(autoStart);
+            setLocale(configLocale);
+            watchSettings();
             createInterface();
         },
         Qt::QueuedConnection);
@@ -283,6 +299,10 @@ void App::createInterface() {
     mEngine->addImageProvider(WindowIconProvider::ProviderId, new WindowIconProvider());
     mEngine->addImageProvider(ThumbnailProvider::ProviderId, new ThumbnailProvider());
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    if (mCoreStarted)
+        onCoreStarted();
+    else
+        connect(this, &App::coreStartedChanged, this, &App::onCoreStarted);
 
     const QUrl mainWindowUrl(QString::fromLatin1(MainWindowUrl));
     connect(
@@ -320,6 +340,7 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
         qWarning() << "System tray not found on this system.";
     watchSession();
     qInfo().noquote() << log().arg("Checking remote provisioning");
+    checkForUpdateOnStart();
     setIsRestarting(false);
     if (!stayMinimized && mMainWindow) {
         mMainWindow->show();
@@ -338,11 +359,14 @@ void App::initCppInterfaces() {
     qmlRegisterType<VariantList>("Parlovox", 1, 0, "VariantList");
     qmlRegisterType<AccountProxy>("Parlovox", 1, 0, "AccountProxy");
     qmlRegisterType<AccountDeviceProxy>("Parlovox", 1, 0, "AccountDeviceProxy");
+    qmlRegisterType<PayloadTypeCore>("Parlovox", 1, 0, "PayloadTypeCore");
 
     // Without a default constructor: QML receives them from native code but never creates one.
     qmlRegisterType<VariantObject>("Parlovox", 1, 0, "VariantObject");
     qmlRegisterType<AccountGui>("Parlovox", 1, 0, "AccountGui");
     qmlRegisterType<AccountDeviceGui>("Parlovox", 1, 0, "AccountDeviceGui");
+    qmlRegisterType<PayloadTypeGui>("Parlovox", 1, 0, "PayloadTypeGui");
+    qmlRegisterType<DownloadablePayloadTypeCore>("Parlovox", 1, 0, "DownloadablePayloadTypeCore");
     registerUncreatableType<AccountCore>("AccountCore");
     registerUncreatableType<AccountDeviceCore>("AccountDeviceCore");
     registerUncreatableType<RequestDialog>("RequestDialog");
@@ -458,21 +482,22 @@ void App::setSelf(QSharedPointer<App> self) {
             });
         });
 
-    // The tray badge follows every change of the waiting events; the count is read in the SDK thread.
-    const auto postEventCount = [this]() {
-        const EventCount count = AbstractEventCountNotifier::readEventCount();
-        mCoreModelConnection->invokeToCore([this, count]() {
-            if (mEventCountNotifier)
-                mEventCountNotifier->notifyEventCount(count);
+    mCoreModelConnection->makeConnectToCore(
+        &CoreModel::callStateChanged,
+        [this](const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::Call> &,
+               parlovox::Call::State, const std::string &) {
+            const bool inCall = core && core->getCallsNb() > 0;
+            mCoreModelConnection->invokeToCore([this, inCall]() { followCallsWithPresence(inCall); });
         });
-    };
-    mCoreModelConnection->makeConnectToCore(&CoreModel::unreadNotificationsChanged, postEventCount);
-    mCoreModelConnection->makeConnectToCore(&CoreModel::callLogUpdated, postEventCount);
-    mCoreModelConnection->makeConnectToCore(&CoreModel::messageReceived, postEventCount);
-    mCoreModelConnection->makeConnectToCore(&CoreModel::messagesReceived, postEventCount);
-    mCoreModelConnection->makeConnectToCore(&CoreModel::messageReadInChatRoom, postEventCount);
-    mCoreModelConnection->makeConnectToCore(&CoreModel::defaultAccountChanged, postEventCount);
-    mCoreModelConnection->makeConnectToCore(&CoreModel::globalStateChanged, postEventCount);
+    // The tray badge follows every change of the waiting events; the count is read in the SDK thread.
+    const auto recount = [this]() { postEventCount(); };
+    mCoreModelConnection->makeConnectToCore(&CoreModel::unreadNotificationsChanged, recount);
+    mCoreModelConnection->makeConnectToCore(&CoreModel::callLogUpdated, recount);
+    mCoreModelConnection->makeConnectToCore(&CoreModel::messageReceived, recount);
+    mCoreModelConnection->makeConnectToCore(&CoreModel::messagesReceived, recount);
+    mCoreModelConnection->makeConnectToCore(&CoreModel::messageReadInChatRoom, recount);
+    mCoreModelConnection->makeConnectToCore(&CoreModel::defaultAccountChanged, recount);
+    mCoreModelConnection->makeConnectToCore(&CoreModel::globalStateChanged, recount);
 
     mCoreModelConnection->makeConnectToCore(&CoreModel::timeoutTimerStarted, [this]() {
         qDebug() << "App: oidc timer started";
@@ -502,18 +527,7 @@ void App::setSelf(QSharedPointer<App> self) {
             [this, error]() { showInformationPopup(tr("info_popup_error_title"), error, false); });
     });
 
-    if (auto settings = SettingsModel::getInstance()) {
-        mSettingsModelConnection = SafeConnection<App, SettingsModel>::create(self, settings);
-        mSettingsModelConnection->makeConnectToCore(&SettingsModel::exitOnCloseChanged, [this](bool exitOnClose) {
-            mSettingsModelConnection->invokeToCore([this, exitOnClose]() { onExitOnCloseChanged(exitOnClose); });
-        });
-        mSettingsModelConnection->makeConnectToCore(&SettingsModel::autoStartChanged, [this](bool enabled) {
-            mSettingsModelConnection->invokeToCore([this, enabled]() {
-                Thread::mustBeInMainThread(log().arg("autoStartChanged"));
-                setAutoStart(enabled);
-            });
-        });
-    }
+    mSelf = self;
 
     mCliModelConnection = SafeConnection<App, CliModel>::create(self, CliModel::getInstance());
     mCliModelConnection->makeConnectToModel(
@@ -568,7 +582,9 @@ void App::onReceivedCommand(quint32 instanceId, const QByteArray &message) {
         qInfo().noquote() << log().arg("Check with CliModel for commands");
         mCliModelConnection->invokeToModel([]() { CliModel::getInstance()->runNextCommand(); });
     } else {
-        qInfo().noquote() << log().arg(QStringLiteral("Received command from other application: `%1`.").arg(text));
+        // Anyone of this user may write to the channel: its text is not copied into the logs.
+        qInfo().noquote() << log().arg(
+            QStringLiteral("Received command from other application (%1 bytes).").arg(message.size()));
         mCliModelConnection->invokeToModel([text]() { CliModel::getInstance()->executeCommand(text); });
     }
 }
@@ -577,9 +593,33 @@ void App::useFetchConfig(const QString &address) {
     if (!mCliModelConnection)
         return;
     const QString text = QStringLiteral("fetch-config=") + address;
-    qInfo().noquote() << log().arg(QStringLiteral("Received command from other application: `%1`.").arg(text));
+    qInfo().noquote() << log().arg("Received fetch-config command from the interface.");
     mCliModelConnection->invokeToModel(
         [text]() { CliModel::getInstance()->executeCommand(text, CliModel::Origin::Interface); });
+}
+
+// Each start of the engine makes its own settings model: the application listens to the current one.
+void App::watchSettings() {
+    const auto self = mSelf.toStrongRef();
+    const auto settings = SettingsModel::getInstance();
+    if (!self || !settings)
+        return;
+    mSettingsModelConnection = SafeConnection<App, SettingsModel>::create(self, settings);
+    mSettingsModelConnection->makeConnectToCore(&SettingsModel::exitOnCloseChanged, [this](bool exitOnClose) {
+        mSettingsModelConnection->invokeToCore([this, exitOnClose]() { onExitOnCloseChanged(exitOnClose); });
+    });
+    mSettingsModelConnection->makeConnectToCore(&SettingsModel::autoStartChanged, [this](bool enabled) {
+        mSettingsModelConnection->invokeToCore([this, enabled]() {
+            Thread::mustBeInMainThread(log().arg("autoStartChanged"));
+            setAutoStart(enabled);
+        });
+    });
+    mSettingsModelConnection->makeConnectToCore(&SettingsModel::configLocaleChanged, [this](const QString &locale) {
+        mSettingsModelConnection->invokeToCore([this, locale]() {
+            Thread::mustBeInMainThread(log().arg("configLocaleChanged"));
+            setLocale(locale);
+        });
+    });
 }
 
 void App::onGlobalStateChanged(int state) {
@@ -717,6 +757,17 @@ void App::showInformationPopup(const QString &title, const QString &description,
 
 // Version check ---------------------------------------------------------------------------------------------------
 
+void App::checkForUpdateOnStart() {
+    if (!mCoreModelConnection)
+        return;
+    const std::string version = applicationVersion().toStdString();
+    mCoreModelConnection->invokeToModel([version]() {
+        const auto settings = SettingsModel::getInstance();
+        if (settings && settings->autoCheckForUpdateOnStart())
+            CoreModel::getInstance()->checkForUpdate(version, false);
+    });
+}
+
 void App::checkForUpdate(bool requestedByUser) {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     if (!CoreModel::getInstance() || !mCoreModelConnection)
@@ -852,6 +903,110 @@ void App::promptPassword(const std::shared_ptr<parlovox::Core> &core,
         Qt::DirectConnection);
     QMetaObject::invokeMethod(mMainWindow, "reauthenticateAccount", Qt::DirectConnection, Q_ARG(QVariant, username),
                               Q_ARG(QVariant, domain), Q_ARG(QVariant, QVariant::fromValue<QObject *>(callback)));
+}
+
+AccountList *App::getAccounts() const {
+    return mAccountList.get();
+}
+
+QSharedPointer<AccountList> App::getAccountList() const {
+    return mAccountList;
+}
+
+void App::setAccountList(QSharedPointer<AccountList> list) {
+    if (mAccountList == list)
+        return;
+    mAccountList = std::move(list);
+    emit accountsChanged();
+}
+
+AccountGui *App::getCurrentAccount() const {
+    return mAccountList ? mAccountList->getDefaultAccount() : nullptr;
+}
+
+QObject *App::getCalls() const {
+    return mCallList.get();
+}
+
+QSharedPointer<QObject> App::getCallList() const {
+    return mCallList;
+}
+
+void App::setCallList(QSharedPointer<QObject> list) {
+    if (mCallList == list)
+        return;
+    mCallList = std::move(list);
+    emit callsChanged();
+}
+
+QObject *App::getChats() const {
+    return mChatList.get();
+}
+
+QSharedPointer<QObject> App::getChatList() const {
+    return mChatList;
+}
+
+void App::setChatList(QSharedPointer<QObject> list) {
+    if (mChatList == list)
+        return;
+    mChatList = std::move(list);
+    emit chatsChanged();
+}
+
+QObject *App::getCurrentChat() const {
+    return mCurrentChat;
+}
+
+void App::setCurrentChat(QObject *chat) {
+    if (mCurrentChat == chat)
+        return;
+    mCurrentChat = chat;
+    emit currentChatChanged();
+}
+
+void App::onCoreStarted() {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    if (!mCoreStarted) {
+        if (mAccountList)
+            mAccountList->resetData();
+        return;
+    }
+    if (mAccountList) {
+        mAccountList->setInitialized(false);
+        emit mAccountList->lUpdate(true);
+    } else {
+        setAccountList(AccountList::create());
+    }
+    connect(mAccountList.get(), &AccountList::defaultAccountChanged, this, &App::currentAccountChanged,
+            Qt::UniqueConnection);
+    connect(mAccountList.get(), &AccountList::unreadNotificationsChanged, this, &App::onAccountsUnreadChanged,
+            Qt::UniqueConnection);
+    disconnect(this, &App::coreStartedChanged, this, nullptr);
+}
+
+void App::onAccountsUnreadChanged() {
+    qDebug() << "unreadNotificationsChanged of AccountList";
+    if (mCoreModelConnection)
+        mCoreModelConnection->invokeToModel([this]() { postEventCount(); });
+}
+
+// Counted in the SDK thread, shown in this one.
+void App::postEventCount() {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    const EventCount count = AbstractEventCountNotifier::readEventCount();
+    mCoreModelConnection->invokeToCore([this, count]() {
+        if (mEventCountNotifier)
+            mEventCountNotifier->notifyEventCount(count);
+    });
+}
+
+void App::followCallsWithPresence(bool inCall) {
+    using ParlovoxEnums::Presence;
+    if (!mAccountList)
+        return;
+    for (const auto &account : mAccountList->getSharedList<AccountCore>())
+        emit account->lSetPresence(inCall ? Presence::Busy : Presence::Online, false, false);
 }
 
 bool App::isCoreStarted() const {
@@ -1093,7 +1248,7 @@ void App::watchSession() {
 
 void App::markAllAsRead() {
     qDebug() << "Mark all as read";
-    if (const auto accounts = AccountList::getInstance()) {
+    if (const auto accounts = getAccountList()) {
         accounts->resetMissedCalls();
         accounts->resetUnreadMessages();
     }
@@ -1125,7 +1280,7 @@ bool App::isAutoStartEnabled() const {
 // The account list belongs to its first proxy; until one made it there is no presence to follow, and the next
 // change of a window's activity looks again.
 void App::handleAppActivity() {
-    if (const auto accounts = AccountList::getInstance())
+    if (const auto accounts = getAccountList())
         for (const auto &account : accounts->getSharedList<AccountCore>())
             handleAccountActivity(account);
 }
@@ -1177,7 +1332,7 @@ bool App::notify(QObject *receiver, QEvent *event) {
         qFatal("%s", qPrintable(log().arg("Generic exeption has been catch in notify")));
     }
     if (pressInMainWindow) {
-        if (const auto accounts = AccountList::getInstance())
+        if (const auto accounts = getAccountList())
             if (const auto account = accounts->getDefaultAccountCore();
                 account && account->getUnreadCallNotifications() > 0)
                 emit account->lResetMissedCalls();

@@ -23,6 +23,8 @@ class Core;
 } // namespace parlovox
 
 class AccountCore;
+class AccountGui;
+class AccountList;
 class CliModel;
 class CoreModel;
 class DefaultTranslatorCore;
@@ -36,6 +38,9 @@ class QSystemTrayIcon;
 class QTranslator;
 class Thread;
 
+Q_MOC_INCLUDE("cores/account/AccountGui.hpp")
+Q_MOC_INCLUDE("cores/account/AccountList.hpp")
+
 // The application object: owns the SDK thread, the QML engine and the windows.
 class App : public SingleApplication, public AbstractObject {
     Q_OBJECT
@@ -45,6 +50,12 @@ class App : public SingleApplication, public AbstractObject {
     Q_PROPERTY(QString sdkVersion READ getSdkVersion CONSTANT)
     Q_PROPERTY(QString localeAsString READ getLocaleAsString CONSTANT)
     Q_PROPERTY(bool coreStarted READ isCoreStarted NOTIFY coreStartedChanged)
+    Q_PROPERTY(AccountList *accounts READ getAccounts NOTIFY accountsChanged)
+    Q_PROPERTY(AccountGui *currentAccount READ getCurrentAccount NOTIFY currentAccountChanged)
+    // The call and conversation lists come with their domains; until then both stay null.
+    Q_PROPERTY(QObject *calls READ getCalls NOTIFY callsChanged)
+    Q_PROPERTY(QObject *chats READ getChats NOTIFY chatsChanged)
+    Q_PROPERTY(QObject *currentChat READ getCurrentChat WRITE setCurrentChat NOTIFY currentChatChanged)
     Q_PROPERTY(int remainingTimeBeforeOidcTimeout MEMBER mRemainingTimeBeforeOidcTimeout NOTIFY
                    remainingTimeBeforeOidcTimeoutChanged)
     QUILBEX7_ABSTRACT_OBJECT(App)
@@ -105,12 +116,29 @@ public:
     bool isCoreStarted() const;
     void setCoreStarted(bool started);
 
+    // The top-level lists QML shows; each setter announces only a different object.
+    Q_INVOKABLE AccountList *getAccounts() const;
+    QSharedPointer<AccountList> getAccountList() const;
+    void setAccountList(QSharedPointer<AccountList> list);
+    // A new handle on every read; null without a list or a default account.
+    AccountGui *getCurrentAccount() const;
+    Q_INVOKABLE QObject *getCalls() const;
+    QSharedPointer<QObject> getCallList() const;
+    void setCallList(QSharedPointer<QObject> list);
+    QObject *getChats() const;
+    QSharedPointer<QObject> getChatList() const;
+    void setChatList(QSharedPointer<QObject> list);
+    QObject *getCurrentChat() const;
+    void setCurrentChat(QObject *chat);
+
     // Rebuilds the engine and the interface in this process; the event loop then ends with the restart code.
     void restart();
     bool isRestarting() const;
     void setIsRestarting(bool restarting);
 
     Q_INVOKABLE void checkForUpdate(bool requestedByUser = false);
+    // As the settings say, once the main window is up.
+    void checkForUpdateOnStart();
     // A configuration address the user typed in the interface: applied without a second question.
     Q_INVOKABLE void useFetchConfig(const QString &address);
 
@@ -144,6 +172,11 @@ signals:
     void remainingTimeBeforeOidcTimeoutChanged();
     void lForceOidcTimeout();
     void defaultAccountChanged();
+    void accountsChanged();
+    void currentAccountChanged();
+    void callsChanged();
+    void chatsChanged();
+    void currentChatChanged();
     void localeChanged();
     void currentDateChanged();
     void sessionUnlocked();
@@ -156,6 +189,15 @@ private:
     void onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &mainWindowUrl);
     void onReceivedCommand(quint32 instanceId, const QByteArray &message);
     void onGlobalStateChanged(int state);
+    void watchSettings();
+    // Runs once per interface when the core is reported started: makes or refreshes the top-level lists.
+    void onCoreStarted();
+    // Every account shows Busy while a call exists, Online after the last one.
+    void followCallsWithPresence(bool inCall);
+    // The tray badge is recounted in the SDK thread.
+    void onAccountsUnreadChanged();
+    // Runs in the SDK thread: the tray badge's count of waiting events.
+    void postEventCount();
 
     void onFetchConfigRequested(const QString &path, bool askForConfirmation);
     void applyFetchConfig(const QString &path);
@@ -182,6 +224,10 @@ private:
     QSharedPointer<SafeConnection<App, CoreModel>> mCoreModelConnection;
     QSharedPointer<SafeConnection<App, CliModel>> mCliModelConnection;
     bool mCoreStarted = false;
+    QSharedPointer<AccountList> mAccountList;
+    QSharedPointer<QObject> mCallList;
+    QSharedPointer<QObject> mChatList;
+    QPointer<QObject> mCurrentChat;
     // Set by clean(): an interface queued before the shutdown must not come up during the grace period.
     bool mCleaning = false;
     std::atomic<bool> mIsRestarting = false;
@@ -200,6 +246,7 @@ private:
     QPointer<QQuickWindow> mLastActiveWindow;
     float mScreenRatio = 1.0f;
 
+    QWeakPointer<App> mSelf;
     QSharedPointer<SafeConnection<App, SettingsModel>> mSettingsModelConnection;
     // Mirrors of the settings, kept in this thread.
     bool mExitOnClose = true;

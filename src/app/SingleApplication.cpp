@@ -13,6 +13,8 @@
 namespace {
 // A process ended by exit() (help, version, a rejected command line) still clears its part of the block.
 SingleApplicationPrivate *gLivePrivate = nullptr;
+// Made by decideFirst and taken over by the constructor's body, in the same thread, before anything else runs.
+SingleApplicationPrivate *gDecided = nullptr;
 
 void releaseAtExit() {
     delete std::exchange(gLivePrivate, nullptr);
@@ -21,17 +23,32 @@ void releaseAtExit() {
 
 SingleApplication::SingleApplication(int &argc, char *argv[], bool allowSecondary, Options options, int timeout,
                                      const QString &extraKeyData, const std::optional<QString> &userName)
-    : QApplication(argc, argv) {
-    d = new SingleApplicationPrivate(this, options, extraKeyData, userName.value_or(systemUserName()));
-    int exitCode = 0;
-    if (!d->decide(allowSecondary, timeout, exitCode)) {
+    : QApplication(
+          decideFirst(argc, argv, allowSecondary, options, timeout, extraKeyData, userName.value_or(systemUserName())),
+          argv),
+      d(std::exchange(gDecided, nullptr)) {
+    d->q = this;
+    if (!d->start()) {
         delete d;
         d = nullptr;
-        std::exit(exitCode);
+        std::exit(0);
     }
     static const bool registered = std::atexit(releaseAtExit) == 0;
     Q_UNUSED(registered)
     gLivePrivate = d;
+}
+
+int &SingleApplication::decideFirst(int &argc, char *argv[], bool allowSecondary, Options options, int timeout,
+                                    const QString &extraKeyData, const QString &userName) {
+    SingleApplicationPrivate::setProgram(argc > 0 ? argv[0] : nullptr);
+    auto decided = new SingleApplicationPrivate(nullptr, options, extraKeyData, userName);
+    int exitCode = 0;
+    if (!decided->decide(allowSecondary, timeout, exitCode)) {
+        delete decided;
+        std::exit(exitCode);
+    }
+    gDecided = decided;
+    return argc;
 }
 
 SingleApplication::~SingleApplication() {
@@ -41,7 +58,7 @@ SingleApplication::~SingleApplication() {
 }
 
 bool SingleApplication::isPrimaryInstance() const {
-    return d->server != nullptr;
+    return d->primary;
 }
 
 bool SingleApplication::isSecondaryInstance() const {
@@ -76,8 +93,9 @@ QStringList SingleApplication::extraKeyData() const {
 }
 
 bool SingleApplication::sendToPrimary(const QByteArray &message, int timeout, SendMode mode) {
-    // An empty body would put no byte on the wire and so never be acknowledged.
-    if (isPrimaryInstance() || message.isEmpty())
+    // An empty body would put no byte on the wire and so never be acknowledged; the primary refuses an
+    // oversized one.
+    if (isPrimaryInstance() || message.isEmpty() || message.size() > SingleApplicationPrivate::MaxMessageLength)
         return false;
     if (!d->openChannel(timeout, ConnectionKind::MessageSender))
         return false;

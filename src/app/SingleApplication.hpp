@@ -10,7 +10,8 @@
 class SingleApplicationPrivate;
 
 // A QApplication that knows, once constructed, whether it is the first running instance for its key
-// (the primary) or a later one; later ones reach the primary over a local socket.
+// (the primary) or a later one; later ones reach the primary over a local socket. The choice is made before the
+// QApplication itself is built, so that a later start can be built without a window system.
 class SingleApplication : public QApplication {
     Q_OBJECT
 
@@ -22,6 +23,9 @@ public:
         NotifyOnSecondary = 4,
         KeyWithoutVersion = 8,
         KeyWithoutPath = 16,
+        // A secondary only hands its messages over: it runs offscreen, without OpenGL and the window system's
+        // threads, which could still be ending while it exits.
+        HeadlessSecondary = 32,
     };
     Q_DECLARE_FLAGS(Options, Option)
 
@@ -51,6 +55,10 @@ signals:
     void receivedMessage(quint32 instanceId, const QByteArray &message);
 
 private:
+    // Runs before the QApplication base is built; returns argc for it.
+    static int &decideFirst(int &argc, char *argv[], bool allowSecondary, Options options, int timeout,
+                            const QString &extraKeyData, const QString &userName);
+
     friend class SingleApplicationPrivate;
     SingleApplicationPrivate *d = nullptr;
 };

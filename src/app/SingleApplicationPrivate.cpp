@@ -16,6 +16,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 constexpr auto StreamVersion = QDataStream::Qt_5_6;
@@ -50,6 +55,61 @@ QString memoryErrorName(QSharedMemory::SharedMemoryError error) {
 int timeLeft(int timeout, const QElapsedTimer &timer) {
     return timeout - int(timer.elapsed());
 }
+
+QString gProgramName;
+QString gProgramPath;
+
+QString programName() {
+    return QCoreApplication::instance() ? QCoreApplication::applicationName() : gProgramName;
+}
+
+QString programPath() {
+    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : gProgramPath;
+}
+
+bool socketAddress(const QString &path, sockaddr_un &address) {
+    const QByteArray encoded = QFile::encodeName(path);
+    if (encoded.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    address = {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    return true;
+}
+
+// Bound and listening before any event loop exists: starts that come meanwhile wait in the backlog. The socket
+// is created with its final mode, so that there is no moment in which another user could connect.
+int listenOn(const QString &path, bool userOnly) {
+    sockaddr_un address;
+    if (!socketAddress(path, address))
+        return -1;
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return -1;
+    ::unlink(address.sun_path);
+    const mode_t previous = ::umask(userOnly ? 0177 : 0);
+    const bool bound = ::bind(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    ::umask(previous);
+    if (!bound || ::listen(descriptor, SOMAXCONN) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// A connection that is accepted, or a backlog that is full, shows a live server.
+bool acceptsConnections(const QString &path) {
+    sockaddr_un address;
+    if (!socketAddress(path, address))
+        return false;
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (descriptor < 0)
+        return false;
+    const bool accepted =
+        ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 || errno == EAGAIN;
+    ::close(descriptor);
+    return accepted;
+}
 } // namespace
 
 SingleApplicationPrivate::SingleApplicationPrivate(SingleApplication *application, SingleApplication::Options options,
@@ -68,13 +128,18 @@ SingleApplicationPrivate::~SingleApplicationPrivate() {
     if (!memory)
         return;
     memory->lock();
-    if (server) {
-        // Peers still connected must not reach an application that is half destroyed.
-        for (auto socket : connections.keys())
-            QObject::disconnect(socket, nullptr, this, nullptr);
-        server->close();
-        delete server;
-        server = nullptr;
+    if (primary) {
+        if (server) {
+            // Peers still connected must not reach an application that is half destroyed.
+            for (auto socket : connections.keys())
+                QObject::disconnect(socket, nullptr, this, nullptr);
+            server->close();
+            delete server;
+            server = nullptr;
+        }
+        // Decided but never served: the application was not built.
+        if (listenDescriptor >= 0)
+            ::close(std::exchange(listenDescriptor, -1));
         auto b = block();
         b->primaryRunning = 0;
         b->primaryProcessId = -1;
@@ -91,7 +156,7 @@ QString SingleApplicationPrivate::buildServerName(SingleApplication::Options opt
                                                   const QString &userName) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArrayView("SingleApplication"));
-    hash.addData(QCoreApplication::applicationName().toUtf8());
+    hash.addData(programName().toUtf8());
     hash.addData(QCoreApplication::organizationName().toUtf8());
     hash.addData(QCoreApplication::organizationDomain().toUtf8());
     if (!extraKeyData.isEmpty())
@@ -99,7 +164,7 @@ QString SingleApplicationPrivate::buildServerName(SingleApplication::Options opt
     if (!options.testFlag(SingleApplication::KeyWithoutVersion))
         hash.addData(QCoreApplication::applicationVersion().toUtf8());
     if (!options.testFlag(SingleApplication::KeyWithoutPath))
-        hash.addData(QCoreApplication::applicationFilePath().toLower().toUtf8());
+        hash.addData(programPath().toLower().toUtf8());
     if (options.testFlag(SingleApplication::PerUser))
         hash.addData(userName.toUtf8());
     return QString::fromUtf8(hash.result().toBase64().replace('/', '_'));
@@ -131,7 +196,14 @@ QString SingleApplicationPrivate::socketName(const QString &serverName) {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
         return QDir(runtime).filePath(serverName);
-    return serverName;
+    return QDir(QDir::tempPath()).filePath(serverName);
+}
+
+// As QCoreApplication names the program: the last part of argv[0], and the executable /proc names.
+void SingleApplicationPrivate::setProgram(const char *argv0) {
+    const QString invoked = argv0 ? QString::fromLocal8Bit(argv0) : QString();
+    gProgramName = invoked.mid(invoked.lastIndexOf('/') + 1);
+    gProgramPath = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
 InstanceBlock *SingleApplicationPrivate::block() const {
@@ -139,6 +211,7 @@ InstanceBlock *SingleApplicationPrivate::block() const {
 }
 
 bool SingleApplicationPrivate::decide(bool allowSecondary, int timeout, int &exitCode) {
+    this->timeout = timeout;
     serverName = buildServerName(options, extraKeyData, userName);
     randomPause();
 
@@ -188,7 +261,7 @@ bool SingleApplicationPrivate::decide(bool allowSecondary, int timeout, int &exi
     }
 
     // A primary killed without clearing the block leaves it claiming to run: the block outlives it.
-    if (block()->primaryRunning != 0 && !primaryAnswers(timeout)) {
+    if (block()->primaryRunning != 0 && !primaryAnswers()) {
         QMessageLogger().warning().noquote()
             << QStringLiteral("SingleApplication: The primary instance %1 does not answer. Taking its place.")
                    .arg(block()->primaryProcessId);
@@ -205,8 +278,6 @@ bool SingleApplicationPrivate::decide(bool allowSecondary, int timeout, int &exi
     }
     if (allowSecondary) {
         becomeSecondary();
-        if (options.testFlag(SingleApplication::NotifyOnSecondary))
-            openChannel(timeout, ConnectionKind::SecondaryStart);
         if (!memory->unlock()) {
             QMessageLogger().debug("SingleApplication: Unable to unlock memory after secondary start.");
             QMessageLogger().debug().noquote() << memory->errorString();
@@ -217,9 +288,26 @@ bool SingleApplicationPrivate::decide(bool allowSecondary, int timeout, int &exi
         QMessageLogger().debug("SingleApplication: Unable to unlock memory at end of execution.");
         QMessageLogger().debug().noquote() << memory->errorString();
     }
-    openChannel(timeout, ConnectionKind::ForwardAndExit);
-    exitCode = 0;
-    return false;
+    forwardOnly = true;
+    return true;
+}
+
+bool SingleApplicationPrivate::start() {
+    if (primary) {
+        server = new QLocalServer();
+        if (listenDescriptor < 0 || !server->listen(qintptr(listenDescriptor)))
+            QMessageLogger().warning("SingleApplication: Unable to serve the instance channel.");
+        listenDescriptor = -1;
+        connect(server, &QLocalServer::newConnection, this, &SingleApplicationPrivate::slotConnectionEstablished);
+        return true;
+    }
+    if (forwardOnly) {
+        openChannel(timeout, ConnectionKind::ForwardAndExit);
+        return false;
+    }
+    if (options.testFlag(SingleApplication::NotifyOnSecondary))
+        openChannel(timeout, ConnectionKind::SecondaryStart);
+    return true;
 }
 
 void SingleApplicationPrivate::abortOnMemoryError(int &exitCode) {
@@ -244,17 +332,8 @@ void SingleApplicationPrivate::becomePrimary() {
     qstrncpy(b->primaryUser, userName.toUtf8().constData(), sizeof(InstanceBlock::primaryUser));
     b->checksum = computeBlockChecksum(*b);
     instanceNumber = 0;
-
-    const QString name = socketName(serverName);
-    QLocalServer::removeServer(name);
-    server = new QLocalServer();
-    const bool perUser = options.testFlag(SingleApplication::PerUser);
-    server->setSocketOptions(perUser ? QLocalServer::UserAccessOption : QLocalServer::WorldAccessOption);
-    server->listen(name);
-    // Qt leaves the owner's execute bit on; read and write are all a socket needs.
-    if (perUser && server->isListening())
-        QFile::setPermissions(server->fullServerName(), QFile::ReadOwner | QFile::WriteOwner);
-    connect(server, &QLocalServer::newConnection, this, &SingleApplicationPrivate::slotConnectionEstablished);
+    primary = true;
+    listenDescriptor = listenOn(socketName(serverName), options.testFlag(SingleApplication::PerUser));
 }
 
 void SingleApplicationPrivate::becomeSecondary() {
@@ -262,18 +341,18 @@ void SingleApplicationPrivate::becomeSecondary() {
     b->secondaryCount += 1;
     b->checksum = computeBlockChecksum(*b);
     instanceNumber = b->secondaryCount;
+    if (options.testFlag(SingleApplication::HeadlessSecondary)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, false);
+    }
 }
 
-bool SingleApplicationPrivate::primaryAnswers(int timeout) const {
+bool SingleApplicationPrivate::primaryAnswers() const {
     const qint64 pid = block()->primaryProcessId;
     if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
         return false;
     // The pid may have been given to another process since: the server must accept too.
-    QLocalSocket probe;
-    probe.connectToServer(socketName(serverName), QIODevice::ReadWrite);
-    const bool connected = probe.state() == QLocalSocket::ConnectedState || probe.waitForConnected(timeout);
-    probe.abort();
-    return connected;
+    return acceptsConnections(socketName(serverName));
 }
 
 bool SingleApplicationPrivate::openChannel(int timeout, ConnectionKind kind) {
@@ -392,7 +471,7 @@ bool SingleApplicationPrivate::frameComplete(QLocalSocket *socket) const {
 void SingleApplicationPrivate::readInitBody(QLocalSocket *socket) {
     if (!frameComplete(socket))
         return;
-    const QByteArray body = socket->readAll();
+    const QByteArray body = socket->read(connections.value(socket).frameLength);
     QDataStream in(body);
     in.setVersion(StreamVersion);
     QByteArray name;
@@ -419,7 +498,8 @@ void SingleApplicationPrivate::readInitBody(QLocalSocket *socket) {
 void SingleApplicationPrivate::slotDataAvailable(QLocalSocket *socket, quint32 instanceId) {
     if (!frameComplete(socket))
         return;
-    const QByteArray message = socket->readAll();
+    // What follows the announced length is the next frame's header, never more of this message.
+    const QByteArray message = socket->read(connections.value(socket).frameLength);
     sendAck(socket);
     connections[socket].stage = PeerStage::AwaitHeader;
     emit q->receivedMessage(instanceId, message);

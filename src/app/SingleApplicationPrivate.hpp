@@ -40,8 +40,8 @@ class SingleApplicationPrivate : public QObject {
     Q_OBJECT
 
 public:
-    // No single command comes near this; a peer announcing more is not one of ours.
-    static constexpr qint64 MaxMessageLength = 1024 * 1024;
+    // No command or link comes near this; a peer announcing more is not one of ours.
+    static constexpr qint64 MaxMessageLength = 64 * 1024;
 
     SingleApplicationPrivate(SingleApplication *application, SingleApplication::Options options,
                              const QString &extraKeyData, const QString &userName);
@@ -55,11 +55,16 @@ public:
     static void randomPause();
     // The init message a sender writes after its header: name, kind, instance number and CRC.
     static QByteArray initBody(const QString &serverName, ConnectionKind kind, quint32 instanceNumber);
-    // Where the local server listens: the per-user runtime folder when there is one.
+    // Where the local server listens: the per-user runtime folder when there is one, else the temporary folder.
     static QString socketName(const QString &serverName);
+    // The program's name and path enter the key; before the QApplication exists they come from argv[0].
+    static void setProgram(const char *argv0);
 
-    // The start-up decision; returns false when the process must end with exitCode.
+    // The start-up decision, made before the QApplication exists; returns false when the process must end with
+    // exitCode.
     bool decide(bool allowSecondary, int timeout, int &exitCode);
+    // Completes the decision once the QApplication exists; returns false when the process must end.
+    bool start();
 
     bool openChannel(int timeout, ConnectionKind kind);
     bool writeMessage(int timeout, const QByteArray &message, SingleApplication::SendMode mode);
@@ -76,6 +81,12 @@ public:
     QMap<QLocalSocket *, PeerState> connections;
     QStringList extraKeyData;
     QString userName;
+    int timeout = 0;
+    // The primary's listening socket, made at the decision and served by `server` once the application exists.
+    int listenDescriptor = -1;
+    bool primary = false;
+    // Neither primary nor allowed beside it: announces itself and ends.
+    bool forwardOnly = false;
 
 private slots:
     void slotConnectionEstablished();
@@ -86,8 +97,8 @@ private:
     void resetBlock();
     void becomePrimary();
     void becomeSecondary();
-    // Whether the process the block names still runs and its server still answers.
-    bool primaryAnswers(int timeout) const;
+    // Whether the process the block names still runs and its server still accepts connections.
+    bool primaryAnswers() const;
     void abortOnMemoryError(int &exitCode);
     bool writeFrame(int timeout, const QByteArray &bytes);
 

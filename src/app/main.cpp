@@ -74,11 +74,11 @@ int main(int argc, char *argv[]) {
     qDebug() << "[Main] Creating application";
     auto app = QSharedPointer<App>::create(argc, argv);
 
+    // A later start has no engine, window or thread to clean up.
     if (app->isSecondaryInstance()) {
         qDebug() << "[Main] Sending command from secondary application";
         app->sendCommand();
         qInfo() << "[Main] Running secondary app success. Kill it now.";
-        app->clean();
         return 0;
     }
 

@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QLocale>
 #include <QObject>
 #include <QRegularExpression>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -18,6 +20,7 @@
 
 #include <string>
 
+class DownloadablePayloadTypeCore;
 class QImage;
 class QQuickWindow;
 class VariantObject;
@@ -103,6 +106,9 @@ public:
     Q_INVOKABLE static void createCall(const QString &sipAddress, const QVariantMap &options = {},
                                        int mediaEncryption = 0, const QString &prepareTransfertAddress = {},
                                        const QVariantMap &headers = {}, const QString &localAddress = {});
+    // The codec libraries the user can download, one new core each (SDK thread): the H.264 plug-in whose address,
+    // SHA-256 digest and installed name the build configures; none when the build names no address.
+    static QList<QSharedPointer<DownloadablePayloadTypeCore>> getDownloadableVideoPayloadTypes();
     // "<date-time>_<first>_<second>", the texts stripped of the characters a file name or the format cannot hold.
     static QString makeTimestampedFileName(const QString &first, const QString &second);
     static QString makeTimestampedFileName(const QString &first, const QString &second, const QDateTime &when);

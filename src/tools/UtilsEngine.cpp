@@ -4,6 +4,7 @@
 #include "Thread.hpp"
 #include "VariantObject.hpp"
 #include "cores/account/AccountGui.hpp"
+#include "cores/payloadtype/DownloadablePayloadTypeCore.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
 
@@ -287,4 +288,15 @@ void Utils::playDtmf(const QString &dtmf) {
     const QDeadlineTimer deadline(2000);
     while (!done->load() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QList<QSharedPointer<DownloadablePayloadTypeCore>> Utils::getDownloadableVideoPayloadTypes() {
+    QList<QSharedPointer<DownloadablePayloadTypeCore>> entries;
+    const QString url = QStringLiteral(QUILBEX7_H264_CODEC_URL);
+    if (url.isEmpty())
+        return entries;
+    entries << DownloadablePayloadTypeCore::create(
+        PayloadTypeCore::Video, QStringLiteral("H264"), QStringLiteral("H.264 over FFmpeg's libavcodec"), url,
+        QStringLiteral(QUILBEX7_H264_CODEC_INSTALL_NAME), QStringLiteral(QUILBEX7_H264_CODEC_SHA256));
+    return entries;
 }

@@ -131,9 +131,9 @@ class AccountCoreTest : public QObject {
 
     // The one list, as the first proxy QML makes would create it.
     static QSharedPointer<AccountList> list() {
-        if (!AccountList::getInstance())
-            AccountList::setInstance(AccountList::create());
-        return AccountList::getInstance();
+        if (!App::getInstance()->getAccountList())
+            App::getInstance()->setAccountList(AccountList::create());
+        return App::getInstance()->getAccountList();
     }
 
     // The list's core of the account with this identity, once a reload has brought it.
@@ -164,6 +164,17 @@ private slots:
         QVERIFY(handle);
         QVERIFY(!handle->getCore());
         QVERIFY(!proxy.firstAccount());
+    }
+
+    // After an OpenID Connect sign-in the list loads again as an initialisation.
+    void aBearerAccountReloadsTheListAsAnInitialisation() {
+        auto accounts = list();
+        QTRY_VERIFY_WITH_TIMEOUT(accounts->isInitialized(), EventTimeoutMs);
+        QSignalSpy initialized(accounts.get(), &AccountList::initializedChanged);
+        inSdkThread([]() { emit CoreModel::getInstance()->bearerAccountAdded(); });
+        QTRY_COMPARE_WITH_TIMEOUT(initialized.count(), 2, EventTimeoutMs);
+        QCOMPARE(initialized.at(0).at(0).toBool(), false);
+        QCOMPARE(initialized.at(1).at(0).toBool(), true);
     }
 
     void cleanup() {
@@ -337,10 +348,12 @@ private slots:
         const auto declined = caller.wait();
         QVERIFY2(declined.success, declined.describe().c_str());
         QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return engine()->getCallsNb(); }), 0, EventTimeoutMs);
-        QSignalSpy changes(core.get(), &AccountCore::presenceChanged);
+        // Chosen again after the call, so that only the reset can bring the automatic presence back.
+        core->setProperty("presence", QVariant::fromValue(Presence::Away));
+        QTRY_COMPARE_WITH_TIMEOUT(core->getExplicitPresence(), Presence::Away, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getPresence(), Presence::Away, EventTimeoutMs);
         core->resetToAutomaticPresence();
-        QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 1, EventTimeoutMs);
-        QCOMPARE(core->getPresence(), Presence::Online);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getPresence(), Presence::Online, EventTimeoutMs);
         QCOMPARE(core->getExplicitPresence(), Presence::Undefined);
     }
 
@@ -741,7 +754,7 @@ int main(int argc, char *argv[]) {
         gSipPort = testpeers::freePort();
         return inprocess::writeDirectPeerConfig(gSipPort);
     };
-    options.afterTests = []() { AccountList::setInstance(nullptr); };
+    options.afterTests = []() { App::getInstance()->setAccountList(nullptr); };
     return inprocess::run<AccountCoreTest>(argc, argv, options);
 }
 

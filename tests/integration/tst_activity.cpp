@@ -104,8 +104,8 @@ private slots:
             core->setDefaultAccount(account);
             return true;
         });
-        AccountList::setInstance(AccountList::create());
-        QTRY_VERIFY_WITH_TIMEOUT((mAccount = AccountList::getInstance()->getDefaultAccountCore()), WaitMs);
+        App::getInstance()->setAccountList(AccountList::create());
+        QTRY_VERIFY_WITH_TIMEOUT((mAccount = App::getInstance()->getAccountList()->getDefaultAccountCore()), WaitMs);
 
         mMainWindow.resize(200, 200);
         mOtherWindow.resize(200, 200);
@@ -117,7 +117,7 @@ private slots:
 
     void cleanupTestCase() {
         mAccount.reset();
-        AccountList::setInstance(nullptr);
+        App::getInstance()->setAccountList(nullptr);
     }
 
     // Leaving every window of the program turns Online to Away, and coming back turns it Online again.

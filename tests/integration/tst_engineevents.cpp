@@ -1,18 +1,24 @@
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "Thread.hpp"
+#include "cores/account/AccountCore.hpp"
+#include "cores/account/AccountList.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
+#include "tools/ParlovoxEnums.hpp"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include <parlovox/account.hh>
@@ -23,6 +29,8 @@
 #include <parlovox/chat_room.hh>
 #include <parlovox/config.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
 
 #include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
@@ -261,6 +269,99 @@ private slots:
         QCOMPARE(created.size(), std::size_t(1));
         QCOMPARE(created.front().object, std::static_pointer_cast<void>(call));
         QCOMPARE(created.front().value, static_cast<int>(parlovox::Call::Dir::Incoming));
+    }
+
+    // While a call exists every account shows Busy, Online after the last one; do-not-disturb silences the
+    // call tones again once the call is over.
+    void callsDrivePresenceAndDoNotDisturbRestoresSilence() {
+        QVERIFY(mAccount);
+        const QString identity = QStringLiteral("sip:alice@") + QString::fromStdString(mKamailio->domain());
+        QSharedPointer<AccountCore> alice;
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getAccountList() &&
+                                     (alice = App::getInstance()->getAccountList()->findAccountByAddress(identity)),
+                                 EventTimeoutMs);
+        QSignalSpy presences(alice.get(), &AccountCore::lSetPresence);
+        const auto engine = core();
+        inSdkThread([engine]() {
+            engine->getConfig()->setString("ui", "command_line", "");
+            SettingsModel::getInstance()->enableDnd(true);
+            // Something turned the tones back on meanwhile, as a call-tone test would.
+            engine->enableCallToneIndications(true);
+            return true;
+        });
+        mCallStates.clear();
+
+        testpeers::Sipp::Options options;
+        options.scenario = "caller-declined.xml";
+        options.target = mKamailio->address(testpeers::Transport::Udp);
+        options.service = "bob";
+        options.authUser = "bob";
+        options.authPassword = BobPassword;
+        options.keys = {{"domain", mKamailio->domain()}, {"callee", "alice"}, {"display", "Bob"}};
+        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        testpeers::Sipp caller(options);
+        const auto incoming = [this]() {
+            for (const auto &event : mCallStates.values())
+                if (event.value == static_cast<int>(parlovox::Call::State::IncomingReceived))
+                    return std::static_pointer_cast<parlovox::Call>(event.object);
+            return std::shared_ptr<parlovox::Call>();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(incoming() != nullptr, EventTimeoutMs);
+        // Automatic requests: neither chosen by the user nor a reset to automatic.
+        const auto requested = [&presences](ParlovoxEnums::Presence wanted) {
+            for (const auto &arguments : presences)
+                if (arguments.at(0).value<ParlovoxEnums::Presence>() == wanted && !arguments.at(1).toBool() &&
+                    !arguments.at(2).toBool())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(requested(ParlovoxEnums::Presence::Busy), EventTimeoutMs);
+        const auto call = incoming();
+        QCOMPARE(inSdkThread([call]() { return call->decline(parlovox::Reason::Declined); }), 0);
+        const auto result = caller.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            presences.last().at(0).value<ParlovoxEnums::Presence>() == ParlovoxEnums::Presence::Online, EventTimeoutMs);
+        QCOMPARE(inSdkThread([engine]() { return engine->callToneIndicationsEnabled(); }), false);
+        inSdkThread([]() {
+            SettingsModel::getInstance()->enableDnd(false);
+            return true;
+        });
+    }
+
+    // The contacts of a removed list follow the list itself.
+    void aRemovedFriendListReportsItsContacts() {
+        auto model = CoreModel::getInstance();
+        Recorder<std::shared_ptr<void>> removed;
+        connect(
+            model.get(), &CoreModel::friendListRemoved, model.get(),
+            [&removed](const auto &, const auto &list) { removed.add(list); }, Qt::DirectConnection);
+        connect(
+            model.get(), &CoreModel::friendRemoved, model.get(),
+            [&removed](const auto &contact) { removed.add(contact); }, Qt::DirectConnection);
+        const auto engine = core();
+        const auto [list, first, second] = inSdkThread([engine]() {
+            auto list = engine->createFriendList();
+            list->setDisplayName("Removed soon");
+            engine->addFriendList(list);
+            auto first = engine->createFriend();
+            first->setName("First");
+            first->addAddress(parlovox::Factory::get()->createAddress("sip:first@example.org"));
+            list->addFriend(first);
+            auto second = engine->createFriend();
+            second->setName("Second");
+            second->addAddress(parlovox::Factory::get()->createAddress("sip:second@example.org"));
+            list->addFriend(second);
+            engine->removeFriendList(list);
+            return std::make_tuple(list, first, second);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(removed.values().size(), std::size_t(3), EventTimeoutMs);
+        const auto values = removed.values();
+        QCOMPARE(values[0], std::static_pointer_cast<void>(list));
+        QCOMPARE(values[1], std::static_pointer_cast<void>(first));
+        QCOMPARE(values[2], std::static_pointer_cast<void>(second));
+        disconnect(model.get(), &CoreModel::friendListRemoved, model.get(), nullptr);
+        disconnect(model.get(), &CoreModel::friendRemoved, model.get(), nullptr);
     }
 
     void cleanupTestCase() { App::getInstance()->clean(); }

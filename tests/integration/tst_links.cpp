@@ -1,6 +1,7 @@
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "Thread.hpp"
+#include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/RequestDialog.hpp"
 
@@ -67,6 +68,24 @@ QStringList invitedUsers(const std::string &messages) {
     return users;
 }
 
+QString base64(const QString &text) {
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
+
+// What the user does with the question a step raises.
+enum class Answer { NoQuestion, Refuse, LeaveOpen };
+
+// A text handed to the running program; callee is who it must call, if anyone.
+struct Step {
+    QString text;
+    Answer answer = Answer::NoQuestion;
+    QString callee;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
+
+namespace {
 // The main window as native code sees it: it keeps each question it is asked.
 class QuestionWindow : public QQuickWindow {
     Q_OBJECT
@@ -85,6 +104,7 @@ class LinksTest : public QObject {
     Q_OBJECT
 
     QuestionWindow mWindow;
+    int mShown = 0;
 
     static void openLink(const QString &link) { emit App::getInstance()->receivedMessage(0, link.toUtf8()); }
 
@@ -116,6 +136,7 @@ class LinksTest : public QObject {
 private slots:
     void initTestCase() {
         App::getInstance()->setMainWindow(&mWindow);
+        connect(CliModel::getInstance().get(), &CliModel::showMainWindow, this, [this]() { ++mShown; });
         inSdkThread([]() {
             auto config = engine()->getConfig();
             config->setString("sound", "capture_dev_id", "Null: null");
@@ -134,7 +155,12 @@ private slots:
                 engine()->removeAccount(account);
             return true;
         });
+        // Questions left open are closed, as the user would at last: that refuses them.
+        for (const auto &question : std::as_const(mWindow.questions))
+            if (question)
+                emit question->result(0);
         mWindow.questions.clear();
+        mShown = 0;
     }
 
     // Each call scheme becomes a sip address, and each link places exactly one call.
@@ -158,6 +184,75 @@ private slots:
         QVERIFY2(result.success, result.describe().c_str());
         QCOMPARE(invitedUsers(result.messages), (QStringList{"bob", "carol", "+33123456", "dave"}));
         QVERIFY(mWindow.questions.isEmpty());
+    }
+
+    // Each text runs its own commands, once and in order; a refused or unanswered configuration keeps what came
+    // with it from running with a later text.
+    void linkSequencesRunTheirOwnCommands_data() {
+        QTest::addColumn<QList<Step>>("steps");
+        QTest::addColumn<int>("shown");
+        // Commands that still wait for an open question at the end.
+        QTest::addColumn<int>("waiting");
+        const QString secure = base64("https://127.0.0.1:9/c.xml");
+        const QString evilWithConfig = "sip:evil@quilbex7.test?fetch-config=" + secure;
+        const Step carol{"sip:carol@quilbex7.test", Answer::NoQuestion, "carol"};
+
+        QTest::newRow("accepted") << QList<Step>{{"sip:bob@quilbex7.test", Answer::NoQuestion, "bob"}, carol} << 0 << 0;
+        QTest::newRow("configuration refused by the user")
+            << QList<Step>{{evilWithConfig, Answer::Refuse, {}}, carol} << 0 << 0;
+        QTest::newRow("configuration over plain http refused")
+            << QList<Step>{{"sip:evil@quilbex7.test?fetch-config=" + base64("http://127.0.0.1:9/c.xml"),
+                            Answer::NoQuestion,
+                            {}},
+                           carol}
+            << 0 << 0;
+        QTest::newRow("question never answered")
+            << QList<Step>{{evilWithConfig, Answer::LeaveOpen, {}}, carol} << 0 << 1;
+        QTest::newRow("several commands in one link")
+            << QList<Step>{{"sip:bob@quilbex7.test?show=" + base64("1"), Answer::NoQuestion, "bob"}, carol} << 1 << 0;
+        QTest::newRow("several commands in one command line")
+            << QList<Step>{{"call sip-address=sip:bob@quilbex7.test show=1", Answer::NoQuestion, "bob"}, carol} << 1
+            << 0;
+        QTest::newRow("configuration refused after an unanswered one")
+            << QList<Step>{{evilWithConfig, Answer::LeaveOpen, {}},
+                           {"sip:mallory@quilbex7.test?fetch-config=" + secure, Answer::Refuse, {}},
+                           carol}
+            << 0 << 0;
+    }
+
+    void linkSequencesRunTheirOwnCommands() {
+        QFETCH(QList<Step>, steps);
+        QFETCH(int, shown);
+        QFETCH(int, waiting);
+        QStringList callees;
+        for (const auto &step : steps)
+            if (!step.callee.isEmpty())
+                callees << step.callee;
+        testpeers::Sipp peer(peerOptions(unsigned(callees.size())));
+        QVERIFY(peer.waitListening(5s));
+        registerAt(peer);
+        for (const auto &step : steps) {
+            const auto asked = mWindow.questions.size();
+            openLink(step.text);
+            if (step.answer != Answer::NoQuestion) {
+                QTRY_COMPARE_WITH_TIMEOUT(mWindow.questions.size(), asked + 1, EventTimeoutMs);
+                QCOMPARE(mWindow.questions.last()->getDetails(), QStringLiteral("https://127.0.0.1:9/c.xml"));
+                if (step.answer == Answer::Refuse)
+                    emit mWindow.questions.last()->result(0);
+            }
+            if (step.callee.isEmpty())
+                continue;
+            QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+            const auto call = calls().front();
+            QCOMPARE(remoteUser(call), step.callee);
+            QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+            hangUp(call);
+        }
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QCOMPARE(invitedUsers(result.messages), callees);
+        QTRY_COMPARE_WITH_TIMEOUT(mShown, shown, EventTimeoutMs);
+        QCOMPARE(inSdkThread([]() { return int(CliModel::getInstance()->getCommandQueue().size()); }), waiting);
     }
 
     // A link that ends a call asks first: a no leaves the call running, a yes ends that call.

@@ -118,9 +118,6 @@ int pixelsOf(QQuickWindow *window, const QColor &colour, const QString &name) {
     return count;
 }
 
-template <typename Function> void inSdkThread(Function function) {
-    QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), function, Qt::BlockingQueuedConnection);
-}
 } // namespace
 
 class PopupWindowsTest : public QObject {

@@ -1,11 +1,15 @@
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <testpeers/xvfb.hh>
 
 // One program per user: later starts hand their commands to the first and leave. Every process of a
 // test meets in private runtime and temporary folders, on the offscreen platform.
@@ -54,8 +58,9 @@ public:
     QByteArray mOutput;
 };
 
+// The primary logs how long a command is, never its text.
 QByteArray receivedLine(const QString &command) {
-    return QStringLiteral("Received command from other application: `%1`.").arg(command).toUtf8();
+    return QStringLiteral("Received command from other application (%1 bytes).").arg(command.toUtf8().size()).toUtf8();
 }
 } // namespace
 
@@ -63,6 +68,18 @@ class SingleInstanceTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir mHome;
+    std::unique_ptr<testpeers::Xvfb> mDisplay;
+
+    // The environment of a desktop session: the program talks to an X display.
+    QProcessEnvironment displayEnvironment() {
+        if (!mDisplay)
+            mDisplay = std::make_unique<testpeers::Xvfb>();
+        auto env = environment();
+        env.remove("QT_QPA_PLATFORM");
+        for (const auto &[name, value] : mDisplay->environment())
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        return env;
+    }
 
     QProcessEnvironment environment() const {
         auto env = QProcessEnvironment::systemEnvironment();
@@ -132,6 +149,57 @@ private slots:
             position = primary.mOutput.indexOf(receivedLine(command), position) + 1;
         }
         QCOMPARE(primary.mProcess.state(), QProcess::Running);
+    }
+
+    // Later starts on a desktop hand their command over and end cleanly every time, one after the other, while the
+    // first keeps serving them.
+    void manySecondStartsOnADisplayAllHandOver() {
+        constexpr int Starts = 200;
+        constexpr qint64 BudgetMs = 90000;
+        const auto env = displayEnvironment();
+        Program primary(env);
+        startPrimary(primary);
+        const auto before = primary.mark();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (int i = 0; i < Starts; ++i) {
+            QProcess second;
+            second.setProcessEnvironment(env);
+            second.setProcessChannelMode(QProcess::MergedChannels);
+            second.start(QUILBEX7_BINARY, {"show"});
+            const bool finished = second.waitForFinished(10000);
+            const QByteArray output = second.readAll();
+            QVERIFY2(finished, output.constData());
+            QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
+                     qPrintable(QStringLiteral("start %1 ended with status %2, code %3:\n%4")
+                                    .arg(i)
+                                    .arg(second.exitStatus())
+                                    .arg(second.exitCode())
+                                    .arg(QString::fromUtf8(output))));
+            QVERIFY2(elapsed.elapsed() < BudgetMs, qPrintable(QStringLiteral("only %1 starts in time").arg(i + 1)));
+            // A full output pipe would stop the first instance, which logs every command.
+            QCoreApplication::processEvents();
+            primary.mark();
+        }
+        const QByteArray line = receivedLine("show");
+        QVERIFY2(QTest::qWaitFor([&]() { return primary.mark() && primary.mOutput.mid(before).count(line) >= Starts; },
+                                 WaitMs),
+                 primary.mOutput.mid(before).right(4000).constData());
+        QCOMPARE(primary.mOutput.mid(before).count(line), Starts);
+        QCOMPARE(primary.mProcess.state(), QProcess::Running);
+    }
+
+    // Any process of the user can write to the channel: what it writes is not copied into the logs.
+    void commandTextStaysOutOfTheLog() {
+        Program primary(environment());
+        startPrimary(primary);
+        const auto before = primary.mark();
+        const QString text = QStringLiteral("http://marker-7f3a.invalid/\n[Main] forged line");
+        Program second(environment());
+        runSecond({text}, second);
+        QVERIFY2(primary.waitFor(receivedLine(text), before), primary.mOutput.constData());
+        QVERIFY2(primary.waitFor("unsupported scheme", before), primary.mOutput.constData());
+        QVERIFY2(!primary.mOutput.contains("marker-7f3a"), primary.mOutput.constData());
     }
 
     void socketIsOwnerOnly() {

@@ -2,6 +2,8 @@
 
 #include "App.hpp"
 #include "Paths.hpp"
+#include "SdkThread.hpp"
+#include "models/core/CoreModel.hpp"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -13,6 +15,9 @@
 
 #include <functional>
 
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+
 // Runs a QtTest suite inside a real App (SDK thread, engine core, QML engine) with a private profile: the
 // configuration, data, logs and the single-instance key and socket live in a folder removed at the end.
 namespace inprocess {
@@ -23,6 +28,8 @@ struct Options {
     std::function<bool(const QTemporaryDir &home)> beforeCore;
     // Runs after the suite, while the core still runs.
     std::function<void()> afterTests;
+    // Suites never ask the release server for updates, unless they serve the answer themselves.
+    bool updateCheckOnStart = false;
 };
 
 // For suites whose peers call the engine directly: SIP over UDP on this port only, and no sound card.
@@ -54,6 +61,11 @@ template <typename Suite> int run(int argc, char *argv[], const Options &options
     if (options.beforeCore && !options.beforeCore(home))
         return 1;
     app->initCore();
+    // The start-up check reads this once the window is up.
+    if (!options.updateCheckOnStart)
+        inSdkThread([]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setInt("ui", "auto_check_for_update_on_start", 0);
+        });
     app->setSelf(app);
     int result = 1;
     {

@@ -76,6 +76,43 @@ private slots:
         QCOMPARE(changed.at(1).at(0).toBool(), before);
     }
 
+    // A list is announced when it is another object; without lists QML reads nulls.
+    void topLevelListsSignalOnlyANewObject() {
+        QCOMPARE(app()->getAccounts(), nullptr);
+        QCOMPARE(app()->getCurrentAccount(), nullptr);
+        QQmlEngine engine;
+        QString errors;
+        const auto object = create(engine,
+                                   "QtObject { property bool empty: !AppCpp.accounts && !AppCpp.calls && !AppCpp.chats "
+                                   "&& !AppCpp.currentAccount && !AppCpp.currentChat }",
+                                   &errors);
+        QVERIFY2(object, qPrintable(errors));
+        QVERIFY(object->property("empty").toBool());
+
+        QSignalSpy calls(app(), &App::callsChanged);
+        QSignalSpy chats(app(), &App::chatsChanged);
+        const auto list = QSharedPointer<QObject>::create();
+        app()->setCallList(list);
+        app()->setCallList(list);
+        QCOMPARE(calls.count(), 1);
+        QCOMPARE(app()->getCalls(), list.get());
+        app()->setChatList(list);
+        app()->setChatList(list);
+        QCOMPARE(chats.count(), 1);
+        app()->setCallList(nullptr);
+        app()->setChatList(nullptr);
+        QCOMPARE(calls.count(), 2);
+        QCOMPARE(chats.count(), 2);
+
+        QSignalSpy currentChat(app(), &App::currentChatChanged);
+        QObject chat;
+        app()->setCurrentChat(&chat);
+        app()->setCurrentChat(&chat);
+        QCOMPARE(currentChat.count(), 1);
+        app()->setCurrentChat(nullptr);
+        QCOMPARE(currentChat.count(), 2);
+    }
+
     void setLocaleAlwaysSignals_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include <parlovox/core.hh>
@@ -208,29 +209,49 @@ private slots:
         QCOMPARE(actions, done);
     }
 
-    // One command per trigger: a later text queues behind what waits, and its own run takes the oldest.
-    void queueRunsOneCommandPerTrigger() {
-        const auto [first, afterFirst] =
+    // Each text runs its own commands; what waits behind a configuration runs once, after the restart that
+    // applies it, and a later text neither runs it nor drops it unless it waits for a configuration itself.
+    void waitingCommandsRunOnlyForTheirConfiguration() {
+        const auto [first, waiting] =
             execute("show fetch-config=https://127.0.0.1/c.xml", CliModel::Origin::CommandLine);
-        QCOMPARE(afterFirst, QStringList{"show"});
-        const auto [second, afterLink] = inSdkThread([this]() {
-            mActions->done.clear();
-            auto cli = CliModel::getInstance();
-            cli->executeCommand("sip:bob@127.0.0.1", CliModel::Origin::CommandLine);
-            QStringList waiting;
-            for (const auto &queued : cli->getCommandQueue())
-                waiting << describe(queued);
-            return std::pair{mActions->done, waiting};
+        QCOMPARE(first, QStringList{"fetch-config https://127.0.0.1/c.xml asking"});
+        QCOMPARE(waiting, QStringList{"show"});
+        const auto after = [this](const std::function<void(CliModel &)> &trigger) {
+            return inSdkThread([this, trigger]() {
+                mActions->done.clear();
+                auto cli = CliModel::getInstance();
+                trigger(*cli);
+                QStringList left;
+                for (const auto &queued : cli->getCommandQueue())
+                    left << describe(queued);
+                return std::pair{mActions->done, left};
+            });
+        };
+        const auto [link, stillWaiting] =
+            after([](CliModel &cli) { cli.executeCommand("sip:bob@127.0.0.1", CliModel::Origin::CommandLine); });
+        QCOMPARE(link, QStringList{"call sip:bob@127.0.0.1"});
+        QCOMPARE(stillWaiting, QStringList{"show"});
+        const auto [restart, empty] = after([](CliModel &cli) { cli.runNextCommand(); });
+        QCOMPARE(restart, QStringList{"show"});
+        QCOMPARE(empty, QStringList{});
+        const auto [again, none] = after([](CliModel &cli) { cli.runNextCommand(); });
+        QCOMPARE(again, QStringList{});
+
+        // A second configuration question replaces the first: only its own followers wait.
+        execute("show fetch-config=https://127.0.0.1/c.xml", CliModel::Origin::CommandLine);
+        const auto [second, replaced] = after([](CliModel &cli) {
+            cli.executeCommand("sip:carol@127.0.0.1?fetch-config=" + base64("https://127.0.0.1/d.xml"),
+                               CliModel::Origin::CommandLine);
         });
-        QCOMPARE(second, QStringList{"show"});
-        QCOMPARE(afterLink, QStringList{"call sip-address=sip:bob@127.0.0.1"});
-        const auto last = inSdkThread([this]() {
-            mActions->done.clear();
-            CliModel::getInstance()->runNextCommand();
-            CliModel::getInstance()->runNextCommand();
-            return mActions->done;
+        QCOMPARE(second, QStringList{"fetch-config https://127.0.0.1/d.xml asking"});
+        QCOMPARE(replaced, QStringList{"call sip-address=sip:carol@127.0.0.1"});
+        // A configuration that cannot be had takes its own followers along, not the earlier text's.
+        const auto [failed, kept] = after([](CliModel &cli) {
+            cli.executeCommand("call sip-address=sip:dave@127.0.0.1 fetch-config=\"no such file.xml\"",
+                               CliModel::Origin::CommandLine);
         });
-        QCOMPARE(last, QStringList{"call sip:bob@127.0.0.1"});
+        QCOMPARE(failed, QStringList{"fetch-config refused"});
+        QCOMPARE(kept, QStringList{"call sip-address=sip:carol@127.0.0.1"});
     }
 
     // A command that arrives while the engine is off runs once, when the engine is on again.

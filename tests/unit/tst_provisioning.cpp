@@ -240,6 +240,53 @@ private slots:
         QCOMPARE(popups(), QStringList{});
     }
 
+    // What came with an accepted configuration runs once the restart that applies it is over, and only once.
+    void commandsWaitingForAnAcceptedConfigurationRunAfterTheRestart() {
+        serve("followed.xml", fragment("followed_marker"));
+        int shown = 0;
+        const auto counting =
+            connect(CliModel::getInstance().get(), &CliModel::showMainWindow, this, [&shown]() { ++shown; });
+        auto dialog = requestConfiguration("show fetch-config=" + url("followed.xml"));
+        QVERIFY(dialog);
+        QSignalSpy restarting(App::getInstance(), &App::isRestartingChanged);
+        emit dialog->result(1);
+        finishRestart(restarting);
+        QCOMPARE(configValue("app", "followed_marker"), std::string("yes"));
+        QCOMPARE(shown, 0);
+        // As the program does after every restart.
+        emit App::getInstance()->receivedMessage(0, QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(shown, 1, WaitMs);
+        emit App::getInstance()->receivedMessage(0, QByteArray());
+        QCOMPARE(inSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown, 1);
+        disconnect(counting);
+    }
+
+    // With two questions open, accepting the first does not run what came with the second.
+    void commandsOfAnotherQuestionDoNotRunAfterARestart() {
+        serve("first.xml", fragment("first_marker"));
+        int shown = 0;
+        const auto counting =
+            connect(CliModel::getInstance().get(), &CliModel::showMainWindow, this, [&shown]() { ++shown; });
+        auto first = requestConfiguration("fetch-config=" + url("first.xml"));
+        QVERIFY(first);
+        auto second = requestConfiguration("show fetch-config=" + url("second.xml"));
+        QVERIFY(second);
+        QVERIFY(first != second);
+        QCOMPARE(inSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 1);
+        QSignalSpy restarting(App::getInstance(), &App::isRestartingChanged);
+        emit first->result(1);
+        finishRestart(restarting);
+        QCOMPARE(configValue("app", "first_marker"), std::string("yes"));
+        QCOMPARE(inSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 0);
+        emit App::getInstance()->receivedMessage(0, QByteArray());
+        QCOMPARE(inSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown, 0);
+        disconnect(counting);
+    }
+
     void unreachableConfigurationSaysWhy() {
         const QString nowhere = QStringLiteral("http://127.0.0.1:%1/gone.xml").arg(freePort());
         auto dialog = requestConfiguration("fetch-config=" + nowhere);

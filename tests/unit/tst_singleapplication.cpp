@@ -11,10 +11,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 // The guard and its channel between real processes: this test is the primary of the user "alice",
 // and starts copies of itself as the later instances (see helperMain).
@@ -107,6 +112,18 @@ public:
     }
 
     bool isOpen() const { return mSocket.state() == QLocalSocket::ConnectedState; }
+
+    // Writes without waiting for any acknowledgement, as a sender that does not follow the protocol would.
+    void push(const QByteArray &bytes) {
+        mSocket.write(bytes);
+        mSocket.flush();
+    }
+
+    // A client that has passed a valid init as a message sender.
+    bool introduce(const QString &key) {
+        const auto body = SingleApplicationPrivate::initBody(key, ConnectionKind::MessageSender, 5);
+        return connected() && send(frame(body.size())) && send(body);
+    }
 
 private:
     QLocalSocket mSocket;
@@ -250,6 +267,38 @@ private slots:
         QVERIFY2(next.errors.contains("does not answer"), next.errors.constData());
     }
 
+    // A primary that is busy for a while (here: stopped) while starts pile up on its channel is still the primary.
+    void busyPrimaryIsNotTakenOver() {
+        QProcess primary;
+        startHelper(primary, helperEnvironment("grace", true, {}, true));
+        QVERIFY(QTest::qWaitFor([&]() { return primary.canReadLine(); }, WaitMs));
+        QVERIFY(primary.readLine().startsWith("role=primary"));
+        QCOMPARE(::kill(pid_t(primary.processId()), SIGSTOP), 0);
+
+        // Starts that connected and wait for an answer, more than a small backlog holds.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(SingleApplicationPrivate::socketName(keyOf("grace")));
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        std::vector<int> waiting;
+        for (int i = 0; i < 100; ++i) {
+            const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            QVERIFY(descriptor >= 0);
+            waiting.push_back(descriptor);
+            (void)::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof(address));
+        }
+        const auto next = runHelper(helperEnvironment("grace", true));
+
+        for (const int descriptor : waiting)
+            ::close(descriptor);
+        ::kill(pid_t(primary.processId()), SIGCONT);
+        primary.closeWriteChannel();
+        QVERIFY(primary.waitForFinished(WaitMs));
+        QCOMPARE(next.exitCode, 0);
+        QCOMPARE(next.role, QString("secondary"));
+        QVERIFY2(!next.errors.contains("does not answer"), next.errors.constData());
+    }
+
     // The process the block names is alive (its pid was reused, say), but no server of ours answers.
     void liveProcessWithoutServerIsTakenOver() {
         QProcess other;
@@ -359,6 +408,45 @@ private slots:
         QVERIFY(!client.send(frame(0)));
         QTRY_VERIFY_WITH_TIMEOUT(!client.isOpen(), WaitMs);
         QCOMPARE(received.count(), 1);
+    }
+
+    // A message is exactly as long as its header says: bytes after it start the next frame.
+    void messageEndsAtItsAnnouncedLength() {
+        QSignalSpy received(app(), &SingleApplication::receivedMessage);
+        RawClient client(keyOf(PrimaryUser));
+        QVERIFY(client.introduce(keyOf(PrimaryUser)));
+        // Ten bytes announced, 650 KB sent at once: the rest reads as a header far beyond the bound.
+        client.push(frame(10) + QByteArray(650 * 1024, 'x'));
+        QTRY_VERIFY_WITH_TIMEOUT(!client.isOpen(), WaitMs);
+        QCOMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(1).toByteArray(), QByteArray(10, 'x'));
+    }
+
+    void messageLengthIsBounded_data() {
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<bool>("heard");
+        QTest::newRow("one byte") << qint64(1) << true;
+        QTest::newRow("at the bound") << SingleApplicationPrivate::MaxMessageLength << true;
+        QTest::newRow("one byte over") << SingleApplicationPrivate::MaxMessageLength + 1 << false;
+        QTest::newRow("a megabyte") << qint64(1024 * 1024) << false;
+    }
+
+    void messageLengthIsBounded() {
+        QFETCH(qint64, length);
+        QFETCH(bool, heard);
+        QSignalSpy received(app(), &SingleApplication::receivedMessage);
+        RawClient client(keyOf(PrimaryUser));
+        QVERIFY(client.introduce(keyOf(PrimaryUser)));
+        QCOMPARE(client.send(frame(length)), heard);
+        if (!heard) {
+            QTRY_VERIFY_WITH_TIMEOUT(!client.isOpen(), WaitMs);
+            QCOMPARE(received.count(), 0);
+            return;
+        }
+        QVERIFY(client.send(QByteArray(length, 'm')));
+        QCOMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(1).toByteArray().size(), length);
+        QVERIFY(client.isOpen());
     }
 };
 

@@ -23,6 +23,7 @@
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
 #include <parlovox/ldap.hh>
+#include <parlovox/payload_type.hh>
 
 #include <testpeers/slapd.hh>
 
@@ -246,12 +247,22 @@ private slots:
         QDir(folder).removeRecursively();
     }
 
-    // A library of the folder ends up in the process; a broken one is reported and the others still load.
+    // A library of the folder ends up in the process and the engine takes its codec up; a broken one is reported
+    // and the others still load.
     void loadsTheLibrariesOfTheCodecsFolder() {
         const QString folder = Paths::getCodecsDirPath();
         QVERIFY(QDir().mkpath(folder));
-        const QString library = folder + "/libquilbex7codec.so";
+        const QString library = folder + "/libnfh264.so";
         QVERIFY(QFile::copy(QStringLiteral(QUILBEX7_TEST_PLUGIN), library));
+        const auto listsH264 = []() {
+            return inSdkThread([]() {
+                for (const auto &type : CoreModel::getInstance()->getCore()->getVideoPayloadTypes())
+                    if (type->getMimeType() == "H264")
+                        return true;
+                return false;
+            });
+        };
+        QVERIFY(!listsH264());
         writeFile(folder + "/libbroken.so", "not an ELF file");
         writeFile(folder + "/video.txt", "http://codec.test/1.0");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load `libbroken.so` symbols\\."));
@@ -262,6 +273,7 @@ private slots:
         void *handle = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
         QVERIFY2(handle, "the codec library is not in the process");
         dlclose(handle);
+        QVERIFY(listsH264());
         QDir(folder).removeRecursively();
     }
 

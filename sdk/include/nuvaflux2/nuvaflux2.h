@@ -70,6 +70,59 @@ void nf_ticker_attach(nf_ticker *ticker, nf_filter *f);
 void nf_ticker_detach(nf_ticker *ticker, nf_filter *f);
 void nf_ticker_destroy(nf_ticker *ticker);
 
+/* Codecs brought by plug-ins.
+ *
+ * A plug-in is a shared library exporting NF_PLUGIN_INIT_SYMBOL as an nf_plugin_init_func. Core::reloadNfPlugins
+ * calls it once per media factory, on the thread that drives the core, for every such library in the process (and
+ * in the folder it is given); the function registers its codecs with nf_factory_register_codec. Plug-ins are never
+ * unloaded, so a descriptor and its texts stay valid for the life of the process. */
+#define NF_PLUGIN_INIT_SYMBOL "nf_plugin_init"
+
+/* Media of a codec. */
+#define NF_MEDIA_AUDIO 0
+#define NF_MEDIA_VIDEO 1
+#define NF_MEDIA_TEXT 2
+
+/* A picture in planar YUV 4:2:0 (I420): planes Y, U, V; the chroma planes are half the size both ways. */
+typedef struct nf_picture {
+    int width;
+    int height;
+    unsigned char *planes[3];
+    int strides[3];
+} nf_picture;
+
+/* One encoded access unit; for H.264 an Annex B byte stream. */
+typedef void (*nf_encoded_func)(void *user_data, const unsigned char *data, int size, int key_frame);
+/* One decoded picture, valid during the call only. */
+typedef void (*nf_picture_func)(void *user_data, const nf_picture *picture);
+
+typedef struct nf_codec_desc {
+    int media;               /* NF_MEDIA_* */
+    const char *mime_type;   /* RTP encoding name, as SDP writes it: "H264" */
+    int clock_rate;          /* Hz */
+    int channels;            /* 1 for video and text */
+    const char *recv_fmtp;   /* format parameters offered for reception; may be null */
+    const char *description; /* shown under the codec's name */
+
+    /* Video: null in a descriptor that only declares its payload type. The encoder's and decoder's functions
+     * return 0 on success and -1 on failure; a context is used from one thread at a time. */
+    void *(*encoder_create)(int width, int height, int frames_per_second, int bit_rate);
+    int (*encoder_encode)(void *encoder, const nf_picture *picture, int force_key_frame, nf_encoded_func out,
+                          void *user_data);
+    void (*encoder_destroy)(void *encoder);
+    void *(*decoder_create)(void);
+    int (*decoder_decode)(void *decoder, const unsigned char *data, int size, nf_picture_func out, void *user_data);
+    void (*decoder_destroy)(void *decoder);
+} nf_codec_desc;
+
+typedef void (*nf_plugin_init_func)(nf_factory *factory);
+
+/* 0 once registered; -1 for an incomplete descriptor or when the factory already has a codec of that media, name
+ * and clock rate. */
+int nf_factory_register_codec(nf_factory *factory, const nf_codec_desc *desc);
+/* The registered codec of that media and name (compared without regard to case); null when none. */
+const nf_codec_desc *nf_factory_find_codec(nf_factory *factory, int media, const char *mime_type);
+
 #ifdef __cplusplus
 }
 #endif

@@ -16,8 +16,9 @@ struct parlovox_core;
 namespace parlovox {
 
 namespace core {
+class CoreCodecs;
 class CoreDevices;
-}
+} // namespace core
 
 class Account;
 class AccountManagerServices;
@@ -43,6 +44,10 @@ class LdapParams;
 class MagicSearch;
 class RemoteContactDirectory;
 class NatPolicy;
+class PayloadType;
+class Player;
+class Recorder;
+class RecorderParams;
 class PresenceModel;
 class PresenceNote;
 class Transports;
@@ -74,6 +79,8 @@ public:
     virtual std::string getUserAgent() const = 0;
     // The engine's own version, for setUserAgent.
     static std::string getVersion();
+    // 1 puts codecs from plug-ins before the built-in video codecs; 0 keeps the built-in order.
+    virtual void setVideoCodecPriorityPolicy(int policy) = 0;
 
     virtual void addListener(std::shared_ptr<CoreListener> listener) = 0;
     // No callback reaches the listener once this returns, also when called from inside a callback.
@@ -230,6 +237,22 @@ public:
     // For the media C API (nuvaflux2.h): parlovox_core_get_nf_factory.
     parlovox_core *getCHandle() const;
 
+    // Players and recorders (core_players.cc). A player on the card of that id ("<driver>: <name>"), the default
+    // playback card when there is none; video is not played yet, so the other two arguments are "" and null. Never
+    // null.
+    std::shared_ptr<Player> createLocalPlayer(const std::string &soundCardName, const std::string &videoDisplayName,
+                                              void *window);
+    std::shared_ptr<RecorderParams> createRecorderParams();
+    // A recorder on the params' card, else on the current capture device; null without params.
+    std::shared_ptr<Recorder> createRecorder(std::shared_ptr<RecorderParams> params);
+    // Codecs (core_codecs.cc), in priority order; a payload type's switch is kept in the configuration.
+    std::list<std::shared_ptr<PayloadType>> getAudioPayloadTypes() const;
+    std::list<std::shared_ptr<PayloadType>> getVideoPayloadTypes() const;
+    std::list<std::shared_ptr<PayloadType>> getTextPayloadTypes() const;
+    // Has the codec plug-ins register their codecs (see nuvaflux2.h): with a folder, its libraries are loaded
+    // first; with "", the plug-ins already in the process.
+    void reloadNfPlugins(const std::string &path);
+
     // Chat (core_chat.cc). Only basic one-to-one rooms over SIP MESSAGE so far.
     virtual std::shared_ptr<ConferenceParams> createConferenceParams(std::shared_ptr<Conference> conference) = 0;
     // The room of params' account (default: the default account) with the one participant; an existing room is
@@ -248,7 +271,9 @@ protected:
 
 private:
     friend class core::CoreDevices;
+    friend class core::CoreCodecs;
     mutable std::shared_ptr<core::CoreDevices> mDevices;
+    mutable std::shared_ptr<core::CoreCodecs> mCodecs;
 };
 
 // Events of a core, delivered on the thread that calls Core::iterate. Every callback does nothing by default.

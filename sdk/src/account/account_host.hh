@@ -29,7 +29,8 @@ class AuthStore;
 struct RegistrationTimings {
     std::chrono::milliseconds retryFirst{5000};
     std::chrono::milliseconds retryMax{300000};
-    std::chrono::milliseconds authenticationWait{120000};
+    // How long a request for credentials waits for the user; never longer than the default.
+    std::chrono::milliseconds authenticationWait{30000};
 };
 
 // What an account needs from the core that owns it.

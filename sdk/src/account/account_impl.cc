@@ -17,6 +17,7 @@
 #include "presence/account_presence.hh"
 #include "sip/stack.hh"
 #include "sip/status_reason.hh"
+#include "sip/tls_peer_check.hh"
 
 namespace parlovox {
 Account::~Account() = default;
@@ -87,6 +88,8 @@ int AccountImpl::setParams(std::shared_ptr<const AccountParams> params) {
     mParams = copy;
     if (!mAdded || !mHost)
         return 0;
+    if (targetChanged)
+        expectNextHop();
     mHost->persistAccount(*this);
     if (!reRegister)
         updatePresence();
@@ -193,6 +196,7 @@ void AccountImpl::stackStarted() {
     if (!stack)
         return;
     mRegistration = std::make_unique<sip::Registration>(*stack, *observer());
+    expectNextHop();
     startPresence();
     if (mAdded && mParams->registerEnabled())
         startRegistration(false);
@@ -205,6 +209,15 @@ void AccountImpl::stackStopping() {
     mPendingChallenge.reset();
     mPresence.reset();
     mRegistration.reset();
+    mNextHop = {};
+}
+
+void AccountImpl::expectNextHop() {
+    auto *check = mHost && mHost->sipStack() ? mHost->sipStack()->tlsPeerCheck() : nullptr;
+    const auto where = target();
+    const auto hop =
+        where ? address::AddressImpl::parse(where->route.empty() ? where->registrar : where->route) : nullptr;
+    mNextHop = check && hop ? check->expect(hop->getDomain()) : sip::TlsExpectation();
 }
 
 bool AccountImpl::unregister() {
@@ -247,6 +260,8 @@ void AccountImpl::startRegistration(bool refreshing) {
     }
     cancelTimers();
     mCredentialsGiven = false;
+    if (!mPendingChallenge)
+        mPendingAfterRefusal = false;
     setState(refreshing ? RegistrationState::Refreshing : RegistrationState::Progress,
              refreshing ? "Refreshing registration" : "Registration in progress");
     mRegistration->registerTo(*where);
@@ -256,7 +271,8 @@ void AccountImpl::tick(Clock::time_point now) {
     std::erase_if(mFarewells, [](const auto &farewell) { return !farewell->unregistering(); });
     if (mPendingChallenge && now >= mAuthenticationDeadline) {
         mPendingChallenge.reset();
-        fail(Reason::Unauthorized, "Authentication request unanswered", false);
+        fail(Reason::Unauthorized, mPendingAfterRefusal ? "Credentials refused" : "Authentication request unanswered",
+             false);
     }
     if (mRetryAt && now >= *mRetryAt) {
         mRetryAt.reset();
@@ -292,6 +308,7 @@ void AccountImpl::onRegisterAnswer(int status, const std::string &phrase, bool f
         mError = Reason::None;
         mRetryDelay = std::chrono::milliseconds(0);
         mCredentialsGiven = false;
+        mPendingAfterRefusal = false;
         if (grantedExpires > 0) {
             // Well before the server's deadline, and before the stack's own refresh would go out.
             const auto lead = std::chrono::milliseconds(std::max(grantedExpires * 200, 500));
@@ -299,6 +316,13 @@ void AccountImpl::onRegisterAnswer(int status, const std::string &phrase, bool f
         }
         setState(RegistrationState::Ok, phrase);
         updatePresence();
+        return;
+    }
+    if (status == 403 && mCredentialsGiven && mAnsweredChallenge) {
+        // Many registrars forbid rather than challenge again when the answer to their challenge is wrong.
+        credentialsRefused();
+        if (!mPendingChallenge)
+            requestCredentials(*mAnsweredChallenge);
         return;
     }
     const Reason reason = sip::registrationReason(status, phrase, fromNetwork);
@@ -315,11 +339,8 @@ void AccountImpl::onUnregisterAnswer(int, const std::string &phrase) {
 }
 
 void AccountImpl::onChallenge(const std::vector<sip::Challenge> &challenges) {
-    if (mCredentialsGiven) {
-        mCredentialsGiven = false;
-        fail(Reason::Unauthorized, "Unauthorized", false);
-        return;
-    }
+    if (mCredentialsGiven)
+        credentialsRefused();
     // The strongest digest first; a bearer challenge only when no digest is offered.
     auto ranked = challenges;
     std::stable_sort(ranked.begin(), ranked.end(), [](const sip::Challenge &a, const sip::Challenge &b) {
@@ -335,22 +356,38 @@ void AccountImpl::onChallenge(const std::vector<sip::Challenge> &challenges) {
         if (record && answer(challenge, record))
             return;
     }
-    if (mPendingChallenge)
-        return;
-    const auto &wanted = ranked.front();
-    mPendingChallenge = wanted;
-    mAuthenticationDeadline = Clock::now() + mHost->registrationTimings().authenticationWait;
-    auto request = std::make_shared<AuthInfo>(username(), "", "", "", wanted.realm, domain());
-    if (wanted.bearer)
-        request->setAuthorizationServer(wanted.authorizationServer);
-    else
-        request->setAlgorithm(wanted.algorithm);
-    mHost->requestAuthentication(request, wanted.bearer ? AuthMethod::Bearer : AuthMethod::HttpDigest);
+    if (!mPendingChallenge)
+        requestCredentials(ranked.front());
 }
 
-bool AccountImpl::answer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record) {
+void AccountImpl::credentialsRefused() {
+    mCredentialsGiven = false;
+    mPendingAfterRefusal = true;
+    if (!mAnsweredSecret.empty() &&
+        std::find(mRefusedSecrets.begin(), mRefusedSecrets.end(), mAnsweredSecret) == mRefusedSecrets.end())
+        mRefusedSecrets.push_back(mAnsweredSecret);
+    mAnsweredSecret.clear();
+    log(LogLevel::Warning, Domain,
+        "credentials of " + username() + "@" + domain() + " refused by the server: asking for new ones");
+}
+
+void AccountImpl::requestCredentials(const sip::Challenge &challenge) {
+    mPendingChallenge = challenge;
+    mAuthenticationDeadline = Clock::now() + mHost->registrationTimings().authenticationWait;
+    auto request = std::make_shared<AuthInfo>(username(), "", "", "", challenge.realm, domain());
+    if (challenge.bearer)
+        request->setAuthorizationServer(challenge.authorizationServer);
+    else
+        request->setAlgorithm(challenge.algorithm);
+    mHost->requestAuthentication(request, challenge.bearer ? AuthMethod::Bearer : AuthMethod::HttpDigest);
+}
+
+bool AccountImpl::answer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record, bool givenNow) {
     if (!mRegistration)
         return false;
+    auto refused = [&](const std::string &secret) {
+        return !givenNow && std::find(mRefusedSecrets.begin(), mRefusedSecrets.end(), secret) != mRefusedSecrets.end();
+    };
     if (challenge.bearer) {
         const auto token = record->getAccessToken();
         if (!token || token->getToken().empty() ||
@@ -360,29 +397,37 @@ bool AccountImpl::answer(const sip::Challenge &challenge, const std::shared_ptr<
             refreshBearer(challenge, record);
             return true;
         }
+        if (refused(token->getToken()))
+            return false;
         mPendingChallenge.reset();
         mCredentialsGiven = true;
+        mAnsweredChallenge = challenge;
+        mAnsweredSecret = token->getToken();
         mRegistration->authenticateBearer(token->getToken());
         return true;
     }
     const std::string ha1 = mHost->authStore().ha1For(*record, challenge.realm, challenge.algorithm);
-    if (ha1.empty())
+    if (ha1.empty() || refused(ha1))
         return false;
     const std::string user = record->getUserid().empty() ? record->getUsername() : record->getUserid();
     mPendingChallenge.reset();
     mCredentialsGiven = true;
+    mAnsweredChallenge = challenge;
+    mAnsweredSecret = ha1;
     mRegistration->authenticate({user, challenge.realm, challenge.algorithm, ha1});
     return true;
 }
 
 void AccountImpl::credentialsAdded(const std::shared_ptr<AuthInfo> &info) {
-    if (!mPendingChallenge || !info || info->getUsername() != username())
-        return;
-    if (!info->getRealm().empty() && info->getRealm() != mPendingChallenge->realm)
+    if (!info || info->getUsername() != username())
         return;
     if (!info->getDomain().empty() && !sameHost(info->getDomain(), domain()))
         return;
-    answer(*mPendingChallenge, info);
+    // New credentials: what was refused may be tried again, when the user gives it again.
+    mRefusedSecrets.clear();
+    if (!mPendingChallenge || (!info->getRealm().empty() && info->getRealm() != mPendingChallenge->realm))
+        return;
+    answer(*mPendingChallenge, info, true);
 }
 
 void AccountImpl::refreshBearer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record) {
@@ -408,9 +453,11 @@ void AccountImpl::bearerRefreshed(const std::shared_ptr<AuthInfo> &record, const
         return;
     if (problem.empty()) {
         mHost->authStore().save();
-        mPendingChallenge.reset();
         mCredentialsGiven = true;
-        mRegistration->authenticateBearer(record->getAccessToken()->getToken());
+        mAnsweredChallenge = mPendingChallenge;
+        mPendingChallenge.reset();
+        mAnsweredSecret = record->getAccessToken()->getToken();
+        mRegistration->authenticateBearer(mAnsweredSecret);
         return;
     }
     log(LogLevel::Warning, Domain, "access token of " + username() + "@" + domain() + " not refreshed: " + problem);

@@ -11,6 +11,7 @@
 #include "account/account_host.hh"
 #include "core/listener_list.hh"
 #include "sip/registration.hh"
+#include "sip/tls_expectation.hh"
 
 namespace parlovox::presence {
 class AccountPresence;
@@ -79,13 +80,21 @@ private:
 
     void startRegistration(bool refreshing);
     std::optional<sip::RegistrationTarget> target() const;
-    bool answer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record);
+    // givenNow: credentials the user just added, tried even when the same ones were refused before.
+    bool answer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record, bool givenNow = false);
+    // The server turned down the credentials of the running attempt: they are not sent again by themselves.
+    void credentialsRefused();
+    // Raises the authentication request for challenge and waits for addAuthInfo or abortAuthentication.
+    void requestCredentials(const sip::Challenge &challenge);
     // An expired access token: a new one from the token endpoint before the challenge is answered.
     void refreshBearer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record);
     void bearerRefreshed(const std::shared_ptr<AuthInfo> &record, const std::string &problem);
     void fail(Reason reason, const std::string &message, bool retry);
     void setState(RegistrationState state, const std::string &message);
     void cancelTimers();
+    // Announces the account's next hop (route or server) to the TLS peer check: chat, presence and calls go
+    // there too, registered or not.
+    void expectNextHop();
     // Presence and message waiting (defined in presence/account_hooks.cc).
     void startPresence();
     void updatePresence();
@@ -99,6 +108,7 @@ private:
     sip::RegistrationObserver *observer() { return this; }
 
     std::unique_ptr<sip::Registration> mRegistration;
+    sip::TlsExpectation mNextHop;
     // Bindings of an earlier identity or server, kept until their un-REGISTER is answered.
     std::vector<std::unique_ptr<sip::Registration>> mFarewells;
 
@@ -109,6 +119,12 @@ private:
     bool mCredentialsGiven = false;
     std::optional<sip::Challenge> mPendingChallenge;
     Clock::time_point mAuthenticationDeadline{};
+    // The challenge the running attempt answered and the HA1 or token it answered with.
+    std::optional<sip::Challenge> mAnsweredChallenge;
+    std::string mAnsweredSecret;
+    // Secrets the server refused; kept in memory only, dropped when new credentials are added.
+    std::vector<std::string> mRefusedSecrets;
+    bool mPendingAfterRefusal = false;
 
     std::unique_ptr<presence::AccountPresence> mPresence;
     std::unique_ptr<TokenRefresh> mTokenRefresh;

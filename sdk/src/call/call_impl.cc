@@ -24,6 +24,8 @@
 #include "call/call_manager.hh"
 #include "logging/log.hh"
 #include "media/srtp_session.hh"
+#include "sip/contact.hh"
+#include "sip/tls_peer_check.hh"
 
 namespace parlovox::call {
 
@@ -317,13 +319,16 @@ std::string CallImpl::localSdp(MediaDirection direction, const std::optional<Aud
     session.version = ++mSdpVersion;
     SdpAudio audio;
     audio.port = mStream ? mStream->localRtpPort() : 0;
+    // A stream the offer disabled is disabled in the answer too.
+    if (answer && mRemoteSdp && mRemoteSdp->audio && mRemoteSdp->audio->port == 0)
+        audio.port = 0;
     audio.direction = direction;
     audio.recording =
         mCurrentParams->isRecording() && mManager.host().callConfig().getBool("app", "record_aware", false);
     if (answer) {
         audio.codecs.push_back(answer->codec);
         if (answer->telephoneEvent >= 0)
-            audio.codecs.push_back({answer->telephoneEvent, "telephone-event", answer->codec.clockRate, 1, "0-15"});
+            audio.codecs.push_back({answer->telephoneEvent, "telephone-event", answer->telephoneEventRate, 1, "0-15"});
         if (mAnswerCrypto) {
             audio.profile = "RTP/SAVP";
             audio.cryptos.push_back(*mAnswerCrypto);
@@ -331,7 +336,8 @@ std::string CallImpl::localSdp(MediaDirection direction, const std::optional<Aud
     } else {
         audio.codecs = mOffered;
         // A call once encrypted stays so in its re-offers, whatever was asked.
-        mOfferedSecure = mParams->getMediaEncryption() == MediaEncryption::SRTP || mSrtp.has_value();
+        mOfferedSecure =
+            mParams->getMediaEncryption() == MediaEncryption::SRTP || mSrtp.has_value() || encryptionMandatory();
         if (mOfferedSecure) {
             if (mLocalCryptos.empty())
                 mLocalCryptos = makeCryptoOffer();
@@ -344,11 +350,17 @@ std::string CallImpl::localSdp(MediaDirection direction, const std::optional<Aud
 }
 
 bool CallImpl::takeRemoteSdp(const sip_t *sip) {
+    mSdpFault.clear();
     if (!carriesSdp(sip))
         return false;
     auto parsed = parseSdp(bodyOf(sip));
-    if (!parsed || !parsed->audio)
+    mSdpFault = parsed ? checkAudio(*parsed) : "not a session description";
+    if (!mSdpFault.empty()) {
+        // An incoming call has no Call-ID of its own yet: the message's is the same.
+        const std::string callId = sip->sip_call_id && sip->sip_call_id->i_id ? sip->sip_call_id->i_id : mCallId;
+        log(LogLevel::Warning, Domain, "call " + callId + ": peer's session description refused, " + mSdpFault);
         return false;
+    }
     mRemoteSdp = std::move(parsed);
     auto remote = std::make_shared<CallParams>();
     remote->setAudioDirection(mRemoteSdp->audio->direction);
@@ -366,9 +378,20 @@ bool CallImpl::takeRemoteSdp(const sip_t *sip) {
     return true;
 }
 
+void CallImpl::endOnUnusableAnswer(bool cancel) {
+    mReason = Reason::NotAcceptable;
+    mError = true;
+    mOutcome.endedLocally = true;
+    mErrorMessage = "Unusable session description: " + mSdpFault;
+    if (cancel)
+        nua_cancel(mHandle, TAG_END());
+    else
+        nua_bye(mHandle, TAG_END());
+}
+
 bool CallImpl::encryptionMandatory() const {
-    return mParams->getMediaEncryption() != MediaEncryption::None &&
-           mManager.host().callConfig().getBool("sip", "media_encryption_mandatory", false);
+    // The core's setting, whatever the call asked: plain media is neither sent nor accepted while it is on.
+    return mManager.host().callConfig().getBool("sip", "media_encryption_mandatory", false);
 }
 
 bool CallImpl::takeOfferSecurity() {
@@ -420,6 +443,7 @@ bool CallImpl::applyMedia() {
     for (const auto &other : mAgreement->alsoReceived)
         params.receivePayloads.push_back({other.number, other.name, other.clockRate, other.channels});
     params.telephoneEventNumber = mAgreement->telephoneEvent;
+    params.telephoneEventRate = mAgreement->telephoneEventRate;
     params.direction = mDirection;
     params.echoCancellation = mManager.host().callConfig().getBool("sound", "echo_cancellation", true);
     if (mSrtp) {
@@ -463,15 +487,12 @@ bool CallImpl::start(const std::shared_ptr<const Address> &requestUri) {
         else if (const auto server = params->getServerAddress())
             mRoute = server->asStringUriOnly();
     }
-    std::string transport;
+    TransportType transport = sip::hopTransport(mRequestUri);
     if (!mRoute.empty()) {
         if (const auto hop = address::AddressImpl::parse(mRoute)) {
             nextHop = hop->getDomain();
-            if (hop->getTransport() == TransportType::Tcp)
-                transport = ";transport=tcp";
+            transport = sip::hopTransport(mRoute);
         }
-    } else if (requestUri->getTransport() == TransportType::Tcp) {
-        transport = ";transport=tcp";
     }
     createLog(sip::makeCnonce() + "@parlovox");
     if (!stack) {
@@ -480,10 +501,11 @@ bool CallImpl::start(const std::shared_ptr<const Address> &requestUri) {
         return false;
     }
     mMediaAddress = stack->localAddressFor(nextHop);
+    if (auto *check = stack->tlsPeerCheck())
+        mTlsExpectation = check->expect(nextHop);
     const bool bound = openStream();
     std::string user = mLocal ? mLocal->getUsername() : std::string();
-    mContact = "<sip:" + (user.empty() ? std::string() : user + "@") + stack->localAddressFor(nextHop) + ":" +
-               std::to_string(stack->sipPort()) + transport + ">";
+    mContact = "<" + sip::contactUri(*stack, user, stack->localAddressFor(nextHop), transport) + ">";
     mHandle = stack->createHandle(this, mCallId);
     setState(State::OutgoingInit, "Starting outgoing call");
     if (!bound) {
@@ -575,6 +597,8 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
             applyMedia();
             if (mState != State::OutgoingEarlyMedia)
                 setState(State::OutgoingEarlyMedia, "Early media");
+        } else if (!mSdpFault.empty() && !mOutcome.endedLocally) {
+            endOnUnusableAnswer(true);
         } else if (mState == State::OutgoingProgress) {
             setState(State::OutgoingRinging, "Remote ringing");
         }
@@ -588,6 +612,16 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
         if (takeRemoteSdp(sip)) {
             mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
             secured = takeAnswerSecurity();
+            if (mRemoteSdp->audio->port == 0)
+                mSdpFault = "audio stream refused";
+        }
+        if (!mSdpFault.empty()) {
+            // An earlier provisional answer's description is no excuse for this one.
+            mConnectedAt = Clock::now();
+            mOutcome.answered = true;
+            setState(State::Connected, "Connected");
+            endOnUnusableAnswer(false);
+            return;
         }
         if (mRemoteSdp && mRemoteSdp->audio)
             mDirection = intersect(wantedDirection(), reverse(mRemoteSdp->audio->direction));
@@ -611,7 +645,7 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
     if ((status == 401 || status == 407) && !mOutcome.endedLocally && answerChallenge(sip, status == 407))
         return;
     if (mOutcome.endedLocally && status == 487) {
-        finish("Call cancelled");
+        finish(mErrorMessage.empty() ? "Call cancelled" : mErrorMessage);
         return;
     }
     mOutcome.peerReached = mOutcome.peerReached || (sip && sip->sip_status && status < 900);
@@ -659,8 +693,7 @@ void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     mMediaAddress = stack->localAddressFor(peerHost);
     const bool bound = openStream();
     std::string user = mLocal ? mLocal->getUsername() : std::string();
-    mContact = "<sip:" + (user.empty() ? std::string() : user + "@") + mMediaAddress + ":" +
-               std::to_string(stack->sipPort()) + ">";
+    mContact = "<" + sip::contactUri(*stack, user, mMediaAddress, sip::arrivalTransport(sip)) + ">";
     createLog(callId);
     if (mRemoteOffered)
         mAgreement = chooseFromOffer(*mRemoteSdp->audio, mOffered);
@@ -822,7 +855,16 @@ void CallImpl::onReinviteAnswer(int status, const std::string &phrase, const sip
                 return;
             }
             mDirection = intersect(wantedDirection(), reverse(mRemoteSdp->audio->direction));
+            // A peer that disables the stream in its answer leaves us no audio.
+            if (mRemoteSdp->audio->port == 0) {
+                mSdpFault = "audio stream refused";
+                endOnUnusableAnswer(false);
+                return;
+            }
             applyMedia();
+        } else if (!mSdpFault.empty()) {
+            endOnUnusableAnswer(false);
+            return;
         }
         switch (pending) {
         case Pending::Pause:
@@ -856,7 +898,13 @@ void CallImpl::onReinviteAnswer(int status, const std::string &phrase, const sip
 }
 
 void CallImpl::onReinvite(const sip_t *sip) {
-    if (!takeRemoteSdp(sip)) {
+    const bool hasOffer = takeRemoteSdp(sip);
+    if (!hasOffer && !mSdpFault.empty()) {
+        // The session goes on as it was.
+        nua_respond(mHandle, SIP_488_NOT_ACCEPTABLE, TAG_END());
+        return;
+    }
+    if (!hasOffer) {
         // An offer-less re-INVITE: we offer, the answer comes with the ACK.
         mRemoteOffered = false;
         const std::string sdp = localSdp(wantedDirection());
@@ -871,13 +919,18 @@ void CallImpl::onReinvite(const sip_t *sip) {
     }
     mAgreement = agreement;
     const MediaDirection offered = mRemoteSdp->audio->direction;
+    // Port 0 disables the stream: nothing is sent until an offer enables it again.
+    const bool disabled = mRemoteSdp->audio->port == 0;
     const bool peerHolds = offered == MediaDirection::SendOnly || offered == MediaDirection::Inactive ||
-                           mRemoteSdp->audio->address == "0.0.0.0";
+                           mRemoteSdp->audio->address == "0.0.0.0" || disabled;
     mDirection = intersect(reverse(offered), wantedDirection());
     const std::string sdp = localSdp(mDirection, mAgreement);
     nua_respond(mHandle, SIP_200_OK, SIPTAG_CONTACT_STR(mContact.c_str()), SIPTAG_CONTENT_TYPE_STR("application/sdp"),
                 SIPTAG_PAYLOAD_STR(sdp.c_str()), TAG_END());
-    applyMedia();
+    if (disabled)
+        stopMedia();
+    else
+        applyMedia();
     if (peerHolds && !mPausedByPeer) {
         mPausedByPeer = true;
         setState(State::PausedByRemote, "Call paused by remote");
@@ -1101,7 +1154,11 @@ void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua
             onReinvite(sip);
         break;
     case nua_i_ack:
-        if (!mRemoteOffered && takeRemoteSdp(sip)) {
+        // Our offer went in the 200: the ACK brings the answer.
+        if (!mRemoteOffered && !takeRemoteSdp(sip)) {
+            if (!mSdpFault.empty())
+                endOnUnusableAnswer(false);
+        } else if (!mRemoteOffered) {
             mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
             if (!takeAnswerSecurity()) {
                 mReason = Reason::NotAcceptable;
@@ -1139,7 +1196,11 @@ void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua
     case nua_i_state: {
         int callState = nua_callstate_init;
         tl_gets(tags, NUTAG_CALLSTATE_REF(callState), TAG_END());
-        if (callState == nua_callstate_terminated)
+        if (callState != nua_callstate_terminated)
+            break;
+        if (!mErrorMessage.empty())
+            finish(mErrorMessage);
+        else
             finish(mReason == Reason::None || !mError ? (mOutcome.endedLocally ? "Call ended" : "Call ended by remote")
                                                       : text);
         break;

@@ -15,6 +15,7 @@
 #include "media/audio_stream.hh"
 #include "sip/digest.hh"
 #include "sip/stack.hh"
+#include "sip/tls_expectation.hh"
 #include "storage/call_log_store.hh"
 
 namespace parlovox::call {
@@ -139,7 +140,11 @@ private:
     // Starts or restarts the stream for what the last exchange settled; false when the SDP gives nothing usable.
     bool applyMedia();
     void stopMedia();
+    // Takes the peer's session description when the message carries one we can use; one that is there but cannot
+    // be used leaves its reason in mSdpFault.
     bool takeRemoteSdp(const sip_t *sip);
+    // The peer's answer cannot carry our audio: the call ends, as not acceptable, by a CANCEL or a BYE.
+    void endOnUnusableAnswer(bool cancel);
     // SDES of the offer just taken: false when it must be refused (no suite of ours, or plain while we insist).
     bool takeOfferSecurity();
     // SDES of the answer just taken: false when the call cannot go on.
@@ -190,11 +195,17 @@ private:
     std::optional<sip::DigestChallenge> mChallenge;
 
     std::unique_ptr<media::AudioStream> mStream;
+    // The next hop of an outgoing call, whose TLS certificate must name it.
+    sip::TlsExpectation mTlsExpectation;
     std::string mMediaAddress;
     std::uint64_t mSdpSession = 0;
     std::uint64_t mSdpVersion = 0;
     std::vector<SdpCodec> mOffered;
     std::optional<SdpSession> mRemoteSdp;
+    // Why the last description the peer sent was refused; empty when it was taken or none came.
+    std::string mSdpFault;
+    // What the Error state tells when the call ends on our refusal.
+    std::string mErrorMessage;
     std::optional<AudioAgreement> mAgreement;
     // Our side of the stream as the last exchange settled it.
     MediaDirection mDirection = MediaDirection::SendRecv;

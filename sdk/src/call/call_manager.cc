@@ -1,10 +1,13 @@
 #include "call/call_manager.hh"
 
+#include <algorithm>
+
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/call_params.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
+#include <parlovox/payload_type.hh>
 
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
@@ -14,7 +17,6 @@
 #include "call/call_impl.hh"
 #include "core/core_devices.hh"
 #include "logging/log.hh"
-#include "media/payload_types.hh"
 #include "sip/stack.hh"
 
 namespace parlovox::call {
@@ -56,7 +58,7 @@ CallManager::~CallManager() {
 
 std::vector<SdpCodec> CallManager::localCodecs() const {
     std::vector<SdpCodec> codecs;
-    for (const auto &type : media::defaultAudioPayloadTypes())
+    for (const auto &type : mHost.coreHandle()->getAudioPayloadTypes())
         if (type->enabled())
             codecs.push_back({type->getNumber(), type->getMimeType(), type->getClockRate(), type->getChannels(),
                               type->getRecvFmtp()});
@@ -104,6 +106,17 @@ std::shared_ptr<CallParams> CallManager::createParams(const std::shared_ptr<Call
     return params;
 }
 
+void CallManager::enforceMandatoryEncryption(CallParams &params) const {
+    auto &config = mHost.callConfig();
+    if (params.getMediaEncryption() != MediaEncryption::None ||
+        !config.getBool("sip", "media_encryption_mandatory", false))
+        return;
+    const int configured = config.getInt("sip", "media_encryption", 0);
+    // Links and the command line ask for None: the configured method, else SRTP, so that the call is never plain.
+    params.setMediaEncryption(configured > 0 && configured <= 3 ? static_cast<MediaEncryption>(configured)
+                                                                : MediaEncryption::SRTP);
+}
+
 void CallManager::add(const std::shared_ptr<CallImpl> &call) {
     mCalls.push_back(call);
     auto core = mHost.coreHandle();
@@ -118,6 +131,7 @@ std::shared_ptr<Call> CallManager::invite(const std::shared_ptr<const Address> &
     if (!address || address->getDomain().empty())
         return nullptr;
     auto chosen = params ? params->clone() : createParams(nullptr);
+    enforceMandatoryEncryption(*chosen);
     auto account = chosen->getAccount() ? chosen->getAccount() : mHost.callDefaultAccount();
     std::shared_ptr<const Address> local;
     if (account)
@@ -203,6 +217,13 @@ void CallManager::referred(const std::shared_ptr<CallImpl> &call, const std::sha
 
 std::list<std::shared_ptr<Call>> CallManager::calls() const {
     return {mCalls.begin(), mCalls.end()};
+}
+
+int CallManager::ongoingCallCount() const {
+    return static_cast<int>(std::count_if(mCalls.begin(), mCalls.end(), [](const auto &call) {
+        const auto state = call->getState();
+        return state != Call::State::End && state != Call::State::Error && state != Call::State::Released;
+    }));
 }
 
 std::shared_ptr<Call> CallManager::currentCall() const {

@@ -42,6 +42,8 @@ public:
     std::shared_ptr<CallParams> createParams(const std::shared_ptr<Call> &call) const;
     std::list<std::shared_ptr<Call>> calls() const;
     int callCount() const { return static_cast<int>(mCalls.size()); }
+    // Calls still going on: an ended call stays listed until it is released, but no longer counts.
+    int ongoingCallCount() const;
     // The call in the foreground: running, not on hold.
     std::shared_ptr<Call> currentCall() const;
     std::shared_ptr<Call> callByRemoteAddress(const std::shared_ptr<const Address> &remote) const;
@@ -81,6 +83,8 @@ public:
 
 private:
     void add(const std::shared_ptr<CallImpl> &call);
+    // While encryption is mandatory, a call asked without any takes the core's (SRTP when that is None too).
+    void enforceMandatoryEncryption(CallParams &params) const;
     // The call whose dialog a Replaces header names; null when none.
     std::shared_ptr<CallImpl> callReplacedBy(const sip_replaces_t *replaces) const;
 

@@ -3,11 +3,16 @@
 #include <charconv>
 #include <sstream>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include "text/blanks.hh"
 
 namespace parlovox::call {
 
 namespace {
+
+constexpr int MaxPort = 65535;
 
 bool sameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -79,6 +84,26 @@ const SdpCodec *telephoneEventAt(const std::vector<SdpCodec> &codecs, int clockR
     return nullptr;
 }
 
+// Their telephone-event to use beside a codec at clockRate: at that rate when both sides have it, else the first of
+// theirs at a rate we have too (an Opus call with a peer that knows events only at 8000 Hz), else none.
+const SdpCodec *sharedTelephoneEvent(const std::vector<SdpCodec> &theirs, const std::vector<SdpCodec> &ours,
+                                     int clockRate) {
+    if (telephoneEventAt(ours, clockRate))
+        if (const auto *event = telephoneEventAt(theirs, clockRate))
+            return event;
+    for (const auto &event : theirs)
+        if (event.isTelephoneEvent() && telephoneEventAt(ours, event.clockRate))
+            return &event;
+    return nullptr;
+}
+
+void takeTelephoneEvent(AudioAgreement &agreement, const SdpCodec *event) {
+    if (!event)
+        return;
+    agreement.telephoneEvent = event->number;
+    agreement.telephoneEventRate = event->clockRate;
+}
+
 } // namespace
 
 bool SdpCodec::isTelephoneEvent() const {
@@ -121,10 +146,15 @@ std::optional<SdpSession> parseSdp(std::string_view text) {
             std::string address(parts[2]);
             // Multicast TTL and count are not for us.
             address = address.substr(0, address.find('/'));
-            if (audio)
+            // Only the Internet network type has address types we know; another leaves the type empty.
+            const std::string type = sameText(parts[0], "IN") ? std::string(parts[1]) : std::string();
+            if (audio) {
                 audio->address = address;
-            else if (!inOtherMedia)
+                audio->addressType = type;
+            } else if (!inOtherMedia) {
                 session.connection = address;
+                session.connectionType = type;
+            }
         } else if (type == 'm') {
             const auto parts = words(value);
             if (parts.size() < 3)
@@ -212,9 +242,38 @@ std::optional<SdpSession> parseSdp(std::string_view text) {
     }
     if (!sawVersion)
         return std::nullopt;
-    if (session.audio && session.audio->address.empty())
+    if (session.audio && session.audio->address.empty()) {
         session.audio->address = session.connection;
+        session.audio->addressType = session.connectionType;
+    }
     return session;
+}
+
+std::string checkAudio(const SdpSession &session) {
+    if (!session.audio)
+        return "no audio stream";
+    const SdpAudio &audio = *session.audio;
+    if (audio.port < 0 || audio.port > MaxPort)
+        return "audio port " + std::to_string(audio.port) + " out of range";
+    // A disabled stream names no destination.
+    if (audio.port == 0)
+        return {};
+    const int rtcpPort = audio.rtcpPort != 0 ? audio.rtcpPort : audio.port + 1;
+    if (rtcpPort < 1 || rtcpPort > MaxPort)
+        return "RTCP port " + std::to_string(rtcpPort) + " out of range";
+    if (audio.address.empty())
+        return "no connection address";
+    int family = AF_UNSPEC;
+    if (sameText(audio.addressType, "IP4"))
+        family = AF_INET;
+    else if (sameText(audio.addressType, "IP6"))
+        family = AF_INET6;
+    else
+        return "connection of unknown type";
+    in6_addr parsed{};
+    if (inet_pton(family, audio.address.c_str(), &parsed) != 1)
+        return std::string("connection address is not an IP") + (family == AF_INET ? "v4" : "v6") + " address";
+    return {};
 }
 
 std::string formatSdp(const SdpSession &session) {
@@ -282,9 +341,7 @@ std::optional<AudioAgreement> chooseFromOffer(const SdpAudio &offer, const std::
             agreement.codec.channels = std::max(offered.channels, mine.channels);
             if (agreement.codec.fmtp.empty())
                 agreement.codec.fmtp = mine.fmtp;
-            if (telephoneEventAt(ours, offered.clockRate))
-                if (const auto *event = telephoneEventAt(offer.codecs, offered.clockRate))
-                    agreement.telephoneEvent = event->number;
+            takeTelephoneEvent(agreement, sharedTelephoneEvent(offer.codecs, ours, offered.clockRate));
             return agreement;
         }
     }
@@ -300,8 +357,7 @@ std::optional<AudioAgreement> readAnswer(const SdpAudio &answer, const std::vect
                 continue;
             AudioAgreement agreement;
             agreement.codec = answered;
-            if (const auto *event = telephoneEventAt(answer.codecs, answered.clockRate))
-                agreement.telephoneEvent = event->number;
+            takeTelephoneEvent(agreement, sharedTelephoneEvent(answer.codecs, offered, answered.clockRate));
             for (const auto &other : offered)
                 if (!other.isTelephoneEvent() && other.number != answered.number)
                     agreement.alsoReceived.push_back(other);

@@ -31,7 +31,9 @@ struct SdpCrypto {
 
 struct SdpAudio {
     std::string address;
-    // 0: the stream is refused.
+    // "IP4" or "IP6" as the c= line names it; empty without a c= line.
+    std::string addressType;
+    // 0: the stream is refused. Kept as the peer wrote it: checkAudio tells whether it can be used.
     int port = 0;
     // 0: port + 1.
     int rtcpPort = 0;
@@ -51,12 +53,18 @@ struct SdpSession {
     std::uint64_t sessionId = 0;
     std::uint64_t version = 0;
     std::string connection;
+    std::string connectionType;
     std::optional<SdpAudio> audio;
 };
 
 // Nothing when the text is not a session description we can read (no v= line, broken m= line).
 std::optional<SdpSession> parseSdp(std::string_view text);
 std::string formatSdp(const SdpSession &session);
+
+// Why the audio stream of a peer's description cannot be used, empty when it can: its ports must lie in 1-65535
+// (0 stands for a disabled stream) and its connection must be an IP address of the type named, never a host name,
+// so that no lookup happens and no port wraps.
+std::string checkAudio(const SdpSession &session);
 
 // The direction the other side of an exchange takes: sendonly answers recvonly and so on; sendrecv stays.
 MediaDirection reverse(MediaDirection direction);
@@ -66,8 +74,10 @@ MediaDirection intersect(MediaDirection a, MediaDirection b);
 // What an exchange settled for the audio stream, seen from our side.
 struct AudioAgreement {
     SdpCodec codec;
-    // telephone-event at the codec's clock rate; -1 when none.
+    // telephone-event, at the codec's clock rate when both sides have it, else at another rate both have; -1 when
+    // none.
     int telephoneEvent = -1;
+    int telephoneEventRate = 8000;
     // Payloads of our offer the peer may also send.
     std::vector<SdpCodec> alsoReceived;
 };

@@ -43,7 +43,7 @@ std::list<std::shared_ptr<Call>> CoreImpl::getCalls() const {
 }
 
 int CoreImpl::getCallsNb() const {
-    return mCalls->callCount();
+    return mCalls->ongoingCallCount();
 }
 
 std::shared_ptr<Call> CoreImpl::getCurrentCall() const {
@@ -123,7 +123,10 @@ void CoreImpl::playDtmf(char dtmf, int durationMs) {
     double low = 0, high = 0;
     if (!media::dtmfFrequencies(dtmf, low, high))
         return;
-    localSound().playTone(CoreDevices::of(*this).playbackCard(), dtmf, durationMs);
+    auto &devices = CoreDevices::of(*this);
+    // The file card as the configuration names it now, as calls take it.
+    devices.applyFileCard();
+    localSound().playTone(devices.playbackCard(), dtmf, durationMs);
 }
 
 void CoreImpl::stopDtmf() {
@@ -132,10 +135,11 @@ void CoreImpl::stopDtmf() {
 }
 
 void CoreImpl::playLocal(const std::string &file) {
-    auto &cards = CoreDevices::of(*this).cards();
-    auto card = cards.find(getRingerDevice());
+    auto &devices = CoreDevices::of(*this);
+    devices.applyFileCard();
+    auto card = devices.cards().find(getRingerDevice());
     if (!card)
-        card = CoreDevices::of(*this).playbackCard();
+        card = devices.playbackCard();
     localSound().playFile(card, file);
 }
 

@@ -1,5 +1,6 @@
 #include "core/core_impl.hh"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -125,6 +126,7 @@ void CoreImpl::startStack() {
     settings.t1 = std::chrono::milliseconds(mConfig->getInt("sip", "t1_ms", 500));
     settings.transactionTimeout = std::chrono::milliseconds(mConfig->getInt("sip", "transaction_timeout_ms", 32000));
     settings.logMessages = mConfig->getBool("sip", "log_messages", false);
+    settings.hostsFile = mConfig->getString("sip", "hosts_file", "/etc/hosts");
     std::string error;
     mStack = sip::Stack::create(settings, error);
     if (!mStack) {
@@ -235,6 +237,10 @@ void CoreImpl::setUserAgent(const std::string &name, const std::string &version)
         mStack->setUserAgent(mUserAgent);
 }
 
+void CoreImpl::setVideoCodecPriorityPolicy(int policy) {
+    mConfig->setInt("video", "codec_priority_policy", policy);
+}
+
 std::string CoreImpl::getZrtpSecretsFile() const {
     return mConfig->getString("sip", "zrtp_secrets_file", "");
 }
@@ -289,7 +295,9 @@ account::RegistrationTimings CoreImpl::registrationTimings() const {
     account::RegistrationTimings timings;
     timings.retryFirst = std::chrono::milliseconds(mConfig->getInt("sip", "register_retry_first_ms", 5000));
     timings.retryMax = std::chrono::milliseconds(mConfig->getInt("sip", "register_retry_max_ms", 300000));
-    timings.authenticationWait = std::chrono::milliseconds(mConfig->getInt("sip", "auth_request_timeout_ms", 120000));
+    timings.authenticationWait =
+        std::min(std::chrono::milliseconds(mConfig->getInt("sip", "auth_request_timeout_ms", 30000)),
+                 timings.authenticationWait);
     return timings;
 }
 

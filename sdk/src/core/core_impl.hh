@@ -65,6 +65,7 @@ public:
     std::shared_ptr<Config> getConfig() const override;
     void setUserAgent(const std::string &name, const std::string &version) override;
     std::string getUserAgent() const override { return mUserAgent; }
+    void setVideoCodecPriorityPolicy(int policy) override;
     void addListener(std::shared_ptr<CoreListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<CoreListener> listener) override { mListeners.remove(listener); }
 

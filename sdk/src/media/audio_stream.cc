@@ -116,8 +116,8 @@ bool AudioStream::bind(const std::string &localAddress, int rtpPort) {
 }
 
 bool AudioStream::setRemote(const std::string &address, int rtpPort, int rtcpPort) {
-    const SocketAddress rtp = SocketAddress::resolve(address, rtpPort);
-    const SocketAddress rtcp = SocketAddress::resolve(address, rtcpPort ? rtcpPort : rtpPort + 1);
+    const SocketAddress rtp = SocketAddress::numeric(address, rtpPort);
+    const SocketAddress rtcp = SocketAddress::numeric(address, rtcpPort ? rtcpPort : rtpPort + 1);
     if (!rtp.valid() || !rtcp.valid())
         return false;
     mTransport.setRemote(rtp, rtcp);
@@ -247,11 +247,14 @@ void AudioStream::sendLoop() {
     auto encoder = createAudioEncoder(p.sendPayload.mimeType, p.opusBitrate);
     const auto encoderFrame = static_cast<size_t>(encoder->sampleRate() * p.ptimeMs / 1000);
     const auto rtpStep = static_cast<uint32_t>(p.sendPayload.clockRate * p.ptimeMs / 1000);
+    const auto eventStep = static_cast<uint32_t>(p.telephoneEventRate * p.ptimeMs / 1000);
     Resampler toEncoder(captureRate, encoder->sampleRate());
     Resampler toRecorder(captureRate, p.cardRate);
 
     uint16_t sequence = static_cast<uint16_t>(randomU32());
     uint32_t timestamp = randomU32();
+    // Events run on their own clock, which moves with the audio's: the same one when the rates agree.
+    uint32_t eventClock = timestamp;
     bool first = true;
     std::vector<int16_t> captured(captureFrame);
     std::vector<int16_t> pending;
@@ -269,7 +272,8 @@ void AudioStream::sendLoop() {
         mShared->packetsSent++;
         mShared->octetsSent += body.size();
         mShared->bytesSent += packet.size();
-        mShared->lastSentTimestamp = ts;
+        // Sender reports speak of the audio's clock, also while an event is sent.
+        mShared->lastSentTimestamp = timestamp;
     };
 
     while (mRunning) {
@@ -301,7 +305,7 @@ void AudioStream::sendLoop() {
                 if (!mShared->dtmfQueue.empty()) {
                     dtmfEvent = dtmfToEvent(mShared->dtmfQueue.front());
                     mShared->dtmfQueue.pop_front();
-                    dtmfTimestamp = timestamp;
+                    dtmfTimestamp = eventClock;
                     dtmfSent = 0;
                 }
             }
@@ -309,7 +313,7 @@ void AudioStream::sendLoop() {
                 // The event replaces the audio of its packets.
                 TelephoneEvent event;
                 event.event = static_cast<uint8_t>(dtmfEvent);
-                event.duration = static_cast<uint16_t>(rtpStep * static_cast<uint32_t>(dtmfSent + 1));
+                event.duration = static_cast<uint16_t>(eventStep * static_cast<uint32_t>(dtmfSent + 1));
                 const auto pt = static_cast<uint8_t>(p.telephoneEventNumber);
                 if (dtmfSent + 1 < DtmfPackets) {
                     sendPacket(pt, dtmfSent == 0, dtmfTimestamp, buildTelephoneEvent(event));
@@ -328,6 +332,7 @@ void AudioStream::sendLoop() {
             }
             pending.erase(pending.begin(), pending.begin() + static_cast<long>(encoderFrame));
             timestamp += rtpStep;
+            eventClock += eventStep;
         }
     }
 }
@@ -350,7 +355,7 @@ void AudioStream::receiveLoop() {
             if (payload.number == pt)
                 return payload.clockRate;
         if (pt == p.telephoneEventNumber)
-            return p.sendPayload.clockRate;
+            return p.telephoneEventRate;
         return 0;
     };
 
@@ -405,17 +410,23 @@ void AudioStream::receiveLoop() {
                     rtpLatched = true;
                 }
                 std::optional<char> digit;
+                const bool event = packet->payloadType == p.telephoneEventNumber;
+                // Events on a clock of their own say nothing of the audio's jitter.
+                const bool timed = !event || p.telephoneEventRate == p.sendPayload.clockRate;
                 {
                     std::lock_guard lock(mShared->mutex);
                     auto &rx = mShared->reception;
                     if (!rx.started() || rx.ssrc() != packet->ssrc) {
-                        rx.reset(packet->ssrc, clock);
+                        rx.reset(packet->ssrc, timed ? clock : p.sendPayload.clockRate);
                         jitter_buffer_reset(mShared->jitter);
                         mShared->haveEvent = false;
                     }
-                    rx.onPacket(packet->sequence, packet->timestamp, now);
+                    if (timed)
+                        rx.onPacket(packet->sequence, packet->timestamp, now);
+                    else
+                        rx.onUntimedPacket(packet->sequence);
                     mShared->bytesReceived += buffer.size();
-                    if (packet->payloadType == p.telephoneEventNumber) {
+                    if (event) {
                         const auto event = parseTelephoneEvent(packet->payload, packet->payloadSize);
                         if (event && (!mShared->haveEvent || mShared->lastEventTimestamp != packet->timestamp)) {
                             mShared->haveEvent = true;

@@ -35,8 +35,9 @@ struct AudioStreamParams {
     RtpPayload sendPayload;
     // Other payloads the peer may send (its choice from our offer).
     std::vector<RtpPayload> receivePayloads;
-    // telephone-event at the audio clock rate; -1 when not negotiated.
+    // telephone-event; -1 when not negotiated. Its own clock rate times its events, whatever the audio's.
     int telephoneEventNumber = -1;
+    int telephoneEventRate = 8000;
     MediaDirection direction = MediaDirection::SendRecv;
     std::shared_ptr<SoundCard> captureCard;
     std::shared_ptr<SoundCard> playbackCard;
@@ -71,7 +72,7 @@ public:
     bool bind(const std::string &localAddress, int rtpPort = 0);
     int localRtpPort() const { return mTransport.rtpPort(); }
     int localRtcpPort() const { return mTransport.rtcpPort(); }
-    // rtcpPort 0 means rtpPort + 1.
+    // rtcpPort 0 means rtpPort + 1. The address is an IP literal, the ports in 1-65535: false otherwise.
     bool setRemote(const std::string &address, int rtpPort, int rtcpPort = 0);
     std::string remoteRtpAddress() const { return mTransport.remoteRtp().toString(); }
 

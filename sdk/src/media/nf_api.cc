@@ -101,4 +101,12 @@ void nf_ticker_destroy(nf_ticker *ticker) {
     delete ticker;
 }
 
+int nf_factory_register_codec(nf_factory *factory, const nf_codec_desc *desc) {
+    return factory && factory->codecs.add(desc) ? 0 : -1;
+}
+
+const nf_codec_desc *nf_factory_find_codec(nf_factory *factory, int media, const char *mimeType) {
+    return factory ? factory->codecs.find(media, mimeType) : nullptr;
+}
+
 } // extern "C"

@@ -13,6 +13,7 @@
 
 #include <nuvaflux2/nuvaflux2.h>
 
+#include "media/codec_registry.hh"
 #include "media/event_sink.hh"
 #include "media/sound_card_manager.hh"
 
@@ -84,6 +85,7 @@ struct nf_factory {
     std::shared_ptr<parlovox::media::SoundCardManager> cards;
     std::shared_ptr<parlovox::media::EventSink> events;
     nf_snd_card_manager manager;
+    parlovox::media::CodecRegistry codecs;
 
 private:
     std::mutex mMutex;

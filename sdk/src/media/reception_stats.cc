@@ -11,6 +11,22 @@ void ReceptionStats::reset(uint32_t ssrc, int clockRate) {
 }
 
 void ReceptionStats::onPacket(uint16_t sequence, uint32_t timestamp, double arrivalMs) {
+    onUntimedPacket(sequence);
+    const double arrival = arrivalMs * mClockRate / 1000.0;
+    const double transit = arrival - static_cast<double>(timestamp);
+    if (mHaveTransit) {
+        // Timestamps wrap: take the transit difference modulo 2^32 around zero.
+        double d = std::fabs(transit - mTransit);
+        d = std::fmod(d, 4294967296.0);
+        if (d > 2147483648.0)
+            d = 4294967296.0 - d;
+        mJitter += (d - mJitter) / 16.0;
+    }
+    mTransit = transit;
+    mHaveTransit = true;
+}
+
+void ReceptionStats::onUntimedPacket(uint16_t sequence) {
     if (!mStarted) {
         mStarted = true;
         mBaseSequence = sequence;
@@ -25,18 +41,6 @@ void ReceptionStats::onPacket(uint16_t sequence, uint32_t timestamp, double arri
         // Older packets (reordered, duplicated) count as received but do not move the edge.
     }
     ++mReceived;
-    const double arrival = arrivalMs * mClockRate / 1000.0;
-    const double transit = arrival - static_cast<double>(timestamp);
-    if (mHaveTransit) {
-        // Timestamps wrap: take the transit difference modulo 2^32 around zero.
-        double d = std::fabs(transit - mTransit);
-        d = std::fmod(d, 4294967296.0);
-        if (d > 2147483648.0)
-            d = 4294967296.0 - d;
-        mJitter += (d - mJitter) / 16.0;
-    }
-    mTransit = transit;
-    mHaveTransit = true;
 }
 
 uint64_t ReceptionStats::expected() const {

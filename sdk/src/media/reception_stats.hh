@@ -14,6 +14,8 @@ public:
 
     // arrivalMs: a monotonic clock in milliseconds.
     void onPacket(uint16_t sequence, uint32_t timestamp, double arrivalMs);
+    // A packet whose timestamp runs on another clock: counted, but kept out of the jitter.
+    void onUntimedPacket(uint16_t sequence);
     bool started() const { return mStarted; }
     uint32_t ssrc() const { return mSsrc; }
     uint64_t received() const { return mReceived; }

@@ -79,6 +79,22 @@ SocketAddress SocketAddress::resolve(const std::string &host, int port) {
     return address;
 }
 
+SocketAddress SocketAddress::numeric(const std::string &host, int port) {
+    SocketAddress address;
+    if (port < 1 || port > 65535)
+        return address;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_DGRAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo *result = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &result) != 0 || !result)
+        return address;
+    std::memcpy(&address.storage, result->ai_addr, result->ai_addrlen);
+    address.length = result->ai_addrlen;
+    freeaddrinfo(result);
+    return address;
+}
+
 RtpTransport::~RtpTransport() {
     close();
 }

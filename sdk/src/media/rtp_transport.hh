@@ -35,6 +35,9 @@ struct SocketAddress {
     bool operator==(const SocketAddress &other) const;
     std::string toString() const;
     static SocketAddress resolve(const std::string &host, int port);
+    // A peer's address: an IP literal and a port in 1-65535, else invalid. Never asks a resolver, so it cannot
+    // block, and never lets a port wrap.
+    static SocketAddress numeric(const std::string &host, int port);
 };
 
 // The UDP sockets of one stream: RTP on an even port and RTCP on the next, IPv4 or IPv6 after the local address.

@@ -9,6 +9,7 @@
 
 #include "address/address_impl.hh"
 #include "logging/log.hh"
+#include "sip/contact.hh"
 #include "sip/digest.hh"
 
 namespace parlovox::sip {
@@ -37,27 +38,39 @@ std::string paramValue(const msg_param_t *params, const char *name) {
 
 std::string Registration::contact() const {
     // The next hop decides the transport, so the registrar reaches us back over the same kind.
-    const auto hop = address::AddressImpl::parse(mTarget.route.empty() ? mTarget.registrar : mTarget.route);
+    const std::string hopUri = mTarget.route.empty() ? mTarget.registrar : mTarget.route;
+    const auto hop = address::AddressImpl::parse(hopUri);
     if (!hop)
         return {};
-    const bool tls = hop->getScheme() == "sips" || hop->getTransport() == TransportType::Tls;
-    const bool tcp = hop->getTransport() == TransportType::Tcp;
-    const int port = tls ? mStack.tlsPort() : mStack.sipPort();
-    std::string text = "<sip:";
-    if (!mTarget.username.empty())
-        text += mTarget.username + "@";
-    text += mStack.localAddressFor(hop->getDomain()) + ":" + std::to_string(port);
-    text += tls ? ";transport=tls" : tcp ? ";transport=tcp" : "";
-    text += ">";
+    std::string text =
+        "<" + contactUri(mStack, mTarget.username, mStack.localAddressFor(hop->getDomain()), hopTransport(hopUri)) +
+        ">";
     if (!mTarget.contactParameters.empty())
         text += (mTarget.contactParameters.front() == ';' ? "" : ";") + mTarget.contactParameters;
     return text;
 }
 
-Registration::Registration(Stack &stack, RegistrationObserver &observer) : mStack(stack), mObserver(&observer) {}
+Registration::Registration(Stack &stack, RegistrationObserver &observer) : mStack(stack), mObserver(&observer) {
+    if (auto *check = mStack.tlsPeerCheck())
+        check->addListener(this);
+}
 
 Registration::~Registration() {
+    if (auto *check = mStack.tlsPeerCheck())
+        check->removeListener(this);
     Stack::destroyHandle(mHandle);
+}
+
+void Registration::onTlsRefused(const std::string &host, const std::string &reason) {
+    const std::string hopUri = mTarget.route.empty() ? mTarget.registrar : mTarget.route;
+    const auto hop = address::AddressImpl::parse(hopUri);
+    if (!mAwaitingAnswer || mUnregistering || !hop || hopTransport(hopUri) != TransportType::Tls ||
+        !su_casematch(hop->getDomain().c_str(), host.c_str()))
+        return;
+    mAwaitingAnswer = false;
+    // The request waits in its handle for a connection that will not come: drop it.
+    renewHandle();
+    mObserver->onRegisterAnswer(503, "TLS handshake refused: " + reason, false, 0);
 }
 
 void Registration::ensureHandle() {
@@ -81,11 +94,20 @@ void Registration::registerTo(const RegistrationTarget &target) {
     }
     mTarget = target;
     mUnregistering = false;
+    if (auto *check = mStack.tlsPeerCheck()) {
+        // The registrar's certificate must name the host we send to.
+        const auto hop = address::AddressImpl::parse(mTarget.route.empty() ? mTarget.registrar : mTarget.route);
+        mTlsExpectation = check->expect(hop ? hop->getDomain() : std::string());
+    }
+    if (mChallengeUnanswered)
+        renewHandle();
     ensureHandle();
     send();
 }
 
 void Registration::send() {
+    mChallengeUnanswered = false;
+    mAwaitingAnswer = true;
     const std::string expires = std::to_string(mTarget.expires);
     const std::string route = mTarget.route.empty() ? std::string() : routeHeader(mTarget.route);
     // sofia-sip's own authenticator knows MD5 with clear passwords only: the answer is ours.
@@ -250,13 +272,17 @@ void Registration::onNuaEvent(nua_event_t event, int status, const char *phrase,
     log(LogLevel::Debug, "sip", std::string(nua_event_name(event)) + " " + std::to_string(status) + " " + reason);
     if (sip && sip->sip_call_id && sip->sip_call_id->i_id)
         mCallId = sip->sip_call_id->i_id;
+    if ((event == nua_r_register || event == nua_r_unregister) && status >= 200)
+        mAwaitingAnswer = false;
     if (event == nua_r_register) {
         if (status < 200)
             return;
         if (status == 401 || status == 407) {
             mRegistered = false;
-            if (!takeChallenge(sip, status == 407))
+            if (!takeChallenge(sip, status == 407)) {
+                mChallengeUnanswered = true;
                 mObserver->onChallenge(challengesOf(sip, status == 407));
+            }
             return;
         }
         if (status < 300) {

@@ -6,6 +6,7 @@
 
 #include "sip/digest.hh"
 #include "sip/stack.hh"
+#include "sip/tls_peer_check.hh"
 
 namespace parlovox::sip {
 
@@ -46,7 +47,7 @@ public:
 };
 
 // The REGISTER dialogue of one account over the core's stack.
-class Registration final : public HandleOwner {
+class Registration final : public HandleOwner, private TlsRefusalListener {
 public:
     Registration(Stack &stack, RegistrationObserver &observer);
     ~Registration() override;
@@ -78,6 +79,8 @@ public:
                     tagi_t tags[]) override;
 
 private:
+    // A refused TLS server of our registrar fails the REGISTER at once rather than when the transaction times out.
+    void onTlsRefused(const std::string &host, const std::string &reason) override;
     // The Contact we send: our address and port for the transport of the next hop.
     std::string contact() const;
     void ensureHandle();
@@ -101,6 +104,12 @@ private:
     bool mProxyChallenge = false;
     unsigned mNonceCount = 0;
     bool mLastRequestAuthorized = false;
+    // The last REGISTER was challenged and is still waiting in its handle for credentials.
+    bool mChallengeUnanswered = false;
+    // A REGISTER or un-REGISTER is out and its final answer has not come.
+    bool mAwaitingAnswer = false;
+    // The next hop, announced to the TLS peer check.
+    TlsExpectation mTlsExpectation;
     std::optional<DigestCredentials> mCredentials;
     bool mBearerChallenged = false;
     std::optional<std::string> mBearerToken;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -14,13 +15,17 @@
 #include <sofia-sip/nta_tag.h>
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_tag.h>
+#include <sofia-sip/sresolv.h>
 #include <sofia-sip/su_glib.h>
 #include <sofia-sip/su_log.h>
 #include <sofia-sip/tport_tag.h>
 
 #include "logging/log.hh"
 #include "sip/agent_certificate.hh"
+#include "sip/hosts_file.hh"
 #include "sip/log_redaction.hh"
+#include "sip/resolver_cache.hh"
+#include "sip/tls_peer_check.hh"
 
 namespace parlovox::sip {
 
@@ -124,15 +129,26 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     const std::string sipsUrl =
         "sips:" + settings.bindAddress + ":" + std::to_string(stack->mTlsPort) + ";transport=tls";
 
-    stack->mNua = nua_create(
-        stack->mRoot, &Stack::dispatch, stack.get(), TAG_IF(sipOn, NUTAG_URL(url.c_str())),
-        TAG_IF(tlsOn, NUTAG_SIPS_URL(sipsUrl.c_str())), TAG_IF(tlsOn, NUTAG_CERTIFICATE_DIR(tlsFolder.c_str())),
-        TAG_IF(tlsOn, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_SUBJECTS_OUT)), TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DEPTH(9)),
-        TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DATE(1)), NTATAG_SIP_T1(static_cast<unsigned>(settings.t1.count())),
-        NTATAG_SIP_T1X64(static_cast<unsigned>(settings.transactionTimeout.count())),
-        NUTAG_USER_AGENT(settings.userAgent.c_str()), TAG_IF(settings.logMessages, TPTAG_LOG(1)),
-        // Calls carry their own session descriptions: nua's offer/answer engine stays out of the way.
-        NUTAG_MEDIA_ENABLE(0), TAG_END());
+    stack->mResolverCache = std::make_unique<ResolverCache>(HostsFile::read(settings.hostsFile));
+    sres_cache *const resolverCache = stack->mResolverCache->cache();
+    // The TLS layer verifies chains and dates; who the server is, the peer check verifies.
+    if (tlsOn)
+        stack->mTlsPeerCheck = std::make_unique<TlsPeerCheck>(stack->mRoot, resolverCache);
+    std::optional<TlsPeerCheck::Scope> ownContexts;
+    if (tlsOn)
+        ownContexts.emplace(*stack->mTlsPeerCheck);
+
+    stack->mNua =
+        nua_create(stack->mRoot, &Stack::dispatch, stack.get(), TAG_IF(resolverCache, SRESTAG_CACHE(resolverCache)),
+                   TAG_IF(sipOn, NUTAG_URL(url.c_str())), TAG_IF(tlsOn, NUTAG_SIPS_URL(sipsUrl.c_str())),
+                   TAG_IF(tlsOn, NUTAG_CERTIFICATE_DIR(tlsFolder.c_str())),
+                   TAG_IF(tlsOn, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUT)), TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DEPTH(9)),
+                   TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DATE(1)), NTATAG_SIP_T1(static_cast<unsigned>(settings.t1.count())),
+                   NTATAG_SIP_T1X64(static_cast<unsigned>(settings.transactionTimeout.count())),
+                   NUTAG_USER_AGENT(settings.userAgent.c_str()), TAG_IF(settings.logMessages, TPTAG_LOG(1)),
+                   // Calls carry their own session descriptions: nua's offer/answer engine stays out of the way.
+                   NUTAG_MEDIA_ENABLE(0), TAG_END());
+    ownContexts.reset();
     if (!stack->mNua) {
         error = "cannot open the SIP transports";
         return nullptr;
@@ -147,6 +163,7 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
 
 Stack::~Stack() {
     shutdown(std::chrono::seconds(2));
+    mTlsPeerCheck.reset();
     if (mRoot)
         su_root_destroy(mRoot);
     if (mContext)

@@ -14,6 +14,9 @@ struct _GMainContext;
 
 namespace parlovox::sip {
 
+class ResolverCache;
+class TlsPeerCheck;
+
 // Receives the nua events of the handles it created. Events arrive inside Stack::step().
 class HandleOwner {
 public:
@@ -38,6 +41,8 @@ struct StackSettings {
     std::chrono::milliseconds transactionTimeout{32000};
     // Every message sent and received goes to the debug log (credentials hidden).
     bool logMessages = false;
+    // Names found here are resolved to its addresses before DNS is asked, as the system resolver does.
+    std::string hostsFile = "/etc/hosts";
 };
 
 // The SIP stack of one started core: a sofia-sip root polled from the core's thread and one nua agent on it. The
@@ -80,6 +85,8 @@ public:
     // Where the transports listen, for Contact headers: UDP and TCP share sipPort(); 0 when off.
     int sipPort() const { return mSipPort; }
     int tlsPort() const { return mTlsPort; }
+    // Tells who wants to know when a TLS server was refused; null when TLS is off.
+    TlsPeerCheck *tlsPeerCheck() const { return mTlsPeerCheck.get(); }
     // Our address as seen by host: the bound address, or the one the route to host leaves from.
     std::string localAddressFor(const std::string &host) const;
 
@@ -103,6 +110,8 @@ private:
     int mSipPort = 0;
     int mTlsPort = 0;
     std::string mTlsFolder;
+    std::unique_ptr<ResolverCache> mResolverCache;
+    std::unique_ptr<TlsPeerCheck> mTlsPeerCheck;
     IncomingHandler mIncoming;
     MessageHandler mMessages;
 };

@@ -34,22 +34,56 @@ inline const char *transportParameter(testpeers::Transport transport) {
     return "";
 }
 
-// A server certificate from ca for the given subjectAltName entries ("DNS:a,IP:b"), made with the openssl tool.
+// A server certificate from ca for the given subjectAltName entries ("DNS:a,IP:b"), made with the openssl tool;
+// expired: valid for one day in 2020 only.
 inline testpeers::TestCa::Credentials issueServerCertificate(const testpeers::TestCa &ca,
                                                              const std::filesystem::path &folder,
-                                                             const std::string &name, const std::string &names) {
+                                                             const std::string &name, const std::string &names,
+                                                             bool expired = false) {
     std::filesystem::create_directories(folder);
     const testpeers::TestCa::Credentials issued{folder / (name + ".crt"), folder / (name + ".key")};
     const auto request = folder / (name + ".csr");
     const auto extensions = folder / (name + ".ext");
     std::ofstream(extensions) << "subjectAltName=" << names << "\nbasicConstraints=CA:FALSE\n"
                               << "keyUsage=critical,digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n";
-    const std::vector<std::vector<std::string>> steps{
+    std::vector<std::vector<std::string>> steps{
         {"openssl", "req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
          issued.privateKey.string(), "-out", request.string(), "-subj", "/O=Quilbex7 tests/CN=" + name},
         {"openssl", "x509", "-req", "-in", request.string(), "-CA", ca.caCertificate().string(), "-CAkey",
          ca.caPrivateKey().string(), "-set_serial", std::to_string(std::hash<std::string>{}(name) >> 1), "-days", "2",
          "-extfile", extensions.string(), "-out", issued.certificate.string()}};
+    if (expired) {
+        // Only "openssl ca" sets validity dates in the past.
+        const auto database = folder / (name + ".db");
+        std::filesystem::create_directories(database);
+        std::ofstream(database / "index.txt").close();
+        std::ofstream(database / "serial") << "01\n";
+        std::ofstream(database / "ca.cnf")
+            << "[ca]\ndefault_ca = test\n[test]\ndatabase = " << (database / "index.txt").string()
+            << "\nnew_certs_dir = " << database.string() << "\nserial = " << (database / "serial").string()
+            << "\ndefault_md = sha256\npolicy = any\n[any]\norganizationName = "
+               "optional\ncommonName = supplied\n";
+        steps.back() = {"openssl",
+                        "ca",
+                        "-batch",
+                        "-config",
+                        (database / "ca.cnf").string(),
+                        "-cert",
+                        ca.caCertificate().string(),
+                        "-keyfile",
+                        ca.caPrivateKey().string(),
+                        "-in",
+                        request.string(),
+                        "-out",
+                        issued.certificate.string(),
+                        "-startdate",
+                        "20200101000000Z",
+                        "-enddate",
+                        "20200102000000Z",
+                        "-extfile",
+                        extensions.string(),
+                        "-notext"};
+    }
     int index = 0;
     for (const auto &step : steps) {
         testpeers::Process openssl({step, {}, folder, folder / (name + std::to_string(index++) + ".log"), {}});

@@ -3,7 +3,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -11,6 +14,9 @@
 #include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
 #include <testpeers/sip_probe.hh>
+#include <testpeers/sipp.hh>
+
+#include <parlovox/logging.hh>
 
 #include "account/registration_fixture.hh"
 
@@ -139,16 +145,122 @@ TEST_F(RegistrationFixture, registersWithSha256Digest) {
     EXPECT_TRUE(info->getPassword().empty());
 }
 
-TEST_F(RegistrationFixture, wrongPasswordFailsAsUnauthorizedWithoutRetrying) {
+// Keeps the engine's log lines, to check what a failure tells the log.
+class LogLines : public LoggingServiceListener {
+public:
+    void onLogMessageWritten(const std::shared_ptr<LoggingService> &, const std::string &, LogLevel,
+                             const std::string &message) override {
+        std::lock_guard lock(mMutex);
+        mLines.push_back(message);
+    }
+    bool any(const std::function<bool(const std::string &)> &test) const {
+        std::lock_guard lock(mMutex);
+        return std::any_of(mLines.begin(), mLines.end(), test);
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<std::string> mLines;
+};
+
+TEST_F(RegistrationFixture, refusedPasswordIsAskedForOnceLoggedWithoutSecretsAndANewOneRegisters) {
     kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
+    auto lines = std::make_shared<LogLines>();
+    LoggingService::get()->addListener(lines);
     startCore();
     auto account = addAccount("alice", "not-the-password", serverUri(testpeers::Transport::Udp));
-    ASSERT_TRUE(waitForState(account, RegistrationState::Failed)) << describe();
     // kamailio challenges a wrong answer again rather than forbidding it.
-    EXPECT_EQ(account->getError(), Reason::Unauthorized);
-    iterateFor(core, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(iterateUntil(core, [&] { return !listener->authRequests.empty(); })) << describe();
+    iterateFor(core, std::chrono::milliseconds(800));
+    LoggingService::get()->removeListener(lines);
+    ASSERT_EQ(listener->authRequests.size(), 1u);
+    EXPECT_EQ(account->getState(), RegistrationState::Progress);
     EXPECT_EQ(listener->count(RegistrationState::Progress), 1);
-    EXPECT_TRUE(listener->authRequests.empty());
+    auto request = listener->authRequests.front();
+    EXPECT_EQ(request->getUsername(), "alice");
+    EXPECT_EQ(request->getRealm(), kamailio->realm());
+    EXPECT_TRUE(lines->any([](const std::string &line) {
+        return line.find("alice") != std::string::npos && line.find("refused") != std::string::npos;
+    }));
+    const std::string ha1 = core->findAuthInfo(kamailio->realm(), "alice", kamailio->domain())->getHa1();
+    EXPECT_FALSE(lines->any([&](const std::string &line) {
+        return line.find("not-the-password") != std::string::npos ||
+               (!ha1.empty() && line.find(ha1) != std::string::npos);
+    }));
+
+    request->setPassword("alice-secret-1");
+    core->addAuthInfo(request);
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << describe();
+    EXPECT_EQ(listener->authRequests.size(), 1u);
+}
+
+struct RefusalEnd {
+    const char *name;
+    bool abort; // abortAuthentication, else the request times out
+    const char *message;
+};
+
+class RefusedPasswordUnanswered : public RegistrationFixture, public ::testing::WithParamInterface<RefusalEnd> {};
+
+TEST_P(RefusedPasswordUnanswered, failsWithItsReasonAndIsNotResentUntilNewCredentialsCome) {
+    kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
+    startCore(GetParam().abort ? "" : "auth_request_timeout_ms=400\n");
+    auto account = addAccount("alice", "not-the-password", serverUri(testpeers::Transport::Udp));
+    ASSERT_TRUE(iterateUntil(core, [&] { return !listener->authRequests.empty(); })) << describe();
+    if (GetParam().abort)
+        core->abortAuthentication(listener->authRequests.front());
+    ASSERT_TRUE(waitForState(account, RegistrationState::Failed)) << describe();
+    EXPECT_EQ(account->getError(), Reason::Unauthorized);
+    ASSERT_FALSE(listener->registrations.empty());
+    EXPECT_EQ(listener->registrations.back().message, GetParam().message);
+    iterateFor(core, std::chrono::milliseconds(1000));
+    EXPECT_EQ(listener->count(RegistrationState::Progress), 1);
+    EXPECT_EQ(listener->authRequests.size(), 1u);
+
+    // Asked again without the refused password going out again: the user is asked at once.
+    core->refreshRegisters();
+    ASSERT_TRUE(iterateUntil(core, [&] { return listener->authRequests.size() == 2u; })) << describe();
+    EXPECT_EQ(account->getState(), RegistrationState::Progress);
+
+    // A later addAuthInfo followed by refreshRegisters registers.
+    auto request = listener->authRequests.back();
+    request->setPassword("alice-secret-1");
+    core->addAuthInfo(request);
+    core->refreshRegisters();
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RefusedPasswordUnanswered,
+                         ::testing::Values(RefusalEnd{"aborted", true, "Authentication aborted"},
+                                           RefusalEnd{"timedOut", false, "Credentials refused"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(RegistrationFixture, registrarThatForbidsTheWrongPasswordGetsOnlyTheNewOne) {
+    testpeers::Sipp::Options options;
+    options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/account/refusing_registrar.xml";
+    options.timeout = std::chrono::seconds(20);
+    testpeers::Sipp registrar(options);
+    ASSERT_TRUE(registrar.waitListening(std::chrono::seconds(10)));
+    startCore();
+    core->addAuthInfo(Factory::get()->createAuthInfo("alice", "", "not-the-password", "", "", "quilbex7.test"));
+    auto params = core->createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
+    params->setServerAddress(Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(registrar.localPort())));
+    auto account = core->createAccount(params);
+    ASSERT_EQ(core->addAccount(account), 0);
+
+    ASSERT_TRUE(iterateUntil(core, [&] { return !listener->authRequests.empty(); })) << registrar.wait().describe();
+    iterateFor(core, std::chrono::milliseconds(500));
+    ASSERT_EQ(listener->authRequests.size(), 1u);
+    EXPECT_EQ(account->getState(), RegistrationState::Progress);
+    auto request = listener->authRequests.front();
+    EXPECT_EQ(request->getRealm(), "quilbex7.test");
+    request->setPassword("alice-new-secret");
+    core->addAuthInfo(request);
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << registrar.wait().describe();
+    core->stop();
+    const auto result = registrar.wait();
+    EXPECT_TRUE(result.success) << result.describe();
 }
 
 TEST_F(RegistrationFixture, missingCredentialsAreAskedForOnceAndAddingThemCompletesTheRegistration) {

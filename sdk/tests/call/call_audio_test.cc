@@ -109,5 +109,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, CallAudioTest,
                                            AudioCase{"srtp", MediaEncryption::SRTP}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Two engines on Opus settle on telephone-event at 48 kHz and hear each other's keys.
+TEST(CallDtmfTest, keysCrossAnOpusCallBothWays) {
+    testpeers::Kamailio::Options options;
+    options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
+    options.transports = {testpeers::Transport::Udp};
+    testpeers::Kamailio kamailio(options);
+    CallParty alice(kamailio, "alice", "alice-secret-1");
+    CallParty bob(kamailio, "bob", "bob-secret-2");
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return alice.registered() && bob.registered(); })) << kamailio.log();
+
+    auto call = alice.core->inviteAddressWithParams(bob.address(kamailio), alice.core->createCallParams(nullptr));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return bob.recorder->saw(State::IncomingReceived); }))
+        << describe(alice.recorder->states) << kamailio.log();
+    auto incoming = bob.recorder->last();
+    ASSERT_EQ(incoming->accept(), 0);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] {
+        return call->getState() == State::StreamsRunning && incoming->getState() == State::StreamsRunning;
+    })) << describe(alice.recorder->states);
+    EXPECT_EQ(call->getCurrentParams()->getUsedAudioPayloadType()->getMimeType(), "opus");
+
+    ASSERT_EQ(call->sendDtmf('5'), 0);
+    ASSERT_EQ(call->sendDtmf('0'), 0);
+    ASSERT_EQ(incoming->sendDtmf('#'), 0);
+    EXPECT_TRUE(
+        driveAll({&alice, &bob}, [&] { return bob.recorder->dtmfs.size() >= 2 && !alice.recorder->dtmfs.empty(); }))
+        << "bob heard '" << bob.recorder->dtmfs << "', alice heard '" << alice.recorder->dtmfs << "'";
+    EXPECT_EQ(bob.recorder->dtmfs, "50");
+    EXPECT_EQ(alice.recorder->dtmfs, "#");
+
+    ASSERT_EQ(call->terminate(), 0);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] {
+        return call->getState() == State::Released && incoming->getState() == State::Released;
+    }));
+}
+
 } // namespace
 } // namespace parlovox::test

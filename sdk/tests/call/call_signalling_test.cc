@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -147,6 +148,55 @@ std::vector<uint8_t> telephoneEventPacket(int payloadType, bool marker, uint16_t
             static_cast<uint8_t>((end ? 0x80 : 0) | 10),
             static_cast<uint8_t>(duration >> 8),
             static_cast<uint8_t>(duration)};
+}
+
+// One RFC 4733 packet as the peer saw it.
+struct SeenEvent {
+    int event = 0;
+    uint32_t timestamp = 0;
+    uint16_t duration = 0;
+    bool end = false;
+};
+
+// The event packets of payloadType the engine sends to media until `keys` events have ended (or 5 s passed), the
+// core iterated meanwhile.
+struct SentEvents {
+    std::vector<SeenEvent> packets;
+    // The event and first timestamp of each ended event, once each.
+    std::vector<int> ended;
+    std::vector<uint32_t> endedAt;
+    // Every payload type seen, audio included.
+    std::set<int> payloadTypes;
+};
+
+SentEvents collectEvents(const std::shared_ptr<Core> &core, UdpPeer &media, int payloadType, size_t keys) {
+    SentEvents seen;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (seen.ended.size() < keys && std::chrono::steady_clock::now() < deadline) {
+        core->iterate();
+        const auto packet = media.receive(20ms);
+        if (!packet || packet->size() < 12)
+            continue;
+        const int type = (*packet)[1] & 0x7f;
+        seen.payloadTypes.insert(type);
+        if (type != payloadType)
+            continue;
+        EXPECT_EQ(packet->size(), 16u);
+        if (packet->size() != 16u)
+            continue;
+        SeenEvent event;
+        event.timestamp =
+            static_cast<uint32_t>((*packet)[4]) << 24 | (*packet)[5] << 16 | (*packet)[6] << 8 | (*packet)[7];
+        event.event = (*packet)[12];
+        event.end = (*packet)[13] & 0x80;
+        event.duration = static_cast<uint16_t>((*packet)[14] << 8 | (*packet)[15]);
+        seen.packets.push_back(event);
+        if (event.end && (seen.endedAt.empty() || seen.endedAt.back() != event.timestamp)) {
+            seen.ended.push_back(event.event);
+            seen.endedAt.push_back(event.timestamp);
+        }
+    }
+    return seen;
 }
 
 class DtmfRecorder : public CallListener {
@@ -414,6 +464,14 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      0,
                      true},
+        // Beside Opus the caller has events only at 8000 Hz: the answer keeps them at that rate.
+        IncomingCase{"opusOfferWithEventsAt8000",
+                     "opus_events_at_8000.xml",
+                     Answer::Accept,
+                     {State::IncomingReceived, State::Connected, State::StreamsRunning, State::End, State::Released},
+                     Reason::None,
+                     Call::Status::Success,
+                     0},
         IncomingCase{"malformedOfferRefused",
                      "malformed_offer.xml",
                      Answer::LetRing,
@@ -422,6 +480,167 @@ INSTANTIATE_TEST_SUITE_P(
                      Call::Status::Missed,
                      1}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A peer's session description that names no place we may send to: an audio port that would wrap or is no number,
+// a connection that is a host name (a lookup would block the engine), no connection at all.
+struct BadSdp {
+    const char *name;
+    const char *port;
+    const char *connectionLine;
+};
+
+const BadSdp BadSdps[]{
+    {"port70000", "70000", "c=IN IP4 127.0.0.1"},           {"port65536", "65536", "c=IN IP4 127.0.0.1"},
+    {"negativePort", "-1", "c=IN IP4 127.0.0.1"},           {"portNotANumber", "x4000", "c=IN IP4 127.0.0.1"},
+    {"hostNameInConnection", "4000", "c=IN IP4 localhost"}, {"noConnection", "4000", "a=tool:none"},
+    {"ip6AddressTypedIp4", "4000", "c=IN IP4 ::1"},
+};
+
+// Port 0 is a stream the peer disabled: no destination, and no call with it alone.
+const BadSdp DisabledSdp{"disabledStream", "0", "c=IN IP4 127.0.0.1"};
+
+std::string badSdpName(const ::testing::TestParamInfo<BadSdp> &info) {
+    return info.param.name;
+}
+
+class BadSdpTest : public CallSignallingTest, public ::testing::WithParamInterface<BadSdp> {
+protected:
+    testpeers::Sipp::Options badSdpOptions(const std::string &file) {
+        auto options = sippOptions(file);
+        options.keys["bad_port"] = GetParam().port;
+        options.keys["connection_line"] = GetParam().connectionLine;
+        return options;
+    }
+
+    // Calls the sipp peer running file and waits for the end of the call.
+    std::shared_ptr<Call> callPeer(const std::string &file) {
+        peer = std::make_unique<testpeers::Sipp>(badSdpOptions(file));
+        if (!peer->waitListening(5s))
+            return nullptr;
+        auto call = core->inviteAddressWithParams(
+            Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer->localPort())), nullptr);
+        if (call && !released(call))
+            return nullptr;
+        return call;
+    }
+
+    // Lets the sipp peer running file call us.
+    void startCaller(const std::string &file) {
+        auto options = badSdpOptions(file);
+        options.target = "127.0.0.1:" + std::to_string(sipPort);
+        peer = std::make_unique<testpeers::Sipp>(options);
+    }
+
+    // What the Error state said.
+    std::string errorMessage() const {
+        for (size_t i = 0; i < recorder->states.size(); ++i)
+            if (recorder->states[i] == State::Error)
+                return recorder->messages[i];
+        return {};
+    }
+
+    std::unique_ptr<testpeers::Sipp> peer;
+};
+
+class BadOfferTest : public BadSdpTest {};
+
+TEST_P(BadOfferTest, isRefusedWith488) {
+    startCaller("offer_refused.xml");
+    ASSERT_TRUE(waitFor([&] { return recorder->last() != nullptr; })) << peer->wait().describe();
+    auto call = recorder->last();
+    ASSERT_TRUE(released(call)) << describe(recorder->states);
+    const auto result = peer->wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    EXPECT_EQ(recorder->states, (std::vector<State>{State::IncomingReceived, State::Error, State::Released}))
+        << describe(recorder->states);
+    EXPECT_EQ(call->getReason(), Reason::NotAcceptable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadOfferTest, ::testing::ValuesIn(BadSdps), badSdpName);
+INSTANTIATE_TEST_SUITE_P(Disabled, BadOfferTest, ::testing::Values(DisabledSdp), badSdpName);
+
+class BadReofferTest : public BadSdpTest {};
+
+// The re-INVITE is refused and the call goes on as it was, until the peer hangs up.
+TEST_P(BadReofferTest, isRefusedWith488AndTheCallGoesOn) {
+    startCaller("reoffer_refused.xml");
+    ASSERT_TRUE(waitFor([&] { return recorder->last() != nullptr; })) << peer->wait().describe();
+    auto call = recorder->last();
+    ASSERT_EQ(call->accept(), 0);
+    ASSERT_TRUE(released(call)) << describe(recorder->states) << peer->wait().describe();
+    const auto result = peer->wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    EXPECT_EQ(recorder->states, (std::vector<State>{State::IncomingReceived, State::Connected, State::StreamsRunning,
+                                                    State::End, State::Released}))
+        << describe(recorder->states);
+    EXPECT_EQ(call->getReason(), Reason::None);
+    EXPECT_EQ(call->getCallLog()->getStatus(), Call::Status::Success);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadReofferTest, ::testing::ValuesIn(BadSdps), badSdpName);
+
+class BadAnswerTest : public BadSdpTest {};
+
+// We acknowledge the answer, then hang up: the call ends in error, as not acceptable.
+TEST_P(BadAnswerTest, endsTheCallWithBye) {
+    auto call = callPeer("answer_refused.xml");
+    ASSERT_TRUE(call) << describe(recorder->states) << peer->wait().describe();
+    const auto result = peer->wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    EXPECT_EQ(recorder->states, (std::vector<State>{State::OutgoingInit, State::OutgoingProgress, State::Connected,
+                                                    State::Error, State::Released}))
+        << describe(recorder->states);
+    EXPECT_EQ(call->getReason(), Reason::NotAcceptable);
+    EXPECT_EQ(errorMessage().rfind("Unusable session description: ", 0), 0u) << errorMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadAnswerTest, ::testing::ValuesIn(BadSdps), badSdpName);
+INSTANTIATE_TEST_SUITE_P(Disabled, BadAnswerTest, ::testing::Values(DisabledSdp), badSdpName);
+
+class BadEarlyAnswerTest : public BadSdpTest {};
+
+// Early media we cannot use: the call is cancelled before any answer.
+TEST_P(BadEarlyAnswerTest, cancelsTheCall) {
+    auto call = callPeer("early_answer_refused.xml");
+    ASSERT_TRUE(call) << describe(recorder->states) << peer->wait().describe();
+    const auto result = peer->wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    EXPECT_EQ(recorder->states,
+              (std::vector<State>{State::OutgoingInit, State::OutgoingProgress, State::Error, State::Released}))
+        << describe(recorder->states);
+    EXPECT_EQ(call->getReason(), Reason::NotAcceptable);
+    EXPECT_EQ(errorMessage().rfind("Unusable session description: ", 0), 0u) << errorMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadEarlyAnswerTest, ::testing::ValuesIn(BadSdps), badSdpName);
+
+// A re-INVITE with port 0 disables the stream: the answer disables it too and no more RTP goes to the peer.
+TEST_F(CallSignallingTest, reofferWithPortZeroStopsTheAudio) {
+    UdpPeer media;
+    ASSERT_GT(media.port(), 0);
+    auto options = sippOptions("reoffer_disabled.xml");
+    options.target = "127.0.0.1:" + std::to_string(sipPort);
+    options.keys["rtp_port"] = std::to_string(media.port());
+    testpeers::Sipp peer(options);
+    ASSERT_TRUE(waitFor([&] { return recorder->last() != nullptr; })) << peer.wait().describe();
+    auto call = recorder->last();
+    ASSERT_EQ(call->accept(), 0);
+    bool heard = false;
+    ASSERT_TRUE(waitFor([&] {
+        heard = heard || media.receive(1ms).has_value();
+        return heard && call->getState() == State::PausedByRemote;
+    })) << describe(recorder->states)
+        << peer.wait().describe();
+    // What was on its way when the stream stopped comes in at once; then nothing, while the peer waits a second
+    // before it hangs up.
+    const auto drained = std::chrono::steady_clock::now() + 200ms;
+    while (std::chrono::steady_clock::now() < drained && media.receive(50ms)) {
+    }
+    EXPECT_FALSE(media.receive(300ms).has_value());
+    ASSERT_TRUE(released(call)) << describe(recorder->states);
+    const auto result = peer.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+}
 
 TEST_F(CallSignallingTest, pausesAndResumesWithReinvites) {
     testpeers::Sipp peer(sippOptions("hold.xml"));
@@ -473,27 +692,8 @@ TEST_F(CallSignallingTest, sendsAndReceivesDtmfAsTelephoneEvents) {
     ASSERT_EQ(call->sendDtmf('#'), 0);
 
     // The peer sees payload 101 (the answer's telephone-event), one event per key, each closed by its end bit.
-    std::vector<int> ended;
-    std::vector<uint32_t> endedAt;
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (ended.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-        core->iterate();
-        const auto packet = media.receive(20ms);
-        if (!packet || packet->size() < 12)
-            continue;
-        const int payloadType = (*packet)[1] & 0x7f;
-        if (payloadType != 101)
-            continue;
-        ASSERT_EQ(packet->size(), 16u);
-        const uint32_t timestamp =
-            static_cast<uint32_t>((*packet)[4]) << 24 | (*packet)[5] << 16 | (*packet)[6] << 8 | (*packet)[7];
-        const bool end = (*packet)[13] & 0x80;
-        if (end && (endedAt.empty() || endedAt.back() != timestamp)) {
-            ended.push_back((*packet)[12]);
-            endedAt.push_back(timestamp);
-        }
-    }
-    EXPECT_EQ(ended, (std::vector<int>{7, 11}));
+    const auto sent = collectEvents(core, media, 101, 2);
+    EXPECT_EQ(sent.ended, (std::vector<int>{7, 11}));
 
     // Events the peer sends (with retransmitted end packets) are each told once, on the call and on the core.
     uint16_t sequence = 100;
@@ -509,6 +709,58 @@ TEST_F(CallSignallingTest, sendsAndReceivesDtmfAsTelephoneEvents) {
     iterateFor(core, 200ms);
     EXPECT_EQ(recorder->dtmfs, "3D");
     EXPECT_EQ(listener->digits, "3D");
+
+    call->terminate();
+    ASSERT_TRUE(released(call));
+    const auto result = peer.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+}
+
+// A peer that keeps, beside Opus, only telephone-event at 8000 Hz: the events both ways run on that clock.
+TEST_F(CallSignallingTest, sendsAndReceivesDtmfAtTheEventRateTheAnswerKept) {
+    UdpPeer media;
+    ASSERT_GT(media.port(), 0);
+    auto options = sippOptions("answer_opus_events_at_8000.xml");
+    options.keys["rtp_port"] = std::to_string(media.port());
+    testpeers::Sipp peer(options);
+    ASSERT_TRUE(peer.waitListening(5s));
+    auto call = core->inviteAddressWithParams(
+        Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())), nullptr);
+    ASSERT_TRUE(call);
+    auto listener = std::make_shared<DtmfRecorder>();
+    call->addListener(listener);
+    ASSERT_TRUE(waitFor([&] { return call->getState() == State::StreamsRunning; })) << describe(recorder->states);
+    EXPECT_EQ(call->getCurrentParams()->getUsedAudioPayloadType()->getMimeType(), "opus");
+
+    ASSERT_EQ(call->sendDtmf('1'), 0);
+    ASSERT_EQ(call->sendDtmf('9'), 0);
+    const auto sent = collectEvents(core, media, 100, 2);
+    EXPECT_EQ(sent.ended, (std::vector<int>{1, 9}));
+    // Nothing goes out as the events at 48 kHz the answer dropped.
+    EXPECT_EQ(sent.payloadTypes.count(101), 0u);
+    // 20 ms packets: durations grow by 160 units of 8 kHz, and the second key starts five packets (800 units) later.
+    ASSERT_FALSE(sent.packets.empty());
+    for (const auto &packet : sent.packets)
+        EXPECT_EQ(packet.duration % 160, 0) << packet.duration;
+    EXPECT_EQ(sent.packets.front().duration, 160);
+    const auto end = std::find_if(sent.packets.begin(), sent.packets.end(), [](const auto &p) { return p.end; });
+    ASSERT_NE(end, sent.packets.end());
+    EXPECT_EQ(end->duration, 800);
+    ASSERT_EQ(sent.endedAt.size(), 2u);
+    EXPECT_EQ(sent.endedAt[1] - sent.endedAt[0], 800u);
+
+    // The peer's events, timed at 8 kHz, are heard.
+    uint16_t sequence = 500;
+    uint32_t timestamp = 4000;
+    for (int event : {4, 10}) {
+        for (int i = 0; i < 3; ++i)
+            media.sendBack(telephoneEventPacket(100, i == 0, sequence++, timestamp, event, false, 160 * (i + 1)));
+        for (int i = 0; i < 3; ++i)
+            media.sendBack(telephoneEventPacket(100, false, sequence++, timestamp, event, true, 640));
+        timestamp += 800;
+    }
+    EXPECT_TRUE(waitFor([&] { return listener->digits.size() >= 2; })) << listener->digits;
+    EXPECT_EQ(listener->digits, "4*");
 
     call->terminate();
     ASSERT_TRUE(released(call));

@@ -19,10 +19,11 @@ public:
         events.push_back("created");
     }
     void onCallStateChanged(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &call, Call::State state,
-                            const std::string &) override {
+                            const std::string &message) override {
         if (std::find(calls.begin(), calls.end(), call) == calls.end())
             events.push_back("state before created");
         states.push_back(state);
+        messages.push_back(message);
         events.push_back("state:" + std::to_string(static_cast<int>(state)));
     }
     void onCallLogUpdated(const std::shared_ptr<Core> &, const std::shared_ptr<CallLog> &log) override {
@@ -43,6 +44,8 @@ public:
 
     std::vector<std::shared_ptr<Call>> calls;
     std::vector<Call::State> states;
+    // What each state change said, beside states.
+    std::vector<std::string> messages;
     std::vector<std::string> events;
     std::vector<std::shared_ptr<CallLog>> logs;
     std::vector<Call::State> transferStates;

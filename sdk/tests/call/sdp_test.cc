@@ -70,11 +70,55 @@ TEST(Sdp, writtenOfferReadsBackTheSame) {
     EXPECT_EQ(again->audio->codecs[0].fmtp, "useinbandfec=1");
 }
 
+struct UsableCase {
+    const char *name;
+    const char *connection; // session level; "" for none
+    const char *media;      // the m= line and what follows it
+    bool usable;
+};
+
+class SdpUsable : public ::testing::TestWithParam<UsableCase> {};
+
+TEST_P(SdpUsable, audioNamesAnIpAddressAndPortsThatFit) {
+    const auto &c = GetParam();
+    const auto session =
+        parseSdp(std::string("v=0\r\no=- 1 1 IN IP4 192.0.2.1\r\ns=-\r\n") + c.connection + "t=0 0\r\n" + c.media);
+    ASSERT_TRUE(session);
+    EXPECT_EQ(checkAudio(*session).empty(), c.usable) << checkAudio(*session);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdpUsable,
+    ::testing::Values(UsableCase{"ip4", "c=IN IP4 192.0.2.10\r\n", "m=audio 4000 RTP/AVP 0\r\n", true},
+                      UsableCase{"ip6", "c=IN IP6 2001:db8::1\r\n", "m=audio 4000 RTP/AVP 0\r\n", true},
+                      UsableCase{"highestPorts", "c=IN IP4 192.0.2.10\r\n", "m=audio 65534 RTP/AVP 0\r\n", true},
+                      UsableCase{"mediaConnectionOverridesSession", "c=IN IP4 media.example.org\r\n",
+                                 "m=audio 4000 RTP/AVP 0\r\nc=IN IP4 192.0.2.10\r\n", true},
+                      // A disabled stream names no destination and needs none.
+                      UsableCase{"disabledWithoutConnection", "", "m=audio 0 RTP/AVP 0\r\n", true},
+                      UsableCase{"port70000", "c=IN IP4 192.0.2.10\r\n", "m=audio 70000 RTP/AVP 0\r\n", false},
+                      UsableCase{"port65536", "c=IN IP4 192.0.2.10\r\n", "m=audio 65536 RTP/AVP 0\r\n", false},
+                      UsableCase{"negativePort", "c=IN IP4 192.0.2.10\r\n", "m=audio -1 RTP/AVP 0\r\n", false},
+                      // RTCP would go to port 65536.
+                      UsableCase{"rtcpPastTheLastPort", "c=IN IP4 192.0.2.10\r\n", "m=audio 65535 RTP/AVP 0\r\n",
+                                 false},
+                      UsableCase{"rtcpPortOutOfRange", "c=IN IP4 192.0.2.10\r\n",
+                                 "m=audio 4000 RTP/AVP 0\r\na=rtcp:70000\r\n", false},
+                      UsableCase{"hostName", "c=IN IP4 media.example.org\r\n", "m=audio 4000 RTP/AVP 0\r\n", false},
+                      UsableCase{"noConnection", "", "m=audio 4000 RTP/AVP 0\r\n", false},
+                      UsableCase{"ip6AddressTypedIp4", "c=IN IP4 2001:db8::1\r\n", "m=audio 4000 RTP/AVP 0\r\n", false},
+                      UsableCase{"ip4AddressTypedIp6", "c=IN IP6 192.0.2.10\r\n", "m=audio 4000 RTP/AVP 0\r\n", false},
+                      UsableCase{"otherNetwork", "c=ATM NSAP 47.0005.80.ffe100.0000.f21a.01b0.0000000000.00\r\n",
+                                 "m=audio 4000 RTP/AVP 0\r\n", false},
+                      UsableCase{"noAudio", "c=IN IP4 192.0.2.10\r\n", "m=video 4000 RTP/AVP 96\r\n", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct ChoiceCase {
     const char *name;
     std::vector<SdpCodec> offer;
     std::string codec; // "" when nothing fits
     int telephoneEvent;
+    int telephoneEventRate = 8000;
 };
 
 class SdpChoice : public ::testing::TestWithParam<ChoiceCase> {};
@@ -92,6 +136,9 @@ TEST_P(SdpChoice, takesFirstCodecOfTheOfferWeHave) {
     ASSERT_TRUE(agreement);
     EXPECT_EQ(agreement->codec.name, c.codec);
     EXPECT_EQ(agreement->telephoneEvent, c.telephoneEvent);
+    if (c.telephoneEvent >= 0) {
+        EXPECT_EQ(agreement->telephoneEventRate, c.telephoneEventRate);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,6 +150,19 @@ INSTANTIATE_TEST_SUITE_P(
             {{0, "PCMU", 8000, 1, ""}, {98, "telephone-event", 48000, 1, ""}, {99, "telephone-event", 8000, 1, ""}},
             "PCMU",
             99},
+        ChoiceCase{
+            "eventsAtTheOpusRate",
+            {{111, "opus", 48000, 2, ""}, {99, "telephone-event", 8000, 1, ""}, {98, "telephone-event", 48000, 1, ""}},
+            "opus",
+            98,
+            48000},
+        ChoiceCase{"eventsOnlyAt8000BesideOpus",
+                   {{111, "opus", 48000, 2, ""}, {99, "telephone-event", 8000, 1, ""}},
+                   "opus",
+                   99,
+                   8000},
+        ChoiceCase{
+            "eventsAtARateWeLack", {{111, "opus", 48000, 2, ""}, {97, "telephone-event", 16000, 1, ""}}, "opus", -1},
         ChoiceCase{"unknownCodecSkipped", {{18, "G729", 8000, 1, ""}, {111, "OPUS", 48000, 2, ""}}, "OPUS", -1},
         ChoiceCase{"nothingInCommon", {{18, "G729", 8000, 1, ""}, {101, "telephone-event", 8000, 1, ""}}, "", -1}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -117,6 +177,17 @@ TEST(Sdp, answerKeepsPeersNumberAndListsWhatElseWeMayReceive) {
     EXPECT_EQ(agreement->telephoneEvent, 97);
     ASSERT_EQ(agreement->alsoReceived.size(), 2u);
     EXPECT_EQ(agreement->alsoReceived[0].name, "opus");
+}
+
+TEST(Sdp, answerKeepingEventsOnlyAt8000BesideOpusGivesThem) {
+    SdpAudio answer;
+    answer.port = 2000;
+    answer.codecs = {{96, "opus", 48000, 2, ""}, {100, "telephone-event", 8000, 1, "0-15"}};
+    const auto agreement = readAnswer(answer, Ours);
+    ASSERT_TRUE(agreement);
+    EXPECT_EQ(agreement->codec.name, "opus");
+    EXPECT_EQ(agreement->telephoneEvent, 100);
+    EXPECT_EQ(agreement->telephoneEventRate, 8000);
 }
 
 struct DirectionCase {

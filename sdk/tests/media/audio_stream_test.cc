@@ -197,6 +197,36 @@ private:
     int mFd;
 };
 
+// A peer's address is taken only as an IP literal with ports that fit: nothing is looked up, no port wraps.
+TEST_F(AudioStreamTest, takesOnlyNumericRemotesWithPortsInRange) {
+    struct Remote {
+        const char *address;
+        int rtpPort;
+        int rtcpPort;
+        bool taken;
+    };
+    const Remote remotes[]{
+        {"127.0.0.1", 4000, 0, true},
+        {"::1", 4000, 0, true},
+        {"127.0.0.1", 65534, 0, true},
+        {"127.0.0.1", 4000, 65535, true},
+        {"localhost", 4000, 0, false},
+
+        {"", 4000, 0, false},
+        {"127.0.0.1", 70000, 0, false},
+        {"127.0.0.1", 65536, 0, false},
+        {"127.0.0.1", -1, 0, false},
+        {"127.0.0.1", 0, 0, false},
+        {"127.0.0.1", 65535, 0, false},
+        {"127.0.0.1", 4000, 70000, false},
+        {"127.0.0.1", 4000, -5, false},
+    };
+    AudioStream stream(sink);
+    for (const auto &remote : remotes)
+        EXPECT_EQ(stream.setRemote(remote.address, remote.rtpPort, remote.rtcpPort), remote.taken)
+            << remote.address << " " << remote.rtpPort << " " << remote.rtcpPort;
+}
+
 TEST_F(AudioStreamTest, dropsMalformedPacketsAndLatchesOnlyOnValidOnes) {
     Side a(folder, "a", sink, 1000);
     Side b(folder, "b", sink, 0);

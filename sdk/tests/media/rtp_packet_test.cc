@@ -110,6 +110,24 @@ TEST(ReceptionStats, countsLossAcrossSequenceWrap) {
     EXPECT_EQ(block.fractionLost, (4 << 8) / 19);
 }
 
+// Events on an 8 kHz clock inside a 48 kHz Opus stream: counted in the sequence, kept out of the jitter.
+TEST(ReceptionStats, untimedPacketsCountWithoutMovingTheJitter) {
+    ReceptionStats stats(48000);
+    stats.reset(1, 48000);
+    uint16_t seq = 100;
+    uint32_t ts = 960000;
+    for (int i = 0; i < 20; ++i) {
+        if (i >= 5 && i < 10)
+            stats.onUntimedPacket(seq++);
+        else
+            stats.onPacket(seq++, ts, i * 20.0);
+        ts += 960;
+    }
+    EXPECT_EQ(stats.received(), 20u);
+    EXPECT_EQ(stats.lost(), 0);
+    EXPECT_NEAR(stats.jitterMs(), 0, 0.01);
+}
+
 TEST(Quality, ratingFallsWithLossJitterAndDelay) {
     EXPECT_FLOAT_EQ(qualityRating(0, 5, 40), 5.0f);
     EXPECT_LT(qualityRating(10, 5, 40), qualityRating(2, 5, 40));

@@ -13,23 +13,11 @@
 #include <parlovox/address.hh>
 #include <parlovox/core.hh>
 
-namespace {
-QSharedPointer<AccountList> gInstance;
-}
-
 QSharedPointer<AccountList> AccountList::create() {
     QSharedPointer<AccountList> list(new AccountList(), &QObject::deleteLater);
     list->moveToThread(App::getInstance()->thread());
     list->setSelf(list);
     return list;
-}
-
-QSharedPointer<AccountList> AccountList::getInstance() {
-    return gInstance;
-}
-
-void AccountList::setInstance(QSharedPointer<AccountList> list) {
-    gInstance = std::move(list);
 }
 
 AccountList::AccountList(QObject *parent) : ListProxy(parent) {
@@ -69,6 +57,10 @@ void AccountList::setSelf(QSharedPointer<AccountList> me) {
     connection->makeConnectToCore(&CoreModel::accountAdded,
                                   [this](const std::shared_ptr<parlovox::Core> &,
                                          const std::shared_ptr<parlovox::Account> &) { emit lUpdate(true); });
+    connection->makeConnectToCore(&CoreModel::bearerAccountAdded, [this, connection]() {
+        connection->invokeToCore([this]() { setInitialized(false); });
+        emit lUpdate(true);
+    });
     connection->makeConnectToCore(
         &CoreModel::globalStateChanged,
         [this](const std::shared_ptr<parlovox::Core> &, parlovox::GlobalState state, const std::string &) {

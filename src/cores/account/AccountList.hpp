@@ -20,10 +20,8 @@ class AccountList : public ListProxy, public AbstractObject {
     QUILBEX7_ABSTRACT_OBJECT(AccountList)
 
 public:
+    // The program's one list is the application's; every AccountProxy shows it.
     static QSharedPointer<AccountList> create();
-    // The program's one list, shown by every AccountProxy; null until a proxy or the application makes it.
-    static QSharedPointer<AccountList> getInstance();
-    static void setInstance(QSharedPointer<AccountList> list);
 
     explicit AccountList(QObject *parent = nullptr);
     ~AccountList() override;

@@ -1,4 +1,5 @@
 #include "AccountProxy.hpp"
+#include "App.hpp"
 
 #include "AccountCore.hpp"
 #include "AccountGui.hpp"
@@ -37,9 +38,10 @@ bool AccountProxy::SortFilterList::lessThan(const QModelIndex &left, const QMode
 }
 
 AccountProxy::AccountProxy(QObject *parent) : LimitProxy(parent) {
-    if (!AccountList::getInstance())
-        AccountList::setInstance(AccountList::create());
-    mAccountList = AccountList::getInstance();
+    auto app = App::getInstance();
+    if (!app->getAccountList())
+        app->setAccountList(AccountList::create());
+    mAccountList = app->getAccountList();
     setSourceModel(mAccountList.get());
     connect(this, &AccountProxy::initializedChanged, this, &AccountProxy::resetDefaultAccount);
     connect(this, &AccountProxy::initializedChanged, this, &AccountProxy::haveAccountChanged);

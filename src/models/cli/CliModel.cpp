@@ -8,7 +8,9 @@
 #include <QDebug>
 #include <QUrl>
 
+#include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include <parlovox/address.hh>
 #include <parlovox/core.hh>
@@ -47,8 +49,20 @@ bool isUsername(const QString &text) {
 } // namespace
 
 CliModel::CliModel() {
-    if (auto coreModel = CoreModel::getInstance(); coreModel && coreModel->thread() != thread())
+    auto coreModel = CoreModel::getInstance();
+    if (!coreModel)
+        return;
+    if (coreModel->thread() != thread())
         moveToThread(coreModel->thread());
+    // A configuration that cannot be had takes the commands waiting for it along.
+    connect(coreModel.get(), &CoreModel::fetchConfigFailed, this, &CliModel::dropWaitingCommands);
+    connect(coreModel.get(), &CoreModel::requestFetchConfig, this, [this]() { ++mConfigurationsAsked; });
+    // A configuration is applied. With more than one asked for, it may not be the one the waiting commands came
+    // with.
+    connect(coreModel.get(), &CoreModel::requestRestart, this, [this]() {
+        if (std::exchange(mConfigurationsAsked, 0) > 1)
+            dropWaitingCommands();
+    });
 }
 
 CliModel::~CliModel() = default;
@@ -165,18 +179,26 @@ void CliModel::setCallActions(std::shared_ptr<CliCallActions> actions) {
 
 void CliModel::executeCommand(const QString &text, Origin origin) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    // Commands of an earlier text that wait for its configuration are not this text's to run.
+    const QList<QueuedCommand> earlier = std::exchange(mCommandQueue, {});
     const QString name = parseFunctionName(text, false);
-    if (!name.isEmpty()) {
+    if (!name.isEmpty())
         executeCommandLine(name, text, origin);
-        return;
+    else
+        executeLink(text);
+    if (mCommandQueue.isEmpty()) {
+        mCommandQueue = earlier;
+    } else if (!earlier.isEmpty()) {
+        // Only one configuration question can be followed up: the latest.
+        qInfo().noquote() << log().arg(
+            QStringLiteral("Dropped %1 command(s) that waited for an earlier configuration.").arg(earlier.size()));
     }
-    executeLink(text);
 }
 
 // The command word is queued once, with its own value when written "name=value"; any other pair named after a
 // command is a command of its own.
 void CliModel::executeCommandLine(const QString &name, const QString &text, Origin origin) {
-    qInfo().noquote() << log().arg(QStringLiteral("Detecting cli command: `%1`…").arg(text));
+    qInfo().noquote() << log().arg(QStringLiteral("Detecting cli command: `%1`…").arg(name));
     const auto nameMatch = functionNameRegex().match(text.toLower());
     const qsizetype nameEnd = nameMatch.capturedEnd(1);
     const bool ownValue = nameEnd < text.size() && text.at(nameEnd) == '=';
@@ -190,7 +212,7 @@ void CliModel::executeCommandLine(const QString &name, const QString &text, Orig
             remaining.insert(it.key(), it.value());
     }
     addToQueue(commandTable().value(name), remaining, origin);
-    runNextCommand();
+    runQueue();
 }
 
 void CliModel::executeLink(const QString &text) {
@@ -202,7 +224,8 @@ void CliModel::executeLink(const QString &text) {
     } else {
         scheme = parts.first().toLower();
         if (!linkSchemes().contains(scheme)) {
-            qWarning().noquote() << QStringLiteral("Not a valid URI: `%1` Unsupported scheme: `%2`.").arg(text, scheme);
+            qWarning().noquote()
+                << QStringLiteral("Not a valid URI (%1 characters): unsupported scheme.").arg(text.size());
             return;
         }
         parts[0] = QStringLiteral("sip");
@@ -236,7 +259,7 @@ void CliModel::executeLink(const QString &text) {
         } else {
             parsed = parlovox::Factory::get()->createAddress(address.toStdString());
         }
-        qInfo().noquote() << log().arg(QStringLiteral("Detecting URI command: `%1`…").arg(text));
+        qInfo().noquote() << log().arg(QStringLiteral("Detecting URI command (%1 characters)…").arg(text.size()));
         QString method;
         if (parsed) {
             method = QString::fromStdString(parsed->getHeader("method"));
@@ -257,11 +280,11 @@ void CliModel::executeLink(const QString &text) {
         }
         method = method.toLower();
         if (method.isEmpty()) {
-            qWarning().noquote() << log().arg(QStringLiteral("There is no method set in `%1`.").arg(text));
+            qWarning().noquote() << log().arg("There is no method set in the link.");
             return;
         }
         if (!commandTable().contains(method)) {
-            qWarning().noquote() << log().arg(QStringLiteral("This command doesn't exist: `%1`.").arg(method));
+            qWarning().noquote() << log().arg("The method of the link is not a command.");
             return;
         }
         const Command &command = commandTable()[method];
@@ -275,19 +298,18 @@ void CliModel::executeLink(const QString &text) {
             executeUrl(command, text);
         }
     }
-    runNextCommand();
+    runQueue();
 }
 
 void CliModel::queueQueryCommands(const QString &query) {
     for (const auto &part : query.split('&')) {
-        qDebug().noquote() << QStringLiteral("CliModel : Detecting parameter : %1").arg(part.section('=', 0, 0));
         const Arguments pairs = parseArguments(part);
         for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
             const QString name = parseFunctionName(it.key(), true);
             if (name.isEmpty())
                 continue;
             const QString value = fromBase64(it.value());
-            qDebug() << "parsing parameters" << it.key() << it.value();
+            qDebug().noquote() << QStringLiteral("CliModel : Detecting parameter : %1").arg(name);
             addToQueue(commandTable().value(name), {{it.key(), value}}, Origin::Link);
         }
     }
@@ -295,7 +317,7 @@ void CliModel::queueQueryCommands(const QString &query) {
 
 void CliModel::executeUri(const Command &command, const QString &address, Arguments arguments) {
     const QString query = QUrl(address).query();
-    qInfo().noquote() << QStringLiteral("CliModel : execute uri : %1").arg(query);
+    qInfo().noquote() << QStringLiteral("CliModel : execute uri, query of %1 characters").arg(query.size());
     queueQueryCommands(query);
     QString target = address.section('?', 0, 0);
     if (target.startsWith("sip:"))
@@ -303,8 +325,7 @@ void CliModel::executeUri(const Command &command, const QString &address, Argume
     const QString interpreted = interpretedAddress(target);
     qInfo().noquote() << "CliModel: getting sip address " + (interpreted.isEmpty() ? "null !" : interpreted);
     if (interpreted.isEmpty()) {
-        qWarning().noquote() << "CliModel: Could not get sip address from" << arguments.value("sip-address")
-                             << "; not adding process";
+        qWarning().noquote() << "CliModel: Could not get sip address from the link; not adding process";
         return;
     }
     arguments.insert("sip-address", interpreted);
@@ -317,13 +338,13 @@ void CliModel::executeUrl(const Command &command, const QString &text) {
     QString target;
     if (parts.size() >= 2 && parts.first().contains(':'))
         target = parts.first().section(':', 1, 1);
-    qDebug().noquote() << QStringLiteral("CliModel : execute url : %1").arg(query);
+    qDebug().noquote() << QStringLiteral("CliModel : execute url, query of %1 characters").arg(query.size());
     queueQueryCommands(query);
     Arguments arguments;
     if (!target.isEmpty()) {
         const QString interpreted = interpretedAddress(target);
         if (interpreted.isEmpty()) {
-            qWarning().noquote() << "CliModel: Could not get sip address from" << QString() << "; not adding process";
+            qWarning().noquote() << "CliModel: Could not get sip address from the link; not adding process";
             return;
         }
         arguments.insert("sip-address", interpreted);
@@ -344,13 +365,27 @@ void CliModel::runNextCommand() {
         qInfo().noquote() << log().arg("Queue is empty. Nothing to do.");
         return;
     }
-    qInfo().noquote() << log().arg("Processing command from queue");
-    // Taken off first: a handler may run the queue again or empty it.
-    const QueuedCommand next = mCommandQueue.takeFirst();
-    next.command.execute(next.arguments, next.model, next.origin);
+    runQueue();
+}
+
+void CliModel::runQueue() {
+    mWaitingForConfiguration = false;
+    while (!mCommandQueue.isEmpty() && !mWaitingForConfiguration) {
+        qInfo().noquote() << log().arg("Processing command from queue");
+        // Taken off first: a handler may empty the queue.
+        const QueuedCommand next = mCommandQueue.takeFirst();
+        next.command.execute(next.arguments, next.model, next.origin);
+    }
 }
 
 void CliModel::resetCommandQueue() {
+    mConfigurationsAsked = std::max(0, mConfigurationsAsked - 1);
+    dropWaitingCommands();
+}
+
+void CliModel::dropWaitingCommands() {
+    if (!mCommandQueue.isEmpty())
+        qInfo().noquote() << log().arg(QStringLiteral("Dropped %1 waiting command(s).").arg(mCommandQueue.size()));
     mCommandQueue.clear();
 }
 
@@ -390,13 +425,13 @@ void CliModel::executeFetchConfig(Arguments arguments, Origin origin) {
     const QString address = arguments.value("fetch-config");
     // A link may only bring a configuration from a server that proves who it is.
     if (origin == Origin::Link && QUrl(address).scheme().toLower() != "https") {
-        qWarning().noquote() << log().arg(
-            QStringLiteral("Refused configuration address from a link: `%1`.").arg(address));
+        qWarning().noquote() << log().arg("Refused configuration address from a link: not https.");
         if (auto coreModel = CoreModel::getInstance())
             emit coreModel->fetchConfigFailed(
                 QCoreApplication::translate("CliModel", "fetching_config_link_not_https_error_message"));
         return;
     }
+    mWaitingForConfiguration = true;
     if (isEngineReady()) {
         qInfo().noquote() << log().arg("Global state is on, use config");
         // Only what the user typed in the interface skips the question.

@@ -13,7 +13,8 @@
 #include <memory>
 
 // Turns command texts (a command line, a second start's message, a link) into queued commands and runs them in
-// the SDK thread, one per trigger.
+// the SDK thread. Each text runs its own commands, in order. A configuration to fetch stops the run: the commands
+// after it wait for the restart that applies it (runNextCommand), and are dropped when it is refused.
 class CliModel : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(CliModel)
@@ -64,7 +65,9 @@ public:
     static Arguments parseArguments(const QString &text);
 
     void executeCommand(const QString &text, Origin origin = Origin::CommandLine);
+    // Runs the commands that wait for an applied configuration.
     void runNextCommand();
+    // The user refused a configuration: its question is closed and what waited for it is dropped.
     void resetCommandQueue();
     const QList<QueuedCommand> &getCommandQueue() const;
 
@@ -87,6 +90,9 @@ signals:
 
 private:
     void addToQueue(const Command &command, const Arguments &arguments, Origin origin);
+    // Runs the queue in order until it is empty or a command waits for a configuration.
+    void runQueue();
+    void dropWaitingCommands();
     void executeCommandLine(const QString &name, const QString &text, Origin origin);
     void executeLink(const QString &text);
     void queueQueryCommands(const QString &query);
@@ -108,6 +114,10 @@ private:
     };
 
     QList<QueuedCommand> mCommandQueue;
+    // Set by a fetch-config that handed its configuration on: what follows it waits.
+    bool mWaitingForConfiguration = false;
+    // Configurations asked for and neither refused nor applied yet.
+    int mConfigurationsAsked = 0;
     std::shared_ptr<CliCallActions> mCallActions = std::make_shared<EngineCallActions>();
     QHash<int, PendingConfirmation> mPendingConfirmations;
     int mLastConfirmationId = 0;

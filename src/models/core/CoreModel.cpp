@@ -6,6 +6,8 @@
 #include "Thread.hpp"
 #include "models/logger/LoggerModel.hpp"
 #include "models/login/OIDCModel.hpp"
+#include "models/setting/SettingsModel.hpp"
+#include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QCoreApplication>
@@ -25,6 +27,7 @@
 #include <parlovox/chat_message.hh>
 #include <parlovox/config.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/friend_list.hh>
 
 std::shared_ptr<CoreModel> CoreModel::gCoreModel;
 
@@ -37,19 +40,6 @@ QString toQString(const std::string &text) {
 
 std::string toStdString(const QString &text) {
     return text.toStdString();
-}
-
-// "<product> (<device>) <os> Qt/<version> ParlovoxSDK"; the engine appends its own version.
-QString computeUserAgent(const std::shared_ptr<parlovox::Config> &config) {
-    QString device = toQString(config->getString("app", "device_name", ""));
-    if (device.isEmpty())
-        device = QSysInfo::machineHostName();
-    device.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)");
-    const QString product =
-        QStringLiteral("%1/%2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
-    return QStringLiteral("%1 (%2) %3 Qt/%4 ParlovoxSDK")
-        .arg(product, device, QSysInfo::prettyProductName(), QString::fromLatin1(qVersion()))
-        .remove('\'');
 }
 
 QString addressText(const std::shared_ptr<const parlovox::Address> &address) {
@@ -223,7 +213,7 @@ void CoreModel::start() {
                                                      toStdString(Paths::getFactoryConfigFilePath()), nullptr);
     mCore = core;
     setMonitor(core);
-    core->setUserAgent(toStdString(computeUserAgent(core->getConfig())), parlovox::Core::getVersion());
+    core->setUserAgent(toStdString(ToolModel::computeUserAgent(core->getConfig())), parlovox::Core::getVersion());
     core->start();
     migrate();
     setSecurityPaths();
@@ -251,6 +241,19 @@ void CoreModel::setFactoryPaths() {
     set("Data", Paths::getAppLocalDirPath(), [&](const std::string &p) { factory->setDataDir(p); });
     set("Download", Paths::getDownloadDirPath(), [&](const std::string &p) { factory->setDownloadDir(p); });
     set("Config", Paths::getConfigDirPath(true), [&](const std::string &p) { factory->setConfigDir(p); });
+}
+
+// The settings' folder replaces the default one once the settings exist.
+void CoreModel::applyDownloadFolder() {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    const auto settings = SettingsModel::getInstance();
+    QString folder = settings ? settings->getDownloadFolder() : QString();
+    if (folder.isEmpty())
+        folder = Paths::getDownloadDirPath();
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    qInfo().noquote() << QStringLiteral("[CoreModel] Set `%1` factory path: `%2`").arg("Download", folder);
+    parlovox::Factory::get()->setDownloadDir(toStdString(folder));
 }
 
 void CoreModel::setSecurityPaths() {
@@ -408,6 +411,11 @@ void CoreModel::onCallStateChanged(const std::shared_ptr<parlovox::Core> &core,
                                    const std::string &message) {
     if (state == parlovox::Call::State::IncomingReceived)
         runIncomingCallCommand(core, call);
+    // Do-not-disturb silences call tones again once the last call is over.
+    if (state == parlovox::Call::State::End && core && core->getCallsNb() == 0 &&
+        SettingsModel::dndEnabled(core->getConfig()))
+        if (const auto settings = SettingsModel::getInstance())
+            settings->setCallToneIndicationsEnabled(false);
     emit callStateChanged(core, call, state, message);
 }
 
@@ -586,7 +594,12 @@ void CoreModel::onLogCollectionUploadProgressIndication(const std::shared_ptr<pa
 // The contacts of a removed list are reported a moment later, the list first.
 void CoreModel::onFriendListRemoved(const std::shared_ptr<parlovox::Core> &core,
                                     const std::shared_ptr<parlovox::FriendList> &list) {
-    QTimer::singleShot(500, this, [this, core, list]() { emit friendListRemoved(core, list); });
+    QTimer::singleShot(500, this, [this, core, list]() {
+        emit friendListRemoved(core, list);
+        if (list)
+            for (const auto &contact : list->getFriends())
+                emit friendRemoved(contact);
+    });
 }
 
 void CoreModel::onCallCreated(const std::shared_ptr<parlovox::Core> &core,

@@ -70,6 +70,8 @@ public:
     QString getFetchConfig(QString path, bool *error);
     // Hands the address to the engine and asks for the restart that applies it; true when the engine took it.
     bool setFetchConfig(QString path);
+    // Points the engine's downloads at the folder the settings name, or the default one.
+    void applyDownloadFolder();
     void checkForUpdate(const std::string &version, bool requestedByUser);
 
     std::shared_ptr<parlovox::ChatRoom> mChatRoomInCreation;

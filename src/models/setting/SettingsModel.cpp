@@ -86,7 +86,9 @@ SettingsModel::~SettingsModel() {
 }
 
 std::shared_ptr<SettingsModel> SettingsModel::create() {
-    if (gSettingsModel)
+    // A restart brings a new core with a configuration of its own: settings must not go to the old one.
+    const auto engine = CoreModel::getInstance()->getCore();
+    if (gSettingsModel && gSettingsModel->mConfig == (engine ? engine->getConfig() : nullptr))
         return gSettingsModel;
     gSettingsModel = std::make_shared<SettingsModel>();
     return gSettingsModel;

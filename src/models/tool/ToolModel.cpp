@@ -484,6 +484,8 @@ void ToolModel::loadDownloadedCodecs() {
             qWarning().noquote() << QStringLiteral("[ToolModel] Failed to load `%1` symbols.").arg(name)
                                  << library.errorString();
     }
+    if (auto core = CoreModel::getInstance() ? CoreModel::getInstance()->getCore() : nullptr)
+        core->reloadNfPlugins("");
     qInfo().noquote() << QStringLiteral("Finished loading downloaded codecs.");
 }
 

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/factory.hh>
+
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
+
+#include "call/call_test_support.hh"
+#include "call/sdes.hh"
+#include "core/core_test_support.hh"
+#include "media/srtp_session.hh"
+
+namespace parlovox::test {
+namespace {
+
+using namespace std::chrono_literals;
+using State = Call::State;
+
+std::string scenario(const std::string &name) {
+    return std::string(PARLOVOX_TEST_SOURCE_DIR) + "/call/sipp/" + name;
+}
+
+// A started core with an account that does not register: calls go straight to the sipp peer.
+class MandatoryEncryptionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sipPort = testpeers::freePort();
+        core =
+            makeCore(folder, "sip_udp_port=" + std::to_string(sipPort) +
+                                 "\nsip_tls_port=-1\n[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n");
+        ASSERT_TRUE(core);
+        recorder = std::make_shared<CallEventRecorder>();
+        core->addListener(recorder);
+        ASSERT_EQ(core->start(), 0);
+        auto params = core->createAccountParams();
+        params->setIdentityAddress(Factory::get()->createAddress("sip:alice@127.0.0.1"));
+        params->enableRegister(false);
+        ASSERT_EQ(core->addAccount(core->createAccount(params)), 0);
+    }
+
+    void TearDown() override {
+        if (core && core->getGlobalState() == GlobalState::On)
+            core->stop();
+    }
+
+    testpeers::Sipp::Options sippOptions(const std::string &file) {
+        testpeers::Sipp::Options options;
+        options.scenario = scenario(file);
+        options.service = "bob";
+        options.timeout = 10s;
+        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        options.keys["rtp_port"] = std::to_string(testpeers::freePort());
+        options.keys["srtp_key"] = call::base64Encode(std::vector<uint8_t>(media::SrtpKeyLength, 0x5a));
+        return options;
+    }
+
+    bool waitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 8s) {
+        return iterateUntil(core, condition, timeout);
+    }
+
+    TempFolder folder;
+    int sipPort = 0;
+    std::shared_ptr<Core> core;
+    std::shared_ptr<CallEventRecorder> recorder;
+};
+
+struct OutgoingCase {
+    const char *name;
+    MediaEncryption configured;
+    bool mandatory;
+    // What the caller asked for, as links and the command line do.
+    MediaEncryption asked;
+    // The peer checks the offer's profile and crypto lines.
+    const char *scenario;
+    MediaEncryption running;
+};
+
+void PrintTo(const OutgoingCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class MandatoryEncryptionOutgoingTest : public MandatoryEncryptionTest,
+                                        public ::testing::WithParamInterface<OutgoingCase> {};
+
+TEST_P(MandatoryEncryptionOutgoingTest, offersWhatTheSettingRequires) {
+    const auto &c = GetParam();
+    core->setMediaEncryption(c.configured);
+    core->setMediaEncryptionMandatory(c.mandatory);
+    testpeers::Sipp peer(sippOptions(c.scenario));
+    ASSERT_TRUE(peer.waitListening(5s));
+    auto params = core->createCallParams(nullptr);
+    params->setMediaEncryption(c.asked);
+    auto call = core->inviteAddressWithParams(
+        Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())), params);
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(waitFor([&] { return call->getState() == State::StreamsRunning; }))
+        << describe(recorder->states) << peer.wait().describe();
+    EXPECT_EQ(call->getCurrentParams()->getMediaEncryption(), c.running);
+    call->terminate();
+    ASSERT_TRUE(waitFor([&] { return call->getState() == State::Released; }));
+    const auto result = peer.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MandatoryEncryptionOutgoingTest,
+    ::testing::Values(
+        // A link's call takes the configured encryption while it is mandatory.
+        OutgoingCase{"askedNoneTakesTheConfiguredSrtp", MediaEncryption::SRTP, true, MediaEncryption::None,
+                     "answer_srtp_media_at_test.xml", MediaEncryption::SRTP},
+        // Nothing configured but mandatory: still never plain.
+        OutgoingCase{"askedNoneWithNothingConfiguredStillEncrypts", MediaEncryption::None, true, MediaEncryption::None,
+                     "answer_srtp_media_at_test.xml", MediaEncryption::SRTP},
+        // A method the engine cannot negotiate yet is not a reason to go plain.
+        OutgoingCase{"askedZrtpWhileMandatoryOffersSrtp", MediaEncryption::None, true, MediaEncryption::ZRTP,
+                     "answer_srtp_media_at_test.xml", MediaEncryption::SRTP},
+        // Without the setting the call keeps what it asked for.
+        OutgoingCase{"askedNoneWithoutMandatoryStaysPlain", MediaEncryption::SRTP, false, MediaEncryption::None,
+                     "answer_plain_media_at_test.xml", MediaEncryption::None}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MandatoryEncryptionTest, plainOfferIsRefusedEvenWithNothingConfigured) {
+    core->setMediaEncryption(MediaEncryption::None);
+    core->setMediaEncryptionMandatory(true);
+    auto options = sippOptions("plain_refused.xml");
+    options.target = "127.0.0.1:" + std::to_string(sipPort);
+    testpeers::Sipp peer(options);
+    ASSERT_TRUE(waitFor([&] { return recorder->last() != nullptr; })) << peer.wait().describe();
+    auto call = recorder->last();
+    ASSERT_TRUE(waitFor([&] { return call->getState() == State::Released; })) << describe(recorder->states);
+    const auto result = peer.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    EXPECT_TRUE(recorder->saw(State::Error)) << describe(recorder->states);
+    EXPECT_EQ(call->getReason(), Reason::NotAcceptable);
+}
+
+} // namespace
+} // namespace parlovox::test

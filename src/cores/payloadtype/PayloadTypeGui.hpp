@@ -1,0 +1,23 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+#include "PayloadTypeCore.hpp"
+
+#include <QObject>
+#include <QSharedPointer>
+
+// How QML holds one codec row: a handle owned by the QML engine, keeping its core alive.
+class PayloadTypeGui : public QObject, public AbstractObject {
+    Q_OBJECT
+    QUILBEX7_ABSTRACT_OBJECT(PayloadTypeGui)
+    Q_PROPERTY(PayloadTypeCore *core READ getCore CONSTANT)
+
+public:
+    explicit PayloadTypeGui(QSharedPointer<PayloadTypeCore> core);
+    ~PayloadTypeGui() override;
+
+    PayloadTypeCore *getCore() const;
+
+private:
+    QSharedPointer<PayloadTypeCore> mCore;
+};
