@@ -127,7 +127,7 @@ private slots:
         QVERIFY2(QTest::qWaitFor(
                      [&]() {
                          output += program.readAll();
-                         return output.contains("Received command from other application: `show`.");
+                         return output.contains("Received command from other application (4 bytes).");
                      },
                      WaitMs),
                  output.constData());
