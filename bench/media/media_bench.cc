@@ -1,27 +1,36 @@
 // Prints the media stack's figures: CPU of one Opus stream's audio path per 20 ms frame, CPU of two live streams
-// talking over loopback, and mouth-to-ear delay through the jitter buffer.
+// talking over loopback, CPU of an Opus call with and without the echo canceller, and mouth-to-ear delay through the
+// jitter buffer. Argument: seconds per echo-canceller call (default 10).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <numbers>
 #include <numeric>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <speex/speex_jitter.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "media/audio_codec.hh"
 #include "media/audio_level.hh"
 #include "media/audio_stream.hh"
+#include "media/echo_canceller.hh"
 #include "media/file_sound_card.hh"
+#include "media/loop_sound_card.hh"
 #include "media/sound_card.hh"
+#include "media/wav_file.hh"
 
 using namespace parlovox;
 using namespace parlovox::media;
@@ -140,6 +149,91 @@ void benchLiveStreams() {
                 cpu / wallUs / 2 * 100);
 }
 
+// The echo canceller alone on one 20 ms frame, with the loudspeaker playing.
+void benchEchoCanceller(int rate) {
+    const auto frame = static_cast<size_t>(rate / 50);
+    const int frames = 1500;
+    std::mt19937 engine(5);
+    std::normal_distribution<double> normal(0, 3000);
+    std::vector<int16_t> far(frame * frames);
+    for (auto &sample : far)
+        sample = static_cast<int16_t>(std::clamp(normal(engine), -32000.0, 32000.0));
+    std::vector<int16_t> microphone(far.size());
+    for (size_t i = frame * 2; i < far.size(); ++i)
+        microphone[i] = static_cast<int16_t>(far[i - frame * 2] / 2);
+    EchoCanceller canceller(rate, frame);
+    const auto start = Clock::now();
+    const double cpuStart = threadCpuUs();
+    for (int i = 0; i < frames; ++i) {
+        const auto at = start + std::chrono::milliseconds(20 * i);
+        canceller.playback(far.data() + i * frame, frame, rate, at);
+        canceller.capture(microphone.data() + i * frame, at);
+    }
+    const double perFrame = (threadCpuUs() - cpuStart) / frames;
+    std::printf("echo canceller at %5d Hz (128 ms tail), loudspeaker playing: %5.1f us per 20 ms frame = %4.2f %% "
+                "of one core\n",
+                rate, perFrame, perFrame / 20000.0 * 100);
+}
+
+// A voice that talks for 1.5 s of every 3 s (from 0 or from 1.5 s), or all the time.
+std::string writeVoice(const std::filesystem::path &folder, const char *name, int rate, bool second, bool always) {
+    const size_t cycle = static_cast<size_t>(rate) * 3;
+    auto voice = speechLike(cycle, rate);
+    if (!always)
+        for (size_t i = 0; i < cycle; ++i)
+            if ((i < cycle / 2) == second)
+                voice[i] = 0;
+    const auto path = (folder / name).string();
+    writeWavFile(path, rate, 1, voice);
+    return path;
+}
+
+// An Opus call over loopback between two rooms whose microphones hear their loudspeakers 40 ms later at half the
+// level, each side with its own voice: CPU of everything, threads included, per side.
+double callCpuPercent(bool cancel, bool talkAtOnce, int seconds) {
+    constexpr int CardRate = 48000;
+    const auto folder = std::filesystem::temp_directory_path() / ("parlovox-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    auto sink = std::make_shared<QueueSink>();
+    AudioStream a(sink), b(sink);
+    a.bind("127.0.0.1");
+    b.bind("127.0.0.1");
+    a.setRemote("127.0.0.1", b.localRtpPort());
+    b.setRemote("127.0.0.1", a.localRtpPort());
+    AudioStreamParams params;
+    params.sendPayload = {96, "opus", 48000, 2};
+    params.echoCancellation = cancel;
+    auto roomA = std::make_shared<LoopSoundCard>("a", CardRate, 40, 0.5,
+                                                 writeVoice(folder, "a.wav", CardRate, false, talkAtOnce));
+    auto roomB = std::make_shared<LoopSoundCard>("b", CardRate, 40, 0.5,
+                                                 writeVoice(folder, "b.wav", CardRate, true, talkAtOnce));
+    const double cpuBefore = processCpuUs();
+    const auto began = Clock::now();
+    params.captureCard = params.playbackCard = roomA;
+    a.start(params);
+    params.captureCard = params.playbackCard = roomB;
+    b.start(params);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    a.stop();
+    b.stop();
+    const double wallUs = std::chrono::duration<double, std::micro>(Clock::now() - began).count();
+    const double cpu = processCpuUs() - cpuBefore;
+    sink->drain();
+    std::filesystem::remove_all(folder);
+    return cpu / wallUs / 2 * 100;
+}
+
+void benchEchoCancellerCall(int seconds) {
+    for (const bool talkAtOnce : {false, true}) {
+        const double off = callCpuPercent(false, talkAtOnce, seconds);
+        const double on = callCpuPercent(true, talkAtOnce, seconds);
+        std::printf("Opus call of %d s, %s: %5.2f %% of one core per side without the echo canceller, %5.2f %% with "
+                    "it: %+5.1f %% (target: at most +10 %%)\n",
+                    seconds, talkAtOnce ? "both sides talking all the time" : "each side talking in turn", off, on,
+                    (on - off) / off * 100);
+    }
+}
+
 // A microphone that clicks (a 20 ms burst) every half second, noting when each click was captured.
 class ClickCard final : public SoundCard {
 public:
@@ -255,10 +349,14 @@ void benchMouthToEar(const char *name, RtpPayload payload) {
 
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
+    const int callSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     benchCodecPath("opus", 48000, 48000);
     benchCodecPath("PCMU", 8000, 8000);
     benchLiveStreams();
+    benchEchoCanceller(16000);
+    benchEchoCanceller(8000);
+    benchEchoCancellerCall(callSeconds);
     benchMouthToEar("opus", {96, "opus", 48000, 2});
     benchMouthToEar("PCMU", {0, "PCMU", 8000, 1});
     return 0;

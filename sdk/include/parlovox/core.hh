@@ -224,6 +224,13 @@ public:
     void setRing(const std::string &path);
     // Probes the system's cards again.
     void reloadSoundDevices();
+    // Measures the echo's delay from the playback device in use to the capture device with a test sound (about two
+    // seconds), keeps it for the echo canceller of later calls and tells onEcCalibrationResult: InProgress at once,
+    // then Done with the delay, DoneNoEcho when the sound did not come back, or Failed (no cards, or a call is
+    // running). A start while one runs is ignored.
+    void startEchoCancellerCalibration();
+    // The delay last measured in ms; 0 when none was (never, or no echo).
+    int getEchoCancellationCalibration() const;
     bool videoEnabled() const;
     void enableVideoCapture(bool enabled);
     void enableVideoDisplay(bool enabled);

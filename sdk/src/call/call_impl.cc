@@ -446,6 +446,7 @@ bool CallImpl::applyMedia() {
     params.telephoneEventRate = mAgreement->telephoneEventRate;
     params.direction = mDirection;
     params.echoCancellation = mManager.host().callConfig().getBool("sound", "echo_cancellation", true);
+    params.echoDelayMs = mManager.host().callConfig().getInt("sound", "ec_delay_ms", 0);
     if (mSrtp) {
         params.protection = media::SrtpSession::create(mSrtp->suite, mSrtp->sendKey, mSrtp->receiveKey);
         if (!params.protection)

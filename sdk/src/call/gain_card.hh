@@ -30,6 +30,7 @@ public:
     std::string driverName() const override { return mCard->driverName(); }
     std::string deviceName() const override { return mCard->deviceName(); }
     int capabilities() const override { return mCard->capabilities(); }
+    bool hearsLoudspeakers() const override { return mCard->hearsLoudspeakers(); }
 
     std::unique_ptr<media::CaptureStream> openCapture(int sampleRate) override {
         auto stream = mCard->openCapture(sampleRate);
@@ -52,6 +53,7 @@ private:
             scaleSamples(samples, frames, mGain->load());
             return true;
         }
+        std::optional<std::chrono::steady_clock::time_point> readTime() const override { return mStream->readTime(); }
 
     private:
         std::unique_ptr<media::CaptureStream> mStream;
@@ -71,6 +73,7 @@ private:
             scaleSamples(mScaled.data(), frames, gain);
             return mStream->write(mScaled.data(), frames);
         }
+        std::optional<std::chrono::steady_clock::time_point> writeTime() const override { return mStream->writeTime(); }
 
     private:
         std::unique_ptr<media::PlaybackStream> mStream;

@@ -22,6 +22,7 @@
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_room_impl.hh"
 #include "chat/message_transmission.hh"
+#include "chat/utf8_text.hh"
 #include "logging/log.hh"
 #include "sip/digest.hh"
 #include "sip/stack.hh"
@@ -42,6 +43,15 @@ std::string routeHeader(const std::string &uri) {
     if (route.find(";lr") == std::string::npos)
         route += ";lr";
     return "<" + route + ">";
+}
+
+std::shared_ptr<Address> addressOfUri(const url_t *url) {
+    if (!url)
+        return nullptr;
+    char *text = url_as_string(nullptr, url);
+    auto address = address::AddressImpl::parse(text ? text : "");
+    su_free(nullptr, text);
+    return address;
 }
 
 } // namespace
@@ -167,6 +177,22 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
         return;
     }
+    // Only messages for our own accounts are taken: anything else would make rooms for whatever a peer names.
+    auto account = accountOf(to);
+    if (!account && sip->sip_request)
+        account = accountOf(addressOfUri(sip->sip_request->rq_url));
+    if (!account) {
+        nua_respond(handle, SIP_404_NOT_FOUND, NUTAG_WITH_THIS(nua), TAG_END());
+        return;
+    }
+    const sip_payload_t *payload = sip->sip_payload;
+    const std::size_t size = payload && payload->pl_data ? payload->pl_len : 0;
+    const auto &config = mHost.callConfig();
+    if (size > static_cast<std::size_t>(std::max(0, config.getInt("chat", "max_incoming_message_size", 65536)))) {
+        log(LogLevel::Message, Domain, "MESSAGE of " + std::to_string(size) + " bytes refused");
+        nua_respond(handle, SIP_413_REQUEST_TOO_LARGE, NUTAG_WITH_THIS(nua), TAG_END());
+        return;
+    }
     const sip_content_type_t *type = sip->sip_content_type;
     if (!type || !type->c_type || !su_casematch(type->c_type, "text/plain")) {
         log(LogLevel::Message, Domain,
@@ -175,10 +201,10 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
                     TAG_END());
         return;
     }
+    if (!admitted(nua, handle, from))
+        return;
     // Messages to an own identity go to that account's rooms, whatever the To carries besides.
-    std::shared_ptr<const Address> local = to;
-    if (const auto account = accountOf(to))
-        local = account->getParams()->getIdentityAddress();
+    const std::shared_ptr<const Address> local = account->getParams()->getIdentityAddress();
     const auto room = obtain(local, from, Announce::Now);
     if (!room) {
         nua_respond(handle, SIP_500_INTERNAL_SERVER_ERROR, NUTAG_WITH_THIS(nua), TAG_END());
@@ -193,9 +219,7 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     row.time = std::time(nullptr);
     row.fromAddress = from->asString();
     row.toAddress = to->asString();
-    const sip_payload_t *payload = sip->sip_payload;
-    row.contents.push_back(
-        {"text", "plain", payload && payload->pl_data ? std::string(payload->pl_data, payload->pl_len) : ""});
+    row.contents.push_back({"text", "plain", cleanUtf8(std::string_view(size ? payload->pl_data : "", size))});
     if (!mStore.insertMessage(row)) {
         log(LogLevel::Error, Domain, "cannot store a message of " + room->getIdentifier());
         nua_respond(handle, SIP_500_INTERNAL_SERVER_ERROR, NUTAG_WITH_THIS(nua), TAG_END());
@@ -205,6 +229,30 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     auto message = room->messageOf(std::move(row));
     room->touch(message->getTime());
     received(room, message);
+}
+
+bool ChatManager::admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from) {
+    const auto &config = mHost.callConfig();
+    InboundLimiter::Limits limits;
+    limits.perSecond = config.getInt("chat", "incoming_messages_per_second", 50);
+    limits.burst = config.getInt("chat", "incoming_messages_burst", 200);
+    limits.senderPerSecond = config.getInt("chat", "incoming_messages_per_second_per_sender", 5);
+    limits.senderBurst = config.getInt("chat", "incoming_messages_burst_per_sender", 30);
+    const auto sender = bareAddress(from);
+    std::chrono::seconds retryAfter{0};
+    switch (
+        mLimiter.admit(sender ? sender->asString() : std::string(), limits, InboundLimiter::Clock::now(), retryAfter)) {
+    case InboundLimiter::Verdict::Accept:
+        return true;
+    case InboundLimiter::Verdict::SenderTooFast:
+        nua_respond(handle, SIP_486_BUSY_HERE, NUTAG_WITH_THIS(nua), TAG_END());
+        return false;
+    case InboundLimiter::Verdict::Overloaded:
+        nua_respond(handle, SIP_503_SERVICE_UNAVAILABLE, NUTAG_WITH_THIS(nua),
+                    SIPTAG_RETRY_AFTER_STR(std::to_string(retryAfter.count()).c_str()), TAG_END());
+        return false;
+    }
+    return false;
 }
 
 void ChatManager::received(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message) {

@@ -10,6 +10,7 @@
 #include <parlovox/chat_room.hh>
 
 #include "chat/chat_store.hh"
+#include "chat/inbound_limiter.hh"
 
 namespace parlovox {
 class Account;
@@ -68,12 +69,15 @@ public:
 
 private:
     std::shared_ptr<ChatRoomImpl> make(RoomRow row);
+    // False when the rate limits turned the message down (answered 486 or 503 on handle).
+    bool admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from);
     void received(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message);
     void deliverBatches();
 
     call::CallHost &mHost;
     std::shared_ptr<storage::Database> mDb;
     ChatStore mStore;
+    InboundLimiter mLimiter;
     std::vector<std::shared_ptr<ChatRoomImpl>> mRooms;
     std::vector<std::unique_ptr<MessageTransmission>> mSending;
     // Incoming messages of the current iterate, per room, while aggregation is on.

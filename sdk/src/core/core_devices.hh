@@ -8,6 +8,7 @@
 #include <parlovox/audio_device.hh>
 #include <parlovox/core.hh>
 
+#include "media/echo_calibrator.hh"
 #include "media/sound_card_manager.hh"
 
 struct parlovox_core {
@@ -39,6 +40,8 @@ public:
     std::shared_ptr<const AudioDevice> output;
     // The cards (id and capabilities) the listeners last heard of: a reload that finds others tells them.
     std::vector<std::string> knownCards;
+    // The echo calibration running, if any.
+    std::unique_ptr<media::EchoCalibrator> calibrator;
 
 private:
     const Core &mCore;

@@ -125,6 +125,10 @@ void CoreImpl::startStack() {
     settings.certificatesFolder = getUserCertificatesPath();
     settings.t1 = std::chrono::milliseconds(mConfig->getInt("sip", "t1_ms", 500));
     settings.transactionTimeout = std::chrono::milliseconds(mConfig->getInt("sip", "transaction_timeout_ms", 32000));
+    settings.incompleteRequestTimeout =
+        std::chrono::milliseconds(std::max(100, mConfig->getInt("sip", "incomplete_request_timeout_ms", 4000)));
+    settings.maxInboundConnections =
+        static_cast<std::size_t>(std::max(1, mConfig->getInt("sip", "max_inbound_connections", 256)));
     settings.logMessages = mConfig->getBool("sip", "log_messages", false);
     settings.hostsFile = mConfig->getString("sip", "hosts_file", "/etc/hosts");
     std::string error;

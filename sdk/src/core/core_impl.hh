@@ -167,6 +167,8 @@ public:
     // listeners hear of it or of a changed device list.
     void currentAudioDeviceChanged(bool capture, const std::shared_ptr<AudioDevice> &device);
     void audioDevicesListChanged();
+    // Echo calibration (core_calibration.cc): tells the listeners how it went.
+    void echoCalibrationResult(EcCalibratorStatus status, int delayMs);
 
     // For engine threads: run task on the core's thread at the next iterate.
     void post(EventQueue::Task task) { mQueue.post(std::move(task)); }

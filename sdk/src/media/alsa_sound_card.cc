@@ -1,5 +1,8 @@
 #include "media/alsa_sound_card.hh"
 
+#include <chrono>
+#include <optional>
+
 #include <alsa/asoundlib.h>
 
 #include "logging/log.hh"
@@ -10,6 +13,20 @@ namespace {
 
 constexpr const char *Domain = "parlovox-media";
 constexpr unsigned LatencyUs = 60000;
+
+using Clock = std::chrono::steady_clock;
+
+// Frames between the application and the converter: still to read (capture) or still to play (playback).
+std::optional<snd_pcm_sframes_t> delayOf(snd_pcm_t *pcm) {
+    snd_pcm_sframes_t delay = 0;
+    if (snd_pcm_delay(pcm, &delay) < 0)
+        return std::nullopt;
+    return delay;
+}
+
+std::chrono::microseconds durationOf(long long frames, int rate) {
+    return std::chrono::microseconds(frames * 1000000 / rate);
+}
 
 snd_pcm_t *openPcm(const std::string &name, snd_pcm_stream_t direction, int rate) {
     snd_pcm_t *pcm = nullptr;
@@ -41,12 +58,18 @@ public:
                 return false;
             done += static_cast<size_t>(got);
         }
+        if (const auto delay = delayOf(mPcm))
+            mTime = Clock::now() - durationOf(*delay + static_cast<long long>(frames), mRate);
+        else
+            mTime.reset();
         return true;
     }
+    std::optional<Clock::time_point> readTime() const override { return mTime; }
 
 private:
     snd_pcm_t *mPcm;
     int mRate;
+    std::optional<Clock::time_point> mTime;
 };
 
 class AlsaPlayback final : public PlaybackStream {
@@ -67,12 +90,18 @@ public:
                 return false;
             done += static_cast<size_t>(put);
         }
+        if (const auto delay = delayOf(mPcm))
+            mTime = Clock::now() + durationOf(*delay - static_cast<long long>(frames), mRate);
+        else
+            mTime.reset();
         return true;
     }
+    std::optional<Clock::time_point> writeTime() const override { return mTime; }
 
 private:
     snd_pcm_t *mPcm;
     int mRate;
+    std::optional<Clock::time_point> mTime;
 };
 
 } // namespace

@@ -59,11 +59,16 @@ constexpr int OpusRate = 48000;
 // The longest Opus packet is 120 ms.
 constexpr int OpusMaxFrame = OpusRate * 120 / 1000;
 
+// The input rates Opus takes besides its own.
+bool isOpusInputRate(int rate) {
+    return rate == 8000 || rate == 12000 || rate == 16000 || rate == 24000;
+}
+
 class OpusEncoderImpl final : public AudioEncoder {
 public:
-    explicit OpusEncoderImpl(int bitrate) {
+    OpusEncoderImpl(int bitrate, int inputRate) : mRate(isOpusInputRate(inputRate) ? inputRate : OpusRate) {
         int error = 0;
-        mEncoder = opus_encoder_create(OpusRate, 1, OPUS_APPLICATION_VOIP, &error);
+        mEncoder = opus_encoder_create(mRate, 1, OPUS_APPLICATION_VOIP, &error);
         if (mEncoder) {
             opus_encoder_ctl(mEncoder, OPUS_SET_BITRATE(bitrate > 0 ? bitrate : 32000));
             opus_encoder_ctl(mEncoder, OPUS_SET_INBAND_FEC(1));
@@ -75,7 +80,7 @@ public:
             opus_encoder_destroy(mEncoder);
     }
     bool valid() const { return mEncoder != nullptr; }
-    int sampleRate() const override { return OpusRate; }
+    int sampleRate() const override { return mRate; }
     bool encode(const int16_t *pcm, size_t samples, std::vector<uint8_t> &payload) override {
         uint8_t buffer[1500];
         const int size = opus_encode(mEncoder, pcm, static_cast<int>(samples), buffer, sizeof buffer);
@@ -86,6 +91,7 @@ public:
     }
 
 private:
+    int mRate;
     OpusEncoder *mEncoder = nullptr;
 };
 
@@ -123,12 +129,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioEncoder> createAudioEncoder(const std::string &mimeType, int bitrate) {
+std::unique_ptr<AudioEncoder> createAudioEncoder(const std::string &mimeType, int bitrate, int inputRate) {
     const std::string name = lower(mimeType);
     if (name == "pcmu" || name == "pcma")
         return std::make_unique<G711Encoder>(name == "pcmu");
     if (name == "opus") {
-        auto encoder = std::make_unique<OpusEncoderImpl>(bitrate);
+        auto encoder = std::make_unique<OpusEncoderImpl>(bitrate, inputRate);
         if (encoder->valid())
             return encoder;
     }

@@ -27,8 +27,9 @@ public:
     virtual void conceal(size_t samples, std::vector<int16_t> &pcm) = 0;
 };
 
-// Codecs by RTP name, case-insensitive ("PCMU", "PCMA", "opus"); null for one we do not have.
-std::unique_ptr<AudioEncoder> createAudioEncoder(const std::string &mimeType, int bitrate = 0);
+// Codecs by RTP name, case-insensitive ("PCMU", "PCMA", "opus"); null for one we do not have. inputRate: the rate
+// to encode from where the codec takes several (Opus: 8, 12, 16, 24 kHz); 0 or another for its own.
+std::unique_ptr<AudioEncoder> createAudioEncoder(const std::string &mimeType, int bitrate = 0, int inputRate = 0);
 std::unique_ptr<AudioDecoder> createAudioDecoder(const std::string &mimeType);
 bool isAudioCodecSupported(const std::string &mimeType);
 

@@ -28,6 +28,14 @@ constexpr int DtmfPackets = 5;
 constexpr int DtmfEndRepeats = 3;
 // Local audio waiting to be mixed into a recording is capped, so a stalled playback cannot grow it.
 constexpr size_t RecordBacklogMs = 300;
+// The highest rate the echo canceller runs at.
+constexpr int EchoRate = 16000;
+
+using Clock = std::chrono::steady_clock;
+
+Clock::duration durationOf(size_t samples, int rate) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(samples) / rate));
+}
 
 double nowMs() {
     using namespace std::chrono;
@@ -148,9 +156,12 @@ bool AudioStream::start(const AudioStreamParams &params) {
         mShared->reception = ReceptionStats(params.sendPayload.clockRate);
         mShared->haveEvent = false;
     }
-    mShared->echo = params.echoCancellation && sends(params.direction) && receives(params.direction)
-                        ? std::make_shared<EchoCanceller>(params.cardRate,
-                                                          static_cast<size_t>(params.cardRate * params.ptimeMs / 1000))
+    // Wideband is what speech needs; narrowband codecs need less.
+    const int echoRate = std::min(EchoRate, params.sendPayload.clockRate);
+    mShared->echo = params.echoCancellation && sends(params.direction) && receives(params.direction) &&
+                            params.captureCard && params.captureCard->hearsLoudspeakers()
+                        ? std::make_shared<EchoCanceller>(
+                              echoRate, static_cast<size_t>(echoRate * params.ptimeMs / 1000), params.echoDelayMs)
                         : nullptr;
     {
         std::lock_guard lock(mShared->listenerMutex);
@@ -233,23 +244,25 @@ CallStats AudioStream::stats() const {
 
 void AudioStream::sendLoop() {
     const AudioStreamParams &p = mParams;
-    std::unique_ptr<CaptureStream> capture = p.captureCard ? p.captureCard->openCapture(p.cardRate) : nullptr;
+    // With the canceller, the microphone is heard at the canceller's rate from the card on.
+    const auto echo = mShared->echo;
+    const int askedRate = echo ? echo->sampleRate() : p.cardRate;
+    std::unique_ptr<CaptureStream> capture = p.captureCard ? p.captureCard->openCapture(askedRate) : nullptr;
     if (!capture) {
         log(LogLevel::Warning, Domain, "No capture card: sending silence");
-        capture = NullSoundCard().openCapture(p.cardRate);
+        capture = NullSoundCard().openCapture(askedRate);
     }
     const int captureRate = capture->sampleRate();
     const auto captureFrame = static_cast<size_t>(captureRate * p.ptimeMs / 1000);
-    // The canceller works on the cards' own frames; a card at another rate goes without it.
-    auto echo = mShared->echo;
-    if (echo && (echo->sampleRate() != captureRate || echo->frameSize() != captureFrame))
-        echo.reset();
-    auto encoder = createAudioEncoder(p.sendPayload.mimeType, p.opusBitrate);
+    const int workRate = echo ? echo->sampleRate() : captureRate;
+    const auto workFrame = static_cast<size_t>(workRate * p.ptimeMs / 1000);
+    Resampler toWork(captureRate, workRate);
+    auto encoder = createAudioEncoder(p.sendPayload.mimeType, p.opusBitrate, workRate);
     const auto encoderFrame = static_cast<size_t>(encoder->sampleRate() * p.ptimeMs / 1000);
     const auto rtpStep = static_cast<uint32_t>(p.sendPayload.clockRate * p.ptimeMs / 1000);
     const auto eventStep = static_cast<uint32_t>(p.telephoneEventRate * p.ptimeMs / 1000);
-    Resampler toEncoder(captureRate, encoder->sampleRate());
-    Resampler toRecorder(captureRate, p.cardRate);
+    Resampler toEncoder(workRate, encoder->sampleRate());
+    Resampler toRecorder(workRate, p.cardRate);
 
     uint16_t sequence = static_cast<uint16_t>(randomU32());
     uint32_t timestamp = randomU32();
@@ -257,6 +270,8 @@ void AudioStream::sendLoop() {
     uint32_t eventClock = timestamp;
     bool first = true;
     std::vector<int16_t> captured(captureFrame);
+    // The microphone's audio at workRate, not yet sent.
+    std::vector<int16_t> work;
     std::vector<int16_t> pending;
     std::vector<int16_t> forRecord;
     std::vector<uint8_t> payload;
@@ -276,29 +291,23 @@ void AudioStream::sendLoop() {
         mShared->lastSentTimestamp = timestamp;
     };
 
-    while (mRunning) {
-        if (!capture->read(captured.data(), captureFrame)) {
-            log(LogLevel::Warning, Domain, "Capture card failed: sending silence");
-            capture = NullSoundCard().openCapture(captureRate);
-            continue;
-        }
-        if (echo)
-            echo->capture(captured.data());
+    // Level, recording, DTMF and encoding of one frame of the microphone at workRate.
+    auto sendFrame = [&](int16_t *captured, size_t count) {
         if (mMicMuted)
-            std::fill(captured.begin(), captured.end(), int16_t(0));
-        mRecordLevel = levelDb(captured.data(), captured.size());
+            std::fill(captured, captured + count, int16_t(0));
+        mRecordLevel = levelDb(captured, count);
         {
             std::lock_guard lock(mShared->recordMutex);
             if (mShared->recorder) {
                 forRecord.clear();
-                toRecorder.process(captured.data(), captured.size(), forRecord);
+                toRecorder.process(captured, count, forRecord);
                 mShared->recordLocal.insert(mShared->recordLocal.end(), forRecord.begin(), forRecord.end());
                 const size_t cap = static_cast<size_t>(p.cardRate) * RecordBacklogMs / 1000;
                 while (mShared->recordLocal.size() > cap)
                     mShared->recordLocal.pop_front();
             }
         }
-        toEncoder.process(captured.data(), captured.size(), pending);
+        toEncoder.process(captured, count, pending);
         while (pending.size() >= encoderFrame) {
             if (dtmfEvent < 0) {
                 std::lock_guard lock(mShared->dtmfMutex);
@@ -333,6 +342,27 @@ void AudioStream::sendLoop() {
             pending.erase(pending.begin(), pending.begin() + static_cast<long>(encoderFrame));
             timestamp += rtpStep;
             eventClock += eventStep;
+        }
+    };
+
+    while (mRunning) {
+        if (!capture->read(captured.data(), captureFrame)) {
+            log(LogLevel::Warning, Domain, "Capture card failed: sending silence");
+            capture = NullSoundCard().openCapture(captureRate);
+            continue;
+        }
+        // A card that cannot tell handed the frames over as soon as the last one was in.
+        const Clock::time_point readTime =
+            capture->readTime().value_or(Clock::now() - durationOf(captureFrame, captureRate));
+        // When the first sample waiting was picked up.
+        Clock::time_point workTime = readTime - durationOf(work.size(), workRate);
+        toWork.process(captured.data(), captureFrame, work);
+        for (; work.size() >= workFrame; workTime += durationOf(workFrame, workRate)) {
+            int16_t *frame = work.data();
+            if (echo)
+                echo->capture(frame, workTime);
+            sendFrame(frame, workFrame);
+            work.erase(work.begin(), work.begin() + static_cast<long>(workFrame));
         }
     }
 }
@@ -537,9 +567,7 @@ void AudioStream::playLoop() {
         playback = NullSoundCard().openPlayback(p.cardRate);
     const int outRate = playback->sampleRate();
     const auto outFrame = static_cast<size_t>(outRate * p.ptimeMs / 1000);
-    auto echo = mShared->echo;
-    if (echo && (echo->sampleRate() != outRate || echo->frameSize() != outFrame))
-        echo.reset();
+    const auto echo = mShared->echo;
     std::map<int, std::unique_ptr<AudioDecoder>> decoders;
     AudioDecoder *lastDecoder = nullptr;
     std::unique_ptr<Resampler> resampler;
@@ -632,12 +660,13 @@ void AudioStream::playLoop() {
                 }
             }
         }
-        if (echo)
-            echo->playback(frame.data());
         if (!playback->write(frame.data(), outFrame)) {
             log(LogLevel::Warning, Domain, "Playback card failed: dropping received audio");
             playback = NullSoundCard().openPlayback(outRate);
         }
+        // A card that cannot tell plays the frame about when it takes it.
+        if (echo)
+            echo->playback(frame.data(), outFrame, outRate, playback->writeTime().value_or(Clock::now()));
     }
 }
 

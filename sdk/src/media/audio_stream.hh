@@ -46,8 +46,10 @@ struct AudioStreamParams {
     int opusBitrate = 32000;
     std::string cname = "parlovox";
     std::shared_ptr<PacketFilter> outgoingFilter;
-    // Cancels the loudspeaker's echo in what the microphone picks up.
+    // Cancels the loudspeaker's echo in what the microphone picks up; the microphone's audio then goes at the rate
+    // the codec needs up to 16 kHz. echoDelayMs: the echo's delay calibration measured on these cards, 0 if unknown.
     bool echoCancellation = false;
+    int echoDelayMs = 0;
     // SRTP; null for plain RTP.
     std::shared_ptr<PacketProtection> protection;
 };

@@ -1,41 +1,111 @@
 #include "media/echo_canceller.hh"
 
-#include <vector>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include <speex/speex_echo.h>
-#include <speex/speex_preprocess.h>
+
+#include "media/resampler.hh"
 
 namespace parlovox::media {
 
-EchoCanceller::EchoCanceller(int sampleRate, std::size_t frameSize, int tailMs) : mRate(sampleRate), mFrame(frameSize) {
-    const int frame = static_cast<int>(frameSize);
-    mEcho = speex_echo_state_init(frame, sampleRate * tailMs / 1000);
+namespace {
+
+// Played samples no louder than this (about -60 dB full scale) count as silence: their echo is inaudible.
+constexpr int SilencePeak = 32;
+// How much played audio is kept: more than the echo's delay and the filter's reach.
+constexpr int KeptSeconds = 2;
+// The filter starts this long before a measured delay, since the cards' latencies move a little between calls.
+constexpr int DelayMarginMs = 10;
+// A card's clock that moves further than this from the samples counted since the last frame starts the count anew
+// (a stall or an underrun); smaller differences are the latency reports' own wobble.
+constexpr int ResyncMs = 10;
+
+bool loud(const int16_t *samples, std::size_t count) {
+    return std::any_of(samples, samples + count, [](int16_t s) { return std::abs(int(s)) > SilencePeak; });
+}
+
+long long follow(bool started, long long expected, long long reported, int rate) {
+    return started && std::llabs(reported - expected) <= static_cast<long long>(rate) * ResyncMs / 1000 ? expected
+                                                                                                        : reported;
+}
+
+} // namespace
+
+EchoCanceller::EchoCanceller(int sampleRate, std::size_t frameSize, int delayMs, int tailMs)
+    : mRate(sampleRate), mFrame(frameSize),
+      mDelay(static_cast<long long>(sampleRate) * std::max(delayMs - DelayMarginMs, 0) / 1000),
+      // Whole frames: the filter is cut in blocks of one frame.
+      mTail(static_cast<long long>(
+          (static_cast<std::size_t>(sampleRate) * static_cast<std::size_t>(tailMs) / 1000 + frameSize - 1) / frameSize *
+          frameSize)),
+      mPlayed(static_cast<std::size_t>(sampleRate) * KeptSeconds), mReference(frameSize), mCleaned(frameSize) {
+    mEcho = speex_echo_state_init(static_cast<int>(frameSize), static_cast<int>(mTail));
     int rate = sampleRate;
     speex_echo_ctl(mEcho, SPEEX_ECHO_SET_SAMPLING_RATE, &rate);
-    mPreprocess = speex_preprocess_state_init(frame, sampleRate);
-    speex_preprocess_ctl(mPreprocess, SPEEX_PREPROCESS_SET_ECHO_STATE, mEcho);
-    // Only the echo goes: the rest of what the microphone hears is left as it is.
-    int off = 0;
-    speex_preprocess_ctl(mPreprocess, SPEEX_PREPROCESS_SET_DENOISE, &off);
-    speex_preprocess_ctl(mPreprocess, SPEEX_PREPROCESS_SET_AGC, &off);
 }
 
 EchoCanceller::~EchoCanceller() {
-    speex_preprocess_state_destroy(mPreprocess);
     speex_echo_state_destroy(mEcho);
 }
 
-void EchoCanceller::playback(const int16_t *frame) {
-    std::lock_guard lock(mMutex);
-    speex_echo_playback(mEcho, frame);
+long long EchoCanceller::positionOf(Clock::time_point at) const {
+    return std::llround(std::chrono::duration<double>(at - mEpoch).count() * mRate);
 }
 
-void EchoCanceller::capture(int16_t *frame) {
-    std::vector<int16_t> cleaned(mFrame);
+void EchoCanceller::playback(const int16_t *samples, std::size_t count, int rate, Clock::time_point at) {
+    const bool sound = loud(samples, count);
+    const int16_t *data = samples;
+    std::size_t n = count;
+    if (rate != mRate) {
+        n = count * static_cast<std::size_t>(mRate) / static_cast<std::size_t>(rate);
+        // Silence needs no resampling: it is silence at any rate.
+        if (sound) {
+            if (!mToRate || mToRate->inputRate() != rate)
+                mToRate = std::make_unique<Resampler>(rate, mRate);
+            mResampled.clear();
+            mToRate->process(samples, count, mResampled);
+            data = mResampled.data();
+            n = mResampled.size();
+        }
+    }
+    const long long from = follow(mPlaybackStarted, mNextPlayback, positionOf(at), mRate);
+    mPlaybackStarted = true;
+    mNextPlayback = from + static_cast<long long>(n);
+
+    const auto size = static_cast<long long>(mPlayed.size());
+    auto slot = [size](long long position) { return static_cast<std::size_t>(((position % size) + size) % size); };
     std::lock_guard lock(mMutex);
-    speex_echo_capture(mEcho, frame, cleaned.data());
-    speex_preprocess_run(mPreprocess, cleaned.data());
-    std::copy(cleaned.begin(), cleaned.end(), frame);
+    // What no write covered was not played: silence.
+    for (long long p = std::max(mPlayedEnd, from - size); p < from; ++p)
+        mPlayed[slot(p)] = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        mPlayed[slot(from + static_cast<long long>(i))] = sound ? data[i] : int16_t(0);
+    mPlayedEnd = std::max(mPlayedEnd, mNextPlayback);
+    if (sound)
+        mLoudEnd = std::max(mLoudEnd, mNextPlayback);
+}
+
+void EchoCanceller::capture(int16_t *frame, Clock::time_point at) {
+    const long long position = follow(mCaptureStarted, mNextCapture, positionOf(at), mRate);
+    mCaptureStarted = true;
+    mNextCapture = position + static_cast<long long>(mFrame);
+    const long long from = position - mDelay;
+    {
+        std::lock_guard lock(mMutex);
+        // Nothing loud within the filter's reach: the filter's past is silence already, so skipping keeps it true.
+        if (mLoudEnd <= from - mTail)
+            return;
+        const auto size = static_cast<long long>(mPlayed.size());
+        for (std::size_t i = 0; i < mFrame; ++i) {
+            const long long p = from + static_cast<long long>(i);
+            const bool kept = p < mPlayedEnd && p >= mPlayedEnd - size;
+            mReference[i] = kept ? mPlayed[static_cast<std::size_t>(((p % size) + size) % size)] : int16_t(0);
+        }
+    }
+    speex_echo_cancellation(mEcho, frame, mReference.data(), mCleaned.data());
+    std::copy(mCleaned.begin(), mCleaned.end(), frame);
 }
 
 } // namespace parlovox::media

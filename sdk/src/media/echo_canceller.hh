@@ -1,37 +1,71 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 struct SpeexEchoState_;
-struct SpeexPreprocessState_;
 
 namespace parlovox::media {
 
-// Removes from the microphone the part of it that is the loudspeaker's sound coming back (an adaptive filter, then
-// residual echo suppression). playback() and capture() come from different threads, one frame at a time.
+class Resampler;
+
+// Removes from the microphone the part of it that is the loudspeaker's sound coming back (an adaptive filter).
+// Played and captured audio are lined up by when the cards played and picked them up, on the steady clock, never by
+// when the threads happen to hand them over; playback() and capture() come from different threads. While the
+// loudspeaker has played nothing for longer than the filter reaches back, the microphone passes untouched and the
+// filter does not run.
 class EchoCanceller {
 public:
-    // tailMs: the longest echo path it models.
-    EchoCanceller(int sampleRate, std::size_t frameSize, int tailMs = 250);
+    using Clock = std::chrono::steady_clock;
+    static constexpr int DefaultTailMs = 128;
+
+    // capture() takes frames of frameSize samples at sampleRate. delayMs: the echo's delay measured on these cards
+    // (calibration), 0 when unknown; the filter then models tailMs of echo from a little before it.
+    EchoCanceller(int sampleRate, std::size_t frameSize, int delayMs = 0, int tailMs = DefaultTailMs);
     ~EchoCanceller();
     EchoCanceller(const EchoCanceller &) = delete;
     EchoCanceller &operator=(const EchoCanceller &) = delete;
 
     int sampleRate() const { return mRate; }
     std::size_t frameSize() const { return mFrame; }
-    // A frame just handed to the loudspeaker.
-    void playback(const int16_t *frame);
-    // A frame from the microphone, cleaned in place.
-    void capture(int16_t *frame);
+    // Samples at rate that the loudspeaker plays from `at` on.
+    void playback(const int16_t *samples, std::size_t count, int rate, Clock::time_point at);
+    // A frame the microphone picked up from `at` on, cleaned in place.
+    void capture(int16_t *frame, Clock::time_point at);
 
 private:
-    int mRate;
-    std::size_t mFrame;
-    std::mutex mMutex;
+    long long positionOf(Clock::time_point at) const;
+
+    const int mRate;
+    const std::size_t mFrame;
+    const long long mDelay;
+    const long long mTail;
+    const Clock::time_point mEpoch = Clock::now();
     SpeexEchoState_ *mEcho = nullptr;
-    SpeexPreprocessState_ *mPreprocess = nullptr;
+
+    // What was played, by position on the steady clock at mRate; shared by both threads.
+    std::mutex mMutex;
+    std::vector<int16_t> mPlayed;
+    long long mPlayedEnd = 0;
+    // End of the last stretch played above silence.
+    long long mLoudEnd = std::numeric_limits<long long>::min();
+
+    // Playback thread only.
+    bool mPlaybackStarted = false;
+    long long mNextPlayback = 0;
+    std::unique_ptr<Resampler> mToRate;
+    std::vector<int16_t> mResampled;
+
+    // Capture thread only.
+    bool mCaptureStarted = false;
+    long long mNextCapture = 0;
+    std::vector<int16_t> mReference;
+    std::vector<int16_t> mCleaned;
 };
 
 } // namespace parlovox::media

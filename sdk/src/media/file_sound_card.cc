@@ -17,14 +17,16 @@ public:
     explicit SilenceCapture(int rate) : mRate(rate), mPacer(rate) {}
     int sampleRate() const override { return mRate; }
     bool read(int16_t *samples, size_t frames) override {
-        mPacer.pace(frames);
+        mTime = mPacer.pace(frames);
         std::fill(samples, samples + frames, int16_t(0));
         return true;
     }
+    std::optional<std::chrono::steady_clock::time_point> readTime() const override { return mTime; }
 
 private:
     int mRate;
     RealTimePacer mPacer;
+    std::chrono::steady_clock::time_point mTime;
 };
 
 class WavLoopCapture final : public CaptureStream {
@@ -32,7 +34,7 @@ public:
     WavLoopCapture(std::unique_ptr<WavReader> reader) : mReader(std::move(reader)), mPacer(mReader->sampleRate()) {}
     int sampleRate() const override { return mReader->sampleRate(); }
     bool read(int16_t *samples, size_t frames) override {
-        mPacer.pace(frames);
+        mTime = mPacer.pace(frames);
         const auto channels = static_cast<size_t>(mReader->channels());
         mBuffer.resize(frames * channels);
         size_t done = 0;
@@ -59,10 +61,13 @@ public:
         return true;
     }
 
+    std::optional<std::chrono::steady_clock::time_point> readTime() const override { return mTime; }
+
 private:
     std::unique_ptr<WavReader> mReader;
     RealTimePacer mPacer;
     std::vector<int16_t> mBuffer;
+    std::chrono::steady_clock::time_point mTime;
 };
 
 class PacedPlayback final : public PlaybackStream {
@@ -73,15 +78,18 @@ public:
     }
     int sampleRate() const override { return mRate; }
     bool write(const int16_t *samples, size_t frames) override {
-        mPacer.pace(frames);
+        // Like a card's buffer, the write plays once the one before it has.
+        mTime = mPacer.pace(frames) + std::chrono::microseconds(frames * 1000000 / static_cast<size_t>(mRate));
         mWriter.write(samples, frames);
         return true;
     }
+    std::optional<std::chrono::steady_clock::time_point> writeTime() const override { return mTime; }
 
 private:
     int mRate;
     RealTimePacer mPacer;
     WavWriter mWriter;
+    std::chrono::steady_clock::time_point mTime;
 };
 
 } // namespace

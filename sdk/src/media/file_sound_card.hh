@@ -16,6 +16,7 @@ public:
     std::string driverName() const override { return "File"; }
     std::string deviceName() const override { return mName; }
     int capabilities() const override { return 3; }
+    bool hearsLoudspeakers() const override { return false; }
     std::unique_ptr<CaptureStream> openCapture(int sampleRate) override;
     std::unique_ptr<PlaybackStream> openPlayback(int sampleRate) override;
 
@@ -38,6 +39,7 @@ public:
     std::string driverName() const override { return "Null"; }
     std::string deviceName() const override { return "null"; }
     int capabilities() const override { return 3; }
+    bool hearsLoudspeakers() const override { return false; }
     std::unique_ptr<CaptureStream> openCapture(int sampleRate) override;
     std::unique_ptr<PlaybackStream> openPlayback(int sampleRate) override;
 };

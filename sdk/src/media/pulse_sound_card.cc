@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include <pulse/pulseaudio.h>
@@ -15,6 +16,21 @@ namespace {
 
 constexpr const char *Domain = "parlovox-media";
 constexpr auto ProbeTimeout = std::chrono::seconds(2);
+
+using Clock = std::chrono::steady_clock;
+
+// The server's latency for the stream, or nothing when it cannot say.
+std::optional<std::chrono::microseconds> latencyOf(pa_simple *simple) {
+    int error = 0;
+    const pa_usec_t usec = pa_simple_get_latency(simple, &error);
+    if (usec == static_cast<pa_usec_t>(-1))
+        return std::nullopt;
+    return std::chrono::microseconds(usec);
+}
+
+std::chrono::microseconds durationOf(size_t frames, int rate) {
+    return std::chrono::microseconds(static_cast<long long>(frames) * 1000000 / rate);
+}
 
 pa_sample_spec monoSpec(int rate) {
     pa_sample_spec spec{};
@@ -43,12 +59,21 @@ public:
     int sampleRate() const override { return mRate; }
     bool read(int16_t *samples, size_t frames) override {
         int error = 0;
-        return pa_simple_read(mSimple, samples, frames * 2, &error) >= 0;
+        if (pa_simple_read(mSimple, samples, frames * 2, &error) < 0)
+            return false;
+        // What is still in the server was recorded after these frames.
+        if (const auto latency = latencyOf(mSimple))
+            mTime = Clock::now() - *latency - durationOf(frames, mRate);
+        else
+            mTime.reset();
+        return true;
     }
+    std::optional<Clock::time_point> readTime() const override { return mTime; }
 
 private:
     pa_simple *mSimple;
     int mRate;
+    std::optional<Clock::time_point> mTime;
 };
 
 class PulsePlayback final : public PlaybackStream {
@@ -62,12 +87,21 @@ public:
     int sampleRate() const override { return mRate; }
     bool write(const int16_t *samples, size_t frames) override {
         int error = 0;
-        return pa_simple_write(mSimple, samples, frames * 2, &error) >= 0;
+        if (pa_simple_write(mSimple, samples, frames * 2, &error) < 0)
+            return false;
+        // The latency runs to the last sample just written.
+        if (const auto latency = latencyOf(mSimple))
+            mTime = Clock::now() + *latency - durationOf(frames, mRate);
+        else
+            mTime.reset();
+        return true;
     }
+    std::optional<Clock::time_point> writeTime() const override { return mTime; }
 
 private:
     pa_simple *mSimple;
     int mRate;
+    std::optional<Clock::time_point> mTime;
 };
 
 struct ProbeState {

@@ -4,8 +4,8 @@
 
 namespace parlovox::media {
 
-void RealTimePacer::pace(size_t frames) {
-    const auto due = mStart + std::chrono::microseconds(mFrames * 1000000ull / static_cast<unsigned>(mRate));
+std::chrono::steady_clock::time_point RealTimePacer::pace(size_t frames) {
+    auto due = mStart + std::chrono::microseconds(mFrames * 1000000ull / static_cast<unsigned>(mRate));
     const auto now = std::chrono::steady_clock::now();
     if (due > now) {
         std::this_thread::sleep_until(due);
@@ -13,8 +13,10 @@ void RealTimePacer::pace(size_t frames) {
         // After a long stall, start again from now instead of rushing to catch up.
         mStart = now;
         mFrames = 0;
+        due = now;
     }
     mFrames += frames;
+    return due;
 }
 
 } // namespace parlovox::media

@@ -25,6 +25,7 @@
 #include "sip/hosts_file.hh"
 #include "sip/log_redaction.hh"
 #include "sip/resolver_cache.hh"
+#include "sip/stray_requests.hh"
 #include "sip/tls_peer_check.hh"
 
 namespace parlovox::sip {
@@ -32,6 +33,10 @@ namespace parlovox::sip {
 namespace {
 
 constexpr std::string_view Domain = "sip";
+// Time a step may spend reading datagrams that queued up: ample for a flood of 1,000 a second at a 20 ms pace.
+constexpr auto DrainBudget = std::chrono::milliseconds(10);
+constexpr const char *OutOfDialogAllow =
+    "INVITE, ACK, BYE, CANCEL, OPTIONS, PRACK, MESSAGE, SUBSCRIBE, NOTIFY, UPDATE, INFO";
 
 std::string makePrivateFolder() {
     const char *base = std::getenv("TMPDIR");
@@ -146,6 +151,7 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
                    TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DATE(1)), NTATAG_SIP_T1(static_cast<unsigned>(settings.t1.count())),
                    NTATAG_SIP_T1X64(static_cast<unsigned>(settings.transactionTimeout.count())),
                    NUTAG_USER_AGENT(settings.userAgent.c_str()), TAG_IF(settings.logMessages, TPTAG_LOG(1)),
+                   TPTAG_TIMEOUT(static_cast<unsigned>(settings.incompleteRequestTimeout.count())),
                    // Calls carry their own session descriptions: nua's offer/answer engine stays out of the way.
                    NUTAG_MEDIA_ENABLE(0), TAG_END());
     ownContexts.reset();
@@ -153,9 +159,14 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
         error = "cannot open the SIP transports";
         return nullptr;
     }
-    nua_set_params(stack->mNua, NUTAG_AUTOANSWER(0), NUTAG_AUTOALERT(0), NUTAG_ALLOW("INFO"), NUTAG_ALLOW("REFER"),
-                   NUTAG_ALLOW("NOTIFY"), NUTAG_ALLOW("MESSAGE"), NUTAG_ENABLEMESSAGE(1), NUTAG_APPL_METHOD("MESSAGE"),
-                   NUTAG_OUTBOUND("no-validate"), NUTAG_KEEPALIVE(0), NUTAG_RETRY_COUNT(1), TAG_END());
+    // REFER is allowed only on handles of ours (see createHandle): the stack answers a REFER outside them 405 before
+    // it makes any subscription, so it never sends a NOTIFY to whatever Contact such a request names.
+    nua_set_params(stack->mNua, NUTAG_AUTOANSWER(0), NUTAG_AUTOALERT(0), SIPTAG_ALLOW_STR(OutOfDialogAllow),
+                   NUTAG_ENABLEMESSAGE(1), NUTAG_APPL_METHOD("MESSAGE"), NUTAG_OUTBOUND("no-validate"),
+                   NUTAG_KEEPALIVE(0), NUTAG_RETRY_COUNT(1), TAG_END());
+    stack->mBacklog = std::make_unique<DatagramBacklog>(stack->mSipPort);
+    stack->mInbound = std::make_unique<InboundConnections>(std::vector<int>{stack->mSipPort, stack->mTlsPort},
+                                                           settings.maxInboundConnections);
     log(LogLevel::Message, Domain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
     stack->mirror();
     return stack;
@@ -190,6 +201,12 @@ void Stack::step(std::chrono::milliseconds wait) {
     // step rather than one per call; bounded, so that a flood cannot hold the thread.
     for (int pass = 0; pass < 16 && g_main_context_iteration(mContext, FALSE); ++pass) {
     }
+    // What queued up since the last step goes now, within a budget that keeps the caller's pace.
+    const auto until = std::chrono::steady_clock::now() + DrainBudget;
+    while (mBacklog && mBacklog->pending() && std::chrono::steady_clock::now() < until)
+        g_main_context_iteration(mContext, FALSE);
+    if (mInbound)
+        mInbound->enforce(InboundConnections::Clock::now());
     mirror();
 }
 
@@ -242,6 +259,7 @@ int Stack::mirror() {
 void Stack::shutdown(std::chrono::milliseconds limit) {
     if (!mNua)
         return;
+    mBacklog.reset();
     nua_shutdown(mNua);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!mShutDown && std::chrono::steady_clock::now() < deadline)
@@ -251,7 +269,8 @@ void Stack::shutdown(std::chrono::milliseconds limit) {
 }
 
 nua_handle_t *Stack::createHandle(HandleOwner *owner, const std::string &callId) {
-    return nua_handle(mNua, owner, TAG_IF(!callId.empty(), SIPTAG_CALL_ID_STR(callId.c_str())), TAG_END());
+    return nua_handle(mNua, owner, TAG_IF(!callId.empty(), SIPTAG_CALL_ID_STR(callId.c_str())), NUTAG_ALLOW("REFER"),
+                      TAG_END());
 }
 
 void Stack::destroyHandle(nua_handle_t *handle) {
@@ -314,13 +333,13 @@ void Stack::dispatch(nua_event_t event, int status, const char *phrase, nua_t *,
         static_cast<HandleOwner *>(hmagic)->onNuaEvent(event, status, phrase, handle, sip, tags);
         return;
     }
-    if (handle && event == nua_i_invite && stack->mIncoming && stack->mIncoming(handle, sip))
-        return;
-    // Calls nobody here takes are turned down, so the caller is not left waiting.
     if (handle && event == nua_i_invite) {
-        nua_respond(handle, 480, "Temporarily Unavailable", TAG_END());
-        nua_handle_destroy(handle);
+        // A call taken here may be transferred like the ones we place.
+        nua_set_hparams(handle, NUTAG_ALLOW("REFER"), TAG_END());
+        if (stack->mIncoming && stack->mIncoming(handle, sip))
+            return;
     }
+    endStrayRequest(stack->mNua, event, handle);
 }
 
 } // namespace parlovox::sip

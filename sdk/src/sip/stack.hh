@@ -10,6 +10,9 @@
 #include <sofia-sip/nua.h>
 #include <sofia-sip/su_wait.h>
 
+#include "sip/datagram_backlog.hh"
+#include "sip/inbound_connections.hh"
+
 struct _GMainContext;
 
 namespace parlovox::sip {
@@ -39,6 +42,10 @@ struct StackSettings {
     // SIP timer T1 and the transaction time-out (64*T1 by default).
     std::chrono::milliseconds t1{500};
     std::chrono::milliseconds transactionTimeout{32000};
+    // A request still incomplete on a TCP or TLS connection after this long closes the connection.
+    std::chrono::milliseconds incompleteRequestTimeout{4000};
+    // Connections peers may hold open to our TCP and TLS ports at once.
+    std::size_t maxInboundConnections = 256;
     // Every message sent and received goes to the debug log (credentials hidden).
     bool logMessages = false;
     // Names found here are resolved to its addresses before DNS is asked, as the system resolver does.
@@ -112,6 +119,8 @@ private:
     std::string mTlsFolder;
     std::unique_ptr<ResolverCache> mResolverCache;
     std::unique_ptr<TlsPeerCheck> mTlsPeerCheck;
+    std::unique_ptr<InboundConnections> mInbound;
+    std::unique_ptr<DatagramBacklog> mBacklog;
     IncomingHandler mIncoming;
     MessageHandler mMessages;
 };

@@ -10,6 +10,7 @@
 
 #include "media/audio_stream.hh"
 #include "media/echo_canceller.hh"
+#include "media/loop_sound_card.hh"
 #include "media/media_test_support.hh"
 #include "media/sound_card.hh"
 
@@ -32,11 +33,20 @@ double decibels(const std::vector<int16_t> &samples, size_t from) {
     return 10 * std::log10(meanPower(samples.data() + from, samples.size() - from) + 1e-12);
 }
 
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point frameTime(Clock::time_point start, size_t at) {
+    return start + std::chrono::microseconds(at * 1000000 / Rate);
+}
+
 struct EchoCase {
     const char *name;
     // What the loudspeaker plays (far end) and what the talker near the microphone says.
     bool farEnd;
     bool nearTalker;
+    // The room's echo delay, and the delay the canceller is told (calibration).
+    int roomDelayMs;
+    int toldDelayMs;
     // Change of the microphone's level in the last two seconds, in dB: at most (echo) or at least (talker).
     double atMostDb;
     double atLeastDb;
@@ -44,14 +54,14 @@ struct EchoCase {
 
 class EchoCancellerTest : public ::testing::TestWithParam<EchoCase> {};
 
-// The loudspeaker's sound reaches the microphone 30 ms later at half its level, with a faint reflection.
+// The loudspeaker's sound reaches the microphone later at half its level, with a faint reflection 25 ms after.
 TEST_P(EchoCancellerTest, takesOutTheEchoAndLeavesTheTalker) {
     const auto &c = GetParam();
     const size_t total = Rate * 6;
     const auto far = c.farEnd ? noise(total, 7, 4000) : std::vector<int16_t>(total);
     const auto talker = c.nearTalker ? makeTone(440, Rate, 6.0, 0.05) : std::vector<int16_t>(total);
-    const size_t delay = Rate * 30 / 1000;
-    const size_t reflection = Rate * 55 / 1000;
+    const auto delay = static_cast<size_t>(Rate * c.roomDelayMs / 1000);
+    const size_t reflection = delay + Rate * 25 / 1000;
     std::vector<int16_t> microphone(total);
     for (size_t i = 0; i < total; ++i) {
         double value = talker[i];
@@ -62,11 +72,12 @@ TEST_P(EchoCancellerTest, takesOutTheEchoAndLeavesTheTalker) {
         microphone[i] = static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
     }
 
-    media::EchoCanceller canceller(Rate, Frame);
+    media::EchoCanceller canceller(Rate, Frame, c.toldDelayMs);
+    const auto start = Clock::now();
     std::vector<int16_t> sent = microphone;
     for (size_t at = 0; at + Frame <= total; at += Frame) {
-        canceller.playback(far.data() + at);
-        canceller.capture(sent.data() + at);
+        canceller.playback(far.data() + at, Frame, Rate, frameTime(start, at));
+        canceller.capture(sent.data() + at, frameTime(start, at));
     }
     const size_t tail = total - Rate * 2;
     const double change = decibels(sent, tail) - decibels(microphone, tail);
@@ -78,74 +89,70 @@ TEST_P(EchoCancellerTest, takesOutTheEchoAndLeavesTheTalker) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EchoCancellerTest,
-                         ::testing::Values(EchoCase{"echoOnly", true, false, -25, -200},
-                                           EchoCase{"talkerOnly", false, true, 1, -3},
-                                           EchoCase{"talkerOverEcho", true, true, -4, -200}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EchoCancellerTest,
+    ::testing::Values(EchoCase{"echoOnly", true, false, 30, 0, -25, -200},
+                      EchoCase{"talkerOnly", false, true, 30, 0, 1, -3},
+                      EchoCase{"talkerOverEcho", true, true, 30, 0, -4, -200},
+                      // Longer than the filter reaches: only a measured delay brings it within reach.
+                      EchoCase{"farEchoUnknownDelay", true, false, 300, 0, 0, -3},
+                      EchoCase{"farEchoCalibratedDelay", true, false, 300, 300, -25, -200}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Cards hand frames over in bursts and the threads run when they can: the canceller lines them up by their times.
+struct HandOver {
+    const char *name;
+    // Loudspeaker frames handed over before the microphone frame of the same moment, and in bursts of how many.
+    size_t playbackAhead;
+    size_t burst;
+};
+
+class EchoCancellerHandOverTest : public ::testing::TestWithParam<HandOver> {};
+
+TEST_P(EchoCancellerHandOverTest, linesPlayedAndHeardUpByTheirTimes) {
+    const auto &h = GetParam();
+    const size_t total = Rate * 6;
+    const auto far = noise(total, 3, 4000);
+    const size_t delay = Rate * 40 / 1000;
+    std::vector<int16_t> microphone(total);
+    for (size_t i = delay; i < total; ++i)
+        microphone[i] = static_cast<int16_t>(far[i - delay] / 2);
+
+    media::EchoCanceller canceller(Rate, Frame);
+    const auto start = Clock::now();
+    std::vector<int16_t> sent = microphone;
+    const size_t frames = total / Frame;
+    size_t played = 0;
+    for (size_t k = 0; k < frames; ++k) {
+        // The loudspeaker's thread catches up a burst at a time.
+        while (played < std::min(frames, k + h.playbackAhead + 1)) {
+            for (size_t b = 0; b < h.burst && played < frames; ++b, ++played)
+                canceller.playback(far.data() + played * Frame, Frame, Rate, frameTime(start, played * Frame));
+        }
+        canceller.capture(sent.data() + k * Frame, frameTime(start, k * Frame));
+    }
+    const size_t tail = total - Rate * 2;
+    EXPECT_LT(decibels(sent, tail) - decibels(microphone, tail), -25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schedules, EchoCancellerHandOverTest,
+                         ::testing::Values(HandOver{"inStep", 0, 1}, HandOver{"loudspeakerAhead", 3, 1},
+                                           HandOver{"burstsOfThree", 0, 3}, HandOver{"farAheadInBursts", 8, 4}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A room: what the loudspeaker plays comes back into the microphone 40 ms later at half its level.
-class RoomCard final : public media::SoundCard {
-public:
-    std::string driverName() const override { return "Test"; }
-    std::string deviceName() const override { return "room"; }
-    int capabilities() const override { return 3; }
-
-    std::unique_ptr<media::CaptureStream> openCapture(int) override { return std::make_unique<Microphone>(mAir); }
-    std::unique_ptr<media::PlaybackStream> openPlayback(int) override { return std::make_unique<Loudspeaker>(mAir); }
-
-private:
-    // The room keeps what the loudspeaker played on the streams' own clocks, so that the echo comes back exactly
-    // 40 ms later however the two threads are scheduled.
-    struct Air {
-        std::mutex mutex;
-        std::vector<int16_t> played;
-        std::optional<std::chrono::steady_clock::time_point> speakerStart;
-    };
-    struct Microphone final : media::CaptureStream {
-        explicit Microphone(std::shared_ptr<Air> air) : air(std::move(air)) {}
-        int sampleRate() const override { return Rate; }
-        bool read(int16_t *out, size_t frames) override {
-            if (!start)
-                start = std::chrono::steady_clock::now();
-            pacer.pace(frames);
-            std::lock_guard lock(air->mutex);
-            long long first = -1;
-            if (air->speakerStart) {
-                const auto since = std::chrono::duration_cast<std::chrono::microseconds>(*start - *air->speakerStart);
-                first = since.count() * Rate / 1000000 + static_cast<long long>(read_) - Rate * 40 / 1000;
-            }
-            for (size_t i = 0; i < frames; ++i) {
-                const long long at = first + static_cast<long long>(i);
-                const bool heard = air->speakerStart && at >= 0 && at < static_cast<long long>(air->played.size());
-                out[i] = heard ? static_cast<int16_t>(air->played[static_cast<size_t>(at)] / 2) : 0;
-            }
-            read_ += frames;
-            return true;
-        }
-        std::shared_ptr<Air> air;
-        std::optional<std::chrono::steady_clock::time_point> start;
-        size_t read_ = 0;
-        media::RealTimePacer pacer{Rate};
-    };
-    struct Loudspeaker final : media::PlaybackStream {
-        explicit Loudspeaker(std::shared_ptr<Air> air) : air(std::move(air)) {}
-        int sampleRate() const override { return Rate; }
-        bool write(const int16_t *in, size_t frames) override {
-            {
-                std::lock_guard lock(air->mutex);
-                if (!air->speakerStart)
-                    air->speakerStart = std::chrono::steady_clock::now();
-                air->played.insert(air->played.end(), in, in + frames);
-            }
-            pacer.pace(frames);
-            return true;
-        }
-        std::shared_ptr<Air> air;
-        media::RealTimePacer pacer{Rate};
-    };
-    std::shared_ptr<Air> mAir = std::make_shared<Air>();
-};
+// The loudspeaker played nothing: what the microphone heard goes out exactly as it was, and the filter is not run.
+TEST(EchoCanceller, leavesTheMicrophoneAloneWhileNothingIsPlayed) {
+    const auto talker = makeTone(440, Rate, 2.0, 0.3);
+    const std::vector<int16_t> silence(Frame);
+    media::EchoCanceller canceller(Rate, Frame);
+    const auto start = Clock::now();
+    std::vector<int16_t> sent = talker;
+    for (size_t at = 0; at + Frame <= sent.size(); at += Frame) {
+        canceller.playback(silence.data(), Frame, Rate, frameTime(start, at));
+        canceller.capture(sent.data() + at, frameTime(start, at));
+    }
+    EXPECT_EQ(sent, talker);
+}
 
 // The far end: talks (noise) into its microphone and keeps what its loudspeaker plays.
 class TalkerCard final : public media::SoundCard {
@@ -193,13 +200,14 @@ private:
     std::shared_ptr<Heard> mHeard = std::make_shared<Heard>();
 };
 
-// What the far end hears of its own voice, in dB, after a call of a few seconds with a stream in the room.
-double echoHeardByFarEnd(bool cancel) {
+// What the far end hears of its own voice, in dB, after a call of a few seconds with a stream in a room whose
+// microphone hears the loudspeaker 40 ms later at half its level; periodMs: how the room's card moves its audio.
+double echoHeardByFarEnd(bool cancel, int periodMs = 0) {
     auto sink = std::make_shared<TestEventSink>();
     media::AudioStream far(sink);
     media::AudioStream near(sink);
     auto talker = std::make_shared<TalkerCard>();
-    auto room = std::make_shared<RoomCard>();
+    auto room = std::make_shared<media::LoopSoundCard>("room", Rate, 40, 0.5, std::string(), periodMs);
     unsigned long long received = 0;
     far.setListener({.onStatsUpdated = [&](const CallStats &stats) { received = stats.values().packetsReceived; },
                      .onDtmfReceived = {}});
@@ -230,6 +238,15 @@ TEST(EchoCancellation, theFarEndNoLongerHearsItselfThroughTheRoom) {
     const double cancelled = echoHeardByFarEnd(true);
     // Half the level through the room: about 28 dB under full scale for this voice; once cancelled, at least 10 dB less
     // (20 and more as a rule).
+    EXPECT_GT(plain, -32);
+    EXPECT_LT(cancelled, plain - 10);
+}
+
+// A card that moves 60 ms at a time hands the loudspeaker's frames over in bursts, and the microphone's too: the
+// canceller goes by when they were played and heard, not by when they come.
+TEST(EchoCancellation, cancelsThroughACardThatMovesAudioInPeriods) {
+    const double plain = echoHeardByFarEnd(false, 60);
+    const double cancelled = echoHeardByFarEnd(true, 60);
     EXPECT_GT(plain, -32);
     EXPECT_LT(cancelled, plain - 10);
 }

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include <testpeers/ports.hh>
+
+#include "core/core_test_support.hh"
+#include "support/sip_socket.hh"
+
+namespace parlovox::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int Limit = 20;
+
+// A started core whose TCP port peers connect to, with a short time for incomplete requests and a low bound on
+// connections, so that a test reaches both quickly.
+class HalfSentRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sipPort = testpeers::freePort();
+        core = makeCore(folder, "sip_udp_port=" + std::to_string(sipPort) +
+                                    "\nsip_tls_port=-1\nincomplete_request_timeout_ms=1500\nmax_inbound_connections=" +
+                                    std::to_string(Limit) + "\n");
+        ASSERT_TRUE(core);
+        ASSERT_EQ(core->start(), 0);
+    }
+    void TearDown() override {
+        if (core && core->getGlobalState() == GlobalState::On)
+            core->stop();
+    }
+
+    std::string options(int port, const std::string &callId) const {
+        SipRequest request;
+        request.uri = "sip:alice@127.0.0.1:" + std::to_string(sipPort);
+        request.from = "sip:mallory@127.0.0.1:" + std::to_string(port);
+        request.to = "sip:alice@127.0.0.1";
+        request.callId = callId;
+        return request.text(port, "TCP");
+    }
+
+    // Connections that each sent the first part of a request and then nothing.
+    std::vector<std::unique_ptr<SipSocket>> openHalfSent(int count) {
+        std::vector<std::unique_ptr<SipSocket>> opened;
+        for (int i = 0; i < count; ++i) {
+            auto socket = std::make_unique<SipSocket>(SipSocket::Kind::Tcp);
+            EXPECT_TRUE(socket->connectTo(sipPort));
+            const std::string whole = options(socket->port(), "half-" + std::to_string(i));
+            EXPECT_TRUE(socket->send(whole.substr(0, whole.size() / 2)));
+            opened.push_back(std::move(socket));
+            core->iterate();
+        }
+        return opened;
+    }
+
+    static int closedCount(std::vector<std::unique_ptr<SipSocket>> &sockets) {
+        return static_cast<int>(std::count_if(sockets.begin(), sockets.end(), [](auto &socket) {
+            socket->receive();
+            return socket->closedByPeer();
+        }));
+    }
+
+    // The status of the answer to a whole OPTIONS on a new connection, 0 when none came within timeout.
+    int optionsOnNewConnection(std::chrono::milliseconds timeout) {
+        SipSocket socket(SipSocket::Kind::Tcp);
+        if (!socket.connectTo(sipPort) || !socket.send(options(socket.port(), "whole")))
+            return -1;
+        std::string received;
+        iterateUntil(
+            core,
+            [&] {
+                for (const auto &chunk : socket.receive())
+                    received += chunk;
+                return received.find("\r\n\r\n") != std::string::npos;
+            },
+            timeout);
+        return statusOf(received);
+    }
+
+    TempFolder folder;
+    int sipPort = 0;
+    std::shared_ptr<Core> core;
+};
+
+TEST_F(HalfSentRequestTest, connectionsPastTheLimitAreClosedAndNewOnesServed) {
+    auto halfSent = openHalfSent(2 * Limit);
+    // Long before the half-sent requests time out, only the limit's worth is still open.
+    EXPECT_TRUE(iterateUntil(
+        core, [&] { return closedCount(halfSent) >= Limit; }, 1s))
+        << closedCount(halfSent);
+    EXPECT_EQ(optionsOnNewConnection(1s), 200);
+}
+
+TEST_F(HalfSentRequestTest, incompleteRequestsAreDroppedQuickly) {
+    auto halfSent = openHalfSent(Limit / 2);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(iterateUntil(
+        core, [&] { return closedCount(halfSent) == Limit / 2; }, 5s))
+        << closedCount(halfSent);
+    // The configured time, give or take the stack's timer granularity.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 1s);
+    EXPECT_EQ(optionsOnNewConnection(1s), 200);
+}
+
+} // namespace
+} // namespace parlovox::test

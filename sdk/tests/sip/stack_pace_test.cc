@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <testpeers/ports.hh>
+
+#include "core/core_test_support.hh"
+#include "support/sip_socket.hh"
+
+namespace parlovox::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program iterates its core every 20 ms: requests that arrived in between must all be read at the next
+// iterate, or a socket buffer fills up and drops them under any flood.
+TEST(StackPace, requestsQueuedBetweenTwoIteratesAreAllAnsweredAtTheNext) {
+    TempFolder folder;
+    const int sipPort = testpeers::freePort();
+    auto core = makeCore(folder, "sip_udp_port=" + std::to_string(sipPort) + "\nsip_tls_port=-1\n");
+    ASSERT_TRUE(core);
+    ASSERT_EQ(core->start(), 0);
+    SipSocket peer;
+    ASSERT_TRUE(peer.valid());
+    constexpr int Queued = 60;
+    for (int i = 0; i < Queued; ++i) {
+        SipRequest options;
+        options.uri = "sip:alice@127.0.0.1:" + std::to_string(sipPort);
+        options.from = "sip:bob@127.0.0.1:" + std::to_string(peer.port());
+        options.to = "sip:alice@127.0.0.1";
+        options.callId = "queued-" + std::to_string(i);
+        ASSERT_TRUE(peer.send(options.text(peer.port()), sipPort));
+    }
+    core->iterate();
+    int answered = 0;
+    // The answers went out during that one iterate; they only need to cross loopback.
+    const auto deadline = std::chrono::steady_clock::now() + 1s;
+    while (answered < Queued && std::chrono::steady_clock::now() < deadline)
+        answered += static_cast<int>(peer.receive().size());
+    EXPECT_EQ(answered, Queued);
+    core->stop();
+}
+
+} // namespace
+} // namespace parlovox::test

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <parlovox/call.hh>
+
+#include <testpeers/ports.hh>
+
+#include "core/core_test_support.hh"
+#include "support/sip_flood.hh"
+
+namespace parlovox::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A started core on a known UDP port with alice's account, which does not register.
+class StrayRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sipPort = testpeers::freePort();
+        core =
+            makeCore(folder, "sip_udp_port=" + std::to_string(sipPort) +
+                                 "\nsip_tls_port=-1\n[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n");
+        ASSERT_TRUE(core);
+        ASSERT_EQ(core->start(), 0);
+        auto params = core->createAccountParams();
+        params->setIdentityAddress(Factory::get()->createAddress("sip:alice@127.0.0.1"));
+        params->enableRegister(false);
+        ASSERT_EQ(core->addAccount(core->createAccount(params)), 0);
+        ASSERT_TRUE(peer.valid());
+    }
+    void TearDown() override {
+        if (core && core->getGlobalState() == GlobalState::On)
+            core->stop();
+    }
+
+    SipRequest request(const std::string &method, const std::string &callId) const {
+        SipRequest made;
+        made.method = method;
+        made.uri = "sip:alice@127.0.0.1:" + std::to_string(sipPort);
+        made.from = "sip:mallory@127.0.0.1:" + std::to_string(peer.port());
+        made.to = "sip:alice@127.0.0.1";
+        made.callId = callId;
+        return made;
+    }
+
+    FloodAnswers flood(int count, const std::function<SipRequest(int)> &make) {
+        return floodCore(core, peer, sipPort, count, make, &requests);
+    }
+
+    TempFolder folder;
+    int sipPort = 0;
+    std::shared_ptr<Core> core;
+    SipSocket peer;
+    std::vector<std::string> requests;
+};
+
+TEST_F(StrayRequestTest, optionsAreAnsweredWithWhatWeAllowAndAccept) {
+    const auto answers = flood(1, [&](int) { return request("OPTIONS", "options-1"); });
+    ASSERT_EQ(answers.byStatus, (std::map<int, int>{{200, 1}}));
+    const std::string answer = answers.firstByStatus.at(200);
+    const std::string allow = headerOf(answer, "Allow");
+    for (const char *method : {"INVITE", "ACK", "BYE", "CANCEL", "OPTIONS", "MESSAGE", "INFO", "NOTIFY"})
+        EXPECT_NE(allow.find(method), std::string::npos) << method << " in " << allow;
+    EXPECT_FALSE(headerOf(answer, "Accept").empty()) << answer;
+}
+
+TEST_F(StrayRequestTest, referOutsideOurCallsIsRefusedAndNotifiesNobody) {
+    SipSocket target;
+    ASSERT_TRUE(target.valid());
+    const auto answers = flood(20, [&](int i) {
+        auto refer = request("REFER", "refer-" + std::to_string(i));
+        refer.extraHeaders = "Contact: <sip:victim@127.0.0.1:" + std::to_string(target.port()) +
+                             ">\r\nRefer-To: <sip:carol@127.0.0.1:" + std::to_string(target.port()) + ">\r\n";
+        return refer;
+    });
+    EXPECT_EQ(answers.byStatus, (std::map<int, int>{{405, 20}}));
+    // Long enough for a NOTIFY and its retransmissions to have gone out.
+    iterateFor(core, 1s);
+    for (auto &message : peer.receive())
+        requests.push_back(std::move(message));
+    for (auto &message : target.receive())
+        requests.push_back(std::move(message));
+    EXPECT_TRUE(requests.empty()) << requests.size() << " requests, the first:\n" << requests.front();
+    EXPECT_TRUE(core->getCalls().empty());
+}
+
+// A REFER inside a call a peer placed to us is a transfer: it stays allowed.
+TEST_F(StrayRequestTest, referInsideACallTakenHereIsAccepted) {
+    auto invite = request("INVITE", "taken-call");
+    invite.extraHeaders = "Contact: <sip:mallory@127.0.0.1:" + std::to_string(peer.port()) + ">\r\n";
+    ASSERT_TRUE(peer.send(invite.text(peer.port()), sipPort));
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return !core->getCalls().empty(); }, 5s));
+    const auto call = core->getCalls().front();
+    ASSERT_EQ(call->accept(), 0);
+    std::string answer;
+    ASSERT_TRUE(iterateUntil(core, [&] {
+        for (auto &message : peer.receive())
+            if (statusOf(message) == 200)
+                answer = std::move(message);
+        return !answer.empty();
+    }));
+    const std::string to = headerOf(answer, "To");
+    const std::string from = headerOf(answer, "From");
+    auto inDialog = [&](const std::string &method, int cseq, const std::string &extra) {
+        return method + " sip:alice@127.0.0.1:" + std::to_string(sipPort) +
+               " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(peer.port()) + ";branch=z9hG4bK-" + method +
+               "-taken;rport\r\nFrom: " + from + "\r\nTo: " + to +
+               "\r\nCall-ID: taken-call\r\nCSeq: " + std::to_string(cseq) + " " + method +
+               "\r\nMax-Forwards: 70\r\nContact: <sip:mallory@127.0.0.1:" + std::to_string(peer.port()) + ">\r\n" +
+               extra + "Content-Length: 0\r\n\r\n";
+    };
+    ASSERT_TRUE(peer.send(inDialog("ACK", 1, ""), sipPort));
+    ASSERT_TRUE(peer.send(inDialog("REFER", 2, "Refer-To: <sip:carol@127.0.0.1:9>\r\n"), sipPort));
+    int referAnswer = 0;
+    ASSERT_TRUE(iterateUntil(core, [&] {
+        for (const auto &message : peer.receive())
+            if (statusOf(message) >= 200 && headerOf(message, "CSeq") == "2 REFER")
+                referAnswer = statusOf(message);
+        return referAnswer != 0;
+    }));
+    EXPECT_EQ(referAnswer, 202);
+}
+
+struct StrayCase {
+    const char *method;
+    const char *headers;
+};
+
+void PrintTo(const StrayCase &c, std::ostream *out) {
+    *out << c.method;
+}
+
+class StrayFloodTest : public StrayRequestTest, public ::testing::WithParamInterface<StrayCase> {};
+
+// Each request nobody keeps used to hold a few KB for good: 20,000 of them made tens of MB.
+TEST_P(StrayFloodTest, leavesResidentMemoryFlat) {
+    const auto &c = GetParam();
+    auto make = [&](const std::string &prefix) {
+        return [&, prefix](int i) {
+            auto stray = request(c.method, prefix + std::to_string(i));
+            stray.extraHeaders = c.headers;
+            return stray;
+        };
+    };
+    // The allocator and the stack's tables reach their working size first.
+    ASSERT_GT(flood(5000, make("warm-")).count, 4900);
+    iterateFor(core, 2500ms);
+    const long before = residentBytes();
+    const auto answers = flood(20000, make("flood-"));
+    // Loopback may still drop a few datagrams under the load.
+    ASSERT_GT(answers.count, 19800);
+    // Past the time the finished transactions are kept for retransmissions.
+    iterateFor(core, 2500ms);
+    const long grown = residentBytes() - before;
+    RecordProperty("resident_growth_kib", static_cast<int>(grown >> 10));
+    EXPECT_LT(grown, 4L << 20) << "resident memory grew by " << (grown >> 10) << " KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, StrayFloodTest,
+                         ::testing::Values(StrayCase{"OPTIONS", ""},
+                                           StrayCase{"REFER", "Refer-To: <sip:carol@127.0.0.1:9>\r\n"},
+                                           StrayCase{"SUBSCRIBE", "Event: presence\r\nExpires: 60\r\n"},
+                                           StrayCase{"NOTIFY", "Event: presence\r\nSubscription-State: active\r\n"},
+                                           StrayCase{"INFO", ""}, StrayCase{"PUBLISH", "Event: presence\r\n"}),
+                         [](const auto &info) { return std::string(info.param.method); });
+
+} // namespace
+} // namespace parlovox::test
