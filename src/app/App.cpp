@@ -1119,6 +1119,18 @@ void App::setScreenRatio(float ratio) {
 
 void App::clean() {
     mCleaning = true;
+    // The core says goodbye first (un-REGISTER, hang-ups) while the interface is taken down; the grace period
+    // below ends once it has and what the SDK thread posted meanwhile has run.
+    if (auto model = CoreModel::getInstance(); model && mParlovoxThread && mParlovoxThread->isRunning()) {
+        QMetaObject::invokeMethod(
+            model.get(),
+            [model]() {
+                model->stopCore();
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), []() { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    }
     mDateTimer.stop();
     if (mLockEventFilter) {
         removeNativeEventFilter(mLockEventFilter);
@@ -1136,8 +1148,11 @@ void App::clean() {
         delete mEngine;
         mEngine = nullptr;
     }
-    // Grace period: let deferred deletions and work posted by the SDK thread run.
-    QTimer::singleShot(500, []() { QCoreApplication::exit(0); });
+    // Grace period: let deferred deletions and work posted by the SDK thread run, at most half a second.
+    QTimer grace;
+    grace.setSingleShot(true);
+    connect(&grace, &QTimer::timeout, this, []() { QCoreApplication::exit(0); });
+    grace.start(500);
     exec();
     if (mParlovoxThread) {
         mParlovoxThread->stopAndJoin();

@@ -135,16 +135,50 @@ private slots:
         }
     }
 
-    void iteratesEvery20Ms() {
+    // By default the core is iterated when it has work: idle, the timer is armed for the engine's own timers
+    // only, far less often than every 20 ms.
+    void iteratesWhenTheEngineHasWork() {
+        auto model = CoreModel::getInstance();
+        auto iterator = inSdkThread([model]() { return model->getIterator(); });
+        QVERIFY(iterator);
+        QCOMPARE(iterator->mode(), CoreIterator::Mode::OnWake);
+        auto timer = iterator->timer();
+        QCOMPARE(model->getIterateTimer(), timer);
+        QVERIFY(timer->isSingleShot());
+        mTicks = 0;
+        auto counter = connect(
+            timer, &QTimer::timeout, model.get(), [this]() { ++mTicks; }, Qt::DirectConnection);
+        QTest::qWait(1000);
+        disconnect(counter);
+        QVERIFY2(mTicks <= 10, qPrintable(QString::number(mTicks)));
+    }
+
+    // The setting brings back the fixed 20 ms timer.
+    void iteratesEvery20MsWhenConfigured() {
+        const auto setFixed = [](bool fixed) {
+            return inSdkThread([fixed]() {
+                CoreModel::getInstance()->getCore()->getConfig()->setBool("app", "iterate_with_fixed_timer", fixed);
+                return true;
+            });
+        };
+        setFixed(true);
+        App::getInstance()->initCore();
         auto model = CoreModel::getInstance();
         auto timer = inSdkThread([model]() { return model->getIterateTimer(); });
         QVERIFY(timer);
+        QCOMPARE(inSdkThread([model]() { return model->getIterator()->mode(); }), CoreIterator::Mode::Fixed);
         QCOMPARE(timer->interval(), CoreModel::IterateIntervalMs);
+        QVERIFY(!timer->isSingleShot());
         QVERIFY(inSdkThread([timer]() { return timer->isActive(); }));
+        mTicks = 0;
         auto counter = connect(
             timer, &QTimer::timeout, model.get(), [this]() { ++mTicks; }, Qt::DirectConnection);
         QTRY_VERIFY_WITH_TIMEOUT(mTicks >= 5, 5000);
         disconnect(counter);
+
+        setFixed(false);
+        App::getInstance()->initCore();
+        QCOMPARE(inSdkThread([model]() { return model->getIterator()->mode(); }), CoreIterator::Mode::OnWake);
     }
 
     void createReturnsTheSameModel() {

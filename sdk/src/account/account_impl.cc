@@ -295,6 +295,21 @@ void AccountImpl::tick(Clock::time_point now) {
         mTokenRefresh->poll();
 }
 
+std::optional<AccountImpl::Clock::time_point> AccountImpl::nextDue() const {
+    std::optional<Clock::time_point> due;
+    auto consider = [&due](std::optional<Clock::time_point> when) {
+        if (when && (!due || *when < *due))
+            due = when;
+    };
+    if (mPendingChallenge)
+        consider(mAuthenticationDeadline);
+    consider(mRetryAt);
+    consider(mRefreshAt);
+    if (mPresence)
+        consider(mPresence->nextDue());
+    return due;
+}
+
 void AccountImpl::onRegisterAnswer(int status, const std::string &phrase, bool fromNetwork, int grantedExpires) {
     if (status < 300) {
         mError = Reason::None;
@@ -437,6 +452,7 @@ void AccountImpl::refreshBearer(const sip::Challenge &challenge, const std::shar
     log(LogLevel::Message, Domain, "access token of " + username() + "@" + domain() + " expired: refreshing it");
     mTokenRefresh->start(settings, record, config->getBool("app", "oidc_use_id_token", false),
                          [this, record](const std::string &problem) { bearerRefreshed(record, problem); });
+    mHost->watchDescriptor(mTokenRefresh->descriptor());
 }
 
 void AccountImpl::bearerRefreshed(const std::shared_ptr<AuthInfo> &record, const std::string &problem) {

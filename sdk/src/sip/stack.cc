@@ -8,7 +8,9 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_tag.h>
 #include <sofia-sip/sresolv.h>
+#include <sofia-sip/su_glib.h>
 #include <sofia-sip/su_log.h>
 #include <sofia-sip/tport_tag.h>
 
@@ -168,11 +171,15 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     initLibrary();
     std::unique_ptr<Stack> stack(new Stack);
     stack->mHome = static_cast<su_home_t *>(su_home_new(sizeof(su_home_t)));
-    stack->mRoot = su_root_create(stack.get());
-    if (!stack->mRoot) {
+    stack->mRoot = su_glib_root_create(stack.get());
+    stack->mDescriptor = ::epoll_create1(EPOLL_CLOEXEC);
+    if (!stack->mRoot || stack->mDescriptor < 0) {
         error = "cannot create the SIP event loop";
         return nullptr;
     }
+    // A context of its own: only the stack's thread runs it, never a GLib loop of the program.
+    stack->mContext = g_main_context_new();
+    g_source_attach(su_glib_root_gsource(stack->mRoot), stack->mContext);
     // Everything, nua included, runs on the thread that steps the root.
     su_root_threading(stack->mRoot, 0);
 
@@ -237,6 +244,7 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     stack->mInbound = std::make_unique<InboundConnections>(std::vector<int>{stack->mSipPort, stack->mTlsPort},
                                                            settings.maxInboundConnections);
     log(LogLevel::Message, Domain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
+    stack->mirror();
     return stack;
 }
 
@@ -245,6 +253,10 @@ Stack::~Stack() {
     mTlsPeerCheck.reset();
     if (mRoot)
         su_root_destroy(mRoot);
+    if (mContext)
+        g_main_context_unref(mContext);
+    if (mDescriptor >= 0)
+        ::close(mDescriptor);
     if (mHome)
         su_home_unref(mHome);
     if (!mTlsFolder.empty()) {
@@ -254,15 +266,70 @@ Stack::~Stack() {
 }
 
 void Stack::step(std::chrono::milliseconds wait) {
-    if (!mRoot)
+    if (!mContext)
         return;
-    su_root_step(mRoot, static_cast<su_duration_t>(wait.count()));
+    if (wait.count() > 0) {
+        const int timeout = mirror();
+        pollfd ready{mDescriptor, POLLIN, 0};
+        ::poll(&ready, 1, timeout < 0 ? static_cast<int>(wait.count()) : std::min(timeout, int(wait.count())));
+    }
+    // An answer, the events it raises and the requests they send (an ACK, a challenge answered) go out in one
+    // step rather than one per call; bounded, so that a flood cannot hold the thread.
+    for (int pass = 0; pass < 16 && g_main_context_iteration(mContext, FALSE); ++pass) {
+    }
     // What queued up since the last step goes now, within a budget that keeps the caller's pace.
     const auto until = std::chrono::steady_clock::now() + DrainBudget;
     while (mBacklog && mBacklog->pending() && std::chrono::steady_clock::now() < until)
-        su_root_step(mRoot, 0);
+        g_main_context_iteration(mContext, FALSE);
     if (mInbound)
         mInbound->enforce(InboundConnections::Clock::now());
+    mirror();
+}
+
+std::chrono::milliseconds Stack::nextTimeout() {
+    return std::chrono::milliseconds(mContext ? mirror() : -1);
+}
+
+int Stack::mirror() {
+    if (!g_main_context_acquire(mContext))
+        return 0;
+    gint priority = 0;
+    g_main_context_prepare(mContext, &priority);
+    gint timeout = -1;
+    std::vector<GPollFD> fds(8);
+    int count = g_main_context_query(mContext, priority, &timeout, fds.data(), static_cast<gint>(fds.size()));
+    if (count > static_cast<int>(fds.size())) {
+        fds.resize(static_cast<std::size_t>(count));
+        count = g_main_context_query(mContext, priority, &timeout, fds.data(), count);
+    }
+    g_main_context_release(mContext);
+
+    std::map<int, unsigned> wanted;
+    for (int i = 0; i < count; ++i) {
+        const GPollFD &fd = fds[static_cast<std::size_t>(i)];
+        unsigned events = 0;
+        if (fd.events & (G_IO_IN | G_IO_PRI))
+            events |= EPOLLIN;
+        if (fd.events & G_IO_OUT)
+            events |= EPOLLOUT;
+        wanted[fd.fd] |= events;
+    }
+    for (const auto &[fd, events] : mMirrored)
+        if (!wanted.contains(fd))
+            ::epoll_ctl(mDescriptor, EPOLL_CTL_DEL, fd, nullptr);
+    for (const auto &[fd, events] : wanted) {
+        const auto known = mMirrored.find(fd);
+        if (known != mMirrored.end() && known->second == events)
+            continue;
+        epoll_event event{};
+        event.events = events;
+        event.data.fd = fd;
+        // A descriptor closed and opened again under the same number has left the set meanwhile.
+        if (::epoll_ctl(mDescriptor, EPOLL_CTL_MOD, fd, &event) != 0)
+            ::epoll_ctl(mDescriptor, EPOLL_CTL_ADD, fd, &event);
+    }
+    mMirrored = std::move(wanted);
+    return timeout;
 }
 
 void Stack::shutdown(std::chrono::milliseconds limit) {
@@ -272,7 +339,7 @@ void Stack::shutdown(std::chrono::milliseconds limit) {
     nua_shutdown(mNua);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!mShutDown && std::chrono::steady_clock::now() < deadline)
-        su_root_step(mRoot, 10);
+        step(std::chrono::milliseconds(10));
     nua_destroy(mNua);
     mNua = nullptr;
 }

@@ -107,7 +107,11 @@ bool CoreModel::isStarted() const {
 }
 
 QTimer *CoreModel::getIterateTimer() const {
-    return mIterateTimer;
+    return mIterator ? mIterator->timer() : nullptr;
+}
+
+CoreIterator *CoreModel::getIterator() const {
+    return mIterator;
 }
 
 int CoreModel::getConfiguringStatus() const {
@@ -195,11 +199,8 @@ void CoreModel::start() {
     if (mCore && mCore->getGlobalState() != parlovox::GlobalState::Off &&
         mCore->getGlobalState() != parlovox::GlobalState::Ready)
         mCore->stop();
-    if (mIterateTimer) {
-        mIterateTimer->stop();
-        delete mIterateTimer;
-        mIterateTimer = nullptr;
-    }
+    delete mIterator;
+    mIterator = nullptr;
     setFactoryPaths();
 
     mConfigFilePath = Paths::getConfigFilePath(mConfigPath, true);
@@ -220,10 +221,8 @@ void CoreModel::start() {
     if (core->getLogCollectionUploadServerUrl().empty())
         core->setLogCollectionUploadServerUrl(ServiceDefaults::LogUploadUrl);
 
-    mIterateTimer = new QTimer(this);
-    mIterateTimer->setInterval(IterateIntervalMs);
-    connect(mIterateTimer, &QTimer::timeout, this, [core]() { core->iterate(); });
-    mIterateTimer->start();
+    const bool fixedTimer = core->getConfig()->getBool("app", "iterate_with_fixed_timer", false);
+    mIterator = new CoreIterator(core, fixedTimer ? CoreIterator::Mode::Fixed : CoreIterator::Mode::OnWake, this);
     mStarted = true;
 }
 
@@ -367,14 +366,19 @@ void CoreModel::keepConfigCopy(int version) {
         ConfigBackup::keep(mConfigFilePath, version, mConfigBeforeStart);
 }
 
-void CoreModel::onThreadFinished() {
-    if (mIterateTimer)
-        mIterateTimer->stop();
+void CoreModel::stopCore() {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (mIterator)
+        mIterator->stop();
     // Passwords the engine turned into digests during the run leave the copies too.
     if (mCore)
         ConfigBackup::protectAll(mConfigFilePath, *mCore->getConfig());
     if (mCore && mCore->getGlobalState() == parlovox::GlobalState::On)
         mCore->stop();
+}
+
+void CoreModel::onThreadFinished() {
+    stopCore();
     // The model holds itself as the core's listener: let go of that so the last holder can free it.
     setListener(nullptr);
     std::lock_guard lock(gInstanceMutex);
