@@ -528,6 +528,7 @@ void App::setSelf(QSharedPointer<App> self) {
     });
 
     mSelf = self;
+    watchSettings();
 
     mCliModelConnection = SafeConnection<App, CliModel>::create(self, CliModel::getInstance());
     mCliModelConnection->makeConnectToModel(
@@ -602,8 +603,9 @@ void App::useFetchConfig(const QString &address) {
 void App::watchSettings() {
     const auto self = mSelf.toStrongRef();
     const auto settings = SettingsModel::getInstance();
-    if (!self || !settings)
+    if (!self || !settings || settings == mWatchedSettings.lock())
         return;
+    mWatchedSettings = settings;
     mSettingsModelConnection = SafeConnection<App, SettingsModel>::create(self, settings);
     mSettingsModelConnection->makeConnectToCore(&SettingsModel::exitOnCloseChanged, [this](bool exitOnClose) {
         mSettingsModelConnection->invokeToCore([this, exitOnClose]() { onExitOnCloseChanged(exitOnClose); });

@@ -387,10 +387,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(recorder.count(RegistrationState::Cleared) == 1, EventTimeoutMs);
         const auto result = stopped(registrar);
         const auto expiries = registerExpiries(result.messages);
-        // Registered (once more if the account got its display name first), then the saved expiry, then the removal.
+        // Registered, then the saved expiry (saving writes the registrar address again, which may take the first
+        // binding down before the new one), then the removal.
         const auto saved600 = expiries.indexOf(600);
         QVERIFY2(saved600 > 0 && expiries.size() >= 3, result.messages.c_str());
-        QCOMPARE(expiries.mid(0, saved600), QList<int>(saved600, 3600));
+        QCOMPARE(expiries.first(), 3600);
+        QVERIFY2(!expiries.mid(0, saved600).contains(600), result.messages.c_str());
         QCOMPARE(expiries.last(), 0);
     }
 

@@ -962,8 +962,7 @@ private slots:
         auto account = inSdk([registrar]() {
             auto core = CoreModel::getInstance()->getCore();
             auto params = core->createAccountParams();
-            // Named already, so the account list leaves the registration alone.
-            params->setIdentityAddress(parlovox::Factory::get()->createAddress("\"alice\" <sip:alice@quilbex7.test>"));
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:alice@quilbex7.test"));
             params->setServerAddress(parlovox::Factory::get()->createAddress(registrar));
             auto created = core->createAccount(params);
             core->addAccount(created);

@@ -35,6 +35,13 @@ bool sameAddress(const std::shared_ptr<const Address> &a, const std::shared_ptr<
     return a->asString() == b->asString();
 }
 
+// The registrar binds the address; a new display name leaves the binding as it is.
+bool sameUri(const std::shared_ptr<const Address> &a, const std::shared_ptr<const Address> &b) {
+    if (!a || !b)
+        return !a && !b;
+    return a->asStringUriOnly() == b->asStringUriOnly();
+}
+
 std::string routeText(const AccountParams &params) {
     std::string text;
     for (const auto &route : params.getRoutesAddresses())
@@ -44,7 +51,7 @@ std::string routeText(const AccountParams &params) {
 
 // Whether the change needs a new REGISTER.
 bool registrationChanged(const AccountParams &a, const AccountParams &b) {
-    return !sameAddress(a.getIdentityAddress(), b.getIdentityAddress()) ||
+    return !sameUri(a.getIdentityAddress(), b.getIdentityAddress()) ||
            !sameAddress(a.getServerAddress(), b.getServerAddress()) || routeText(a) != routeText(b) ||
            a.outboundProxyEnabled() != b.outboundProxyEnabled() || a.getExpires() != b.getExpires() ||
            a.registerEnabled() != b.registerEnabled() || a.getContactParameters() != b.getContactParameters();
@@ -81,7 +88,7 @@ int AccountImpl::setParams(std::shared_ptr<const AccountParams> params) {
     if (auto policy = copy->getNatPolicy(); policy && policy->getRef().empty())
         policy->setRef(newNatPolicyRef());
     const bool reRegister = registrationChanged(*mParams, *copy);
-    const bool targetChanged = !sameAddress(mParams->getIdentityAddress(), copy->getIdentityAddress()) ||
+    const bool targetChanged = !sameUri(mParams->getIdentityAddress(), copy->getIdentityAddress()) ||
                                !sameAddress(mParams->getServerAddress(), copy->getServerAddress()) ||
                                routeText(*mParams) != routeText(*copy);
     const bool wasEnabled = mParams->registerEnabled();

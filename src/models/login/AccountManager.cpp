@@ -64,6 +64,17 @@ private:
 
 AccountManager::AccountManager(QObject *parent) : QObject(parent) {
     Thread::mustBeInParlovoxThread(getClassName());
+    // Typed credentials the server refuses end the sign-in at once: the page says so, nobody is asked again.
+    connect(
+        CoreModel::getInstance().get(), &CoreModel::authenticationRequested, this,
+        [this](const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::AuthInfo> &info,
+               parlovox::AuthMethod method) {
+            if (mAccount && mAuthInfo && mPasswordGiven && method == parlovox::AuthMethod::HttpDigest && info && core &&
+                info->getUsername() == mAuthInfo->getUsername() &&
+                toQt(info->getDomain()).compare(toQt(mAuthInfo->getDomain()), Qt::CaseInsensitive) == 0)
+                core->abortAuthentication(info);
+        },
+        Qt::DirectConnection);
     mPollTimer.setSingleShot(true);
     connect(&mPollTimer, &QTimer::timeout, this, [this]() {
         if (auto model = servicesModel())
