@@ -132,6 +132,11 @@ public:
                                                    const QString &defaultAddress);
     // A new AccountGui of the local account of this address, undefined when it is none of them.
     Q_INVOKABLE static VariantObject *findLocalAccountByAddress(const QString &address);
+    // A message text as rich text (links, escaping, the searched part in bold), computed in the SDK thread.
+    // options: "noLink" true keeps addresses as plain text.
+    Q_INVOKABLE static VariantObject *encodeTextToQmlRichFormat(const QString &text,
+                                                                const QString &textPartToBold = QString(),
+                                                                const QVariantMap &options = QVariantMap());
     static QVariantMap createFriendAddressVariant(const QString &label, const QString &address);
     static QVariantMap createFriendDeviceVariant(const QString &name, const QString &address,
                                                  ParlovoxEnums::SecurityLevel level);

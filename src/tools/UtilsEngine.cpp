@@ -225,6 +225,17 @@ VariantObject *Utils::findLocalAccountByAddress(const QString &address) {
     return lookup;
 }
 
+VariantObject *Utils::encodeTextToQmlRichFormat(const QString &text, const QString &textPartToBold,
+                                                const QVariantMap &options) {
+    Thread::mustBeInMainThread(QStringLiteral("[Utils]: %1").arg(QString::fromLatin1(Q_FUNC_INFO)));
+    auto lookup =
+        makeLookup(QStringLiteral("encodeTextToQmlRichFormat"), QVariant(), [text, textPartToBold, options]() {
+            return QVariant(ToolModel::encodeTextToQmlRichFormat(text, textPartToBold, options, {}));
+        });
+    lookup->requestValue();
+    return lookup;
+}
+
 QString Utils::getUsername(const QString &address) {
     QString username = address;
     if (username.startsWith(QLatin1String("sip:")))

@@ -274,7 +274,9 @@ private slots:
 
         QtLogger::onQtLog(QtInfoMsg, QMessageLogContext(), "[Test] once after the restart");
         QTRY_VERIFY_WITH_TIMEOUT(readLogs().contains("[Test] once after the restart"), 5000);
-        QTest::qWait(200);
+        // A second copy would be written before a line logged after it.
+        QtLogger::onQtLog(QtInfoMsg, QMessageLogContext(), "[Test] marker after the restart");
+        QTRY_VERIFY_WITH_TIMEOUT(readLogs().contains("[Test] marker after the restart"), 5000);
         QCOMPARE(readLogs().count("[Test] once after the restart"), 1);
     }
 
