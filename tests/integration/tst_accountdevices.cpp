@@ -1,6 +1,8 @@
+#include "HttpJson.hpp"
 #include "InProcessApp.hpp"
 #include "Recorder.hpp"
 #include "SdkThread.hpp"
+#include "SpyWaits.hpp"
 #include "Thread.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountDeviceCore.hpp"
@@ -10,10 +12,7 @@
 #include "models/core/CoreModel.hpp"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,22 +46,6 @@ constexpr auto Seed = R"json({"accounts": [{"username": "carol", "password": "ca
 
 std::shared_ptr<parlovox::Core> engine() {
     return CoreModel::getInstance()->getCore();
-}
-
-// Waits by processing events: the application has no interface here and leaves its main loop, which ends every
-// nested event loop (and so QSignalSpy::wait) at once.
-bool waitForCount(const QSignalSpy &spy, qsizetype count) {
-    return QTest::qWaitFor([&]() { return spy.count() >= count; }, EventTimeoutMs);
-}
-
-QJsonDocument getJson(const QString &url) {
-    QNetworkAccessManager network;
-    auto reply = network.get(QNetworkRequest(QUrl(url)));
-    if (!QTest::qWaitFor([reply]() { return reply->isFinished(); }, EventTimeoutMs))
-        qWarning() << "no answer from" << url;
-    const auto document = QJsonDocument::fromJson(reply->readAll());
-    reply->deleteLater();
-    return document;
 }
 
 struct Row {
