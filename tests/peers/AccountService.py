@@ -155,7 +155,6 @@ def make_handler(state, base_url, validation_base):
             return None
 
         def do_GET(self):
-            delay_ms = 0
             with state.lock:
                 self.record()
                 if self.path == "/control/outbox":
