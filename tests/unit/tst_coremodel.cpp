@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "Recorder.hpp"
 #include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
@@ -9,8 +10,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,27 +31,6 @@
 namespace {
 constexpr int EventTimeoutMs = 15000;
 constexpr auto AlicePassword = "alice-Pw-7f3Q9x";
-
-// Values copied in the SDK thread as the signals go by.
-template <typename T> class Recorder {
-public:
-    void add(const T &value) {
-        QMutexLocker lock(&mMutex);
-        mValues.push_back(value);
-    }
-    std::vector<T> values() const {
-        QMutexLocker lock(&mMutex);
-        return mValues;
-    }
-    void clear() {
-        QMutexLocker lock(&mMutex);
-        mValues.clear();
-    }
-
-private:
-    mutable QMutex mMutex;
-    std::vector<T> mValues;
-};
 
 QString readLogs() {
     QString all;
