@@ -54,6 +54,16 @@ bool writeFile(const QString &path, const QByteArray &content) {
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString execLine(const QString &entry) {
+    static const QRegularExpression exec(QStringLiteral("^Exec=(.*)$"), QRegularExpression::MultilineOption);
+    return exec.match(QString::fromUtf8(readFile(entry))).captured(1);
+}
+
 QStringList invitedUsers(const std::string &messages) {
     QStringList users;
     static const QRegularExpression invite(QStringLiteral("^INVITE sip:([^@ ]+)@"),
@@ -328,6 +338,28 @@ private slots:
         QVERIFY2(!program.mOutput.contains("setFetchConfig"), program.tail().constData());
         QVERIFY2(!program.mOutput.contains("Restarting"), program.tail().constData());
         QCOMPARE(program.mProcess.state(), QProcess::Running);
+    }
+
+    // The autostart entry of the installed program is its desktop entry: launched at log-in, it starts the
+    // installed program with the same Exec line, which hands over to the running first instance.
+    void autostartStartsTheInstalledProgram() {
+        writeConfiguration(testpeers::freePort(), true);
+        const QString autostart = configHome() + "/autostart/quilbex7.desktop";
+        QFile::remove(autostart);
+        Program program;
+        program.start(installed("bin/quilbex7"), displayEnvironment());
+        QVERIFY2(program.waitFor("[Main] Running application"), program.tail().constData());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(autostart), WaitMs);
+        QCOMPARE(execLine(autostart), QStringLiteral("quilbex7 %u"));
+        QCOMPARE(execLine(autostart), execLine(entry()));
+        QVERIFY(QString::fromUtf8(readFile(autostart)).split('\n').contains("X-GNOME-Autostart-enabled=true"));
+        const Run valid = run("desktop-file-validate", {autostart}, environment());
+        QVERIFY2(valid.exitCode == 0, qPrintable(valid.output));
+
+        const auto before = program.mark();
+        const Run launched = run("gio", {"launch", autostart}, displayEnvironment());
+        QVERIFY2(launched.exitCode == 0, qPrintable(launched.output));
+        QVERIFY2(program.waitFor(receivedLine("show"), before), program.tail().constData());
     }
 };
 
