@@ -327,9 +327,10 @@ private slots:
         openLink("tel:+33123456", program);
         openLink(QStringLiteral("quilbex7-sip:carol@127.0.0.1:%1").arg(peer.localPort()), program);
 
-        // Each call ends when the callee refuses it.
-        QVERIFY2(QTest::qWaitFor([&]() { return program.mark() && program.mOutput.count("Busy Here") >= 3; }, WaitMs),
-                 program.tail().constData());
+        // Each call ends when the callee refuses it: released once per call.
+        QVERIFY2(
+            QTest::qWaitFor([&]() { return program.mark() && program.mOutput.count("Call released") >= 3; }, WaitMs),
+            program.tail().constData());
         peer.stop();
         const auto result = peer.wait();
         QCOMPARE(invitedUsers(result.messages), (QStringList{"bob", "+33123456", "carol"}));
