@@ -104,6 +104,8 @@ App::App(int &argc, char *argv[])
     setApplicationVersion(QStringLiteral(QUILBEX7_VERSION));
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     setWindowIcon(QIcon(QStringLiteral(":/data/image/logo.svg")));
+    // Lets the desktop match the windows to the installed entry and its icon.
+    setDesktopFileName(QStringLiteral("quilbex7"));
     loadFonts();
     mOidcCountdown.setInterval(1000);
     mOidcCountdown.setSingleShot(false);
