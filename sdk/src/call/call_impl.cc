@@ -26,6 +26,8 @@
 #include "media/srtp_session.hh"
 #include "sip/contact.hh"
 #include "sip/tls_peer_check.hh"
+#include "text/numbers.hh"
+#include "text/percent_coding.hh"
 
 namespace parlovox::call {
 
@@ -123,33 +125,7 @@ bool isDtmf(char c) {
 int sipfragStatus(const std::string &body) {
     if (body.rfind("SIP/2.0 ", 0) != 0 || body.size() < 11)
         return 0;
-    return std::atoi(body.substr(8, 3).c_str());
-}
-
-std::string percentEncode(const std::string &text) {
-    static const char *hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '@' || c == '!' || c == '*' ||
-            c == '+')
-            out += static_cast<char>(c);
-        else
-            out += {'%', hex[c >> 4], hex[c & 15]};
-    }
-    return out;
-}
-
-std::string percentDecode(const std::string &text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return text::parseNumber<int>(std::string_view(body).substr(8, 3)).value_or(0);
 }
 
 } // namespace
@@ -1003,7 +979,8 @@ int CallImpl::transferToAnother(std::shared_ptr<Call> dest) {
         return -1;
     // Replaces names the other dialog as its receiver sees it: its own tag is the to-tag.
     const std::string replaces = other->mCallId + ";to-tag=" + other->mRemoteTag + ";from-tag=" + other->mLocalTag;
-    const std::string referTo = "<" + other->mRemote->asStringUriOnly() + "?Replaces=" + percentEncode(replaces) + ">";
+    const std::string referTo =
+        "<" + other->mRemote->asStringUriOnly() + "?Replaces=" + text::percentEncode(replaces) + ">";
     mTransferState = State::OutgoingInit;
     mTransferred = other;
     nua_refer(mHandle, SIPTAG_REFER_TO_STR(referTo.c_str()), TAG_END());
@@ -1046,7 +1023,7 @@ void CallImpl::onRefer(const sip_t *sip) {
     url_t target = *sip->sip_refer_to->r_url;
     std::string replaces;
     if (target.url_headers) {
-        const std::string headers = percentDecode(target.url_headers);
+        const std::string headers = text::percentDecode(target.url_headers);
         const auto at = headers.find("Replaces=");
         if (at != std::string::npos)
             replaces = headers.substr(at + 9, headers.find('&', at) - (at + 9));

@@ -1,7 +1,5 @@
 #include "sip/registration.hh"
 
-#include <cstdlib>
-
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
@@ -11,6 +9,7 @@
 #include "logging/log.hh"
 #include "sip/contact.hh"
 #include "sip/digest.hh"
+#include "text/numbers.hh"
 
 namespace parlovox::sip {
 
@@ -290,7 +289,7 @@ void Registration::onNuaEvent(nua_event_t event, int status, const char *phrase,
             int granted = mTarget.expires;
             if (sip && sip->sip_contact) {
                 if (sip->sip_contact->m_expires)
-                    granted = std::atoi(sip->sip_contact->m_expires);
+                    granted = text::parseNumber<int>(sip->sip_contact->m_expires).value_or(granted);
                 else if (sip->sip_expires)
                     granted = static_cast<int>(sip->sip_expires->ex_delta);
                 char *text = sip_header_as_string(nullptr, reinterpret_cast<const sip_header_t *>(sip->sip_contact));
