@@ -11,7 +11,6 @@
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/audio_device.hh>
-#include <parlovox/auth_info.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/error_info.hh>
@@ -24,6 +23,7 @@
 #include "call/call_manager.hh"
 #include "logging/log.hh"
 #include "media/srtp_session.hh"
+#include "sip/challenge_answer.hh"
 #include "sip/contact.hh"
 #include "sip/tls_peer_check.hh"
 #include "text/numbers.hh"
@@ -48,16 +48,6 @@ std::string contentTypeOf(const sip_t *sip) {
 
 bool carriesSdp(const sip_t *sip) {
     return su_casematch(contentTypeOf(sip).c_str(), "application/sdp") && !bodyOf(sip).empty();
-}
-
-std::string quotedParam(const msg_param_t *params, const char *name) {
-    const char *value = msg_params_find(params, name);
-    if (!value)
-        return {};
-    std::string text = value;
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
-    return text;
 }
 
 // Loose routing keeps the request URI the callee's.
@@ -524,43 +514,22 @@ bool CallImpl::answerChallenge(const sip_t *sip, bool proxy) {
     const std::string username = mLocal ? mLocal->getUsername() : std::string();
     const std::string domain = mLocal ? mLocal->getDomain() : std::string();
     auto &store = mManager.host().authStore();
-    for (const msg_auth_t *auth = proxy ? sip->sip_proxy_authenticate : sip->sip_www_authenticate; auth;
-         auth = auth->au_next) {
-        if (!su_casematch(auth->au_scheme, "Digest"))
-            continue;
-        std::vector<std::string> parameters;
-        for (auto *item = auth->au_params; item && *item; ++item)
-            parameters.emplace_back(*item);
-        const auto challenge = sip::parseDigestChallenge(parameters);
-        if (!challenge)
-            continue;
-        auto record = store.forChallenge(username, challenge->realm, domain);
-        if (!record)
-            continue;
-        const std::string ha1 = store.ha1For(*record, challenge->realm, challenge->algorithm);
-        if (ha1.empty())
-            continue;
-        sip::DigestRequest request;
-        request.method = "INVITE";
-        request.uri = mRequestUri;
-        request.username = record->getUserid().empty() ? record->getUsername() : record->getUserid();
-        request.ha1 = ha1;
-        request.nonceCount = 1;
-        request.cnonce = sip::makeCnonce();
-        const std::string credentials = sip::digestCredentials(*challenge, request);
-        // nua would hold the challenged INVITE for its own authenticator: a fresh handle with the same Call-ID
-        // carries our answer instead.
-        // RFC 3261 8.1.3.5: the new request has a higher CSeq than the one challenged.
-        if (sip->sip_cseq)
-            mNextCseq = sip->sip_cseq->cs_seq + 1;
-        sip::Stack::destroyHandle(mHandle);
-        mHandle = stack->createHandle(this, mCallId);
-        log(LogLevel::Debug, Domain, "INVITE " + mCallId + " answered a challenge of realm " + challenge->realm);
-        sendInvite(credentials, proxy);
-        return true;
-    }
-    (void)quotedParam;
-    return false;
+    auto lookup = [&](const std::string &realm, const std::string &algorithm) {
+        return store.digestCredentials(username, domain, realm, algorithm);
+    };
+    const auto answer = sip::answerChallenge(sip, proxy, "INVITE", mRequestUri, lookup);
+    if (!answer)
+        return false;
+    // nua would hold the challenged INVITE for its own authenticator: a fresh handle with the same Call-ID
+    // carries our answer instead.
+    // RFC 3261 8.1.3.5: the new request has a higher CSeq than the one challenged.
+    if (sip->sip_cseq)
+        mNextCseq = sip->sip_cseq->cs_seq + 1;
+    sip::Stack::destroyHandle(mHandle);
+    mHandle = stack->createHandle(this, mCallId);
+    log(LogLevel::Debug, Domain, "INVITE " + mCallId + " answered a challenge of realm " + answer->realm);
+    sendInvite(answer->value, proxy);
+    return true;
 }
 
 void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t *sip) {

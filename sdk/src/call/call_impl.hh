@@ -188,7 +188,6 @@ private:
     int mAuthAttempts = 0;
     // CSeq of the INVITE that answers a challenge; 0: the stack's own.
     std::uint32_t mNextCseq = 0;
-    std::optional<sip::DigestChallenge> mChallenge;
 
     std::unique_ptr<media::AudioStream> mStream;
     // The next hop of an outgoing call, whose TLS certificate must name it.
