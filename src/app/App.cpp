@@ -248,6 +248,8 @@ void App::startEngine() {
     qDebug().noquote() << log().arg("Creating SettingsModel");
     const auto settings = SettingsModel::create();
     coreModel->applyDownloadFolder();
+    qDebug().noquote() << log().arg("Checking downloaded codecs updates");
+    Utils::checkDownloadedCodecsUpdates();
     qDebug().noquote() << log().arg("Setting Video Codec Priority Policy");
     if (const auto core = coreModel->getCore())
         core->setVideoCodecPriorityPolicy(1);
@@ -528,6 +530,7 @@ void App::setSelf(QSharedPointer<App> self) {
     });
 
     mSelf = self;
+    watchSettings();
 
     mCliModelConnection = SafeConnection<App, CliModel>::create(self, CliModel::getInstance());
     mCliModelConnection->makeConnectToModel(
@@ -602,8 +605,9 @@ void App::useFetchConfig(const QString &address) {
 void App::watchSettings() {
     const auto self = mSelf.toStrongRef();
     const auto settings = SettingsModel::getInstance();
-    if (!self || !settings)
+    if (!self || !settings || settings == mWatchedSettings.lock())
         return;
+    mWatchedSettings = settings;
     mSettingsModelConnection = SafeConnection<App, SettingsModel>::create(self, settings);
     mSettingsModelConnection->makeConnectToCore(&SettingsModel::exitOnCloseChanged, [this](bool exitOnClose) {
         mSettingsModelConnection->invokeToCore([this, exitOnClose]() { onExitOnCloseChanged(exitOnClose); });
@@ -1115,6 +1119,18 @@ void App::setScreenRatio(float ratio) {
 
 void App::clean() {
     mCleaning = true;
+    // The core says goodbye first (un-REGISTER, hang-ups) while the interface is taken down; the grace period
+    // below ends once it has and what the SDK thread posted meanwhile has run.
+    if (auto model = CoreModel::getInstance(); model && mParlovoxThread && mParlovoxThread->isRunning()) {
+        QMetaObject::invokeMethod(
+            model.get(),
+            [model]() {
+                model->stopCore();
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), []() { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    }
     mDateTimer.stop();
     if (mLockEventFilter) {
         removeNativeEventFilter(mLockEventFilter);
@@ -1132,8 +1148,11 @@ void App::clean() {
         delete mEngine;
         mEngine = nullptr;
     }
-    // Grace period: let deferred deletions and work posted by the SDK thread run.
-    QTimer::singleShot(500, []() { QCoreApplication::exit(0); });
+    // Grace period: let deferred deletions and work posted by the SDK thread run, at most half a second.
+    QTimer grace;
+    grace.setSingleShot(true);
+    connect(&grace, &QTimer::timeout, this, []() { QCoreApplication::exit(0); });
+    grace.start(500);
     exec();
     if (mParlovoxThread) {
         mParlovoxThread->stopAndJoin();

@@ -248,6 +248,7 @@ private:
 
     QWeakPointer<App> mSelf;
     QSharedPointer<SafeConnection<App, SettingsModel>> mSettingsModelConnection;
+    std::weak_ptr<SettingsModel> mWatchedSettings;
     // Mirrors of the settings, kept in this thread.
     bool mExitOnClose = true;
     bool mAutoStart = false;

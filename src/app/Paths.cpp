@@ -7,23 +7,74 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 constexpr auto ConfigFileName = "parlovoxrc";
 constexpr auto FactoryConfigFileName = "parlovoxrc-factory";
 constexpr auto PackageName = "quilbex7";
 
+QString dataRoot() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+QString configRoot() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+bool isWithin(const QString &path, const QString &root) {
+    const QString clean = QDir::cleanPath(path);
+    const QString top = QDir::cleanPath(root);
+    return !top.isEmpty() && (clean == top || clean.startsWith(top + QLatin1Char('/')));
+}
+
+// Our folders under the data and config homes hold accounts, histories and keys: each is made user-only as it
+// is created (no moment with wider rights), and one left wider by an older version is narrowed.
+bool makePrivateDirs(const QString &path) {
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    const bool exists = QFileInfo(clean).isDir();
+    QString current;
+    for (const QString &part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        current += QLatin1Char('/') + part;
+        const bool ours = isWithin(current, dataRoot()) || isWithin(current, configRoot());
+        // Folders above an existing one need not even be readable to us.
+        if (exists && !ours)
+            continue;
+        const QByteArray native = QFile::encodeName(current);
+        struct stat info {};
+        if (::stat(native.constData(), &info) != 0) {
+            if (::mkdir(native.constData(), ours ? 0700 : 0777) != 0 && errno != EEXIST)
+                return false;
+        } else if (ours && S_ISDIR(info.st_mode) && (info.st_mode & 077) != 0 && info.st_uid == ::geteuid()) {
+            ::chmod(native.constData(), 0700);
+        }
+    }
+    return QFileInfo(clean).isDir();
+}
+
 void ensureDirPath(const QString &path) {
-    if (!QDir(path).exists() && !QDir().mkpath(path))
+    if (!makePrivateDirs(path))
         qFatal("Unable to access at directory: `%s`", path.toUtf8().constData());
 }
 
+// The files made here (configuration, ZRTP secrets, call history) are private from their first byte; one an
+// older version left wider is narrowed.
 void ensureFilePath(const QString &path) {
     ensureDirPath(QFileInfo(path).path());
-    if (QFile::exists(path))
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        if (!QFile::exists(path))
+            qFatal("Unable to access at path: `%s`", path.toUtf8().constData());
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        qFatal("Unable to access at path: `%s`", path.toUtf8().constData());
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0 && info.st_uid == ::geteuid())
+        ::fchmod(fd, 0600);
+    ::close(fd);
 }
 
 QString readablePath(const QString &path) {
@@ -38,14 +89,6 @@ QString writableDirPath(const QString &path) {
 QString writableFilePath(const QString &path) {
     ensureFilePath(path);
     return QDir::toNativeSeparators(path);
-}
-
-QString dataRoot() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-}
-
-QString configRoot() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
 QDir locatePackageDir() {

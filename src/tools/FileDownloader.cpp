@@ -1,6 +1,7 @@
 #include "FileDownloader.hpp"
 
 #include "Paths.hpp"
+#include "SafeFile.hpp"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -21,10 +22,8 @@ FileDownloader::~FileDownloader() {
         mNetworkReply->abort();
         mNetworkReply->deleteLater();
     }
-    if (mDownloading) {
-        mDestinationFile.close();
-        mDestinationFile.remove();
-    }
+    if (mDownloading)
+        discardDestination();
 }
 
 void FileDownloader::download() {
@@ -47,12 +46,18 @@ void FileDownloader::download() {
         emit downloadFolderChanged(mDownloadFolder);
     }
 
-    mDestinationFile.setFileName(getDownloadFilePath(QDir::cleanPath(mDownloadFolder) + QDir::separator(), mUrl));
-    if (mDestinationFile.open(QIODevice::WriteOnly)) {
+    const QString folder = QDir::cleanPath(mDownloadFolder);
+    const QString path = getDownloadFilePath(folder + QDir::separator(), mUrl);
+    QString reason = QStringLiteral("outside the download folder");
+    if (SafeFile::isDirectlyIn(path, folder) && SafeFile::createExclusive(path, mDestinationFile, &reason)) {
         mTimeoutReadBytes = 0;
         mTimer.start();
     } else {
-        onOutputError();
+        qWarning().noquote() << log().arg(QStringLiteral("Could not create `%1` (%2).").arg(path, reason));
+        // What is there is not ours: nothing may remove it.
+        mDestinationFile.setFileName(QString());
+        if (mNetworkReply)
+            mNetworkReply->abort();
     }
 }
 
@@ -110,13 +115,28 @@ void FileDownloader::setTotalBytes(qint64 totalBytes) {
     emit totalBytesChanged(mTotalBytes);
 }
 
+namespace {
+// A dangling link takes a name as much as a file does.
+bool isTaken(const QString &path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// "base(n).suffix", with the base shortened so that the name stays within the length a name may have.
+QString numberedName(QString base, int n, const QString &suffix) {
+    const QString tail = QStringLiteral("(%1)%2").arg(n).arg(suffix);
+    while (!base.isEmpty() && (base + tail).toUtf8().size() > SafeFile::MaxNameBytes)
+        base.chop(1);
+    return base + tail;
+}
+} // namespace
+
 QString FileDownloader::getDownloadFilePath(const QString &prefix, const QUrl &url) {
-    QString name = QFileInfo(url.path(QUrl::FullyDecoded)).fileName();
-    if (name.isEmpty())
-        name = QStringLiteral("download");
-    const QString candidate = prefix + name;
-    if (!QFileInfo::exists(candidate))
-        return candidate;
+    const QString urlPath = url.path(QUrl::FullyDecoded);
+    const QString last = urlPath.mid(urlPath.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString name = last.isEmpty() ? QStringLiteral("download") : SafeFile::sanitizeName(last);
+    if (!isTaken(prefix + name))
+        return prefix + name;
 
     const QFileInfo info(name);
     QString base = info.completeBaseName();
@@ -124,8 +144,8 @@ QString FileDownloader::getDownloadFilePath(const QString &prefix, const QUrl &u
         base = QStringLiteral("download");
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     for (int n = 1;; ++n) {
-        const QString path = QStringLiteral("%1%2(%3)%4").arg(prefix, base).arg(n).arg(suffix);
-        if (!QFileInfo::exists(path))
+        const QString path = prefix + numberedName(base, n, suffix);
+        if (!isTaken(path))
             return path;
     }
 }
@@ -174,8 +194,7 @@ void FileDownloader::onFinished() {
     const int status = mNetworkReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308) {
         qWarning().noquote() << log().arg("Request was redirected.");
-        mDestinationFile.close();
-        mDestinationFile.remove();
+        discardDestination();
         cleanDownloadEnd();
         emit downloadFailed();
         return;
@@ -192,7 +211,7 @@ void FileDownloader::onFinished() {
         return;
     }
     qCritical().noquote() << log().arg(QStringLiteral("File cannot be downloaded : Bad checksum ") + digest);
-    mDestinationFile.remove();
+    discardDestination();
     emit downloadFailed();
 }
 
@@ -200,8 +219,7 @@ void FileDownloader::onError(QNetworkReply::NetworkError code) {
     if (code != QNetworkReply::OperationCanceledError)
         qWarning().noquote() << log().arg(
             QStringLiteral("Download of %1 failed: %2").arg(mUrl.toString(), mNetworkReply->errorString()));
-    mDestinationFile.close();
-    mDestinationFile.remove();
+    discardDestination();
     cleanDownloadEnd();
     emit downloadFailed();
 }
@@ -216,6 +234,13 @@ void FileDownloader::onOutputError() {
 void FileDownloader::onSslErrors(const QList<QSslError> &errors) {
     for (const QSslError &error : errors)
         qWarning().noquote() << log().arg(QStringLiteral("SSL error: %1").arg(error.errorString()));
+}
+
+// Only a file this download created is removed: after a failed creation the name is cleared.
+void FileDownloader::discardDestination() {
+    mDestinationFile.close();
+    if (!mDestinationFile.fileName().isEmpty())
+        mDestinationFile.remove();
 }
 
 void FileDownloader::cleanDownloadEnd() {

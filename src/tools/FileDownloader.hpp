@@ -75,6 +75,7 @@ private:
     void onSslErrors(const QList<QSslError> &errors);
     void onTimeout();
     void onOutputError();
+    void discardDestination();
     void cleanDownloadEnd();
 
     QUrl mUrl;

@@ -1,4 +1,5 @@
 #include "FileExtractor.hpp"
+#include "SafeFile.hpp"
 
 #include <QDebug>
 #include <QDir>
@@ -92,9 +93,14 @@ void FileExtractor::extract() {
         failWithCode(-1);
         return;
     }
-    const QString name = mExtractName.isEmpty() ? QFileInfo(mFile).completeBaseName() : mExtractName;
-    mExtractedFilePath = QDir::cleanPath(mExtractFolder) + QDir::separator() + name;
-    if (QFile::exists(mExtractedFilePath) && !QFile::remove(mExtractedFilePath)) {
+    const QString folder = QDir::cleanPath(mExtractFolder);
+    const QString name =
+        SafeFile::sanitizeName(mExtractName.isEmpty() ? QFileInfo(mFile).completeBaseName() : mExtractName);
+    mExtractedFilePath = folder + QDir::separator() + name;
+    // An older result, or a link planted in its place, goes; the new file is then created afresh.
+    const QFileInfo previous(mExtractedFilePath);
+    if (!SafeFile::isDirectlyIn(mExtractedFilePath, folder) ||
+        ((previous.exists() || previous.isSymLink()) && !QFile::remove(mExtractedFilePath))) {
         failWrite();
         return;
     }
@@ -114,7 +120,7 @@ bool FileExtractor::remove() {
 void FileExtractor::run() {
     // The archive is read where it lies: no copy of it is made that an older one could stand in for.
     QString reason;
-    const Result result = decompress(mFile, mExtractedFilePath, &reason);
+    const Result result = decompress(mFile, mExtractedFilePath, &reason, mMaxOutputBytes);
     switch (result) {
     case Success:
         setReadBytes(mTotalBytes);
@@ -132,15 +138,17 @@ void FileExtractor::run() {
     }
 }
 
-FileExtractor::Result FileExtractor::decompress(const QString &source, const QString &target, QString *reason) {
+FileExtractor::Result FileExtractor::decompress(const QString &source, const QString &target, QString *reason,
+                                                qint64 maxOutputBytes) {
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly)) {
         *reason = input.errorString();
         return EnvironmentProblem;
     }
-    QFile output(target);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *reason = QStringLiteral("%1: %2").arg(target, output.errorString());
+    QFile output;
+    QString createError;
+    if (!SafeFile::createExclusive(target, output, &createError)) {
+        *reason = QStringLiteral("%1: %2").arg(target, createError);
         return InternalError;
     }
     auto fail = [&](Result result, const QString &text) {
@@ -191,6 +199,10 @@ FileExtractor::Result FileExtractor::decompress(const QString &source, const QSt
         available = stream.avail_in;
         const qint64 produced = qint64(out.size()) - stream.avail_out;
         outputFull = stream.avail_out == 0;
+        if (output.pos() + produced > maxOutputBytes) {
+            BZ2_bzDecompressEnd(&stream);
+            return fail(CorruptInput, QStringLiteral("output larger than %1 bytes").arg(maxOutputBytes));
+        }
         if (produced > 0 && output.write(out.data(), produced) != produced) {
             BZ2_bzDecompressEnd(&stream);
             return fail(InternalError, QStringLiteral("%1: %2").arg(target, output.errorString()));

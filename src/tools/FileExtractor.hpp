@@ -7,7 +7,8 @@
 #include <QTimer>
 
 // Unpacks a bzip2-compressed file (the downloaded codec plug-in) into a folder under a given name, with
-// libbz2 in this process. Ends with extractFinished or extractFailed.
+// libbz2 in this process. The name keeps only its last component and the result is a new file directly in the
+// folder, its size capped. Ends with extractFinished or extractFailed.
 class FileExtractor : public QObject, public AbstractObject {
     Q_OBJECT
     Q_PROPERTY(QString file READ getFile WRITE setFile NOTIFY fileChanged)
@@ -41,8 +42,15 @@ public:
     qint64 getTotalBytes() const { return mTotalBytes; }
     void setTotalBytes(qint64 totalBytes);
 
-    // Decompresses source into target, replacing it; on failure target is removed and reason says why.
-    static Result decompress(const QString &source, const QString &target, QString *reason);
+    // A compressed file can expand a thousandfold and more: what is written beyond this fails the extraction.
+    static constexpr qint64 DefaultMaxOutputBytes = 64LL * 1024 * 1024;
+    qint64 getMaxOutputBytes() const { return mMaxOutputBytes; }
+    void setMaxOutputBytes(qint64 bytes) { mMaxOutputBytes = bytes; }
+
+    // Decompresses source into target, which must not exist (it is created, never followed if a link); on
+    // failure target is removed and reason says why. More than maxOutputBytes of output is a failure.
+    static Result decompress(const QString &source, const QString &target, QString *reason,
+                             qint64 maxOutputBytes = DefaultMaxOutputBytes);
 
 signals:
     void fileChanged(const QString &file);
@@ -68,5 +76,6 @@ private:
     bool mExtracting = false;
     qint64 mReadBytes = 0;
     qint64 mTotalBytes = 0;
+    qint64 mMaxOutputBytes = DefaultMaxOutputBytes;
     QPointer<QTimer> mTimer;
 };

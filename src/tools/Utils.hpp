@@ -109,6 +109,8 @@ public:
     // The codec libraries the user can download, one new core each (SDK thread): the H.264 plug-in whose address,
     // SHA-256 digest and installed name the build configures; none when the build names no address.
     static QList<QSharedPointer<DownloadablePayloadTypeCore>> getDownloadableVideoPayloadTypes();
+    // SDK thread, at start: fetches again, in the GUI thread, every installed codec that is out of date.
+    static void checkDownloadedCodecsUpdates();
     // "<date-time>_<first>_<second>", the texts stripped of the characters a file name or the format cannot hold.
     static QString makeTimestampedFileName(const QString &first, const QString &second);
     static QString makeTimestampedFileName(const QString &first, const QString &second, const QDateTime &when);
@@ -130,6 +132,11 @@ public:
                                                    const QString &defaultAddress);
     // A new AccountGui of the local account of this address, undefined when it is none of them.
     Q_INVOKABLE static VariantObject *findLocalAccountByAddress(const QString &address);
+    // A message text as rich text (links, escaping, the searched part in bold), computed in the SDK thread.
+    // options: "noLink" true keeps addresses as plain text.
+    Q_INVOKABLE static VariantObject *encodeTextToQmlRichFormat(const QString &text,
+                                                                const QString &textPartToBold = QString(),
+                                                                const QVariantMap &options = QVariantMap());
     static QVariantMap createFriendAddressVariant(const QString &label, const QString &address);
     static QVariantMap createFriendDeviceVariant(const QString &name, const QString &address,
                                                  ParlovoxEnums::SecurityLevel level);

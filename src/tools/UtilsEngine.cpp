@@ -225,6 +225,17 @@ VariantObject *Utils::findLocalAccountByAddress(const QString &address) {
     return lookup;
 }
 
+VariantObject *Utils::encodeTextToQmlRichFormat(const QString &text, const QString &textPartToBold,
+                                                const QVariantMap &options) {
+    Thread::mustBeInMainThread(QStringLiteral("[Utils]: %1").arg(QString::fromLatin1(Q_FUNC_INFO)));
+    auto lookup =
+        makeLookup(QStringLiteral("encodeTextToQmlRichFormat"), QVariant(), [text, textPartToBold, options]() {
+            return QVariant(ToolModel::encodeTextToQmlRichFormat(text, textPartToBold, options, {}));
+        });
+    lookup->requestValue();
+    return lookup;
+}
+
 QString Utils::getUsername(const QString &address) {
     QString username = address;
     if (username.startsWith(QLatin1String("sip:")))
@@ -299,4 +310,21 @@ QList<QSharedPointer<DownloadablePayloadTypeCore>> Utils::getDownloadableVideoPa
         PayloadTypeCore::Video, QStringLiteral("H264"), QStringLiteral("H.264 over FFmpeg's libavcodec"), url,
         QStringLiteral(QUILBEX7_H264_CODEC_INSTALL_NAME), QStringLiteral(QUILBEX7_H264_CODEC_SHA256));
     return entries;
+}
+
+void Utils::checkDownloadedCodecsUpdates() {
+    Thread::mustBeInParlovoxThread(QStringLiteral("[Utils]: checkDownloadedCodecsUpdates"));
+    for (const auto &codec : getDownloadableVideoPayloadTypes()) {
+        if (!codec->shouldDownloadUpdate())
+            continue;
+        QMetaObject::invokeMethod(App::getInstance(), [codec]() {
+            // The connections hold the codec until its attempt has ended, whichever way.
+            auto attempt = new QObject(App::getInstance());
+            const auto ended = [attempt, codec]() { attempt->deleteLater(); };
+            QObject::connect(codec.get(), &DownloadablePayloadTypeCore::loaded, attempt, ended);
+            QObject::connect(codec.get(), &DownloadablePayloadTypeCore::downloadError, attempt, ended);
+            QObject::connect(codec.get(), &DownloadablePayloadTypeCore::extractError, attempt, ended);
+            codec->downloadAndExtract(true);
+        });
+    }
 }

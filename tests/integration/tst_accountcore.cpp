@@ -8,6 +8,7 @@
 #include "cores/account/AccountProxy.hpp"
 #include "models/account/AccountModel.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/EventCountNotifier.hpp"
 
 #include <QAbstractItemModelTester>
@@ -387,10 +388,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(recorder.count(RegistrationState::Cleared) == 1, EventTimeoutMs);
         const auto result = stopped(registrar);
         const auto expiries = registerExpiries(result.messages);
-        // Registered (once more if the account got its display name first), then the saved expiry, then the removal.
+        // Registered, then the saved expiry (saving writes the registrar address again, which may take the first
+        // binding down before the new one), then the removal.
         const auto saved600 = expiries.indexOf(600);
         QVERIFY2(saved600 > 0 && expiries.size() >= 3, result.messages.c_str());
-        QCOMPARE(expiries.mid(0, saved600), QList<int>(saved600, 3600));
+        QCOMPARE(expiries.first(), 3600);
+        QVERIFY2(!expiries.mid(0, saved600).contains(600), result.messages.c_str());
         QCOMPARE(expiries.last(), 0);
     }
 
@@ -567,9 +570,9 @@ private slots:
 
         inSdkThread([first]() { engine()->removeAccount(first); });
         QTRY_COMPARE_WITH_TIMEOUT(list()->getCount(), 1, EventTimeoutMs);
-        auto reloaded = listedCore(QStringLiteral("sip:kent@quilbex7.test"));
-        QVERIFY(reloaded);
-        QVERIFY(reloaded != core);
+        // The list keeps the account's core; a core made afresh reads the settings where they moved.
+        QCOMPARE(listedCore(QStringLiteral("sip:kent@quilbex7.test")), core);
+        auto reloaded = inSdkThread([second]() { return AccountCore::create(second); });
         QCOMPARE(reloaded->getExplicitPresence(), Presence::Busy);
         QCOMPARE(reloaded->getPresenceNote(), QStringLiteral("in the lab"));
         QCOMPARE(inSdkThread([]() { return engine()->getConfig()->getString("proxy_0", "explicit_presence", ""); }),
@@ -643,7 +646,7 @@ private slots:
         removeEveryAccount();
     }
 
-    // A second account: one reset, two rows; the default follows the engine's; the proxy filters and sorts.
+    // A second account: one row more; the default follows the engine's; the proxy filters and sorts.
     void theListFollowsTheEngineAndTheProxySortsAndFilters() {
         AccountProxy proxy;
         auto first = addAccount("sip:zoe@quilbex7.test", "sip:127.0.0.1:9",
@@ -657,8 +660,8 @@ private slots:
                                  [](parlovox::AccountParams &params) { params.enableRegister(false); });
         QVERIFY(second);
         QTRY_COMPARE_WITH_TIMEOUT(list()->getCount(), 2, EventTimeoutMs);
-        QCOMPARE(resets.count(), 1);
-        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(inserted.count(), 1);
 
         inSdkThread([second]() { engine()->setDefaultAccount(second); });
         QTRY_VERIFY_WITH_TIMEOUT(list()->getDefaultAccountCore() &&
@@ -697,8 +700,55 @@ private slots:
         }
     }
 
-    // A reload replaces every core; the replaced ones and their models go, none left listening to its account.
-    void aReloadLeavesNoReplacedCoreAlive() {
+    // Rows follow the engine one by one: an added account inserts its row and a removed one removes its row, and a
+    // reload keeps every core it shows.
+    void rowsFollowTheAccountsWithoutAReset() {
+        // Each read of a row makes a new handle, so the tester's checks that a row reads the same before and after
+        // a change cannot hold; every other failure of the tester fails the test.
+        QTest::failOnWarning(QRegularExpression(
+            QStringLiteral("^FAIL! (?!variant\\.canConvert<QString>\\(\\)|Compared values are not the same:\\s+"
+                           "Actual \\(model->data\\(model->index\\(start)")));
+        QAbstractItemModelTester tester(list().get(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        QVERIFY(addAccount("sip:nora@quilbex7.test", "sip:127.0.0.1:9",
+                           [](parlovox::AccountParams &params) { params.enableRegister(false); }));
+        auto nora = listedCore(QStringLiteral("sip:nora@quilbex7.test"));
+        QVERIFY(nora);
+        QSignalSpy resets(list().get(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(list().get(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removedRows(list().get(), &QAbstractItemModel::rowsRemoved);
+
+        QVERIFY(addAccount("sip:olga@quilbex7.test", "sip:127.0.0.1:9",
+                           [](parlovox::AccountParams &params) { params.enableRegister(false); }));
+        auto olga = listedCore(QStringLiteral("sip:olga@quilbex7.test"));
+        QVERIFY(olga);
+        QCOMPARE(list()->getCount(), 2);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 1);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 1);
+        QCOMPARE(list()->findAccountByAddress(QStringLiteral("sip:nora@quilbex7.test")), nora);
+
+        // A reload with nothing changed moves no row and makes no core.
+        list()->setInitialized(false);
+        emit list()->lUpdate(true);
+        QTRY_VERIFY_WITH_TIMEOUT(list()->isInitialized(), EventTimeoutMs);
+        QCOMPARE(list()->findAccountByAddress(QStringLiteral("sip:nora@quilbex7.test")), nora);
+        QCOMPARE(list()->findAccountByAddress(QStringLiteral("sip:olga@quilbex7.test")), olga);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(removedRows.count(), 0);
+
+        auto noraAccount = nora->getModel()->getAccount();
+        inSdkThread([noraAccount]() { engine()->removeAccount(noraAccount); });
+        QTRY_COMPARE_WITH_TIMEOUT(list()->getCount(), 1, EventTimeoutMs);
+        QCOMPARE(removedRows.count(), 1);
+        QCOMPARE(removedRows.at(0).at(1).toInt(), 0);
+        QCOMPARE(removedRows.at(0).at(2).toInt(), 0);
+        QCOMPARE(list()->findAccountByAddress(QStringLiteral("sip:olga@quilbex7.test")), olga);
+        QCOMPARE(resets.count(), 0);
+    }
+
+    // The core of a removed account goes with its model, none left listening to its account; a reload before that
+    // keeps it.
+    void aRemovedAccountLeavesNoCoreAlive() {
         auto account = addAccount("sip:nora@quilbex7.test", "sip:127.0.0.1:9",
                                   [](parlovox::AccountParams &params) { params.enableRegister(false); });
         QVERIFY(account);
@@ -710,11 +760,64 @@ private slots:
             old = core.get();
             oldModel = core->getModel();
         }
-        emit list()->lUpdate();
+        list()->setInitialized(false);
+        emit list()->lUpdate(true);
+        QTRY_VERIFY_WITH_TIMEOUT(list()->isInitialized(), EventTimeoutMs);
+        QCOMPARE(list()->findAccountByAddress(QStringLiteral("sip:nora@quilbex7.test")).get(), old.data());
+
+        inSdkThread([account]() { engine()->removeAccount(account); });
         QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(oldModel.expired(), EventTimeoutMs);
-        auto fresh = list()->findAccountByAddress(QStringLiteral("sip:nora@quilbex7.test"));
-        QVERIFY(fresh);
+        QVERIFY(!list()->findAccountByAddress(QStringLiteral("sip:nora@quilbex7.test")));
+    }
+
+    // The default account's meeting server steers the meetings switch through the settings, so whatever shows the
+    // switch follows; another account's leaves it alone.
+    void savingTheMeetingServerSetsTheMeetingsSwitch_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("isDefault");
+        QTest::addColumn<QList<bool>>("switches");
+        QTest::newRow("default, none") << QString() << true << QList<bool>{true};
+        QTest::newRow("default, a server") << QStringLiteral("sip:meet@quilbex7.test") << true << QList<bool>{false};
+        QTest::newRow("another account") << QStringLiteral("sip:meet@quilbex7.test") << false << QList<bool>{};
+    }
+
+    void savingTheMeetingServerSetsTheMeetingsSwitch() {
+        QFETCH(QString, address);
+        QFETCH(bool, isDefault);
+        QFETCH(QList<bool>, switches);
+        auto settings = SettingsModel::getInstance();
+        QVERIFY(settings);
+        auto paul = addAccount("sip:paul@quilbex7.test", "sip:127.0.0.1:9",
+                               [](parlovox::AccountParams &params) { params.enableRegister(false); });
+        QVERIFY(paul);
+        QVERIFY(addAccount("sip:quinn@quilbex7.test", "sip:127.0.0.1:9",
+                           [](parlovox::AccountParams &params) { params.enableRegister(false); }));
+        inSdkThread([paul]() { engine()->setDefaultAccount(paul); });
+        auto core = listedCore(isDefault ? QStringLiteral("sip:paul@quilbex7.test")
+                                         : QStringLiteral("sip:quinn@quilbex7.test"));
+        QVERIFY(core);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getIsDefaultAccount(), isDefault, EventTimeoutMs);
+
+        QList<bool> seen;
+        QObject context;
+        connect(settings.get(), &SettingsModel::disableMeetingsFeatureChanged, &context,
+                [&seen](bool value) { seen.append(value); });
+        core->setAudioVideoConferenceFactoryAddress(address);
+        core->save();
+        QTRY_VERIFY_WITH_TIMEOUT(core->getIsSaved(), EventTimeoutMs);
+        // Each hop of the closing undo and of a switch it posts: SDK thread, GUI thread, and again.
+        for (int hop = 0; hop < 2; ++hop) {
+            inSdkThread([]() {});
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(core->getAudioVideoConferenceFactoryAddress(), address);
+        // The save's report and the undo's each write the switch, with the same value.
+        QCOMPARE(seen.isEmpty(), switches.isEmpty());
+        for (const bool value : std::as_const(seen))
+            QCOMPARE(value, switches.first());
+        if (isDefault)
+            QCOMPARE(inSdkThread([settings]() { return settings->getDisableMeetingsFeature(); }), switches.first());
     }
 
     void aRefusedRegistrationShowsTheErrorWithTheServerPhrase() {

@@ -1,6 +1,9 @@
+#include "HttpJson.hpp"
 #include "InProcessApp.hpp"
 #include "KeptMessages.hpp"
+#include "RecordingBrowser.hpp"
 #include "SdkThread.hpp"
+#include "SpyWaits.hpp"
 #include "Thread.hpp"
 #include "cores/register/RegisterPage.hpp"
 #include "models/core/CoreModel.hpp"
@@ -9,12 +12,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -39,49 +37,7 @@ constexpr auto Password = "correct-horse-battery";
 std::shared_ptr<parlovox::Config> config() {
     return CoreModel::getInstance()->getCore()->getConfig();
 }
-
-// Waits by processing events: the application has no interface here and leaves its main loop, which ends every
-// nested event loop (and so QSignalSpy::wait) at once.
-bool waitForCount(const QSignalSpy &spy, qsizetype count) {
-    return QTest::qWaitFor([&]() { return spy.count() >= count; }, EventTimeoutMs);
-}
-
-// A GET answered within the time-out, as JSON.
-QJsonDocument getJson(const QString &url) {
-    QNetworkAccessManager network;
-    auto reply = network.get(QNetworkRequest(QUrl(url)));
-    if (!QTest::qWaitFor([reply]() { return reply->isFinished(); }, EventTimeoutMs))
-        qWarning() << "no answer from" << url;
-    const auto document = QJsonDocument::fromJson(reply->readAll());
-    reply->deleteLater();
-    return document;
-}
 } // namespace
-
-// Stands in for the system browser: records what it is asked to open and, when told to, visits it as the user
-// would, which validates the account creation on the service.
-class Browser : public QObject {
-    Q_OBJECT
-
-public:
-    bool follow = true;
-    Texts opened;
-
-public slots:
-    void open(const QUrl &url) {
-        opened.add(url.toString());
-        if (!follow)
-            return;
-        // Called in the thread that asked to open the address: visit from this object's own.
-        QMetaObject::invokeMethod(this, [this, url]() {
-            auto reply = mNetwork.get(QNetworkRequest(url));
-            connect(reply, &QNetworkReply::finished, reply, &QNetworkReply::deleteLater);
-        });
-    }
-
-private:
-    QNetworkAccessManager mNetwork;
-};
 
 // Brings a manager's signals from the SDK thread to the test's thread.
 class Relay : public QObject {
@@ -95,7 +51,7 @@ signals:
 class AccountCreationTest : public QObject {
     Q_OBJECT
 
-    Browser mBrowser;
+    RecordingBrowser mBrowser;
     std::unique_ptr<testpeers::AccountService> mService;
 
     bool startService(testpeers::AccountService::Options options = {}) {

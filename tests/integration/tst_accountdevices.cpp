@@ -1,5 +1,8 @@
+#include "HttpJson.hpp"
 #include "InProcessApp.hpp"
+#include "Recorder.hpp"
 #include "SdkThread.hpp"
+#include "SpyWaits.hpp"
 #include "Thread.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountDeviceCore.hpp"
@@ -9,10 +12,7 @@
 #include "models/core/CoreModel.hpp"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +25,7 @@
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/logging.hh>
 
 #include <testpeers/account_service.hh>
 
@@ -37,26 +38,14 @@ constexpr auto Domain = "quilbex7.test";
 constexpr auto Seed = R"json({"accounts": [{"username": "carol", "password": "carol-password", "devices": [
     {"uuid": "d-1", "name": "Old phone", "user_agent": "App/1.0 (Android 9)", "last_update": 1700000000},
     {"uuid": "d-2", "name": "Laptop", "user_agent": "App/2.1 (Linux)", "last_update": 1710000000},
-    {"uuid": "d 3", "name": "", "user_agent": "", "last_update": 1720000000}]}]})json";
+    {"uuid": "d 3", "name": "", "user_agent": "", "last_update": 1720000000}]},
+  {"username": "dave", "password": "dave-password", "devices": [
+    {"uuid": "e-1", "name": "Desk phone", "user_agent": "App/3.0 (Windows)", "last_update": 1730000000}]},
+  {"username": "erin", "password": "erin-password", "devices_delay_ms": 1500, "devices": [
+    {"uuid": "f-1", "name": "Tablet", "user_agent": "App/3.1 (iPadOS)", "last_update": 1740000000}]}]})json";
 
 std::shared_ptr<parlovox::Core> engine() {
     return CoreModel::getInstance()->getCore();
-}
-
-// Waits by processing events: the application has no interface here and leaves its main loop, which ends every
-// nested event loop (and so QSignalSpy::wait) at once.
-bool waitForCount(const QSignalSpy &spy, qsizetype count) {
-    return QTest::qWaitFor([&]() { return spy.count() >= count; }, EventTimeoutMs);
-}
-
-QJsonDocument getJson(const QString &url) {
-    QNetworkAccessManager network;
-    auto reply = network.get(QNetworkRequest(QUrl(url)));
-    if (!QTest::qWaitFor([reply]() { return reply->isFinished(); }, EventTimeoutMs))
-        qWarning() << "no answer from" << url;
-    const auto document = QJsonDocument::fromJson(reply->readAll());
-    reply->deleteLater();
-    return document;
 }
 
 struct Row {
@@ -77,6 +66,35 @@ QList<Row> rowsOf(const AccountDeviceProxy &proxy) {
     }
     return rows;
 }
+
+// Counts the device-list answers the engine has read, on whichever thread read them.
+class DeviceListAnswers : public parlovox::LoggingServiceListener {
+public:
+    void onLogMessageWritten(const std::shared_ptr<parlovox::LoggingService> &, const std::string &, parlovox::LogLevel,
+                             const std::string &message) override {
+        if (message.find("device list: status") != std::string::npos)
+            mAnswers.add(message);
+    }
+    std::size_t count() const { return mAnswers.values().size(); }
+
+private:
+    Recorder<std::string> mAnswers;
+};
+
+// Listens to the engine's log for as long as it lives.
+class EngineLogListening {
+public:
+    explicit EngineLogListening(std::shared_ptr<parlovox::LoggingServiceListener> listener)
+        : mListener(std::move(listener)) {
+        parlovox::LoggingService::get()->addListener(mListener);
+    }
+    ~EngineLogListening() { parlovox::LoggingService::get()->removeListener(mListener); }
+    EngineLogListening(const EngineLogListening &) = delete;
+    EngineLogListening &operator=(const EngineLogListening &) = delete;
+
+private:
+    std::shared_ptr<parlovox::LoggingServiceListener> mListener;
+};
 
 QStringList namesOf(const AccountDeviceProxy &proxy) {
     QStringList names;
@@ -105,6 +123,18 @@ class AccountDevicesTest : public QObject {
                                                                                password.toStdString(), "", "", Domain));
             return AccountCore::create(account);
         });
+    }
+
+    // The device lists the service was asked for by a signed request.
+    int signedDeviceListRequests() const {
+        int count = 0;
+        for (const auto &entry : getJson(QString::fromStdString(mService->url("/control/requests"))).array()) {
+            const auto request = entry.toObject();
+            if (request["method"].toString() == "GET" && request["path"].toString() == "/api/accounts/me/devices" &&
+                !request["auth"].toString().isEmpty())
+                ++count;
+        }
+        return count;
     }
 
     // The deletions the service received signed (the unsigned first try only earns the digest challenge).
@@ -202,6 +232,57 @@ private slots:
         QCOMPARE(errors.takeFirst().at(0).toString(), QStringLiteral("Unknown device"));
         QCOMPARE(devicesSet.count(), 2);
         QCOMPARE(namesOf(proxy), (QStringList{"", "Old phone"}));
+    }
+
+    // Another account chosen while the devices of the first are on their way: the answer for the first is
+    // dropped, whether it is a list or a refusal, and however late it comes.
+    void showsOnlyTheChosenAccountsDevices_data() {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("switchOnceRead");
+        QTest::newRow("answer held up by a slow service") << "erin"
+                                                          << "erin-password" << false;
+        QTest::newRow("devices read, not yet shown") << "carol"
+                                                     << "carol-password" << true;
+        QTest::newRow("refusal read, not yet shown") << "carol"
+                                                     << "" << true;
+    }
+
+    void showsOnlyTheChosenAccountsDevices() {
+        QFETCH(QString, username);
+        QFETCH(QString, password);
+        QFETCH(bool, switchOnceRead);
+        AccountDeviceProxy proxy;
+        QSignalSpy devicesSet(&proxy, &AccountDeviceProxy::devicesSet);
+        QSignalSpy errors(&proxy, &AccountDeviceProxy::requestError);
+        AccountGui chosen(accountCore("dave", "dave-password"));
+        AccountGui first(accountCore(username, password));
+        proxy.setAccount(&chosen);
+        QVERIFY(waitForCount(devicesSet, 1));
+
+        auto answers = std::make_shared<DeviceListAnswers>();
+        EngineLogListening listening(answers);
+        proxy.setAccount(&first);
+        if (switchOnceRead) {
+            // The SDK thread runs until the engine has read the answer, while this thread takes no event: what the
+            // list does with that answer still waits in this thread's queue when the account changes.
+            QVERIFY(inSdkThread([answers]() {
+                return QTest::qWaitFor([answers]() { return answers->count() >= 1; }, EventTimeoutMs);
+            }));
+        } else {
+            QVERIFY(QTest::qWaitFor([this]() { return signedDeviceListRequests() >= 2; }, EventTimeoutMs));
+            QCOMPARE(answers->count(), 0u);
+        }
+        proxy.setAccount(&chosen);
+        QVERIFY(waitForCount(devicesSet, 2));
+        // Both answers read and whatever they started run to the end.
+        QVERIFY(QTest::qWaitFor([answers]() { return answers->count() >= 2; }, EventTimeoutMs));
+        inSdkThread([]() {});
+        QCoreApplication::sendPostedEvents();
+
+        QCOMPARE(namesOf(proxy), QStringList{"Desk phone"});
+        QCOMPARE(devicesSet.count(), 2);
+        QCOMPARE(errors.count(), 0);
     }
 
     // A fetch the service refuses shows the fixed text, never the service's, and no devices.

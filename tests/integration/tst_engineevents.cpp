@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "Recorder.hpp"
 #include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "cores/account/AccountCore.hpp"
@@ -10,8 +11,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,27 +39,6 @@ namespace {
 constexpr int EventTimeoutMs = 15000;
 constexpr auto AlicePassword = "alice-Events-4k2";
 constexpr auto BobPassword = "bob-Events-9q1";
-
-// Values copied in the SDK thread as the signals go by.
-template <typename T> class Recorder {
-public:
-    void add(const T &value) {
-        QMutexLocker lock(&mMutex);
-        mValues.push_back(value);
-    }
-    std::vector<T> values() const {
-        QMutexLocker lock(&mMutex);
-        return mValues;
-    }
-    void clear() {
-        QMutexLocker lock(&mMutex);
-        mValues.clear();
-    }
-
-private:
-    mutable QMutex mMutex;
-    std::vector<T> mValues;
-};
 
 struct Event {
     std::shared_ptr<parlovox::Core> core;

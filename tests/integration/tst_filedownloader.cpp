@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -221,6 +222,57 @@ private slots:
         downloader.setDownloadFolder(folder);
         for (const QString &name : names)
             QCOMPARE(run(downloader), folder + "/" + name);
+    }
+
+    // Whatever the URL's path says, the file is one new entry directly in the folder.
+    void hostileNamesBecomeOneSafeName_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("control characters") << QByteArray("/bad%0Aname%07%1B.txt") << "badname.txt";
+        QTest::newRow("encoded slashes") << QByteArray("/a%2F..%2F..%2Fslash.txt") << "slash.txt";
+        QTest::newRow("backslashes") << QByteArray("/..%5C..%5Cback.txt") << "back.txt";
+        QTest::newRow("too long") << "/" + QByteArray(300, 'n') + ".bin" << QString(255, QLatin1Char('n'));
+    }
+    void hostileNamesBecomeOneSafeName() {
+        QFETCH(QByteArray, path);
+        QFETCH(QString, name);
+        const QString folder = freshFolder("hostile/inside");
+        mHttp->routes[path] = TestServer::route("hostile");
+        FileDownloader downloader;
+        downloader.setUrl(QUrl::fromEncoded(mHttp->url(QString()).toEncoded() + path));
+        downloader.setDownloadFolder(folder);
+        QCOMPARE(run(downloader), folder + "/" + name);
+        QCOMPARE(files(folder), QStringList({name}));
+        QCOMPARE(files(mDir.filePath("hostile")), QStringList());
+    }
+
+    void plantedLinksAreNeverWrittenThrough_data() {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("dangling link") << true;
+        QTest::newRow("link to a file") << false;
+    }
+    void plantedLinksAreNeverWrittenThrough() {
+        QFETCH(bool, dangling);
+        const QString folder = freshFolder("linked");
+        const QString outside = mDir.filePath("linked-victim");
+        QFile::remove(outside);
+        if (!dangling) {
+            QFile victim(outside);
+            QVERIFY(victim.open(QIODevice::WriteOnly));
+            victim.write("untouched");
+        }
+        QVERIFY(QFile::link(outside, folder + "/readme"));
+        FileDownloader downloader;
+        downloader.setUrl(mHttp->url("/readme"));
+        downloader.setDownloadFolder(folder);
+        QCOMPARE(run(downloader), folder + "/readme(1)");
+        QCOMPARE(QFile::exists(outside), !dangling);
+        if (!dangling) {
+            QFile victim(outside);
+            QVERIFY(victim.open(QIODevice::ReadOnly));
+            QCOMPARE(victim.readAll(), QByteArray("untouched"));
+        }
+        QVERIFY(QFileInfo(folder + "/readme").isSymLink());
     }
 
     void wrongDigestDeletesTheFile() {

@@ -212,8 +212,11 @@ private slots:
         QPointer<QQuickWindow> gone = other.get();
         inSdkThread([gone]() { Utils::showInformationPopup("Error", "late", false, gone.data()); });
         other.reset();
-        QTest::qWait(50);
-        QVERIFY(popups().isEmpty());
+        // Queued after the late one from the same thread: once it shows, the late one has been handled.
+        QPointer<QQuickWindow> host = mHost.get();
+        inSdkThread([host]() { Utils::showInformationPopup("Marker", "after the late one", true, host.data()); });
+        QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, EventTimeoutMs);
+        QCOMPARE(popups().first()->property("title").toString(), QStringLiteral("Marker"));
     }
 
     void aWindowBehindAnotherComesToTheFrontActiveAndAsItWas_data() {

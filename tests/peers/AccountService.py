@@ -19,9 +19,11 @@ POST /oauth/token (form): grant_type=refresh_token with refresh_token and client
 
 For the tests: GET /control/outbox (codes sent), GET /control/requests (what came in, without secrets).
 --validation-base URL: where validation pages claim to be (default: this service), for refused addresses.
---seed FILE: {"accounts": [{"username", "password", "devices": [...]}],
+--seed FILE: {"accounts": [{"username", "password", "devices": [...], "devices_delay_ms"}],
               "access_tokens": {token: username},
               "refresh_tokens": {token: {"client_id", "username", "access_token", "expires_in", "refresh_token"}}}
+  devices_delay_ms: how long the service thinks before it sends that account's device list (a slow service);
+  the other requests are served meanwhile.
 """
 import argparse
 import hashlib
@@ -33,6 +35,7 @@ import secrets
 import ssl
 import sys
 import threading
+import time
 import urllib.parse
 
 ALGORITHMS = {"MD5": hashlib.md5, "SHA-256": hashlib.sha256}
@@ -55,12 +58,14 @@ class State:
         self.outbox = []
         self.requests = []
         for account in seed.get("accounts", []):
-            self.add_account(account["username"], account["password"], account.get("devices", []))
+            self.add_account(account["username"], account["password"], account.get("devices", []),
+                             account.get("devices_delay_ms", 0))
 
-    def add_account(self, username, password, devices):
+    def add_account(self, username, password, devices, devices_delay_ms=0):
         self.accounts[username] = {
             "ha1": {name: digest(name, f"{username}:{self.domain}:{password}") for name in ALGORITHMS},
             "devices": list(devices),
+            "devices_delay_ms": devices_delay_ms,
             "phone": None,
             "email": None,
             "pending": {},
@@ -164,10 +169,15 @@ def make_handler(state, base_url, validation_base):
                     return self.answer(200, b"<html><body>Validated</body></html>")
                 if self.path == "/api/accounts/me/devices":
                     username = self.authenticated()
-                    if username:
-                        self.answer(200, state.accounts[username]["devices"])
-                    return
-                self.answer(404, {"message": "Not found"})
+                    if not username:
+                        return
+                    devices = list(state.accounts[username]["devices"])
+                    delay_ms = state.accounts[username]["devices_delay_ms"]
+                else:
+                    return self.answer(404, {"message": "Not found"})
+            # Outside the lock, so that a slow answer holds up no other request.
+            time.sleep(delay_ms / 1000)
+            self.answer(200, devices)
 
         def do_DELETE(self):
             with state.lock:
@@ -305,7 +315,7 @@ def main():
         with open(args.seed) as file:
             seed = json.load(file)
 
-    server = http.server.HTTPServer(("127.0.0.1", 0), None)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), None)
     scheme = "http"
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

@@ -11,7 +11,9 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
 #include <parlovox/config.hh>
+#include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
 namespace {
@@ -155,6 +157,71 @@ private slots:
             QCOMPARE(kept.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                      QFileDevice::Permissions());
         }
+    }
+
+    // The copy kept before migrating holds what the live file held; once the engine has replaced a clear
+    // password by its digests, the copies follow at the next start, and copies of older versions are cleaned too.
+    void configurationCopiesFollowTheLiveFilesSecrets() {
+        runInSdkThread([]() { CoreModel::getInstance()->getCore()->stop(); });
+        const QString path = configFile();
+        QDir(QFileInfo(path).path()).removeRecursively();
+        QDir().mkpath(QFileInfo(path).path());
+        const QByteArray live = "[ui]\nrc_version=0\n\n"
+                                "[proxy_0]\nreg_identity=sip:alice@example.org\nreg_proxy=sip:127.0.0.1:9\n"
+                                "reg_sendregister=0\n\n"
+                                "[auth_info_0]\nusername=alice\npasswd=alice-secret\nrealm=example.org\n"
+                                "domain=example.org\n\n"
+                                "[auth_info_1]\nusername=bob\npasswd=bob-secret\ndomain=other.example\n";
+        const QByteArray older = "[ui]\nrc_version=3\n\n"
+                                 "[auth_info_0]\nusername=carol\npasswd=carol-secret\ndomain=gone.example\n";
+        for (const auto &[name, content] : {std::pair{path, live}, std::pair{path + ".v3.bak", older}}) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+
+        App::getInstance()->initCore();
+        const QString copy = path + ".v0.bak";
+        const auto readCopy = [](const QString &file, const char *section, const char *key) {
+            return parlovox::Factory::get()->createConfig(file.toStdString())->getString(section, key, "");
+        };
+        const auto isPrivate = [](const QString &file) {
+            return (QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                                                     QFile::WriteOther)) == QFile::Permissions();
+        };
+        // While the live file still keeps both passwords, the new copy may too; the account that is gone loses it.
+        QCOMPARE(readCopy(copy, "auth_info_0", "passwd"), std::string("alice-secret"));
+        QCOMPARE(readCopy(copy, "auth_info_1", "passwd"), std::string("bob-secret"));
+        QCOMPARE(readCopy(path + ".v3.bak", "auth_info_0", "passwd"), std::string());
+        QCOMPARE(readCopy(path + ".v3.bak", "auth_info_0", "username"), std::string("carol"));
+        QVERIFY(isPrivate(copy));
+        QVERIFY(isPrivate(path + ".v3.bak"));
+
+        // The realm being known, the engine keeps only the digests of alice's password.
+        std::string liveHa1;
+        runInSdkThread([&]() {
+            auto core = CoreModel::getInstance()->getCore();
+            for (const auto &info : core->getAuthInfoList())
+                if (info->getUsername() == "alice")
+                    core->addAuthInfo(info->clone());
+            liveHa1 = core->getConfig()->getString("auth_info_0", "ha1", "");
+            QVERIFY(core->getConfig()->getString("auth_info_0", "passwd", "").empty());
+            core->stop();
+        });
+        QVERIFY(!liveHa1.empty());
+
+        App::getInstance()->initCore();
+        QFile kept(copy);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray text = kept.readAll();
+        QVERIFY2(!text.contains("alice-secret"), text.constData());
+        QCOMPARE(readCopy(copy, "auth_info_0", "ha1"), liveHa1);
+        QCOMPARE(readCopy(copy, "auth_info_0", "realm"), std::string("example.org"));
+        QCOMPARE(readCopy(copy, "auth_info_1", "passwd"), std::string("bob-secret"));
+        QCOMPARE(readCopy(copy, "proxy_0", "reg_identity"), std::string("sip:alice@example.org"));
+        QVERIFY(isPrivate(copy));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "Recorder.hpp"
 #include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
@@ -9,8 +10,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,27 +31,6 @@
 namespace {
 constexpr int EventTimeoutMs = 15000;
 constexpr auto AlicePassword = "alice-Pw-7f3Q9x";
-
-// Values copied in the SDK thread as the signals go by.
-template <typename T> class Recorder {
-public:
-    void add(const T &value) {
-        QMutexLocker lock(&mMutex);
-        mValues.push_back(value);
-    }
-    std::vector<T> values() const {
-        QMutexLocker lock(&mMutex);
-        return mValues;
-    }
-    void clear() {
-        QMutexLocker lock(&mMutex);
-        mValues.clear();
-    }
-
-private:
-    mutable QMutex mMutex;
-    std::vector<T> mValues;
-};
 
 QString readLogs() {
     QString all;
@@ -111,16 +89,74 @@ private slots:
         QVERIFY(QDir(QFileInfo(configFile).path()).entryList({"*.bak"}).isEmpty());
     }
 
-    void iteratesEvery20Ms() {
+    // What the started program keeps about the user is the user's alone.
+    void privateFilesAreUserOnlyAfterStart() {
+        auto engine = core();
+        QVERIFY(engine);
+        QtLogger::onQtLog(QtInfoMsg, QMessageLogContext(), "[Test] a line so that a log file exists");
+        const QString logs = QString::fromStdString(parlovox::Core::getLogCollectionPath());
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(logs).entryList({"*.log"}, QDir::Files).isEmpty(), 5000);
+        const auto [zrtp, certificates] = inSdkThread([engine]() {
+            return std::pair{QString::fromStdString(engine->getZrtpSecretsFile()),
+                             QString::fromStdString(engine->getUserCertificatesPath())};
+        });
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther;
+        QStringList paths = {data, config, logs, certificates, zrtp, config + "/parlovoxrc", data + "/parlovox.db"};
+        for (const QString &log : QDir(logs).entryList({"*.log"}, QDir::Files))
+            paths << QDir(logs).filePath(log);
+        for (const QString &path : paths) {
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+            QVERIFY2((QFileInfo(path).permissions() & others) == QFile::Permissions(), qPrintable(path));
+        }
+    }
+
+    // By default the core is iterated when it has work: idle, the timer is armed for the engine's own timers
+    // only, far less often than every 20 ms.
+    void iteratesWhenTheEngineHasWork() {
+        auto model = CoreModel::getInstance();
+        auto iterator = inSdkThread([model]() { return model->getIterator(); });
+        QVERIFY(iterator);
+        QCOMPARE(iterator->mode(), CoreIterator::Mode::OnWake);
+        auto timer = iterator->timer();
+        QCOMPARE(model->getIterateTimer(), timer);
+        QVERIFY(timer->isSingleShot());
+        mTicks = 0;
+        auto counter = connect(
+            timer, &QTimer::timeout, model.get(), [this]() { ++mTicks; }, Qt::DirectConnection);
+        QTest::qWait(1000);
+        disconnect(counter);
+        QVERIFY2(mTicks <= 10, qPrintable(QString::number(mTicks)));
+    }
+
+    // The setting brings back the fixed 20 ms timer.
+    void iteratesEvery20MsWhenConfigured() {
+        const auto setFixed = [](bool fixed) {
+            return inSdkThread([fixed]() {
+                CoreModel::getInstance()->getCore()->getConfig()->setBool("app", "iterate_with_fixed_timer", fixed);
+                return true;
+            });
+        };
+        setFixed(true);
+        App::getInstance()->initCore();
         auto model = CoreModel::getInstance();
         auto timer = inSdkThread([model]() { return model->getIterateTimer(); });
         QVERIFY(timer);
+        QCOMPARE(inSdkThread([model]() { return model->getIterator()->mode(); }), CoreIterator::Mode::Fixed);
         QCOMPARE(timer->interval(), CoreModel::IterateIntervalMs);
+        QVERIFY(!timer->isSingleShot());
         QVERIFY(inSdkThread([timer]() { return timer->isActive(); }));
+        mTicks = 0;
         auto counter = connect(
             timer, &QTimer::timeout, model.get(), [this]() { ++mTicks; }, Qt::DirectConnection);
         QTRY_VERIFY_WITH_TIMEOUT(mTicks >= 5, 5000);
         disconnect(counter);
+
+        setFixed(false);
+        App::getInstance()->initCore();
+        QCOMPARE(inSdkThread([model]() { return model->getIterator()->mode(); }), CoreIterator::Mode::OnWake);
     }
 
     void createReturnsTheSameModel() {
@@ -216,7 +252,9 @@ private slots:
 
         QtLogger::onQtLog(QtInfoMsg, QMessageLogContext(), "[Test] once after the restart");
         QTRY_VERIFY_WITH_TIMEOUT(readLogs().contains("[Test] once after the restart"), 5000);
-        QTest::qWait(200);
+        // A second copy would be written before a line logged after it.
+        QtLogger::onQtLog(QtInfoMsg, QMessageLogContext(), "[Test] marker after the restart");
+        QTRY_VERIFY_WITH_TIMEOUT(readLogs().contains("[Test] marker after the restart"), 5000);
         QCOMPARE(readLogs().count("[Test] once after the restart"), 1);
     }
 

@@ -311,6 +311,9 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray report = file.readAll();
         QCOMPARE(file.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFileInfo(mCrashFolder).permissions() & others, QFile::Permissions());
 
         QMap<QByteArray, QByteArray> fields;
         for (const auto &[key, value] : CrashUploader::readFields(report))

@@ -1,12 +1,16 @@
 #include "tools/FileExtractor.hpp"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <bzlib.h>
+
+#include <array>
 
 namespace {
 QByteArray compress(const QByteArray &data) {
@@ -25,6 +29,35 @@ QByteArray content(qsizetype size) {
     for (qsizetype i = 0; i < size; ++i)
         data[i] = char(i % 97 == 0 ? QRandomGenerator::global()->bounded(256) : 'a' + i % 26);
     return data;
+}
+
+// size zero bytes as one bzip2 stream, compressed piece by piece so the test never holds them: a few hundred
+// bytes that expand to size.
+QByteArray bomb(qint64 size) {
+    bz_stream stream{};
+    if (BZ2_bzCompressInit(&stream, 9, 0, 0) != BZ_OK)
+        return {};
+    const QByteArray zeros(1 << 20, '\0');
+    std::array<char, 4096> out{};
+    QByteArray result;
+    auto pump = [&](int action, int expected) {
+        int code = expected;
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = unsigned(out.size());
+            code = BZ2_bzCompress(&stream, action);
+            result.append(out.data(), qsizetype(out.size() - stream.avail_out));
+        } while (code == expected && (action == BZ_FINISH || stream.avail_in > 0));
+        return code;
+    };
+    for (qint64 left = size; left > 0; left -= zeros.size()) {
+        stream.next_in = const_cast<char *>(zeros.constData());
+        stream.avail_in = unsigned(qMin<qint64>(left, zeros.size()));
+        pump(BZ_RUN, BZ_RUN_OK);
+    }
+    const bool ended = pump(BZ_FINISH, BZ_FINISH_OK) == BZ_STREAM_END;
+    BZ2_bzCompressEnd(&stream);
+    return ended ? result : QByteArray();
 }
 
 QByteArray readAll(const QString &path) {
@@ -190,6 +223,109 @@ private slots:
         QCOMPARE(extractor.getExtractName(), "frozen.out");
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
         QCOMPARE(readAll(mDir.filePath("frozen.out")), QByteArray("data"));
+    }
+
+    void writesOnlyDirectlyInItsFolder_data() {
+        QTest::addColumn<QString>("extractName");
+        QTest::addColumn<QString>("expectedName");
+        QTest::newRow("parent") << "../escape.so"
+                                << "escape.so";
+        QTest::newRow("parent after a folder") << "sub/../../deeper.so"
+                                               << "deeper.so";
+        QTest::newRow("backslashes") << "..\\..\\win.so"
+                                     << "win.so";
+        QTest::newRow("absolute") << "/tmp/abs.so"
+                                  << "abs.so";
+        QTest::newRow("dot dot") << ".."
+                                 << "file";
+        QTest::newRow("control characters") << QStringLiteral("co\ndec\x01.so") << "codec.so";
+    }
+    void writesOnlyDirectlyInItsFolder() {
+        QFETCH(QString, extractName);
+        QFETCH(QString, expectedName);
+        QTemporaryDir top;
+        const QString folder = top.filePath("a/b");
+        QVERIFY(QDir().mkpath(folder));
+        const QString archive = write("named.bz2", compress("payload"));
+        FileExtractor extractor;
+        extractor.setFile(archive);
+        extractor.setExtractFolder(folder);
+        extractor.setExtractName(extractName);
+        QVERIFY(run(extractor));
+        QCOMPARE(extractor.getExtractedFilePath(), folder + "/" + expectedName);
+        QCOMPARE(readAll(folder + "/" + expectedName), QByteArray("payload"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({expectedName}));
+        QCOMPARE(QDir(top.filePath("a")).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(top.path()).entryList(QDir::Files), QStringList());
+    }
+
+    void replacesAPlantedLinkWithoutFollowingIt_data() {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("dangling link") << true;
+        QTest::newRow("link to a file") << false;
+    }
+    void replacesAPlantedLinkWithoutFollowingIt() {
+        QFETCH(bool, dangling);
+        QTemporaryDir top;
+        const QString folder = top.filePath("out");
+        QVERIFY(QDir().mkpath(folder));
+        const QString outside = top.filePath("victim");
+        if (!dangling) {
+            QFile victim(outside);
+            QVERIFY(victim.open(QIODevice::WriteOnly));
+            victim.write("untouched");
+        }
+        QVERIFY(QFile::link(outside, folder + "/codec.so"));
+        FileExtractor extractor;
+        extractor.setFile(write("codec.so.bz2", compress("fresh")));
+        extractor.setExtractFolder(folder);
+        QVERIFY(run(extractor));
+        const QFileInfo result(folder + "/codec.so");
+        QVERIFY(!result.isSymLink());
+        QCOMPARE(readAll(result.filePath()), QByteArray("fresh"));
+        QCOMPARE(QFile::exists(outside), !dangling);
+        if (!dangling)
+            QCOMPARE(readAll(outside), QByteArray("untouched"));
+    }
+
+    void stopsAtTheOutputLimit_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("at the limit") << qint64(300000) << qint64(300000) << true;
+        QTest::newRow("one byte over") << qint64(300001) << qint64(300000) << false;
+        // 200 MB from under 200 bytes against the default limit.
+        QTest::newRow("bomb") << qint64(200) * 1024 * 1024 << qint64(-1) << false;
+    }
+    void stopsAtTheOutputLimit() {
+        QFETCH(qint64, size);
+        QFETCH(qint64, limit);
+        QFETCH(bool, fits);
+        const QByteArray archive = bomb(size);
+        QVERIFY(!archive.isEmpty() && archive.size() < 1000);
+        const QString path = write("zeros.bz2", archive);
+        const QString folder = mDir.filePath("limited");
+        QVERIFY(QDir().mkpath(folder));
+        FileExtractor extractor;
+        extractor.setFile(path);
+        extractor.setExtractFolder(folder);
+        if (limit > 0)
+            extractor.setMaxOutputBytes(limit);
+        const qint64 effective = extractor.getMaxOutputBytes();
+        QCOMPARE(effective, limit > 0 ? limit : FileExtractor::DefaultMaxOutputBytes);
+        if (!fits) {
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("[FileExtractor]: `%1`: output larger than "
+                                                                         "%2 bytes")
+                                                              .arg(path)
+                                                              .arg(effective)));
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                qPrintable(QStringLiteral("Unable to extract file with bzip2: `%1` (code: 2).").arg(path)));
+        }
+        QCOMPARE(run(extractor), fits);
+        QCOMPARE(QFileInfo(folder + "/zeros").size(), fits ? size : 0);
+        QCOMPARE(QFile::exists(folder + "/zeros"), fits);
+        QFile::remove(folder + "/zeros");
     }
 
     void setsOnlyChangedValues() {

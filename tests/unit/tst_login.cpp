@@ -4,14 +4,20 @@
 #include "cores/login/LoginPage.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/login/AccountManager.hpp"
+#include "tools/AccessibilityHelper.hpp"
 
 #include <QDir>
 #include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -62,6 +68,19 @@ QList<AccountView> accounts() {
     });
 }
 
+// What the screen reader was last told on behalf of the main window.
+QQuickItem *announcer() {
+    auto window = App::getInstance()->getMainWindow();
+    return window ? window->contentItem()->findChild<QQuickItem *>(
+                        QString::fromLatin1(AccessibilityHelper::AnnouncerName), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+QString announced() {
+    auto item = announcer();
+    return item ? item->property("message").toString() : QString();
+}
+
 int authInfoCount() {
     return inSdkThread(
         []() { return static_cast<int>(CoreModel::getInstance()->getCore()->getAuthInfoList().size()); });
@@ -100,6 +119,9 @@ class LoginTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<testpeers::Kamailio> mKamailio;
+    // The program's windows are not part of this suite: a plain one stands in as the main window.
+    QQmlEngine mQml;
+    std::unique_ptr<QQuickWindow> mWindow;
 
     QString domain() const { return QString::fromStdString(mKamailio->domain()); }
     QString registrar(testpeers::Transport transport) const {
@@ -128,6 +150,11 @@ class LoginTest : public QObject {
 
 private slots:
     void initTestCase() {
+        QQmlComponent component(&mQml);
+        component.setData("import QtQuick\nWindow {}\n", QUrl());
+        mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(mWindow, qPrintable(component.errorString()));
+        App::getInstance()->setMainWindow(mWindow.get());
         try {
             testpeers::Kamailio::Options options;
             options.users = {{"alice", AlicePassword}, {"bob", BobPassword}};
@@ -142,7 +169,11 @@ private slots:
         }
     }
 
-    void init() { removeEveryAccount(); }
+    void init() {
+        removeEveryAccount();
+        if (auto item = announcer())
+            item->setProperty("message", QString());
+    }
 
     void usernameIsTheUserPartOfWhatWasTyped_data() {
         QTest::addColumn<QString>("typed");
@@ -205,6 +236,8 @@ private slots:
                      qPrintable(page.getErrorMessage() + "\n" + QString::fromStdString(mKamailio->log()).right(3000)));
             QCOMPARE(page.getErrorMessage(), QString());
             QVERIFY(!page.getBadIds());
+            // An announcement would have been posted before the outcome the page has seen.
+            QCOMPARE(announced(), QString());
             QCOMPARE(views.size(), 1);
             QCOMPARE(views[0].identity,
                      QStringLiteral("sip:%1@%2").arg(AccountManager::normalizedUsername(fields[0]), domain()));
@@ -220,6 +253,7 @@ private slots:
             QCOMPARE(page.getErrorMessage(), translated("AccountManager", "assistant_account_login_forbidden_error"));
             QCOMPARE(page.getErrorMessage(), QStringLiteral("Username and password do not match"));
             QVERIFY(page.getBadIds());
+            QCOMPARE(announced(), QStringLiteral("Username and password do not match"));
             // The failed account and its credentials are taken away again.
             QTRY_COMPARE_WITH_TIMEOUT(accounts().size(), 0, EventTimeoutMs);
             QTRY_COMPARE_WITH_TIMEOUT(authInfoCount(), 0, EventTimeoutMs);
@@ -293,6 +327,43 @@ private slots:
         QCOMPARE(accounts().size(), 1);
     }
 
+    // After a failed registration the manager stays busy until its account is gone, then serves again.
+    void aFailedSignInHoldsTheManagerUntilItsAccountIsRemoved() {
+        const QString server = registrar(testpeers::Transport::Udp);
+        const QString d = domain();
+        auto failed = std::make_shared<std::atomic<bool>>(false);
+        auto refusedWhileFailing = std::make_shared<std::atomic<bool>>(false);
+        AccountManager *manager = inSdkThread([=]() {
+            auto made = new AccountManager();
+            QObject::connect(made, &AccountManager::registrationStateChanged, made,
+                             [=](parlovox::RegistrationState state, parlovox::Reason, const QString &) {
+                                 if (state != parlovox::RegistrationState::Failed || *failed)
+                                     return;
+                                 QString error = QStringLiteral("untouched");
+                                 *refusedWhileFailing = !made->login("bob", BobPassword, "", d,
+                                                                     parlovox::TransportType::Udp, &error, server) &&
+                                                        error == QStringLiteral("untouched");
+                                 *failed = true;
+                             });
+            QString error;
+            made->login("alice", "not-the-password", "", d, parlovox::TransportType::Udp, &error, server);
+            return made;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(*failed, EventTimeoutMs);
+        QVERIFY(*refusedWhileFailing);
+        QTRY_COMPARE_WITH_TIMEOUT(accounts().size(), 0, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(authInfoCount(), 0, EventTimeoutMs);
+        QVERIFY(inSdkThread([=]() {
+            QString error;
+            return manager->login("bob", BobPassword, "", d, parlovox::TransportType::Udp, &error, server);
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(accounts().size() == 1 && accounts()[0].isDefault, EventTimeoutMs);
+        inSdkThread([manager]() {
+            delete manager;
+            return true;
+        });
+    }
+
     // Our own service's preset gives the new account its identity domain and expiry, and adds nothing.
     void theServicePresetMakesAnAccountOfOurService() {
         const auto made = inSdkThread([]() {
@@ -309,6 +380,7 @@ private slots:
     }
 
     void cleanupTestCase() {
+        App::getInstance()->setMainWindow(nullptr);
         removeEveryAccount();
         App::getInstance()->clean();
     }

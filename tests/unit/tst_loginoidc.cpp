@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "KeptMessages.hpp"
+#include "RecordingBrowser.hpp"
 #include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "cores/login/LoginPage.hpp"
@@ -10,10 +11,6 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,36 +38,10 @@ QString randomToken(const char *prefix) {
 }
 } // namespace
 
-// Stands in for the system browser: records each address it is asked to open and, when told to, follows it the
-// way a browser would, redirects included, so that the provider's answer reaches the program's listener.
-class Browser : public QObject {
-    Q_OBJECT
-
-public:
-    bool follow = true;
-    Texts opened;
-
-public slots:
-    void open(const QUrl &url) {
-        opened.add(url.toString());
-        if (!follow)
-            return;
-        QMetaObject::invokeMethod(this, [this, url]() {
-            QNetworkRequest request(url);
-            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-            auto reply = mNetwork.get(request);
-            connect(reply, &QNetworkReply::finished, reply, &QNetworkReply::deleteLater);
-        });
-    }
-
-private:
-    QNetworkAccessManager mNetwork;
-};
-
 class LoginOidcTest : public QObject {
     Q_OBJECT
 
-    Browser mBrowser;
+    RecordingBrowser mBrowser;
     Texts mFailures;
     Texts mRegistrations;
     std::atomic<int> mTimerStarts{0};

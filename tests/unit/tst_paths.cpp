@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +30,14 @@ const WritableFolder WritableFolders[] = {
     {Paths::getPluginsAppDirPath, "data/quilbex7/plugins/app/"},
     {Paths::getCapturesDirPath, "Documents/quilbex7/captures/"},
 };
+
+QFile::Permissions userOnlyFolder() {
+    return QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+}
+
+QFile::Permissions userOnlyFile() {
+    return QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+}
 } // namespace
 
 // Every test runs on a fresh profile: HOME and the XDG folders inside a temporary folder.
@@ -49,6 +58,8 @@ private slots:
         qputenv("XDG_CONFIG_HOME", mConfig.toUtf8());
         QCoreApplication::setApplicationName("quilbex7");
         QCoreApplication::setOrganizationDomain("quilbex7");
+        // The usual desktop mask: anything wider than user-only comes from it, not from our choice.
+        ::umask(022);
     }
 
     void init() {
@@ -86,6 +97,59 @@ private slots:
         file.close();
         QCOMPARE(Paths::getZrtpSecretsFilePath(), path);
         QCOMPARE(QFileInfo(path).size(), qint64(12));
+    }
+
+    // Everything below the data and config homes is the user's alone; the documents folder keeps the usual rights.
+    void privateFoldersAndFilesAreUserOnly_data() {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < int(std::size(WritableFolders)); ++row)
+            QTest::newRow(WritableFolders[row].expected) << row;
+    }
+    void privateFoldersAndFilesAreUserOnly() {
+        QFETCH(int, row);
+        const QString path = WritableFolders[row].getter();
+        const bool inDocuments = path.startsWith(mDocuments);
+        QCOMPARE(QFileInfo(path).permissions() == userOnlyFolder(), !inDocuments);
+        if (!inDocuments)
+            for (QDir up(path); up.absolutePath() != mData; up.cdUp())
+                QCOMPARE(QFileInfo(up.absolutePath()).permissions(), userOnlyFolder());
+    }
+
+    void secretFilesAreCreatedUserOnly_data() {
+        QTest::addColumn<int>("which");
+        QTest::newRow("ZRTP secrets") << 0;
+        QTest::newRow("configuration") << 1;
+        QTest::newRow("call history") << 2;
+    }
+    void secretFilesAreCreatedUserOnly() {
+        QFETCH(int, which);
+        const QString path = which == 0   ? Paths::getZrtpSecretsFilePath()
+                             : which == 1 ? Paths::getConfigFilePath(QString(), true)
+                                          : Paths::getCallHistoryFilePath();
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QFileInfo(path).permissions(), userOnlyFile());
+        QCOMPARE(QFileInfo(QFileInfo(path).path()).permissions(), userOnlyFolder());
+    }
+
+    void widerRightsOfAnOlderVersionAreNarrowed() {
+        const QString logs = mHome.filePath("data/quilbex7/logs");
+        const QString cache = mHome.filePath("data/quilbex7/zidcache");
+        QVERIFY(QDir().mkpath(logs));
+        QFile file(cache);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("retained secrets");
+        file.close();
+        QVERIFY(QFile::setPermissions(logs, userOnlyFolder() | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(cache, userOnlyFile() | QFile::ReadGroup | QFile::ReadOther));
+
+        QCOMPARE(Paths::getLogsDirPath(), logs + "/");
+        QCOMPARE(Paths::getZrtpSecretsFilePath(), cache);
+        QCOMPARE(QFileInfo(logs).permissions(), userOnlyFolder());
+        QCOMPARE(QFileInfo(cache).permissions(), userOnlyFile());
+        QCOMPARE(QFileInfo(cache).size(), qint64(16));
+        // The shared data home above ours keeps its usual rights.
+        QVERIFY(QFileInfo(mData).permissions().testFlag(QFile::ReadOther));
     }
 
     void configFolderIsCreatedOnlyWhenWritable() {

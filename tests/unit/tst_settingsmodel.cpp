@@ -6,13 +6,16 @@
 #include "models/setting/SettingsModel.hpp"
 #include "models/tool/ToolModel.hpp"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QMetaMethod>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -38,6 +41,7 @@ using namespace std::chrono_literals;
 
 using SettingsEntries::Form;
 using SettingsEntries::Id;
+using SettingsEntries::Signal;
 using SettingsEntries::Storage;
 
 namespace {
@@ -201,6 +205,107 @@ QMetaMethod signalOf(const QByteArray &name) {
     return QMetaMethod();
 }
 
+// What each setting must be, written out by hand: a default, key or setter form changed in the program's own table
+// fails here.
+struct Expected {
+    const char *setting;
+    const char *section;
+    const char *key;
+    Storage storage;
+    QVariant byDefault;
+    Form form;
+    Signal signal;
+};
+
+const std::vector<Expected> &expectedSettings() {
+    using enum Storage;
+    using enum Form;
+    using enum Signal;
+    const QVariant no(false);
+    const QVariant yes(true);
+    const QVariant empty{QString()};
+    static const std::vector<Expected> rows = {
+        {"disableChatFeature", "ui", "disable_chat_feature", Bool, no, CompareFirst, WithValue},
+        {"disableMeetingsFeature", "ui", "disable_meetings_feature", IntAsBool, no, WriteAlways, WithValue},
+        {"disableBroadcastFeature", "ui", "disable_broadcast_feature", Bool, yes, CompareFirst, WithValue},
+        {"disableCallRecordings", "ui", "disable_call_recordings_feature", Bool, no, CompareFirst, WithValue},
+        {"hideSettings", "ui", "hide_settings", Bool, no, CompareFirst, WithValue},
+        {"hideAccountSettings", "ui", "hide_account_settings", Bool, no, CompareFirst, WithValue},
+        {"hideFps", "ui", "hide_fps", Bool, yes, CompareFirst, WithValue},
+        {"hideSipAddresses", "ui", "hide_sip_addresses", Bool, no, CompareFirst, WithValue},
+        {"darkModeAllowed", "ui", "dark_mode_allowed", Bool, no, CompareFirst, WithValue},
+        {"maxAccount", "ui", "max_account", Int, QVariant(0), CompareFirst, WithValue},
+        {"assistantHideCreateAccount", "ui", "assistant_hide_create_account", Bool, no, CompareFirst, WithValue},
+        {"assistantDisableQrCode", "ui", "assistant_disable_qr_code", Bool, yes, CompareFirst, WithValue},
+        {"assistantHideThirdPartyAccount", "ui", "assistant_hide_third_party_account", Bool, no, CompareFirst,
+         WithValue},
+        {"assistantGoDirectlyToThirdPartySipAccountLogin", "ui",
+         "assistant_go_directly_to_third_party_sip_account_login", Bool, no, CompareFirst, WithValue},
+        {"assistantThirdPartySipAccountDomain", "ui", "assistant_third_party_sip_account_domain", Text, empty,
+         CompareFirst, WithValue},
+        {"assistantThirdPartySipAccountTransport", "ui", "assistant_third_party_sip_account_transport", Text,
+         QVariant(QStringLiteral("TLS")), CompareFirst, WithValue},
+        {"autoStart", "ui", "auto_start", Bool, no, CompareFirst, WithValue},
+        {"exitOnClose", "ui", "exit_on_close", Bool, no, CompareFirst, WithValue},
+        {"configLocale", "ui", "locale", Text, empty, CompareFirst, WithValue},
+        {"themeMainColor", "ui", "theme_main_color", Text, QVariant(QStringLiteral("orange")), CompareFirst, WithValue},
+        {"themeAboutPictureUrl", "ui", "theme_about_picture_url", Text, empty, CompareFirst, WithValue},
+        {"vfsEnabled", "ui", "vfs_enabled", IntAsBool, no, WriteAlways, WithValue},
+        {"emojiFontSize", "ui", "emoji_font_size", Int, QVariant(10), ReadOnly, None},
+        {"emojiFont", "ui", "emoji_font", Text,
+         QVariant(QFont(QStringLiteral("Noto Color Emoji"), -1, -1, false).family()), ReadOnly, None},
+        {"textMessageFontSize", "ui", "text_message_font_size", Int, QVariant(10), ReadOnly, None},
+        {"textMessageFont", "ui", "text_message_font", Text, QVariant(QApplication::font().family()), ReadOnly, None},
+        {"defaultDomain", "app", "default_domain", Text, QVariant(QStringLiteral("sip.quilbex7.org")), ReadOnly, None},
+        {"automaticallyRecordCallsEnabled", "ui", "automatically_record_calls", IntAsBool, no, WriteAlways, WithValue},
+        {"callForwardToAddress", "ui", "call_forward_to_address", Text, empty, WriteAlways, WithValue},
+        {"commandLine", "ui", "command_line", Text, empty, CompareFirst, WithValue},
+        {"disableCommandLine", "ui", "disable_command_line", Bool, no, CompareFirst, WithValue},
+        {"dnd", "ui", "do_not_disturb", IntAsBool, no, OwnSetter, WithValue},
+        {"disableRinging", "sound", "disable_ringing", Int, QVariant(0), OwnSetter, None},
+        {"secureChatEnabled", "ui", "secure_chat_enabled", IntAsBool, yes, ReadOnly, None},
+        {"standardChatEnabled", "ui", "standard_chat_enabled", IntAsBool, yes, ReadOnly, None},
+        {"createEndToEndEncryptedMeetingsAndGroupCalls", "app", "create_e2e_encrypted_conferences", Bool, no,
+         WriteAlways, WithValue},
+        {"cardDAVMinCharResearch", "carddav_0", "min_characters", Int, QVariant(0), WriteAlways, WithValue},
+        {"syncLdapContacts", "ui", "sync_ldap_contacts", Bool, no, CompareFirst, WithValue},
+        {"usernameOnlyForLdapLookupsInCalls", "ui", "username_only_for_ldap_lookups_in_calls", Bool, no, CompareFirst,
+         WithValue},
+        {"usernameOnlyForCardDAVLookupsInCalls", "ui", "username_only_for_carddav_lookups_in_calls", Bool, no,
+         CompareFirst, WithValue},
+        {"cardDAVListForNewFriends", "ui", "friend_list_to_store_newly_created_contacts", Text, empty, OwnSetter, None},
+        {"clearLocalLdapFriendsUponStartup", "ui", "clear_local_ldap_friends_upon_startup", Bool, no, ReadOnly, None},
+        {"logsEnabled", "ui", "logs_enabled", IntAsBool, no, OwnSetter, WithValue},
+        {"fullLogsEnabled", "ui", "full_logs_enabled", IntAsBool, no, OwnSetter, WithValue},
+        {"logsFolder", "ui", "logs_folder", Text, QVariant(Paths::getLogsDirPath()), ReadOnly, None},
+        {"logsEmail", "ui", "logs_email", Text, QVariant(QStringLiteral("support@quilbex7.org")), ReadOnly, None},
+        {"crashReporterEnabled", "app", "send_logs_to_crashlytics", IntAsBool, yes, OwnSetter, WithValue},
+        {"downloadFolder", "ui", "download_folder", Text, empty, CompareFirst, WithValue},
+        {"savedCallsFolder", "ui", "saved_calls_folder", Text, empty, ReadOnly, None},
+        {"savedVideosFolder", "ui", "saved_videos_folder", Text, empty, ReadOnly, None},
+        {"deviceName", "ui", "device_name", Text, QVariant(QSysInfo::machineHostName()), ReadOnly, None},
+        {"displayNotificationContent", "ui", "display_notification_content", IntAsBool, yes, WriteAlways, WithValue},
+        {"chatNotificationSoundPath", "ui", "chat_sound_notification_file", Text,
+         QVariant(QString::fromStdString(parlovox::Factory::get()->getSoundResourcesDir()) + "/incoming_chat.wav"),
+         OwnSetter, WithValue},
+        {"systrayNotificationBlink", "ui", "systray_notification_blink", IntAsBool, yes, ReadOnly, None},
+        {"systrayNotificationFiltered", "ui", "systray_notification_filtered", IntAsBool, no, ReadOnly, None},
+        {"systrayNotificationGlobal", "ui", "systray_notification_global", IntAsBool, yes, ReadOnly, None},
+        {"versionCheckUrl", "misc", "version_check_url_root", Text, empty, OwnSetter, Bare},
+        {"checkForUpdateEnabled", "ui", "check_for_update_enabled", IntAsBool, yes, WriteAlways, Bare},
+        {"autoCheckForUpdateOnStart", "ui", "auto_check_for_update_on_start", IntAsBool, yes, WriteAlways, Bare},
+        {"shortcutCount", "ui", "shortcut_count", Int, QVariant(0), CompareFirst, WithValue},
+    };
+    return rows;
+}
+
+const SettingsEntries::Entry *entryNamed(const QByteArray &setting) {
+    for (const auto &entry : SettingsEntries::all())
+        if (setting == entry.setting)
+            return &entry;
+    return nullptr;
+}
+
 QVariantMap device(const QString &id) {
     return {{"id", id}, {"display_name", id}};
 }
@@ -251,64 +356,97 @@ private slots:
         }
     }
 
-    void entryDefaultsKeysAndSetterForms_data() {
-        QTest::addColumn<int>("id");
+    // Each setting of the program has its written-out expectations, and each expectation its setting.
+    void everySettingIsExpected() {
+        QSet<QByteArray> expected;
+        for (const auto &row : expectedSettings()) {
+            QVERIFY2(entryNamed(row.setting), row.setting);
+            expected.insert(row.setting);
+        }
         for (const auto &entry : SettingsEntries::all())
-            QTest::newRow(entry.setting) << static_cast<int>(entry.id);
+            QVERIFY2(expected.contains(entry.setting), entry.setting);
     }
 
-    // Every entry: its value on an empty configuration, where a change lands on disk, and how often it signals.
+    void entryDefaultsKeysAndSetterForms_data() {
+        QTest::addColumn<int>("row");
+        for (size_t i = 0; i < expectedSettings().size(); ++i)
+            QTest::newRow(expectedSettings()[i].setting) << static_cast<int>(i);
+    }
+
+    // Every setting: its value on an empty configuration, how a yes/no is stored, where a change lands on disk,
+    // and how often it signals.
     void entryDefaultsKeysAndSetterForms() {
-        QFETCH(int, id);
-        const auto &entry = SettingsEntries::entry(Id(id));
+        QFETCH(int, row);
+        const Expected &expected = expectedSettings()[static_cast<size_t>(row)];
+        const auto *entry = entryNamed(expected.setting);
+        QVERIFY(entry);
+        const Id id = entry->id;
         auto settings = model();
         auto cfg = config();
-        inSdk([&]() {
-            cfg->cleanEntry(entry.section, entry.key);
-            cfg->cleanEntry(entry.section, std::string(entry.key) + "/readonly");
-        });
-        QCOMPARE(inSdk([&]() { return settings->readEntry(entry.id); }), entry.byDefault);
+        const auto clean = [&]() {
+            inSdk([&]() {
+                cfg->cleanEntry(expected.section, expected.key);
+                cfg->cleanEntry(expected.section, std::string(expected.key) + "/readonly");
+            });
+        };
+        clean();
+        QCOMPARE(inSdk([&]() { return settings->readEntry(id); }), expected.byDefault);
+
+        if (expected.storage == Storage::Bool || expected.storage == Storage::IntAsBool) {
+            // A word is a yes/no only to a boolean entry; an integer entry reads it as missing.
+            const bool byDefault = expected.byDefault.toBool();
+            inSdk([&]() { cfg->setString(expected.section, expected.key, byDefault ? "no" : "yes"); });
+            QCOMPARE(inSdk([&]() { return settings->readEntry(id); }),
+                     QVariant(expected.storage == Storage::Bool ? !byDefault : byDefault));
+            clean();
+        }
 
         QVariant changed;
         QString expectedOnDisk;
-        switch (entry.storage) {
+        switch (expected.storage) {
         case Storage::Bool:
         case Storage::IntAsBool:
-            changed = !entry.byDefault.toBool();
+            changed = !expected.byDefault.toBool();
             expectedOnDisk = changed.toBool() ? "1" : "0";
             break;
         case Storage::Int:
-            changed = entry.byDefault.toInt() + 3;
+            changed = expected.byDefault.toInt() + 3;
             expectedOnDisk = changed.toString();
             break;
         case Storage::Text:
-            changed = QStringLiteral("value of %1").arg(entry.key);
+            changed = QStringLiteral("value of %1").arg(expected.key);
             expectedOnDisk = changed.toString();
             break;
         }
 
-        if (entry.form == Form::ReadOnly) {
-            QVERIFY(!inSdk([&]() { return settings->setEntry(entry.id, changed); }));
-            QVERIFY(onDisk(entry.section, entry.key).isNull());
+        const QByteArray signalName = QByteArray(expected.setting) + "Changed";
+        if (expected.signal != Signal::None) {
+            const QMetaMethod signal = signalOf(signalName);
+            QVERIFY2(signal.isValid(), signalName.constData());
+            QCOMPARE(signal.parameterCount(), expected.signal == Signal::WithValue ? 1 : 0);
+        }
+        if (expected.form == Form::ReadOnly) {
+            QVERIFY(!inSdk([&]() { return settings->setEntry(id, changed); }));
+            QVERIFY(onDisk(expected.section, expected.key).isNull());
             // What an administrator writes is read back.
-            inSdk([&]() { cfg->setString(entry.section, entry.key, expectedOnDisk.toStdString()); });
-            QCOMPARE(inSdk([&]() { return settings->readEntry(entry.id); }), changed);
-        } else if (entry.form != Form::OwnSetter) {
+            inSdk([&]() { cfg->setString(expected.section, expected.key, expectedOnDisk.toStdString()); });
+            QCOMPARE(inSdk([&]() { return settings->readEntry(id); }), changed);
+        } else if (expected.form != Form::OwnSetter) {
             std::unique_ptr<QSignalSpy> spy;
-            if (entry.signal != SettingsEntries::Signal::None)
-                spy = std::make_unique<QSignalSpy>(settings.get(), signalOf(entry.signalName()));
-            QVERIFY(inSdk([&]() { return settings->setEntry(entry.id, changed); }));
-            const bool second = inSdk([&]() { return settings->setEntry(entry.id, changed); });
-            QCOMPARE(second, entry.form == Form::WriteAlways);
-            QCOMPARE(onDisk(entry.section, entry.key), expectedOnDisk);
-            QCOMPARE(inSdk([&]() { return settings->readEntry(entry.id); }), changed);
+            if (expected.signal != Signal::None)
+                spy = std::make_unique<QSignalSpy>(settings.get(), signalOf(signalName));
+            QVERIFY(inSdk([&]() { return settings->setEntry(id, changed); }));
+            const bool second = inSdk([&]() { return settings->setEntry(id, changed); });
+            QCOMPARE(second, expected.form == Form::WriteAlways);
+            QCOMPARE(onDisk(expected.section, expected.key), expectedOnDisk);
+            QCOMPARE(inSdk([&]() { return settings->readEntry(id); }), changed);
             if (spy) {
-                QCOMPARE(spy->count(), entry.form == Form::WriteAlways ? 2 : 1);
-                if (entry.signal == SettingsEntries::Signal::WithValue)
+                QCOMPARE(spy->count(), expected.form == Form::WriteAlways ? 2 : 1);
+                if (expected.signal == Signal::WithValue)
                     QCOMPARE(spy->first().first(), changed);
             }
         }
-        inSdk([&]() { cfg->cleanEntry(entry.section, entry.key); });
+        clean();
     }
 
     // The typed getters read the rows they are named after.
@@ -816,6 +954,29 @@ private slots:
         inSdk([&]() { s->setLogsUploadUrl(before); });
     }
 
+    // On the null cards nothing played comes back: the calibration says so and keeps no delay.
+    void echoCalibrationReportsThroughTheEngineHost() {
+        auto s = model();
+        QMutex mutex;
+        QList<parlovox::EcCalibratorStatus> statuses;
+        auto connection = connect(
+            CoreModel::getInstance().get(), &CoreModel::ecCalibrationResult, CoreModel::getInstance().get(),
+            [&](const auto &, parlovox::EcCalibratorStatus status, int) {
+                QMutexLocker lock(&mutex);
+                statuses << status;
+            },
+            Qt::DirectConnection);
+        inSdk([&]() { s->startEchoCancellerCalibration(); });
+        QVERIFY(waitInSdk([&]() {
+            QMutexLocker lock(&mutex);
+            return !statuses.isEmpty() && statuses.last() != parlovox::EcCalibratorStatus::InProgress;
+        }));
+        disconnect(connection);
+        QCOMPARE(statuses.first(), parlovox::EcCalibratorStatus::InProgress);
+        QCOMPARE(statuses.last(), parlovox::EcCalibratorStatus::DoneNoEcho);
+        QCOMPARE(inSdk([&]() { return s->getEchoCancellationCalibration(); }), 0);
+    }
+
     void placingACallUnderDoNotDisturbTurnsTheCallTonesOn() {
         auto s = model();
         testpeers::Sipp peer(calleeOptions(3));
@@ -824,8 +985,7 @@ private slots:
         auto account = inSdk([registrar]() {
             auto core = CoreModel::getInstance()->getCore();
             auto params = core->createAccountParams();
-            // Named already, so the account list leaves the registration alone.
-            params->setIdentityAddress(parlovox::Factory::get()->createAddress("\"alice\" <sip:alice@quilbex7.test>"));
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:alice@quilbex7.test"));
             params->setServerAddress(parlovox::Factory::get()->createAddress(registrar));
             auto created = core->createAccount(params);
             core->addAccount(created);

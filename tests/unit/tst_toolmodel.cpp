@@ -215,12 +215,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(slapd->searchFilters().size() == 2, EventTimeoutMs);
         QCOMPARE(lookUp(QStringLiteral("sip:nobody@quilbex7.test")), QString());
         QCOMPARE(lookUp(QStringLiteral("sip:frank@quilbex7.test")), QStringLiteral("Frank Directory"));
-        // Let a search that should not have started reach the server before counting.
-        QTest::qWait(500);
+        // A new name searched afterwards: a search that should not have started would reach the server before it.
+        QCOMPARE(lookUp(QStringLiteral("sip:marker@quilbex7.test")), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(slapd->searchFilters().size() >= 3, EventTimeoutMs);
         const auto filters = slapd->searchFilters();
-        QCOMPARE(filters.size(), size_t(2));
+        QCOMPARE(filters.size(), size_t(3));
         QVERIFY2(filters[0].find("frank") != std::string::npos, filters[0].c_str());
         QVERIFY2(filters[1].find("nobody") != std::string::npos, filters[1].c_str());
+        QVERIFY2(filters[2].find("marker") != std::string::npos, filters[2].c_str());
 
         inSdkThread([directory]() {
             CoreModel::getInstance()->getCore()->removeRemoteContactDirectory(directory);

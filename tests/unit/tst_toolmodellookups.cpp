@@ -7,6 +7,8 @@
 #include "tools/Constants.hpp"
 #include "tools/Utils.hpp"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,6 +198,50 @@ private slots:
             return true;
         });
         QTRY_COMPARE_WITH_TIMEOUT(any->getValue(), QVariant(false), EventTimeoutMs);
+    }
+
+    // What a QML item binds to: nothing at first, the rich text once the SDK thread has made it.
+    void encodesMessageTextsForQml_data() {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("expected");
+        const QString sep(QChar(0x2063));
+        const QString link = "<a style=\"color:#4aa8ff;\" href=\"";
+        QTest::newRow("empty") << "\"\""
+                               << "";
+        QTest::newRow("markup and line feed escaped") << "\"a<b> & \\\"c\\\"\\nd\""
+                                                      << "a" + sep + "&lt;b&gt; &amp; &quot;c&quot;<br>d";
+        QTest::newRow("address ends the text") << "\"see https://example.org\""
+                                               << "see " + link + "https://example.org\">https://example.org</a> ";
+        QTest::newRow("www gets a scheme")
+            << "\"www.example.org now\"" << link + "http://www.example.org\">www.example.org</a> now";
+        QTest::newRow("WWW keeps its text as target")
+            << "\"WWW.example.org\"" << link + "WWW.example.org\">WWW.example.org</a> ";
+        QTest::newRow("no link") << "\"see https://example.org\\nbye\", \"\", {\"noLink\": true}"
+                                 << "see https://example.org<br>bye";
+        QTest::newRow("searched part in the caller's case") << "\"Hello hello\", \"HELLO\""
+                                                            << "<b>HELLO</b> <b>HELLO</b>";
+        QTest::newRow("mention without a conversation") << "\"hi @bob\""
+                                                        << "hi @bob";
+    }
+
+    void encodesMessageTextsForQml() {
+        QFETCH(QString, arguments);
+        QFETCH(QString, expected);
+        // The program registers its QML types when it makes its interface, soon after its core is on.
+        QTRY_VERIFY_WITH_TIMEOUT(qmlTypeId("UtilsCpp", 1, 0, "UtilsCpp") >= 0, EventTimeoutMs);
+        QQmlEngine qml;
+        QQmlComponent component(&qml);
+        component.setData(QStringLiteral("import QtQml\nimport UtilsCpp\nQtObject {\n"
+                                         "    property var encoded: UtilsCpp.encodeTextToQmlRichFormat(%1)\n"
+                                         "    property var value: encoded.value\n}\n")
+                              .arg(arguments)
+                              .toUtf8(),
+                          QUrl());
+        std::unique_ptr<QObject> item(component.create());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        QVERIFY(!item->property("value").isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(item->property("value").isValid(), EventTimeoutMs);
+        QCOMPARE(item->property("value").toString(), expected);
     }
 
     void offersSixReactions() {

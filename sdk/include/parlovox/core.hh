@@ -61,6 +61,12 @@ public:
     virtual int start() = 0;
     virtual void iterate() = 0;
     virtual void stop() = 0;
+    // For a thread that sleeps between iterations: the descriptor turns readable when iterate() has work (SIP
+    // input, engine threads' events, HTTP transfers), and the delay says when iterate() is due anyway (protocol
+    // timers), in milliseconds, -1 when nothing is. Watch the descriptor for reading and ask for the delay again
+    // before every sleep: any call into the core may change it.
+    virtual int getIterateDescriptor() const = 0;
+    virtual int getNextIterateDelayMs() = 0;
     virtual GlobalState getGlobalState() const = 0;
     virtual std::shared_ptr<Config> getConfig() const = 0;
     // User-Agent becomes "name/version".

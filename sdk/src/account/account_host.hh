@@ -47,6 +47,8 @@ public:
     virtual void announceRegistration(const std::shared_ptr<Account> &account, RegistrationState state,
                                       const std::string &message) = 0;
     virtual void requestAuthentication(const std::shared_ptr<AuthInfo> &info, AuthMethod method) = 0;
+    // Wakes the core's thread whenever fd is readable, for as long as fd stays open.
+    virtual void watchDescriptor(int fd) = 0;
     // The presence every publishing account publishes; null while none was set.
     virtual std::shared_ptr<const PresenceModel> presenceModel() const { return nullptr; }
     // Incoming calls to identity missed and not yet acknowledged, from the call history.

@@ -37,6 +37,13 @@ bool sameAddress(const std::shared_ptr<const Address> &a, const std::shared_ptr<
     return a->asString() == b->asString();
 }
 
+// The registrar binds the address; a new display name leaves the binding as it is.
+bool sameUri(const std::shared_ptr<const Address> &a, const std::shared_ptr<const Address> &b) {
+    if (!a || !b)
+        return !a && !b;
+    return a->asStringUriOnly() == b->asStringUriOnly();
+}
+
 std::string routeText(const AccountParams &params) {
     std::string text;
     for (const auto &route : params.getRoutesAddresses())
@@ -46,7 +53,7 @@ std::string routeText(const AccountParams &params) {
 
 // Whether the change needs a new REGISTER.
 bool registrationChanged(const AccountParams &a, const AccountParams &b) {
-    return !sameAddress(a.getIdentityAddress(), b.getIdentityAddress()) ||
+    return !sameUri(a.getIdentityAddress(), b.getIdentityAddress()) ||
            !sameAddress(a.getServerAddress(), b.getServerAddress()) || routeText(a) != routeText(b) ||
            a.outboundProxyEnabled() != b.outboundProxyEnabled() || a.getExpires() != b.getExpires() ||
            a.registerEnabled() != b.registerEnabled() || a.getContactParameters() != b.getContactParameters();
@@ -82,7 +89,7 @@ int AccountImpl::setParams(std::shared_ptr<const AccountParams> params) {
     if (auto policy = copy->getNatPolicy(); policy && policy->getRef().empty())
         policy->setRef(newNatPolicyRef());
     const bool reRegister = registrationChanged(*mParams, *copy);
-    const bool targetChanged = !sameAddress(mParams->getIdentityAddress(), copy->getIdentityAddress()) ||
+    const bool targetChanged = !sameUri(mParams->getIdentityAddress(), copy->getIdentityAddress()) ||
                                !sameAddress(mParams->getServerAddress(), copy->getServerAddress()) ||
                                routeText(*mParams) != routeText(*copy);
     const bool wasEnabled = mParams->registerEnabled();
@@ -289,6 +296,21 @@ void AccountImpl::tick(Clock::time_point now) {
         mTokenRefresh->poll();
 }
 
+std::optional<AccountImpl::Clock::time_point> AccountImpl::nextDue() const {
+    std::optional<Clock::time_point> due;
+    auto consider = [&due](std::optional<Clock::time_point> when) {
+        if (when && (!due || *when < *due))
+            due = when;
+    };
+    if (mPendingChallenge)
+        consider(mAuthenticationDeadline);
+    consider(mRetryAt);
+    consider(mRefreshAt);
+    if (mPresence)
+        consider(mPresence->nextDue());
+    return due;
+}
+
 void AccountImpl::onRegisterAnswer(int status, const std::string &phrase, bool fromNetwork, int grantedExpires) {
     if (status < 300) {
         mError = Reason::None;
@@ -464,6 +486,7 @@ void AccountImpl::refreshBearer(const sip::Challenge &challenge, const std::shar
     log(LogLevel::Message, Domain, "access token of " + username() + "@" + domain() + " expired: refreshing it");
     mTokenRefresh->start(settings, record, config->getBool("app", "oidc_use_id_token", false),
                          [this, record](const std::string &problem) { bearerRefreshed(record, problem); });
+    mHost->watchDescriptor(mTokenRefresh->descriptor());
 }
 
 void AccountImpl::bearerRefreshed(const std::shared_ptr<AuthInfo> &record, const std::string &problem) {

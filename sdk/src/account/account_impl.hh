@@ -62,6 +62,8 @@ public:
     bool unregister();
     // Timers: refresh, retry, end of an unanswered authentication request.
     void tick(Clock::time_point now);
+    // When tick() has something to do next (a retry, a refresh, a wait for credentials running out).
+    std::optional<Clock::time_point> nextDue() const;
     // New credentials: answers a challenge waiting for them.
     void credentialsAdded(const std::shared_ptr<AuthInfo> &info);
     void abortAuthentication(const std::shared_ptr<const AuthInfo> &info);

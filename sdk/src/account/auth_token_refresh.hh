@@ -34,6 +34,8 @@ public:
     void start(const http::Settings &settings, std::shared_ptr<AuthInfo> record, bool useIdToken, Done done);
     void poll();
     bool running() const { return mClient && !mClient->idle(); }
+    // Readable when poll() has work; -1 before the first start().
+    int descriptor() const { return mClient ? mClient->descriptor() : -1; }
 
 private:
     std::unique_ptr<http::Client> mClient;

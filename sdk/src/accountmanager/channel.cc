@@ -102,7 +102,8 @@ void Channel::schedule() {
     mPollScheduled = true;
     auto ticket = std::make_shared<PollTicket>();
     ticket->channel = weak_from_this();
-    owner->post([ticket] {
+    // Polled when curl has something to do, not at every iterate: the core's thread sleeps meanwhile.
+    owner->wakeSet().watchOnce(mClient.descriptor(), [ticket] {
         ticket->ran = true;
         if (auto channel = ticket->channel.lock())
             channel->pollOnce();

@@ -14,9 +14,8 @@ class CoreImpl;
 
 namespace parlovox::accountmanager {
 
-// The HTTP side of a core's account services. Its transfers are polled once per Core::iterate through the
-// core's queue while any runs, so every answer arrives on the core's thread and never inside the call that
-// started it.
+// The HTTP side of a core's account services. Its transfers are polled from Core::iterate whenever curl has
+// something to do, so every answer arrives on the core's thread and never inside the call that started it.
 class Channel : public std::enable_shared_from_this<Channel> {
 public:
     explicit Channel(std::weak_ptr<core::CoreImpl> core);

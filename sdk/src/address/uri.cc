@@ -546,15 +546,22 @@ std::string formatNameAddr(const NameAddr &address) {
     return out;
 }
 
+namespace {
+// A repeated parameter counts by its first occurrence, the one findParam reads, so that a URI equals itself.
+bool isFirstOf(const std::vector<Param> &params, const Param &param) {
+    return findParam(params, param.name) == &param;
+}
+} // namespace
+
 bool uriEqual(const Uri &a, const Uri &b) {
     if (a.scheme != b.scheme)
         return false;
     if (a.scheme == Scheme::Tel) {
         if (normalizedTel(a.user) != normalizedTel(b.user) || a.params.size() != b.params.size())
             return false;
-        return std::all_of(a.params.begin(), a.params.end(), [&b](const Param &param) {
+        return std::all_of(a.params.begin(), a.params.end(), [&a, &b](const Param &param) {
             const Param *other = findParam(b.params, param.name);
-            return other && optionalEqualIgnoreCase(param.value, other->value);
+            return other && (!isFirstOf(a.params, param) || optionalEqualIgnoreCase(param.value, other->value));
         });
     }
     if (a.user != b.user || a.password != b.password || !hostEqual(a.host, b.host) || a.port != b.port)
@@ -571,7 +578,7 @@ bool uriEqual(const Uri &a, const Uri &b) {
     }
     for (const Param &param : a.params) {
         const Param *other = findParam(b.params, param.name);
-        if (other && !optionalEqualIgnoreCase(param.value, other->value))
+        if (other && isFirstOf(a.params, param) && !optionalEqualIgnoreCase(param.value, other->value))
             return false;
     }
     return sameHeaders(a.headers, b.headers);

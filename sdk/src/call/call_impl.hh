@@ -41,6 +41,10 @@ public:
     // The stack goes away: end here and now.
     void abandon();
     void tick(std::chrono::steady_clock::time_point now);
+    // When tick() has something to do: the end of the ringing time.
+    std::optional<std::chrono::steady_clock::time_point> nextDue() const {
+        return ringing() ? mRingUntil : std::nullopt;
+    }
     bool released() const { return mState == State::Released; }
     bool onHold() const;
     // This call was asked for by a REFER of referrer, which hears of its progress.

@@ -268,6 +268,14 @@ void CallManager::tick() {
         call->tick(now);
 }
 
+std::optional<std::chrono::steady_clock::time_point> CallManager::nextDue() const {
+    std::optional<std::chrono::steady_clock::time_point> due;
+    for (const auto &call : mCalls)
+        if (const auto when = call->nextDue(); when && (!due || *when < *due))
+            due = when;
+    return due;
+}
+
 void CallManager::stateChanged(const std::shared_ptr<CallImpl> &call, Call::State state, const std::string &message) {
     auto core = mHost.coreHandle();
     std::shared_ptr<Call> handle = call;

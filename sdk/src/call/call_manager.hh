@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,7 @@ public:
     void stackStopping();
     // Timers of the calls (no-answer time-out).
     void tick();
+    std::optional<std::chrono::steady_clock::time_point> nextDue() const;
 
     // For the calls.
     CallHost &host() { return mHost; }

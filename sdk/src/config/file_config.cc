@@ -246,6 +246,13 @@ void FileConfig::flushIfDue(Clock::time_point now) {
     save();
 }
 
+std::optional<FileConfig::Clock::time_point> FileConfig::nextFlush() const {
+    std::lock_guard lock(mMutex);
+    if (!mDirty)
+        return std::nullopt;
+    return std::max(mRetryAfter, std::min(mLastChange + FlushQuietTime, mFirstChange + FlushMaxDelay));
+}
+
 int FileConfig::flushIfDirty() {
     if (!isDirty())
         return 0;

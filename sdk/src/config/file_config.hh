@@ -45,6 +45,8 @@ public:
 
     // Saves when writes are pending and have settled (see FlushQuietTime); for the core's iterate.
     void flushIfDue(Clock::time_point now = Clock::now());
+    // When flushIfDue() will write; none while nothing waits to be written.
+    std::optional<Clock::time_point> nextFlush() const;
     // Saves now when writes are pending. 0 when nothing was pending or the save worked.
     int flushIfDirty();
 

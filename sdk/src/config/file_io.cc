@@ -45,20 +45,6 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
-bool makeFolders(const std::string &folder, std::string &error) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0)
-        return true;
-    const auto parent = folderOf(folder);
-    if (parent != folder && !makeFolders(parent, error))
-        return false;
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = errnoText("cannot create folder", folder);
-        return false;
-    }
-    return true;
-}
-
 // rename() without replacing an existing target.
 bool renameNoReplace(const std::string &from, const std::string &to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
@@ -73,6 +59,20 @@ bool renameNoReplace(const std::string &from, const std::string &to) {
 }
 
 } // namespace
+
+bool makePrivateFolders(const std::string &folder, std::string &error) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0)
+        return true;
+    const auto parent = folderOf(folder);
+    if (parent != folder && !makePrivateFolders(parent, error))
+        return false;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = errnoText("cannot create folder", folder);
+        return false;
+    }
+    return true;
+}
 
 ReadStatus readWholeFile(const std::string &path, std::string &content, std::string &error) {
     content.clear();
@@ -103,7 +103,7 @@ ReadStatus readWholeFile(const std::string &path, std::string &content, std::str
 
 bool writeFileAtomically(const std::string &path, std::string_view content, std::string &error) {
     const std::string folder = folderOf(path);
-    if (!makeFolders(folder, error))
+    if (!makePrivateFolders(folder, error))
         return false;
 
     std::string temporary = path + std::string(TemporaryTag) + std::string(TemporarySuffixLength, 'X');

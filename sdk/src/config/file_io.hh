@@ -11,6 +11,9 @@ enum class ReadStatus { Ok, Missing, Failed };
 // Reads the whole file; on Failed, error holds the reason.
 ReadStatus readWholeFile(const std::string &path, std::string &content, std::string &error);
 
+// Creates folder and the missing ones above it with mode 0700; true when it exists at the end.
+bool makePrivateFolders(const std::string &folder, std::string &error);
+
 // Replaces path with content so that a crash at any moment leaves either the old or the new file: a 0600
 // temporary "<path>.tmp-XXXXXX" in the same folder, fsync, rename, fsync of the folder. Missing parent folders
 // are created with mode 0700.

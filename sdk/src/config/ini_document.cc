@@ -179,7 +179,11 @@ IniDocument::ParseResult IniDocument::parse(std::string_view text) {
         if (line.empty())
             continue;
         if (line.front() == '#' || line.front() == ';') {
-            Line comment{std::string(line), {}, true};
+            // Comments are written back as they are: trailing carriage returns would be lost one per save.
+            std::string_view kept = line;
+            while (kept.back() == '\r' || text::isBlank(kept.back()))
+                kept.remove_suffix(1);
+            Line comment{std::string(kept), {}, true};
             if (current)
                 current->lines.push_back(std::move(comment));
             else

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
@@ -66,6 +68,7 @@ std::shared_ptr<CoreImpl> CoreImpl::create(const std::string &configPath, const 
 
 CoreImpl::CoreImpl(std::shared_ptr<config::FileConfig> config) : mConfig(std::move(config)), mAuth(*mConfig) {
     mUserAgent = "Parlovox/" + Core::getVersion();
+    mWake.watch(mQueue.descriptor(), EPOLLIN);
 }
 
 CoreImpl::~CoreImpl() {
@@ -120,6 +123,8 @@ void CoreImpl::startStack() {
     if (!usableFile(settings.caFile))
         settings.caFile = SystemCaBundle;
     settings.certificatesFolder = getUserCertificatesPath();
+    if (const std::string data = std::filesystem::path(databasePath()).parent_path().string(); !data.empty())
+        settings.keyFolder = data + "/tls";
     settings.t1 = std::chrono::milliseconds(mConfig->getInt("sip", "t1_ms", 500));
     settings.transactionTimeout = std::chrono::milliseconds(mConfig->getInt("sip", "transaction_timeout_ms", 32000));
     settings.incompleteRequestTimeout =
@@ -134,6 +139,7 @@ void CoreImpl::startStack() {
         log(LogLevel::Error, Domain, "SIP stack not started: " + error);
         return;
     }
+    mWake.watch(mStack->descriptor(), EPOLLIN);
     mStack->setIncomingHandler(
         [this](nua_handle_t *handle, const sip_t *sip) { return mCalls->takeIncoming(handle, sip); });
     attachChatToStack();
@@ -142,6 +148,7 @@ void CoreImpl::startStack() {
 }
 
 void CoreImpl::iterate() {
+    mWake.dispatch();
     if (mStack)
         mStack->step();
     if (mHttp)
@@ -154,6 +161,32 @@ void CoreImpl::iterate() {
         account->tick(now);
     std::erase_if(mLeaving, [](const auto &account) { return !account->unregistering(); });
     mConfig->flushIfDue();
+}
+
+int CoreImpl::getNextIterateDelayMs() {
+    using Clock = std::chrono::steady_clock;
+    if (!mQueue.empty())
+        return 0;
+    std::optional<Clock::time_point> due;
+    auto consider = [&due](std::optional<Clock::time_point> when) {
+        if (when && (!due || *when < *due))
+            due = when;
+    };
+    const auto now = Clock::now();
+    if (mStack)
+        if (const auto timeout = mStack->nextTimeout(); timeout.count() >= 0)
+            consider(now + timeout);
+    consider(mCalls->nextDue());
+    for (const auto &account : mAccounts)
+        consider(account->nextDue());
+    consider(mConfig->nextFlush());
+    if (!due)
+        return -1;
+    if (*due <= now)
+        return 0;
+    // Rounded up: waking a little early would find nothing due and only ask again.
+    const auto delay = std::chrono::ceil<std::chrono::milliseconds>(*due - now).count();
+    return static_cast<int>(std::min<decltype(delay)>(delay, std::numeric_limits<int>::max()));
 }
 
 void CoreImpl::waitForUnregisters(std::chrono::milliseconds limit) {
@@ -196,6 +229,8 @@ void CoreImpl::stop() {
         account->stackStopping();
     mLeaving.clear();
     chatStackStopping();
+    if (mStack)
+        mWake.forget(mStack->descriptor());
     mStack.reset();
     mQueue.drain();
     mConfig->sync();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/epoll.h>
+
 #include <parlovox/core.hh>
 
 #include "account/account_host.hh"
@@ -11,6 +13,7 @@
 #include "call/call_host.hh"
 #include "core/event_queue.hh"
 #include "core/listener_list.hh"
+#include "core/wake_set.hh"
 #include "http/client.hh"
 #include "media/local_sound.hh"
 
@@ -59,6 +62,8 @@ public:
     int start() override;
     void iterate() override;
     void stop() override;
+    int getIterateDescriptor() const override { return mWake.descriptor(); }
+    int getNextIterateDelayMs() override;
     GlobalState getGlobalState() const override { return mState; }
     std::shared_ptr<Config> getConfig() const override;
     void setUserAgent(const std::string &name, const std::string &version) override;
@@ -175,6 +180,8 @@ public:
     CoreCodecs &codecs() const;
     // The devices when some use made them already; null otherwise.
     CoreDevices *madeDevices() const { return mDevices.get(); }
+    // What wakes the core's thread: engine parts add the descriptors they are polled for.
+    WakeSet &wakeSet() { return mWake; }
 
 private:
     explicit CoreImpl(std::shared_ptr<config::FileConfig> config);
@@ -190,6 +197,7 @@ private:
     void announceRegistration(const std::shared_ptr<Account> &account, RegistrationState state,
                               const std::string &message) override;
     void requestAuthentication(const std::shared_ptr<AuthInfo> &info, AuthMethod method) override;
+    void watchDescriptor(int fd) override { mWake.watch(fd, EPOLLIN); }
     std::shared_ptr<const PresenceModel> presenceModel() const override { return mPresenceModel; }
     int missedCallsTo(const std::shared_ptr<const Address> &identity) const override;
     std::list<std::shared_ptr<ChatRoom>> chatRoomsOf(const std::shared_ptr<const Address> &identity) const override;
@@ -226,6 +234,7 @@ private:
     std::shared_ptr<config::FileConfig> mConfig;
     GlobalState mState = GlobalState::Ready;
     ListenerList<CoreListener> mListeners;
+    WakeSet mWake;
     EventQueue mQueue;
     std::string mUserAgent;
     std::unique_ptr<sip::Stack> mStack;

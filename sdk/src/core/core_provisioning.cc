@@ -18,8 +18,10 @@ constexpr const char *ProvisioningKey = "provisioning_uri";
 } // namespace
 
 http::Client &CoreImpl::httpClient() {
-    if (!mHttp)
+    if (!mHttp) {
         mHttp = std::make_unique<http::Client>();
+        mWake.watch(mHttp->descriptor(), EPOLLIN);
+    }
     http::Settings settings;
     settings.caFile = getRootCa();
     settings.connectTimeout = std::chrono::milliseconds(mConfig->getInt("misc", "http_connect_timeout_ms", 10000));

@@ -12,14 +12,23 @@ class EventQueue {
 public:
     using Task = std::function<void()>;
 
+    EventQueue();
+    ~EventQueue();
+    EventQueue(const EventQueue &) = delete;
+    EventQueue &operator=(const EventQueue &) = delete;
+
     void post(Task task);
     // Returns the number of tasks run.
     int drain();
     void clear();
+    bool empty() const;
+    // Readable from a post() until the next drain(), so the driving thread can sleep while nothing is posted.
+    int descriptor() const { return mSignal; }
 
 private:
-    std::mutex mMutex;
+    mutable std::mutex mMutex;
     std::deque<Task> mTasks;
+    int mSignal = -1;
 };
 
 } // namespace parlovox::core

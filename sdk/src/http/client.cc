@@ -7,6 +7,9 @@
 #include <utility>
 
 #include <curl/curl.h>
+#include <sys/epoll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace parlovox::http {
 
@@ -79,12 +82,63 @@ Client::Client() {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     mMulti = curl_multi_init();
+    mDescriptor = ::epoll_create1(EPOLL_CLOEXEC);
+    mTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    if (mDescriptor >= 0 && mTimer >= 0) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = mTimer;
+        ::epoll_ctl(mDescriptor, EPOLL_CTL_ADD, mTimer, &event);
+    }
+    if (mMulti) {
+        curl_multi_setopt(multiOf(mMulti), CURLMOPT_SOCKETFUNCTION, &Client::onSocket);
+        curl_multi_setopt(multiOf(mMulti), CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(multiOf(mMulti), CURLMOPT_TIMERFUNCTION, &Client::onTimer);
+        curl_multi_setopt(multiOf(mMulti), CURLMOPT_TIMERDATA, this);
+    }
 }
 
 Client::~Client() {
     cancelAll();
     if (mMulti)
         curl_multi_cleanup(multiOf(mMulti));
+    if (mTimer >= 0)
+        ::close(mTimer);
+    if (mDescriptor >= 0)
+        ::close(mDescriptor);
+}
+
+int Client::onSocket(void *, int socket, int what, void *client, void *) {
+    auto *self = static_cast<Client *>(client);
+    if (self->mDescriptor < 0)
+        return 0;
+    if (what == CURL_POLL_REMOVE) {
+        ::epoll_ctl(self->mDescriptor, EPOLL_CTL_DEL, socket, nullptr);
+        return 0;
+    }
+    epoll_event event{};
+    event.events = (what & CURL_POLL_IN ? EPOLLIN : 0u) | (what & CURL_POLL_OUT ? EPOLLOUT : 0u);
+    event.data.fd = socket;
+    if (::epoll_ctl(self->mDescriptor, EPOLL_CTL_MOD, socket, &event) != 0)
+        ::epoll_ctl(self->mDescriptor, EPOLL_CTL_ADD, socket, &event);
+    return 0;
+}
+
+int Client::onTimer(void *, long timeoutMs, void *client) {
+    static_cast<Client *>(client)->armTimer(timeoutMs);
+    return 0;
+}
+
+void Client::armTimer(long delayMs) {
+    if (mTimer < 0)
+        return;
+    itimerspec when{};
+    if (delayMs >= 0) {
+        when.it_value.tv_sec = delayMs / 1000;
+        // A zero value would disarm the timer: "at once" is one nanosecond.
+        when.it_value.tv_nsec = (delayMs % 1000) * 1000000 + 1;
+    }
+    ::timerfd_settime(mTimer, 0, &when, nullptr);
 }
 
 Client::Id Client::start(Request request, Callback done) {
@@ -98,6 +152,7 @@ Client::Id Client::start(Request request, Callback done) {
     if (!easy) {
         transfer->response.error = "the transfer could not be set up";
         mTransfers.emplace(id, std::move(transfer));
+        armTimer(0);
         return id;
     }
 
@@ -143,6 +198,7 @@ Client::Id Client::start(Request request, Callback done) {
         curl_easy_cleanup(easy);
         transfer->easy = nullptr;
         transfer->response.error = "the transfer could not be set up for " + request.schemes;
+        armTimer(0);
     }
     mTransfers.emplace(id, std::move(transfer));
     return id;
@@ -187,8 +243,6 @@ void Client::finish(Transfer &transfer, int curlCode) {
 }
 
 void Client::poll() {
-    if (mTransfers.empty())
-        return;
     std::vector<std::pair<Callback, Response>> finished;
     // Transfers that never reached curl fail here, so that callers always hear back from poll().
     for (auto it = mTransfers.begin(); it != mTransfers.end();) {
@@ -200,8 +254,30 @@ void Client::poll() {
         it = mTransfers.erase(it);
     }
 
+    // Curl hears of the sockets that are ready, and of its time-out once the timer has run out.
     int running = 0;
-    curl_multi_perform(multiOf(mMulti), &running);
+    // Without a timer descriptor, every poll counts as curl's time-out.
+    bool timedOut = mTimer < 0;
+    epoll_event ready[16];
+    const int count = mDescriptor < 0 ? 0 : ::epoll_wait(mDescriptor, ready, 16, 0);
+    // Without a descriptor of its own (none left to open), curl looks at every transfer itself.
+    if (mDescriptor < 0)
+        curl_multi_perform(multiOf(mMulti), &running);
+    for (int i = 0; i < count; ++i) {
+        const int fd = ready[i].data.fd;
+        if (fd == mTimer) {
+            std::uint64_t expirations = 0;
+            [[maybe_unused]] const auto read = ::read(mTimer, &expirations, sizeof expirations);
+            timedOut = true;
+            continue;
+        }
+        const int mask = (ready[i].events & EPOLLIN ? CURL_CSELECT_IN : 0) |
+                         (ready[i].events & EPOLLOUT ? CURL_CSELECT_OUT : 0) |
+                         (ready[i].events & (EPOLLERR | EPOLLHUP) ? CURL_CSELECT_ERR : 0);
+        curl_multi_socket_action(multiOf(mMulti), fd, mask, &running);
+    }
+    if (timedOut)
+        curl_multi_socket_action(multiOf(mMulti), CURL_SOCKET_TIMEOUT, 0, &running);
     int queued = 0;
     while (CURLMsg *message = curl_multi_info_read(multiOf(mMulti), &queued)) {
         if (message->msg != CURLMSG_DONE)

@@ -51,7 +51,8 @@ struct Response {
 };
 
 // HTTP(S) and file transfers on one curl multi handle, driven by poll() from the core's iterate: no thread of
-// its own, and every completion callback runs inside poll() on the polling thread.
+// its own, and every completion callback runs inside poll() on the polling thread. descriptor() turns readable
+// when poll() has something to do (a socket is ready, a time-out of curl's is due, a transfer failed to start).
 class Client {
 public:
     using Id = std::uint64_t;
@@ -73,14 +74,22 @@ public:
     void cancelAll();
     void poll();
     bool idle() const { return mTransfers.empty(); }
+    int descriptor() const { return mDescriptor; }
 
 private:
     struct Transfer;
 
     void finish(Transfer &transfer, int curlCode);
+    static int onSocket(void *easy, int socket, int what, void *client, void *socketData);
+    static int onTimer(void *multi, long timeoutMs, void *client);
+    // Makes descriptor() readable after delay (zero: at once); negative: not through the timer.
+    void armTimer(long delayMs);
 
     Settings mSettings;
     void *mMulti = nullptr;
+    // epoll over curl's sockets and mTimer.
+    int mDescriptor = -1;
+    int mTimer = -1;
     Id mNextId = 1;
     std::map<Id, std::unique_ptr<Transfer>> mTransfers;
 };

@@ -2,13 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/file_io.hh"
 #include "logging/log_format.hh"
 
 namespace parlovox::logging {
@@ -143,8 +142,9 @@ std::string LogCollector::pathLocked(int index) const {
 bool LogCollector::openLocked() {
     if (mFd >= 0)
         return true;
-    std::error_code ignored;
-    std::filesystem::create_directories(mFolder, ignored);
+    // Log lines name users and hosts: a folder made here is the user's alone.
+    std::string ignored;
+    config::makePrivateFolders(mFolder, ignored);
     const std::string path = pathLocked(0);
     mFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (mFd < 0)

@@ -41,6 +41,7 @@ public:
     bool leave();
     bool leaving() const;
     void tick(Clock::time_point now);
+    std::optional<Clock::time_point> nextDue() const { return mPublication.nextDue(); }
 
 private:
     void notified(const std::string &body);

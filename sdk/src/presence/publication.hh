@@ -37,6 +37,8 @@ public:
     bool published() const { return !mEtag.empty(); }
     const std::string &document() const { return mDocument; }
     void tick(Clock::time_point now);
+    // When tick() has something to do next; none while nothing is scheduled.
+    std::optional<Clock::time_point> nextDue() const { return mInFlight ? std::nullopt : mRefreshAt; }
 
     void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
                     tagi_t tags[]) override;

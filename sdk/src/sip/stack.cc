@@ -1,5 +1,6 @@
 #include "sip/stack.hh"
 
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -7,16 +8,22 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <sofia-sip/nta_tag.h>
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_tag.h>
 #include <sofia-sip/sresolv.h>
+#include <sofia-sip/su_glib.h>
 #include <sofia-sip/su_log.h>
 #include <sofia-sip/tport_tag.h>
 
+#include "config/file_io.hh"
 #include "logging/log.hh"
 #include "sip/agent_certificate.hh"
 #include "sip/hosts_file.hh"
@@ -24,6 +31,7 @@
 #include "sip/resolver_cache.hh"
 #include "sip/stray_requests.hh"
 #include "sip/tls_peer_check.hh"
+#include "text/numbers.hh"
 
 namespace parlovox::sip {
 
@@ -35,9 +43,80 @@ constexpr auto DrainBudget = std::chrono::milliseconds(10);
 constexpr const char *OutOfDialogAllow =
     "INVITE, ACK, BYE, CANCEL, OPTIONS, PRACK, MESSAGE, SUBSCRIBE, NOTIFY, UPDATE, INFO";
 
-std::string makePrivateFolder() {
-    const char *base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/parlovox-tls-XXXXXX";
+constexpr std::string_view KeyFolderPrefix = "parlovox-tls-";
+
+// A folder only the user can enter: a runtime folder that is anything else is not used for keys.
+bool isUserOnlyFolder(const std::string &path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+std::string temporaryFolder() {
+    const char *tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+// Where temporary key material goes: the user's runtime folder (memory-backed, emptied at logout), else a 0700
+// folder of the engine's own. The shared temporary folder is the last resort of an engine without files.
+std::string keyFolderBase(const std::string &fallback) {
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/' && isUserOnlyFolder(runtime))
+        return runtime;
+    std::string ignored;
+    if (!fallback.empty() && config::makePrivateFolders(fallback, ignored) && isUserOnlyFolder(fallback))
+        return fallback;
+    return temporaryFolder();
+}
+
+// The process that made a key folder, from its name "parlovox-tls-<pid>-XXXXXX"; 0 for other names.
+pid_t ownerOf(std::string_view name) {
+    if (name.substr(0, KeyFolderPrefix.size()) != KeyFolderPrefix)
+        return 0;
+    name.remove_prefix(KeyFolderPrefix.size());
+    const auto dash = name.find('-');
+    if (dash == std::string_view::npos)
+        return 0;
+    return text::parseNumber<pid_t>(name.substr(0, dash)).value_or(0);
+}
+
+bool isGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Folders of engines that were killed before they could delete their keys.
+void removeStaleKeyFolders(const std::string &base) {
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(base, error)) {
+        const pid_t owner = ownerOf(entry.path().filename().string());
+        if (owner > 0 && isGone(owner) && entry.is_directory(error) && !entry.is_symlink(error))
+            std::filesystem::remove_all(entry.path(), error);
+    }
+}
+
+// Earlier versions kept the keys in the shared temporary folder as "parlovox-tls-XXXXXX". The keys are read
+// once at start, so one older than a few minutes is no longer needed by any running engine.
+void removeKeyFoldersOfEarlierVersions() {
+    const std::string base = temporaryFolder();
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        struct stat info {};
+        if (name.size() != KeyFolderPrefix.size() + 6 || name.rfind(KeyFolderPrefix, 0) != 0 ||
+            ::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        const auto written = entry.last_write_time(error);
+        if (!error && now - written > std::chrono::minutes(10))
+            std::filesystem::remove_all(entry.path(), error);
+    }
+}
+
+std::string makePrivateFolder(const std::string &fallback) {
+    removeKeyFoldersOfEarlierVersions();
+    const std::string base = keyFolderBase(fallback);
+    removeStaleKeyFolders(base);
+    std::string pattern = base + "/" + std::string(KeyFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data()))
         return {};
     return pattern;
@@ -92,18 +171,22 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     initLibrary();
     std::unique_ptr<Stack> stack(new Stack);
     stack->mHome = static_cast<su_home_t *>(su_home_new(sizeof(su_home_t)));
-    stack->mRoot = su_root_create(stack.get());
-    if (!stack->mRoot) {
+    stack->mRoot = su_glib_root_create(stack.get());
+    stack->mDescriptor = ::epoll_create1(EPOLL_CLOEXEC);
+    if (!stack->mRoot || stack->mDescriptor < 0) {
         error = "cannot create the SIP event loop";
         return nullptr;
     }
+    // A context of its own: only the stack's thread runs it, never a GLib loop of the program.
+    stack->mContext = g_main_context_new();
+    g_source_attach(su_glib_root_gsource(stack->mRoot), stack->mContext);
     // Everything, nua included, runs on the thread that steps the root.
     su_root_threading(stack->mRoot, 0);
 
     // sofia-sip reads the client certificate and the trusted CAs from one folder under fixed names.
     std::string tlsFolder;
     if (settings.tlsPort != -1) {
-        tlsFolder = makePrivateFolder();
+        tlsFolder = makePrivateFolder(settings.keyFolder);
         stack->mTlsFolder = tlsFolder;
         const std::string ownCertificate =
             settings.certificatesFolder.empty() ? std::string() : settings.certificatesFolder + "/agent.pem";
@@ -161,6 +244,7 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     stack->mInbound = std::make_unique<InboundConnections>(std::vector<int>{stack->mSipPort, stack->mTlsPort},
                                                            settings.maxInboundConnections);
     log(LogLevel::Message, Domain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
+    stack->mirror();
     return stack;
 }
 
@@ -169,6 +253,10 @@ Stack::~Stack() {
     mTlsPeerCheck.reset();
     if (mRoot)
         su_root_destroy(mRoot);
+    if (mContext)
+        g_main_context_unref(mContext);
+    if (mDescriptor >= 0)
+        ::close(mDescriptor);
     if (mHome)
         su_home_unref(mHome);
     if (!mTlsFolder.empty()) {
@@ -178,15 +266,70 @@ Stack::~Stack() {
 }
 
 void Stack::step(std::chrono::milliseconds wait) {
-    if (!mRoot)
+    if (!mContext)
         return;
-    su_root_step(mRoot, static_cast<su_duration_t>(wait.count()));
+    if (wait.count() > 0) {
+        const int timeout = mirror();
+        pollfd ready{mDescriptor, POLLIN, 0};
+        ::poll(&ready, 1, timeout < 0 ? static_cast<int>(wait.count()) : std::min(timeout, int(wait.count())));
+    }
+    // An answer, the events it raises and the requests they send (an ACK, a challenge answered) go out in one
+    // step rather than one per call; bounded, so that a flood cannot hold the thread.
+    for (int pass = 0; pass < 16 && g_main_context_iteration(mContext, FALSE); ++pass) {
+    }
     // What queued up since the last step goes now, within a budget that keeps the caller's pace.
     const auto until = std::chrono::steady_clock::now() + DrainBudget;
     while (mBacklog && mBacklog->pending() && std::chrono::steady_clock::now() < until)
-        su_root_step(mRoot, 0);
+        g_main_context_iteration(mContext, FALSE);
     if (mInbound)
         mInbound->enforce(InboundConnections::Clock::now());
+    mirror();
+}
+
+std::chrono::milliseconds Stack::nextTimeout() {
+    return std::chrono::milliseconds(mContext ? mirror() : -1);
+}
+
+int Stack::mirror() {
+    if (!g_main_context_acquire(mContext))
+        return 0;
+    gint priority = 0;
+    g_main_context_prepare(mContext, &priority);
+    gint timeout = -1;
+    std::vector<GPollFD> fds(8);
+    int count = g_main_context_query(mContext, priority, &timeout, fds.data(), static_cast<gint>(fds.size()));
+    if (count > static_cast<int>(fds.size())) {
+        fds.resize(static_cast<std::size_t>(count));
+        count = g_main_context_query(mContext, priority, &timeout, fds.data(), count);
+    }
+    g_main_context_release(mContext);
+
+    std::map<int, unsigned> wanted;
+    for (int i = 0; i < count; ++i) {
+        const GPollFD &fd = fds[static_cast<std::size_t>(i)];
+        unsigned events = 0;
+        if (fd.events & (G_IO_IN | G_IO_PRI))
+            events |= EPOLLIN;
+        if (fd.events & G_IO_OUT)
+            events |= EPOLLOUT;
+        wanted[fd.fd] |= events;
+    }
+    for (const auto &[fd, events] : mMirrored)
+        if (!wanted.contains(fd))
+            ::epoll_ctl(mDescriptor, EPOLL_CTL_DEL, fd, nullptr);
+    for (const auto &[fd, events] : wanted) {
+        const auto known = mMirrored.find(fd);
+        if (known != mMirrored.end() && known->second == events)
+            continue;
+        epoll_event event{};
+        event.events = events;
+        event.data.fd = fd;
+        // A descriptor closed and opened again under the same number has left the set meanwhile.
+        if (::epoll_ctl(mDescriptor, EPOLL_CTL_MOD, fd, &event) != 0)
+            ::epoll_ctl(mDescriptor, EPOLL_CTL_ADD, fd, &event);
+    }
+    mMirrored = std::move(wanted);
+    return timeout;
 }
 
 void Stack::shutdown(std::chrono::milliseconds limit) {
@@ -196,7 +339,7 @@ void Stack::shutdown(std::chrono::milliseconds limit) {
     nua_shutdown(mNua);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!mShutDown && std::chrono::steady_clock::now() < deadline)
-        su_root_step(mRoot, 10);
+        step(std::chrono::milliseconds(10));
     nua_destroy(mNua);
     mNua = nullptr;
 }

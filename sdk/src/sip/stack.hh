@@ -2,14 +2,18 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sofia-sip/nua.h>
 #include <sofia-sip/su_wait.h>
 
 #include "sip/datagram_backlog.hh"
 #include "sip/inbound_connections.hh"
+
+struct _GMainContext;
 
 namespace parlovox::sip {
 
@@ -35,6 +39,8 @@ struct StackSettings {
     std::string caFile;
     // Folder of the client certificate (agent.pem); may be empty.
     std::string certificatesFolder;
+    // Where the TLS keys are copied when the user has no runtime folder ($XDG_RUNTIME_DIR); made 0700.
+    std::string keyFolder;
     // SIP timer T1 and the transaction time-out (64*T1 by default).
     std::chrono::milliseconds t1{500};
     std::chrono::milliseconds transactionTimeout{32000};
@@ -48,7 +54,8 @@ struct StackSettings {
     std::string hostsFile = "/etc/hosts";
 };
 
-// The SIP stack of one started core: a sofia-sip root polled from the core's thread and one nua agent on it.
+// The SIP stack of one started core: a sofia-sip root polled from the core's thread and one nua agent on it. The
+// root runs on a private GLib context, whose descriptors the stack mirrors into one it hands out.
 class Stack {
 public:
     // Null with error set when the transports cannot be opened.
@@ -60,6 +67,10 @@ public:
 
     // Runs what is due, waiting at most wait for something to happen.
     void step(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+    // Readable when step() has input to handle.
+    int descriptor() const { return mDescriptor; }
+    // Time until the stack's next timer (retransmissions, refreshes, time-outs); negative when none is set.
+    std::chrono::milliseconds nextTimeout();
     // Lets pending transactions end (un-REGISTERs going out), at most for limit, then stops the agent.
     void shutdown(std::chrono::milliseconds limit);
 
@@ -93,8 +104,15 @@ private:
     static void dispatch(nua_event_t event, int status, const char *phrase, nua_t *nua, nua_magic_t *magic,
                          nua_handle_t *handle, nua_hmagic_t *hmagic, const sip_t *sip, tagi_t tags[]);
 
+    // Hands the context's current descriptors to mDescriptor and returns its time-out in milliseconds (-1: none).
+    int mirror();
+
     su_home_t *mHome = nullptr;
     su_root_t *mRoot = nullptr;
+    _GMainContext *mContext = nullptr;
+    int mDescriptor = -1;
+    // Descriptor -> epoll events, as mirrored.
+    std::map<int, unsigned> mMirrored;
     nua_t *mNua = nullptr;
     bool mShutDown = false;
     std::string mBindAddress;

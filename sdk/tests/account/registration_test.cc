@@ -133,6 +133,32 @@ TEST_F(RegistrationFixture, changingTheIdentityTakesTheOldBindingDown) {
         << "alice's binding is gone";
 }
 
+// The registrar binds the address: a new display name neither re-registers nor takes the binding down, while a
+// new expiry does re-register.
+TEST_F(RegistrationFixture, aNewDisplayNameKeepsTheBinding) {
+    kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
+    startCore();
+    auto account = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Udp));
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << describe();
+    const auto before = listener->registrations.size();
+
+    auto named = account->getParams()->clone();
+    named->setIdentityAddress(Factory::get()->createAddress("\"Alice A.\" <sip:alice@" + kamailio->domain() + ">"));
+    ASSERT_EQ(account->setParams(named), 0);
+    auto longer = account->getParams()->clone();
+    longer->setExpires(longer->getExpires() + 60);
+    ASSERT_EQ(account->setParams(longer), 0);
+    ASSERT_TRUE(iterateUntil(core, [&] {
+        return listener->registrations.size() > before + 1 &&
+               listener->registrations.back().state == RegistrationState::Ok;
+    })) << describe();
+    std::vector<RegistrationState> states;
+    for (auto i = before; i < listener->registrations.size(); ++i)
+        states.push_back(listener->registrations[i].state);
+    EXPECT_EQ(states, (std::vector<RegistrationState>{RegistrationState::Progress, RegistrationState::Ok}))
+        << "only the new expiry registers again";
+}
+
 TEST_F(RegistrationFixture, registersWithSha256Digest) {
     kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions(testpeers::DigestAlgorithm::Sha256));
     startCore();

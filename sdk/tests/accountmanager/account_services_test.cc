@@ -244,6 +244,22 @@ TEST_F(AccountServicesTest, signsWithALiveBearerTokenWithoutWaitingForAChallenge
     EXPECT_EQ(seen(), std::vector<std::string>{"GET /api/accounts/me/devices Bearer"});
 }
 
+TEST_F(AccountServicesTest, answerReachesACoreThatSleepsUntilItHasWork) {
+    auto record = Factory::get()->createAuthInfo("bob", "", "", "", "", Domain);
+    record->setAccessToken(Factory::get()->createBearerToken("live-token-bob", std::time(nullptr) + 3600));
+    core->addAuthInfo(record);
+    auto request = services->createGetDevicesListRequest(address("sip:bob@quilbex7.test"));
+    auto listener = std::make_shared<RecordingRequestListener>();
+    request->addListener(listener);
+    request->submit();
+    // Woken by the transfer's own progress (connection, answer), not polled round after round meanwhile.
+    const auto iterations = iterateOnWake(
+        core, [&] { return !listener->answers.empty(); }, std::chrono::seconds(15));
+    ASSERT_TRUE(iterations) << "no answer";
+    EXPECT_LE(*iterations, 20);
+    EXPECT_EQ(listener->answers.front().kind, Kind::Devices) << listener->answers.front().data;
+}
+
 TEST_F(AccountServicesTest, requestsAboutAnAccountFailWithoutItsCredentials) {
     struct Case {
         const char *name;

@@ -39,6 +39,10 @@ TEST(AddressCompare, equalFollowsSipUriComparisonRules) {
         {"\"Alice\" <sip:alice@atlanta.com>", "sip:alice@atlanta.com", true},
         {"sip:a@[2001:db8::1]", "sip:a@[2001:DB8:0::1]", true},
         {"tel:+1-201-555-0123", "tel:+12015550123", true},
+        // A repeated parameter (which RFC 3261 forbids but peers send) counts once, by its first value.
+        {"sip:a@b.example;x=1;x=2", "sip:a@b.example;x=1;x=2", true},
+        {"sip:a@b.example;x=1;x=2", "sip:a@b.example;x=1", true},
+        {"tel:+1-201;x=1;x=2", "tel:+1201;x=1;x=2", true},
         {"SIP:ALICE@AtLanTa.CoM;Transport=udp", "sip:alice@AtLanTa.CoM;Transport=UDP", false},
         {"sip:bob@biloxi.com", "sip:bob@biloxi.com:5060", false},
         {"sip:bob@biloxi.com", "sip:bob@biloxi.com;transport=udp", false},
@@ -50,6 +54,7 @@ TEST(AddressCompare, equalFollowsSipUriComparisonRules) {
         {"sip:alice@atlanta.com", "sips:alice@atlanta.com", false},
         {"sip:alice:one@atlanta.com", "sip:alice:two@atlanta.com", false},
         {"sip:alice@atlanta.com?subject=a", "sip:alice@atlanta.com?subject=A", false},
+        {"sip:a@b.example;x=1;x=2", "sip:a@b.example;x=2", false},
     };
     for (const PairCase &c : cases) {
         SCOPED_TRACE(std::string(c.first) + " | " + c.second);
@@ -69,6 +74,10 @@ TEST(AddressCompare, weakEqualLooksAtUserHostAndPortOnly) {
         {"\"A\" <sip:alice@example.org;transport=tcp>", "sip:alice@example.org?subject=x", true},
         {"sip:alice@[::1]", "sip:alice@[0:0::1]:5060", true},
         {"tel:+1-201-555-0123", "tel:+12015550123", true},
+        // A repeated parameter (which RFC 3261 forbids but peers send) counts once, by its first value.
+        {"sip:a@b.example;x=1;x=2", "sip:a@b.example;x=1;x=2", true},
+        {"sip:a@b.example;x=1;x=2", "sip:a@b.example;x=1", true},
+        {"tel:+1-201;x=1;x=2", "tel:+1201;x=1;x=2", true},
         {"sip:alice@example.org:5070", "sip:alice@example.org", false},
         {"sip:alice@example.org:5061", "sip:alice@example.org", false},
         {"sip:Alice@example.org", "sip:alice@example.org", false},

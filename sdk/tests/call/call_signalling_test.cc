@@ -365,7 +365,12 @@ TEST_P(IncomingCallTest, isAnsweredAsAskedAndLogged) {
     EXPECT_EQ(call->getDir(), Call::Dir::Incoming);
     EXPECT_EQ(call->getRemoteAddress()->getUsername(), "caller");
     EXPECT_EQ(call->getRemoteAddress()->getDisplayName(), "Sipp Caller");
-    EXPECT_EQ(call->getState(), State::IncomingReceived);
+    ASSERT_FALSE(recorder->states.empty());
+    EXPECT_EQ(recorder->states.front(), State::IncomingReceived);
+    // A call the engine refuses or the caller cancels by itself may be past ringing in the same iteration.
+    if (c.answer != Answer::LetRing) {
+        EXPECT_EQ(call->getState(), State::IncomingReceived);
+    }
     switch (c.answer) {
     case Answer::Accept:
         EXPECT_EQ(call->accept(), 0);

@@ -51,8 +51,13 @@ TEST(CallUnderFlood, callHungUpByThePeerIsLoggedSuccess) {
         for (const auto &answer : flooder.receive())
             answered += statusOf(answer) >= 200 ? 1 : 0;
     };
+    // The rate holds however long an iteration takes: what is due since the flood began goes out.
+    const auto floodStart = std::chrono::steady_clock::now();
     auto flood = [&] {
-        for (int i = 0; i < MessagesPerSecond * Pace.count() / 1000; ++i, ++sent) {
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - floodStart);
+        const auto due = MessagesPerSecond * (elapsed.count() + Pace.count()) / 1000;
+        for (; sent < due; ++sent) {
             SipRequest message;
             message.method = "MESSAGE";
             message.uri = "sip:alice@127.0.0.1:" + std::to_string(sipPort);

@@ -145,6 +145,17 @@ TEST(IniDocument, keepsCommentsAndUnknownEntriesAcrossRewrite) {
                                     "ringer=card\n");
 }
 
+// Every save reads the file it wrote before: a comment must come out of that unchanged.
+TEST(IniDocument, commentsReadTheSameAfterEverySave) {
+    for (const char *comment : {"; note\r\r\r", "# note \r \r", ";\r", "; inner\rcarriage return", "# tab\t"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(comment)));
+        const std::string once = parseOrFail(std::string(comment) + "\r\n[s]\n" + comment + "\nk=v\n").serialize();
+        const std::string twice = parseOrFail(once).serialize();
+        EXPECT_EQ(twice, once);
+        EXPECT_EQ(parseOrFail(twice).serialize(), once);
+    }
+}
+
 TEST(IniDocument, erasesEntriesAndSectionsKeepingTheOrderOfTheRest) {
     IniDocument document;
     for (const char *section : {"a", "b", "c"}) {

@@ -16,6 +16,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+
+#include <poll.h>
 
 #include <parlovox/logging.hh>
 
@@ -34,6 +37,49 @@ inline bool iterateUntil(const std::shared_ptr<Core> &core, const std::function<
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// True when the core's descriptor turns readable within timeout (zero: is readable now).
+inline bool wakesWithin(const std::shared_ptr<Core> &core, std::chrono::milliseconds timeout) {
+    pollfd descriptor{core->getIterateDescriptor(), POLLIN, 0};
+    return ::poll(&descriptor, 1, static_cast<int>(timeout.count())) == 1;
+}
+
+// Drives the core as a program that sleeps between iterations does: iterate() only once its descriptor is
+// readable or its next timer is due. Returns how many iterations it took for the condition to hold, nothing when
+// it did not within timeout.
+inline std::optional<int> iterateOnWake(const std::shared_ptr<Core> &core, const std::function<bool()> &condition,
+                                        std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int iterations = 0;
+    while (!condition()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return std::nullopt;
+        const int delay = core->getNextIterateDelayMs();
+        wakesWithin(core, delay < 0 ? left : std::min(left, std::chrono::milliseconds(delay)));
+        core->iterate();
+        ++iterations;
+    }
+    return iterations;
+}
+
+// Iterations a program makes over duration while it drives the core as iterateOnWake does.
+inline int iterationsOnWakeFor(const std::shared_ptr<Core> &core, std::chrono::milliseconds duration) {
+    const auto end = std::chrono::steady_clock::now() + duration;
+    int iterations = 0;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return iterations;
+        const int delay = core->getNextIterateDelayMs();
+        wakesWithin(core, delay < 0 ? left : std::min(left, std::chrono::milliseconds(delay)));
+        if (std::chrono::steady_clock::now() >= end)
+            return iterations;
+        core->iterate();
+        ++iterations;
+    }
 }
 
 // Drives the core for a while, for counting what happens within a window.

@@ -166,3 +166,14 @@ TEST_F(LogCollectorTest, concurrentWritersNeverInterleaveWithinALine) {
     for (const auto &line : lines)
         ASSERT_TRUE(std::regex_match(line, whole)) << line;
 }
+
+TEST_F(LogCollectorTest, createsMissingFoldersForTheUserAlone) {
+    const mode_t previous = ::umask(022);
+    const std::string logs = folder.file("data/logs");
+    collector.setFolder(logs);
+    parlovox::log(LogLevel::Error, "parlovox-sip", "e");
+    ::umask(previous);
+    EXPECT_EQ(fileMode(folder.file("data")), 0700u);
+    EXPECT_EQ(fileMode(logs), 0700u);
+    EXPECT_EQ(fileMode(logs + "/quilbex7.log"), 0600u);
+}

@@ -109,6 +109,31 @@ TEST_P(VersionCheck, answersThroughTheCoreListener) {
     EXPECT_EQ(listener->answers.size(), 1u);
 }
 
+// A core that sleeps until it has work hears the answer: the transfer's sockets and time-outs wake it. Not
+// started, so that no timer of the SIP stack wakes it anyway.
+TEST(VersionCheckOnWake, transferWakesACoreWithNothingElseToDo) {
+    TempFolder folder;
+    const std::filesystem::path site = folder.file("site");
+    std::filesystem::create_directories(site / "linux");
+    writeFile((site / "linux" / "RELEASE").string(), "6.10.0 " + std::string(Download) + "\n");
+    testpeers::TestCa ca(folder.file("ca"));
+    FileServer server(FileServer::Options{.directory = site, .ca = &ca});
+    auto core = makeCore(folder, "[misc]\nversion_check_url_root=" + server.url("/") + "\n");
+    core->setRootCa(ca.caCertificate().string());
+    auto listener = std::make_shared<VersionListener>();
+    core->addListener(listener);
+    ASSERT_FALSE(wakesWithin(core, std::chrono::milliseconds(0)));
+
+    core->checkForUpdate("6.9.3");
+    // Only the transfer can make the descriptor readable here.
+    ASSERT_TRUE(wakesWithin(core, std::chrono::seconds(5)));
+    const auto iterations = iterateOnWake(core, [&] { return !listener->answers.empty(); });
+    ASSERT_TRUE(iterations) << "the transfer stopped waking the core";
+    EXPECT_EQ(listener->answers.front().result, VersionUpdateCheckResult::NewVersionAvailable);
+    // Finished: no descriptor of the transfer keeps waking it.
+    EXPECT_FALSE(wakesWithin(core, std::chrono::milliseconds(0)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Provisioning, VersionCheck, testing::ValuesIn(CheckCases),
                          [](const auto &info) { return std::string(info.param.name); });
 

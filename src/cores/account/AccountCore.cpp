@@ -4,6 +4,7 @@
 #include "Thread.hpp"
 #include "models/account/AccountSupport.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QDebug>
@@ -20,12 +21,6 @@ using AccountSupport::toQString;
 using AccountSupport::toStdString;
 using ParlovoxEnums::Presence;
 using ParlovoxEnums::RegistrationState;
-
-namespace {
-QString addressText(const std::shared_ptr<const parlovox::Address> &address) {
-    return address ? toQString(address->asString()) : QString();
-}
-} // namespace
 
 QSharedPointer<AccountCore> AccountCore::create(const std::shared_ptr<parlovox::Account> &account) {
     QSharedPointer<AccountCore> core(new AccountCore(account), &QObject::deleteLater);
@@ -57,23 +52,8 @@ AccountCore::AccountCore(const std::shared_ptr<parlovox::Account> &account) : QO
         account->setParams(params);
     }
     mRegisterEnabled = params->registerEnabled();
-    mMwiServerAddress = addressText(params->getMwiServerAddress());
     mTransports = {QStringLiteral("UDP"), QStringLiteral("TCP"), QStringLiteral("TLS"), QStringLiteral("DTLS")};
-    mTransport = ParlovoxEnums::transportTypeToString(ParlovoxEnums::fromSdk(params->getTransport()));
-    mRegistrarUri = addressText(params->getServerAddress());
-    const auto routes = params->getRoutesAddresses();
-    mOutboundProxyUri = routes.empty() ? QString() : addressText(routes.front());
-    auto policy = params->getNatPolicy();
-    if (!policy)
-        policy = account->getCore()->createNatPolicy();
-    mStunServer = toQString(policy->getStunServer());
-    mIceEnabled = policy->iceEnabled();
-    mAvpfEnabled = account->avpfEnabled();
-    mBundleModeEnabled = params->rtpBundleEnabled();
-    mExpire = params->getExpires();
-    mConferenceFactoryAddress = addressText(params->getConferenceFactoryAddress());
-    mAudioVideoConferenceFactoryAddress = addressText(params->getAudioVideoConferenceFactoryAddress());
-    mKestServerUrl = toQString(params->getKestServerUrl());
+    mFields = AccountEditFields::fromAccount(account, params);
 
     mAccountModel = AccountModel::create(account);
 
@@ -98,25 +78,9 @@ AccountCore::AccountCore(const std::shared_ptr<parlovox::Account> &account) : QO
         if (prefix == plan->getCountryCallingCode())
             mDialPlan = entry;
     }
-    mVoicemailAddress = addressText(params->getVoicemailAddress());
     mVoicemailCount = mAccountModel->getVoicemailCount();
     mShowMwi = mAccountModel->getShowMwi();
 }
-
-AccountCore::AccountCore(const AccountCore &other)
-    : QObject(nullptr), AbstractObject(), mContactAddress(other.mContactAddress),
-      mIdentityAddress(other.mIdentityAddress), mPictureUri(other.mPictureUri), mDisplayName(other.mDisplayName),
-      mDialPlans(other.mDialPlans), mDialPlan(other.mDialPlan), mRegisterEnabled(other.mRegisterEnabled),
-      mIsDefaultAccount(other.mIsDefaultAccount), mRegistrationState(other.mRegistrationState),
-      mUnreadNotifications(other.mUnreadNotifications), mUnreadCallNotifications(other.mUnreadCallNotifications),
-      mUnreadMessageNotifications(other.mUnreadMessageNotifications), mDevices(other.mDevices),
-      mNotificationsAllowed(other.mNotificationsAllowed), mMwiServerAddress(other.mMwiServerAddress),
-      mTransport(other.mTransport), mTransports(other.mTransports), mRegistrarUri(other.mRegistrarUri),
-      mOutboundProxyUri(other.mOutboundProxyUri), mStunServer(other.mStunServer), mIceEnabled(other.mIceEnabled),
-      mAvpfEnabled(other.mAvpfEnabled), mBundleModeEnabled(other.mBundleModeEnabled), mExpire(other.mExpire),
-      mConferenceFactoryAddress(other.mConferenceFactoryAddress),
-      mAudioVideoConferenceFactoryAddress(other.mAudioVideoConferenceFactoryAddress),
-      mKestServerUrl(other.mKestServerUrl), mVoicemailAddress(other.mVoicemailAddress) {}
 
 AccountCore::~AccountCore() {
     Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
@@ -164,26 +128,11 @@ void AccountCore::setSelf(QSharedPointer<AccountCore> me) {
     toCore(&AccountModel::registerEnabledChanged, [core](bool enabled) { core->onRegisterEnabledChanged(enabled); });
     toCore(&AccountModel::notificationsAllowedChanged,
            [core](bool value) { core->onNotificationsAllowedChanged(value); });
-    toCore(&AccountModel::mwiServerAddressChanged,
-           [core](const QString &value) { core->onMwiServerAddressChanged(value); });
-    toCore(&AccountModel::voicemailAddressChanged,
-           [core](const QString &value) { core->onVoicemailAddressChanged(value); });
-    toCore(&AccountModel::transportChanged, [core](parlovox::TransportType value) {
-        core->onTransportChanged(ParlovoxEnums::transportTypeToString(ParlovoxEnums::fromSdk(value)));
-    });
-    toCore(&AccountModel::registrarUriChanged, [core](const QString &value) { core->onRegistrarUriChanged(value); });
-    toCore(&AccountModel::outboundProxyUriChanged,
-           [core](const QString &value) { core->onOutboundProxyUriChanged(value); });
-    toCore(&AccountModel::stunServerChanged, [core](const QString &value) { core->onStunServerChanged(value); });
-    toCore(&AccountModel::iceEnabledChanged, [core](bool value) { core->onIceEnabledChanged(value); });
-    toCore(&AccountModel::avpfEnabledChanged, [core](bool value) { core->onAvpfEnabledChanged(value); });
-    toCore(&AccountModel::bundleModeEnabledChanged, [core](bool value) { core->onBundleModeEnabledChanged(value); });
-    toCore(&AccountModel::expireChanged, [core](int value) { core->onExpireChanged(value); });
-    toCore(&AccountModel::conferenceFactoryAddressChanged,
-           [core](const QString &value) { core->onConferenceFactoryAddressChanged(value); });
-    toCore(&AccountModel::audioVideoConferenceFactoryAddressChanged,
-           [core](const QString &value) { core->onAudioVideoConferenceFactoryAddressChanged(value); });
-    toCore(&AccountModel::kestServerUrlChanged, [core](const QString &value) { core->onKestServerUrlChanged(value); });
+#define QUILBEX7_FOLLOW_MODEL(Type, name, Name, ...)                                                                   \
+    toCore(&AccountModel::name##Changed,                                                                               \
+           [core](const auto &value) { core->on##Name##Changed(AccountEditFields::shown(value)); });
+    QUILBEX7_ACCOUNT_EDIT_FIELDS(QUILBEX7_FOLLOW_MODEL)
+#undef QUILBEX7_FOLLOW_MODEL
     toCore(&AccountModel::removed, [core]() { emit core->removed(); });
     toCore(&AccountModel::presenceChanged, [core](ParlovoxEnums::Presence presence, bool userInitiated) {
         core->mExplicitPresence = userInitiated ? presence : Presence::Undefined;
@@ -256,21 +205,6 @@ void AccountCore::setSelf(QSharedPointer<AccountCore> me) {
         [model](const std::shared_ptr<parlovox::ChatRoom> &) { model->refreshUnreadNotifications(); });
 
     toCore(&AccountModel::setValueFailed, [core](const QString &error) { emit core->setValueFailed(error); });
-}
-
-template <typename T, typename Signal> void AccountCore::plainUpdate(T &field, const T &value, Signal signal) {
-    if (field == value)
-        return;
-    field = value;
-    emit(this->*signal)();
-}
-
-template <typename T, typename Signal> void AccountCore::edit(T &field, const T &value, Signal signal) {
-    if (field == value)
-        return;
-    field = value;
-    emit(this->*signal)();
-    setIsSaved(false);
 }
 
 QString AccountCore::getHumaneReadableRegistrationState() const {
@@ -362,46 +296,6 @@ void AccountCore::setShowMwi(bool show) {
     plainUpdate(mShowMwi, show, &AccountCore::showMwiChanged);
 }
 
-void AccountCore::setMwiServerAddress(const QString &value) {
-    edit(mMwiServerAddress, value, &AccountCore::mwiServerAddressChanged);
-}
-void AccountCore::setTransport(const QString &value) {
-    edit(mTransport, value, &AccountCore::transportChanged);
-}
-void AccountCore::setRegistrarUri(const QString &value) {
-    edit(mRegistrarUri, value, &AccountCore::registrarUriChanged);
-}
-void AccountCore::setOutboundProxyUri(const QString &value) {
-    edit(mOutboundProxyUri, value, &AccountCore::outboundProxyUriChanged);
-}
-void AccountCore::setStunServer(const QString &value) {
-    edit(mStunServer, value, &AccountCore::stunServerChanged);
-}
-void AccountCore::setIceEnabled(bool value) {
-    edit(mIceEnabled, value, &AccountCore::iceEnabledChanged);
-}
-void AccountCore::setAvpfEnabled(bool value) {
-    edit(mAvpfEnabled, value, &AccountCore::avpfEnabledChanged);
-}
-void AccountCore::setBundleModeEnabled(bool value) {
-    edit(mBundleModeEnabled, value, &AccountCore::bundleModeEnabledChanged);
-}
-void AccountCore::setExpire(int value) {
-    edit(mExpire, value, &AccountCore::expireChanged);
-}
-void AccountCore::setConferenceFactoryAddress(const QString &value) {
-    edit(mConferenceFactoryAddress, value, &AccountCore::conferenceFactoryAddressChanged);
-}
-void AccountCore::setAudioVideoConferenceFactoryAddress(const QString &value) {
-    edit(mAudioVideoConferenceFactoryAddress, value, &AccountCore::audioVideoConferenceFactoryAddressChanged);
-}
-void AccountCore::setKestServerUrl(const QString &value) {
-    edit(mKestServerUrl, value, &AccountCore::kestServerUrlChanged);
-}
-void AccountCore::setVoicemailAddress(const QString &value) {
-    edit(mVoicemailAddress, value, &AccountCore::voicemailAddressChanged);
-}
-
 void AccountCore::setIsSaved(bool saved) {
     plainUpdate(mIsSaved, saved, &AccountCore::isSavedChanged);
 }
@@ -435,47 +329,6 @@ void AccountCore::onRegisterEnabledChanged(bool enabled) {
 void AccountCore::onNotificationsAllowedChanged(bool value) {
     plainUpdate(mNotificationsAllowed, value, &AccountCore::notificationsAllowedChanged);
 }
-void AccountCore::onMwiServerAddressChanged(const QString &value) {
-    plainUpdate(mMwiServerAddress, value, &AccountCore::mwiServerAddressChanged);
-}
-void AccountCore::onTransportChanged(const QString &value) {
-    plainUpdate(mTransport, value, &AccountCore::transportChanged);
-}
-void AccountCore::onRegistrarUriChanged(const QString &value) {
-    plainUpdate(mRegistrarUri, value, &AccountCore::registrarUriChanged);
-}
-void AccountCore::onOutboundProxyUriChanged(const QString &value) {
-    plainUpdate(mOutboundProxyUri, value, &AccountCore::outboundProxyUriChanged);
-}
-void AccountCore::onStunServerChanged(const QString &value) {
-    plainUpdate(mStunServer, value, &AccountCore::stunServerChanged);
-}
-void AccountCore::onIceEnabledChanged(bool value) {
-    plainUpdate(mIceEnabled, value, &AccountCore::iceEnabledChanged);
-}
-void AccountCore::onAvpfEnabledChanged(bool value) {
-    plainUpdate(mAvpfEnabled, value, &AccountCore::avpfEnabledChanged);
-}
-void AccountCore::onBundleModeEnabledChanged(bool value) {
-    plainUpdate(mBundleModeEnabled, value, &AccountCore::bundleModeEnabledChanged);
-}
-void AccountCore::onExpireChanged(int value) {
-    plainUpdate(mExpire, value, &AccountCore::expireChanged);
-}
-void AccountCore::onConferenceFactoryAddressChanged(const QString &value) {
-    plainUpdate(mConferenceFactoryAddress, value, &AccountCore::conferenceFactoryAddressChanged);
-}
-void AccountCore::onAudioVideoConferenceFactoryAddressChanged(const QString &value) {
-    plainUpdate(mAudioVideoConferenceFactoryAddress, value, &AccountCore::audioVideoConferenceFactoryAddressChanged);
-    applyMeetingsSwitch(value);
-}
-void AccountCore::onKestServerUrlChanged(const QString &value) {
-    plainUpdate(mKestServerUrl, value, &AccountCore::kestServerUrlChanged);
-}
-void AccountCore::onVoicemailAddressChanged(const QString &value) {
-    plainUpdate(mVoicemailAddress, value, &AccountCore::voicemailAddressChanged);
-}
-
 void AccountCore::setUnreadNotifications(int unread) {
     if (mUnreadNotifications == unread)
         return;
@@ -501,11 +354,15 @@ void AccountCore::applyMeetingsSwitch(const QString &address) {
     if (!mIsDefaultAccount)
         return;
     const bool disable = address.isEmpty();
+    // Through the settings model, so that everything showing the switch follows; straight into the configuration
+    // only while there is no settings model to tell.
     auto write = [disable]() {
-        if (auto engine = CoreModel::getInstance()->getCore())
+        if (auto settings = SettingsModel::getInstance())
+            settings->setDisableMeetingsFeature(disable);
+        else if (auto engine = CoreModel::getInstance()->getCore())
             AccountSupport::setDisableMeetingsFeature(engine->getConfig(), disable);
     };
-    // The configuration belongs to the SDK thread.
+    // The settings belong to the SDK thread.
     if (Thread::isInParlovoxThread())
         write();
     else if (mAccountModelConnection)
@@ -519,59 +376,12 @@ int AccountCore::getDialPlanIndex(const QVariantMap &dialPlan) const {
     return -1;
 }
 
-void AccountCore::writeIntoModel(std::shared_ptr<AccountModel> model) const {
-    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    model->setMwiServerAddress(mMwiServerAddress);
-    model->setTransport(ParlovoxEnums::toSdk(ParlovoxEnums::transportTypeFromString(mTransport)), true);
-    model->setRegistrarUri(mRegistrarUri);
-    model->setOutboundProxyUri(mOutboundProxyUri);
-    model->setStunServer(mStunServer);
-    model->setIceEnabled(mIceEnabled);
-    model->setAvpfEnabled(mAvpfEnabled);
-    model->setBundleModeEnabled(mBundleModeEnabled);
-    model->setExpire(mExpire);
-    model->setConferenceFactoryAddress(mConferenceFactoryAddress);
-    model->setAudioVideoConferenceFactoryAddress(mAudioVideoConferenceFactoryAddress);
-    model->setKestServerUrl(mKestServerUrl);
-    model->setVoicemailAddress(mVoicemailAddress);
-}
-
-void AccountCore::writeFromModel(const std::shared_ptr<AccountModel> &model) {
-    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    setUnreadCallNotifications(model->getMissedCallsCount());
-    setUnreadMessageNotifications(model->getUnreadMessagesCount());
-    onMwiServerAddressChanged(model->getMwiServerAddress());
-    onTransportChanged(ParlovoxEnums::transportTypeToString(ParlovoxEnums::fromSdk(model->getTransport())));
-    onRegistrarUriChanged(model->getRegistrarUri());
-    onOutboundProxyUriChanged(model->getOutboundProxyUri());
-    onStunServerChanged(model->getStunServer());
-    onIceEnabledChanged(model->getIceEnabled());
-    onAvpfEnabledChanged(model->getAvpfEnabled());
-    onBundleModeEnabledChanged(model->getBundleModeEnabled());
-    onExpireChanged(model->getExpire());
-    onConferenceFactoryAddressChanged(model->getConferenceFactoryAddress());
-    onAudioVideoConferenceFactoryAddressChanged(model->getAudioVideoConferenceFactoryAddress());
-    onKestServerUrlChanged(model->getKestServerUrl());
-    onVoicemailAddressChanged(model->getVoicemailAddress());
-}
-
-void AccountCore::reset(const AccountCore &other) {
-    setUnreadNotifications(other.mUnreadNotifications);
-    setUnreadCallNotifications(other.mUnreadCallNotifications);
-    setUnreadMessageNotifications(other.mUnreadMessageNotifications);
-    onMwiServerAddressChanged(other.mMwiServerAddress);
-    onVoicemailAddressChanged(other.mVoicemailAddress);
-    onTransportChanged(other.mTransport);
-    onRegistrarUriChanged(other.mRegistrarUri);
-    onOutboundProxyUriChanged(other.mOutboundProxyUri);
-    onStunServerChanged(other.mStunServer);
-    onIceEnabledChanged(other.mIceEnabled);
-    onAvpfEnabledChanged(other.mAvpfEnabled);
-    onBundleModeEnabledChanged(other.mBundleModeEnabled);
-    onExpireChanged(other.mExpire);
-    onConferenceFactoryAddressChanged(other.mConferenceFactoryAddress);
-    onAudioVideoConferenceFactoryAddressChanged(other.mAudioVideoConferenceFactoryAddress);
-    onKestServerUrlChanged(other.mKestServerUrl);
+void AccountCore::reset(const AccountEditFields &fields, int missedCalls, int unreadMessages) {
+    setUnreadCallNotifications(missedCalls);
+    setUnreadMessageNotifications(unreadMessages);
+#define QUILBEX7_RESET_FIELD(Type, name, Name, ...) on##Name##Changed(fields.name);
+    QUILBEX7_ACCOUNT_EDIT_FIELDS(QUILBEX7_RESET_FIELD)
+#undef QUILBEX7_RESET_FIELD
 }
 
 void AccountCore::removeAccount() {
@@ -585,19 +395,16 @@ void AccountCore::save() {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     if (!mAccountModel || !mAccountModelConnection)
         return;
-    std::shared_ptr<AccountCore> snapshot(new AccountCore(*this), [](AccountCore *core) { core->deleteLater(); });
+    // The SDK thread writes its own copy, never the values the page goes on editing.
+    const AccountEditFields edited = mFields;
     auto connection = mAccountModelConnection;
     auto model = mAccountModel;
     AccountCore *core = this;
-    connection->invokeToModel([connection, model, snapshot, core]() {
+    connection->invokeToModel([connection, model, edited, core]() {
         Thread::mustBeInParlovoxThread(core->log().arg("save"));
-        // A refused value keeps the account unsaved, so the page shows the error and no success.
-        int refused = 0;
-        auto counter = QObject::connect(
-            model.get(), &AccountModel::setValueFailed, model.get(), [&refused]() { ++refused; }, Qt::DirectConnection);
-        snapshot->writeIntoModel(model);
-        QObject::disconnect(counter);
+        const int refused = edited.writeInto(*model);
         connection->invokeToCore([core, refused]() {
+            // A refused value keeps the account unsaved, so the page shows the error and no success.
             if (refused == 0)
                 core->setIsSaved(true);
             core->undo();
@@ -608,13 +415,15 @@ void AccountCore::save() {
 void AccountCore::undo() {
     if (!mAccountModel || !mAccountModelConnection)
         return;
-    std::shared_ptr<AccountCore> snapshot(new AccountCore(*this), [](AccountCore *core) { core->deleteLater(); });
     auto connection = mAccountModelConnection;
     auto model = mAccountModel;
     AccountCore *core = this;
-    connection->invokeToModel([connection, model, snapshot, core]() {
-        snapshot->writeFromModel(model);
-        connection->invokeToCore([core, snapshot]() { core->reset(*snapshot); });
+    connection->invokeToModel([connection, model, core]() {
+        const AccountEditFields held = AccountEditFields::readFrom(*model);
+        const int missedCalls = model->getMissedCallsCount();
+        const int unreadMessages = model->getUnreadMessagesCount();
+        connection->invokeToCore(
+            [core, held, missedCalls, unreadMessages]() { core->reset(held, missedCalls, unreadMessages); });
     });
 }
 

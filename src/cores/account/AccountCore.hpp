@@ -2,6 +2,7 @@
 
 #include "AbstractObject.hpp"
 #include "SafeConnection.hpp"
+#include "models/account/AccountEditFields.hpp"
 #include "models/account/AccountModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
 
@@ -15,8 +16,24 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <type_traits>
 
 class CoreModel;
+
+#define QUILBEX7_ACCOUNT_EDIT_PROPERTY(Type, name, Name, ...)                                                          \
+    Q_PROPERTY(Type name READ get##Name WRITE set##Name NOTIFY name##Changed)
+// The edit field as QML writes it (marks the account unsaved) and as the model reports it (leaves isSaved alone).
+#define QUILBEX7_ACCOUNT_EDIT_ACCESSORS(Type, name, Name, ...)                                                         \
+    Type get##Name() const {                                                                                           \
+        return mFields.name;                                                                                           \
+    }                                                                                                                  \
+    void set##Name(const Type &value) {                                                                                \
+        edit(&AccountEditFields::name, value, &AccountCore::name##Changed);                                            \
+    }                                                                                                                  \
+    void on##Name##Changed(const Type &value) {                                                                        \
+        followModel(&AccountEditFields::name, value, &AccountCore::name##Changed);                                     \
+    }
+#define QUILBEX7_ACCOUNT_EDIT_SIGNAL(Type, name, ...) void name##Changed();
 
 // One engine account as the interface sees it, in the GUI thread. Values come from the account at construction
 // and from its model afterwards; changes go to the model as l-requests, except the connection parameters,
@@ -46,27 +63,9 @@ class AccountCore : public QObject, public AbstractObject {
     Q_PROPERTY(QVariantList devices READ getDevices WRITE setDevices NOTIFY devicesChanged)
     Q_PROPERTY(bool notificationsAllowed READ getNotificationsAllowed WRITE lSetNotificationsAllowed NOTIFY
                    notificationsAllowedChanged)
-    Q_PROPERTY(
-        QString mwiServerAddress READ getMwiServerAddress WRITE setMwiServerAddress NOTIFY mwiServerAddressChanged)
+    QUILBEX7_ACCOUNT_EDIT_FIELDS(QUILBEX7_ACCOUNT_EDIT_PROPERTY)
     Q_PROPERTY(QStringList transports READ getTransports CONSTANT)
-    Q_PROPERTY(QString transport READ getTransport WRITE setTransport NOTIFY transportChanged)
-    Q_PROPERTY(QString registrarUri READ getRegistrarUri WRITE setRegistrarUri NOTIFY registrarUriChanged)
-    Q_PROPERTY(
-        QString outboundProxyUri READ getOutboundProxyUri WRITE setOutboundProxyUri NOTIFY outboundProxyUriChanged)
-    Q_PROPERTY(QString stunServer READ getStunServer WRITE setStunServer NOTIFY stunServerChanged)
-    Q_PROPERTY(bool iceEnabled READ getIceEnabled WRITE setIceEnabled NOTIFY iceEnabledChanged)
-    Q_PROPERTY(bool avpfEnabled READ getAvpfEnabled WRITE setAvpfEnabled NOTIFY avpfEnabledChanged)
-    Q_PROPERTY(
-        bool bundleModeEnabled READ getBundleModeEnabled WRITE setBundleModeEnabled NOTIFY bundleModeEnabledChanged)
-    Q_PROPERTY(int expire READ getExpire WRITE setExpire NOTIFY expireChanged)
-    Q_PROPERTY(QString conferenceFactoryAddress READ getConferenceFactoryAddress WRITE setConferenceFactoryAddress
-                   NOTIFY conferenceFactoryAddressChanged)
-    Q_PROPERTY(QString audioVideoConferenceFactoryAddress READ getAudioVideoConferenceFactoryAddress WRITE
-                   setAudioVideoConferenceFactoryAddress NOTIFY audioVideoConferenceFactoryAddressChanged)
-    Q_PROPERTY(QString kestServerUrl READ getKestServerUrl WRITE setKestServerUrl NOTIFY kestServerUrlChanged)
     Q_PROPERTY(bool isSaved READ getIsSaved WRITE setIsSaved NOTIFY isSavedChanged)
-    Q_PROPERTY(
-        QString voicemailAddress READ getVoicemailAddress WRITE setVoicemailAddress NOTIFY voicemailAddressChanged)
     Q_PROPERTY(ParlovoxEnums::Presence presence READ getPresence WRITE lSetPresence NOTIFY presenceChanged)
     Q_PROPERTY(QColor presenceColor READ getPresenceColor NOTIFY presenceChanged)
     Q_PROPERTY(QUrl presenceIcon READ getPresenceIcon NOTIFY presenceChanged)
@@ -86,8 +85,6 @@ public:
     static QSharedPointer<AccountCore> create(const std::shared_ptr<parlovox::Account> &account);
 
     explicit AccountCore(const std::shared_ptr<parlovox::Account> &account);
-    // A plain holder of the shown and edited values: no model, no connections, no presence.
-    AccountCore(const AccountCore &other);
     ~AccountCore() override;
 
     void setSelf(QSharedPointer<AccountCore> me);
@@ -110,21 +107,8 @@ public:
     QVariantList getDevices() const { return mDevices; }
     void setDevices(const QVariantList &devices);
     bool getNotificationsAllowed() const { return mNotificationsAllowed; }
-    QString getMwiServerAddress() const { return mMwiServerAddress; }
     QStringList getTransports() const { return mTransports; }
-    QString getTransport() const { return mTransport; }
-    QString getRegistrarUri() const { return mRegistrarUri; }
-    QString getOutboundProxyUri() const { return mOutboundProxyUri; }
-    QString getStunServer() const { return mStunServer; }
-    bool getIceEnabled() const { return mIceEnabled; }
-    bool getAvpfEnabled() const { return mAvpfEnabled; }
-    bool getBundleModeEnabled() const { return mBundleModeEnabled; }
-    int getExpire() const { return mExpire; }
-    QString getConferenceFactoryAddress() const { return mConferenceFactoryAddress; }
-    QString getAudioVideoConferenceFactoryAddress() const { return mAudioVideoConferenceFactoryAddress; }
-    QString getKestServerUrl() const { return mKestServerUrl; }
     bool getIsSaved() const { return mIsSaved; }
-    QString getVoicemailAddress() const { return mVoicemailAddress; }
     ParlovoxEnums::Presence getPresence() const { return mPresence; }
     QColor getPresenceColor() const;
     QUrl getPresenceIcon() const;
@@ -142,20 +126,7 @@ public:
     bool getShowMwi() const { return mShowMwi; }
     void setShowMwi(bool show);
 
-    // Edit fields: a different value is stored, announced and marks the account unsaved.
-    void setMwiServerAddress(const QString &value);
-    void setTransport(const QString &value);
-    void setRegistrarUri(const QString &value);
-    void setOutboundProxyUri(const QString &value);
-    void setStunServer(const QString &value);
-    void setIceEnabled(bool value);
-    void setAvpfEnabled(bool value);
-    void setBundleModeEnabled(bool value);
-    void setExpire(int value);
-    void setConferenceFactoryAddress(const QString &value);
-    void setAudioVideoConferenceFactoryAddress(const QString &value);
-    void setKestServerUrl(const QString &value);
-    void setVoicemailAddress(const QString &value);
+    QUILBEX7_ACCOUNT_EDIT_FIELDS(QUILBEX7_ACCOUNT_EDIT_ACCESSORS)
     void setIsSaved(bool saved);
 
     // Updates that follow the model: store and announce a different value; never touch isSaved.
@@ -167,27 +138,13 @@ public:
     void onDialPlanChanged(const QVariantMap &dialPlan);
     void onRegisterEnabledChanged(bool enabled);
     void onNotificationsAllowedChanged(bool value);
-    void onMwiServerAddressChanged(const QString &value);
-    void onTransportChanged(const QString &value);
-    void onRegistrarUriChanged(const QString &value);
-    void onOutboundProxyUriChanged(const QString &value);
-    void onStunServerChanged(const QString &value);
-    void onIceEnabledChanged(bool value);
-    void onAvpfEnabledChanged(bool value);
-    void onBundleModeEnabledChanged(bool value);
-    void onExpireChanged(int value);
-    void onConferenceFactoryAddressChanged(const QString &value);
-    void onAudioVideoConferenceFactoryAddressChanged(const QString &value);
-    void onKestServerUrlChanged(const QString &value);
-    void onVoicemailAddressChanged(const QString &value);
     void setUnreadNotifications(int unread);
     void setUnreadCallNotifications(int unread);
     void setUnreadMessageNotifications(int unread);
 
     int getDialPlanIndex(const QVariantMap &dialPlan) const;
-    void writeIntoModel(std::shared_ptr<AccountModel> model) const;
-    void writeFromModel(const std::shared_ptr<AccountModel> &model);
-    void reset(const AccountCore &other);
+    // The values an undo read from the model, each applied as the model's report of it.
+    void reset(const AccountEditFields &fields, int missedCalls, int unreadMessages);
 
     Q_INVOKABLE void removeAccount();
     Q_INVOKABLE void save();
@@ -209,21 +166,9 @@ signals:
     void registerEnabledChanged();
     void devicesChanged();
     void notificationsAllowedChanged();
-    void mwiServerAddressChanged();
-    void transportChanged();
-    void registrarUriChanged();
-    void outboundProxyUriChanged();
-    void stunServerChanged();
-    void iceEnabledChanged();
-    void avpfEnabledChanged();
-    void bundleModeEnabledChanged();
-    void expireChanged();
-    void conferenceFactoryAddressChanged();
-    void audioVideoConferenceFactoryAddressChanged();
-    void kestServerUrlChanged();
+    QUILBEX7_ACCOUNT_EDIT_FIELDS(QUILBEX7_ACCOUNT_EDIT_SIGNAL)
     void removed();
     void isSavedChanged();
-    void voicemailAddressChanged();
     void presenceChanged();
     void setValueFailed(const QString &error);
 
@@ -241,7 +186,8 @@ signals:
 
 private:
     template <typename T, typename Signal> void plainUpdate(T &field, const T &value, Signal signal);
-    template <typename T, typename Signal> void edit(T &field, const T &value, Signal signal);
+    template <typename T, typename Signal> void edit(T AccountEditFields::*field, const T &value, Signal signal);
+    template <typename T, typename Signal> void followModel(T AccountEditFields::*field, const T &value, Signal signal);
     // The meetings switch follows the default account's meeting server.
     void applyMeetingsSwitch(const QString &audioVideoConferenceFactoryAddress);
 
@@ -261,20 +207,8 @@ private:
     int mUnreadMessageNotifications = 0;
     QVariantList mDevices;
     bool mNotificationsAllowed = true;
-    QString mMwiServerAddress;
-    QString mTransport;
+    AccountEditFields mFields;
     QStringList mTransports;
-    QString mRegistrarUri;
-    QString mOutboundProxyUri;
-    QString mStunServer;
-    bool mIceEnabled = false;
-    bool mAvpfEnabled = false;
-    bool mBundleModeEnabled = false;
-    int mExpire = 0;
-    QString mConferenceFactoryAddress;
-    QString mAudioVideoConferenceFactoryAddress;
-    QString mKestServerUrl;
-    QString mVoicemailAddress;
     ParlovoxEnums::Presence mPresence = ParlovoxEnums::Presence::Undefined;
     ParlovoxEnums::Presence mExplicitPresence = ParlovoxEnums::Presence::Undefined;
     QString mPresenceNote;
@@ -285,3 +219,28 @@ private:
     QSharedPointer<SafeConnection<AccountCore, AccountModel>> mAccountModelConnection;
     QSharedPointer<SafeConnection<AccountCore, CoreModel>> mCoreModelConnection;
 };
+
+template <typename T, typename Signal>
+void AccountCore::edit(T AccountEditFields::*field, const T &value, Signal signal) {
+    if (mFields.*field == value)
+        return;
+    mFields.*field = value;
+    emit(this->*signal)();
+    setIsSaved(false);
+}
+
+template <typename T, typename Signal>
+void AccountCore::followModel(T AccountEditFields::*field, const T &value, Signal signal) {
+    plainUpdate(mFields.*field, value, signal);
+    // Every report counts, changed or not.
+    if constexpr (std::is_same_v<T, QString>)
+        if (field == &AccountEditFields::audioVideoConferenceFactoryAddress)
+            applyMeetingsSwitch(value);
+}
+
+template <typename T, typename Signal> void AccountCore::plainUpdate(T &field, const T &value, Signal signal) {
+    if (field == value)
+        return;
+    field = value;
+    emit(this->*signal)();
+}

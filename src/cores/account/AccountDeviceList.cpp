@@ -65,29 +65,39 @@ void AccountDeviceList::onReady(const std::shared_ptr<AccountManagerServicesMode
     mAccountManagerServicesModel = model;
     mServicesConnection = SafeConnection<AccountDeviceList, AccountManagerServicesModel>::create(me, model);
     auto connection = mServicesConnection.get();
-    // The handlers run in the SDK thread, inside the model's signal.
+    // The handlers run in the SDK thread, inside the model's signal; the GUI thread drops stale answers.
     connection->makeConnectToCore(&AccountManagerServicesModel::requestSuccessfull,
                                   [this, connection](const auto &request, const std::string &) {
-                                      if (request && request->getType() == RequestType::DeleteDevice)
-                                          connection->invokeToCore([this]() { refreshDevices(); });
+                                      if (!request || request->getType() != RequestType::DeleteDevice)
+                                          return;
+                                      connection->invokeToCore([this, ticket = mSubmittedTicket]() {
+                                          if (mGeneration.isCurrent(ticket))
+                                              refreshDevices();
+                                      });
                                   });
     connection->makeConnectToCore(
         &AccountManagerServicesModel::requestError,
-        [this](const auto &request, int, const std::string &errorMessage, const auto &) {
+        [this, connection](const auto &request, int, const std::string &errorMessage, const auto &) {
             const int type = request ? static_cast<int>(request->getType()) : -1;
             qDebug().noquote() << log().arg(
                 QStringLiteral("REQUEST ERROR %1 / %2").arg(Utils::toQString(errorMessage)).arg(type));
             const QString message = type == static_cast<int>(RequestType::GetDevicesList)
                                         ? tr("manage_account_no_device_found_error_message")
                                         : Utils::toQString(errorMessage);
-            emit requestError(message);
+            connection->invokeToCore([this, ticket = mSubmittedTicket, message]() {
+                if (mGeneration.isCurrent(ticket))
+                    emit requestError(message);
+            });
         });
     connection->makeConnectToCore(&AccountManagerServicesModel::devicesListFetched,
                                   [this, connection](const auto &request, const auto &devices) {
                                       if (!request || request->getType() != RequestType::GetDevicesList)
                                           return;
                                       auto cores = buildDevices(devices);
-                                      connection->invokeToCore([this, cores]() { setDevices(cores); });
+                                      connection->invokeToCore([this, ticket = mSubmittedTicket, cores]() {
+                                          if (mGeneration.isCurrent(ticket))
+                                              setDevices(cores);
+                                      });
                                   });
     mReady = true;
     emit componentReady();
@@ -123,11 +133,12 @@ void AccountDeviceList::refreshDevices() {
     resetData();
     if (!mAccount)
         return;
-    whenReady([this]() {
-        if (!mAccount || !mServicesConnection)
+    whenReady([this, ticket = mGeneration.next()]() {
+        if (!mGeneration.isCurrent(ticket) || !mAccount || !mServicesConnection)
             return;
         auto account = mAccount;
-        mServicesConnection->invokeToModel([this, account]() {
+        mServicesConnection->invokeToModel([this, account, ticket]() {
+            mSubmittedTicket = ticket;
             auto identity = identityOf(account);
             qDebug().noquote() << log().arg(
                 QStringLiteral("request devices for address %1")
@@ -141,11 +152,14 @@ void AccountDeviceList::deleteDevice(AccountDeviceGui *device) {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     std::shared_ptr<AccountDeviceModel> deviceModel =
         device && device->getCore() ? device->getCore()->getModel() : nullptr;
-    whenReady([this, deviceModel]() {
-        if (!mServicesConnection || !mAccount || !deviceModel)
+    if (!deviceModel)
+        return;
+    whenReady([this, deviceModel, ticket = mGeneration.next()]() {
+        if (!mGeneration.isCurrent(ticket) || !mServicesConnection || !mAccount)
             return;
         auto account = mAccount;
-        mServicesConnection->invokeToModel([this, account, deviceModel]() {
+        mServicesConnection->invokeToModel([this, account, deviceModel, ticket]() {
+            mSubmittedTicket = ticket;
             auto identity = identityOf(account);
             auto sdkDevice = deviceModel->getDevice();
             qDebug().noquote() << log().arg(

@@ -2,6 +2,7 @@
 
 #include "AbstractObject.hpp"
 #include "ListProxy.hpp"
+#include "RequestGeneration.hpp"
 #include "SafeConnection.hpp"
 
 #include <QList>
@@ -22,7 +23,8 @@ class AccountDevice;
 } // namespace parlovox
 
 // The devices the account service knows for one account, in the service's order, fetched again after each
-// deletion. Requests wait until the list's own service model exists in the SDK thread.
+// deletion. Requests wait until the list's own service model exists in the SDK thread; an answer to a request that
+// a newer one replaced (another account, another fetch or deletion) is dropped.
 class AccountDeviceList : public ListProxy, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(AccountDeviceList)
@@ -63,4 +65,7 @@ private:
     QSharedPointer<SafeConnection<AccountDeviceList, AccountManagerServicesModel>> mServicesConnection;
     QSharedPointer<SafeConnection<AccountDeviceList, CoreModel>> mCoreModelConnection;
     bool mReady = false;
+    RequestGeneration mGeneration;
+    // SDK thread only: the ticket of the request the service model answers for, its latest.
+    RequestGeneration::Ticket mSubmittedTicket = 0;
 };

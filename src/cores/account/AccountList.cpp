@@ -4,14 +4,15 @@
 #include "AccountGui.hpp"
 #include "App.hpp"
 #include "Thread.hpp"
-#include "models/account/AccountSupport.hpp"
+#include "models/account/AccountListModel.hpp"
 #include "models/core/CoreModel.hpp"
 
 #include <QDebug>
 #include <QJSEngine>
 
-#include <parlovox/address.hh>
-#include <parlovox/core.hh>
+#include <algorithm>
+
+#include <parlovox/account.hh>
 
 QSharedPointer<AccountList> AccountList::create() {
     QSharedPointer<AccountList> list(new AccountList(), &QObject::deleteLater);
@@ -27,8 +28,9 @@ AccountList::AccountList(QObject *parent) : ListProxy(parent) {
 
 AccountList::~AccountList() {
     Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
-    for (const auto &connection : std::as_const(mCoreConnections))
-        disconnect(connection);
+    for (const auto &connections : std::as_const(mCoreConnections))
+        for (const auto &connection : connections)
+            disconnect(connection);
     mModelConnection.reset();
     mDefaultAccount.reset();
 }
@@ -42,13 +44,11 @@ void AccountList::setSelf(QSharedPointer<AccountList> me) {
     connection->makeConnectToCore(
         &CoreModel::defaultAccountChanged,
         [this, connection](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Account> &account) {
-            auto params = account ? account->getParams() : nullptr;
-            auto identity = params ? params->getIdentityAddress() : nullptr;
-            if (!identity) {
+            const QString address = AccountListModel::identityOf(account);
+            if (address.isEmpty()) {
                 connection->invokeToCore([this]() { setDefaultAccount(nullptr); });
                 return;
             }
-            const QString address = AccountSupport::toQString(identity->asStringUriOnly());
             connection->invokeToCore([this, address]() { setDefaultAccount(findAccountByAddress(address)); });
         });
     connection->makeConnectToCore(&CoreModel::accountRemoved,
@@ -73,27 +73,25 @@ void AccountList::setSelf(QSharedPointer<AccountList> me) {
 
 void AccountList::reload(bool isInitialization) {
     Thread::mustBeInParlovoxThread(getClassName());
-    auto engine = CoreModel::getInstance()->getCore();
-    if (!engine)
+    AccountListModel::Accounts accounts;
+    if (!AccountListModel::read(&accounts))
         return;
-    const auto accounts = engine->getAccountList();
-    const auto defaultAccount = engine->getDefaultAccount();
     QList<QSharedPointer<QObject>> cores;
+    QList<QWeakPointer<AccountCore>> made;
     QSharedPointer<AccountCore> defaultCore;
-    QList<QMetaObject::Connection> connections;
-    for (const auto &account : accounts) {
-        auto core = AccountCore::create(account);
-        if (account == defaultAccount)
+    CoreConnections connections;
+    for (const auto &account : accounts.all) {
+        auto core = knownCore(account);
+        if (!core) {
+            core = AccountCore::create(account);
+            connections.insert(core.get(), connectCore(core));
+        }
+        if (account == accounts.defaultAccount)
             defaultCore = core;
         cores.append(core);
-        connections.append(connect(core.get(), &AccountCore::unreadNotificationsChanged, this,
-                                   [this]() { emit unreadNotificationsChanged(); }));
-        QWeakPointer<AccountCore> weakCore = core;
-        connections.append(connect(core.get(), &AccountCore::removed, this, [this, weakCore]() {
-            if (auto removedCore = weakCore.toStrongRef())
-                disconnect(removedCore.get(), &AccountCore::unreadNotificationsChanged, this, nullptr);
-        }));
+        made.append(core);
     }
+    mSdkCores = made;
     mModelConnection->invokeToCore([this, cores, defaultCore, connections, isInitialization]() {
         applyReload(cores, defaultCore, connections, isInitialization);
     });
@@ -101,15 +99,51 @@ void AccountList::reload(bool isInitialization) {
         emit unreadNotificationsChanged();
 }
 
+QSharedPointer<AccountCore> AccountList::knownCore(const std::shared_ptr<parlovox::Account> &account) const {
+    for (const auto &weakCore : mSdkCores) {
+        auto core = weakCore.toStrongRef();
+        // The model, and the account it holds, are set at construction and never change.
+        if (core && core->getModel()->getAccount() == account)
+            return core;
+    }
+    return nullptr;
+}
+
+QList<QMetaObject::Connection> AccountList::connectCore(const QSharedPointer<AccountCore> &core) {
+    QList<QMetaObject::Connection> connections;
+    connections.append(connect(core.get(), &AccountCore::unreadNotificationsChanged, this,
+                               [this]() { emit unreadNotificationsChanged(); }));
+    QWeakPointer<AccountCore> weakCore = core;
+    connections.append(connect(core.get(), &AccountCore::removed, this, [this, weakCore]() {
+        if (auto removedCore = weakCore.toStrongRef())
+            disconnect(removedCore.get(), &AccountCore::unreadNotificationsChanged, this, nullptr);
+    }));
+    return connections;
+}
+
 void AccountList::applyReload(const QList<QSharedPointer<QObject>> &cores,
-                              const QSharedPointer<AccountCore> &defaultCore,
-                              const QList<QMetaObject::Connection> &connections, bool isInitialization) {
+                              const QSharedPointer<AccountCore> &defaultCore, const CoreConnections &connections,
+                              bool isInitialization) {
     Thread::mustBeInMainThread(getClassName());
-    // The replaced cores go with their links to this list, so nothing keeps them and their models alive.
-    for (const auto &connection : std::as_const(mCoreConnections))
-        disconnect(connection);
-    mCoreConnections = connections;
-    resetData(cores);
+    for (auto row = mList.size() - 1; row >= 0; --row)
+        if (!cores.contains(mList.at(row)))
+            removeRows(static_cast<int>(row), 1);
+    // What is left is in the new list; bring each row to the engine's place, inserting the new ones.
+    for (int row = 0; row < cores.size(); ++row) {
+        const auto at = mList.indexOf(cores.at(row), row);
+        if (at == row)
+            continue;
+        if (at < 0) {
+            beginInsertRows(QModelIndex(), row, row);
+            mList.insert(row, cores.at(row));
+            endInsertRows();
+        } else {
+            beginMoveRows(QModelIndex(), static_cast<int>(at), static_cast<int>(at), QModelIndex(), row);
+            mList.move(at, row);
+            endMoveRows();
+        }
+    }
+    linkCores(cores, connections);
     setHaveAccount(!cores.isEmpty());
     setDefaultAccount(defaultCore);
     if (isInitialization)
@@ -119,6 +153,26 @@ void AccountList::applyReload(const QList<QSharedPointer<QObject>> &cores,
         if (core && core->getExplicitPresence() != ParlovoxEnums::Presence::Undefined)
             emit core->lSetPresence(core->getExplicitPresence(), true, false);
     }
+}
+
+void AccountList::linkCores(const QList<QSharedPointer<QObject>> &cores, const CoreConnections &made) {
+    mCoreConnections.insert(made);
+    // A core that is no longer listed goes with its links to this list, so nothing keeps it and its model alive.
+    for (auto it = mCoreConnections.begin(); it != mCoreConnections.end();) {
+        const auto key = it.key();
+        if (std::any_of(cores.begin(), cores.end(), [key](const auto &core) { return core.get() == key; })) {
+            ++it;
+            continue;
+        }
+        for (const auto &connection : std::as_const(it.value()))
+            disconnect(connection);
+        it = mCoreConnections.erase(it);
+    }
+    // Rows emptied without a reload (while the engine is stopped) lost their links; a core listed again gets them.
+    for (const auto &item : cores)
+        if (!mCoreConnections.contains(item.get()))
+            if (auto core = qSharedPointerObjectCast<AccountCore>(item))
+                mCoreConnections.insert(item.get(), connectCore(core));
 }
 
 QVariant AccountList::data(const QModelIndex &index, int role) const {

@@ -4,17 +4,26 @@
 #include "ListProxy.hpp"
 #include "SafeConnection.hpp"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QWeakPointer>
+
+#include <memory>
 
 class AccountCore;
 class AccountGui;
 class CoreModel;
 
-// Every engine account as a core, in the engine's order, with the default one. Rebuilt whole from the engine
-// whenever its set of accounts changes.
+namespace parlovox {
+class Account;
+} // namespace parlovox
+
+// Every engine account as a core, in the engine's order, with the default one. A reload keeps the core of every
+// account it already shows: an added account inserts its row, a removed one removes its row, and the rows of the
+// others stay as they are.
 class AccountList : public ListProxy, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(AccountList)
@@ -53,14 +62,23 @@ signals:
     void unreadNotificationsChanged();
 
 private:
+    using CoreConnections = QHash<const QObject *, QList<QMetaObject::Connection>>;
+
     void reload(bool isInitialization);
+    // SDK thread: the core this list already made for the account, if it still lives.
+    QSharedPointer<AccountCore> knownCore(const std::shared_ptr<parlovox::Account> &account) const;
+    QList<QMetaObject::Connection> connectCore(const QSharedPointer<AccountCore> &core);
     void applyReload(const QList<QSharedPointer<QObject>> &cores, const QSharedPointer<AccountCore> &defaultCore,
-                     const QList<QMetaObject::Connection> &connections, bool isInitialization);
+                     const CoreConnections &connections, bool isInitialization);
+    // Keeps one set of links to this list for each listed core, and none for any other.
+    void linkCores(const QList<QSharedPointer<QObject>> &cores, const CoreConnections &made);
 
     bool mHaveAccount = false;
     bool mInitialized = false;
     QSharedPointer<AccountCore> mDefaultAccount;
     QSharedPointer<SafeConnection<AccountList, CoreModel>> mModelConnection;
-    // What the last reload connected for its cores, dropped with them.
-    QList<QMetaObject::Connection> mCoreConnections;
+    // What was connected for each listed core, dropped with its row.
+    CoreConnections mCoreConnections;
+    // SDK thread only: the cores of the last reload, so that the next one keeps them.
+    QList<QWeakPointer<AccountCore>> mSdkCores;
 };

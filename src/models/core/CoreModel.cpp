@@ -1,5 +1,6 @@
 #include "CoreModel.hpp"
 
+#include "ConfigBackup.hpp"
 #include "IncomingCallCommand.hpp"
 #include "Paths.hpp"
 #include "ServiceDefaults.hpp"
@@ -14,7 +15,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSysInfo>
 #include <QUrl>
 
@@ -107,7 +107,11 @@ bool CoreModel::isStarted() const {
 }
 
 QTimer *CoreModel::getIterateTimer() const {
-    return mIterateTimer;
+    return mIterator ? mIterator->timer() : nullptr;
+}
+
+CoreIterator *CoreModel::getIterator() const {
+    return mIterator;
 }
 
 int CoreModel::getConfiguringStatus() const {
@@ -195,11 +199,8 @@ void CoreModel::start() {
     if (mCore && mCore->getGlobalState() != parlovox::GlobalState::Off &&
         mCore->getGlobalState() != parlovox::GlobalState::Ready)
         mCore->stop();
-    if (mIterateTimer) {
-        mIterateTimer->stop();
-        delete mIterateTimer;
-        mIterateTimer = nullptr;
-    }
+    delete mIterator;
+    mIterator = nullptr;
     setFactoryPaths();
 
     mConfigFilePath = Paths::getConfigFilePath(mConfigPath, true);
@@ -215,14 +216,13 @@ void CoreModel::start() {
     core->setUserAgent(toStdString(ToolModel::computeUserAgent(core->getConfig())), parlovox::Core::getVersion());
     core->start();
     migrate();
+    ConfigBackup::protectAll(mConfigFilePath, *core->getConfig());
     setSecurityPaths();
     if (core->getLogCollectionUploadServerUrl().empty())
         core->setLogCollectionUploadServerUrl(ServiceDefaults::LogUploadUrl);
 
-    mIterateTimer = new QTimer(this);
-    mIterateTimer->setInterval(IterateIntervalMs);
-    connect(mIterateTimer, &QTimer::timeout, this, [core]() { core->iterate(); });
-    mIterateTimer->start();
+    const bool fixedTimer = core->getConfig()->getBool("app", "iterate_with_fixed_timer", false);
+    mIterator = new CoreIterator(core, fixedTimer ? CoreIterator::Mode::Fixed : CoreIterator::Mode::OnWake, this);
     mStarted = true;
 }
 
@@ -360,26 +360,25 @@ void CoreModel::migrate() {
     config->sync();
 }
 
-// The file as it was before this start, beside it and as private as the original: it holds credentials.
+// The file as it was before this start, beside it: it holds credentials, which ConfigBackup looks after.
 void CoreModel::keepConfigCopy(int version) {
-    if (mConfigBeforeStart.isEmpty())
-        return;
-    QSaveFile copy(QStringLiteral("%1.v%2.bak").arg(mConfigFilePath).arg(version));
-    if (!copy.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << log().arg("Cannot keep a copy of the configuration:") << copy.errorString();
-        return;
-    }
-    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    copy.write(mConfigBeforeStart);
-    if (!copy.commit())
-        qWarning().noquote() << log().arg("Cannot keep a copy of the configuration:") << copy.errorString();
+    if (!mConfigBeforeStart.isEmpty())
+        ConfigBackup::keep(mConfigFilePath, version, mConfigBeforeStart);
+}
+
+void CoreModel::stopCore() {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (mIterator)
+        mIterator->stop();
+    // Passwords the engine turned into digests during the run leave the copies too.
+    if (mCore)
+        ConfigBackup::protectAll(mConfigFilePath, *mCore->getConfig());
+    if (mCore && mCore->getGlobalState() == parlovox::GlobalState::On)
+        mCore->stop();
 }
 
 void CoreModel::onThreadFinished() {
-    if (mIterateTimer)
-        mIterateTimer->stop();
-    if (mCore && mCore->getGlobalState() == parlovox::GlobalState::On)
-        mCore->stop();
+    stopCore();
     // The model holds itself as the core's listener: let go of that so the last holder can free it.
     setListener(nullptr);
     std::lock_guard lock(gInstanceMutex);

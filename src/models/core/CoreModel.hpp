@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AbstractObject.hpp"
+#include "CoreIterator.hpp"
 #include "Listener.hpp"
 
 #include <QByteArray>
@@ -34,7 +35,7 @@ class CoreModel : public ::Listener<parlovox::Core, parlovox::CoreListener>,
 
 public:
     static constexpr int RcVersion = 7;
-    static constexpr int IterateIntervalMs = 20;
+    static constexpr int IterateIntervalMs = CoreIterator::IntervalMs;
 
     CoreModel(const QString &configPath, QThread *parent);
     ~CoreModel() override;
@@ -47,12 +48,16 @@ public:
     std::shared_ptr<LoggerModel> getLogger();
     bool isStarted() const;
     QTimer *getIterateTimer() const;
+    // Null before the first start.
+    CoreIterator *getIterator() const;
 
     void start();
     void migrate();
     void setFactoryPaths();
     void setSecurityPaths();
     void onThreadFinished();
+    // Stops a running core: its accounts unregister and its calls end now, not when the thread ends.
+    void stopCore();
 
     // Once a second while an OpenID Connect sign-in waits: its remaining time.
     void refreshOidcRemainingTime();
@@ -249,7 +254,7 @@ private:
     std::shared_ptr<parlovox::Core> mCore;
     std::shared_ptr<LoggerModel> mLogger;
     QString mConfigPath;
-    QTimer *mIterateTimer = nullptr;
+    CoreIterator *mIterator = nullptr;
     bool mStarted = false;
     bool mCheckRequestedByUser = false;
     // The user's file as it was before the core first read it, kept aside when a migration changes it.

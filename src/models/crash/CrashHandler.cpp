@@ -1,6 +1,7 @@
 #include "CrashHandler.hpp"
 
 #include <QDir>
+#include <QFile>
 
 #include <atomic>
 #include <cerrno>
@@ -178,7 +179,11 @@ void setAltStackOnce() {
 } // namespace
 
 bool CrashHandler::install(const QString &folder, const std::map<std::string, std::string> &annotations) {
-    if (folder.isEmpty() || (!QDir(folder).exists() && !QDir().mkpath(folder)))
+    if (folder.isEmpty())
+        return false;
+    // Reports hold memory contents: the folder is the user's alone, whoever made it.
+    if ((!QDir(folder).exists() && !QDir().mkpath(folder)) ||
+        !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return false;
     auto armed = std::make_unique<Armed>(
         Armed{QDir::cleanPath(QDir(folder).absolutePath()).toStdString(), formatAnnotations(annotations)});

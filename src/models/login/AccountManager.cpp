@@ -3,14 +3,16 @@
 #include "OIDCModel.hpp"
 #include "Thread.hpp"
 #include "models/account/AccountManagerServicesModel.hpp"
+#include "models/account/AccountModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/core/ServiceDefaults.hpp"
 #include "models/tool/ToolModel.hpp"
+#include "tools/AccessibilityHelper.hpp"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFile>
-#include <QPointer>
 #include <QScopedPointer>
 #include <QTemporaryFile>
 
@@ -47,23 +49,19 @@ int pollSetting(const char *key, int fallback) {
 using RequestType = parlovox::AccountManagerServicesRequest::Type;
 } // namespace
 
-// Relays the registration events of the account being signed in; the engine holds it while it listens.
-class AccountManager::Watcher : public parlovox::AccountListener {
-public:
-    explicit Watcher(AccountManager *manager) : mManager(manager) {}
-
-    void onRegistrationStateChanged(const std::shared_ptr<parlovox::Account> &account,
-                                    parlovox::RegistrationState state, const std::string &message) override {
-        if (mManager)
-            mManager->onRegistrationStateChanged(account, state, message);
-    }
-
-private:
-    QPointer<AccountManager> mManager;
-};
-
 AccountManager::AccountManager(QObject *parent) : QObject(parent) {
     Thread::mustBeInParlovoxThread(getClassName());
+    // Typed credentials the server refuses end the sign-in at once: the page says so, nobody is asked again.
+    connect(
+        CoreModel::getInstance().get(), &CoreModel::authenticationRequested, this,
+        [this](const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::AuthInfo> &info,
+               parlovox::AuthMethod method) {
+            if (mAccountModel && mAuthInfo && mPasswordGiven && method == parlovox::AuthMethod::HttpDigest && info &&
+                core && info->getUsername() == mAuthInfo->getUsername() &&
+                toQt(info->getDomain()).compare(toQt(mAuthInfo->getDomain()), Qt::CaseInsensitive) == 0)
+                core->abortAuthentication(info);
+        },
+        Qt::DirectConnection);
     mPollTimer.setSingleShot(true);
     connect(&mPollTimer, &QTimer::timeout, this, [this]() {
         if (auto model = servicesModel())
@@ -73,7 +71,9 @@ AccountManager::AccountManager(QObject *parent) : QObject(parent) {
 
 AccountManager::~AccountManager() {
     Thread::mustBeInParlovoxThread(QStringLiteral("~") + getClassName());
-    stopWatching();
+    // The model listens to its account through a reference to itself: let it go.
+    if (mAccountModel)
+        emit mAccountModel->removeListener();
 }
 
 QString AccountManager::normalizedUsername(const QString &typed) {
@@ -128,7 +128,7 @@ bool AccountManager::login(QString username, QString password, QString displayNa
     username = normalizedUsername(username);
     identity->setUsername(toStd(username));
 
-    if (mAccount)
+    if (mAccountModel)
         return false;
 
     for (const auto &existing : core->getAccountList()) {
@@ -189,11 +189,14 @@ bool AccountManager::login(QString username, QString password, QString displayNa
         factory->createAuthInfo(toStd(username), toStd(connectionId), toStd(password), "", "", identity->getDomain());
     core->addAuthInfo(authInfo);
 
-    mAccount = account;
-    mAuthInfo = authInfo;
     mPasswordGiven = !password.isEmpty();
-    mWatcher = std::make_shared<Watcher>(this);
-    account->addListener(mWatcher);
+    mAuthInfo = authInfo;
+    mAccountModel = AccountModel::create(account);
+    connect(mAccountModel.get(), &AccountModel::registrationStateChanged, this,
+            [this, authInfo, core](const std::shared_ptr<parlovox::Account> &registered,
+                                   parlovox::RegistrationState state, const std::string &message) {
+                onRegistrationStateChanged(registered, state, message, authInfo, core);
+            });
 
     if (core->addAccount(account) == -1) {
         core->removeAuthInfo(authInfo);
@@ -202,40 +205,46 @@ bool AccountManager::login(QString username, QString password, QString displayNa
     return true;
 }
 
-void AccountManager::stopWatching() {
-    if (mAccount && mWatcher)
-        mAccount->removeListener(mWatcher);
-    mWatcher.reset();
-}
-
 void AccountManager::onRegistrationStateChanged(const std::shared_ptr<parlovox::Account> &account,
-                                                parlovox::RegistrationState state, const std::string &message) {
+                                                parlovox::RegistrationState state, const std::string &message,
+                                                const std::shared_ptr<parlovox::AuthInfo> &authInfo,
+                                                const std::shared_ptr<parlovox::Core> &core) {
     QString text = toQt(message);
-    if (mAccount && account == mAccount) {
+    if (mAccountModel && account == mAccountModel->getAccount()) {
         if (state == parlovox::RegistrationState::Failed) {
             qInfo().noquote() << log().arg(QStringLiteral("Registration failed: %1").arg(text));
+            auto model = mAccountModel;
+            // The removal's own state changes are no outcome of this sign-in.
+            disconnect(model.get(), &AccountModel::registrationStateChanged, this, nullptr);
+            // Idle again only once the account is gone: until then a new login on this manager is refused.
+            connect(
+                model.get(), &AccountModel::removed, this,
+                [this, removedModel = model.get()]() {
+                    if (mAccountModel.get() == removedModel) {
+                        mAccountModel.reset();
+                        mAuthInfo.reset();
+                    }
+                },
+                Qt::SingleShotConnection);
             text = credentialsRejected(account->getError(), mPasswordGiven)
                        ? tr("assistant_account_login_forbidden_error")
                        : tr("assistant_account_login_error");
-            auto core = CoreModel::getInstance()->getCore();
-            auto authInfo = mAuthInfo;
-            stopWatching();
-            mAccount.reset();
-            mAuthInfo.reset();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [text]() { AccessibilityHelper::announceMessage(text); },
+                Qt::QueuedConnection);
             // Not from inside the account's own callback, and still done when this manager is gone by then.
             QMetaObject::invokeMethod(
                 CoreModel::getInstance().get(),
-                [core, account, authInfo]() {
-                    core->removeAccount(account);
-                    if (auto used = account->findAuthInfo(); used && used != authInfo)
-                        core->removeAuthInfo(used);
+                [model, core, authInfo]() {
+                    model->removeAccount();
                     core->removeAuthInfo(authInfo);
+                    emit model->removeListener();
                 },
                 Qt::QueuedConnection);
         } else if (state == parlovox::RegistrationState::Ok) {
-            CoreModel::getInstance()->getCore()->setDefaultAccount(account);
-            stopWatching();
-            mAccount.reset();
+            core->setDefaultAccount(account);
+            emit mAccountModel->removeListener();
+            mAccountModel.reset();
             mAuthInfo.reset();
         }
     }

@@ -13,11 +13,13 @@
 #include <parlovox/enums.hh>
 
 class AccountManagerServicesModel;
+class AccountModel;
 
 namespace parlovox {
 class Account;
 class AccountManagerServicesRequest;
 class AuthInfo;
+class Core;
 class Dictionary;
 } // namespace parlovox
 
@@ -88,11 +90,10 @@ signals:
     void linkingNewAccountWithCodeFailed(const QString &error);
 
 private:
-    class Watcher;
-
     void onRegistrationStateChanged(const std::shared_ptr<parlovox::Account> &account,
-                                    parlovox::RegistrationState state, const std::string &message);
-    void stopWatching();
+                                    parlovox::RegistrationState state, const std::string &message,
+                                    const std::shared_ptr<parlovox::AuthInfo> &authInfo,
+                                    const std::shared_ptr<parlovox::Core> &core);
 
     std::shared_ptr<AccountManagerServicesModel> servicesModel();
     void onCreationRequestSucceeded(const std::shared_ptr<const parlovox::AccountManagerServicesRequest> &request,
@@ -104,9 +105,10 @@ private:
     void createAccountWithToken(const QString &username, const QString &password, const QString &token);
     void startPolling(const QString &requestToken);
 
-    std::shared_ptr<parlovox::Account> mAccount;
+    // The account being signed in; held until its first Ok, or until it is removed after a failure.
+    std::shared_ptr<AccountModel> mAccountModel;
+    // Its credentials, as typed.
     std::shared_ptr<parlovox::AuthInfo> mAuthInfo;
-    std::shared_ptr<Watcher> mWatcher;
     bool mPasswordGiven = false;
 
     std::shared_ptr<AccountManagerServicesModel> mAccountManagerServicesModel;

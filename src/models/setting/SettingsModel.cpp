@@ -755,6 +755,17 @@ void SettingsModel::closeCallSettings() {
     emit captureGraphRunningChanged(getCaptureGraphRunning());
 }
 
+void SettingsModel::startEchoCancellerCalibration() {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (auto engine = core())
+        engine->startEchoCancellerCalibration();
+}
+
+int SettingsModel::getEchoCancellationCalibration() const {
+    auto engine = core();
+    return engine ? engine->getEchoCancellationCalibration() : 0;
+}
+
 // Microphone test graph -------------------------------------------------------------------------------------------
 
 bool SettingsModel::getIsInCall() const {

@@ -192,6 +192,9 @@ public:
     void accessCallSettings();
     void updateCallSettings();
     void closeCallSettings();
+    // The result comes back as CoreModel's ecCalibrationResult.
+    void startEchoCancellerCalibration();
+    int getEchoCancellationCalibration() const;
 
     // The microphone test graph.
     void startCaptureGraph();

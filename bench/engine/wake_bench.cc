@@ -1,0 +1,357 @@
+// How fast the engine answers and how quietly it idles when driven the way the program drives it: its thread
+// asleep until the engine's descriptor turns readable or its next timer is due. Against kamailio on loopback, five
+// runs each, printed as min / median / max beside the target:
+//   REGISTER sent -> 200 OK, digest challenge included (against the wire's round trips);
+//   200 OK -> ACK of an outgoing call, seen by the callee (sipp behind kamailio);
+//   CPU of a registered core that has nothing to do;
+//   SIGTERM -> un-REGISTER answered, and -> process gone, for the program itself.
+// The fixed 20 ms timer the program can fall back to is measured beside the first and third for comparison.
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
+#include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+
+#include <testpeers/kamailio.hh>
+#include <testpeers/ports.hh>
+#include <testpeers/process.hh>
+#include <testpeers/sip_probe.hh>
+#include <testpeers/sipp.hh>
+
+#include "core/core_test_support.hh"
+#include "support/temp_folder.hh"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using parlovox::test::iterateOnWake;
+using parlovox::test::makeCore;
+using parlovox::test::TempFolder;
+
+constexpr int Runs = 5;
+constexpr const char *AlicePassword = "alice-secret-1";
+constexpr const char *BobPassword = "bob-secret-2";
+
+double milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+struct Figure {
+    std::string name;
+    std::vector<double> values;
+    std::string unit;
+    std::string target;
+};
+
+void print(const Figure &figure) {
+    if (figure.values.empty()) {
+        std::printf("%-44s %32s   %s\n", figure.name.c_str(), "not measured", figure.target.c_str());
+        return;
+    }
+    auto values = figure.values;
+    std::sort(values.begin(), values.end());
+    char cells[96];
+    std::snprintf(cells, sizeof cells, "%.2f / %.2f / %.2f %s", values.front(), values[values.size() / 2],
+                  values.back(), figure.unit.c_str());
+    std::printf("%-44s %32s   %s\n", figure.name.c_str(), cells, figure.target.c_str());
+    std::fflush(stdout);
+}
+
+// Drives the core the old way: iterate, then sleep 20 ms.
+bool iterateEvery20Ms(const std::shared_ptr<parlovox::Core> &core, const std::function<bool()> &condition,
+                      std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!condition()) {
+        if (Clock::now() >= deadline)
+            return false;
+        core->iterate();
+        if (!condition())
+            std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A started core with alice's account at kamailio, not yet registered.
+struct Alice {
+    Alice(const testpeers::Kamailio &kamailio, const std::string &extraConfig = {})
+        : core(makeCore(folder, "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n" + extraConfig)) {
+        core->start();
+        core->addAuthInfo(
+            parlovox::Factory::get()->createAuthInfo("alice", "", AlicePassword, "", "", kamailio.domain()));
+        auto params = core->createAccountParams();
+        params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:alice@" + kamailio.domain()));
+        params->setServerAddress(parlovox::Factory::get()->createAddress(kamailio.proxyUri(testpeers::Transport::Udp)));
+        account = core->createAccount(params);
+    }
+    ~Alice() { core->stop(); }
+    bool registered() const { return account->getState() == parlovox::RegistrationState::Ok; }
+
+    TempFolder folder;
+    std::shared_ptr<parlovox::Core> core;
+    std::shared_ptr<parlovox::Account> account;
+};
+
+// One REGISTER without credentials, answered by kamailio's challenge: one round trip on the wire.
+std::optional<double> wireRoundTrip(const testpeers::Kamailio &kamailio, int run) {
+    const std::string request = "REGISTER sip:" + kamailio.domain() +
+                                " SIP/2.0\r\n"
+                                "Via: SIP/2.0/UDP 127.0.0.1:{local_port};branch=z9hG4bK-rtt-" +
+                                std::to_string(run) +
+                                ";rport\r\n"
+                                "Max-Forwards: 70\r\n"
+                                "From: <sip:alice@" +
+                                kamailio.domain() + ">;tag=rtt" + std::to_string(run) + "\r\nTo: <sip:alice@" +
+                                kamailio.domain() + ">\r\nCall-ID: rtt-" + std::to_string(run) +
+                                "@127.0.0.1\r\n"
+                                "CSeq: 1 REGISTER\r\n"
+                                "Contact: <sip:alice@127.0.0.1:{local_port}>\r\n"
+                                "Content-Length: 0\r\n\r\n";
+    const auto start = Clock::now();
+    const auto answer = testpeers::sipRequest(testpeers::Transport::Udp, testpeers::Kamailio::Host,
+                                              kamailio.port(testpeers::Transport::Udp), request, 2s);
+    if (!answer || testpeers::sipStatus(*answer) != 401)
+        return std::nullopt;
+    return milliseconds(Clock::now() - start);
+}
+
+void registration(const testpeers::Kamailio &kamailio) {
+    Figure wire{"wire round trip (REGISTER -> 401)", {}, "ms", ""};
+    for (int run = 0; run < Runs; ++run)
+        if (const auto rtt = wireRoundTrip(kamailio, run))
+            wire.values.push_back(*rtt);
+    std::sort(wire.values.begin(), wire.values.end());
+    const double twoTrips = wire.values.empty() ? 0 : 2 * wire.values[wire.values.size() / 2];
+    char target[64];
+    std::snprintf(target, sizeof target, "<= %.2f ms (1.5 x two round trips)", 1.5 * twoTrips);
+
+    Figure onWake{"REGISTER -> 200 OK, challenge included", {}, "ms", target};
+    Figure fixed{"  same, fixed 20 ms timer (fallback)", {}, "ms", ""};
+    for (int run = 0; run < Runs; ++run) {
+        for (auto *figure : {&onWake, &fixed}) {
+            Alice alice(kamailio);
+            const auto start = Clock::now();
+            alice.core->addAccount(alice.account);
+            const bool ok = figure == &onWake ? iterateOnWake(
+                                                    alice.core, [&] { return alice.registered(); }, 5s)
+                                                    .has_value()
+                                              : iterateEvery20Ms(
+                                                    alice.core, [&] { return alice.registered(); }, 5s);
+            if (ok)
+                figure->values.push_back(milliseconds(Clock::now() - start));
+        }
+    }
+    print(wire);
+    print(onWake);
+    print(fixed);
+}
+
+// From the callee's action log: "answered <s> <us> acked <s> <us>" per call.
+std::vector<double> answerToAck(const std::string &actions) {
+    std::vector<double> delays;
+    std::istringstream lines(actions);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("answered ");
+        if (at == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(at));
+        std::string answeredWord, ackedWord;
+        double sentS = 0, sentUs = 0, ackS = 0, ackUs = 0;
+        if (fields >> answeredWord >> sentS >> sentUs >> ackedWord >> ackS >> ackUs)
+            delays.push_back((ackS - sentS) * 1000 + (ackUs - sentUs) / 1000);
+    }
+    return delays;
+}
+
+void answerAck(const testpeers::Kamailio &kamailio) {
+    Figure figure{"200 OK -> ACK, outgoing call", {}, "ms", "<= 2 ms"};
+    const auto port = testpeers::freePort();
+    testpeers::Sipp::Options registering;
+    registering.scenario = "register.xml";
+    registering.target = kamailio.address(testpeers::Transport::Udp);
+    registering.service = "bob";
+    registering.authUser = "bob";
+    registering.authPassword = BobPassword;
+    registering.keys = {{"domain", kamailio.domain()}};
+    registering.localPort = port;
+    const auto registered = testpeers::Sipp::run(registering);
+    if (!registered.success) {
+        std::fprintf(stderr, "bob did not register:\n%s\n", registered.describe().c_str());
+        print(figure);
+        return;
+    }
+    testpeers::Sipp::Options answering;
+    answering.scenario = std::filesystem::path(PARLOVOX_BENCH_SOURCE_DIR) / "answering_callee.xml";
+    answering.service = "bob";
+    answering.localPort = port;
+    answering.calls = Runs;
+    answering.timeout = 60s;
+    testpeers::Sipp bob(answering);
+    bob.waitListening(10s);
+
+    Alice alice(kamailio);
+    alice.core->addAccount(alice.account);
+    if (!iterateOnWake(
+            alice.core, [&] { return alice.registered(); }, 5s)) {
+        print(figure);
+        return;
+    }
+    const auto callee = parlovox::Factory::get()->createAddress("sip:bob@" + kamailio.domain());
+    for (int run = 0; run < Runs; ++run) {
+        auto call = alice.core->inviteAddressWithParams(callee, alice.core->createCallParams(nullptr));
+        using State = parlovox::Call::State;
+        if (!call ||
+            !iterateOnWake(
+                alice.core,
+                [&] { return call->getState() == State::StreamsRunning || call->getState() == State::Error; }, 5s))
+            break;
+        call->terminate();
+        iterateOnWake(
+            alice.core, [&] { return call->getState() == State::Released; }, 5s);
+    }
+    figure.values = answerToAck(bob.wait().actions);
+    print(figure);
+}
+
+void idleCpu(const testpeers::Kamailio &kamailio) {
+    constexpr auto Period = 6s;
+    Figure onWake{"idle CPU, registered core", {}, "s/min", "~0"};
+    Figure fixed{"  same, fixed 20 ms timer (fallback)", {}, "s/min", ""};
+    Alice alice(kamailio);
+    alice.core->addAccount(alice.account);
+    if (!iterateOnWake(
+            alice.core, [&] { return alice.registered(); }, 5s)) {
+        print(onWake);
+        return;
+    }
+    // What the registration left (transaction timers) first runs out.
+    parlovox::test::iterationsOnWakeFor(alice.core, 6s);
+    const double perMinute = 60.0 / std::chrono::duration<double>(Period).count();
+    for (int run = 0; run < Runs; ++run) {
+        const double before = processCpuSeconds();
+        parlovox::test::iterationsOnWakeFor(alice.core, Period);
+        onWake.values.push_back((processCpuSeconds() - before) * perMinute);
+    }
+    const double before = processCpuSeconds();
+    const auto end = Clock::now() + Period;
+    iterateEvery20Ms(
+        alice.core, [&] { return Clock::now() >= end; }, Period + 1s);
+    fixed.values.push_back((processCpuSeconds() - before) * perMinute);
+    print(onWake);
+    print(fixed);
+}
+
+// The status kamailio gives an OPTIONS for alice: the program's answer while she is registered, 404 after.
+int probeAlice(const testpeers::Kamailio &kamailio, int id) {
+    const std::string tag = std::to_string(id);
+    const std::string request = "OPTIONS sip:alice@" + kamailio.domain() +
+                                " SIP/2.0\r\n"
+                                "Via: SIP/2.0/UDP 127.0.0.1:{local_port};branch=z9hG4bK-bench-" +
+                                tag +
+                                ";rport\r\n"
+                                "Max-Forwards: 70\r\n"
+                                "From: <sip:probe@elsewhere.test>;tag=b" +
+                                tag + "\r\nTo: <sip:alice@" + kamailio.domain() + ">\r\nCall-ID: bench-probe-" + tag +
+                                "@127.0.0.1\r\nCSeq: 1 OPTIONS\r\nContent-Length: 0\r\n\r\n";
+    const auto answer = testpeers::sipRequest(testpeers::Transport::Udp, testpeers::Kamailio::Host,
+                                              kamailio.port(testpeers::Transport::Udp), request, 500ms);
+    return answer ? testpeers::sipStatus(*answer) : 0;
+}
+
+void programExit(const testpeers::Kamailio &kamailio) {
+    Figure unregistered{"SIGTERM -> un-REGISTER answered (program)", {}, "ms", "<= 50 ms"};
+    Figure gone{"SIGTERM -> process gone (program)", {}, "ms", "<= 500 ms"};
+    int probes = 0;
+    for (int run = 0; run < Runs; ++run) {
+        TempFolder home;
+        const std::filesystem::path root(home.path());
+        for (const char *folder : {"config/quilbex7", "data", "runtime", "tmp"})
+            std::filesystem::create_directories(root / folder);
+        std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
+        std::ofstream(root / "config/quilbex7/parlovoxrc")
+            << "[sip]\nbind_address=127.0.0.1\nsip_tls_port=-1\n[ui]\nrc_version=7\n"
+            << "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n"
+            << "[proxy_0]\nreg_identity=sip:alice@" << kamailio.domain()
+            << "\nreg_proxy=" << kamailio.proxyUri(testpeers::Transport::Udp)
+            << "\nreg_sendregister=1\n[auth_info_0]\nusername=alice\npasswd=" << AlicePassword
+            << "\nrealm=" << kamailio.domain() << "\ndomain=" << kamailio.domain() << "\n";
+        testpeers::Process program({{QUILBEX7_BINARY},
+                                    {{"QT_QPA_PLATFORM", "offscreen"},
+                                     {"DISPLAY", ""},
+                                     {"WAYLAND_DISPLAY", ""},
+                                     {"HOME", root.string()},
+                                     {"XDG_CONFIG_HOME", (root / "config").string()},
+                                     {"XDG_DATA_HOME", (root / "data").string()},
+                                     {"XDG_RUNTIME_DIR", (root / "runtime").string()},
+                                     {"TMPDIR", (root / "tmp").string()}},
+                                    root,
+                                    root / "program.log",
+                                    {}});
+        const auto registeredBy = Clock::now() + 30s;
+        while (probeAlice(kamailio, ++probes) != 200 && Clock::now() < registeredBy)
+            std::this_thread::sleep_for(50ms);
+        if (Clock::now() >= registeredBy) {
+            std::fprintf(stderr, "the program did not register:\n%s\n", program.log().c_str());
+            break;
+        }
+        // Quit by a user of a program that has settled, not while its window is still being built.
+        std::this_thread::sleep_for(2s);
+        const auto start = Clock::now();
+        ::kill(program.pid(), SIGTERM);
+        std::optional<double> unregisteredAfter, goneAfter;
+        while ((!unregisteredAfter || !goneAfter) && Clock::now() - start < 10s) {
+            if (!goneAfter && !program.running())
+                goneAfter = milliseconds(Clock::now() - start);
+            if (!unregisteredAfter && probeAlice(kamailio, ++probes) == 404)
+                unregisteredAfter = milliseconds(Clock::now() - start);
+            if (unregisteredAfter && !goneAfter)
+                std::this_thread::sleep_for(1ms);
+        }
+        if (unregisteredAfter)
+            unregistered.values.push_back(*unregisteredAfter);
+        if (goneAfter)
+            gone.values.push_back(*goneAfter);
+    }
+    print(unregistered);
+    print(gone);
+}
+
+} // namespace
+
+int main() {
+    testpeers::Kamailio::Options options;
+    options.users = {{"alice", AlicePassword}, {"bob", BobPassword}};
+    options.transports = {testpeers::Transport::Udp};
+    testpeers::Kamailio kamailio(options);
+    std::printf("%-44s %32s   %s\n", "measure", "min / median / max", "target");
+    registration(kamailio);
+    answerAck(kamailio);
+    idleCpu(kamailio);
+    programExit(kamailio);
+    return 0;
+}

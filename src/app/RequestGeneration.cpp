@@ -1,0 +1,9 @@
+#include "RequestGeneration.hpp"
+
+RequestGeneration::Ticket RequestGeneration::next() {
+    return ++mCurrent;
+}
+
+bool RequestGeneration::isCurrent(Ticket ticket) const {
+    return ticket == mCurrent;
+}

@@ -1,0 +1,166 @@
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include <testpeers/kamailio.hh>
+#include <testpeers/ports.hh>
+#include <testpeers/sip_probe.hh>
+
+// The end of a session (SIGTERM) with a registered account: the account leaves the registrar as the program
+// starts to exit, and the program is gone soon after.
+namespace {
+constexpr int WaitMs = 30000;
+constexpr auto AlicePassword = "alice-Exit-4kq8";
+
+// The status kamailio gives an OPTIONS for alice: the program's answer while she is registered, 404 after.
+int probeAlice(const testpeers::Kamailio &kamailio, int id, std::chrono::milliseconds timeout) {
+    const QString request = QStringLiteral("OPTIONS sip:alice@%1 SIP/2.0\r\n"
+                                           "Via: SIP/2.0/UDP 127.0.0.1:{local_port};branch=z9hG4bK-exit-%2;rport\r\n"
+                                           "Max-Forwards: 70\r\n"
+                                           "From: <sip:probe@elsewhere.test>;tag=exit%2\r\n"
+                                           "To: <sip:alice@%1>\r\n"
+                                           "Call-ID: exit-probe-%2@127.0.0.1\r\n"
+                                           "CSeq: 1 OPTIONS\r\n"
+                                           "Content-Length: 0\r\n\r\n")
+                                .arg(QString::fromStdString(kamailio.domain()))
+                                .arg(id);
+    const auto answer = testpeers::sipRequest(testpeers::Transport::Udp, testpeers::Kamailio::Host,
+                                              kamailio.port(testpeers::Transport::Udp), request.toStdString(), timeout);
+    return answer ? testpeers::sipStatus(*answer) : 0;
+}
+} // namespace
+
+class ExitTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mHome;
+    std::unique_ptr<testpeers::Kamailio> mKamailio;
+
+    QProcessEnvironment environment() const {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", mHome.path());
+        env.insert("XDG_CONFIG_HOME", mHome.filePath("config"));
+        env.insert("XDG_DATA_HOME", mHome.filePath("data"));
+        env.insert("XDG_RUNTIME_DIR", mHome.filePath("runtime"));
+        env.insert("TMPDIR", mHome.filePath("tmp"));
+        return env;
+    }
+
+    // alice's account and password, on the loopback kamailio.
+    bool writeConfiguration() {
+        const QString folder = mHome.filePath("config/quilbex7");
+        if (!QDir().mkpath(folder))
+            return false;
+        QFile file(folder + "/parlovoxrc");
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        const QString domain = QString::fromStdString(mKamailio->domain());
+        file.write(QStringLiteral("[sip]\n"
+                                  "bind_address=127.0.0.1\n"
+                                  "sip_tls_port=-1\n"
+                                  "shutdown_timeout_ms=3000\n"
+                                  "[ui]\n"
+                                  "rc_version=7\n"
+                                  "[proxy_0]\n"
+                                  "reg_identity=sip:alice@%1\n"
+                                  "reg_proxy=sip:%2\n"
+                                  "reg_sendregister=1\n"
+                                  "[auth_info_0]\n"
+                                  "username=alice\n"
+                                  "passwd=%3\n"
+                                  "realm=%1\n"
+                                  "domain=%1\n")
+                       .arg(domain, QString::fromStdString(mKamailio->address(testpeers::Transport::Udp)),
+                            QString::fromLatin1(AlicePassword))
+                       .toUtf8());
+        return true;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(mHome.isValid());
+        QVERIFY(QDir(mHome.path()).mkdir("tmp"));
+        QVERIFY(QDir(mHome.path()).mkdir("runtime"));
+        QVERIFY(
+            QFile::setPermissions(mHome.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        try {
+            testpeers::Kamailio::Options options;
+            options.users = {{"alice", AlicePassword}};
+            options.transports = {testpeers::Transport::Udp};
+            mKamailio = std::make_unique<testpeers::Kamailio>(options);
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        QVERIFY(writeConfiguration());
+    }
+
+    void terminationUnregistersAtOnceAndExits() {
+        QProcess program;
+        program.setProcessEnvironment(environment());
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QUILBEX7_BINARY, {"--verbose"});
+        QVERIFY(program.waitForStarted(WaitMs));
+        int probes = 0;
+        QVERIFY2(
+            QTest::qWaitFor([&]() { return probeAlice(*mKamailio, ++probes, std::chrono::seconds(1)) == 200; }, WaitMs),
+            (program.readAll() + QByteArray::fromStdString(mKamailio->log())).constData());
+
+        // A second start hands "show" to this one: once it says so, its event loop is up and idle, as when a user
+        // quits.
+        QProcess second;
+        second.setProcessEnvironment(environment());
+        second.start(QUILBEX7_BINARY, {});
+        QVERIFY(second.waitForFinished(WaitMs));
+        QByteArray output;
+        QVERIFY2(QTest::qWaitFor(
+                     [&]() {
+                         output += program.readAll();
+                         return output.contains("Received command from other application (4 bytes).");
+                     },
+                     WaitMs),
+                 output.constData());
+
+        QElapsedTimer sinceTermination;
+        sinceTermination.start();
+        program.terminate();
+        std::optional<QDateTime> unregisteredAt;
+        while (!unregisteredAt && sinceTermination.elapsed() < 5000)
+            if (probeAlice(*mKamailio, ++probes, std::chrono::milliseconds(200)) == 404)
+                unregisteredAt = QDateTime::currentDateTime();
+        QVERIFY2(program.waitForFinished(5000), output.constData());
+        const qint64 exitedAfter = sinceTermination.elapsed();
+        output += program.readAll();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(unregisteredAt, output.constData());
+
+        // Gone from the registrar as the program starts to exit, not after its half-second grace period. Counted
+        // from the program's own line, so that a loaded machine's delay in delivering the signal does not count.
+        const auto requested =
+            QRegularExpression("(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}) \\[app\\] MESSAGE \\[Main\\] "
+                               "Termination requested")
+                .match(QString::fromUtf8(output));
+        QVERIFY2(requested.hasMatch(), output.constData());
+        const auto exitStarted = QDateTime::fromString(requested.captured(1), "yyyy-MM-dd hh:mm:ss:zzz");
+        QVERIFY(exitStarted.isValid());
+        const qint64 unregisteredAfter = exitStarted.msecsTo(*unregisteredAt);
+        qInfo() << "unregistered" << unregisteredAfter << "ms after the exit began; exited" << exitedAfter
+                << "ms after the signal";
+        QVERIFY2(unregisteredAfter < 400, output.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(ExitTest)
+#include "tst_exit.moc"
