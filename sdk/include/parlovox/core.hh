@@ -15,11 +15,6 @@ struct parlovox_core;
 
 namespace parlovox {
 
-namespace core {
-class CoreCodecs;
-class CoreDevices;
-} // namespace core
-
 class Account;
 class AccountManagerServices;
 class AccountParams;
@@ -275,12 +270,6 @@ public:
 
 protected:
     Core() = default;
-
-private:
-    friend class core::CoreDevices;
-    friend class core::CoreCodecs;
-    mutable std::shared_ptr<core::CoreDevices> mDevices;
-    mutable std::shared_ptr<core::CoreCodecs> mCodecs;
 };
 
 // Events of a core, delivered on the thread that calls Core::iterate. Every callback does nothing by default.

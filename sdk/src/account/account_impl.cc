@@ -15,9 +15,11 @@
 #include "address/address_impl.hh"
 #include "logging/log.hh"
 #include "presence/account_presence.hh"
+#include "sip/challenge_answer.hh"
 #include "sip/stack.hh"
 #include "sip/status_reason.hh"
 #include "sip/tls_peer_check.hh"
+#include "text/hex.hh"
 
 namespace parlovox {
 Account::~Account() = default;
@@ -67,10 +69,9 @@ public:
 
 std::string newNatPolicyRef() {
     static std::mt19937_64 generator{std::random_device{}()};
-    static constexpr char Digits[] = "0123456789abcdef";
     std::string ref = "nat_policy_";
     for (int i = 0; i < 8; ++i)
-        ref += Digits[generator() % 16];
+        ref += text::hexDigit(static_cast<unsigned>(generator() % 16), text::HexCase::Lower);
     return ref;
 }
 
@@ -348,23 +349,62 @@ void AccountImpl::onUnregisterAnswer(int, const std::string &phrase) {
 void AccountImpl::onChallenge(const std::vector<sip::Challenge> &challenges) {
     if (mCredentialsGiven)
         credentialsRefused();
-    // The strongest digest first; a bearer challenge only when no digest is offered.
-    auto ranked = challenges;
-    std::stable_sort(ranked.begin(), ranked.end(), [](const sip::Challenge &a, const sip::Challenge &b) {
-        auto rank = [](const sip::Challenge &c) { return c.bearer ? 2 : c.algorithm == "SHA-256" ? 0 : 1; };
-        return rank(a) < rank(b);
-    });
-    if (ranked.empty()) {
+    if (challenges.empty()) {
         fail(Reason::Unauthorized, "No challenge we can answer", false);
         return;
     }
-    for (const auto &challenge : ranked) {
+    std::vector<sip::DigestChallenge> digests;
+    for (const auto &challenge : challenges) {
+        if (challenge.bearer)
+            continue;
+        sip::DigestChallenge digest;
+        digest.realm = challenge.realm;
+        digest.algorithm = challenge.algorithm;
+        digests.push_back(digest);
+    }
+    auto challengeOf = [&](const sip::DigestChallenge &digest) {
+        return *std::find_if(challenges.begin(), challenges.end(), [&](const sip::Challenge &challenge) {
+            return !challenge.bearer && challenge.realm == digest.realm && challenge.algorithm == digest.algorithm;
+        });
+    };
+    auto usable = [this](const std::string &realm, const std::string &algorithm) {
+        auto credentials = mHost->authStore().digestCredentials(username(), domain(), realm, algorithm);
+        if (credentials && refusedBefore(credentials->ha1))
+            credentials.reset();
+        return credentials;
+    };
+    if (auto chosen = mRegistration ? sip::chooseDigest(digests, usable) : std::nullopt) {
+        answerDigest(challengeOf(chosen->challenge), chosen->credentials);
+        return;
+    }
+    // A bearer challenge only when no digest is offered.
+    for (const auto &challenge : challenges) {
+        if (!challenge.bearer)
+            continue;
         auto record = mHost->authStore().forChallenge(username(), challenge.realm, domain());
         if (record && answer(challenge, record))
             return;
     }
-    if (!mPendingChallenge)
-        requestCredentials(ranked.front());
+    if (mPendingChallenge)
+        return;
+    // The user is asked for the strongest digest offered, whatever we hold.
+    auto anything = [](const std::string &, const std::string &) { return std::optional(sip::DigestCredentials{}); };
+    if (auto strongest = sip::chooseDigest(digests, anything))
+        requestCredentials(challengeOf(strongest->challenge));
+    else
+        requestCredentials(challenges.front());
+}
+
+bool AccountImpl::refusedBefore(const std::string &secret) const {
+    return std::find(mRefusedSecrets.begin(), mRefusedSecrets.end(), secret) != mRefusedSecrets.end();
+}
+
+void AccountImpl::answerDigest(const sip::Challenge &challenge, const sip::DigestCredentials &credentials) {
+    mPendingChallenge.reset();
+    mCredentialsGiven = true;
+    mAnsweredChallenge = challenge;
+    mAnsweredSecret = credentials.ha1;
+    mRegistration->authenticate(credentials);
 }
 
 void AccountImpl::credentialsRefused() {
@@ -392,9 +432,7 @@ void AccountImpl::requestCredentials(const sip::Challenge &challenge) {
 bool AccountImpl::answer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record, bool givenNow) {
     if (!mRegistration)
         return false;
-    auto refused = [&](const std::string &secret) {
-        return !givenNow && std::find(mRefusedSecrets.begin(), mRefusedSecrets.end(), secret) != mRefusedSecrets.end();
-    };
+    auto refused = [&](const std::string &secret) { return !givenNow && refusedBefore(secret); };
     if (challenge.bearer) {
         const auto token = record->getAccessToken();
         if (!token || token->getToken().empty() ||
@@ -417,11 +455,7 @@ bool AccountImpl::answer(const sip::Challenge &challenge, const std::shared_ptr<
     if (ha1.empty() || refused(ha1))
         return false;
     const std::string user = record->getUserid().empty() ? record->getUsername() : record->getUserid();
-    mPendingChallenge.reset();
-    mCredentialsGiven = true;
-    mAnsweredChallenge = challenge;
-    mAnsweredSecret = ha1;
-    mRegistration->authenticate({user, challenge.realm, challenge.algorithm, ha1});
+    answerDigest(challenge, {user, challenge.realm, challenge.algorithm, ha1});
     return true;
 }
 

@@ -86,6 +86,8 @@ private:
     void credentialsRefused();
     // Raises the authentication request for challenge and waits for addAuthInfo or abortAuthentication.
     void requestCredentials(const sip::Challenge &challenge);
+    void answerDigest(const sip::Challenge &challenge, const sip::DigestCredentials &credentials);
+    bool refusedBefore(const std::string &secret) const;
     // An expired access token: a new one from the token endpoint before the challenge is answered.
     void refreshBearer(const sip::Challenge &challenge, const std::shared_ptr<AuthInfo> &record);
     void bearerRefreshed(const std::shared_ptr<AuthInfo> &record, const std::string &problem);

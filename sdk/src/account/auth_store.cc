@@ -145,7 +145,10 @@ std::shared_ptr<AuthInfo> AuthStore::forChallenge(const std::string &username, c
     for (const auto &record : mRecords) {
         if (record->getUsername() != username)
             continue;
-        const bool realmFits = record->getRealm().empty() || record->getRealm() == realm;
+        const bool realmFits =
+            record->getRealm().empty()
+                ? sameHost(realm, domain) || (!record->getDomain().empty() && sameHost(realm, record->getDomain()))
+                : record->getRealm() == realm;
         const bool domainFits = record->getDomain().empty() || sameHost(record->getDomain(), domain);
         if (!realmFits || !domainFits)
             continue;
@@ -158,6 +161,19 @@ std::shared_ptr<AuthInfo> AuthStore::forChallenge(const std::string &username, c
         }
     }
     return best;
+}
+
+std::optional<sip::DigestCredentials> AuthStore::digestCredentials(const std::string &username,
+                                                                   const std::string &domain, const std::string &realm,
+                                                                   const std::string &algorithm) {
+    auto record = forChallenge(username, realm, domain);
+    if (!record)
+        return std::nullopt;
+    const std::string ha1 = ha1For(*record, realm, algorithm);
+    if (ha1.empty())
+        return std::nullopt;
+    const std::string user = record->getUserid().empty() ? record->getUsername() : record->getUserid();
+    return sip::DigestCredentials{user, realm, algorithm, ha1};
 }
 
 std::string AuthStore::ha1For(AuthInfo &record, const std::string &realm, const std::string &algorithm) {

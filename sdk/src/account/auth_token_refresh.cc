@@ -1,32 +1,12 @@
 #include "account/auth_token_refresh.hh"
 
-#include <cctype>
-#include <cstdio>
-
 #include <parlovox/auth_info.hh>
 
 #include "accountmanager/channel.hh"
 #include "accountmanager/json.hh"
+#include "text/percent_coding.hh"
 
 namespace parlovox::account {
-
-namespace {
-
-std::string formValue(const std::string &text) {
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 TokenRefresh::TokenRefresh() = default;
 
@@ -48,11 +28,12 @@ void TokenRefresh::start(const http::Settings &settings, std::shared_ptr<AuthInf
     request.method = "POST";
     request.schemes = accountmanager::allowedSchemes(endpoint).value_or("https");
     request.headers = {"Content-Type: application/x-www-form-urlencoded", "Accept: application/json"};
-    request.body = "grant_type=refresh_token&refresh_token=" + formValue(record->getRefreshToken()->getToken());
+    request.body = "grant_type=refresh_token&refresh_token=" +
+                   text::percentEncodeUnreserved(record->getRefreshToken()->getToken());
     if (!record->getClientId().empty())
-        request.body += "&client_id=" + formValue(record->getClientId());
+        request.body += "&client_id=" + text::percentEncodeUnreserved(record->getClientId());
     if (!record->getClientSecret().empty())
-        request.body += "&client_secret=" + formValue(record->getClientSecret());
+        request.body += "&client_secret=" + text::percentEncodeUnreserved(record->getClientSecret());
     mClient->start(std::move(request), [record, useIdToken, done = std::move(done)](const http::Response &response) {
         done(applyTokenAnswer(*record, response, useIdToken, std::time(nullptr)));
     });

@@ -1,13 +1,11 @@
 #include "accountmanager/services.hh"
 
-#include <cctype>
-#include <cstdio>
-
 #include <parlovox/account_device.hh>
 #include <parlovox/address.hh>
 
 #include "accountmanager/channel.hh"
 #include "accountmanager/json.hh"
+#include "text/percent_coding.hh"
 
 namespace parlovox {
 AccountManagerServices::~AccountManagerServices() = default;
@@ -18,21 +16,6 @@ namespace parlovox::accountmanager {
 namespace {
 
 using Type = AccountManagerServicesRequest::Type;
-
-// A path segment with everything but unreserved characters percent-encoded.
-std::string pathSegment(const std::string &text) {
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            out += escaped;
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -112,7 +95,8 @@ AccountManagerServices::RequestPtr
 ServicesImpl::createDeleteDeviceRequest(const std::shared_ptr<Address> &identity,
                                         const std::shared_ptr<AccountDevice> &device) {
     // Without a device there is nothing to address; the request then fails when submitted.
-    std::string path = device ? "accounts/me/devices/" + pathSegment(device->getUuid()) : std::string();
+    std::string path =
+        device ? "accounts/me/devices/" + text::percentEncodeUnreserved(device->getUuid()) : std::string();
     return forAccount(Type::DeleteDevice, "DELETE", std::move(path), {}, identity);
 }
 

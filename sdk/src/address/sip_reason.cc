@@ -71,4 +71,30 @@ Reason reasonFromSipStatus(int status, std::string_view phrase, std::string_view
     }
 }
 
+std::pair<int, const char *> refusalFor(Reason reason) {
+    switch (reason) {
+    case Reason::Busy:
+        return {486, "Busy Here"};
+    case Reason::DoNotDisturb:
+        return {486, "Do Not Disturb"};
+    case Reason::NotAnswered:
+    case Reason::TemporarilyUnavailable:
+        return {480, "Temporarily Unavailable"};
+    case Reason::Forbidden:
+        return {403, "Forbidden"};
+    case Reason::NotFound:
+        return {404, "Not Found"};
+    case Reason::NotAcceptable:
+        return {488, "Not Acceptable Here"};
+    case Reason::Gone:
+        return {410, "Gone"};
+    case Reason::NotImplemented:
+        return {501, "Not Implemented"};
+    case Reason::Unknown:
+        return {500, "Server Internal Error"};
+    default:
+        return {603, "Decline"};
+    }
+}
+
 } // namespace parlovox::address

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 
 #include <parlovox/enums.hh>
 
@@ -10,5 +11,8 @@ namespace parlovox::address {
 // a negative status that the transport failed. A 480 or 486 whose phrase or Reason header text says
 // "Do Not Disturb" is DoNotDisturb. A transfer is the caller's to report (Transferred).
 Reason reasonFromSipStatus(int status, std::string_view phrase = {}, std::string_view reasonHeader = {});
+
+// The SIP answer that refuses a call for reason.
+std::pair<int, const char *> refusalFor(Reason reason);
 
 } // namespace parlovox::address

@@ -1,5 +1,6 @@
 #include "address/uri.hh"
 #include "text/blanks.hh"
+#include "text/hex.hh"
 
 #include <arpa/inet.h>
 
@@ -11,6 +12,8 @@
 
 namespace parlovox::address {
 namespace {
+
+using text::hexValue;
 
 // Characters each component may carry unescaped, on top of alphanumerics and RFC 3261's "mark" set.
 constexpr std::string_view kMarks = "-_.!~*'()";
@@ -43,16 +46,6 @@ char toLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Raw non-ASCII bytes are taken leniently: they come back escaped when printed.
 std::optional<std::string> decode(std::string_view text, std::string_view extra) {
     std::string out;
@@ -81,15 +74,12 @@ std::optional<std::string> decode(std::string_view text, std::string_view extra)
 }
 
 void encodeInto(std::string &out, std::string_view text, std::string_view extra) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     for (const char c : text) {
         if (static_cast<unsigned char>(c) < 0x80 && isAllowed(c, extra)) {
             out.push_back(c);
         } else {
-            const auto byte = static_cast<unsigned char>(c);
             out.push_back('%');
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0x0F]);
+            text::appendHexByte(out, static_cast<unsigned char>(c));
         }
     }
 }

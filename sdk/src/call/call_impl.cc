@@ -1,17 +1,12 @@
 #include "call/call_impl.hh"
 
-#include <random>
-
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
 #include <sofia-sip/su_string.h>
-#include <sofia-sip/url.h>
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
-#include <parlovox/audio_device.hh>
-#include <parlovox/auth_info.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/error_info.hh>
@@ -23,11 +18,9 @@
 #include "address/sip_reason.hh"
 #include "call/call_manager.hh"
 #include "logging/log.hh"
-#include "media/srtp_session.hh"
+#include "sip/challenge_answer.hh"
 #include "sip/contact.hh"
 #include "sip/tls_peer_check.hh"
-#include "text/numbers.hh"
-#include "text/percent_coding.hh"
 
 namespace parlovox::call {
 
@@ -50,49 +43,12 @@ bool carriesSdp(const sip_t *sip) {
     return su_casematch(contentTypeOf(sip).c_str(), "application/sdp") && !bodyOf(sip).empty();
 }
 
-std::string quotedParam(const msg_param_t *params, const char *name) {
-    const char *value = msg_params_find(params, name);
-    if (!value)
-        return {};
-    std::string text = value;
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
-    return text;
-}
-
 // Loose routing keeps the request URI the callee's.
 std::string routeHeader(const std::string &uri) {
     std::string route = uri;
     if (route.find(";lr") == std::string::npos)
         route += ";lr";
     return "<" + route + ">";
-}
-
-// The SIP answer that refuses a call for reason.
-std::pair<int, const char *> refusalFor(Reason reason) {
-    switch (reason) {
-    case Reason::Busy:
-        return {486, "Busy Here"};
-    case Reason::DoNotDisturb:
-        return {486, "Do Not Disturb"};
-    case Reason::NotAnswered:
-    case Reason::TemporarilyUnavailable:
-        return {480, "Temporarily Unavailable"};
-    case Reason::Forbidden:
-        return {403, "Forbidden"};
-    case Reason::NotFound:
-        return {404, "Not Found"};
-    case Reason::NotAcceptable:
-        return {488, "Not Acceptable Here"};
-    case Reason::Gone:
-        return {410, "Gone"};
-    case Reason::NotImplemented:
-        return {501, "Not Implemented"};
-    case Reason::Unknown:
-        return {500, "Server Internal Error"};
-    default:
-        return {603, "Decline"};
-    }
 }
 
 // "Signal=5" of application/dtmf-relay, or the bare digit of application/dtmf.
@@ -121,31 +77,21 @@ bool isDtmf(char c) {
     return (c >= '0' && c <= '9') || c == '*' || c == '#' || (c >= 'A' && c <= 'D');
 }
 
-// The status line of a message/sipfrag body.
-int sipfragStatus(const std::string &body) {
-    if (body.rfind("SIP/2.0 ", 0) != 0 || body.size() < 11)
-        return 0;
-    return text::parseNumber<int>(std::string_view(body).substr(8, 3)).value_or(0);
-}
-
 } // namespace
 
 CallImpl::CallImpl(CallManager &manager, Setup setup)
     : mManager(manager), mDir(setup.dir), mLocal(std::move(setup.local)), mRemote(std::move(setup.remote)),
-      mAccount(std::move(setup.account)), mParams(setup.params ? setup.params : std::make_shared<CallParams>()) {
+      mAccount(std::move(setup.account)), mParams(setup.params ? setup.params : std::make_shared<CallParams>()),
+      mMedia(manager) {
     mTo = mDir == Dir::Outgoing ? mRemote : mLocal;
     mOutcome.dir = mDir;
     mCurrentParams = mParams->clone();
     mCurrentParams->setRecording(false);
-    mMicMuted = !mParams->micEnabled();
-    std::random_device random;
-    mSdpSession = (static_cast<std::uint64_t>(random()) << 16) ^ random();
-    mSdpVersion = mSdpSession & 0xffff;
-    mOffered = mManager.localCodecs();
+    mMedia.setMicrophoneMuted(!mParams->micEnabled());
 }
 
 CallImpl::~CallImpl() {
-    stopMedia();
+    mMedia.stop();
     sip::Stack::destroyHandle(mHandle);
 }
 
@@ -160,52 +106,12 @@ void CallImpl::setState(State state, const std::string &message) {
     auto self = shared_from_this();
     mListeners.notify([&](CallListener &listener) { listener.onStateChanged(self, state, message); });
     mManager.stateChanged(self, state, message);
-    tellReferrer(state);
+    mTransfer.tellReferrer(state, mReason);
 }
 
 void CallImpl::notifyReferrer(const std::shared_ptr<CallImpl> &referrer) {
-    mReferrer = referrer;
-    tellReferrer(mState);
-}
-
-// The call that sent us a REFER hears how the call it asked for goes (RFC 3515 NOTIFY with a sipfrag).
-void CallImpl::tellReferrer(State state) {
-    auto referrer = mReferrer.lock();
-    if (!referrer || !referrer->mHandle || referrer->mEnded)
-        return;
-    std::string fragment;
-    bool final = false;
-    switch (state) {
-    case State::OutgoingProgress:
-        fragment = "SIP/2.0 100 Trying";
-        break;
-    case State::OutgoingRinging:
-    case State::OutgoingEarlyMedia:
-        fragment = "SIP/2.0 180 Ringing";
-        break;
-    case State::Connected:
-        fragment = "SIP/2.0 200 OK";
-        final = true;
-        break;
-    case State::Error:
-    case State::End: {
-        const auto [status, phrase] = refusalFor(mReason == Reason::None ? Reason::Unknown : mReason);
-        fragment = "SIP/2.0 " + std::to_string(status) + " " + phrase;
-        final = true;
-        break;
-    }
-    default:
-        return;
-    }
-    if (fragment == mLastFragment)
-        return;
-    mLastFragment = fragment;
-    fragment += "\r\n";
-    nua_notify(referrer->mHandle, SIPTAG_EVENT_STR("refer"),
-               NUTAG_SUBSTATE(final ? nua_substate_terminated : nua_substate_active),
-               SIPTAG_CONTENT_TYPE_STR("message/sipfrag;version=2.0"), SIPTAG_PAYLOAD_STR(fragment.c_str()), TAG_END());
-    if (final)
-        mReferrer.reset();
+    mTransfer.setReferrer(referrer);
+    mTransfer.tellReferrer(mState, mReason);
 }
 
 void CallImpl::endReplaced() {
@@ -262,24 +168,19 @@ int CallImpl::getDuration() const {
 }
 
 float CallImpl::getCurrentQuality() const {
-    return mStats ? mStats->getQuality() : 0.0f;
-}
-
-float CallImpl::getRecordVolume() const {
-    return mStream && mStream->isRunning() ? mStream->recordLevelDb() : -120.0f;
+    const auto stats = mMedia.stats();
+    return stats ? stats->getQuality() : 0.0f;
 }
 
 void CallImpl::coreDeviceChanged(bool capture, const std::shared_ptr<AudioDevice> &device) {
-    if ((capture ? mInputDevice : mOutputDevice) || !mStream || !mStream->isRunning())
+    if (!mMedia.followCoreDevice(capture, device, *mCurrentParams))
         return;
-    if (!applyMedia())
-        log(LogLevel::Warning, Domain, "the stream could not move to " + (device ? device->getId() : "no device"));
     auto self = shared_from_this();
     mListeners.notify([&](CallListener &listener) { listener.onAudioDeviceChanged(self, device); });
 }
 
 std::shared_ptr<const CallStats> CallImpl::getStats(StreamType type) const {
-    return type == StreamType::Audio ? mStats : nullptr;
+    return type == StreamType::Audio ? mMedia.stats() : nullptr;
 }
 
 MediaDirection CallImpl::wantedDirection() const {
@@ -289,61 +190,18 @@ MediaDirection CallImpl::wantedDirection() const {
 }
 
 std::string CallImpl::localSdp(MediaDirection direction, const std::optional<AudioAgreement> &answer) {
-    SdpSession session;
-    session.originAddress = mMediaAddress;
-    session.sessionId = mSdpSession;
-    session.version = ++mSdpVersion;
-    SdpAudio audio;
-    audio.port = mStream ? mStream->localRtpPort() : 0;
-    // A stream the offer disabled is disabled in the answer too.
-    if (answer && mRemoteSdp && mRemoteSdp->audio && mRemoteSdp->audio->port == 0)
-        audio.port = 0;
-    audio.direction = direction;
-    audio.recording =
-        mCurrentParams->isRecording() && mManager.host().callConfig().getBool("app", "record_aware", false);
-    if (answer) {
-        audio.codecs.push_back(answer->codec);
-        if (answer->telephoneEvent >= 0)
-            audio.codecs.push_back({answer->telephoneEvent, "telephone-event", answer->telephoneEventRate, 1, "0-15"});
-        if (mAnswerCrypto) {
-            audio.profile = "RTP/SAVP";
-            audio.cryptos.push_back(*mAnswerCrypto);
-        }
-    } else {
-        audio.codecs = mOffered;
-        // A call once encrypted stays so in its re-offers, whatever was asked.
-        mOfferedSecure =
-            mParams->getMediaEncryption() == MediaEncryption::SRTP || mSrtp.has_value() || encryptionMandatory();
-        if (mOfferedSecure) {
-            if (mLocalCryptos.empty())
-                mLocalCryptos = makeCryptoOffer();
-            audio.profile = "RTP/SAVP";
-            audio.cryptos = mLocalCryptos;
-        }
-    }
-    session.audio = audio;
-    return formatSdp(session);
+    return mMedia.localSdp(direction, *mParams, mCurrentParams->isRecording(), answer);
 }
 
 bool CallImpl::takeRemoteSdp(const sip_t *sip) {
-    mSdpFault.clear();
+    mMedia.refuseRemote({});
     if (!carriesSdp(sip))
         return false;
-    auto parsed = parseSdp(bodyOf(sip));
-    mSdpFault = parsed ? checkAudio(*parsed) : "not a session description";
-    if (!mSdpFault.empty()) {
-        // An incoming call has no Call-ID of its own yet: the message's is the same.
-        const std::string callId = sip->sip_call_id && sip->sip_call_id->i_id ? sip->sip_call_id->i_id : mCallId;
-        log(LogLevel::Warning, Domain, "call " + callId + ": peer's session description refused, " + mSdpFault);
+    // An incoming call has no Call-ID of its own yet: the message's is the same.
+    const std::string callId = sip->sip_call_id && sip->sip_call_id->i_id ? sip->sip_call_id->i_id : mCallId;
+    if (!mMedia.takeRemoteSdp(bodyOf(sip), callId))
         return false;
-    }
-    mRemoteSdp = std::move(parsed);
-    auto remote = std::make_shared<CallParams>();
-    remote->setAudioDirection(mRemoteSdp->audio->direction);
-    remote->setRecording(mRemoteSdp->audio->recording);
-    remote->setMediaEncryption(mRemoteSdp->audio->secure() && !mRemoteSdp->audio->cryptos.empty()
-                                   ? MediaEncryption::SRTP
-                                   : MediaEncryption::None);
+    auto remote = mMedia.remoteParams();
     const bool wasRecording = mRemoteParams && mRemoteParams->isRecording();
     mRemoteParams = remote;
     if (wasRecording != remote->isRecording()) {
@@ -358,96 +216,11 @@ void CallImpl::endOnUnusableAnswer(bool cancel) {
     mReason = Reason::NotAcceptable;
     mError = true;
     mOutcome.endedLocally = true;
-    mErrorMessage = "Unusable session description: " + mSdpFault;
+    mErrorMessage = "Unusable session description: " + mMedia.sdpFault();
     if (cancel)
         nua_cancel(mHandle, TAG_END());
     else
         nua_bye(mHandle, TAG_END());
-}
-
-bool CallImpl::encryptionMandatory() const {
-    // The core's setting, whatever the call asked: plain media is neither sent nor accepted while it is on.
-    return mManager.host().callConfig().getBool("sip", "media_encryption_mandatory", false);
-}
-
-bool CallImpl::takeOfferSecurity() {
-    const auto &audio = *mRemoteSdp->audio;
-    mAnswerCrypto.reset();
-    if (audio.secure()) {
-        auto answer = answerCryptoOffer(audio.cryptos);
-        if (!answer)
-            return false;
-        mAnswerCrypto = answer->line;
-        mSrtp = std::move(answer->agreement);
-        return true;
-    }
-    if (audio.profile != "RTP/AVP" || encryptionMandatory())
-        return false;
-    mSrtp.reset();
-    return true;
-}
-
-bool CallImpl::takeAnswerSecurity() {
-    const auto &audio = *mRemoteSdp->audio;
-    if (!mOfferedSecure) {
-        mSrtp.reset();
-        return true;
-    }
-    if (audio.secure()) {
-        mSrtp = readCryptoAnswer(audio.cryptos, mLocalCryptos);
-        return mSrtp.has_value();
-    }
-    // A plain answer to our encrypted offer: taken only when encryption was a wish.
-    mSrtp.reset();
-    return !encryptionMandatory();
-}
-
-void CallImpl::stopMedia() {
-    if (mStream)
-        mStream->stop();
-}
-
-bool CallImpl::applyMedia() {
-    if (!mStream || !mRemoteSdp || !mRemoteSdp->audio || mRemoteSdp->audio->port == 0 || !mAgreement)
-        return false;
-    const auto &remote = *mRemoteSdp->audio;
-    if (!mStream->setRemote(remote.address, remote.port, remote.rtcpPort))
-        return false;
-    media::AudioStreamParams params;
-    params.sendPayload = {mAgreement->codec.number, mAgreement->codec.name, mAgreement->codec.clockRate,
-                          mAgreement->codec.channels};
-    for (const auto &other : mAgreement->alsoReceived)
-        params.receivePayloads.push_back({other.number, other.name, other.clockRate, other.channels});
-    params.telephoneEventNumber = mAgreement->telephoneEvent;
-    params.telephoneEventRate = mAgreement->telephoneEventRate;
-    params.direction = mDirection;
-    params.echoCancellation = mManager.host().callConfig().getBool("sound", "echo_cancellation", true);
-    params.echoDelayMs = mManager.host().callConfig().getInt("sound", "ec_delay_ms", 0);
-    if (mSrtp) {
-        params.protection = media::SrtpSession::create(mSrtp->suite, mSrtp->sendKey, mSrtp->receiveKey);
-        if (!params.protection)
-            return false;
-    }
-    auto &cards = mManager.soundCards();
-    params.captureCard = mInputDevice ? cards.find(mInputDevice->getId()) : nullptr;
-    params.playbackCard = mOutputDevice ? cards.find(mOutputDevice->getId()) : nullptr;
-    if (!params.captureCard)
-        params.captureCard = mManager.captureCard();
-    if (!params.playbackCard)
-        params.playbackCard = mManager.playbackCard();
-    params.captureCard = std::make_shared<GainCard>(params.captureCard, mMicGain, mSpeakerGain);
-    params.playbackCard = std::make_shared<GainCard>(params.playbackCard, mMicGain, mSpeakerGain);
-    // A restart (device move, re-INVITE, resume) goes on writing the recording already open.
-    if (!mStream->start(params))
-        return false;
-    mStream->setMicrophoneMuted(mMicMuted);
-    mStream->setSpeakerMuted(mSpeakerMuted);
-    mCurrentParams->setAudioDirection(mDirection);
-    mCurrentParams->setMediaEncryption(mSrtp ? MediaEncryption::SRTP : MediaEncryption::None);
-    mCurrentParams->setUsedAudioPayloadType(
-        std::make_shared<PayloadType>(mAgreement->codec.name, mAgreement->codec.clockRate, mAgreement->codec.channels,
-                                      mAgreement->codec.number, mAgreement->codec.fmtp));
-    return true;
 }
 
 // Outgoing
@@ -477,10 +250,9 @@ bool CallImpl::start(const std::shared_ptr<const Address> &requestUri) {
         fail(Reason::IOError, "SIP stack not running");
         return false;
     }
-    mMediaAddress = stack->localAddressFor(nextHop);
     if (auto *check = stack->tlsPeerCheck())
         mTlsExpectation = check->expect(nextHop);
-    const bool bound = openStream();
+    const bool bound = openStream(stack->localAddressFor(nextHop));
     std::string user = mLocal ? mLocal->getUsername() : std::string();
     mContact = "<" + sip::contactUri(*stack, user, stack->localAddressFor(nextHop), transport) + ">";
     mHandle = stack->createHandle(this, mCallId);
@@ -524,43 +296,22 @@ bool CallImpl::answerChallenge(const sip_t *sip, bool proxy) {
     const std::string username = mLocal ? mLocal->getUsername() : std::string();
     const std::string domain = mLocal ? mLocal->getDomain() : std::string();
     auto &store = mManager.host().authStore();
-    for (const msg_auth_t *auth = proxy ? sip->sip_proxy_authenticate : sip->sip_www_authenticate; auth;
-         auth = auth->au_next) {
-        if (!su_casematch(auth->au_scheme, "Digest"))
-            continue;
-        std::vector<std::string> parameters;
-        for (auto *item = auth->au_params; item && *item; ++item)
-            parameters.emplace_back(*item);
-        const auto challenge = sip::parseDigestChallenge(parameters);
-        if (!challenge)
-            continue;
-        auto record = store.forChallenge(username, challenge->realm, domain);
-        if (!record)
-            continue;
-        const std::string ha1 = store.ha1For(*record, challenge->realm, challenge->algorithm);
-        if (ha1.empty())
-            continue;
-        sip::DigestRequest request;
-        request.method = "INVITE";
-        request.uri = mRequestUri;
-        request.username = record->getUserid().empty() ? record->getUsername() : record->getUserid();
-        request.ha1 = ha1;
-        request.nonceCount = 1;
-        request.cnonce = sip::makeCnonce();
-        const std::string credentials = sip::digestCredentials(*challenge, request);
-        // nua would hold the challenged INVITE for its own authenticator: a fresh handle with the same Call-ID
-        // carries our answer instead.
-        // RFC 3261 8.1.3.5: the new request has a higher CSeq than the one challenged.
-        if (sip->sip_cseq)
-            mNextCseq = sip->sip_cseq->cs_seq + 1;
-        sip::Stack::destroyHandle(mHandle);
-        mHandle = stack->createHandle(this, mCallId);
-        log(LogLevel::Debug, Domain, "INVITE " + mCallId + " answered a challenge of realm " + challenge->realm);
-        sendInvite(credentials, proxy);
-        return true;
-    }
-    (void)quotedParam;
-    return false;
+    auto lookup = [&](const std::string &realm, const std::string &algorithm) {
+        return store.digestCredentials(username, domain, realm, algorithm);
+    };
+    const auto answer = sip::answerChallenge(sip, proxy, "INVITE", mRequestUri, lookup);
+    if (!answer)
+        return false;
+    // nua would hold the challenged INVITE for its own authenticator: a fresh handle with the same Call-ID
+    // carries our answer instead.
+    // RFC 3261 8.1.3.5: the new request has a higher CSeq than the one challenged.
+    if (sip->sip_cseq)
+        mNextCseq = sip->sip_cseq->cs_seq + 1;
+    sip::Stack::destroyHandle(mHandle);
+    mHandle = stack->createHandle(this, mCallId);
+    log(LogLevel::Debug, Domain, "INVITE " + mCallId + " answered a challenge of realm " + answer->realm);
+    sendInvite(answer->value, proxy);
+    return true;
 }
 
 void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t *sip) {
@@ -568,13 +319,13 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
         return;
     if (status < 200) {
         mOutcome.peerReached = true;
-        if (takeRemoteSdp(sip) && takeAnswerSecurity()) {
-            mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
-            mDirection = MediaDirection::RecvOnly;
+        if (takeRemoteSdp(sip) && mMedia.takeAnswerSecurity()) {
+            mMedia.agree(mMedia.readRemoteAnswer());
+            mMedia.setDirection(MediaDirection::RecvOnly);
             applyMedia();
             if (mState != State::OutgoingEarlyMedia)
                 setState(State::OutgoingEarlyMedia, "Early media");
-        } else if (!mSdpFault.empty() && !mOutcome.endedLocally) {
+        } else if (!mMedia.sdpFault().empty() && !mOutcome.endedLocally) {
             endOnUnusableAnswer(true);
         } else if (mState == State::OutgoingProgress) {
             setState(State::OutgoingRinging, "Remote ringing");
@@ -587,12 +338,12 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
             mTo = to;
         bool secured = true;
         if (takeRemoteSdp(sip)) {
-            mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
-            secured = takeAnswerSecurity();
-            if (mRemoteSdp->audio->port == 0)
-                mSdpFault = "audio stream refused";
+            mMedia.agree(mMedia.readRemoteAnswer());
+            secured = mMedia.takeAnswerSecurity();
+            if (mMedia.remoteAudio()->port == 0)
+                mMedia.refuseRemote("audio stream refused");
         }
-        if (!mSdpFault.empty()) {
+        if (!mMedia.sdpFault().empty()) {
             // An earlier provisional answer's description is no excuse for this one.
             mConnectedAt = Clock::now();
             mOutcome.answered = true;
@@ -600,8 +351,8 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
             endOnUnusableAnswer(false);
             return;
         }
-        if (mRemoteSdp && mRemoteSdp->audio)
-            mDirection = intersect(wantedDirection(), reverse(mRemoteSdp->audio->direction));
+        if (mMedia.remoteAudio())
+            mMedia.setDirection(intersect(wantedDirection(), reverse(mMedia.remoteAudio()->direction)));
         mConnectedAt = Clock::now();
         mOutcome.answered = true;
         setState(State::Connected, "Connected");
@@ -640,23 +391,14 @@ void CallImpl::fail(Reason reason, const std::string &message) {
 
 // Incoming
 
-// The call's audio stream on mMediaAddress; its statistics and received keys come back to this call while it lives.
-bool CallImpl::openStream() {
-    mStream = std::make_unique<media::AudioStream>(mManager.eventSink());
-    std::weak_ptr<CallImpl> weak = weak_from_this();
-    mStream->setListener({.onStatsUpdated =
-                              [weak](const CallStats &stats) {
-                                  if (auto self = weak.lock()) {
-                                      self->mStats = std::make_shared<CallStats>(stats);
-                                      self->mManager.statsUpdated(self, self->mStats);
-                                  }
-                              },
-                          .onDtmfReceived =
-                              [weak](char digit) {
-                                  if (auto self = weak.lock())
-                                      self->mManager.dtmfReceived(self, digit);
-                              }});
-    return mStream->bind(mMediaAddress);
+// The call's audio stream on address; its statistics and received keys come back to this call while it lives.
+bool CallImpl::openStream(const std::string &address) {
+    return mMedia.open(address, weak_from_this(),
+                       {.statsUpdated =
+                            [this](const std::shared_ptr<const CallStats> &stats) {
+                                mManager.statsUpdated(shared_from_this(), stats);
+                            },
+                        .dtmfReceived = [this](char digit) { mManager.dtmfReceived(shared_from_this(), digit); }});
 }
 
 void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
@@ -666,16 +408,16 @@ void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     mRemoteOffered = takeRemoteSdp(sip);
     // A body that claims to be SDP but is not one is no offer we can answer, nor a call without an offer.
     const bool unreadableOffer = carriesSdp(sip) && !mRemoteOffered;
-    std::string peerHost = mRemoteSdp && mRemoteSdp->audio ? mRemoteSdp->audio->address : "127.0.0.1";
-    mMediaAddress = stack->localAddressFor(peerHost);
-    const bool bound = openStream();
+    std::string peerHost = mMedia.remoteAudio() ? mMedia.remoteAudio()->address : "127.0.0.1";
+    const bool bound = openStream(stack->localAddressFor(peerHost));
     std::string user = mLocal ? mLocal->getUsername() : std::string();
-    mContact = "<" + sip::contactUri(*stack, user, mMediaAddress, sip::arrivalTransport(sip)) + ">";
+    mContact = "<" + sip::contactUri(*stack, user, mMedia.address(), sip::arrivalTransport(sip)) + ">";
     createLog(callId);
     if (mRemoteOffered)
-        mAgreement = chooseFromOffer(*mRemoteSdp->audio, mOffered);
-    const bool acceptable = bound && !unreadableOffer &&
-                            (!mRemoteOffered || (mAgreement && mRemoteSdp->audio->port != 0 && takeOfferSecurity()));
+        mMedia.agree(mMedia.chooseFromRemoteOffer());
+    const bool acceptable =
+        bound && !unreadableOffer &&
+        (!mRemoteOffered || (mMedia.agreement() && mMedia.remoteAudio()->port != 0 && mMedia.takeOfferSecurity()));
     setState(State::IncomingReceived, "Incoming call");
     if (!acceptable) {
         // Nothing in the offer we can take: 488, and the log says the call was not for us to answer.
@@ -708,13 +450,13 @@ int CallImpl::acceptWithParams(std::shared_ptr<CallParams> params) {
         return -1;
     if (params) {
         mParams = params->clone();
-        mMicMuted = !mParams->micEnabled();
+        mMedia.setMicrophoneMuted(!mParams->micEnabled());
     }
     mRingUntil.reset();
     std::string sdp;
     if (mRemoteOffered) {
-        mDirection = intersect(reverse(mRemoteSdp->audio->direction), wantedDirection());
-        sdp = localSdp(mDirection, mAgreement);
+        mMedia.setDirection(intersect(reverse(mMedia.remoteAudio()->direction), wantedDirection()));
+        sdp = localSdp(mMedia.direction(), mMedia.agreement());
     } else {
         sdp = localSdp(wantedDirection());
     }
@@ -745,7 +487,7 @@ int CallImpl::decline(Reason reason) {
     if (!ringing())
         return -1;
     mReason = reason == Reason::None ? Reason::Declined : reason;
-    const auto [status, phrase] = refusalFor(mReason);
+    const auto [status, phrase] = address::refusalFor(mReason);
     return refuse(status, phrase);
 }
 
@@ -822,24 +564,24 @@ void CallImpl::onReinviteAnswer(int status, const std::string &phrase, const sip
     mPending = Pending::None;
     if (status < 300) {
         if (takeRemoteSdp(sip)) {
-            if (auto agreement = readAnswer(*mRemoteSdp->audio, mOffered))
-                mAgreement = agreement;
-            if (!takeAnswerSecurity()) {
+            if (auto agreement = mMedia.readRemoteAnswer())
+                mMedia.agree(agreement);
+            if (!mMedia.takeAnswerSecurity()) {
                 mReason = Reason::NotAcceptable;
                 mError = true;
                 mOutcome.endedLocally = true;
                 nua_bye(mHandle, TAG_END());
                 return;
             }
-            mDirection = intersect(wantedDirection(), reverse(mRemoteSdp->audio->direction));
+            mMedia.setDirection(intersect(wantedDirection(), reverse(mMedia.remoteAudio()->direction)));
             // A peer that disables the stream in its answer leaves us no audio.
-            if (mRemoteSdp->audio->port == 0) {
-                mSdpFault = "audio stream refused";
+            if (mMedia.remoteAudio()->port == 0) {
+                mMedia.refuseRemote("audio stream refused");
                 endOnUnusableAnswer(false);
                 return;
             }
             applyMedia();
-        } else if (!mSdpFault.empty()) {
+        } else if (!mMedia.sdpFault().empty()) {
             endOnUnusableAnswer(false);
             return;
         }
@@ -876,7 +618,7 @@ void CallImpl::onReinviteAnswer(int status, const std::string &phrase, const sip
 
 void CallImpl::onReinvite(const sip_t *sip) {
     const bool hasOffer = takeRemoteSdp(sip);
-    if (!hasOffer && !mSdpFault.empty()) {
+    if (!hasOffer && !mMedia.sdpFault().empty()) {
         // The session goes on as it was.
         nua_respond(mHandle, SIP_488_NOT_ACCEPTABLE, TAG_END());
         return;
@@ -889,23 +631,23 @@ void CallImpl::onReinvite(const sip_t *sip) {
                     SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(sdp.c_str()), TAG_END());
         return;
     }
-    auto agreement = chooseFromOffer(*mRemoteSdp->audio, mOffered);
-    if (!agreement || !takeOfferSecurity()) {
+    auto agreement = mMedia.chooseFromRemoteOffer();
+    if (!agreement || !mMedia.takeOfferSecurity()) {
         nua_respond(mHandle, SIP_488_NOT_ACCEPTABLE, TAG_END());
         return;
     }
-    mAgreement = agreement;
-    const MediaDirection offered = mRemoteSdp->audio->direction;
+    mMedia.agree(agreement);
+    const MediaDirection offered = mMedia.remoteAudio()->direction;
     // Port 0 disables the stream: nothing is sent until an offer enables it again.
-    const bool disabled = mRemoteSdp->audio->port == 0;
+    const bool disabled = mMedia.remoteAudio()->port == 0;
     const bool peerHolds = offered == MediaDirection::SendOnly || offered == MediaDirection::Inactive ||
-                           mRemoteSdp->audio->address == "0.0.0.0" || disabled;
-    mDirection = intersect(reverse(offered), wantedDirection());
-    const std::string sdp = localSdp(mDirection, mAgreement);
+                           mMedia.remoteAudio()->address == "0.0.0.0" || disabled;
+    mMedia.setDirection(intersect(reverse(offered), wantedDirection()));
+    const std::string sdp = localSdp(mMedia.direction(), mMedia.agreement());
     nua_respond(mHandle, SIP_200_OK, SIPTAG_CONTACT_STR(mContact.c_str()), SIPTAG_CONTENT_TYPE_STR("application/sdp"),
                 SIPTAG_PAYLOAD_STR(sdp.c_str()), TAG_END());
     if (disabled)
-        stopMedia();
+        mMedia.stop();
     else
         applyMedia();
     if (peerHolds && !mPausedByPeer) {
@@ -934,7 +676,7 @@ int CallImpl::sendDtmf(char digit) {
                  TAG_END());
         return 0;
     }
-    return mStream ? mStream->sendDtmf(digit) : -1;
+    return mMedia.sendDtmf(digit);
 }
 
 void CallImpl::onInfo(const sip_t *sip) {
@@ -966,9 +708,8 @@ int CallImpl::transferTo(std::shared_ptr<Address> target) {
     }
     if (!answered())
         return -1;
-    mTransferState = State::OutgoingInit;
-    nua_refer(mHandle, SIPTAG_REFER_TO_STR(("<" + uri + ">").c_str()), TAG_END());
-    mManager.transferStateChanged(shared_from_this(), mTransferState);
+    mTransfer.refer(mHandle, uri);
+    mManager.transferStateChanged(shared_from_this(), mTransfer.state());
     return 0;
 }
 
@@ -977,63 +718,36 @@ int CallImpl::transferToAnother(std::shared_ptr<Call> dest) {
     if (!other || other.get() == this || mEnded || !mHandle || !answered() || !other->answered() || other->mEnded ||
         !other->mHandle)
         return -1;
-    // Replaces names the other dialog as its receiver sees it: its own tag is the to-tag.
-    const std::string replaces = other->mCallId + ";to-tag=" + other->mRemoteTag + ";from-tag=" + other->mLocalTag;
-    const std::string referTo =
-        "<" + other->mRemote->asStringUriOnly() + "?Replaces=" + text::percentEncode(replaces) + ">";
-    mTransferState = State::OutgoingInit;
-    mTransferred = other;
-    nua_refer(mHandle, SIPTAG_REFER_TO_STR(referTo.c_str()), TAG_END());
-    mManager.transferStateChanged(shared_from_this(), mTransferState);
+    mTransfer.referReplacing(mHandle,
+                             CallTransfer::replacingTarget(other->mRemote->asStringUriOnly(), other->mCallId,
+                                                           other->mLocalTag, other->mRemoteTag),
+                             other);
+    mManager.transferStateChanged(shared_from_this(), mTransfer.state());
     return 0;
 }
 
 void CallImpl::onNotify(const sip_t *sip) {
-    if (!sip || !sip->sip_event || !su_casematch(sip->sip_event->o_type, "refer"))
+    const auto changed = mTransfer.onNotify(sip);
+    if (!changed)
         return;
-    const int status = sipfragStatus(bodyOf(sip));
-    if (status == 0)
-        return;
-    State state = mTransferState;
-    if (status < 180)
-        state = State::OutgoingProgress;
-    else if (status < 200)
-        state = State::OutgoingRinging;
-    else if (status < 300)
-        state = State::Connected;
-    else
-        state = State::Error;
-    if (state == mTransferState)
-        return;
-    mTransferState = state;
+    const State state = *changed;
     mManager.transferStateChanged(shared_from_this(), state);
     if (state == State::Connected) {
         // The transfer took: our part in the call is over.
         mReason = Reason::Transferred;
         mOutcome.endedLocally = true;
         nua_bye(mHandle, TAG_END());
-        if (auto other = mTransferred.lock())
+        if (auto other = mTransfer.replaced())
             other->terminate();
     }
 }
 
 void CallImpl::onRefer(const sip_t *sip) {
-    if (!sip || !sip->sip_refer_to)
+    auto referral = CallTransfer::readRefer(sip);
+    if (!referral)
         return;
-    url_t target = *sip->sip_refer_to->r_url;
-    std::string replaces;
-    if (target.url_headers) {
-        const std::string headers = text::percentDecode(target.url_headers);
-        const auto at = headers.find("Replaces=");
-        if (at != std::string::npos)
-            replaces = headers.substr(at + 9, headers.find('&', at) - (at + 9));
-        target.url_headers = nullptr;
-    }
-    char *text = url_as_string(nullptr, &target);
-    auto address = address::AddressImpl::parse(text ? text : "");
-    su_free(nullptr, text);
-    if (!address)
-        return;
+    const std::shared_ptr<const Address> address = referral->target;
+    const std::string &replaces = referral->replaces;
     auto self = shared_from_this();
     mListeners.notify([&](CallListener &listener) { listener.onReferRequested(self, address); });
     // Referred is a passing state: this call goes on as it was until the referrer ends it.
@@ -1051,7 +765,7 @@ void CallImpl::finish(const std::string &message) {
         return;
     mEnded = true;
     mRingUntil.reset();
-    stopMedia();
+    mMedia.stop();
     sip::Stack::destroyHandle(mHandle);
     mHandle = nullptr;
     if (mOutcome.reason == Reason::None)
@@ -1061,7 +775,7 @@ void CallImpl::finish(const std::string &message) {
             ? static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - *mConnectedAt).count())
             : 0;
     if (mLog) {
-        mManager.logs().finish(mLog, mOutcome, duration, mStats ? mStats->getQuality() : 0.0f);
+        mManager.logs().finish(mLog, mOutcome, duration, getCurrentQuality());
         mManager.logUpdated(mLog);
     }
     setState(mError ? State::Error : State::End, message);
@@ -1079,29 +793,13 @@ void CallImpl::abandon() {
     finish("Call abandoned");
 }
 
-void CallImpl::setMicrophoneMuted(bool muted) {
-    mMicMuted = muted;
-    if (mStream)
-        mStream->setMicrophoneMuted(muted);
-}
-
-void CallImpl::setSpeakerMuted(bool muted) {
-    mSpeakerMuted = muted;
-    if (mStream)
-        mStream->setSpeakerMuted(muted);
-}
-
 void CallImpl::startRecording() {
-    const std::string path = mParams->getRecordFile();
-    if (path.empty() || !mStream || !mStream->isRunning())
-        return;
-    if (mStream->startRecording(path))
+    if (mMedia.startRecording(mParams->getRecordFile()))
         mCurrentParams->setRecording(true);
 }
 
 void CallImpl::stopRecording() {
-    if (mStream)
-        mStream->stopRecording();
+    mMedia.stopRecording();
     mCurrentParams->setRecording(false);
 }
 
@@ -1134,18 +832,18 @@ void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua
     case nua_i_ack:
         // Our offer went in the 200: the ACK brings the answer.
         if (!mRemoteOffered && !takeRemoteSdp(sip)) {
-            if (!mSdpFault.empty())
+            if (!mMedia.sdpFault().empty())
                 endOnUnusableAnswer(false);
         } else if (!mRemoteOffered) {
-            mAgreement = readAnswer(*mRemoteSdp->audio, mOffered);
-            if (!takeAnswerSecurity()) {
+            mMedia.agree(mMedia.readRemoteAnswer());
+            if (!mMedia.takeAnswerSecurity()) {
                 mReason = Reason::NotAcceptable;
                 mError = true;
                 mOutcome.endedLocally = true;
                 nua_bye(mHandle, TAG_END());
                 break;
             }
-            mDirection = intersect(wantedDirection(), reverse(mRemoteSdp->audio->direction));
+            mMedia.setDirection(intersect(wantedDirection(), reverse(mMedia.remoteAudio()->direction)));
             mRemoteOffered = true;
             if (applyMedia() && mState == State::Connected)
                 setState(State::StreamsRunning, "Streams running");
@@ -1166,9 +864,9 @@ void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua
         onRefer(sip);
         break;
     case nua_r_refer:
-        if (status >= 300 && mTransferState != State::Idle) {
-            mTransferState = State::Error;
-            mManager.transferStateChanged(keep, mTransferState);
+        if (status >= 300 && mTransfer.state() != State::Idle) {
+            mTransfer.referRefused();
+            mManager.transferStateChanged(keep, mTransfer.state());
         }
         break;
     case nua_i_state: {

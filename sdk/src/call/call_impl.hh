@@ -8,12 +8,9 @@
 #include <parlovox/call.hh>
 #include <parlovox/call_params.hh>
 
-#include "call/gain_card.hh"
-#include "call/sdes.hh"
-#include "call/sdp.hh"
+#include "call/call_media.hh"
+#include "call/call_transfer.hh"
 #include "core/listener_list.hh"
-#include "media/audio_stream.hh"
-#include "sip/digest.hh"
 #include "sip/stack.hh"
 #include "sip/tls_expectation.hh"
 #include "storage/call_log_store.hh"
@@ -22,7 +19,8 @@ namespace parlovox::call {
 
 class CallManager;
 
-// One call: its INVITE dialog over a nua handle, the offer/answer of its audio stream, its states and its log.
+// One call: its INVITE dialog over a nua handle, the offer/answer of its audio stream, its states and its log. Its
+// media and its transfers have their own classes.
 class CallImpl final : public Call, public std::enable_shared_from_this<CallImpl>, public sip::HandleOwner {
 public:
     struct Setup {
@@ -54,6 +52,7 @@ public:
     // Another call took this one's place (INVITE with Replaces): hang up as transferred.
     void endReplaced();
     nua_handle_t *nuaHandle() const { return mHandle; }
+    bool ended() const { return mEnded; }
     void notifyDtmf(int dtmf);
     void notifyTransferState(State state);
     void notifyStats(const std::shared_ptr<const CallStats> &stats);
@@ -62,11 +61,11 @@ public:
 
     Dir getDir() const override { return mDir; }
     State getState() const override { return mState; }
-    State getTransferState() const override { return mTransferState; }
+    State getTransferState() const override { return mTransfer.state(); }
     Reason getReason() const override { return mReason; }
     int getDuration() const override;
     float getCurrentQuality() const override;
-    float getRecordVolume() const override;
+    float getRecordVolume() const override { return mMedia.recordVolume(); }
     std::shared_ptr<const Address> getRemoteAddress() const override { return mRemote; }
     std::shared_ptr<const Address> getToAddress() const override { return mTo; }
     std::string getCallId() const override { return mCallId; }
@@ -89,18 +88,20 @@ public:
     int transferToAnother(std::shared_ptr<Call> dest) override;
     int sendDtmf(char digit) override;
 
-    bool getMicrophoneMuted() const override { return mMicMuted; }
-    void setMicrophoneMuted(bool muted) override;
-    bool getSpeakerMuted() const override { return mSpeakerMuted; }
-    void setSpeakerMuted(bool muted) override;
-    float getMicrophoneVolumeGain() const override { return mMicGain->load(); }
-    void setMicrophoneVolumeGain(float gain) override { mMicGain->store(std::max(gain, 0.0f)); }
-    float getSpeakerVolumeGain() const override { return mSpeakerGain->load(); }
-    void setSpeakerVolumeGain(float gain) override { mSpeakerGain->store(std::max(gain, 0.0f)); }
-    std::shared_ptr<const AudioDevice> getInputAudioDevice() const override { return mInputDevice; }
-    void setInputAudioDevice(std::shared_ptr<AudioDevice> device) override { mInputDevice = std::move(device); }
-    std::shared_ptr<const AudioDevice> getOutputAudioDevice() const override { return mOutputDevice; }
-    void setOutputAudioDevice(std::shared_ptr<AudioDevice> device) override { mOutputDevice = std::move(device); }
+    bool getMicrophoneMuted() const override { return mMedia.microphoneMuted(); }
+    void setMicrophoneMuted(bool muted) override { mMedia.setMicrophoneMuted(muted); }
+    bool getSpeakerMuted() const override { return mMedia.speakerMuted(); }
+    void setSpeakerMuted(bool muted) override { mMedia.setSpeakerMuted(muted); }
+    float getMicrophoneVolumeGain() const override { return mMedia.microphoneGain(); }
+    void setMicrophoneVolumeGain(float gain) override { mMedia.setMicrophoneGain(gain); }
+    float getSpeakerVolumeGain() const override { return mMedia.speakerGain(); }
+    void setSpeakerVolumeGain(float gain) override { mMedia.setSpeakerGain(gain); }
+    std::shared_ptr<const AudioDevice> getInputAudioDevice() const override { return mMedia.inputDevice(); }
+    void setInputAudioDevice(std::shared_ptr<AudioDevice> device) override { mMedia.setInputDevice(std::move(device)); }
+    std::shared_ptr<const AudioDevice> getOutputAudioDevice() const override { return mMedia.outputDevice(); }
+    void setOutputAudioDevice(std::shared_ptr<AudioDevice> device) override {
+        mMedia.setOutputDevice(std::move(device));
+    }
 
     void startRecording() override;
     void stopRecording() override;
@@ -118,7 +119,7 @@ public:
     void skipZrtpAuthentication() override {}
 
     std::shared_ptr<const CallStats> getStats(StreamType type) const override;
-    std::shared_ptr<const CallStats> getAudioStats() const override { return mStats; }
+    std::shared_ptr<const CallStats> getAudioStats() const override { return mMedia.stats(); }
     std::shared_ptr<const CallStats> getVideoStats() const override { return nullptr; }
 
     void addListener(std::shared_ptr<CallListener> listener) override { mListeners.add(std::move(listener)); }
@@ -128,28 +129,21 @@ public:
                     tagi_t tags[]) override;
 
 private:
-    bool openStream();
+    bool openStream(const std::string &address);
     enum class Pending { None, Pause, Resume, Update };
 
     void setState(State state, const std::string &message);
-    void tellReferrer(State state);
     void createLog(const std::string &callId);
     // Our session description with the given direction, a new version each time.
     std::string localSdp(MediaDirection direction, const std::optional<AudioAgreement> &answer = std::nullopt);
     MediaDirection wantedDirection() const;
     // Starts or restarts the stream for what the last exchange settled; false when the SDP gives nothing usable.
-    bool applyMedia();
-    void stopMedia();
+    bool applyMedia() { return mMedia.apply(*mCurrentParams); }
     // Takes the peer's session description when the message carries one we can use; one that is there but cannot
-    // be used leaves its reason in mSdpFault.
+    // be used leaves its reason in the media's sdpFault().
     bool takeRemoteSdp(const sip_t *sip);
     // The peer's answer cannot carry our audio: the call ends, as not acceptable, by a CANCEL or a BYE.
     void endOnUnusableAnswer(bool cancel);
-    // SDES of the offer just taken: false when it must be refused (no suite of ours, or plain while we insist).
-    bool takeOfferSecurity();
-    // SDES of the answer just taken: false when the call cannot go on.
-    bool takeAnswerSecurity();
-    bool encryptionMandatory() const;
     void sendInvite(const std::string &authorization, bool proxyAuthorization);
     bool answerChallenge(const sip_t *sip, bool proxy);
     void onInviteAnswer(int status, const std::string &phrase, const sip_t *sip);
@@ -169,7 +163,6 @@ private:
     CallManager &mManager;
     Dir mDir;
     State mState = State::Idle;
-    State mTransferState = State::Idle;
     Reason mReason = Reason::None;
     bool mError = false;
     std::shared_ptr<const Address> mLocal;
@@ -192,28 +185,13 @@ private:
     int mAuthAttempts = 0;
     // CSeq of the INVITE that answers a challenge; 0: the stack's own.
     std::uint32_t mNextCseq = 0;
-    std::optional<sip::DigestChallenge> mChallenge;
 
-    std::unique_ptr<media::AudioStream> mStream;
+    CallMedia mMedia;
+    CallTransfer mTransfer;
     // The next hop of an outgoing call, whose TLS certificate must name it.
     sip::TlsExpectation mTlsExpectation;
-    std::string mMediaAddress;
-    std::uint64_t mSdpSession = 0;
-    std::uint64_t mSdpVersion = 0;
-    std::vector<SdpCodec> mOffered;
-    std::optional<SdpSession> mRemoteSdp;
-    // Why the last description the peer sent was refused; empty when it was taken or none came.
-    std::string mSdpFault;
     // What the Error state tells when the call ends on our refusal.
     std::string mErrorMessage;
-    std::optional<AudioAgreement> mAgreement;
-    // Our side of the stream as the last exchange settled it.
-    MediaDirection mDirection = MediaDirection::SendRecv;
-    // SDES: the lines of our offers, our line answering the peer's offer, and what the last exchange settled.
-    std::vector<SdpCrypto> mLocalCryptos;
-    std::optional<SdpCrypto> mAnswerCrypto;
-    bool mOfferedSecure = false;
-    std::optional<SrtpAgreement> mSrtp;
     // An offer received (incoming INVITE) waiting for our answer.
     bool mRemoteOffered = false;
     Pending mPending = Pending::None;
@@ -224,17 +202,6 @@ private:
     storage::CallOutcome mOutcome;
     std::optional<std::chrono::steady_clock::time_point> mConnectedAt;
     std::optional<std::chrono::steady_clock::time_point> mRingUntil;
-    std::shared_ptr<const CallStats> mStats;
-    bool mMicMuted = false;
-    bool mSpeakerMuted = false;
-    SharedGain mMicGain = std::make_shared<std::atomic<float>>(1.0f);
-    SharedGain mSpeakerGain = std::make_shared<std::atomic<float>>(1.0f);
-    std::shared_ptr<AudioDevice> mInputDevice;
-    std::shared_ptr<AudioDevice> mOutputDevice;
-    // The call that a REFER of ours asked to be replaced, told when the transfer ends.
-    std::weak_ptr<CallImpl> mTransferred;
-    std::weak_ptr<CallImpl> mReferrer;
-    std::string mLastFragment;
 };
 
 } // namespace parlovox::call

@@ -11,7 +11,7 @@
 #include "chat/chat_manager.hh"
 #include "chat/chat_message_impl.hh"
 #include "logging/log.hh"
-#include "presence/challenge_answer.hh"
+#include "sip/challenge_answer.hh"
 #include "sip/digest.hh"
 
 namespace parlovox::chat {
@@ -66,17 +66,10 @@ bool MessageTransmission::answerChallenge(const sip_t *sip, bool proxy) {
     const std::string username = from ? from->getUsername() : std::string();
     const std::string domain = from ? from->getDomain() : std::string();
     auto &store = mManager.host().authStore();
-    auto lookup = [&](const std::string &realm, const std::string &algorithm) -> std::optional<sip::DigestCredentials> {
-        auto record = store.forChallenge(username, realm, domain);
-        if (!record)
-            return std::nullopt;
-        const std::string ha1 = store.ha1For(*record, realm, algorithm);
-        if (ha1.empty())
-            return std::nullopt;
-        const std::string user = record->getUserid().empty() ? record->getUsername() : record->getUserid();
-        return sip::DigestCredentials{user, realm, algorithm, ha1};
+    auto lookup = [&](const std::string &realm, const std::string &algorithm) {
+        return store.digestCredentials(username, domain, realm, algorithm);
     };
-    const auto answer = presence::answerChallenge(sip, proxy, "MESSAGE", mRequest.requestUri, lookup);
+    const auto answer = sip::answerChallenge(sip, proxy, "MESSAGE", mRequest.requestUri, lookup);
     if (!answer)
         return false;
     transmit(answer->value, answer->proxy);

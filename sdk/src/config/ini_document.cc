@@ -1,5 +1,6 @@
 #include "config/ini_document.hh"
 #include "text/blanks.hh"
+#include "text/hex.hh"
 
 #include <algorithm>
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 
+using text::hexValue;
 using text::isBlank;
 
 // Length of the valid UTF-8 sequence at the start of text, 0 when it is not one.
@@ -48,20 +50,8 @@ std::size_t utf8SequenceLength(std::string_view text) {
 }
 
 void appendHexEscape(std::string &out, unsigned char byte) {
-    static constexpr char Digits[] = "0123456789abcdef";
     out += "\\x";
-    out += Digits[byte >> 4];
-    out += Digits[byte & 0xF];
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    text::appendHexByte(out, byte, text::HexCase::Lower);
 }
 
 bool needsQuotes(std::string_view value) {

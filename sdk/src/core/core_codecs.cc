@@ -6,6 +6,7 @@
 #include <parlovox/config.hh>
 
 #include "core/core_devices.hh"
+#include "core/core_impl.hh"
 #include "logging/log.hh"
 #include "media/nf_graph.hh"
 #include "media/payload_types.hh"
@@ -28,10 +29,14 @@ std::string keyOf(const PayloadType &type, const std::string &media) {
 
 } // namespace
 
+CoreCodecs &CoreImpl::codecs() const {
+    if (!mCodecs)
+        mCodecs = std::make_shared<CoreCodecs>(*this);
+    return *mCodecs;
+}
+
 CoreCodecs &CoreCodecs::of(const Core &core) {
-    if (!core.mCodecs)
-        core.mCodecs = std::make_shared<CoreCodecs>(core);
-    return *core.mCodecs;
+    return static_cast<const CoreImpl &>(core).codecs();
 }
 
 CoreCodecs::CoreCodecs(const Core &core) : mCore(core) {}
@@ -78,9 +83,10 @@ void CoreCodecs::refresh() {
         for (const auto &type : media::defaultAudioPayloadTypes())
             adopt(mAudio, type, "audio");
     // Plug-ins register with the media factory, which comes with the devices: none yet, no plug-in codec either.
-    if (!mCore.mDevices)
+    auto *devices = static_cast<const CoreImpl &>(mCore).madeDevices();
+    if (!devices)
         return;
-    for (const auto *codec : mCore.mDevices->factory()->codecs.all()) {
+    for (const auto *codec : devices->factory()->codecs.all()) {
         auto &list = codec->media == NF_MEDIA_AUDIO ? mAudio : codec->media == NF_MEDIA_VIDEO ? mVideo : mText;
         const bool known = std::any_of(list.begin(), list.end(), [&](const auto &type) {
             return type->getMimeType() == codec->mime_type && type->getClockRate() == codec->clock_rate;

@@ -45,10 +45,15 @@ std::shared_ptr<Config> configOf(const Core &core) {
 
 } // namespace
 
+CoreDevices &CoreImpl::devices() const {
+    if (!mDevices)
+        mDevices = std::make_shared<CoreDevices>(*this);
+    return *mDevices;
+}
+
+// CoreImpl is the one kind of Core there is.
 CoreDevices &CoreDevices::of(const Core &core) {
-    if (!core.mDevices)
-        core.mDevices = std::make_shared<CoreDevices>(core);
-    return *core.mDevices;
+    return static_cast<const CoreImpl &>(core).devices();
 }
 
 CoreDevices::CoreDevices(const Core &core) : mCore(core), mCards(std::make_shared<media::SoundCardManager>()) {

@@ -11,6 +11,10 @@
 #include "media/echo_calibrator.hh"
 #include "media/sound_card_manager.hh"
 
+namespace parlovox::core {
+class CoreDevices;
+}
+
 struct parlovox_core {
     parlovox::core::CoreDevices *devices;
 };

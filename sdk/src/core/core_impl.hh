@@ -47,6 +47,9 @@ class ChatManager;
 
 namespace parlovox::core {
 
+class CoreCodecs;
+class CoreDevices;
+
 // The core: lifecycle, listeners, accounts and credentials over one configuration and one SIP stack.
 class CoreImpl final : public Core,
                        public std::enable_shared_from_this<CoreImpl>,
@@ -172,6 +175,11 @@ public:
 
     // For engine threads: run task on the core's thread at the next iterate.
     void post(EventQueue::Task task) { mQueue.post(std::move(task)); }
+    // The sound cards and media factory (core_devices.cc) and the payload types (core_codecs.cc), made on first use.
+    CoreDevices &devices() const;
+    CoreCodecs &codecs() const;
+    // The devices when some use made them already; null otherwise.
+    CoreDevices *madeDevices() const { return mDevices.get(); }
     // What wakes the core's thread: engine parts add the descriptors they are polled for.
     WakeSet &wakeSet() { return mWake; }
 
@@ -220,6 +228,9 @@ private:
     http::Client &httpClient();
     int indexOf(const std::shared_ptr<Account> &account) const;
 
+    // First, so that they go last, after everything that may still use them.
+    mutable std::shared_ptr<CoreDevices> mDevices;
+    mutable std::shared_ptr<CoreCodecs> mCodecs;
     std::shared_ptr<config::FileConfig> mConfig;
     GlobalState mState = GlobalState::Ready;
     ListenerList<CoreListener> mListeners;

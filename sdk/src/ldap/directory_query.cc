@@ -1,12 +1,12 @@
 #include "ldap/directory_query.hh"
 
-#include <cstdio>
 #include <memory>
 
 #include <ldap.h>
 
 #include "logging/log.hh"
 #include "text/blanks.hh"
+#include "text/hex.hh"
 
 namespace parlovox::ldap {
 
@@ -32,9 +32,8 @@ std::string escapeFilterValue(std::string_view value) {
     escaped.reserve(value.size());
     for (const char c : value) {
         if (c == '*' || c == '(' || c == ')' || c == '\\' || c == '\0') {
-            char code[4];
-            std::snprintf(code, sizeof code, "\\%02x", static_cast<unsigned char>(c));
-            escaped += code;
+            escaped += '\\';
+            text::appendHexByte(escaped, static_cast<unsigned char>(c), text::HexCase::Lower);
         } else {
             escaped += c;
         }

@@ -18,14 +18,7 @@ void AccountImpl::startPresence() {
                          const std::string &algorithm) -> std::optional<sip::DigestCredentials> {
         if (!mHost)
             return std::nullopt;
-        auto record = mHost->authStore().forChallenge(username(), realm, domain());
-        if (!record)
-            return std::nullopt;
-        const std::string ha1 = mHost->authStore().ha1For(*record, realm, algorithm);
-        if (ha1.empty())
-            return std::nullopt;
-        const std::string user = record->getUserid().empty() ? record->getUsername() : record->getUserid();
-        return sip::DigestCredentials{user, realm, algorithm, ha1};
+        return mHost->authStore().digestCredentials(username(), domain(), realm, algorithm);
     };
     auto notify = [this](const std::shared_ptr<const MessageWaitingIndication> &indication) {
         auto self = shared_from_this();

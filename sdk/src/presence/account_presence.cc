@@ -6,7 +6,7 @@
 
 namespace parlovox::presence {
 
-AccountPresence::AccountPresence(sip::Stack &stack, CredentialLookup lookup, MwiHandler onMwi)
+AccountPresence::AccountPresence(sip::Stack &stack, sip::CredentialLookup lookup, MwiHandler onMwi)
     : mPublication(stack, lookup), mSubscription(stack, lookup, [this](const std::string &body) { notified(body); }),
       mOnMwi(std::move(onMwi)) {}
 

@@ -8,9 +8,9 @@
 #include <parlovox/mwi.hh>
 #include <parlovox/presence.hh>
 
-#include "presence/challenge_answer.hh"
 #include "presence/mwi_subscription.hh"
 #include "presence/publication.hh"
+#include "sip/challenge_answer.hh"
 
 namespace parlovox::presence {
 
@@ -32,7 +32,7 @@ public:
     using Clock = std::chrono::steady_clock;
     using MwiHandler = std::function<void(const std::shared_ptr<const MessageWaitingIndication> &)>;
 
-    AccountPresence(sip::Stack &stack, CredentialLookup lookup, MwiHandler onMwi);
+    AccountPresence(sip::Stack &stack, sip::CredentialLookup lookup, MwiHandler onMwi);
 
     // The account is registered (again) or its settings changed: publish model when publishing is on,
     // withdraw what was published when it is off, (re)subscribe when the voicemail server changed.

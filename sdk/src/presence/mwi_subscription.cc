@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view Domain = "presence";
 }
 
-MwiSubscription::MwiSubscription(sip::Stack &stack, CredentialLookup lookup, NotifyHandler onNotify)
+MwiSubscription::MwiSubscription(sip::Stack &stack, sip::CredentialLookup lookup, NotifyHandler onNotify)
     : mStack(stack), mLookup(std::move(lookup)), mOnNotify(std::move(onNotify)) {}
 
 MwiSubscription::~MwiSubscription() {
@@ -26,7 +26,7 @@ void MwiSubscription::subscribe(const RequestTarget &target, int expires) {
     send(std::nullopt);
 }
 
-void MwiSubscription::send(const std::optional<ChallengeAnswer> &authorization) {
+void MwiSubscription::send(const std::optional<sip::ChallengeAnswer> &authorization) {
     // A new dialogue each time: a challenged SUBSCRIBE would otherwise wait in the stack for its own
     // authenticator.
     sip::Stack::destroyHandle(mHandle);
@@ -77,7 +77,7 @@ void MwiSubscription::onNuaEvent(nua_event_t event, int status, const char *phra
     if (event != nua_r_subscribe || status < 200)
         return;
     if ((status == 401 || status == 407) && !mAuthorized) {
-        if (auto answer = answerChallenge(sip, status == 407, "SUBSCRIBE", mTarget.uri, mLookup)) {
+        if (auto answer = sip::answerChallenge(sip, status == 407, "SUBSCRIBE", mTarget.uri, mLookup)) {
             send(answer);
             return;
         }

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "presence/challenge_answer.hh"
 #include "presence/publication.hh"
+#include "sip/challenge_answer.hh"
 #include "sip/stack.hh"
 
 namespace parlovox::presence {
@@ -15,7 +15,7 @@ class MwiSubscription final : public sip::HandleOwner {
 public:
     using NotifyHandler = std::function<void(const std::string &body)>;
 
-    MwiSubscription(sip::Stack &stack, CredentialLookup lookup, NotifyHandler onNotify);
+    MwiSubscription(sip::Stack &stack, sip::CredentialLookup lookup, NotifyHandler onNotify);
     ~MwiSubscription() override;
     MwiSubscription(const MwiSubscription &) = delete;
     MwiSubscription &operator=(const MwiSubscription &) = delete;
@@ -30,10 +30,10 @@ public:
                     tagi_t tags[]) override;
 
 private:
-    void send(const std::optional<ChallengeAnswer> &authorization);
+    void send(const std::optional<sip::ChallengeAnswer> &authorization);
 
     sip::Stack &mStack;
-    CredentialLookup mLookup;
+    sip::CredentialLookup mLookup;
     NotifyHandler mOnNotify;
     nua_handle_t *mHandle = nullptr;
     RequestTarget mTarget;

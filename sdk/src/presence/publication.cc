@@ -21,7 +21,7 @@ const char *kindName(int kind) {
 
 } // namespace
 
-Publication::Publication(sip::Stack &stack, CredentialLookup lookup) : mStack(stack), mLookup(std::move(lookup)) {}
+Publication::Publication(sip::Stack &stack, sip::CredentialLookup lookup) : mStack(stack), mLookup(std::move(lookup)) {}
 
 Publication::~Publication() {
     sip::Stack::destroyHandle(mHandle);
@@ -75,7 +75,7 @@ void Publication::sendQueued() {
     }
 }
 
-void Publication::send(Kind kind, const std::optional<ChallengeAnswer> &authorization) {
+void Publication::send(Kind kind, const std::optional<sip::ChallengeAnswer> &authorization) {
     // A fresh handle per request: each PUBLISH stands alone, and a challenged one would otherwise stay queued
     // in the stack waiting for its own authenticator.
     sip::Stack::destroyHandle(mHandle);
@@ -109,7 +109,7 @@ void Publication::onNuaEvent(nua_event_t event, int status, const char *phrase, 
         mCallId = sip->sip_call_id->i_id;
     const std::string reason = phrase ? phrase : "";
     if ((status == 401 || status == 407) && !mAuthorized) {
-        if (auto answer = answerChallenge(sip, status == 407, "PUBLISH", mTarget.uri, mLookup)) {
+        if (auto answer = sip::answerChallenge(sip, status == 407, "PUBLISH", mTarget.uri, mLookup)) {
             send(kind, answer);
             return;
         }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "presence/challenge_answer.hh"
+#include "sip/challenge_answer.hh"
 #include "sip/stack.hh"
 
 namespace parlovox::presence {
@@ -23,7 +23,7 @@ class Publication final : public sip::HandleOwner {
 public:
     using Clock = std::chrono::steady_clock;
 
-    Publication(sip::Stack &stack, CredentialLookup lookup);
+    Publication(sip::Stack &stack, sip::CredentialLookup lookup);
     ~Publication() override;
     Publication(const Publication &) = delete;
     Publication &operator=(const Publication &) = delete;
@@ -45,12 +45,12 @@ public:
 
 private:
     enum class Kind { Initial, Modify, Refresh, Remove };
-    void send(Kind kind, const std::optional<ChallengeAnswer> &authorization = std::nullopt);
+    void send(Kind kind, const std::optional<sip::ChallengeAnswer> &authorization = std::nullopt);
     void sendDocument();
     void sendQueued();
 
     sip::Stack &mStack;
-    CredentialLookup mLookup;
+    sip::CredentialLookup mLookup;
     nua_handle_t *mHandle = nullptr;
     RequestTarget mTarget;
     std::string mDocument;

@@ -8,6 +8,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "text/hex.hh"
+
 namespace parlovox::sip {
 
 namespace {
@@ -40,17 +42,6 @@ std::string quote(std::string_view value) {
         result += c;
     }
     return result + "\"";
-}
-
-std::string toHex(const unsigned char *data, unsigned length) {
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned i = 0; i < length; ++i) {
-        hex += Digits[data[i] >> 4];
-        hex += Digits[data[i] & 0x0f];
-    }
-    return hex;
 }
 
 } // namespace
@@ -123,7 +114,7 @@ std::string digestHash(std::string_view algorithm, std::string_view text) {
     unsigned length = 0;
     if (!EVP_Digest(text.data(), text.size(), digest.data(), &length, md, nullptr))
         return {};
-    return toHex(digest.data(), length);
+    return text::toHex({digest.data(), length});
 }
 
 std::string digestHa1(std::string_view algorithm, std::string_view username, std::string_view realm,
@@ -158,7 +149,7 @@ std::string makeCnonce() {
     unsigned char bytes[12];
     if (RAND_bytes(bytes, sizeof bytes) != 1)
         return "0a4f113b";
-    return toHex(bytes, sizeof bytes);
+    return text::toHex(bytes);
 }
 
 } // namespace parlovox::sip

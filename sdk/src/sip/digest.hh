@@ -30,6 +30,14 @@ std::string digestHash(std::string_view algorithm, std::string_view text);
 std::string digestHa1(std::string_view algorithm, std::string_view username, std::string_view realm,
                       std::string_view password);
 
+// What answers a digest challenge: the HA1 never leaves the engine as a password would.
+struct DigestCredentials {
+    std::string username; // as sent in the Authorization header (the user id when there is one)
+    std::string realm;
+    std::string algorithm;
+    std::string ha1;
+};
+
 struct DigestRequest {
     std::string method;
     std::string uri;

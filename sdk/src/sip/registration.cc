@@ -7,6 +7,7 @@
 
 #include "address/address_impl.hh"
 #include "logging/log.hh"
+#include "sip/challenge_answer.hh"
 #include "sip/contact.hh"
 #include "sip/digest.hh"
 #include "text/numbers.hh"
@@ -155,26 +156,22 @@ void Registration::send() {
 bool Registration::takeChallenge(const sip_t *sip, bool proxy) {
     if (!sip)
         return false;
-    std::optional<DigestChallenge> chosen;
     bool bearer = false;
     for (const msg_auth_t *auth = proxy ? sip->sip_proxy_authenticate : sip->sip_www_authenticate; auth;
-         auth = auth->au_next) {
+         auth = auth->au_next)
         bearer = bearer || su_casematch(auth->au_scheme, "Bearer");
-        if (!su_casematch(auth->au_scheme, "Digest"))
-            continue;
-        std::vector<std::string> parameters;
-        for (auto *item = auth->au_params; item && *item; ++item)
-            parameters.emplace_back(*item);
-        auto parsed = parseDigestChallenge(parameters);
-        if (!parsed)
-            continue;
-        const bool fitsCredentials =
-            mCredentials && parsed->algorithm == mCredentials->algorithm && parsed->realm == mCredentials->realm;
-        if (!chosen || fitsCredentials || (parsed->algorithm == "SHA-256" && chosen->algorithm != "SHA-256"))
-            chosen = parsed;
-        if (fitsCredentials)
-            break;
-    }
+    const auto offered = digestChallengesOf(sip, proxy);
+    // The challenge the credentials given answer; else the strongest, for the credentials still to come.
+    auto given = [this](const std::string &realm, const std::string &algorithm) -> std::optional<DigestCredentials> {
+        if (mCredentials && mCredentials->realm == realm && mCredentials->algorithm == algorithm)
+            return mCredentials;
+        return std::nullopt;
+    };
+    auto anything = [](const std::string &, const std::string &) { return std::optional(DigestCredentials{}); };
+    auto choice = chooseDigest(offered, given);
+    if (!choice)
+        choice = chooseDigest(offered, anything);
+    const auto chosen = choice ? std::optional(choice->challenge) : std::nullopt;
     const bool refused = mLastRequestAuthorized && !(chosen && chosen->stale);
     mChallenge = chosen;
     mProxyChallenge = proxy;

@@ -28,14 +28,6 @@ struct Challenge {
     std::string authorizationServer; // bearer only
 };
 
-// What answers a digest challenge: the HA1 never leaves the engine as a password would.
-struct DigestCredentials {
-    std::string username; // as sent in the Authorization header (the user id when there is one)
-    std::string realm;
-    std::string algorithm;
-    std::string ha1;
-};
-
 class RegistrationObserver {
 public:
     virtual ~RegistrationObserver() = default;

@@ -2,34 +2,34 @@
 
 #include <cctype>
 
+#include "text/hex.hh"
+
 namespace parlovox::text {
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+std::string encodeAllBut(std::string_view text, std::string_view kept) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || kept.find(static_cast<char>(c)) != std::string_view::npos) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            appendHexByte(out, c);
+        }
+    }
+    return out;
 }
 
 } // namespace
 
 std::string percentEncode(std::string_view text) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '@' || c == '!' || c == '*' ||
-            c == '+')
-            out += static_cast<char>(c);
-        else
-            out += {'%', Hex[c >> 4], Hex[c & 15]};
-    }
-    return out;
+    return encodeAllBut(text, "-._~@!*+");
+}
+
+std::string percentEncodeUnreserved(std::string_view text) {
+    return encodeAllBut(text, "-._~");
 }
 
 std::string percentDecode(std::string_view text) {

@@ -289,6 +289,51 @@ TEST_F(RegistrationFixture, registrarThatForbidsTheWrongPasswordGetsOnlyTheNewOn
     EXPECT_TRUE(result.success) << result.describe();
 }
 
+// A registrar on 127.0.0.1 for the account alice@quilbex7.test, challenging with both algorithms in realm.
+std::unique_ptr<testpeers::Sipp> twoAlgorithmRegistrar(const std::string &realm) {
+    testpeers::Sipp::Options options;
+    options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/account/two_algorithm_registrar.xml";
+    options.keys["realm"] = realm;
+    options.timeout = std::chrono::seconds(10);
+    auto registrar = std::make_unique<testpeers::Sipp>(options);
+    EXPECT_TRUE(registrar->waitListening(std::chrono::seconds(10)));
+    return registrar;
+}
+
+// alice@quilbex7.test registering at registrar, with a password for her domain.
+std::shared_ptr<Account> addAliceAt(Core &core, const testpeers::Sipp &registrar) {
+    core.addAuthInfo(Factory::get()->createAuthInfo("alice", "", "alice-secret", "", "", "quilbex7.test"));
+    auto params = core.createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
+    params->setServerAddress(Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(registrar.localPort())));
+    auto account = core.createAccount(params);
+    return core.addAccount(account) == 0 ? account : nullptr;
+}
+
+TEST_F(RegistrationFixture, registrarOfferingBothAlgorithmsIsAnsweredWithSha256) {
+    auto registrar = twoAlgorithmRegistrar("quilbex7.test");
+    startCore();
+    auto account = addAliceAt(*core, *registrar);
+    ASSERT_TRUE(account);
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << registrar->wait().describe();
+    EXPECT_TRUE(listener->authRequests.empty());
+    core->stop();
+    const auto result = registrar->wait();
+    EXPECT_TRUE(result.success) << result.describe();
+}
+
+TEST_F(RegistrationFixture, challengeOfAnotherRealmIsNotAnsweredWithTheAccountsCredentials) {
+    auto registrar = twoAlgorithmRegistrar("elsewhere.test");
+    startCore();
+    auto account = addAliceAt(*core, *registrar);
+    ASSERT_TRUE(account);
+    // The user is asked instead, for the strongest challenge.
+    ASSERT_TRUE(iterateUntil(core, [&] { return !listener->authRequests.empty(); })) << registrar->wait().describe();
+    EXPECT_EQ(listener->authRequests.front()->getRealm(), "elsewhere.test");
+    EXPECT_EQ(listener->authRequests.front()->getAlgorithm(), "SHA-256");
+    EXPECT_NE(account->getState(), RegistrationState::Ok);
+}
+
 TEST_F(RegistrationFixture, missingCredentialsAreAskedForOnceAndAddingThemCompletesTheRegistration) {
     kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
     startCore();

@@ -313,6 +313,13 @@ INSTANTIATE_TEST_SUITE_P(
                                     State::StreamsRunning, State::End, State::Released},
                                    Reason::None,
                                    Call::Status::Success},
+                      OutgoingCase{"strongestDigestAnswered",
+                                   "challenge_both_algorithms.xml",
+                                   Act::HangUpWhenRunning,
+                                   {State::OutgoingInit, State::OutgoingProgress, State::Connected,
+                                    State::StreamsRunning, State::End, State::Released},
+                                   Reason::None,
+                                   Call::Status::Success},
                       // Our offer asked for SRTP; the peer answered in the clear.
                       OutgoingCase{"plainAnswerRefused",
                                    "answer.xml",

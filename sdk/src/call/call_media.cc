@@ -1,0 +1,223 @@
+#include "call/call_media.hh"
+
+#include <random>
+
+#include <parlovox/audio_device.hh>
+#include <parlovox/config.hh>
+#include <parlovox/payload_type.hh>
+
+#include "call/call_manager.hh"
+#include "logging/log.hh"
+#include "media/srtp_session.hh"
+
+namespace parlovox::call {
+
+namespace {
+
+constexpr std::string_view Domain = "call";
+
+} // namespace
+
+CallMedia::CallMedia(CallManager &manager) : mManager(manager), mOffered(manager.localCodecs()) {
+    std::random_device random;
+    mSdpSession = (static_cast<std::uint64_t>(random()) << 16) ^ random();
+    mSdpVersion = mSdpSession & 0xffff;
+}
+
+CallMedia::~CallMedia() {
+    stop();
+}
+
+bool CallMedia::open(const std::string &address, std::weak_ptr<void> owner, Events events) {
+    mAddress = address;
+    mStream = std::make_unique<media::AudioStream>(mManager.eventSink());
+    mStream->setListener({.onStatsUpdated =
+                              [this, owner, events](const CallStats &stats) {
+                                  if (auto alive = owner.lock()) {
+                                      mStats = std::make_shared<CallStats>(stats);
+                                      events.statsUpdated(mStats);
+                                  }
+                              },
+                          .onDtmfReceived =
+                              [owner, events](char digit) {
+                                  if (auto alive = owner.lock())
+                                      events.dtmfReceived(digit);
+                              }});
+    return mStream->bind(mAddress);
+}
+
+std::string CallMedia::localSdp(MediaDirection direction, const CallParams &params, bool recording,
+                                const std::optional<AudioAgreement> &answer) {
+    SdpSession session;
+    session.originAddress = mAddress;
+    session.sessionId = mSdpSession;
+    session.version = ++mSdpVersion;
+    SdpAudio audio;
+    audio.port = mStream ? mStream->localRtpPort() : 0;
+    // A stream the offer disabled is disabled in the answer too.
+    if (answer && mRemoteSdp && mRemoteSdp->audio && mRemoteSdp->audio->port == 0)
+        audio.port = 0;
+    audio.direction = direction;
+    audio.recording = recording && mManager.host().callConfig().getBool("app", "record_aware", false);
+    if (answer) {
+        audio.codecs.push_back(answer->codec);
+        if (answer->telephoneEvent >= 0)
+            audio.codecs.push_back({answer->telephoneEvent, "telephone-event", answer->telephoneEventRate, 1, "0-15"});
+        if (mAnswerCrypto) {
+            audio.profile = "RTP/SAVP";
+            audio.cryptos.push_back(*mAnswerCrypto);
+        }
+    } else {
+        audio.codecs = mOffered;
+        // A call once encrypted stays so in its re-offers, whatever was asked.
+        mOfferedSecure =
+            params.getMediaEncryption() == MediaEncryption::SRTP || mSrtp.has_value() || encryptionMandatory();
+        if (mOfferedSecure) {
+            if (mLocalCryptos.empty())
+                mLocalCryptos = makeCryptoOffer();
+            audio.profile = "RTP/SAVP";
+            audio.cryptos = mLocalCryptos;
+        }
+    }
+    session.audio = audio;
+    return formatSdp(session);
+}
+
+bool CallMedia::takeRemoteSdp(const std::string &body, const std::string &callId) {
+    auto parsed = parseSdp(body);
+    mSdpFault = parsed ? checkAudio(*parsed) : "not a session description";
+    if (!mSdpFault.empty()) {
+        log(LogLevel::Warning, Domain, "call " + callId + ": peer's session description refused, " + mSdpFault);
+        return false;
+    }
+    mRemoteSdp = std::move(parsed);
+    return true;
+}
+
+std::shared_ptr<CallParams> CallMedia::remoteParams() const {
+    auto remote = std::make_shared<CallParams>();
+    remote->setAudioDirection(mRemoteSdp->audio->direction);
+    remote->setRecording(mRemoteSdp->audio->recording);
+    remote->setMediaEncryption(mRemoteSdp->audio->secure() && !mRemoteSdp->audio->cryptos.empty()
+                                   ? MediaEncryption::SRTP
+                                   : MediaEncryption::None);
+    return remote;
+}
+
+bool CallMedia::encryptionMandatory() const {
+    // The core's setting, whatever the call asked: plain media is neither sent nor accepted while it is on.
+    return mManager.host().callConfig().getBool("sip", "media_encryption_mandatory", false);
+}
+
+bool CallMedia::takeOfferSecurity() {
+    const auto &audio = *mRemoteSdp->audio;
+    mAnswerCrypto.reset();
+    if (audio.secure()) {
+        auto answer = answerCryptoOffer(audio.cryptos);
+        if (!answer)
+            return false;
+        mAnswerCrypto = answer->line;
+        mSrtp = std::move(answer->agreement);
+        return true;
+    }
+    if (audio.profile != "RTP/AVP" || encryptionMandatory())
+        return false;
+    mSrtp.reset();
+    return true;
+}
+
+bool CallMedia::takeAnswerSecurity() {
+    const auto &audio = *mRemoteSdp->audio;
+    if (!mOfferedSecure) {
+        mSrtp.reset();
+        return true;
+    }
+    if (audio.secure()) {
+        mSrtp = readCryptoAnswer(audio.cryptos, mLocalCryptos);
+        return mSrtp.has_value();
+    }
+    // A plain answer to our encrypted offer: taken only when encryption was a wish.
+    mSrtp.reset();
+    return !encryptionMandatory();
+}
+
+void CallMedia::stop() {
+    if (mStream)
+        mStream->stop();
+}
+
+bool CallMedia::apply(CallParams &current) {
+    if (!mStream || !mRemoteSdp || !mRemoteSdp->audio || mRemoteSdp->audio->port == 0 || !mAgreement)
+        return false;
+    const auto &remote = *mRemoteSdp->audio;
+    if (!mStream->setRemote(remote.address, remote.port, remote.rtcpPort))
+        return false;
+    media::AudioStreamParams params;
+    params.sendPayload = {mAgreement->codec.number, mAgreement->codec.name, mAgreement->codec.clockRate,
+                          mAgreement->codec.channels};
+    for (const auto &other : mAgreement->alsoReceived)
+        params.receivePayloads.push_back({other.number, other.name, other.clockRate, other.channels});
+    params.telephoneEventNumber = mAgreement->telephoneEvent;
+    params.telephoneEventRate = mAgreement->telephoneEventRate;
+    params.direction = mDirection;
+    params.echoCancellation = mManager.host().callConfig().getBool("sound", "echo_cancellation", true);
+    params.echoDelayMs = mManager.host().callConfig().getInt("sound", "ec_delay_ms", 0);
+    if (mSrtp) {
+        params.protection = media::SrtpSession::create(mSrtp->suite, mSrtp->sendKey, mSrtp->receiveKey);
+        if (!params.protection)
+            return false;
+    }
+    auto &cards = mManager.soundCards();
+    params.captureCard = mInputDevice ? cards.find(mInputDevice->getId()) : nullptr;
+    params.playbackCard = mOutputDevice ? cards.find(mOutputDevice->getId()) : nullptr;
+    if (!params.captureCard)
+        params.captureCard = mManager.captureCard();
+    if (!params.playbackCard)
+        params.playbackCard = mManager.playbackCard();
+    params.captureCard = std::make_shared<GainCard>(params.captureCard, mMicGain, mSpeakerGain);
+    params.playbackCard = std::make_shared<GainCard>(params.playbackCard, mMicGain, mSpeakerGain);
+    // A restart (device move, re-INVITE, resume) goes on writing the recording already open.
+    if (!mStream->start(params))
+        return false;
+    mStream->setMicrophoneMuted(mMicMuted);
+    mStream->setSpeakerMuted(mSpeakerMuted);
+    current.setAudioDirection(mDirection);
+    current.setMediaEncryption(mSrtp ? MediaEncryption::SRTP : MediaEncryption::None);
+    current.setUsedAudioPayloadType(std::make_shared<PayloadType>(mAgreement->codec.name, mAgreement->codec.clockRate,
+                                                                  mAgreement->codec.channels, mAgreement->codec.number,
+                                                                  mAgreement->codec.fmtp));
+    return true;
+}
+
+bool CallMedia::followCoreDevice(bool capture, const std::shared_ptr<AudioDevice> &device, CallParams &current) {
+    if ((capture ? mInputDevice : mOutputDevice) || !running())
+        return false;
+    if (!apply(current))
+        log(LogLevel::Warning, Domain, "the stream could not move to " + (device ? device->getId() : "no device"));
+    return true;
+}
+
+bool CallMedia::startRecording(const std::string &path) {
+    if (path.empty() || !running())
+        return false;
+    return mStream->startRecording(path);
+}
+
+void CallMedia::stopRecording() {
+    if (mStream)
+        mStream->stopRecording();
+}
+
+void CallMedia::setMicrophoneMuted(bool muted) {
+    mMicMuted = muted;
+    if (mStream)
+        mStream->setMicrophoneMuted(muted);
+}
+
+void CallMedia::setSpeakerMuted(bool muted) {
+    mSpeakerMuted = muted;
+    if (mStream)
+        mStream->setSpeakerMuted(muted);
+}
+
+} // namespace parlovox::call
