@@ -368,7 +368,7 @@ void AccountImpl::onChallenge(const std::vector<sip::Challenge> &challenges) {
         });
     };
     auto usable = [this](const std::string &realm, const std::string &algorithm) {
-        auto credentials = mHost->authStore().digestCredentials(username(), domain(), realm, algorithm);
+        auto credentials = mHost->authStore().digestCredentials(username(), domain(), realm, algorithm, true);
         if (credentials && refusedBefore(credentials->ha1))
             credentials.reset();
         return credentials;
@@ -381,7 +381,7 @@ void AccountImpl::onChallenge(const std::vector<sip::Challenge> &challenges) {
     for (const auto &challenge : challenges) {
         if (!challenge.bearer)
             continue;
-        auto record = mHost->authStore().forChallenge(username(), challenge.realm, domain());
+        auto record = mHost->authStore().forChallenge(username(), challenge.realm, domain(), true);
         if (record && answer(challenge, record))
             return;
     }

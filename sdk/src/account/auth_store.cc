@@ -139,16 +139,16 @@ std::list<std::shared_ptr<const AuthInfo>> AuthStore::list() const {
 }
 
 std::shared_ptr<AuthInfo> AuthStore::forChallenge(const std::string &username, const std::string &realm,
-                                                  const std::string &domain) const {
+                                                  const std::string &domain, bool fromRegistrar) const {
     std::shared_ptr<AuthInfo> best;
     int bestScore = -1;
     for (const auto &record : mRecords) {
         if (record->getUsername() != username)
             continue;
-        const bool realmFits =
-            record->getRealm().empty()
-                ? sameHost(realm, domain) || (!record->getDomain().empty() && sameHost(realm, record->getDomain()))
-                : record->getRealm() == realm;
+        const bool realmFits = record->getRealm().empty()
+                                   ? fromRegistrar || sameHost(realm, domain) ||
+                                         (!record->getDomain().empty() && sameHost(realm, record->getDomain()))
+                                   : record->getRealm() == realm;
         const bool domainFits = record->getDomain().empty() || sameHost(record->getDomain(), domain);
         if (!realmFits || !domainFits)
             continue;
@@ -165,8 +165,8 @@ std::shared_ptr<AuthInfo> AuthStore::forChallenge(const std::string &username, c
 
 std::optional<sip::DigestCredentials> AuthStore::digestCredentials(const std::string &username,
                                                                    const std::string &domain, const std::string &realm,
-                                                                   const std::string &algorithm) {
-    auto record = forChallenge(username, realm, domain);
+                                                                   const std::string &algorithm, bool fromRegistrar) {
+    auto record = forChallenge(username, realm, domain, fromRegistrar);
     if (!record)
         return std::nullopt;
     const std::string ha1 = ha1For(*record, realm, algorithm);

@@ -31,13 +31,15 @@ public:
 
     // The record that may answer a challenge of realm for the account of domain. Only the account's own servers
     // get an answer: a record bound to a realm answers that realm, one not bound yet a realm naming the account's
-    // domain (or its own); a record without domain fits any account.
+    // domain (or its own), or any realm of the account's registrar, whose challenge then binds it; a record
+    // without domain fits any account.
     std::shared_ptr<AuthInfo> forChallenge(const std::string &username, const std::string &realm,
-                                           const std::string &domain) const;
+                                           const std::string &domain, bool fromRegistrar = false) const;
     // What answers a digest challenge of realm with algorithm for the account of username and domain: the
     // record forChallenge finds, when it holds an HA1 for that algorithm.
     std::optional<sip::DigestCredentials> digestCredentials(const std::string &username, const std::string &domain,
-                                                            const std::string &realm, const std::string &algorithm);
+                                                            const std::string &realm, const std::string &algorithm,
+                                                            bool fromRegistrar = false);
     // The HA1 answering a digest challenge of realm with algorithm, derived from the password the first time
     // (which is then dropped and the record saved); empty when the record cannot answer it.
     std::string ha1For(AuthInfo &record, const std::string &realm, const std::string &algorithm);

@@ -116,5 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ScopeCase{"recordOfAnotherDomain", "", "elsewhere.test", "quilbex7.test", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Only the account's registrar binds a record not bound yet to a realm that names another server.
+TEST(CredentialScope, onlyTheRegistrarsChallengeBindsAnUnboundRecordToAnotherRealm) {
+    auto config = config::FileConfig::create("", "");
+    AuthStore store(*config);
+    store.add(std::make_shared<AuthInfo>("alice", "", "secret", "", "", "quilbex7.test"));
+    EXPECT_FALSE(store.digestCredentials("alice", "quilbex7.test", "provider-realm", "MD5").has_value());
+    const auto fromRegistrar = store.digestCredentials("alice", "quilbex7.test", "provider-realm", "MD5", true);
+    ASSERT_TRUE(fromRegistrar.has_value());
+    EXPECT_EQ(fromRegistrar->ha1, sip::digestHa1("MD5", "alice", "provider-realm", "secret"));
+    // Bound now: another server's challenge gets nothing, even through the registrar's path.
+    EXPECT_FALSE(store.digestCredentials("alice", "quilbex7.test", "elsewhere.test", "MD5", true).has_value());
+}
+
 } // namespace
 } // namespace parlovox::account

@@ -322,16 +322,19 @@ TEST_F(RegistrationFixture, registrarOfferingBothAlgorithmsIsAnsweredWithSha256)
     EXPECT_TRUE(result.success) << result.describe();
 }
 
-TEST_F(RegistrationFixture, challengeOfAnotherRealmIsNotAnsweredWithTheAccountsCredentials) {
+// Providers often name a realm other than the account's domain: their registrar's challenge binds the credentials.
+TEST_F(RegistrationFixture, theRegistrarsChallengeOfAnotherRealmBindsTheCredentials) {
     auto registrar = twoAlgorithmRegistrar("elsewhere.test");
     startCore();
     auto account = addAliceAt(*core, *registrar);
     ASSERT_TRUE(account);
-    // The user is asked instead, for the strongest challenge.
-    ASSERT_TRUE(iterateUntil(core, [&] { return !listener->authRequests.empty(); })) << registrar->wait().describe();
-    EXPECT_EQ(listener->authRequests.front()->getRealm(), "elsewhere.test");
-    EXPECT_EQ(listener->authRequests.front()->getAlgorithm(), "SHA-256");
-    EXPECT_NE(account->getState(), RegistrationState::Ok);
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << registrar->wait().describe();
+    EXPECT_TRUE(listener->authRequests.empty());
+    ASSERT_TRUE(account->findAuthInfo());
+    EXPECT_EQ(account->findAuthInfo()->getRealm(), "elsewhere.test");
+    core->stop();
+    const auto result = registrar->wait();
+    EXPECT_TRUE(result.success) << result.describe();
 }
 
 TEST_F(RegistrationFixture, missingCredentialsAreAskedForOnceAndAddingThemCompletesTheRegistration) {
