@@ -28,27 +28,18 @@ namespace {
 using namespace std::chrono_literals;
 using State = Call::State;
 
-std::string scenario(const std::string &name) {
-    return std::string(PARLOVOX_TEST_SOURCE_DIR) + "/call/sipp/" + name;
-}
-
 // A started core on a known port, with an account that does not register (calls go straight to the peer).
 class CallSignallingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sipPort = testpeers::freePort();
-        core =
-            makeCore(folder, "sip_udp_port=" + std::to_string(sipPort) +
-                                 "\nsip_tls_port=-1\n[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n");
+        core = makeCore(folder, directPeerLines(sipPort));
         ASSERT_TRUE(core);
         recorder = std::make_shared<CallEventRecorder>();
         core->addListener(recorder);
         ASSERT_EQ(core->start(), 0);
-        auto params = core->createAccountParams();
-        params->setIdentityAddress(Factory::get()->createAddress("sip:alice@127.0.0.1"));
-        params->enableRegister(false);
-        account = core->createAccount(params);
-        ASSERT_EQ(core->addAccount(account), 0);
+        account = addUnregisteredAlice(*core);
+        ASSERT_TRUE(account);
     }
 
     void TearDown() override {
@@ -57,11 +48,7 @@ protected:
     }
 
     testpeers::Sipp::Options sippOptions(const std::string &file) {
-        testpeers::Sipp::Options options;
-        options.scenario = scenario(file);
-        options.service = "bob";
-        options.timeout = 10s;
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        auto options = callPeerOptions(file);
         return options;
     }
 

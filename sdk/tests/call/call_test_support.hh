@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include <parlovox/call.hh>
 #include <parlovox/call_log.hh>
 #include <parlovox/core.hh>
+
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
 
 namespace parlovox::test {
 
@@ -57,6 +61,16 @@ inline std::string describe(const std::vector<Call::State> &states) {
     for (auto state : states)
         text += std::to_string(static_cast<int>(state)) + " ";
     return text;
+}
+
+// A sipp peer "bob" playing one of the call scenarios of this folder, with a media port of its own.
+inline testpeers::Sipp::Options callPeerOptions(const std::string &file) {
+    testpeers::Sipp::Options options;
+    options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/call/sipp/" + file;
+    options.service = "bob";
+    options.timeout = std::chrono::seconds(10);
+    options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    return options;
 }
 
 } // namespace parlovox::test

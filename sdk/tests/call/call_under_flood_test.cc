@@ -8,6 +8,7 @@
 #include <testpeers/ports.hh>
 #include <testpeers/sipp.hh>
 
+#include "call/call_test_support.hh"
 #include "core/core_test_support.hh"
 #include "support/sip_socket.hh"
 
@@ -30,16 +31,9 @@ TEST(CallUnderFlood, callHungUpByThePeerIsLoggedSuccess) {
                                      "null\n[chat]\nincoming_messages_burst=20\n");
     ASSERT_TRUE(core);
     ASSERT_EQ(core->start(), 0);
-    auto params = core->createAccountParams();
-    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@127.0.0.1"));
-    params->enableRegister(false);
-    ASSERT_EQ(core->addAccount(core->createAccount(params)), 0);
+    ASSERT_TRUE(addUnregisteredAlice(*core));
 
-    testpeers::Sipp::Options options;
-    options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/call/sipp/hangs_up.xml";
-    options.service = "bob";
-    options.timeout = 10s;
-    options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    auto options = callPeerOptions("hangs_up.xml");
     testpeers::Sipp peer(options);
     ASSERT_TRUE(peer.waitListening(5s));
 

@@ -33,16 +33,9 @@ TEST(CodecOfferTest, aCodecSwitchedOffIsNotOffered) {
     auto core = makeCore(folder, config);
     ASSERT_TRUE(core);
     ASSERT_EQ(core->start(), 0);
-    auto params = core->createAccountParams();
-    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@127.0.0.1"));
-    params->enableRegister(false);
-    ASSERT_EQ(core->addAccount(core->createAccount(params)), 0);
+    ASSERT_TRUE(addUnregisteredAlice(*core));
 
-    testpeers::Sipp::Options options;
-    options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/call/sipp/offer_without_pcma.xml";
-    options.service = "bob";
-    options.timeout = 10s;
-    options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    auto options = callPeerOptions("offer_without_pcma.xml");
     options.keys["rtp_port"] = std::to_string(testpeers::freePort());
     testpeers::Sipp peer(options);
     ASSERT_TRUE(peer.waitListening(5s));

@@ -100,10 +100,7 @@ protected:
         core->addListener(recorder);
         ASSERT_EQ(core->start(), 0);
         if (core->getAccountList().empty()) {
-            auto params = core->createAccountParams();
-            params->setIdentityAddress(Factory::get()->createAddress("sip:alice@127.0.0.1"));
-            params->enableRegister(false);
-            ASSERT_EQ(core->addAccount(core->createAccount(params)), 0);
+            ASSERT_TRUE(addUnregisteredAlice(*core));
         }
     }
 

@@ -42,10 +42,7 @@ protected:
         ASSERT_TRUE(core);
         core->addListener(arrivals);
         ASSERT_EQ(core->start(), 0);
-        auto params = core->createAccountParams();
-        params->setIdentityAddress(Factory::get()->createAddress("sip:alice@127.0.0.1"));
-        params->enableRegister(false);
-        ASSERT_EQ(core->addAccount(core->createAccount(params)), 0);
+        ASSERT_TRUE(addUnregisteredAlice(*core));
         ASSERT_TRUE(peer.valid());
     }
     void TearDown() override {

@@ -195,4 +195,19 @@ inline std::shared_ptr<Core> makeCore(const TempFolder &folder, const std::strin
     return Factory::get()->createCore(path, "", nullptr);
 }
 
+// Lines for SIP over UDP on sipPort only, and no sound card: peers call the core straight on its port.
+inline std::string directPeerLines(int sipPort) {
+    return "sip_udp_port=" + std::to_string(sipPort) +
+           "\nsip_tls_port=-1\n[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n";
+}
+
+// alice@127.0.0.1, an account that answers without registering anywhere.
+inline std::shared_ptr<Account> addUnregisteredAlice(Core &core) {
+    auto params = core.createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@127.0.0.1"));
+    params->enableRegister(false);
+    auto account = core.createAccount(params);
+    return core.addAccount(account) == 0 ? account : nullptr;
+}
+
 } // namespace parlovox::test

@@ -19,15 +19,10 @@ class StrayRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sipPort = testpeers::freePort();
-        core =
-            makeCore(folder, "sip_udp_port=" + std::to_string(sipPort) +
-                                 "\nsip_tls_port=-1\n[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n");
+        core = makeCore(folder, directPeerLines(sipPort));
         ASSERT_TRUE(core);
         ASSERT_EQ(core->start(), 0);
-        auto params = core->createAccountParams();
-        params->setIdentityAddress(Factory::get()->createAddress("sip:alice@127.0.0.1"));
-        params->enableRegister(false);
-        ASSERT_EQ(core->addAccount(core->createAccount(params)), 0);
+        ASSERT_TRUE(addUnregisteredAlice(*core));
         ASSERT_TRUE(peer.valid());
     }
     void TearDown() override {
