@@ -1,3 +1,4 @@
+#include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
 #include "SdkThread.hpp"
@@ -30,10 +31,6 @@ using namespace std::chrono_literals;
 namespace {
 constexpr int EventTimeoutMs = 10000;
 
-std::shared_ptr<parlovox::Core> engine() {
-    return CoreModel::getInstance()->getCore();
-}
-
 std::shared_ptr<parlovox::Address> address(const std::string &text) {
     return parlovox::Factory::get()->createAddress(text);
 }
@@ -65,17 +62,6 @@ void removeAccounts() {
             core->removeAccount(account);
         return true;
     });
-}
-
-std::vector<std::shared_ptr<parlovox::Call>> calls() {
-    return inSdkThread([]() {
-        const auto list = engine()->getCalls();
-        return std::vector<std::shared_ptr<parlovox::Call>>(list.begin(), list.end());
-    });
-}
-
-parlovox::Call::State stateOf(const std::shared_ptr<parlovox::Call> &call) {
-    return inSdkThread([call]() { return call->getState(); });
 }
 
 // A registrar and callee that answers the REGISTER after registerDelayMs, then takes one call.

@@ -1,3 +1,4 @@
+#include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "Thread.hpp"
@@ -24,21 +25,6 @@ using namespace std::chrono_literals;
 
 namespace {
 constexpr int EventTimeoutMs = 10000;
-
-std::shared_ptr<parlovox::Core> engine() {
-    return CoreModel::getInstance()->getCore();
-}
-
-std::vector<std::shared_ptr<parlovox::Call>> calls() {
-    return inSdkThread([]() {
-        const auto list = engine()->getCalls();
-        return std::vector<std::shared_ptr<parlovox::Call>>(list.begin(), list.end());
-    });
-}
-
-parlovox::Call::State stateOf(const std::shared_ptr<parlovox::Call> &call) {
-    return inSdkThread([call]() { return call->getState(); });
-}
 } // namespace
 
 // The command line asks for no encryption; the "media encryption mandatory" setting still holds.
