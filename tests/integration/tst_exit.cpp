@@ -1,3 +1,5 @@
+#include "ProgramEnvironment.hpp"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -45,18 +47,7 @@ class ExitTest : public QObject {
     QTemporaryDir mHome;
     std::unique_ptr<testpeers::Kamailio> mKamailio;
 
-    QProcessEnvironment environment() const {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", mHome.path());
-        env.insert("XDG_CONFIG_HOME", mHome.filePath("config"));
-        env.insert("XDG_DATA_HOME", mHome.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", mHome.filePath("runtime"));
-        env.insert("TMPDIR", mHome.filePath("tmp"));
-        return env;
-    }
+    QProcessEnvironment environment() const { return offscreenProgramEnvironment(mHome); }
 
     // alice's account and password, on the loopback kamailio.
     bool writeConfiguration() {

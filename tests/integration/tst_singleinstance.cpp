@@ -1,3 +1,5 @@
+#include "ProgramEnvironment.hpp"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -81,18 +83,7 @@ class SingleInstanceTest : public QObject {
         return env;
     }
 
-    QProcessEnvironment environment() const {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", mHome.path());
-        env.insert("XDG_CONFIG_HOME", mHome.filePath("config"));
-        env.insert("XDG_DATA_HOME", mHome.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", mHome.filePath("runtime"));
-        env.insert("TMPDIR", mHome.filePath("tmp"));
-        return env;
-    }
+    QProcessEnvironment environment() const { return offscreenProgramEnvironment(mHome); }
 
     // Starts the first instance and waits until it serves its channel.
     void startPrimary(Program &primary) {
