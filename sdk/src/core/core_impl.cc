@@ -133,6 +133,7 @@ void CoreImpl::startStack() {
         static_cast<std::size_t>(std::max(1, mConfig->getInt("sip", "max_inbound_connections", 256)));
     settings.logMessages = mConfig->getBool("sip", "log_messages", false);
     settings.hostsFile = mConfig->getString("sip", "hosts_file", "/etc/hosts");
+    settings.resolvConf = mConfig->getString("sip", "resolv_conf", "");
     std::string error;
     mStack = sip::Stack::create(settings, error);
     if (!mStack) {

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdint>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include <arpa/inet.h>
 
@@ -21,6 +23,9 @@ namespace {
 
 // Hosts-file answers stay for the life of the stack, which reads the file again when it starts.
 constexpr uint32_t HostsTtl = 365u * 24u * 3600u;
+
+// The service names RFC 3263 looks up (SRV) before the host's own addresses, one per transport we speak.
+constexpr const char *ServicePrefixes[] = {"_sip._udp.", "_sip._tcp.", "_sips._tcp.", "_sip._sctp.", "_sips._sctp."};
 
 void storeAddress(sres_cache_t *cache, const std::string &name, const std::string &address) {
     // The resolver keeps names rooted.
@@ -46,6 +51,41 @@ void storeAddress(sres_cache_t *cache, const std::string &name, const std::strin
         sres_cache_store(cache, stored, std::time(nullptr));
 }
 
+// Stores that name has no record of type, as a DNS server's empty answer would: the resolver then goes to its next
+// step without asking one.
+void storeNothing(sres_cache_t *cache, const std::string &name, uint16_t type) {
+    std::string rooted = name + ".";
+    sres_record_t record{};
+    sres_common_t &common = record.sr_record[0];
+    common.r_name = rooted.data();
+    common.r_status = SRES_RECORD_ERR;
+    common.r_size = sizeof(sres_record_t);
+    common.r_type = type;
+    common.r_class = sres_class_in;
+    common.r_ttl = HostsTtl;
+    if (sres_record_t *stored = sres_cache_alloc_record(cache, &record, 0))
+        sres_cache_store(cache, stored, std::time(nullptr));
+}
+
+bool isIpv6(const std::string &address) {
+    return address.find(':') != std::string::npos;
+}
+
+// A name of the hosts file is found there as the system resolver finds it, so DNS is never asked about it: no
+// NAPTR or SRV record (a registrar without a port goes to the default port of its address), and no address of a
+// family the file does not give.
+void storeName(sres_cache_t *cache, const std::string &name, const std::vector<std::string> &addresses) {
+    for (const auto &address : addresses)
+        storeAddress(cache, name, address);
+    storeNothing(cache, name, sres_type_naptr);
+    for (const char *prefix : ServicePrefixes)
+        storeNothing(cache, prefix + name, sres_type_srv);
+    if (std::none_of(addresses.begin(), addresses.end(), isIpv6))
+        storeNothing(cache, name, sres_type_aaaa);
+    if (std::all_of(addresses.begin(), addresses.end(), isIpv6))
+        storeNothing(cache, name, sres_type_a);
+}
+
 } // namespace
 
 ResolverCache::ResolverCache(const HostsFile &hosts) : mCache(sres_cache_new(0)) {
@@ -56,11 +96,9 @@ ResolverCache::ResolverCache(const HostsFile &hosts) : mCache(sres_cache_new(0))
     for (const auto &[name, addresses] : hosts.entries()) {
         std::string lower = name;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        for (const auto &address : addresses) {
-            storeAddress(mCache, name, address);
-            if (lower != name)
-                storeAddress(mCache, lower, address);
-        }
+        storeName(mCache, name, addresses);
+        if (lower != name)
+            storeName(mCache, lower, addresses);
     }
 }
 

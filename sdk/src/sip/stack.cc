@@ -221,6 +221,7 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
 
     stack->mNua =
         nua_create(stack->mRoot, &Stack::dispatch, stack.get(), TAG_IF(resolverCache, SRESTAG_CACHE(resolverCache)),
+                   TAG_IF(!settings.resolvConf.empty(), SRESTAG_RESOLV_CONF(settings.resolvConf.c_str())),
                    TAG_IF(sipOn, NUTAG_URL(url.c_str())), TAG_IF(tlsOn, NUTAG_SIPS_URL(sipsUrl.c_str())),
                    TAG_IF(tlsOn, NUTAG_CERTIFICATE_DIR(tlsFolder.c_str())),
                    TAG_IF(tlsOn, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUT)), TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DEPTH(9)),

@@ -52,6 +52,8 @@ struct StackSettings {
     bool logMessages = false;
     // Names found here are resolved to its addresses before DNS is asked, as the system resolver does.
     std::string hostsFile = "/etc/hosts";
+    // The resolver's configuration (resolv.conf format: which DNS servers to ask); empty: the system's.
+    std::string resolvConf;
 };
 
 // The SIP stack of one started core: a sofia-sip root polled from the core's thread and one nua agent on it. The

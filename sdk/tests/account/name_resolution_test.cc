@@ -1,8 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <testpeers/kamailio.hh>
 
 #include "account/registration_fixture.hh"
+
+// The DNS port sofia-sip's resolver asks on, a test hook of the library: a resolver pointed at a server of the
+// test's own needs it, as resolv.conf names servers without ports.
+extern "C" uint16_t _sres_default_port;
 
 namespace parlovox::test {
 namespace {
@@ -44,6 +56,119 @@ INSTANTIATE_TEST_SUITE_P(
                           "privateName", "pbx.quilbex7.test",
                           "# a private hosts file\n::1 ip6-localhost\n127.0.0.1\tPBX.Quilbex7.test  pbx # here\n"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A DNS server of the test on 127.0.0.1 that never answers: it only tells which names it was asked about.
+class SilentDnsServer {
+public:
+    SilentDnsServer() {
+        mSocket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (mSocket < 0 || ::bind(mSocket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::getsockname(mSocket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            throw std::runtime_error("cannot open the test's DNS socket");
+        mPort = ntohs(address.sin_port);
+    }
+    ~SilentDnsServer() { ::close(mSocket); }
+    SilentDnsServer(const SilentDnsServer &) = delete;
+    SilentDnsServer &operator=(const SilentDnsServer &) = delete;
+
+    uint16_t port() const { return mPort; }
+
+    // The name of the next query that arrives within timeout.
+    std::optional<std::string> nextQuestion(std::chrono::milliseconds timeout) {
+        pollfd ready{mSocket, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(timeout.count())) != 1)
+            return std::nullopt;
+        unsigned char query[512];
+        const auto size = ::recv(mSocket, query, sizeof query, 0);
+        // The question's name follows the 12-byte header as length-prefixed labels.
+        std::string name;
+        for (ssize_t at = 12; at < size && query[at] != 0; at += query[at] + 1)
+            name.append(reinterpret_cast<const char *>(query + at + 1),
+                        std::min<std::size_t>(query[at], static_cast<std::size_t>(size - at - 1)))
+                .push_back('.');
+        return name;
+    }
+
+private:
+    int mSocket = -1;
+    uint16_t mPort = 0;
+};
+
+struct PortlessRegistrar {
+    const char *name;
+    // The registrar's address: a name without a port, perhaps with a transport.
+    const char *server;
+};
+
+// A core that reads the test's hosts file and asks the test's DNS server.
+class PrivateResolverFixture : public RegistrationFixture {
+protected:
+    void SetUp() override {
+        writeFile(folder.file("hosts"), "127.0.0.1 localhost\n127.0.0.1 pbx.quilbex7.test\n");
+        writeFile(folder.file("resolv.conf"), "nameserver 127.0.0.1\n");
+        mDefaultPort = _sres_default_port;
+        _sres_default_port = dns.port();
+    }
+    void TearDown() override {
+        RegistrationFixture::TearDown();
+        _sres_default_port = mDefaultPort;
+    }
+
+    // A registration attempt to server, with the test's hosts file and DNS server.
+    std::shared_ptr<Account> registerAt(const std::string &server) {
+        startCore("hosts_file=" + folder.file("hosts") + "\nresolv_conf=" + folder.file("resolv.conf") + "\n");
+        auto params = core->createAccountParams();
+        params->setIdentityAddress(Factory::get()->createAddress("sip:alice@pbx.quilbex7.test"));
+        params->setServerAddress(Factory::get()->createAddress(server));
+        auto account = core->createAccount(params);
+        EXPECT_EQ(core->addAccount(account), 0);
+        return account;
+    }
+
+    SilentDnsServer dns;
+
+private:
+    uint16_t mDefaultPort = 53;
+};
+
+class RegistrarNamedWithoutPort : public PrivateResolverFixture,
+                                  public ::testing::WithParamInterface<PortlessRegistrar> {};
+
+// A name of the hosts file is the system's answer: no NAPTR, SRV or address query reaches DNS, and the attempt ends
+// (nothing listens on the default port here) instead of waiting on a resolver.
+TEST_P(RegistrarNamedWithoutPort, isResolvedFromTheHostsFileWithoutAskingDns) {
+    auto account = registerAt(GetParam().server);
+    const bool ended = iterateUntil(
+        core,
+        [&] {
+            return account->getState() == RegistrationState::Failed || account->getState() == RegistrationState::Ok;
+        },
+        std::chrono::seconds(10));
+    // Whatever the stack asked would have arrived by now, on loopback.
+    EXPECT_EQ(dns.nextQuestion(std::chrono::milliseconds(100)).value_or("nothing"), "nothing");
+    EXPECT_TRUE(ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RegistrarNamedWithoutPort,
+                         ::testing::Values(PortlessRegistrar{"localhost", "sip:localhost"},
+                                           PortlessRegistrar{"privateName", "sip:pbx.quilbex7.test"},
+                                           PortlessRegistrar{"overTcp", "sip:pbx.quilbex7.test;transport=tcp"},
+                                           PortlessRegistrar{"overTls", "sips:pbx.quilbex7.test"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A name the hosts file does not know goes to DNS, NAPTR first: the test's server is the one asked.
+TEST_F(PrivateResolverFixture, asksDnsForANameTheHostsFileDoesNotKnow) {
+    registerAt("sip:registrar.quilbex7.test");
+    std::optional<std::string> question;
+    iterateUntil(
+        core, [&] { return (question = dns.nextQuestion(std::chrono::milliseconds(0))).has_value(); },
+        std::chrono::seconds(5));
+    EXPECT_EQ(question, "registrar.quilbex7.test.");
+}
 
 } // namespace
 } // namespace parlovox::test
