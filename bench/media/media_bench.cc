@@ -1,6 +1,6 @@
 // Prints the media stack's figures: CPU of one Opus stream's audio path per 20 ms frame, CPU of two live streams
 // talking over loopback, CPU of an Opus call with and without the echo canceller, and mouth-to-ear delay through the
-// jitter buffer. Argument: seconds per echo-canceller call (default 10).
+// jitter buffer. Argument: seconds per echo-canceller call (default 10; five calls of each kind).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -149,8 +149,9 @@ void benchLiveStreams() {
                 cpu / wallUs / 2 * 100);
 }
 
-// The echo canceller alone on one 20 ms frame, with the loudspeaker playing.
-void benchEchoCanceller(int rate) {
+// The echo canceller alone on one 20 ms frame, with the loudspeaker playing; delayMs: the calibrated delay (0:
+// unknown, the longer filter).
+void benchEchoCanceller(int rate, int delayMs) {
     const auto frame = static_cast<size_t>(rate / 50);
     const int frames = 1500;
     std::mt19937 engine(5);
@@ -161,7 +162,7 @@ void benchEchoCanceller(int rate) {
     std::vector<int16_t> microphone(far.size());
     for (size_t i = frame * 2; i < far.size(); ++i)
         microphone[i] = static_cast<int16_t>(far[i - frame * 2] / 2);
-    EchoCanceller canceller(rate, frame);
+    EchoCanceller canceller(rate, frame, delayMs);
     const auto start = Clock::now();
     const double cpuStart = threadCpuUs();
     for (int i = 0; i < frames; ++i) {
@@ -170,9 +171,11 @@ void benchEchoCanceller(int rate) {
         canceller.capture(microphone.data() + i * frame, at);
     }
     const double perFrame = (threadCpuUs() - cpuStart) / frames;
-    std::printf("echo canceller at %5d Hz (128 ms tail), loudspeaker playing: %5.1f us per 20 ms frame = %4.2f %% "
-                "of one core\n",
-                rate, perFrame, perFrame / 20000.0 * 100);
+    std::printf("echo canceller at %5d Hz, %s (%3d ms filter), loudspeaker playing: %5.1f us per 20 ms frame = "
+                "%4.2f %% of one core\n",
+                rate, delayMs > 0 ? "calibrated delay" : "unknown delay   ",
+                delayMs > 0 ? EchoCanceller::MeasuredDelayTailMs : EchoCanceller::UnknownDelayTailMs, perFrame,
+                perFrame / 20000.0 * 100);
 }
 
 // A voice that talks for 1.5 s of every 3 s (from 0 or from 1.5 s), or all the time.
@@ -223,14 +226,28 @@ double callCpuPercent(bool cancel, bool talkAtOnce, int seconds) {
     return cpu / wallUs / 2 * 100;
 }
 
-void benchEchoCancellerCall(int seconds) {
+std::string spread(std::vector<double> values, const char *format) {
+    std::sort(values.begin(), values.end());
+    char text[96];
+    std::snprintf(text, sizeof text, format, values.front(), values[values.size() / 2], values.back());
+    return text;
+}
+
+// Calls without and with the canceller in turn, so that a busy machine weighs on both alike.
+void benchEchoCancellerCall(int seconds, int runs) {
     for (const bool talkAtOnce : {false, true}) {
-        const double off = callCpuPercent(false, talkAtOnce, seconds);
-        const double on = callCpuPercent(true, talkAtOnce, seconds);
-        std::printf("Opus call of %d s, %s: %5.2f %% of one core per side without the echo canceller, %5.2f %% with "
-                    "it: %+5.1f %% (target: at most +10 %%)\n",
-                    seconds, talkAtOnce ? "both sides talking all the time" : "each side talking in turn", off, on,
-                    (on - off) / off * 100);
+        std::vector<double> off, on, extra;
+        for (int run = 0; run < runs; ++run) {
+            off.push_back(callCpuPercent(false, talkAtOnce, seconds));
+            on.push_back(callCpuPercent(true, talkAtOnce, seconds));
+            extra.push_back((on.back() - off.back()) / off.back() * 100);
+        }
+        std::printf("Opus call, %s, %d runs of %d s (min / median / max), %% of one core per side:\n"
+                    "  without the echo canceller %s, with it %s; the canceller adds %s (target: at most +10 %%)\n",
+                    talkAtOnce ? "load: both sides talk all the time, so each loudspeaker always plays"
+                               : "load: each side talks half of the time, in turn, as in a conversation",
+                    runs, seconds, spread(off, "%.2f / %.2f / %.2f").c_str(), spread(on, "%.2f / %.2f / %.2f").c_str(),
+                    spread(extra, "%+.1f / %+.1f / %+.1f %%").c_str());
     }
 }
 
@@ -354,9 +371,10 @@ int main(int argc, char **argv) {
     benchCodecPath("opus", 48000, 48000);
     benchCodecPath("PCMU", 8000, 8000);
     benchLiveStreams();
-    benchEchoCanceller(16000);
-    benchEchoCanceller(8000);
-    benchEchoCancellerCall(callSeconds);
+    for (const int rate : {16000, 8000})
+        for (const int delayMs : {0, 40})
+            benchEchoCanceller(rate, delayMs);
+    benchEchoCancellerCall(callSeconds, 5);
     benchMouthToEar("opus", {96, "opus", 48000, 2});
     benchMouthToEar("PCMU", {0, "PCMU", 8000, 1});
     return 0;

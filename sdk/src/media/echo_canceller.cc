@@ -33,6 +33,9 @@ long long follow(bool started, long long expected, long long reported, int rate)
 
 } // namespace
 
+EchoCanceller::EchoCanceller(int sampleRate, std::size_t frameSize, int delayMs)
+    : EchoCanceller(sampleRate, frameSize, delayMs, delayMs > 0 ? MeasuredDelayTailMs : UnknownDelayTailMs) {}
+
 EchoCanceller::EchoCanceller(int sampleRate, std::size_t frameSize, int delayMs, int tailMs)
     : mRate(sampleRate), mFrame(frameSize),
       mDelay(static_cast<long long>(sampleRate) * std::max(delayMs - DelayMarginMs, 0) / 1000),

@@ -22,11 +22,15 @@ class Resampler;
 class EchoCanceller {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr int DefaultTailMs = 128;
+    // How much echo the filter models: from the moment played when the delay is unknown, from a little before the
+    // measured delay otherwise, where the room's reverberation is all that is left to model. A shorter filter costs
+    // less and adapts sooner.
+    static constexpr int UnknownDelayTailMs = 128;
+    static constexpr int MeasuredDelayTailMs = 64;
 
     // capture() takes frames of frameSize samples at sampleRate. delayMs: the echo's delay measured on these cards
-    // (calibration), 0 when unknown; the filter then models tailMs of echo from a little before it.
-    EchoCanceller(int sampleRate, std::size_t frameSize, int delayMs = 0, int tailMs = DefaultTailMs);
+    // (calibration), 0 when unknown.
+    EchoCanceller(int sampleRate, std::size_t frameSize, int delayMs = 0);
     ~EchoCanceller();
     EchoCanceller(const EchoCanceller &) = delete;
     EchoCanceller &operator=(const EchoCanceller &) = delete;
@@ -39,6 +43,7 @@ public:
     void capture(int16_t *frame, Clock::time_point at);
 
 private:
+    EchoCanceller(int sampleRate, std::size_t frameSize, int delayMs, int tailMs);
     long long positionOf(Clock::time_point at) const;
 
     const int mRate;
