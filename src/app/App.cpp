@@ -114,13 +114,17 @@ App::App(int &argc, char *argv[])
     mDateTimer.start();
     mAutoStart = Autostart::isEnabled();
     mParlovoxThread = new Thread(this);
+    Thread::setParlovoxThread(mParlovoxThread);
     init();
     qInfo().noquote() << QStringLiteral("Starting application %1 %2 %3 %4")
                              .arg("Quilbex7", "(bin:", "quilbex7", "). Version:%1 Os:%2 Qt:%3")
                              .arg(applicationVersion(), QSysInfo::prettyProductName(), qVersion());
 }
 
-App::~App() = default;
+App::~App() {
+    if (Thread::getParlovoxThread() == mParlovoxThread)
+        Thread::setParlovoxThread(nullptr);
+}
 
 App *App::getInstance() {
     return dynamic_cast<App *>(QCoreApplication::instance());
@@ -1158,6 +1162,7 @@ void App::clean() {
     exec();
     if (mParlovoxThread) {
         mParlovoxThread->stopAndJoin();
+        Thread::setParlovoxThread(nullptr);
         delete mParlovoxThread;
         mParlovoxThread = nullptr;
     }
