@@ -1,10 +1,14 @@
 #include "App.hpp"
 
+#include "CoreEventHandler.hpp"
 #include "DefaultTranslatorCore.hpp"
+#include "ProvisioningManager.hpp"
 #include "SafeConnection.hpp"
 #include "Thread.hpp"
+#include "TrayManager.hpp"
 #include "VariantList.hpp"
 #include "VariantObject.hpp"
+#include "WindowManager.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountDeviceCore.hpp"
 #include "cores/account/AccountDeviceGui.hpp"
@@ -25,12 +29,10 @@
 #include "cores/register/RegisterPage.hpp"
 #include "models/crash/CrashReporter.hpp"
 #include "tools/AccessibilityHelper.hpp"
-#include "tools/CallbackHelper.hpp"
 #include "tools/Constants.hpp"
 #include "tools/DashRectangle.hpp"
 #include "tools/DesktopTools.hpp"
 #include "tools/EnumsToString.hpp"
-#include "tools/EventCountNotifier.hpp"
 #include "tools/FPSCounter.hpp"
 #include "tools/FocusHelper.hpp"
 #include "tools/KeyboardShortcuts.hpp"
@@ -38,7 +40,6 @@
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
-#include "tools/platform/Autostart.hpp"
 #include "tools/providers/AvatarProvider.hpp"
 #include "tools/providers/EmojiProvider.hpp"
 #include "tools/providers/ImageProvider.hpp"
@@ -47,15 +48,12 @@
 #include "tools/providers/WindowIconProvider.hpp"
 #include "tools/providers/WindowProvider.hpp"
 
-#include <QAction>
 #include <QCommandLineParser>
 #include <QDebug>
 #include <QDirIterator>
 #include <QFileSelector>
 #include <QFontDatabase>
-#include <QMenu>
 #include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlFileSelector>
 #include <QSysInfo>
@@ -67,14 +65,10 @@
 #include <utility>
 
 #include <QVersionNumber>
-#include <parlovox/account.hh>
-#include <parlovox/address.hh>
-#include <parlovox/auth_info.hh>
 #include <parlovox/core.hh>
 
 namespace {
 constexpr auto MainWindowUrl = "qrc:/qt/qml/Parlovox/view/Page/Window/Main/MainWindow.qml";
-constexpr auto CallsWindowUrl = "qrc:/qt/qml/Parlovox/view/Page/Window/Call/CallsWindow.qml";
 // The run of the build pipeline that made the program; a build on a desk has none.
 #ifndef QUILBEX7_BUILD_REFERENCE
 #define QUILBEX7_BUILD_REFERENCE "local"
@@ -87,9 +81,6 @@ constexpr SingleApplication::Options InstanceOptions =
     SingleApplication::HeadlessSecondary;
 constexpr int InstanceTimeoutMs = 1000;
 constexpr int RestartCode = 1000;
-// The colour the style calls main2_600, for the link of a new version.
-constexpr auto NewVersionLinkColour = "#4E6074";
-constexpr auto TrayIconImage = ":/data/image/logo.svg";
 constexpr int DateCheckIntervalMs = 60000;
 } // namespace
 
@@ -107,20 +98,42 @@ App::App(int &argc, char *argv[])
     // Lets the desktop match the windows to the installed entry and its icon.
     setDesktopFileName(QStringLiteral("quilbex7"));
     loadFonts();
-    mOidcCountdown.setInterval(1000);
-    mOidcCountdown.setSingleShot(false);
     mDateTimer.setInterval(DateCheckIntervalMs);
     connect(&mDateTimer, &QTimer::timeout, this, &App::onCurrentDateTimeout);
     mDateTimer.start();
-    mAutoStart = Autostart::isEnabled();
+    const auto accounts = [this]() { return getAccountList(); };
+    mWindows = new WindowManager(accounts, this);
+    connect(mWindows, &WindowManager::mainWindowChanged, this, &App::mainWindowChanged);
+    mTray = QSharedPointer<TrayManager>::create(mWindows, accounts);
+    connect(mTray.get(), &TrayManager::updateCheckRequested, this, [this]() { checkForUpdate(true); });
+    mProvisioning = QSharedPointer<ProvisioningManager>::create(mWindows, [this]() { return isRestarting(); });
+    mCoreEvents = QSharedPointer<CoreEventHandler>::create(mWindows, accounts);
+    connect(mCoreEvents.get(), &CoreEventHandler::coreStartedChanged, this, &App::setCoreStarted);
+    connect(mCoreEvents.get(), &CoreEventHandler::restartRequested, this, [this]() {
+        qInfo().noquote() << log().arg("Restarting");
+        restart();
+    });
+    connect(mCoreEvents.get(), &CoreEventHandler::defaultAccountChanged, this, &App::defaultAccountChanged);
+    connect(mCoreEvents.get(), &CoreEventHandler::remainingTimeBeforeOidcTimeoutChanged, this,
+            &App::remainingTimeBeforeOidcTimeoutChanged);
+    connect(this, &App::lForceOidcTimeout, mCoreEvents.get(), &CoreEventHandler::forceOidcTimeout);
     mParlovoxThread = new Thread(this);
+    Thread::setParlovoxThread(mParlovoxThread);
     init();
     qInfo().noquote() << QStringLiteral("Starting application %1 %2 %3 %4")
                              .arg("Quilbex7", "(bin:", "quilbex7", "). Version:%1 Os:%2 Qt:%3")
                              .arg(applicationVersion(), QSysInfo::prettyProductName(), qVersion());
 }
 
-App::~App() = default;
+App::~App() {
+    if (Thread::getParlovoxThread() == mParlovoxThread)
+        Thread::setParlovoxThread(nullptr);
+    // What the SDK thread posted to the parts while it stopped never runs. Dropped now, while the application
+    // lives: dropped during its teardown, releasing a part's connection would post into the locked event queue.
+    QCoreApplication::removePostedEvents(mCoreEvents.get());
+    QCoreApplication::removePostedEvents(mProvisioning.get());
+    QCoreApplication::removePostedEvents(mTray.get());
+}
 
 App *App::getInstance() {
     return dynamic_cast<App *>(QCoreApplication::instance());
@@ -262,8 +275,7 @@ void App::startEngine() {
     QMetaObject::invokeMethod(
         this,
         [this, autoStart, exitOnClose, configLocale]() {
-            mExitOnClose = exitOnClose;
-            setQuitOnLastWindowClosed(exitOnClose);
+            mTray->setExitOnClose(exitOnClose);
             setAutoStart(autoStart);
             setLocale(configLocale);
             watchSettings();
@@ -280,6 +292,7 @@ void App::createInterface() {
     if (!CrashReporter::start())
         qWarning().noquote() << log().arg("CrashReporter could not start.");
     mEngine = new QQmlApplicationEngine(this);
+    mWindows->setEngine(mEngine);
     auto selector = new QQmlFileSelector(mEngine, mEngine);
     selector->setExtraSelectors({QStringLiteral("custom")});
     qInfo().noquote() << log().arg("Activated selectors:") << selector->selector()->allSelectors();
@@ -333,8 +346,8 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
         qInfo().noquote() << log().arg("Stay minimized");
     } else {
         qDebug().noquote() << log().arg("Openning window");
-        if (mMainWindow)
-            mMainWindow->show();
+        if (auto window = getMainWindow())
+            window->show();
     }
     // The restarted core reports its configuration when it has fetched it, which may be before or after this
     // window: the report is shown once both are there.
@@ -346,9 +359,9 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
     qInfo().noquote() << log().arg("Checking remote provisioning");
     checkForUpdateOnStart();
     setIsRestarting(false);
-    if (!stayMinimized && mMainWindow) {
-        mMainWindow->show();
-        mMainWindow->requestActivate();
+    if (auto window = getMainWindow(); !stayMinimized && window) {
+        window->show();
+        window->requestActivate();
     }
 }
 
@@ -411,146 +424,12 @@ void App::initCppInterfaces() {
 void App::setSelf(QSharedPointer<App> self) {
     auto coreModel = CoreModel::getInstance();
     mCoreModelConnection = SafeConnection<App, CoreModel>::create(self, coreModel);
-    mCoreModelConnection->makeConnectToCore(&CoreModel::requestRestart, [this]() {
-        mCoreModelConnection->invokeToCore([this]() {
-            qInfo().noquote() << log().arg("Restarting");
-            restart();
-        });
-    });
-    mCoreModelConnection->makeConnectToCore(&CoreModel::requestFetchConfig,
-                                            [this](QString path, bool askForConfirmation) {
-                                                mCoreModelConnection->invokeToCore([this, path, askForConfirmation]() {
-                                                    onFetchConfigRequested(path, askForConfirmation);
-                                                });
-                                            });
-    mCoreModelConnection->makeConnectToCore(
-        &CoreModel::globalStateChanged,
-        [this](const std::shared_ptr<parlovox::Core> &, parlovox::GlobalState gstate, const std::string &) {
-            const int state = static_cast<int>(gstate);
-            mCoreModelConnection->invokeToCore([this, state]() { onGlobalStateChanged(state); });
-        });
-    connect(coreModel.get(), &CoreModel::authenticationRequested, this, &App::onAuthenticationRequested,
-            Qt::DirectConnection);
-    mCoreModelConnection->makeConnectToCore(
-        &CoreModel::configuringStatus,
-        [this](const std::shared_ptr<parlovox::Core> &, parlovox::ConfiguringState status, const std::string &message) {
-            Thread::mustBeInParlovoxThread(log().arg("configuringStatus"));
-            const int code = static_cast<int>(status);
-            const QString text = QString::fromStdString(message);
-            mCoreModelConnection->invokeToCore([this, code, text]() { onConfiguringStatus(code, text); });
-        });
-    mCoreModelConnection->makeConnectToCore(&CoreModel::fetchConfigFailed, [this](QString message) {
-        mCoreModelConnection->invokeToCore([this, message]() { showFetchConfigFailure(message); });
-    });
-    mCoreModelConnection->makeConnectToCore(
-        &CoreModel::accountAdded,
-        [this](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Account> &account) {
-            Thread::mustBeInParlovoxThread(log().arg("accountAdded"));
-            if (CoreModel::getInstance()->getConfiguringStatus() != 0)
-                return;
-            const bool registered = account && account->getState() == parlovox::RegistrationState::Ok;
-            mCoreModelConnection->invokeToCore([this, registered]() {
-                if (mConfigurationApplied && mMainWindow)
-                    QMetaObject::invokeMethod(mMainWindow, "openMainPage", Qt::DirectConnection,
-                                              Q_ARG(QVariant, QVariant(registered)));
-                mConfigurationApplied = false;
-            });
-        });
-    // The core may have been on before the connection existed.
-    mCoreModelConnection->invokeToModel([this]() {
-        const auto model = CoreModel::getInstance();
-        const auto core = model ? model->getCore() : nullptr;
-        const int state = core ? static_cast<int>(core->getGlobalState()) : 0;
-        qInfo().noquote() << log().arg("Start app, core global state =") << state;
-        mCoreModelConnection->invokeToCore([this, state]() {
-            setCoreStarted(state == 2);
-            if (state == static_cast<int>(parlovox::GlobalState::Configuring))
-                openSsoPage();
-        });
-    });
-    mCoreModelConnection->makeConnectToCore(
-        &CoreModel::defaultAccountChanged,
-        [this](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Account> &) {
-            mCoreModelConnection->invokeToCore([this]() { emit defaultAccountChanged(); });
-        });
-    mCoreModelConnection->makeConnectToCore(
-        &CoreModel::versionUpdateCheckResultReceived,
-        [this](const std::shared_ptr<parlovox::Core> &, parlovox::VersionUpdateCheckResult result,
-               const std::string &version, const std::string &url, bool checkRequestedByUser) {
-            Thread::mustBeInParlovoxThread(log().arg("versionUpdateCheckResultReceived"));
-            const int code = static_cast<int>(result);
-            const QString versionText = QString::fromStdString(version);
-            const QString urlText = QString::fromStdString(url);
-            mCoreModelConnection->invokeToCore([this, code, versionText, urlText, checkRequestedByUser]() {
-                onUpdateResult(code, versionText, urlText, checkRequestedByUser);
-            });
-        });
-
-    mCoreModelConnection->makeConnectToCore(
-        &CoreModel::callStateChanged,
-        [this](const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::Call> &,
-               parlovox::Call::State, const std::string &) {
-            const bool inCall = core && core->getCallsNb() > 0;
-            mCoreModelConnection->invokeToCore([this, inCall]() { followCallsWithPresence(inCall); });
-        });
-    // The tray badge follows every change of the waiting events; the count is read in the SDK thread.
-    const auto recount = [this]() { postEventCount(); };
-    mCoreModelConnection->makeConnectToCore(&CoreModel::unreadNotificationsChanged, recount);
-    mCoreModelConnection->makeConnectToCore(&CoreModel::callLogUpdated, recount);
-    mCoreModelConnection->makeConnectToCore(&CoreModel::messageReceived, recount);
-    mCoreModelConnection->makeConnectToCore(&CoreModel::messagesReceived, recount);
-    mCoreModelConnection->makeConnectToCore(&CoreModel::messageReadInChatRoom, recount);
-    mCoreModelConnection->makeConnectToCore(&CoreModel::defaultAccountChanged, recount);
-    mCoreModelConnection->makeConnectToCore(&CoreModel::globalStateChanged, recount);
-
-    mCoreModelConnection->makeConnectToCore(&CoreModel::timeoutTimerStarted, [this]() {
-        qDebug() << "App: oidc timer started";
-        mCoreModelConnection->invokeToCore([this]() { mOidcCountdown.start(); });
-    });
-    mCoreModelConnection->makeConnectToCore(&CoreModel::timeoutTimerStopped, [this]() {
-        qDebug() << "App: oidc timer stopped";
-        mCoreModelConnection->invokeToCore([this]() { mOidcCountdown.stop(); });
-    });
-    connect(&mOidcCountdown, &QTimer::timeout, this, [this]() {
-        mCoreModelConnection->invokeToModel([]() { CoreModel::getInstance()->refreshOidcRemainingTime(); });
-    });
-    // Every tick reports, also an unchanged time.
-    mCoreModelConnection->makeConnectToCore(&CoreModel::oidcRemainingTimeBeforeTimeoutChanged,
-                                            [this](int remainingTime) {
-                                                mCoreModelConnection->invokeToCore([this, remainingTime]() {
-                                                    mRemainingTimeBeforeOidcTimeout = remainingTime;
-                                                    emit remainingTimeBeforeOidcTimeoutChanged();
-                                                });
-                                            });
-    connect(this, &App::lForceOidcTimeout, this, [this]() {
-        qDebug() << "App: force oidc timeout";
-        mCoreModelConnection->invokeToModel([]() { emit CoreModel::getInstance()->forceOidcTimeout(); });
-    });
-    mCoreModelConnection->makeConnectToCore(&CoreModel::oidcRequestFailed, [this](const QString &error) {
-        mCoreModelConnection->invokeToCore(
-            [this, error]() { showInformationPopup(tr("info_popup_error_title"), error, false); });
-    });
-
+    mCoreEvents->setSelf(mCoreEvents, coreModel);
+    mProvisioning->setSelf(mProvisioning, coreModel, CliModel::getInstance());
+    mTray->setSelf(mTray, coreModel);
     mSelf = self;
     watchSettings();
-
-    mCliModelConnection = SafeConnection<App, CliModel>::create(self, CliModel::getInstance());
-    mCliModelConnection->makeConnectToModel(
-        &SingleApplication::receivedMessage,
-        [this](quint32 instanceId, const QByteArray &message) { onReceivedCommand(instanceId, message); });
-    mCliModelConnection->makeConnectToCore(&CliModel::confirmationRequested, [this](int id, const QString &command,
-                                                                                    const QString &peers) {
-        mCliModelConnection->invokeToCore([this, id, command, peers]() { confirmLinkCallAction(id, command, peers); });
-    });
-    mCliModelConnection->makeConnectToCore(&CliModel::showMainWindow, [this]() {
-        mCliModelConnection->invokeToCore([this]() {
-            if (!mMainWindow)
-                return;
-            mMainWindow->show();
-            mMainWindow->raise();
-            mMainWindow->requestActivate();
-        });
-    });
+    connect(this, &SingleApplication::receivedMessage, mProvisioning.get(), &ProvisioningManager::onReceivedCommand);
 }
 
 void App::sendCommand() {
@@ -579,28 +458,8 @@ void App::sendCommand() {
     }
 }
 
-// Commands of a second start and of this start's own command line all come here.
-void App::onReceivedCommand(quint32 instanceId, const QByteArray &message) {
-    Q_UNUSED(instanceId)
-    const QString text = QString::fromUtf8(message);
-    if (text.isEmpty()) {
-        qInfo().noquote() << log().arg("Check with CliModel for commands");
-        mCliModelConnection->invokeToModel([]() { CliModel::getInstance()->runNextCommand(); });
-    } else {
-        // Anyone of this user may write to the channel: its text is not copied into the logs.
-        qInfo().noquote() << log().arg(
-            QStringLiteral("Received command from other application (%1 bytes).").arg(message.size()));
-        mCliModelConnection->invokeToModel([text]() { CliModel::getInstance()->executeCommand(text); });
-    }
-}
-
 void App::useFetchConfig(const QString &address) {
-    if (!mCliModelConnection)
-        return;
-    const QString text = QStringLiteral("fetch-config=") + address;
-    qInfo().noquote() << log().arg("Received fetch-config command from the interface.");
-    mCliModelConnection->invokeToModel(
-        [text]() { CliModel::getInstance()->executeCommand(text, CliModel::Origin::Interface); });
+    mProvisioning->useFetchConfig(address);
 }
 
 // Each start of the engine makes its own settings model: the application listens to the current one.
@@ -628,180 +487,14 @@ void App::watchSettings() {
     });
 }
 
-void App::onGlobalStateChanged(int state) {
-    qInfo().noquote() << log().arg("Core global state changed :") << state;
-    setCoreStarted(state == 2);
-    if (state == static_cast<int>(parlovox::GlobalState::Configuring))
-        openSsoPage();
-}
-
-void App::openSsoPage() {
-    if (mMainWindow) {
-        QMetaObject::invokeMethod(mMainWindow, "openSSOPage", Qt::DirectConnection);
-        return;
-    }
-    connect(
-        this, &App::mainWindowChanged, this,
-        [this]() {
-            mCoreModelConnection->invokeToModel([this]() {
-                const auto core = CoreModel::getInstance()->getCore();
-                if (!core || core->getGlobalState() != parlovox::GlobalState::Configuring)
-                    return;
-                mCoreModelConnection->invokeToCore([this]() {
-                    if (mMainWindow)
-                        QMetaObject::invokeMethod(mMainWindow, "openSSOPage", Qt::DirectConnection);
-                });
-            });
-        },
-        Qt::SingleShotConnection);
-}
-
-// Remote provisioning ---------------------------------------------------------------------------------------------
-
-void App::onFetchConfigRequested(const QString &path, bool askForConfirmation) {
-    if (mMainWindow) {
-        if (askForConfirmation)
-            confirmFetchConfig(path);
-        else
-            applyFetchConfig(path);
-        return;
-    }
-    if (askForConfirmation) {
-        qInfo().noquote() << log().arg("App wants confirmation before applying config, wait for main window to open");
-        connect(
-            this, &App::mainWindowChanged, this, [this, path]() { confirmFetchConfig(path); },
-            Qt::SingleShotConnection);
-    } else {
-        connect(
-            this, &App::mainWindowChanged, this, [this, path]() { applyFetchConfig(path); }, Qt::SingleShotConnection);
-    }
-}
-
-void App::applyFetchConfig(const QString &path) {
-    qInfo().noquote() << log().arg("Apply fetch config");
-    mCoreModelConnection->invokeToModel([path]() { CoreModel::getInstance()->setFetchConfig(path); });
-}
-
-void App::confirmFetchConfig(const QString &path) {
-    // The window the request waited for may be gone again (a restart): wait for the next one.
-    if (!mMainWindow) {
-        onFetchConfigRequested(path, true);
-        return;
-    }
-    // A refusal, closing the dialog included, also drops the commands waiting behind the request.
-    auto dialog = RequestDialog::create(tr("remote_provisioning_dialog"), path, this, [this, path](int data) {
-        if (data == 1)
-            mCoreModelConnection->invokeToModel([path]() { CoreModel::getInstance()->setFetchConfig(path); });
-        else if (data == 0)
-            mCoreModelConnection->invokeToModel([]() { CliModel::getInstance()->resetCommandQueue(); });
-    });
-    QMetaObject::invokeMethod(mMainWindow, "showConfirmationPopup", Qt::AutoConnection,
-                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(dialog)));
-}
-
-// A link may end or refuse a call only once the user has agreed; closing the dialog is a refusal.
-void App::confirmLinkCallAction(int id, const QString &command, const QString &peers) {
-    if (!mMainWindow) {
-        connect(
-            this, &App::mainWindowChanged, this,
-            [this, id, command, peers]() { confirmLinkCallAction(id, command, peers); }, Qt::SingleShotConnection);
-        return;
-    }
-    const QString question =
-        command == QStringLiteral("decline") ? tr("link_decline_call_dialog") : tr("link_end_call_dialog");
-    auto dialog = RequestDialog::create(question, peers, this, [this, id](int data) {
-        const bool confirmed = data == 1;
-        mCliModelConnection->invokeToModel(
-            [id, confirmed]() { CliModel::getInstance()->answerConfirmation(id, confirmed); });
-    });
-    QMetaObject::invokeMethod(mMainWindow, "showConfirmationPopup", Qt::AutoConnection,
-                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(dialog)));
-}
-
-void App::showFetchConfigFailure(const QString &message) {
-    const auto show = [this, message]() { showInformationPopup(tr("info_popup_error_title"), message, false); };
-    if (mMainWindow)
-        show();
-    else
-        connect(this, &App::mainWindowChanged, this, show, Qt::SingleShotConnection);
-}
-
-void App::onConfiguringStatus(int status, const QString &message) {
-    if (!std::exchange(mAwaitingConfiguration, false))
-        return;
-    if (mMainWindow && !isRestarting())
-        checkConfigurationResult(status, message);
-    else
-        connect(
-            this, &App::mainWindowChanged, this,
-            [this, status, message]() { checkConfigurationResult(status, message); }, Qt::SingleShotConnection);
-}
-
-void App::checkConfigurationResult(int status, const QString &message) {
-    if (status == static_cast<int>(parlovox::ConfiguringState::Failed)) {
-        reportConfigurationFailure(message);
-    } else if (status == static_cast<int>(parlovox::ConfiguringState::Successful)) {
-        qInfo().noquote() << log().arg("Configuration succeed");
-        mConfigurationApplied = true;
-    }
-}
-
-void App::reportConfigurationFailure(const QString &message) {
-    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
-    const QString reason = message.isEmpty() ? tr("configuration_error_detail") : message;
-    qWarning().noquote() << log().arg(QStringLiteral("Configuration failed (reason: %1)").arg(reason));
-    showInformationPopup(tr("info_popup_error_title"), tr("info_popup_configuration_failed_message").arg(reason),
-                         false);
-}
-
-void App::showInformationPopup(const QString &title, const QString &description, bool isSuccess) {
-    if (!mMainWindow)
-        return;
-    QMetaObject::invokeMethod(mMainWindow, "showInformationPopup", Qt::AutoConnection, Q_ARG(QVariant, title),
-                              Q_ARG(QVariant, description), Q_ARG(QVariant, isSuccess));
-}
-
-// Version check ---------------------------------------------------------------------------------------------------
+// Provisioning and version check ----------------------------------------------------------------------------------
 
 void App::checkForUpdateOnStart() {
-    if (!mCoreModelConnection)
-        return;
-    const std::string version = applicationVersion().toStdString();
-    mCoreModelConnection->invokeToModel([version]() {
-        const auto settings = SettingsModel::getInstance();
-        if (settings && settings->autoCheckForUpdateOnStart())
-            CoreModel::getInstance()->checkForUpdate(version, false);
-    });
+    mProvisioning->checkForUpdateOnStart();
 }
 
 void App::checkForUpdate(bool requestedByUser) {
-    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
-    if (!CoreModel::getInstance() || !mCoreModelConnection)
-        return;
-    const std::string version = applicationVersion().toStdString();
-    mCoreModelConnection->invokeToModel([this, version, requestedByUser]() {
-        Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-        CoreModel::getInstance()->checkForUpdate(version, requestedByUser);
-    });
-}
-
-void App::onUpdateResult(int result, const QString &version, const QString &url, bool requestedByUser) {
-    if (result == static_cast<int>(parlovox::VersionUpdateCheckResult::NewVersionAvailable)) {
-        // The address comes from a server: shown as a link only when it is one we would open.
-        const QUrl address(url);
-        const QString where = address.scheme() == "https"
-                                  ? QStringLiteral("<a href='%1'><font color='%2'>%3</font></a>")
-                                        .arg(url.toHtmlEscaped(), QString::fromLatin1(NewVersionLinkColour),
-                                             tr("info_popup_new_version_download_label"))
-                                  : url.toHtmlEscaped();
-        showInformationPopup(tr("info_popup_new_version_available_title"),
-                             tr("info_popup_new_version_available_message").arg(version.toHtmlEscaped(), where), true);
-    } else if (result == static_cast<int>(parlovox::VersionUpdateCheckResult::Error)) {
-        showInformationPopup(tr("info_popup_error_title"), tr("info_popup_error_checking_update"), false);
-    } else if (requestedByUser) {
-        showInformationPopup(tr("info_popup_version_up_to_date_title"), tr("info_popup_version_up_to_date_message"),
-                             true);
-    }
+    mProvisioning->checkForUpdate(requestedByUser);
 }
 
 // Restart ---------------------------------------------------------------------------------------------------------
@@ -812,7 +505,7 @@ void App::restart() {
             core->stop();
         mCoreModelConnection->invokeToCore([this]() {
             setIsRestarting(true);
-            mAwaitingConfiguration = true;
+            mProvisioning->expectConfigurationReport();
             setMainWindow(nullptr);
             setCoreStarted(false);
             if (mEngine) {
@@ -840,76 +533,19 @@ void App::setIsRestarting(bool restarting) {
 // Authentication requests -----------------------------------------------------------------------------------------
 
 bool App::isOidcCountdownActive() const {
-    return mOidcCountdown.isActive();
+    return mCoreEvents->isOidcCountdownActive();
+}
+
+int App::getRemainingTimeBeforeOidcTimeout() const {
+    return mCoreEvents->getRemainingTimeBeforeOidcTimeout();
 }
 
 void App::onAuthenticationRequested(const std::shared_ptr<parlovox::Core> &core,
                                     const std::shared_ptr<parlovox::AuthInfo> &authInfo, parlovox::AuthMethod method) {
-    qInfo().noquote() << log().arg("onAuthenticationRequested, method =") << static_cast<int>(method);
-    if (!authInfo || !core)
-        return;
-    bool matched = false;
-    for (const auto &account : core->getAccountList()) {
-        if (!account)
-            continue;
-        if (const auto stored = account->findAuthInfo()) {
-            matched = authInfo->isEqualButAlgorithms(stored);
-        } else {
-            const auto params = account->getParams();
-            const auto identity = params ? params->getIdentityAddress() : nullptr;
-            // Domains compare without case, user names exactly.
-            matched = identity && identity->getUsername() == authInfo->getUsername() &&
-                      QString::fromStdString(identity->getDomain())
-                              .compare(QString::fromStdString(authInfo->getDomain()), Qt::CaseInsensitive) == 0;
-        }
-        if (matched)
-            break;
-    }
-    if (!matched)
-        return;
-    mCoreModelConnection->invokeToCore([this, core, authInfo, method]() { promptPassword(core, authInfo, method); });
+    mCoreEvents->onAuthenticationRequested(core, authInfo, method);
 }
 
-void App::promptPassword(const std::shared_ptr<parlovox::Core> &core,
-                         const std::shared_ptr<parlovox::AuthInfo> &authInfo, parlovox::AuthMethod method) {
-    if (!mMainWindow) {
-        connect(
-            this, &App::mainWindowChanged, this,
-            [this, core, authInfo, method]() {
-                mCoreModelConnection->invokeToModel(
-                    [this, core, authInfo, method]() { onAuthenticationRequested(core, authInfo, method); });
-            },
-            Qt::SingleShotConnection);
-        return;
-    }
-    if (method != parlovox::AuthMethod::HttpDigest)
-        return;
-    qInfo().noquote() << log().arg("Received HttpDigest");
-    const QString username = QString::fromStdString(authInfo->getUsername());
-    const QString domain = QString::fromStdString(authInfo->getDomain());
-    auto callback = new CallbackHelper();
-    QJSEngine::setObjectOwnership(callback, QJSEngine::JavaScriptOwnership);
-    connect(
-        callback, &CallbackHelper::cb, callback,
-        [this, core, authInfo](QVariant answer) {
-            mCoreModelConnection->invokeToModel([core, authInfo, answer]() {
-                const QString password = answer.toString();
-                Thread::mustBeInParlovoxThread(QStringLiteral("[App] reauthenticate"));
-                if (password.isEmpty()) {
-                    qDebug() << "ERROR : empty password";
-                    return;
-                }
-                qDebug().noquote()
-                    << QStringLiteral("Reset password for %1").arg(QString::fromStdString(authInfo->getUsername()));
-                authInfo->setPassword(password.toStdString());
-                core->addAuthInfo(authInfo);
-                core->refreshRegisters();
-            });
-        },
-        Qt::DirectConnection);
-    QMetaObject::invokeMethod(mMainWindow, "reauthenticateAccount", Qt::DirectConnection, Q_ARG(QVariant, username),
-                              Q_ARG(QVariant, domain), Q_ARG(QVariant, QVariant::fromValue<QObject *>(callback)));
-}
+// Lists -----------------------------------------------------------------------------------------------------------
 
 AccountList *App::getAccounts() const {
     return mAccountList.get();
@@ -986,33 +622,9 @@ void App::onCoreStarted() {
     }
     connect(mAccountList.get(), &AccountList::defaultAccountChanged, this, &App::currentAccountChanged,
             Qt::UniqueConnection);
-    connect(mAccountList.get(), &AccountList::unreadNotificationsChanged, this, &App::onAccountsUnreadChanged,
-            Qt::UniqueConnection);
+    connect(mAccountList.get(), &AccountList::unreadNotificationsChanged, mTray.get(),
+            &TrayManager::onAccountsUnreadChanged, Qt::UniqueConnection);
     disconnect(this, &App::coreStartedChanged, this, nullptr);
-}
-
-void App::onAccountsUnreadChanged() {
-    qDebug() << "unreadNotificationsChanged of AccountList";
-    if (mCoreModelConnection)
-        mCoreModelConnection->invokeToModel([this]() { postEventCount(); });
-}
-
-// Counted in the SDK thread, shown in this one.
-void App::postEventCount() {
-    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    const EventCount count = AbstractEventCountNotifier::readEventCount();
-    mCoreModelConnection->invokeToCore([this, count]() {
-        if (mEventCountNotifier)
-            mEventCountNotifier->notifyEventCount(count);
-    });
-}
-
-void App::followCallsWithPresence(bool inCall) {
-    using ParlovoxEnums::Presence;
-    if (!mAccountList)
-        return;
-    for (const auto &account : mAccountList->getSharedList<AccountCore>())
-        emit account->lSetPresence(inCall ? Presence::Busy : Presence::Online, false, false);
 }
 
 bool App::isCoreStarted() const {
@@ -1026,72 +638,42 @@ void App::setCoreStarted(bool started) {
     emit coreStartedChanged(started);
 }
 
+// Windows ---------------------------------------------------------------------------------------------------------
+
 QQuickWindow *App::getMainWindow() const {
-    return mMainWindow;
+    return mWindows->getMainWindow();
 }
 
-// The session's lock and unlock come from logind for the whole process: there is nothing to register per window.
 void App::setMainWindow(QQuickWindow *window) {
-    if (mMainWindow)
-        disconnect(mMainWindow, &QWindow::activeChanged, this, &App::handleAppActivity);
-    mMainWindow = window;
-    if (mMainWindow)
-        connect(mMainWindow, &QWindow::activeChanged, this, &App::handleAppActivity);
-    emit mainWindowChanged();
-    handleAppActivity();
+    mWindows->setMainWindow(window);
 }
 
 QQuickWindow *App::getLastActiveWindow() const {
-    return mLastActiveWindow;
+    return mWindows->getLastActiveWindow();
 }
 
 void App::setLastActiveWindow(QQuickWindow *window) {
-    if (mLastActiveWindow != window)
-        mLastActiveWindow = window;
+    mWindows->setLastActiveWindow(window);
 }
 
 QQuickWindow *App::getOrCreateCallsWindow(const QVariant &callGui) {
-    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
-    if (!mCallsWindow) {
-        if (!mEngine) {
-            qCritical().noquote() << log().arg("Calls window could not be created.");
-            return nullptr;
-        }
-        const QUrl url(QString::fromLatin1(CallsWindowUrl));
-        qInfo().noquote() << log().arg(QStringLiteral("Creating subwindow: `%1`.").arg(url.toString()));
-        QQmlComponent component(mEngine, url);
-        if (component.isError()) {
-            // The window is part of the program's resources: an error here is a broken build.
-            qWarning() << component.errors();
-            abort();
-        }
-        qInfo().noquote() << log().arg(QStringLiteral("Subwindow status: `%1`.").arg(component.status()));
-        QObject *object = component.create();
-        if (!object) {
-            qCritical().noquote() << log().arg("Calls window could not be created.");
-            return nullptr;
-        }
-        object->setParent(mEngine);
-        auto window = qobject_cast<QQuickWindow *>(object);
-        if (!window) {
-            qCritical().noquote() << log().arg("Calls window could not be created.");
-            return nullptr;
-        }
-        mCallsWindow = window;
-        connect(window, &QWindow::activeChanged, this, &App::handleAppActivity);
-    }
-    if (callGui.isValid() && !callGui.isNull())
-        mCallsWindow->setProperty("call", callGui);
-    return mCallsWindow;
+    return mWindows->getOrCreateCallsWindow(callGui);
 }
 
 QQuickWindow *App::getCallsWindow() const {
-    return mCallsWindow;
+    return mWindows->getCallsWindow();
 }
 
 void App::setCallsWindowProperty(const char *name, const QVariant &value) {
-    if (mCallsWindow)
-        mCallsWindow->setProperty(name, value);
+    mWindows->setCallsWindowProperty(name, value);
+}
+
+void App::handleAppActivity() {
+    mWindows->handleAppActivity();
+}
+
+void App::handleAccountActivity(const QSharedPointer<AccountCore> &account) {
+    mWindows->handleAccountActivity(account);
 }
 
 QString App::getShortApplicationVersion() const {
@@ -1139,11 +721,7 @@ void App::clean() {
         delete mLockEventFilter;
         mLockEventFilter = nullptr;
     }
-    if (mSystemTrayIcon) {
-        delete mSystemTrayIcon->contextMenu();
-        delete mSystemTrayIcon;
-        mSystemTrayIcon = nullptr;
-    }
+    mTray->removeSysTrayIcon();
     if (mEngine) {
         mEngine->clearComponentCache();
         mEngine->clearSingletons();
@@ -1158,90 +736,45 @@ void App::clean() {
     exec();
     if (mParlovoxThread) {
         mParlovoxThread->stopAndJoin();
+        Thread::setParlovoxThread(nullptr);
         delete mParlovoxThread;
         mParlovoxThread = nullptr;
     }
 }
 
-// Tray, autostart and activity -------------------------------------------------------------------------------------
+// Tray, autostart and the badge ----------------------------------------------------------------------------------
 
 void App::setSysTrayIcon() {
-    qDebug() << "setSysTrayIcon";
-    const bool hadIcon = mSystemTrayIcon != nullptr;
-    QSystemTrayIcon *trayIcon = hadIcon ? mSystemTrayIcon : new QSystemTrayIcon();
-    QMenu *menu = hadIcon ? trayIcon->contextMenu() : new QMenu();
-    // The menu owns its actions: clearing it on a rebuild deletes them.
-    menu->clear();
-    menu->setTitle(QStringLiteral("Quilbex7"));
-
-    if (!mExitOnClose) {
-        QQuickWindow *root = getMainWindow();
-        auto showHide = new QAction(root && root->isVisible() ? tr("hide_action") : tr("show_action"), menu);
-        if (root)
-            connect(root, &QWindow::visibleChanged, showHide,
-                    [showHide](bool visible) { showHide->setText(visible ? tr("hide_action") : tr("show_action")); });
-        connect(showHide, &QAction::triggered, this, [this]() {
-            if (!mMainWindow)
-                return;
-            if (mMainWindow->isVisible())
-                mMainWindow->close();
-            else
-                mMainWindow->show();
-        });
-        menu->addAction(showHide);
-        menu->addSeparator();
-    }
-    auto markAllRead = new QAction(tr("mark_all_read_action"), menu);
-    connect(markAllRead, &QAction::triggered, this, &App::markAllAsRead);
-    menu->addAction(markAllRead);
-    if (SettingsModel::isUpdateCheckSupported()) {
-        auto update = new QAction(tr("check_for_update"), menu);
-        connect(update, &QAction::triggered, this, [this]() { checkForUpdate(true); });
-        menu->addAction(update);
-    }
-    auto quitAction = new QAction(tr("quit_action"), menu);
-    connect(quitAction, &QAction::triggered, this, &QCoreApplication::quit);
-    menu->addAction(quitAction);
-
-    if (!hadIcon) {
-        trayIcon->setContextMenu(menu);
-        connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason != QSystemTrayIcon::DoubleClick && reason != QSystemTrayIcon::Trigger)
-                return;
-            if (mMainWindow) {
-                mMainWindow->show();
-                mMainWindow->raise();
-                mMainWindow->requestActivate();
-            }
-        });
-        trayIcon->setIcon(QIcon(QString::fromLatin1(TrayIconImage)));
-    }
-    trayIcon->setToolTip(QStringLiteral("Quilbex7"));
-    trayIcon->show();
-    mSystemTrayIcon = trayIcon;
-    if (!mEventCountNotifier)
-        mEventCountNotifier = new EventCountNotifier(this);
-    mEventCountNotifier->setTrayIcon(trayIcon);
-    if (mCoreModelConnection)
-        mCoreModelConnection->invokeToModel([]() { emit CoreModel::getInstance()->unreadNotificationsChanged(); });
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qInfo() << "System tray is not available";
+    mTray->setSysTrayIcon();
     watchSession();
 }
 
 QSystemTrayIcon *App::getSystemTrayIcon() const {
-    return mSystemTrayIcon;
+    return mTray->getSystemTrayIcon();
 }
 
 EventCountNotifier *App::getEventCountNotifier() const {
-    return mEventCountNotifier;
+    return mTray->getEventCountNotifier();
 }
 
 void App::setSysTrayIconImage(const QImage &image) {
-    if (!mSystemTrayIcon)
-        return;
-    mSystemTrayIcon->setIcon(image.isNull() ? QIcon(QString::fromLatin1(TrayIconImage))
-                                            : QIcon(QPixmap::fromImage(image)));
+    mTray->setSysTrayIconImage(image);
+}
+
+void App::markAllAsRead() {
+    mTray->markAllAsRead();
+}
+
+void App::onExitOnCloseChanged(bool exitOnClose) {
+    mTray->onExitOnCloseChanged(exitOnClose);
+}
+
+void App::setAutoStart(bool enabled) {
+    mTray->setAutoStart(enabled);
+}
+
+bool App::isAutoStartEnabled() const {
+    return mTray->isAutoStartEnabled();
 }
 
 void App::watchSession() {
@@ -1250,62 +783,6 @@ void App::watchSession() {
     mLockEventFilter = new LockEventFilter();
     connect(mLockEventFilter, &LockEventFilter::sessionUnlocked, this, &App::sessionUnlocked);
     installNativeEventFilter(mLockEventFilter);
-}
-
-void App::markAllAsRead() {
-    qDebug() << "Mark all as read";
-    if (const auto accounts = getAccountList()) {
-        accounts->resetMissedCalls();
-        accounts->resetUnreadMessages();
-    }
-    if (mCoreModelConnection)
-        mCoreModelConnection->invokeToModel([]() { emit CoreModel::getInstance()->unreadNotificationsChanged(); });
-}
-
-void App::onExitOnCloseChanged(bool exitOnClose) {
-    mExitOnClose = exitOnClose;
-    // Without a tray there is nothing to rebuild, and no icon to make.
-    if (mSystemTrayIcon)
-        setSysTrayIcon();
-    setQuitOnLastWindowClosed(exitOnClose);
-    setAutoStart(mAutoStart);
-}
-
-void App::setAutoStart(bool enabled) {
-    if (!Autostart::setEnabled(enabled, applicationFilePath()))
-        qWarning().noquote() << log().arg(
-            QStringLiteral("Cannot %1 the autostart entry %2")
-                .arg(enabled ? QStringLiteral("write") : QStringLiteral("remove"), Autostart::filePath()));
-    mAutoStart = enabled;
-}
-
-bool App::isAutoStartEnabled() const {
-    return Autostart::isEnabled();
-}
-
-// The account list belongs to its first proxy; until one made it there is no presence to follow, and the next
-// change of a window's activity looks again.
-void App::handleAppActivity() {
-    if (const auto accounts = getAccountList())
-        for (const auto &account : accounts->getSharedList<AccountCore>())
-            handleAccountActivity(account);
-}
-
-void App::handleAccountActivity(const QSharedPointer<AccountCore> &account) {
-    using ParlovoxEnums::Presence;
-    if (!account || !mMainWindow)
-        return;
-    const Presence presence = account->getPresence();
-    const bool active = mMainWindow->isActive() || (mCallsWindow && mCallsWindow->isActive());
-    if (active && presence == Presence::Away) {
-        emit account->lSetPresence(Presence::Online, false, false);
-        return;
-    }
-    if ((mMainWindow->isActive() && mMainWindow->isVisible()) ||
-        (mCallsWindow && mCallsWindow->isActive() && mCallsWindow->isVisible()))
-        return;
-    if (presence == Presence::Online)
-        emit account->lSetPresence(Presence::Away, false, false);
 }
 
 void App::onCurrentDateTimeout() {
@@ -1319,13 +796,8 @@ void App::onCurrentDateTimeout() {
 // Every event of both threads passes here: beyond delivery, only a mouse press costs a walk up its parents.
 bool App::notify(QObject *receiver, QEvent *event) {
     // Found before delivery: the receiver may not outlive it.
-    bool pressInMainWindow = false;
-    if (event->type() == QEvent::MouseButtonPress && mMainWindow) {
-        QObject *object = receiver;
-        while (object && !object->isWindowType())
-            object = object->parent();
-        pressInMainWindow = object && object == mMainWindow.data();
-    }
+    const bool pressInMainWindow =
+        event->type() == QEvent::MouseButtonPress && mWindows && mWindows->isInMainWindow(receiver);
     bool done = true;
     try {
         done = QApplication::notify(receiver, event);

@@ -25,12 +25,15 @@ class Core;
 class AccountCore;
 class AccountGui;
 class AccountList;
-class CliModel;
+class CoreEventHandler;
 class CoreModel;
 class DefaultTranslatorCore;
 class EventCountNotifier;
 class LockEventFilter;
+class ProvisioningManager;
 class SettingsModel;
+class TrayManager;
+class WindowManager;
 template <typename A, typename B> class SafeConnection;
 class QCommandLineParser;
 class QQmlApplicationEngine;
@@ -41,7 +44,9 @@ class Thread;
 Q_MOC_INCLUDE("cores/account/AccountGui.hpp")
 Q_MOC_INCLUDE("cores/account/AccountList.hpp")
 
-// The application object: owns the SDK thread, the QML engine and the windows.
+// The application object: owns the SDK thread, the QML engine, the top-level lists and the parts that run the
+// windows, the tray, provisioning and the engine's events; its methods are what QML and the rest of the program
+// ask of the application.
 class App : public SingleApplication, public AbstractObject {
     Q_OBJECT
     Q_PROPERTY(QString shortApplicationVersion READ getShortApplicationVersion CONSTANT)
@@ -56,7 +61,7 @@ class App : public SingleApplication, public AbstractObject {
     Q_PROPERTY(QObject *calls READ getCalls NOTIFY callsChanged)
     Q_PROPERTY(QObject *chats READ getChats NOTIFY chatsChanged)
     Q_PROPERTY(QObject *currentChat READ getCurrentChat WRITE setCurrentChat NOTIFY currentChatChanged)
-    Q_PROPERTY(int remainingTimeBeforeOidcTimeout MEMBER mRemainingTimeBeforeOidcTimeout NOTIFY
+    Q_PROPERTY(int remainingTimeBeforeOidcTimeout READ getRemainingTimeBeforeOidcTimeout NOTIFY
                    remainingTimeBeforeOidcTimeoutChanged)
     QUILBEX7_ABSTRACT_OBJECT(App)
 
@@ -164,6 +169,7 @@ public:
                                    const std::shared_ptr<parlovox::AuthInfo> &authInfo, parlovox::AuthMethod method);
     // Whether the sign-in countdown ticks, i.e. an OpenID Connect sign-in waits for the user.
     bool isOidcCountdownActive() const;
+    int getRemainingTimeBeforeOidcTimeout() const;
 
 signals:
     void mainWindowChanged();
@@ -187,42 +193,21 @@ private:
     void startEngine();
     void createInterface();
     void onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &mainWindowUrl);
-    void onReceivedCommand(quint32 instanceId, const QByteArray &message);
-    void onGlobalStateChanged(int state);
     void watchSettings();
     // Runs once per interface when the core is reported started: makes or refreshes the top-level lists.
     void onCoreStarted();
-    // Every account shows Busy while a call exists, Online after the last one.
-    void followCallsWithPresence(bool inCall);
-    // The tray badge is recounted in the SDK thread.
-    void onAccountsUnreadChanged();
-    // Runs in the SDK thread: the tray badge's count of waiting events.
-    void postEventCount();
-
-    void onFetchConfigRequested(const QString &path, bool askForConfirmation);
-    void applyFetchConfig(const QString &path);
-    void confirmFetchConfig(const QString &path);
-    void confirmLinkCallAction(int id, const QString &command, const QString &peers);
-    void showFetchConfigFailure(const QString &message);
-    void onConfiguringStatus(int status, const QString &message);
-    void checkConfigurationResult(int status, const QString &message);
-    void reportConfigurationFailure(const QString &message);
-    void onUpdateResult(int result, const QString &version, const QString &url, bool requestedByUser);
-    void promptPassword(const std::shared_ptr<parlovox::Core> &core,
-                        const std::shared_ptr<parlovox::AuthInfo> &authInfo, parlovox::AuthMethod method);
-    void openSsoPage();
     // Session unlocks come from logind whether or not there is a tray.
     void watchSession();
     void onCurrentDateTimeout();
-    // The main window's popup; nothing is shown while there is no main window.
-    void showInformationPopup(const QString &title, const QString &description, bool isSuccess);
 
     QQmlApplicationEngine *mEngine = nullptr;
     std::unique_ptr<QCommandLineParser> mParser;
     Thread *mParlovoxThread = nullptr;
-    QPointer<QQuickWindow> mMainWindow;
+    WindowManager *mWindows = nullptr;
+    QSharedPointer<TrayManager> mTray;
+    QSharedPointer<ProvisioningManager> mProvisioning;
+    QSharedPointer<CoreEventHandler> mCoreEvents;
     QSharedPointer<SafeConnection<App, CoreModel>> mCoreModelConnection;
-    QSharedPointer<SafeConnection<App, CliModel>> mCliModelConnection;
     bool mCoreStarted = false;
     QSharedPointer<AccountList> mAccountList;
     QSharedPointer<QObject> mCallList;
@@ -231,29 +216,16 @@ private:
     // Set by clean(): an interface queued before the shutdown must not come up during the grace period.
     bool mCleaning = false;
     std::atomic<bool> mIsRestarting = false;
-    bool mConfigurationApplied = false;
-    // Set by a restart until the new core has said how its configuration went.
-    bool mAwaitingConfiguration = false;
-    QTimer mOidcCountdown;
-    int mRemainingTimeBeforeOidcTimeout = 0;
     bool mFirstInterface = true;
     bool mFirstCommandPass = true;
     QLocale mLocale;
     DefaultTranslatorCore *mSystemTranslator = nullptr;
     DefaultTranslatorCore *mDefaultTranslator = nullptr;
-    // Both windows belong to the QML engine: they go with it, on a restart as at the end.
-    QPointer<QQuickWindow> mCallsWindow;
-    QPointer<QQuickWindow> mLastActiveWindow;
     float mScreenRatio = 1.0f;
 
     QWeakPointer<App> mSelf;
     QSharedPointer<SafeConnection<App, SettingsModel>> mSettingsModelConnection;
     std::weak_ptr<SettingsModel> mWatchedSettings;
-    // Mirrors of the settings, kept in this thread.
-    bool mExitOnClose = true;
-    bool mAutoStart = false;
-    QSystemTrayIcon *mSystemTrayIcon = nullptr;
-    EventCountNotifier *mEventCountNotifier = nullptr;
     LockEventFilter *mLockEventFilter = nullptr;
     QDate mCurrentDate = QDate::currentDate();
     QTimer mDateTimer;

@@ -27,6 +27,8 @@ private slots:
         QCOMPARE(gMessagesBeforeApp, 0);
     }
 
+    void theApplicationRegistersItsSdkThread() { QCOMPARE(Thread::getParlovoxThread(), App::getParlovoxThread()); }
+
     void contextObjectLivesInTheSdkThread() {
         auto thread = App::getParlovoxThread();
         QVERIFY(thread && thread->isRunning());
@@ -73,6 +75,11 @@ int main(int argc, char *argv[]) {
     ThreadTest test;
     const int result = QTest::qExec(&test, argc, argv);
     app.clean();
+    // Once stopped, the thread is no longer the one the checks compare with.
+    if (Thread::getParlovoxThread()) {
+        qCritical("The stopped SDK thread is still registered");
+        return 1;
+    }
     return result;
 }
 

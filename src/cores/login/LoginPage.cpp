@@ -3,6 +3,7 @@
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/login/AccountManager.hpp"
+#include "tools/AccessibilityHelper.hpp"
 
 #include <QPointer>
 
@@ -69,9 +70,12 @@ void LoginPage::login(const QString &username, const QString &password, QString 
                 page->setRegistrationState(state);
                 page->mBadIds = AccountManager::credentialsRejected(reason, passwordGiven);
                 emit page->reasonChanged();
-                if (state == parlovox::RegistrationState::Failed)
+                if (state == parlovox::RegistrationState::Failed) {
                     page->setErrorMessage(message.isEmpty() ? tr("default_account_connection_state_error_toast")
                                                             : message);
+                    // A failed sign-in is told to a screen-reader user too, not only shown.
+                    AccessibilityHelper::announceMessage(page->getErrorMessage());
+                }
                 if (state == parlovox::RegistrationState::Ok || state == parlovox::RegistrationState::Cleared ||
                     state == parlovox::RegistrationState::Failed) {
                     if (manager)

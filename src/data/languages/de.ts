@@ -1017,6 +1017,9 @@
         <source>command_line_option_print_app_logs_only</source>
         <translation>Nur die Protokolle der Anwendung ausgeben</translation>
     </message>
+</context>
+<context>
+    <name>ProvisioningManager</name>
     <message>
         <source>remote_provisioning_dialog</source>
         <translation>Möchten Sie die Fernkonfiguration von dieser Adresse herunterladen und anwenden?</translation>
@@ -1058,6 +1061,17 @@
         <translation>Ihre Version ist aktuell</translation>
     </message>
     <message>
+        <source>link_end_call_dialog</source>
+        <translation>Ein Link möchte den Anruf beenden mit:</translation>
+    </message>
+    <message>
+        <source>link_decline_call_dialog</source>
+        <translation>Ein Link möchte den Anruf ablehnen von:</translation>
+    </message>
+</context>
+<context>
+    <name>TrayManager</name>
+    <message>
         <source>quit_action</source>
         <translation>Beenden</translation>
     </message>
@@ -1077,13 +1091,12 @@
         <source>check_for_update</source>
         <translation>Nach Updates suchen</translation>
     </message>
+</context>
+<context>
+    <name>CoreEventHandler</name>
     <message>
-        <source>link_end_call_dialog</source>
-        <translation>Ein Link möchte den Anruf beenden mit:</translation>
-    </message>
-    <message>
-        <source>link_decline_call_dialog</source>
-        <translation>Ein Link möchte den Anruf ablehnen von:</translation>
+        <source>info_popup_error_title</source>
+        <translation>Fehler</translation>
     </message>
 </context>
 <context>

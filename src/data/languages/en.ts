@@ -1017,6 +1017,9 @@
         <source>command_line_option_print_app_logs_only</source>
         <translation>Print only logs from the application</translation>
     </message>
+</context>
+<context>
+    <name>ProvisioningManager</name>
     <message>
         <source>remote_provisioning_dialog</source>
         <translation>Do you want to download and apply remote provisioning from this address ?</translation>
@@ -1058,6 +1061,17 @@
         <translation>Up to date Your version is up to date</translation>
     </message>
     <message>
+        <source>link_end_call_dialog</source>
+        <translation>A link asks to end the call with:</translation>
+    </message>
+    <message>
+        <source>link_decline_call_dialog</source>
+        <translation>A link asks to decline the call from:</translation>
+    </message>
+</context>
+<context>
+    <name>TrayManager</name>
+    <message>
         <source>quit_action</source>
         <translation>Quit</translation>
     </message>
@@ -1077,13 +1091,12 @@
         <source>check_for_update</source>
         <translation>Check for update</translation>
     </message>
+</context>
+<context>
+    <name>CoreEventHandler</name>
     <message>
-        <source>link_end_call_dialog</source>
-        <translation>A link asks to end the call with:</translation>
-    </message>
-    <message>
-        <source>link_decline_call_dialog</source>
-        <translation>A link asks to decline the call from:</translation>
+        <source>info_popup_error_title</source>
+        <translation>Error</translation>
     </message>
 </context>
 <context>

@@ -1017,6 +1017,9 @@
         <source>command_line_option_print_app_logs_only</source>
         <translation>N'afficher que les journaux de l'application</translation>
     </message>
+</context>
+<context>
+    <name>ProvisioningManager</name>
     <message>
         <source>remote_provisioning_dialog</source>
         <translation>Voulez-vous télécharger et appliquer la configuration distante depuis cette adresse ?</translation>
@@ -1058,6 +1061,17 @@
         <translation>Votre version est à jour</translation>
     </message>
     <message>
+        <source>link_end_call_dialog</source>
+        <translation>Un lien demande de terminer l’appel avec :</translation>
+    </message>
+    <message>
+        <source>link_decline_call_dialog</source>
+        <translation>Un lien demande de refuser l’appel de :</translation>
+    </message>
+</context>
+<context>
+    <name>TrayManager</name>
+    <message>
         <source>quit_action</source>
         <translation>Quitter</translation>
     </message>
@@ -1077,13 +1091,12 @@
         <source>check_for_update</source>
         <translation>Rechercher une mise à jour</translation>
     </message>
+</context>
+<context>
+    <name>CoreEventHandler</name>
     <message>
-        <source>link_end_call_dialog</source>
-        <translation>Un lien demande de terminer l’appel avec :</translation>
-    </message>
-    <message>
-        <source>link_decline_call_dialog</source>
-        <translation>Un lien demande de refuser l’appel de :</translation>
+        <source>info_popup_error_title</source>
+        <translation>Erreur</translation>
     </message>
 </context>
 <context>

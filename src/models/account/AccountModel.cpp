@@ -1,13 +1,11 @@
 #include "AccountModel.hpp"
 
 #include "AccountSupport.hpp"
-#include "Paths.hpp"
+#include "AvatarFiles.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
-#include "tools/providers/AvatarProvider.hpp"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 
 #include <parlovox/address.hh>
@@ -32,22 +30,6 @@ std::shared_ptr<parlovox::Core> engineCore() {
 
 QString uriOnly(const std::shared_ptr<const parlovox::Address> &address) {
     return address ? toQString(address->asStringUriOnly()) : QString();
-}
-
-// The file an "image://avatar/<name>" picture names in the avatars folder; empty for anything else, and for a
-// name that is not a plain file name.
-QString avatarFileOf(const QString &uri) {
-    const QString prefix = QStringLiteral("image://%1/").arg(AvatarProvider::ProviderId);
-    if (!uri.startsWith(prefix))
-        return QString();
-    const QString name = uri.mid(prefix.size());
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains('/') ||
-        name.contains('\\'))
-        return QString();
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control)
-            return QString();
-    return QDir(Paths::getAvatarsDirPath()).filePath(name);
 }
 } // namespace
 
@@ -606,7 +588,7 @@ void AccountModel::setPresence(ParlovoxEnums::Presence presence, bool userInitia
 void AccountModel::setPictureUri(QString uri) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     auto params = mMonitor->getParams()->clone();
-    const QString oldFile = avatarFileOf(toQString(params->getPictureUri()));
+    const QString oldFile = AvatarFiles::fileOf(toQString(params->getPictureUri()));
     if (!oldFile.isEmpty() && !QFile::remove(oldFile))
         qWarning().noquote() << log().arg("Cannot delete old avatar file at " + oldFile);
     params->setPictureUri(toStdString(uri));

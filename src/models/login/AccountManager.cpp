@@ -7,9 +7,7 @@
 #include "models/core/CoreModel.hpp"
 #include "models/core/ServiceDefaults.hpp"
 #include "models/tool/ToolModel.hpp"
-#include "tools/AccessibilityHelper.hpp"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFile>
@@ -229,9 +227,6 @@ void AccountManager::onRegistrationStateChanged(const std::shared_ptr<parlovox::
             text = credentialsRejected(account->getError(), mPasswordGiven)
                        ? tr("assistant_account_login_forbidden_error")
                        : tr("assistant_account_login_error");
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [text]() { AccessibilityHelper::announceMessage(text); },
-                Qt::QueuedConnection);
             // Not from inside the account's own callback, and still done when this manager is gone by then.
             QMetaObject::invokeMethod(
                 CoreModel::getInstance().get(),

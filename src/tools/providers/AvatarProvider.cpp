@@ -1,11 +1,12 @@
 #include "AvatarProvider.hpp"
 
 #include "Paths.hpp"
+#include "models/account/AvatarFiles.hpp"
 
 #include <QDir>
 #include <QImageReader>
 
-const QString AvatarProvider::ProviderId = QStringLiteral("avatar");
+const QString AvatarProvider::ProviderId = QString::fromLatin1(AvatarFiles::ProviderId);
 
 AvatarProvider::AvatarProvider(const QString &avatarsFolder)
     : QQuickImageProvider(QQmlImageProviderBase::Image, QQmlImageProviderBase::ForceAsynchronousImageLoading),
@@ -14,19 +15,9 @@ AvatarProvider::AvatarProvider(const QString &avatarsFolder)
         mAvatarsFolder += QDir::separator();
 }
 
-bool AvatarProvider::isPlainFileName(const QString &name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
-}
-
 QImage AvatarProvider::requestImage(const QString &id, QSize *size, const QSize &) {
     QImage image;
-    if (isPlainFileName(id)) {
+    if (AvatarFiles::isPlainFileName(id)) {
         QImageReader reader(mAvatarsFolder + id);
         image = reader.read();
     }

@@ -2,8 +2,7 @@
 
 #include <QQuickImageProvider>
 
-// "image://avatar/<name>": a picture kept in the avatars folder. Only a plain file name is accepted, so a
-// synced contact's picture address cannot reach outside the folder.
+// "image://avatar/<name>": a picture kept in the avatars folder (see AvatarFiles for the names it accepts).
 class AvatarProvider : public QQuickImageProvider {
 public:
     static const QString ProviderId;
@@ -12,8 +11,6 @@ public:
     explicit AvatarProvider(const QString &avatarsFolder = QString());
 
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
-
-    static bool isPlainFileName(const QString &name);
 
 private:
     QString mAvatarsFolder;

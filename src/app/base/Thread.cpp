@@ -1,6 +1,5 @@
 #include "Thread.hpp"
 
-#include "App.hpp"
 #include "Locale.hpp"
 
 #include <QCoreApplication>
@@ -9,6 +8,10 @@
 #include <QFileInfo>
 
 #include <unistd.h>
+
+namespace {
+std::atomic<Thread *> gParlovoxThread{nullptr};
+} // namespace
 
 Thread::Thread(QObject *parent) : QThread(parent) {}
 
@@ -43,13 +46,21 @@ void Thread::stopAndJoin() {
         QThread::usleep(100);
 }
 
+Thread *Thread::getParlovoxThread() {
+    return gParlovoxThread.load(std::memory_order_acquire);
+}
+
+void Thread::setParlovoxThread(Thread *thread) {
+    gParlovoxThread.store(thread, std::memory_order_release);
+}
+
 bool Thread::isInParlovoxThread() {
-    auto thread = App::getParlovoxThread();
+    auto thread = getParlovoxThread();
     return thread && QThread::currentThread() == thread;
 }
 
 bool Thread::mustBeInParlovoxThread(const QString &context) {
-    if (!App::getInstance() || isInParlovoxThread())
+    if (!getParlovoxThread() || isInParlovoxThread())
         return true;
     qCritical().noquote() << "[Thread] Not processing in Parlovox thread from " + context;
     return false;

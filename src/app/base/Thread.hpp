@@ -16,6 +16,11 @@ public:
     // Ends the event loop and returns once the system thread is gone, not only its run().
     void stopAndJoin();
 
+    // The process's one SDK thread, registered by whoever starts the engine; null while there is none. The
+    // thread checks below pass everywhere while none is registered (a test of a single class, or after shutdown).
+    static Thread *getParlovoxThread();
+    static void setParlovoxThread(Thread *thread);
+
     static bool isInParlovoxThread();
     static bool mustBeInParlovoxThread(const QString &context);
     static bool mustBeInMainThread(const QString &context);

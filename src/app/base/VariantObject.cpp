@@ -1,6 +1,5 @@
 #include "VariantObject.hpp"
 
-#include "App.hpp"
 #include "Thread.hpp"
 
 #include <QJSEngine>
@@ -9,7 +8,7 @@ VariantObject::VariantObject(const QString &name, const QVariant &defaultValue) 
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     mCoreObject = QSharedPointer<SafeObject>(new SafeObject(defaultValue), &QObject::deleteLater);
     mModelObject = QSharedPointer<SafeObject>(new SafeObject(), &QObject::deleteLater);
-    if (auto thread = App::getParlovoxThread())
+    if (auto thread = Thread::getParlovoxThread())
         mModelObject->moveToThread(thread);
     // Deleted only through their shared pointers, never by the QML collector.
     QJSEngine::setObjectOwnership(mCoreObject.get(), QJSEngine::CppOwnership);

@@ -1,0 +1,148 @@
+#include "WindowManager.hpp"
+
+#include "Thread.hpp"
+#include "cores/account/AccountCore.hpp"
+#include "cores/account/AccountList.hpp"
+#include "tools/ParlovoxEnums.hpp"
+
+#include <QDebug>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+constexpr auto CallsWindowUrl = "qrc:/qt/qml/Parlovox/view/Page/Window/Call/CallsWindow.qml";
+} // namespace
+
+WindowManager::WindowManager(AccountsSource accounts, QObject *parent)
+    : QObject(parent), mAccounts(std::move(accounts)) {}
+
+void WindowManager::setEngine(QQmlEngine *engine) {
+    mEngine = engine;
+}
+
+QQuickWindow *WindowManager::getMainWindow() const {
+    return mMainWindow;
+}
+
+// The session's lock and unlock come from logind for the whole process: there is nothing to register per window.
+void WindowManager::setMainWindow(QQuickWindow *window) {
+    if (mMainWindow)
+        disconnect(mMainWindow, &QWindow::activeChanged, this, &WindowManager::handleAppActivity);
+    mMainWindow = window;
+    if (mMainWindow)
+        connect(mMainWindow, &QWindow::activeChanged, this, &WindowManager::handleAppActivity);
+    emit mainWindowChanged();
+    handleAppActivity();
+}
+
+QQuickWindow *WindowManager::getLastActiveWindow() const {
+    return mLastActiveWindow;
+}
+
+void WindowManager::setLastActiveWindow(QQuickWindow *window) {
+    if (mLastActiveWindow != window)
+        mLastActiveWindow = window;
+}
+
+QQuickWindow *WindowManager::getOrCreateCallsWindow(const QVariant &callGui) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    if (!mCallsWindow) {
+        if (!mEngine) {
+            qCritical().noquote() << log().arg("Calls window could not be created.");
+            return nullptr;
+        }
+        const QUrl url(QString::fromLatin1(CallsWindowUrl));
+        qInfo().noquote() << log().arg(QStringLiteral("Creating subwindow: `%1`.").arg(url.toString()));
+        QQmlComponent component(mEngine, url);
+        if (component.isError()) {
+            // The window is part of the program's resources: an error here is a broken build.
+            qWarning() << component.errors();
+            abort();
+        }
+        qInfo().noquote() << log().arg(QStringLiteral("Subwindow status: `%1`.").arg(component.status()));
+        QObject *object = component.create();
+        if (!object) {
+            qCritical().noquote() << log().arg("Calls window could not be created.");
+            return nullptr;
+        }
+        object->setParent(mEngine);
+        auto window = qobject_cast<QQuickWindow *>(object);
+        if (!window) {
+            qCritical().noquote() << log().arg("Calls window could not be created.");
+            return nullptr;
+        }
+        mCallsWindow = window;
+        connect(window, &QWindow::activeChanged, this, &WindowManager::handleAppActivity);
+    }
+    if (callGui.isValid() && !callGui.isNull())
+        mCallsWindow->setProperty("call", callGui);
+    return mCallsWindow;
+}
+
+QQuickWindow *WindowManager::getCallsWindow() const {
+    return mCallsWindow;
+}
+
+void WindowManager::setCallsWindowProperty(const char *name, const QVariant &value) {
+    if (mCallsWindow)
+        mCallsWindow->setProperty(name, value);
+}
+
+void WindowManager::showMainWindow() {
+    if (!mMainWindow)
+        return;
+    mMainWindow->show();
+    mMainWindow->raise();
+    mMainWindow->requestActivate();
+}
+
+bool WindowManager::isInMainWindow(QObject *object) const {
+    if (!mMainWindow)
+        return false;
+    while (object && !object->isWindowType())
+        object = object->parent();
+    return object && object == mMainWindow.data();
+}
+
+void WindowManager::showInformationPopup(const QString &title, const QString &description, bool isSuccess) {
+    if (!mMainWindow)
+        return;
+    QMetaObject::invokeMethod(mMainWindow, "showInformationPopup", Qt::AutoConnection, Q_ARG(QVariant, title),
+                              Q_ARG(QVariant, description), Q_ARG(QVariant, isSuccess));
+}
+
+void WindowManager::showConfirmationPopup(QObject *dialog) {
+    if (!mMainWindow)
+        return;
+    QMetaObject::invokeMethod(mMainWindow, "showConfirmationPopup", Qt::AutoConnection,
+                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(dialog)));
+}
+
+// The account list belongs to its first proxy; until one made it there is no presence to follow, and the next
+// change of a window's activity looks again.
+void WindowManager::handleAppActivity() {
+    if (const auto accounts = mAccounts())
+        for (const auto &account : accounts->getSharedList<AccountCore>())
+            handleAccountActivity(account);
+}
+
+void WindowManager::handleAccountActivity(const QSharedPointer<AccountCore> &account) {
+    using ParlovoxEnums::Presence;
+    if (!account || !mMainWindow)
+        return;
+    const Presence presence = account->getPresence();
+    const bool active = mMainWindow->isActive() || (mCallsWindow && mCallsWindow->isActive());
+    if (active && presence == Presence::Away) {
+        emit account->lSetPresence(Presence::Online, false, false);
+        return;
+    }
+    if ((mMainWindow->isActive() && mMainWindow->isVisible()) ||
+        (mCallsWindow && mCallsWindow->isActive() && mCallsWindow->isVisible()))
+        return;
+    if (presence == Presence::Online)
+        emit account->lSetPresence(Presence::Away, false, false);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Pictures kept in the avatars folder and named "image://avatar/<name>". Only a plain file name is accepted, so a
+// synced contact's picture address cannot reach outside the folder.
+class AvatarFiles {
+public:
+    // The image provider's id in those addresses.
+    static constexpr auto ProviderId = "avatar";
+
+    static bool isPlainFileName(const QString &name);
+    // The file such an address names in the avatars folder; empty for any other address, and for a name that is
+    // not a plain file name.
+    static QString fileOf(const QString &uri);
+};

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Fails when the program's include layering breaks.
+
+- src/app/base (threads, connections, list and proxy bases, paths) includes only itself, Qt, the C++ library and
+  the C system headers: nothing of the application, the cores, the models or the tools.
+- src/models includes no core (src/cores), no QML (src/view), no application frame (src/app outside base) and no
+  view class: image providers (src/tools/providers) and the tools whose header or source includes Qt Quick.
+
+Usage: check_includes.py SRC_DIR. Prints every broken include and exits 1 when there is one.
+"""
+import re
+import sys
+from pathlib import Path
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
+QT_QUICK = re.compile(r'^\s*#\s*include\s*<(QtQuick/|QQuick)', re.MULTILINE)
+SOURCE_SUFFIXES = {".hpp", ".cpp", ".h"}
+# Where a quoted include is looked for, after the including file's own folder: the target's include directories.
+SEARCH_FOLDERS = ("", "app", "app/base")
+C_SYSTEM_HEADER = re.compile(r"^(sys/)?[a-z_]+\.h$")
+
+
+def sources(folder):
+    return sorted(p for p in folder.rglob("*") if p.suffix in SOURCE_SUFFIXES and p.is_file())
+
+
+def includes(path):
+    text = path.read_text(encoding="utf-8", errors="replace")
+    # Comments can mention an include without making one.
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.DOTALL)
+    text = re.sub(r"//[^\n]*", "", text)
+    return INCLUDE.findall(text)
+
+
+def resolve(src, path, name):
+    for folder in [path.parent] + [src / f for f in SEARCH_FOLDERS]:
+        candidate = (folder / name).resolve()
+        if candidate.is_file():
+            return candidate
+    return None
+
+
+def is_allowed_system_header(name):
+    if name.startswith("Q") and "/" not in name:
+        return True
+    if name.startswith("Qt") and name.split("/")[0].startswith("Qt"):
+        return True
+    if "/" not in name and "." not in name:
+        return True
+    return bool(C_SYSTEM_HEADER.match(name))
+
+
+def view_classes(src):
+    """Headers a model must not include."""
+    views = set()
+    for folder in ("cores", "view", "tools/providers"):
+        if (src / folder).is_dir():
+            views.update(p.resolve() for p in sources(src / folder))
+    app = src / "app"
+    if app.is_dir():
+        views.update(p.resolve() for p in sources(app) if (app / "base") not in p.parents)
+    tools = src / "tools"
+    if tools.is_dir():
+        for header in tools.rglob("*.hpp"):
+            pair = [header, header.with_suffix(".cpp")]
+            if any(QT_QUICK.search(p.read_text(encoding="utf-8", errors="replace")) for p in pair if p.is_file()):
+                views.add(header.resolve())
+    return views
+
+
+def violations(src):
+    src = Path(src).resolve()
+    found = []
+    base = src / "app" / "base"
+    for path in sources(base) if base.is_dir() else []:
+        for kind, name in includes(path):
+            where = f"{path.relative_to(src)}: #include {kind}{name}"
+            if kind == "<":
+                if not is_allowed_system_header(name):
+                    found.append(f"{where}: the infrastructure includes only itself, Qt and the system")
+                continue
+            target = resolve(src, path, name)
+            if target is None or base not in target.parents:
+                found.append(f"{where}: the infrastructure includes nothing outside app/base")
+    views = view_classes(src)
+    models = src / "models"
+    for path in sources(models) if models.is_dir() else []:
+        for kind, name in includes(path):
+            if kind != '"':
+                continue
+            target = resolve(src, path, name)
+            if target in views:
+                found.append(
+                    f"{path.relative_to(src)}: #include \"{name}\": a model includes no core, view or application class")
+    return found
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    found = violations(argv[1])
+    for line in found:
+        print(line)
+    print(f"{'no' if not found else len(found)} broken include{'s' if len(found) != 1 else ''}")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
