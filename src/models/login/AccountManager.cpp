@@ -1,6 +1,7 @@
 #include "AccountManager.hpp"
 
 #include "OIDCModel.hpp"
+#include "SafeConnection.hpp"
 #include "Thread.hpp"
 #include "models/account/AccountManagerServicesModel.hpp"
 #include "models/account/AccountModel.hpp"
@@ -229,9 +230,7 @@ void AccountManager::onRegistrationStateChanged(const std::shared_ptr<parlovox::
             text = credentialsRejected(account->getError(), mPasswordGiven)
                        ? tr("assistant_account_login_forbidden_error")
                        : tr("assistant_account_login_error");
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [text]() { AccessibilityHelper::announceMessage(text); },
-                Qt::QueuedConnection);
+            CrossThread::post(QCoreApplication::instance(), [text]() { AccessibilityHelper::announceMessage(text); });
             // Not from inside the account's own callback, and still done when this manager is gone by then.
             QMetaObject::invokeMethod(
                 CoreModel::getInstance().get(),
