@@ -1,0 +1,90 @@
+#include "AccountFinder.hpp"
+
+#include "models/address/AddressInterpreter.hpp"
+#include "models/core/CoreModel.hpp"
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/core.hh>
+
+namespace {
+std::shared_ptr<parlovox::Core> engine() {
+    auto model = CoreModel::getInstance();
+    return model ? model->getCore() : nullptr;
+}
+} // namespace
+
+namespace AccountFinder {
+
+std::shared_ptr<parlovox::Account> findAccount(const std::shared_ptr<const parlovox::Address> &address) {
+    auto core = engine();
+    if (!core || !address)
+        return nullptr;
+    for (const auto &account : core->getAccountList()) {
+        const auto params = account ? account->getParams() : nullptr;
+        const auto identity = params ? params->getIdentityAddress() : nullptr;
+        if (identity && identity->weakEqual(address))
+            return account;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<parlovox::Account> findAccount(const QString &address) {
+    auto interpreted = AddressInterpreter::interpret(address);
+    return interpreted ? findAccount(interpreted) : nullptr;
+}
+
+bool isMe(const std::shared_ptr<const parlovox::Address> &address) {
+    auto core = engine();
+    if (!core)
+        return false;
+    if (auto account = core->getDefaultAccount()) {
+        const auto contact = account->getContactAddress();
+        return address && contact && contact->weakEqual(address);
+    }
+    return findAccount(address) != nullptr;
+}
+
+bool isMe(const QString &address) {
+    auto core = engine();
+    if (!core)
+        return false;
+    const auto interpreted = AddressInterpreter::interpret(address);
+    if (auto account = core->getDefaultAccount()) {
+        const auto contact = account->getContactAddress();
+        return interpreted && contact && contact->weakEqual(interpreted);
+    }
+    if (!interpreted)
+        return false;
+    for (const auto &account : core->getAccountList()) {
+        const auto contact = account ? account->getContactAddress() : nullptr;
+        if (contact && contact->weakEqual(interpreted))
+            return true;
+    }
+    return false;
+}
+
+bool isLocal(const QString &address) {
+    auto core = engine();
+    auto account = core ? core->getDefaultAccount() : nullptr;
+    if (!account)
+        return false;
+    const auto interpreted = AddressInterpreter::interpret(address);
+    const auto contact = account->getContactAddress();
+    return interpreted && contact && contact->weakEqual(interpreted);
+}
+
+std::string configSection(const std::shared_ptr<parlovox::Account> &account) {
+    auto core = engine();
+    if (core) {
+        int index = 0;
+        for (const auto &member : core->getAccountList()) {
+            if (member == account)
+                return "proxy_" + std::to_string(index);
+            ++index;
+        }
+    }
+    return "account";
+}
+
+} // namespace AccountFinder
