@@ -74,17 +74,4 @@ bool isLocal(const QString &address) {
     return interpreted && contact && contact->weakEqual(interpreted);
 }
 
-std::string configSection(const std::shared_ptr<parlovox::Account> &account) {
-    auto core = engine();
-    if (core) {
-        int index = 0;
-        for (const auto &member : core->getAccountList()) {
-            if (member == account)
-                return "proxy_" + std::to_string(index);
-            ++index;
-        }
-    }
-    return "account";
-}
-
 } // namespace AccountFinder

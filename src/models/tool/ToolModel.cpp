@@ -1,6 +1,7 @@
 #include "ToolModel.hpp"
 
 #include "models/account/AccountFinder.hpp"
+#include "models/account/AccountSupport.hpp"
 #include "models/address/AddressInterpreter.hpp"
 #include "models/audio/AudioDevices.hpp"
 #include "models/call/CallPlacer.hpp"
@@ -103,7 +104,7 @@ bool ToolModel::friendIsInFriendList(const std::shared_ptr<parlovox::FriendList>
 }
 
 std::string ToolModel::configAccountSection(const std::shared_ptr<parlovox::Account> &account) {
-    return AccountFinder::configSection(account);
+    return AccountSupport::configAccountSection(account);
 }
 
 QString ToolModel::encodeTextToQmlRichFormat(const QString &text, const QString &textPartToBold,
