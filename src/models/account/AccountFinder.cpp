@@ -7,17 +7,10 @@
 #include <parlovox/address.hh>
 #include <parlovox/core.hh>
 
-namespace {
-std::shared_ptr<parlovox::Core> engine() {
-    auto model = CoreModel::getInstance();
-    return model ? model->getCore() : nullptr;
-}
-} // namespace
-
 namespace AccountFinder {
 
 std::shared_ptr<parlovox::Account> findAccount(const std::shared_ptr<const parlovox::Address> &address) {
-    auto core = engine();
+    auto core = CoreModel::getInstanceCore();
     if (!core || !address)
         return nullptr;
     for (const auto &account : core->getAccountList()) {
@@ -35,7 +28,7 @@ std::shared_ptr<parlovox::Account> findAccount(const QString &address) {
 }
 
 bool isMe(const std::shared_ptr<const parlovox::Address> &address) {
-    auto core = engine();
+    auto core = CoreModel::getInstanceCore();
     if (!core)
         return false;
     if (auto account = core->getDefaultAccount()) {
@@ -46,7 +39,7 @@ bool isMe(const std::shared_ptr<const parlovox::Address> &address) {
 }
 
 bool isMe(const QString &address) {
-    auto core = engine();
+    auto core = CoreModel::getInstanceCore();
     if (!core)
         return false;
     const auto interpreted = AddressInterpreter::interpret(address);
@@ -65,7 +58,7 @@ bool isMe(const QString &address) {
 }
 
 bool isLocal(const QString &address) {
-    auto core = engine();
+    auto core = CoreModel::getInstanceCore();
     auto account = core ? core->getDefaultAccount() : nullptr;
     if (!account)
         return false;

@@ -9,8 +9,7 @@
 #include <parlovox/core.hh>
 
 std::shared_ptr<parlovox::Address> AddressInterpreter::interpret(const QString &address) {
-    auto model = CoreModel::getInstance();
-    auto core = model ? model->getCore() : nullptr;
+    auto core = CoreModel::getInstanceCore();
     if (!core)
         return nullptr;
     if (auto interpreted = core->interpretUrl(TextBridge::toStdString(address), false))

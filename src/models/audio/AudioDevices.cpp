@@ -20,8 +20,7 @@ QVariantMap deviceMap(const std::shared_ptr<const parlovox::AudioDevice> &device
 }
 
 std::shared_ptr<parlovox::AudioDevice> find(const QString &id, parlovox::AudioDevice::Capabilities capability) {
-    auto model = CoreModel::getInstance();
-    auto core = model ? model->getCore() : nullptr;
+    auto core = CoreModel::getInstanceCore();
     if (!core)
         return nullptr;
     const std::string wanted = TextBridge::toStdString(id);

@@ -25,12 +25,6 @@
 #include <parlovox/core.hh>
 
 namespace {
-
-std::shared_ptr<parlovox::Core> engine() {
-    auto model = CoreModel::getInstance();
-    return model ? model->getCore() : nullptr;
-}
-
 struct CallRequest {
     QString sipAddress;
     QVariantMap options;
@@ -73,7 +67,7 @@ public:
 
 private:
     void retry() {
-        auto core = engine();
+        auto core = CoreModel::getInstanceCore();
         if (!core || !isRegistered(requestAccount(core, mRequest)))
             return;
         const CallRequest request = mRequest;
@@ -117,7 +111,7 @@ void cancelWaitingCall() {
 }
 
 bool placeCall(const CallRequest &request, QString *errorMessage) {
-    auto core = engine();
+    auto core = CoreModel::getInstanceCore();
     if (!core)
         return false;
     auto account = requestAccount(core, request);
@@ -172,7 +166,7 @@ bool createCall(const QString &sipAddress, const QVariantMap &options, const QSt
                 QString *errorMessage, const QString &localAddress) {
     Thread::mustBeInParlovoxThread(
         QStringLiteral("[%1]: %2").arg(QLatin1String("ToolModel"), QString::fromLatin1(Q_FUNC_INFO)));
-    if (!engine())
+    if (!CoreModel::getInstanceCore())
         return false;
     cancelWaitingCall();
     return placeCall({sipAddress, options, prepareTransfertAddress, headers, mediaEncryption, localAddress},
@@ -192,7 +186,7 @@ bool hasWaitingCall() {
 }
 
 std::shared_ptr<parlovox::Call> callByRemoteAddress(const QString &address) {
-    auto core = engine();
+    auto core = CoreModel::getInstanceCore();
     auto interpreted = core ? AddressInterpreter::interpret(address) : nullptr;
     return interpreted ? core->getCallByRemoteAddress2(interpreted) : nullptr;
 }

@@ -16,11 +16,6 @@
 #include <parlovox/friend.hh>
 
 namespace {
-std::shared_ptr<parlovox::Core> engine() {
-    auto model = CoreModel::getInstance();
-    return model ? model->getCore() : nullptr;
-}
-
 QString uriKey(const std::shared_ptr<const parlovox::Address> &address) {
     return TextBridge::toQString(address->asStringUriOnly());
 }
@@ -29,7 +24,7 @@ QString uriKey(const std::shared_ptr<const parlovox::Address> &address) {
 namespace ContactFinder {
 
 std::shared_ptr<parlovox::Friend> findFriend(const std::shared_ptr<const parlovox::Address> &address) {
-    auto core = engine();
+    auto core = CoreModel::getInstanceCore();
     if (!core || !address)
         return nullptr;
     auto &cache = ContactLookupCache::instance(core);
@@ -68,7 +63,7 @@ QString displayName(const std::shared_ptr<const parlovox::Address> &address) {
     QString name = TextBridge::toQString(address->getDisplayName());
     if (!name.isEmpty())
         return name;
-    if (auto core = engine()) {
+    if (auto core = CoreModel::getInstanceCore()) {
         for (const auto &account : core->getAccountList()) {
             const auto params = account ? account->getParams() : nullptr;
             const auto identity = params ? params->getIdentityAddress() : nullptr;

@@ -9,8 +9,7 @@
 namespace FriendLists {
 
 std::shared_ptr<parlovox::FriendList> list(const std::string &listName) {
-    auto model = CoreModel::getInstance();
-    auto core = model ? model->getCore() : nullptr;
+    auto core = CoreModel::getInstanceCore();
     if (!core)
         return nullptr;
     if (auto list = core->getFriendListByName(listName))

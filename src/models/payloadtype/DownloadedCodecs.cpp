@@ -56,7 +56,7 @@ void loadAll() {
             qWarning().noquote() << QStringLiteral("[ToolModel] Failed to load `%1` symbols.").arg(name)
                                  << library.errorString();
     }
-    if (auto core = CoreModel::getInstance() ? CoreModel::getInstance()->getCore() : nullptr)
+    if (auto core = CoreModel::getInstanceCore())
         core->reloadNfPlugins("");
     qInfo().noquote() << QStringLiteral("Finished loading downloaded codecs.");
 }

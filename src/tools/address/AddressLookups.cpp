@@ -13,12 +13,6 @@
 #include <parlovox/friend.hh>
 
 namespace {
-
-std::shared_ptr<parlovox::Core> engine() {
-    auto model = CoreModel::getInstance();
-    return model ? model->getCore() : nullptr;
-}
-
 // Asks again when a contact of this address is created, removed or changed.
 void refreshOnContactChanges(VariantObject *lookup, const QString &address) {
     auto coreModel = CoreModel::getInstance();
@@ -41,7 +35,7 @@ namespace AddressLookups {
 
 VariantObject *findAvatarByAddress(const QString &address) {
     auto lookup = makeEngineLookup(QStringLiteral("findAvatarByAddress"), QString(), [address]() -> QVariant {
-        auto core = engine();
+        auto core = CoreModel::getInstanceCore();
         if (!core || core->getGlobalState() != parlovox::GlobalState::On || !FriendLists::appList())
             return {};
         QString avatar;
@@ -93,7 +87,7 @@ VariantObject *isLocal(const QString &address) {
 
 VariantObject *haveAccount() {
     auto lookup = makeEngineLookup(QStringLiteral("haveAccount"), QVariant(), []() -> QVariant {
-        auto core = engine();
+        auto core = CoreModel::getInstanceCore();
         return core ? !core->getAccountList().empty() : QVariant();
     });
     if (auto coreModel = CoreModel::getInstance()) {

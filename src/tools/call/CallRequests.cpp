@@ -42,7 +42,7 @@ void createCall(const QString &sipAddress, const QVariantMap &options, int media
             auto encryption = static_cast<parlovox::MediaEncryption>(mediaEncryption);
             // No choice: the encryption configured for new calls, which the settings write into the engine.
             if (encryption == parlovox::MediaEncryption::None)
-                if (auto core = CoreModel::getInstance()->getCore())
+                if (auto core = CoreModel::getInstanceCore())
                     encryption = core->getMediaEncryption();
             QString message;
             if (CallPlacer::createCall(sipAddress, options, prepareTransfertAddress, headerTexts, encryption, &message,

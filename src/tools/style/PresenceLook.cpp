@@ -25,6 +25,17 @@ const PresenceRow PresenceRows[] = {
     {Presence::Away, "warning_500_main", "presenceAway", QT_TRANSLATE_NOOP("Utils", "contact_presence_status_away")},
 };
 
+// A registered account shows no icon.
+struct RegistrationRow {
+    RegistrationState state;
+    const char *iconName;
+};
+const RegistrationRow RegistrationRows[] = {
+    {RegistrationState::None, "registrationDeactivated"},  {RegistrationState::Cleared, "registrationDeactivated"},
+    {RegistrationState::Progress, "registrationProgress"}, {RegistrationState::Refreshing, "registrationProgress"},
+    {RegistrationState::Failed, "registrationError"},
+};
+
 // Null for Undefined and any value outside the enumeration.
 const PresenceRow *rowOf(Presence presence) {
     for (const PresenceRow &row : PresenceRows)
@@ -52,18 +63,9 @@ QString status(Presence presence) {
 }
 
 QUrl registrationStateIcon(RegistrationState state) {
-    switch (state) {
-    case RegistrationState::None:
-    case RegistrationState::Cleared:
-        return StyleReader::iconUrl(QStringLiteral("registrationDeactivated"));
-    case RegistrationState::Progress:
-    case RegistrationState::Refreshing:
-        return StyleReader::iconUrl(QStringLiteral("registrationProgress"));
-    case RegistrationState::Failed:
-        return StyleReader::iconUrl(QStringLiteral("registrationError"));
-    case RegistrationState::Ok:
-        break;
-    }
+    for (const RegistrationRow &row : RegistrationRows)
+        if (row.state == state)
+            return StyleReader::iconUrl(QLatin1String(row.iconName));
     return QUrl();
 }
 
