@@ -1,6 +1,7 @@
 #include "KeyboardShortcuts.hpp"
 
 #include "App.hpp"
+#include "SafeConnection.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 
@@ -77,7 +78,7 @@ void KeyboardShortcuts::withFirstIncomingCall(
     auto context = thread ? thread->getContextObject() : nullptr;
     if (!context)
         return;
-    QMetaObject::invokeMethod(context, [action = std::move(action)]() {
+    CrossThread::post(context, [action = std::move(action)]() {
         const auto coreModel = CoreModel::getInstance();
         const auto core = coreModel ? coreModel->getCore() : nullptr;
         if (const auto call = getFirstIncomingCall(core))

@@ -25,11 +25,10 @@ class QImage;
 class QQuickWindow;
 class VariantObject;
 
-// The helpers QML reaches through the singleton UtilsCpp: date, time and duration texts, names and
-// initials, security codes, the small tests around message texts, files and system texts, which may run in any
-// thread; the calls, popups and address look-ups that reach the engine (UtilsEngine.cpp), the windows, clipboard
-// and cursor (UtilsWindows.cpp) and the style's colours and icons (UtilsStyle.cpp), called in the GUI thread.
-// None keeps state but the style objects it reads.
+// The helpers QML reaches through the singleton UtilsCpp, under the names QML and the rest of the program call
+// them by: dates, names, texts, calls, address look-ups, windows, the style, files and system services. Each
+// forwards to the helper of its domain (tools/date, tools/name, tools/text, tools/call, tools/address,
+// tools/window, tools/style, tools/file, tools/system, …). None keeps state.
 class Utils : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(Utils)

@@ -40,9 +40,9 @@ QMap<QString, QString> entries(const QString &language, const QString &context) 
     return xml.hasError() ? QMap<QString, QString>() : result;
 }
 
-// The ids the program asks for: the table of Utils.
+// The ids the program asks for: the table of the country names.
 QStringList idsOfTheProgram() {
-    QFile file(SourceDir.filePath(QStringLiteral("tools/Utils.cpp")));
+    QFile file(SourceDir.filePath(QStringLiteral("tools/name/CountryNames.cpp")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QString code = QString::fromUtf8(file.readAll());

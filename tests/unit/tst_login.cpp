@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "SdkGate.hpp"
 #include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "cores/login/LoginPage.hpp"
@@ -307,6 +308,26 @@ private slots:
         QVERIFY(!page.getErrorMessage().isEmpty() && page.getErrorMessage() != error);
         QCOMPARE(accounts().size(), 0);
         QCOMPARE(authInfoCount(), 0);
+    }
+
+    // A sign-in started while an earlier one is still on its way replaces it: the page shows only the newer outcome,
+    // not the error the earlier one reports afterwards.
+    void aNewerSignInReplacesTheOneOnItsWay() {
+        LoginPage page;
+        QSignalSpy errors(&page, &LoginPage::errorMessageChanged);
+        {
+            // Both attempts wait in the SDK thread, so the first reports its error after the second was made.
+            SdkGate gate;
+            QVERIFY(gate.isClosed());
+            page.login("alice", AlicePassword, QString(), "bad domain<>", LoginPage::TransportType::Udp);
+            page.login("alice", AlicePassword, QString(), domain(), LoginPage::TransportType::Udp,
+                       registrar(testpeers::Transport::Udp));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(page.getRegistrationState(), parlovox::RegistrationState::Ok, EventTimeoutMs);
+        QCOMPARE(page.getErrorMessage(), QString());
+        for (const auto &emitted : errors)
+            QCOMPARE(emitted.at(0).toString(), QString());
+        QCOMPARE(accounts().size(), 1);
     }
 
     // A manager serves one sign-in: while its account registers, a second login is refused and says nothing.

@@ -1,5 +1,5 @@
-#include "tools/RichTextEncoder.hpp"
 #include "tools/Utils.hpp"
+#include "tools/text/RichTextEncoder.hpp"
 
 #include <QTest>
 #include <QTextBlock>

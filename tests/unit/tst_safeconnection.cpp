@@ -49,6 +49,18 @@ public:
     using TrackedObject::TrackedObject;
 };
 
+// The two ends of a forwarding connection, each with a signal of two values.
+class TalkingCore : public QObject {
+    Q_OBJECT
+signals:
+    void asked(int number, const QString &text);
+};
+class TalkingModel : public QObject {
+    Q_OBJECT
+signals:
+    void told(int number, const QString &text);
+};
+
 namespace {
 QObject *sdkContext() {
     return App::getParlovoxThread()->getContextObject();
@@ -56,6 +68,10 @@ QObject *sdkContext() {
 
 template <typename Function> void runInSdkThread(Function function) {
     QMetaObject::invokeMethod(sdkContext(), function, Qt::BlockingQueuedConnection);
+}
+
+template <typename Function> void runInSdkThreadAsync(Function function) {
+    QMetaObject::invokeMethod(sdkContext(), function, Qt::QueuedConnection);
 }
 
 // The reports come from both threads, so they are collected here rather than through QTest::ignoreMessage.
@@ -119,6 +135,44 @@ template <typename C> bool holdsStrongReferences(C &connection) {
 
 using Pair = std::pair<int, int>;
 using ProbeConnection = SafeConnection<CoreProbe, ModelProbe>;
+using TalkingConnection = SafeConnection<TalkingCore, TalkingModel>;
+
+struct Delivery {
+    int number = 0;
+    QString text;
+    QThread *thread = nullptr;
+    bool operator==(const Delivery &other) const {
+        return number == other.number && text == other.text && thread == other.thread;
+    }
+};
+
+// Filled in the thread a handler runs in, read in the GUI thread once the expected count is in.
+class Deliveries {
+public:
+    void add(int number, const QString &text) {
+        QMutexLocker guard(&mMutex);
+        mList.push_back({number, text, QThread::currentThread()});
+    }
+    std::vector<Delivery> list() const {
+        QMutexLocker guard(&mMutex);
+        return mList;
+    }
+    size_t size() const { return list().size(); }
+
+private:
+    mutable QMutex mMutex;
+    std::vector<Delivery> mList;
+};
+
+QSharedPointer<TalkingCore> makeTalkingCore() {
+    return QSharedPointer<TalkingCore>(new TalkingCore(), &QObject::deleteLater);
+}
+
+std::shared_ptr<TalkingModel> makeTalkingModel() {
+    auto model = std::shared_ptr<TalkingModel>(new TalkingModel(), [](TalkingModel *object) { object->deleteLater(); });
+    model->moveToThread(App::getParlovoxThread());
+    return model;
+}
 } // namespace
 
 class SafeConnectionTest : public QObject {
@@ -328,6 +382,212 @@ private slots:
         QTRY_VERIFY(modelLifetime->destroyed);
         runInSdkThread([]() {});
         QVERIFY(!ran);
+    }
+
+    // A signal of one side reaches the other side's thread with its values, in the order emitted, and the text
+    // that the emitter changes right after emitting is the one it had at the emission.
+    void forwardsSignalValuesIntoTheOtherThreadInOrder_data() {
+        QTest::addColumn<bool>("toCore");
+        QTest::newRow("model to core") << true;
+        QTest::newRow("core to model") << false;
+    }
+
+    void forwardsSignalValuesIntoTheOtherThreadInOrder() {
+        QFETCH(bool, toCore);
+        auto core = makeTalkingCore();
+        auto model = makeTalkingModel();
+        auto connection = TalkingConnection::create(core, model);
+        auto deliveries = std::make_shared<Deliveries>();
+        auto record = [deliveries](int number, const QString &text) { deliveries->add(number, text); };
+        if (toCore)
+            connection->forwardToCore(&TalkingModel::told, record);
+        else
+            connection->forwardToModel(&TalkingCore::asked, record);
+        auto emitAll = [&]() {
+            QString text = QStringLiteral("first");
+            if (toCore) {
+                emit model->told(1, text);
+                text = QStringLiteral("second");
+                emit model->told(2, text);
+            } else {
+                emit core->asked(1, text);
+                text = QStringLiteral("second");
+                emit core->asked(2, text);
+            }
+        };
+        QThread *target = toCore ? QThread::currentThread() : App::getParlovoxThread();
+        {
+            // Held, so that both emissions are queued before either runs.
+            SdkGate gate;
+            QVERIFY(gate.isClosed());
+            if (toCore)
+                runInSdkThreadAsync(emitAll);
+            else
+                emitAll();
+            QCOMPARE(deliveries->size(), 0u);
+        }
+        QTRY_COMPARE(deliveries->size(), 2u);
+        const std::vector<Delivery> expected{{1, QStringLiteral("first"), target},
+                                             {2, QStringLiteral("second"), target}};
+        QVERIFY(deliveries->list() == expected);
+    }
+
+    // A forwarding stops with the connection, and while either side is gone.
+    void forwardingStopsWhenTheConnectionOrASideIsGone_data() {
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("connection released") << QStringLiteral("connection");
+        QTest::newRow("core dropped") << QStringLiteral("core");
+    }
+
+    void forwardingStopsWhenTheConnectionOrASideIsGone() {
+        QFETCH(QString, gone);
+        auto core = makeTalkingCore();
+        auto model = makeTalkingModel();
+        auto connection = TalkingConnection::create(core, model);
+        auto deliveries = std::make_shared<Deliveries>();
+        connection->forwardToCore(&TalkingModel::told,
+                                  [deliveries](int number, const QString &text) { deliveries->add(number, text); });
+        if (gone == QLatin1String("connection"))
+            connection.reset();
+        else
+            core.reset();
+        runInSdkThread([&]() { emit model->told(1, QStringLiteral("late")); });
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(deliveries->size(), 0u);
+    }
+
+    // Work runs in the model's thread, its answer in the core's thread; a void work still answers.
+    void requestRunsWorkOnTheModelAndAnswersOnTheCore_data() {
+        QTest::addColumn<bool>("withResult");
+        QTest::newRow("result") << true;
+        QTest::newRow("no result") << false;
+    }
+
+    void requestRunsWorkOnTheModelAndAnswersOnTheCore() {
+        QFETCH(bool, withResult);
+        auto core = makeTalkingCore();
+        auto model = makeTalkingModel();
+        auto connection = TalkingConnection::create(core, model);
+        std::atomic<QThread *> workThread{nullptr};
+        QThread *replyThread = nullptr;
+        QString answer;
+        if (withResult) {
+            connection->requestFromModel(
+                [&workThread]() {
+                    workThread = QThread::currentThread();
+                    return QStringLiteral("answer");
+                },
+                [&](const QString &value) {
+                    replyThread = QThread::currentThread();
+                    answer = value;
+                });
+        } else {
+            connection->requestFromModel([&workThread]() { workThread = QThread::currentThread(); },
+                                         [&]() { replyThread = QThread::currentThread(); });
+        }
+        QTRY_VERIFY(replyThread);
+        QCOMPARE(workThread.load(), static_cast<QThread *>(App::getParlovoxThread()));
+        QCOMPARE(replyThread, QThread::currentThread());
+        QCOMPARE(answer, withResult ? QStringLiteral("answer") : QString());
+    }
+
+    // Two requests in flight: the older answer, though it arrives first, is dropped once the newer request is made.
+    void requestDropsTheAnswerOfAnOlderRequest() {
+        auto core = makeTalkingCore();
+        auto model = makeTalkingModel();
+        auto connection = TalkingConnection::create(core, model);
+        RequestGeneration generation;
+        QStringList taken;
+        std::atomic<int> worked{0};
+        {
+            SdkGate gate;
+            QVERIFY(gate.isClosed());
+            for (const QString &name : {QStringLiteral("older"), QStringLiteral("newer")})
+                connection->requestFromModel(
+                    generation,
+                    [name, &worked]() {
+                        ++worked;
+                        return name;
+                    },
+                    [&taken](const QString &value) { taken << value; });
+        }
+        QTRY_COMPARE(worked.load(), 2);
+        QTRY_COMPARE(taken, QStringList{QStringLiteral("newer")});
+        // A request made after both answered replaces them too.
+        connection->requestFromModel(
+            generation, []() { return QStringLiteral("last"); }, [&taken](const QString &value) { taken << value; });
+        QTRY_COMPARE(taken.size(), 2);
+        QCOMPARE(taken.last(), QStringLiteral("last"));
+    }
+
+    // Objects that no connection joins: the answer reaches a live receiver in its thread, never a destroyed one,
+    // and never one that has made a newer request since.
+    void crossThreadRequestAnswersOnlyALiveCurrentReceiver_data() {
+        QTest::addColumn<QString>("receiverState");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("alive") << QStringLiteral("alive") << QStringList{QStringLiteral("first")};
+        QTest::newRow("destroyed while the work runs") << QStringLiteral("destroyed") << QStringList{};
+        QTest::newRow("moved on to a newer request")
+            << QStringLiteral("moved on") << QStringList{QStringLiteral("second")};
+    }
+
+    void crossThreadRequestAnswersOnlyALiveCurrentReceiver() {
+        QFETCH(QString, receiverState);
+        QFETCH(QStringList, expected);
+        auto receiver = std::make_unique<QObject>();
+        RequestGeneration generation;
+        QStringList taken;
+        std::vector<QThread *> replyThreads;
+        std::atomic<int> worked{0};
+        auto ask = [&](const QString &name) {
+            CrossThread::request(
+                sdkContext(),
+                [name, &worked]() {
+                    ++worked;
+                    return name;
+                },
+                CrossThread::ReplyGuard(receiver.get(), generation),
+                [&](const QString &value) {
+                    taken << value;
+                    replyThreads.push_back(QThread::currentThread());
+                });
+        };
+        {
+            SdkGate gate;
+            QVERIFY(gate.isClosed());
+            ask(QStringLiteral("first"));
+            if (receiverState == QLatin1String("moved on"))
+                ask(QStringLiteral("second"));
+            if (receiverState == QLatin1String("destroyed"))
+                receiver.reset();
+        }
+        QTRY_COMPARE(worked.load(), receiverState == QLatin1String("moved on") ? 2 : 1);
+        // The answers were posted before the SDK thread went idle; whatever is wanted has arrived after these.
+        runInSdkThread([]() {});
+        QCoreApplication::sendPostedEvents();
+        QTRY_COMPARE(taken, expected);
+        for (QThread *thread : replyThreads)
+            QCOMPARE(thread, QThread::currentThread());
+    }
+
+    // A reply function given to another thread keeps the order of its calls and copies their values.
+    void replyFromAnotherThreadKeepsOrderAndValues() {
+        QObject receiver;
+        auto deliveries = std::make_shared<Deliveries>();
+        auto reply = CrossThread::replyTo(
+            &receiver, [deliveries](int number, const QString &text) { deliveries->add(number, text); });
+        runInSdkThread([reply]() {
+            QString text = QStringLiteral("a");
+            for (int number = 1; number <= 3; ++number) {
+                reply(number, text);
+                text += QLatin1Char('a');
+            }
+        });
+        QTRY_COMPARE(deliveries->size(), 3u);
+        QThread *gui = QThread::currentThread();
+        const std::vector<Delivery> expected{
+            {1, QStringLiteral("a"), gui}, {2, QStringLiteral("aa"), gui}, {3, QStringLiteral("aaa"), gui}};
+        QVERIFY(deliveries->list() == expected);
     }
 
     void destroyedConnectionReportsSidesStillLocked_data() {

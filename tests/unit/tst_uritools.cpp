@@ -1,4 +1,4 @@
-#include "tools/UriTools.hpp"
+#include "tools/text/UriTools.hpp"
 
 #include <QElapsedTimer>
 #include <QTest>

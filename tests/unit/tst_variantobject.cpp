@@ -30,17 +30,13 @@ struct Producer {
 
 VariantObject *makeLookup(const QVariant &defaultValue, const std::shared_ptr<Producer> &producer) {
     auto lookup = new VariantObject(QStringLiteral("lookup"), defaultValue);
-    const QWeakPointer<VariantObject::Connection> weakConnection = lookup->mConnection;
     SafeObject *model = lookup->mModelObject.get();
-    lookup->mConnection->makeConnectToModel(&SafeObject::requestValue, [weakConnection, model, producer]() {
-        if (auto connection = weakConnection.toStrongRef())
-            connection->invokeToModel([model, producer]() {
-                if (model->isDeleted())
-                    return;
-                producer->computedIn = QThread::currentThread();
-                emit model->setValue(producer->compute(producer->answered.load()));
-                ++producer->answered;
-            });
+    lookup->mConnection->forwardToModel(&SafeObject::requestValue, [model, producer]() {
+        if (model->isDeleted())
+            return;
+        producer->computedIn = QThread::currentThread();
+        emit model->setValue(producer->compute(producer->answered.load()));
+        ++producer->answered;
     });
     return lookup;
 }

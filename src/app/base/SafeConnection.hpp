@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequestGeneration.hpp"
 #include "SafeSharedPointer.hpp"
 
 #include <QDebug>
@@ -7,13 +8,87 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
+#include <QPointer>
 #include <QSharedPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWeakPointer>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+
+// The one way across threads for objects that no SafeConnection joins (pages, tools, the application object).
+namespace CrossThread {
+
+// Runs work in the target's thread (at once when already there). The target must be alive when this is called;
+// work still queued when it is destroyed never runs.
+template <typename Work> void post(QObject *target, Work &&work) {
+    if (target)
+        QMetaObject::invokeMethod(target, std::forward<Work>(work), Qt::AutoConnection);
+}
+
+// What the receiver of a reply needs to know whether it still wants it; always read in the receiver's thread.
+class ReplyGuard {
+public:
+    explicit ReplyGuard(QObject *receiver) : mReceiver(receiver) {}
+    // The ticket is taken now, so every reply for an earlier ticket of this generation is stale from here on.
+    ReplyGuard(QObject *receiver, RequestGeneration &generation)
+        : mReceiver(receiver), mGeneration(&generation), mTicket(generation.next()) {}
+
+    bool isWanted() const { return mReceiver && (!mGeneration || mGeneration->isCurrent(mTicket)); }
+    QObject *receiver() const { return mReceiver.data(); }
+
+private:
+    QPointer<QObject> mReceiver;
+    // A member of the receiver: read only once mReceiver says it is alive.
+    const RequestGeneration *mGeneration = nullptr;
+    RequestGeneration::Ticket mTicket = 0;
+};
+
+// A function for any thread that posts reply, with copies of its arguments, into the thread of the receiver, where
+// it runs only while the receiver lives and, with a generation (a member of the receiver), while no newer request
+// has been made. Made in the receiver's thread. Replies reach the receiver in the order they were sent.
+template <typename Reply> auto replyTo(ReplyGuard guard, Reply &&reply) {
+    // The relay lives in the receiver's thread but belongs to no object there, so posting to it never races the
+    // receiver's destruction; the guard is read only there.
+    std::shared_ptr<QObject> relay(new QObject(), [](QObject *object) { object->deleteLater(); });
+    if (QObject *receiver = guard.receiver())
+        relay->moveToThread(receiver->thread());
+    return [relay, guard = std::move(guard), reply = std::forward<Reply>(reply)](auto &&...values) {
+        QMetaObject::invokeMethod(
+            relay.get(),
+            [relay, guard, reply, ... copies = std::decay_t<decltype(values)>(values)]() {
+                if (guard.isWanted())
+                    reply(copies...);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+template <typename Reply> auto replyTo(QObject *receiver, Reply &&reply) {
+    return replyTo(ReplyGuard(receiver), std::forward<Reply>(reply));
+}
+
+template <typename Reply> auto replyTo(QObject *receiver, RequestGeneration &generation, Reply &&reply) {
+    return replyTo(ReplyGuard(receiver, generation), std::forward<Reply>(reply));
+}
+
+// Runs work in the worker's thread, then reply with its result (none for a void work) in the receiver's thread,
+// under the rules of replyTo. Called in the receiver's thread; the worker must be alive.
+template <typename Work, typename Reply> void request(QObject *worker, Work &&work, ReplyGuard guard, Reply &&reply) {
+    post(worker,
+         [work = std::forward<Work>(work), answer = replyTo(std::move(guard), std::forward<Reply>(reply))]() mutable {
+             if constexpr (std::is_void_v<std::invoke_result_t<Work &>>) {
+                 work();
+                 answer();
+             } else {
+                 answer(work());
+             }
+         });
+}
+
+} // namespace CrossThread
 
 // Joins a GUI-thread object (core side, A) and an SDK-thread object (model side, B). Work posted to
 // either side runs only while both objects are alive, and keeps both alive until it has run.
@@ -78,6 +153,53 @@ public:
                                 Qt::DirectConnection);
     }
 
+    // Each emission of the model's signal runs handler in the core's thread, with copies of the signal's values taken
+    // in the emitting thread; the order of emissions is kept.
+    template <typename Signal, typename Handler>
+    QMetaObject::Connection forwardToCore(Signal signal, Handler &&handler) {
+        return makeConnectToCore(signal, forwarder<true>(std::forward<Handler>(handler)));
+    }
+
+    // Each emission of the core's signal runs handler in the model's thread, with copies of the signal's values.
+    template <typename Signal, typename Handler>
+    QMetaObject::Connection forwardToModel(Signal signal, Handler &&handler) {
+        return makeConnectToModel(signal, forwarder<false>(std::forward<Handler>(handler)));
+    }
+
+    // Runs work in the model's thread, then reply with its result (none for a void work) in the core's thread; each
+    // step only while both objects are alive.
+    template <typename Work, typename Reply> void requestFromModel(Work &&work, Reply &&reply) {
+        invokeToModel([this, work = std::forward<Work>(work), reply = std::forward<Reply>(reply)]() mutable {
+            // The posted call holds this connection until it returns.
+            if constexpr (std::is_void_v<std::invoke_result_t<Work &>>) {
+                work();
+                invokeToCore(std::move(reply));
+            } else {
+                invokeToCore([reply = std::move(reply), result = work()]() mutable { reply(std::move(result)); });
+            }
+        });
+    }
+
+    // The same for a core that moves on: the reply is dropped once a newer request of this generation, a member of
+    // the core, has been made. Called in the core's thread.
+    template <typename Work, typename Reply>
+    void requestFromModel(RequestGeneration &generation, Work &&work, Reply &&reply) {
+        const RequestGeneration::Ticket ticket = generation.next();
+        const RequestGeneration *current = &generation;
+        if constexpr (std::is_void_v<std::invoke_result_t<Work &>>) {
+            requestFromModel(std::forward<Work>(work), [current, ticket, reply = std::forward<Reply>(reply)]() mutable {
+                if (current->isCurrent(ticket))
+                    reply();
+            });
+        } else {
+            requestFromModel(std::forward<Work>(work),
+                             [current, ticket, reply = std::forward<Reply>(reply)](auto &&result) mutable {
+                                 if (current->isCurrent(ticket))
+                                     reply(std::forward<decltype(result)>(result));
+                             });
+        }
+    }
+
     // An owner may lock a side for a moment to reach its object, always while holding mLocker.
     SafeSharedPointer<A> mCoreSide;
     SafeSharedPointer<B> mModelSide;
@@ -100,6 +222,18 @@ private:
         QTimer::singleShot(1000, object, [text, coreType, modelType]() {
             qCritical().noquote() << text << "Core:" << coreType << "Model:" << modelType;
         });
+    }
+
+    // The handler of a forwarding connection; it holds the connection weakly, so that a connection released by its
+    // owner stops forwarding at once.
+    template <bool toCore, typename Handler> auto forwarder(Handler &&handler) {
+        return [self = mSelfRef, handler = std::forward<Handler>(handler)](auto &&...values) {
+            auto connection = self.toStrongRef();
+            if (!connection)
+                return;
+            connection->template invoke<toCore>(
+                [handler, ... copies = std::decay_t<decltype(values)>(values)]() mutable { handler(copies...); });
+        };
     }
 
     void unlockSides() {

@@ -15,14 +15,10 @@ VariantObject::VariantObject(const QString &name, const QVariant &defaultValue) 
     QJSEngine::setObjectOwnership(mModelObject.get(), QJSEngine::CppOwnership);
     mConnection = Connection::create(mCoreObject, mModelObject);
 
-    const QWeakPointer<Connection> weakConnection = mConnection;
     SafeObject *core = mCoreObject.get();
-    mConnection->makeConnectToCore(&SafeObject::setValue, [weakConnection, core](const QVariant &value) {
-        if (auto connection = weakConnection.toStrongRef())
-            connection->invokeToCore([core, value]() {
-                if (!core->isDeleted())
-                    core->onSetValue(value);
-            });
+    mConnection->forwardToCore(&SafeObject::setValue, [core](const QVariant &value) {
+        if (!core->isDeleted())
+            core->onSetValue(value);
     });
     connect(mCoreObject.get(), &SafeObject::valueChanged, this, &VariantObject::valueChanged);
 }

@@ -13,9 +13,9 @@
 // A value QML can bind to before it exists: shown at once with its default, computed in the SDK thread,
 // then delivered to the GUI thread as `value`.
 //
-// A producer connects mConnection->makeConnectToModel(&SafeObject::requestValue, ...) to a handler that
-// posts, with invokeToModel, a step emitting mModelObject's setValue with the result; then it calls
-// requestValue(). Handlers and steps never reach through the VariantObject, which may be gone by then.
+// A producer forwards, with mConnection->forwardToModel, &SafeObject::requestValue to a step that emits
+// mModelObject's setValue with the result; then it calls requestValue(). Steps never reach through the
+// VariantObject, which may be gone by then.
 class VariantObject : public QObject, public AbstractObject {
     Q_OBJECT
     Q_PROPERTY(QVariant value READ getValue NOTIFY valueChanged)

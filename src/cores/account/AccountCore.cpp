@@ -10,6 +10,8 @@
 #include <QDebug>
 #include <QJSEngine>
 
+#include <tuple>
+
 #include <parlovox/address.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/config.hh>
@@ -96,61 +98,58 @@ void AccountCore::setSelf(QSharedPointer<AccountCore> me) {
     mAccountModelConnection = SafeConnection<AccountCore, AccountModel>::create(me, mAccountModel);
     auto connection = mAccountModelConnection.get();
     // Each model notification copies its values in the SDK thread and applies them in the GUI thread.
-    auto toCore = [connection](auto signal, auto apply) {
-        connection->makeConnectToCore(signal, [connection, apply](auto... values) {
-            connection->invokeToCore([apply, values...]() { apply(values...); });
-        });
-    };
     AccountCore *core = this;
-    toCore(&AccountModel::registrationStateChanged,
-           [core](const std::shared_ptr<parlovox::Account> &account, parlovox::RegistrationState state,
-                  const std::string &message) { core->onRegistrationStateChanged(account, state, message); });
-    toCore(&AccountModel::conferenceInformationUpdated,
-           [core](const std::shared_ptr<parlovox::Account> &,
-                  const std::list<std::shared_ptr<parlovox::ConferenceInfo>> &) {
-               emit core->conferenceInformationUpdated();
-           });
-    toCore(&AccountModel::defaultAccountChanged, [core](bool isDefault) { core->onDefaultAccountChanged(isDefault); });
-    toCore(&AccountModel::pictureUriChanged, [core](const QString &uri) { core->onPictureUriChanged(uri); });
-    toCore(&AccountModel::unreadNotificationsChanged, [core](int messages, int calls) {
+    connection->forwardToCore(
+        &AccountModel::registrationStateChanged,
+        [core](const std::shared_ptr<parlovox::Account> &account, parlovox::RegistrationState state,
+               const std::string &message) { core->onRegistrationStateChanged(account, state, message); });
+    connection->forwardToCore(&AccountModel::conferenceInformationUpdated,
+                              [core](const std::shared_ptr<parlovox::Account> &,
+                                     const std::list<std::shared_ptr<parlovox::ConferenceInfo>> &) {
+                                  emit core->conferenceInformationUpdated();
+                              });
+    connection->forwardToCore(&AccountModel::defaultAccountChanged,
+                              [core](bool isDefault) { core->onDefaultAccountChanged(isDefault); });
+    connection->forwardToCore(&AccountModel::pictureUriChanged,
+                              [core](const QString &uri) { core->onPictureUriChanged(uri); });
+    connection->forwardToCore(&AccountModel::unreadNotificationsChanged, [core](int messages, int calls) {
         core->setUnreadNotifications(messages + calls);
         core->setUnreadCallNotifications(calls);
         core->setUnreadMessageNotifications(messages);
     });
-    toCore(&AccountModel::displayNameChanged, [core](const QString &name) { core->onDisplayNameChanged(name); });
-    // The entry is chosen in the SDK thread from the list that never changes after construction.
-    connection->makeConnectToCore(&AccountModel::dialPlanChanged, [connection, core](int index) {
+    connection->forwardToCore(&AccountModel::displayNameChanged,
+                              [core](const QString &name) { core->onDisplayNameChanged(name); });
+    connection->forwardToCore(&AccountModel::dialPlanChanged, [core](int index) {
         const QVariantMap entry = index + 1 >= 0 && index + 1 < core->mDialPlans.size()
                                       ? core->mDialPlans.at(index + 1).toMap()
                                       : QVariantMap();
-        connection->invokeToCore([core, entry]() { core->onDialPlanChanged(entry); });
+        core->onDialPlanChanged(entry);
     });
-    toCore(&AccountModel::registerEnabledChanged, [core](bool enabled) { core->onRegisterEnabledChanged(enabled); });
-    toCore(&AccountModel::notificationsAllowedChanged,
-           [core](bool value) { core->onNotificationsAllowedChanged(value); });
+    connection->forwardToCore(&AccountModel::registerEnabledChanged,
+                              [core](bool enabled) { core->onRegisterEnabledChanged(enabled); });
+    connection->forwardToCore(&AccountModel::notificationsAllowedChanged,
+                              [core](bool value) { core->onNotificationsAllowedChanged(value); });
 #define QUILBEX7_FOLLOW_MODEL(Type, name, Name, ...)                                                                   \
-    toCore(&AccountModel::name##Changed,                                                                               \
-           [core](const auto &value) { core->on##Name##Changed(AccountEditFields::shown(value)); });
+    connection->forwardToCore(&AccountModel::name##Changed, [core](const auto &value) {                                \
+        core->on##Name##Changed(AccountEditFields::shown(value));                                                      \
+    });
     QUILBEX7_ACCOUNT_EDIT_FIELDS(QUILBEX7_FOLLOW_MODEL)
 #undef QUILBEX7_FOLLOW_MODEL
-    toCore(&AccountModel::removed, [core]() { emit core->removed(); });
-    toCore(&AccountModel::presenceChanged, [core](ParlovoxEnums::Presence presence, bool userInitiated) {
-        core->mExplicitPresence = userInitiated ? presence : Presence::Undefined;
-        core->mPresence = presence;
-        emit core->presenceChanged();
-    });
+    connection->forwardToCore(&AccountModel::removed, [core]() { emit core->removed(); });
+    connection->forwardToCore(&AccountModel::presenceChanged,
+                              [core](ParlovoxEnums::Presence presence, bool userInitiated) {
+                                  core->mExplicitPresence = userInitiated ? presence : Presence::Undefined;
+                                  core->mPresence = presence;
+                                  emit core->presenceChanged();
+                              });
 
     // Requests: copied in the GUI thread, run on the model in the SDK thread.
     auto model = mAccountModel.get();
-    auto toModel = [connection](auto signal, auto work) {
-        connection->makeConnectToModel(signal, [connection, work](auto... values) {
-            connection->invokeToModel([work, values...]() { work(values...); });
-        });
-    };
-    toModel(&AccountCore::lSetPictureUri, [model](const QString &uri) { model->setPictureUri(uri); });
-    toModel(&AccountCore::lSetDefaultAccount, [model]() { model->setDefault(); });
-    toModel(&AccountCore::lResetMissedCalls, [model]() { model->resetMissedCallsCount(); });
-    toModel(&AccountCore::lResetUnreadMessages, [model]() {
+    connection->forwardToModel(&AccountCore::lSetPictureUri,
+                               [model](const QString &uri) { model->setPictureUri(uri); });
+    connection->forwardToModel(&AccountCore::lSetDefaultAccount, [model]() { model->setDefault(); });
+    connection->forwardToModel(&AccountCore::lResetMissedCalls, [model]() { model->resetMissedCallsCount(); });
+    connection->forwardToModel(&AccountCore::lResetUnreadMessages, [model]() {
         const auto chatRooms = model->getChatRooms();
         for (const auto &chatRoom : chatRooms)
             chatRoom->markAsRead();
@@ -158,8 +157,9 @@ void AccountCore::setSelf(QSharedPointer<AccountCore> me) {
         if (!chatRooms.empty())
             model->refreshUnreadNotifications();
     });
-    toModel(&AccountCore::lRefreshNotifications, [model]() { model->refreshUnreadNotifications(); });
-    toModel(&AccountCore::lSetDisplayName, [model](const QString &name) { model->setDisplayName(name); });
+    connection->forwardToModel(&AccountCore::lRefreshNotifications, [model]() { model->refreshUnreadNotifications(); });
+    connection->forwardToModel(&AccountCore::lSetDisplayName,
+                               [model](const QString &name) { model->setDisplayName(name); });
     connection->makeConnectToModel(&AccountCore::lSetDialPlan, [connection, core, model](const QVariantMap &map) {
         const int position = core->getDialPlanIndex(map);
         if (position < 0) {
@@ -168,8 +168,10 @@ void AccountCore::setSelf(QSharedPointer<AccountCore> me) {
         }
         connection->invokeToModel([model, position]() { model->setDialPlan(position - 1); });
     });
-    toModel(&AccountCore::lSetRegisterEnabled, [model](bool enabled) { model->setRegisterEnabled(enabled); });
-    toModel(&AccountCore::lSetNotificationsAllowed, [model](bool value) { model->setNotificationsAllowed(value); });
+    connection->forwardToModel(&AccountCore::lSetRegisterEnabled,
+                               [model](bool enabled) { model->setRegisterEnabled(enabled); });
+    connection->forwardToModel(&AccountCore::lSetNotificationsAllowed,
+                               [model](bool value) { model->setNotificationsAllowed(value); });
     connection->makeConnectToModel(
         &AccountCore::lSetPresence,
         [connection, core, model](ParlovoxEnums::Presence presence, bool userInitiated, bool resetToAuto) {
@@ -190,11 +192,11 @@ void AccountCore::setSelf(QSharedPointer<AccountCore> me) {
             });
         });
 
-    toCore(&AccountModel::voicemailCountChanged, [core](int count) {
+    connection->forwardToCore(&AccountModel::voicemailCountChanged, [core](int count) {
         core->mVoicemailCount = count;
         emit core->voicemailCountChanged();
     });
-    toCore(&AccountModel::showMwiChanged, [core](bool show) {
+    connection->forwardToCore(&AccountModel::showMwiChanged, [core](bool show) {
         core->mShowMwi = show;
         emit core->showMwiChanged();
     });
@@ -204,7 +206,8 @@ void AccountCore::setSelf(QSharedPointer<AccountCore> me) {
         &CoreModel::messageReadInChatRoom,
         [model](const std::shared_ptr<parlovox::ChatRoom> &) { model->refreshUnreadNotifications(); });
 
-    toCore(&AccountModel::setValueFailed, [core](const QString &error) { emit core->setValueFailed(error); });
+    connection->forwardToCore(&AccountModel::setValueFailed,
+                              [core](const QString &error) { emit core->setValueFailed(error); });
 }
 
 QString AccountCore::getHumaneReadableRegistrationState() const {
@@ -397,34 +400,34 @@ void AccountCore::save() {
         return;
     // The SDK thread writes its own copy, never the values the page goes on editing.
     const AccountEditFields edited = mFields;
-    auto connection = mAccountModelConnection;
     auto model = mAccountModel;
     AccountCore *core = this;
-    connection->invokeToModel([connection, model, edited, core]() {
-        Thread::mustBeInParlovoxThread(core->log().arg("save"));
-        const int refused = edited.writeInto(*model);
-        connection->invokeToCore([core, refused]() {
+    mAccountModelConnection->requestFromModel(
+        [model, edited, core]() {
+            Thread::mustBeInParlovoxThread(core->log().arg("save"));
+            return edited.writeInto(*model);
+        },
+        [core](int refused) {
             // A refused value keeps the account unsaved, so the page shows the error and no success.
             if (refused == 0)
                 core->setIsSaved(true);
             core->undo();
         });
-    });
 }
 
 void AccountCore::undo() {
     if (!mAccountModel || !mAccountModelConnection)
         return;
-    auto connection = mAccountModelConnection;
     auto model = mAccountModel;
     AccountCore *core = this;
-    connection->invokeToModel([connection, model, core]() {
-        const AccountEditFields held = AccountEditFields::readFrom(*model);
-        const int missedCalls = model->getMissedCallsCount();
-        const int unreadMessages = model->getUnreadMessagesCount();
-        connection->invokeToCore(
-            [core, held, missedCalls, unreadMessages]() { core->reset(held, missedCalls, unreadMessages); });
-    });
+    mAccountModelConnection->requestFromModel(
+        [model]() {
+            return std::make_tuple(AccountEditFields::readFrom(*model), model->getMissedCallsCount(),
+                                   model->getUnreadMessagesCount());
+        },
+        [core](const std::tuple<AccountEditFields, int, int> &held) {
+            std::apply([core](const auto &...values) { core->reset(values...); }, held);
+        });
 }
 
 void AccountCore::resetToAutomaticPresence() {

@@ -52,11 +52,9 @@ AccountDeviceList::~AccountDeviceList() {
 
 void AccountDeviceList::setSelf(QSharedPointer<AccountDeviceList> me) {
     mCoreModelConnection = SafeConnection<AccountDeviceList, CoreModel>::create(me, CoreModel::getInstance());
-    auto connection = mCoreModelConnection;
-    mCoreModelConnection->invokeToModel([this, me, connection]() {
-        auto model = AccountManagerServicesModel::create();
-        connection->invokeToCore([this, model, me]() { onReady(model, me); });
-    });
+    mCoreModelConnection->requestFromModel(
+        []() { return AccountManagerServicesModel::create(); },
+        [this, me](const std::shared_ptr<AccountManagerServicesModel> &model) { onReady(model, me); });
 }
 
 void AccountDeviceList::onReady(const std::shared_ptr<AccountManagerServicesModel> &model,

@@ -38,9 +38,7 @@ AccountList::~AccountList() {
 void AccountList::setSelf(QSharedPointer<AccountList> me) {
     mModelConnection = SafeConnection<AccountList, CoreModel>::create(me, CoreModel::getInstance());
     auto connection = mModelConnection.get();
-    connection->makeConnectToModel(&AccountList::lUpdate, [this, connection](bool isInitialization) {
-        connection->invokeToModel([this, isInitialization]() { reload(isInitialization); });
-    });
+    connection->forwardToModel(&AccountList::lUpdate, [this](bool isInitialization) { reload(isInitialization); });
     connection->makeConnectToCore(
         &CoreModel::defaultAccountChanged,
         [this, connection](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Account> &account) {

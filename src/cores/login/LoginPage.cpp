@@ -1,11 +1,10 @@
 #include "LoginPage.hpp"
 
+#include "SafeConnection.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/login/AccountManager.hpp"
 #include "tools/AccessibilityHelper.hpp"
-
-#include <QPointer>
 
 LoginPage::LoginPage(QObject *parent) : QObject(parent) {
     Thread::mustBeInMainThread(getClassName());
@@ -52,47 +51,44 @@ void LoginPage::setBadIds(bool badIds) {
 void LoginPage::login(const QString &username, const QString &password, QString displayName, QString domain,
                       TransportType transportType, QString registrarUri, QString outboundProxyAddress,
                       QString connectionId) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     setErrorMessage(QString());
     auto coreModel = CoreModel::getInstance();
     if (!coreModel)
         return;
-    QPointer<LoginPage> page(this);
-    QMetaObject::invokeMethod(coreModel.get(), [page, username, password, displayName, domain, transportType,
-                                                registrarUri, outboundProxyAddress, connectionId]() {
-        if (!page)
-            return;
+    // A new sign-in replaces the one in progress: whatever the older one still reports is dropped.
+    const CrossThread::ReplyGuard guard(this, mAttempts);
+    auto showState = CrossThread::replyTo(
+        guard, [this, passwordGiven = !password.isEmpty()](parlovox::RegistrationState state, parlovox::Reason reason,
+                                                           const QString &message) {
+            setRegistrationState(state);
+            mBadIds = AccountManager::credentialsRejected(reason, passwordGiven);
+            emit reasonChanged();
+            if (state == parlovox::RegistrationState::Failed) {
+                setErrorMessage(message.isEmpty() ? tr("default_account_connection_state_error_toast") : message);
+                // A failed sign-in is told to a screen-reader user too, not only shown.
+                AccessibilityHelper::announceMessage(getErrorMessage());
+            }
+        });
+    auto showError = CrossThread::replyTo(guard, [this](const QString &error) { setErrorMessage(error); });
+    CrossThread::post(coreModel.get(), [showState, showError, username, password, displayName, domain, transportType,
+                                        registrarUri, outboundProxyAddress, connectionId]() {
         auto manager = new AccountManager();
-        // Queued to the page: events reach it in the GUI thread, in the order the manager emitted them.
         QObject::connect(
-            manager, &AccountManager::registrationStateChanged, page,
-            [page, manager = QPointer<AccountManager>(manager), passwordGiven = !password.isEmpty()](
-                parlovox::RegistrationState state, parlovox::Reason reason, const QString &message) mutable {
-                page->setRegistrationState(state);
-                page->mBadIds = AccountManager::credentialsRejected(reason, passwordGiven);
-                emit page->reasonChanged();
-                if (state == parlovox::RegistrationState::Failed) {
-                    page->setErrorMessage(message.isEmpty() ? tr("default_account_connection_state_error_toast")
-                                                            : message);
-                    // A failed sign-in is told to a screen-reader user too, not only shown.
-                    AccessibilityHelper::announceMessage(page->getErrorMessage());
-                }
+            manager, &AccountManager::registrationStateChanged, manager,
+            [manager, showState](parlovox::RegistrationState state, parlovox::Reason reason, const QString &message) {
+                showState(state, reason, message);
                 if (state == parlovox::RegistrationState::Ok || state == parlovox::RegistrationState::Cleared ||
-                    state == parlovox::RegistrationState::Failed) {
-                    if (manager)
-                        manager->deleteLater();
-                    manager = nullptr;
-                }
+                    state == parlovox::RegistrationState::Failed)
+                    manager->deleteLater();
             });
         QString error;
         const bool started =
             manager->login(username, password, displayName, domain, static_cast<parlovox::TransportType>(transportType),
                            &error, registrarUri, outboundProxyAddress, connectionId);
         if (!started) {
-            // Posted before the reset below, so the text is on the page when the state event arrives.
-            QMetaObject::invokeMethod(page, [page, error]() {
-                if (page)
-                    page->setErrorMessage(error);
-            });
+            // Sent before the reset below, so the text is on the page when the state arrives.
+            showError(error);
             emit manager->registrationStateChanged(parlovox::RegistrationState::None, parlovox::Reason::None,
                                                    QString());
             manager->deleteLater();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AbstractObject.hpp"
+#include "RequestGeneration.hpp"
 
 #include <QObject>
 #include <QString>
@@ -46,4 +47,5 @@ private:
     parlovox::RegistrationState mRegistrationState = parlovox::RegistrationState::None;
     QString mErrorMessage;
     bool mBadIds = false;
+    RequestGeneration mAttempts;
 };

@@ -47,13 +47,11 @@ DownloadablePayloadTypeCore::~DownloadablePayloadTypeCore() {
 void DownloadablePayloadTypeCore::setSelf(const QSharedPointer<DownloadablePayloadTypeCore> &me) {
     mDownloadableConnection =
         SafeConnection<DownloadablePayloadTypeCore, DownloadablePayloadTypeModel>::create(me, mDownloadableModel);
-    mDownloadableConnection->makeConnectToModel(
-        &DownloadablePayloadTypeCore::extractSuccess, [this](const QString &filePath) {
-            mDownloadableConnection->invokeToModel([this, filePath]() { mDownloadableModel->loadLibrary(filePath); });
-        });
-    mDownloadableConnection->makeConnectToCore(&DownloadablePayloadTypeModel::loaded, [this](bool success) {
-        mDownloadableConnection->invokeToCore([this, success]() { emit loaded(success); });
-    });
+    mDownloadableConnection->forwardToModel(
+        &DownloadablePayloadTypeCore::extractSuccess,
+        [this](const QString &filePath) { mDownloadableModel->loadLibrary(filePath); });
+    mDownloadableConnection->forwardToCore(&DownloadablePayloadTypeModel::loaded,
+                                           [this](bool success) { emit loaded(success); });
 }
 
 QString DownloadablePayloadTypeCore::versionFilePath() const {

@@ -48,13 +48,11 @@ void PayloadTypeCore::setSelf(const QSharedPointer<PayloadTypeCore> &me) {
         }
         mEnabled = enabled;
     });
-    mModelConnection->makeConnectToCore(&PayloadTypeModel::enabledChanged, [this](bool enabled) {
-        mModelConnection->invokeToCore([this, enabled]() {
-            if (enabled == mEnabled)
-                return;
-            mEnabled = enabled;
-            emit enabledChanged();
-        });
+    mModelConnection->forwardToCore(&PayloadTypeModel::enabledChanged, [this](bool enabled) {
+        if (enabled == mEnabled)
+            return;
+        mEnabled = enabled;
+        emit enabledChanged();
     });
 }
 

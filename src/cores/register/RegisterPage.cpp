@@ -1,5 +1,6 @@
 #include "RegisterPage.hpp"
 
+#include "SafeConnection.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/login/AccountManager.hpp"
@@ -32,7 +33,7 @@ RegisterPage::~RegisterPage() {
         manager = mLastRegistration;
     }
     if (auto coreModel = CoreModel::getInstance())
-        QMetaObject::invokeMethod(coreModel.get(), [manager]() { abandonIfPolling(manager); });
+        CrossThread::post(coreModel.get(), [manager]() { abandonIfPolling(manager); });
 }
 
 QString RegisterPage::formatPhoneNumber(const QString &countryCallingCode, const QString &phoneNumber) {
@@ -56,11 +57,25 @@ void RegisterPage::registerNewAccount(const QString &username, const QString &pa
     auto coreModel = CoreModel::getInstance();
     if (!coreModel)
         return;
+    const bool withEmail = !email.isEmpty();
+    auto succeeded = CrossThread::replyTo(this, [this, withEmail](const QString &address, const QString &sipAddress) {
+        emit newAccountCreationSucceed(withEmail, address, sipAddress);
+    });
+    auto failed = CrossThread::replyTo(this, [this](const QString &error) {
+        rememberToken(QString(), QString());
+        emit registerNewAccountFailed(error);
+    });
+    auto fieldRefused = CrossThread::replyTo(
+        this, [this](const QString &field, const QString &error) { emit errorInField(field, error); });
+    auto converted = CrossThread::replyTo(this, [this](const QString &address, const QString &token) {
+        rememberToken(address, token);
+        emit tokenConversionSucceed();
+    });
     QPointer<RegisterPage> page(this);
-    QMetaObject::invokeMethod(coreModel.get(), [page, username, password, email, countryCallingCode, phoneNumber]() {
+    CrossThread::post(coreModel.get(), [page, succeeded, failed, fieldRefused, converted, username, password, email,
+                                        countryCallingCode, phoneNumber, withEmail]() {
         if (!page)
             return;
-        const bool withEmail = !email.isEmpty();
         const auto type = withEmail ? AccountManager::Email : AccountManager::PhoneNumber;
         const QString address = withEmail ? email : formatPhoneNumber(countryCallingCode, phoneNumber);
 
@@ -71,32 +86,24 @@ void RegisterPage::registerNewAccount(const QString &username, const QString &pa
             previous = std::exchange(page->mLastRegistration, manager);
         }
         abandonIfPolling(previous);
-        // Handlers run in the GUI thread; the first that ends the attempt releases the manager.
-        auto released = std::make_shared<bool>(false);
-        auto release = [manager, released]() {
-            if (!std::exchange(*released, true))
-                manager->deleteLater();
-        };
-        QObject::connect(manager, &AccountManager::newAccountCreationSucceed, page,
-                         [page, release, withEmail, address](const QString &sipAddress) {
-                             emit page->newAccountCreationSucceed(withEmail, address, sipAddress);
-                             release();
+        // The first outcome that ends the attempt releases the manager.
+        QObject::connect(manager, &AccountManager::newAccountCreationSucceed, manager,
+                         [manager, succeeded, address](const QString &sipAddress) {
+                             succeeded(address, sipAddress);
+                             manager->deleteLater();
                          });
-        QObject::connect(manager, &AccountManager::registerNewAccountFailed, page,
-                         [page, release](const QString &error) {
-                             page->rememberToken(QString(), QString());
-                             emit page->registerNewAccountFailed(error);
-                             release();
+        QObject::connect(manager, &AccountManager::registerNewAccountFailed, manager,
+                         [manager, failed](const QString &error) {
+                             failed(error);
+                             manager->deleteLater();
                          });
-        QObject::connect(manager, &AccountManager::errorInField, page,
-                         [page, release](const QString &field, const QString &error) {
-                             emit page->errorInField(field, error);
-                             release();
+        QObject::connect(manager, &AccountManager::errorInField, manager,
+                         [manager, fieldRefused](const QString &field, const QString &error) {
+                             fieldRefused(field, error);
+                             manager->deleteLater();
                          });
-        QObject::connect(manager, &AccountManager::tokenConversionSucceed, page, [page, address](const QString &token) {
-            page->rememberToken(address, token);
-            emit page->tokenConversionSucceed();
-        });
+        QObject::connect(manager, &AccountManager::tokenConversionSucceed, manager,
+                         [converted, address](const QString &token) { converted(address, token); });
         manager->registerNewAccount(username, password, type, address, page->tokenFor(address));
     });
 }
@@ -106,19 +113,21 @@ void RegisterPage::linkNewAccountUsingCode(const QString &code, bool registerWit
     auto coreModel = CoreModel::getInstance();
     if (!coreModel)
         return;
-    QPointer<RegisterPage> page(this);
-    QMetaObject::invokeMethod(coreModel.get(), [page, code, registerWithEmail, sipIdentityAddress]() {
-        if (!page)
-            return;
+    auto linked = CrossThread::replyTo(this, [this]() {
+        rememberToken(QString(), QString());
+        emit linkingNewAccountWithCodeSucceed();
+    });
+    auto refused =
+        CrossThread::replyTo(this, [this](const QString &error) { emit linkingNewAccountWithCodeFailed(error); });
+    CrossThread::post(coreModel.get(), [linked, refused, code, registerWithEmail, sipIdentityAddress]() {
         auto manager = new AccountManager();
-        QObject::connect(manager, &AccountManager::linkingNewAccountWithCodeSucceed, page, [page, manager]() {
-            page->rememberToken(QString(), QString());
-            emit page->linkingNewAccountWithCodeSucceed();
+        QObject::connect(manager, &AccountManager::linkingNewAccountWithCodeSucceed, manager, [manager, linked]() {
+            linked();
             manager->deleteLater();
         });
-        QObject::connect(manager, &AccountManager::linkingNewAccountWithCodeFailed, page,
-                         [page, manager](const QString &error) {
-                             emit page->linkingNewAccountWithCodeFailed(error);
+        QObject::connect(manager, &AccountManager::linkingNewAccountWithCodeFailed, manager,
+                         [manager, refused](const QString &error) {
+                             refused(error);
                              manager->deleteLater();
                          });
         manager->linkNewAccountUsingCode(code, registerWithEmail ? AccountManager::Email : AccountManager::PhoneNumber,

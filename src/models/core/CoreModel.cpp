@@ -92,6 +92,11 @@ std::shared_ptr<CoreModel> CoreModel::getInstance() {
     return gCoreModel;
 }
 
+std::shared_ptr<parlovox::Core> CoreModel::getInstanceCore() {
+    auto model = getInstance();
+    return model ? model->getCore() : nullptr;
+}
+
 std::shared_ptr<parlovox::Core> CoreModel::getCore() {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     return mCore;

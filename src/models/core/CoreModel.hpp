@@ -43,6 +43,8 @@ public:
     // Returns the existing model unchanged when there is one.
     static std::shared_ptr<CoreModel> create(const QString &configPath, QThread *parent);
     static std::shared_ptr<CoreModel> getInstance();
+    // The engine of the existing model; null while there is none.
+    static std::shared_ptr<parlovox::Core> getInstanceCore();
 
     std::shared_ptr<parlovox::Core> getCore();
     std::shared_ptr<LoggerModel> getLogger();

@@ -3,6 +3,7 @@
 #include "CrashHandler.hpp"
 #include "CrashUploader.hpp"
 #include "Paths.hpp"
+#include "SafeConnection.hpp"
 #include "Thread.hpp"
 
 #include <parlovox/config.hh>
@@ -103,7 +104,7 @@ bool CrashReporter::startHandler() {
         qWarning().noquote() << log().arg("Failed to arm the crash handler. Crashes will not be reported.");
     }
     // Reports of earlier runs go out now that the user agrees, whether or not this run could be armed.
-    QMetaObject::invokeMethod(this, &CrashReporter::uploadPendingReports, Qt::AutoConnection);
+    CrossThread::post(this, [this]() { uploadPendingReports(); });
     return armed;
 }
 

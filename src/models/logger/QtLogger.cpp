@@ -1,5 +1,6 @@
 #include "QtLogger.hpp"
 
+#include "SafeConnection.hpp"
 #include "tools/ParlovoxEnums.hpp"
 
 #include <QApplication>
@@ -100,8 +101,7 @@ void QtLogger::onParlovoxLog(const std::string &domain, parlovox::LogLevel level
     if (level == parlovox::LogLevel::Fatal) {
         auto app = QCoreApplication::instance();
         if (app)
-            QMetaObject::invokeMethod(
-                app, [this, out]() { showFatalDialog(out); }, Qt::AutoConnection);
+            CrossThread::post(app, [this, out]() { showFatalDialog(out); });
     }
 }
 

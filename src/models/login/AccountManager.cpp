@@ -1,6 +1,7 @@
 #include "AccountManager.hpp"
 
 #include "OIDCModel.hpp"
+#include "SafeConnection.hpp"
 #include "Thread.hpp"
 #include "models/account/AccountManagerServicesModel.hpp"
 #include "models/account/AccountModel.hpp"

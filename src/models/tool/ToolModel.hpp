@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AbstractObject.hpp"
+#include "models/contact/FriendLists.hpp"
 
 #include <QHash>
 #include <QObject>
@@ -24,9 +25,9 @@ class Friend;
 class FriendList;
 } // namespace parlovox
 
-// The SDK-thread functions every model shares: typed text to addresses, the account, contact or name of an
-// address, outgoing calls, the application's friend lists, message rich text, downloaded codec libraries and the
-// user agent.
+// The SDK-thread functions every model shares, under the names the rest of the program calls them by: typed text
+// to addresses, the account, contact or name of an address, outgoing calls, the application's friend lists, message
+// rich text, downloaded codec libraries and the user agent. Each forwards to the helper of its domain in models/.
 // Static only, and called in the SDK thread only.
 class ToolModel : public QObject, public AbstractObject {
     Q_OBJECT
@@ -35,11 +36,10 @@ class ToolModel : public QObject, public AbstractObject {
 public:
     explicit ToolModel(QObject *parent = nullptr);
 
-    static constexpr auto AppFriendListName = "app_friends";
-    static constexpr auto LdapFriendListName = "ldap_friends";
-    // LDAP servers and remote CardDAV address books.
-    static constexpr int DirectorySearchSources = 132;
-    static constexpr int DirectorySearchMaxResults = 50;
+    static constexpr auto AppFriendListName = FriendLists::AppListName;
+    static constexpr auto LdapFriendListName = FriendLists::LdapListName;
+    static constexpr int DirectorySearchSources = FriendLists::DirectorySearchSources;
+    static constexpr int DirectorySearchMaxResults = FriendLists::DirectorySearchMaxResults;
 
     // Look-ups.
     static std::shared_ptr<parlovox::Address> interpretUrl(const QString &address);

@@ -1,36 +1,52 @@
-#include "Utils.hpp"
+#include "SystemServices.hpp"
 
 #include "App.hpp"
 #include "models/core/IncomingCallCommand.hpp"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QRandomGenerator64>
+#include <QSysInfo>
 
 #include <csignal>
 
+namespace SystemServices {
+
 // Program and arguments, started without a shell: a value is one argument whatever characters it holds.
-void Utils::runCommandLine(const QString &command, const QString &first, const QString &second) {
+void runCommandLine(const QString &command, const QString &first, const QString &second) {
     IncomingCallCommand::start(IncomingCallCommand::build(command, first, second));
 }
 
-void Utils::useFetchConfig(const QString &configUrl) {
+void useFetchConfig(const QString &configUrl) {
     if (auto app = App::getInstance())
         app->useFetchConfig(configUrl);
 }
 
-int Utils::getRandomIndex(int size) {
+int randomIndex(int size) {
     if (size <= 0)
         return 0;
     const auto bits = static_cast<quint32>(QRandomGenerator64::global()->generate());
     return static_cast<int>((static_cast<quint64>(bits) * static_cast<quint32>(size)) >> 32);
 }
 
-QVariantList Utils::append(const QVariantList &a, const QVariantList &b) {
+QVariantList append(const QVariantList &a, const QVariantList &b) {
     return a + b;
 }
 
-void Utils::forceCrash() {
+void forceCrash() {
     qInfo().noquote() << "throwing segmentation fault for debug";
     // The crash handler writes its report, then the signal ends the process.
     std::raise(SIGSEGV);
 }
+
+QString applicationProduct() {
+    return QStringLiteral("Quilbex7-Desktop").remove(QLatin1Char(' ')) + QLatin1Char('/') +
+           QCoreApplication::applicationVersion();
+}
+
+QString osDescription() {
+    return QSysInfo::productType().replace(QLatin1Char(' '), QLatin1Char('-')) + QLatin1Char('/') +
+           QSysInfo::productVersion().remove(QLatin1Char(' '));
+}
+
+} // namespace SystemServices

@@ -1,7 +1,6 @@
-#include "Utils.hpp"
+#include "StyleReader.hpp"
 
 #include "App.hpp"
-#include "Thread.hpp"
 
 #include <QDebug>
 #include <QFile>
@@ -10,16 +9,9 @@
 #include <QQmlEngine>
 #include <QQmlProperty>
 
-using ParlovoxEnums::Presence;
-using ParlovoxEnums::RegistrationState;
-
 namespace {
 constexpr auto StyleUrl = "qrc:/qt/qml/Parlovox/view/Style/DefaultStyle.qml";
 constexpr auto IconsUrl = "qrc:/qt/qml/Parlovox/view/Style/AppIcons.qml";
-
-void checkThread(const char *function) {
-    Thread::mustBeInMainThread(QStringLiteral("[Utils]: %1").arg(QString::fromLatin1(function)));
-}
 
 // The engine the interface runs on: the application's child, replaced by a new one on a restart.
 QQmlEngine *interfaceEngine() {
@@ -88,8 +80,7 @@ QVariant readEntry(StyleInstance &instance, const QString &name) {
 }
 } // namespace
 
-QColor Utils::getDefaultStyleColor(const QString &name) {
-    checkThread(Q_FUNC_INFO);
+QColor StyleReader::color(const QString &name) {
     static StyleInstance style{StyleUrl, {}, {}};
     const QVariant value = readEntry(style, name);
     if (value.metaType() == QMetaType::fromType<QColor>())
@@ -98,82 +89,8 @@ QColor Utils::getDefaultStyleColor(const QString &name) {
     return converted.convert(QMetaType::fromType<QColor>()) ? converted.value<QColor>() : QColor();
 }
 
-QUrl Utils::getAppIconUrl(const QString &name) {
-    checkThread(Q_FUNC_INFO);
+QUrl StyleReader::iconUrl(const QString &name) {
     static StyleInstance icons{IconsUrl, {}, {}};
     const QVariant value = readEntry(icons, name);
     return value.isValid() ? value.toUrl() : QUrl();
-}
-
-QColor Utils::getPresenceColor(Presence presence) {
-    checkThread(Q_FUNC_INFO);
-    switch (presence) {
-    case Presence::Online:
-        return getDefaultStyleColor(QStringLiteral("success_500_main"));
-    case Presence::Busy:
-    case Presence::DoNotDisturb:
-        return getDefaultStyleColor(QStringLiteral("danger_500_main"));
-    case Presence::Offline:
-        return getDefaultStyleColor(QStringLiteral("main2_600"));
-    case Presence::Away:
-        return getDefaultStyleColor(QStringLiteral("warning_500_main"));
-    case Presence::Undefined:
-        break;
-    }
-    return QColor(0, 0, 0, 0);
-}
-
-QUrl Utils::getPresenceIcon(Presence presence) {
-    checkThread(Q_FUNC_INFO);
-    switch (presence) {
-    case Presence::Online:
-        return getAppIconUrl(QStringLiteral("presenceOnline"));
-    case Presence::Busy:
-        return getAppIconUrl(QStringLiteral("presenceBusy"));
-    case Presence::DoNotDisturb:
-        return getAppIconUrl(QStringLiteral("presenceDoNotDisturb"));
-    case Presence::Offline:
-        return getAppIconUrl(QStringLiteral("presenceOffline"));
-    case Presence::Away:
-        return getAppIconUrl(QStringLiteral("presenceAway"));
-    case Presence::Undefined:
-        break;
-    }
-    return QUrl();
-}
-
-QString Utils::getPresenceStatus(Presence presence) {
-    checkThread(Q_FUNC_INFO);
-    switch (presence) {
-    case Presence::Online:
-        return tr("contact_presence_status_available");
-    case Presence::Busy:
-        return tr("contact_presence_status_busy");
-    case Presence::DoNotDisturb:
-        return tr("contact_presence_status_do_not_disturb");
-    case Presence::Offline:
-        return tr("contact_presence_status_offline");
-    case Presence::Away:
-        return tr("contact_presence_status_away");
-    case Presence::Undefined:
-        break;
-    }
-    return QString();
-}
-
-QUrl Utils::getRegistrationStateIcon(RegistrationState state) {
-    checkThread(Q_FUNC_INFO);
-    switch (state) {
-    case RegistrationState::None:
-    case RegistrationState::Cleared:
-        return getAppIconUrl(QStringLiteral("registrationDeactivated"));
-    case RegistrationState::Progress:
-    case RegistrationState::Refreshing:
-        return getAppIconUrl(QStringLiteral("registrationProgress"));
-    case RegistrationState::Failed:
-        return getAppIconUrl(QStringLiteral("registrationError"));
-    case RegistrationState::Ok:
-        break;
-    }
-    return QUrl();
 }

@@ -1,0 +1,101 @@
+#include "AddressLookups.hpp"
+
+#include "EngineLookup.hpp"
+#include "models/account/AccountFinder.hpp"
+#include "models/address/AddressInterpreter.hpp"
+#include "models/contact/ContactFinder.hpp"
+#include "models/contact/FriendLists.hpp"
+#include "models/core/CoreModel.hpp"
+#include "tools/text/TextBridge.hpp"
+
+#include <parlovox/address.hh>
+#include <parlovox/core.hh>
+#include <parlovox/friend.hh>
+
+namespace {
+// Asks again when a contact of this address is created, removed or changed.
+void refreshOnContactChanges(VariantObject *lookup, const QString &address) {
+    auto coreModel = CoreModel::getInstance();
+    if (!coreModel)
+        return;
+    auto onContact = [address, requester = lookup->makeRequester()](const std::shared_ptr<parlovox::Friend> &contact) {
+        const auto contactAddress = contact ? contact->getAddress() : nullptr;
+        const auto looked = contactAddress ? AddressInterpreter::interpret(address) : nullptr;
+        if (looked && contactAddress->weakEqual(looked))
+            requester();
+    };
+    lookup->makeUpdate(coreModel.get(), &CoreModel::friendCreated, onContact);
+    lookup->makeUpdate(coreModel.get(), &CoreModel::friendRemoved, onContact);
+    lookup->makeUpdate(coreModel.get(), &CoreModel::friendUpdated, onContact);
+}
+
+} // namespace
+
+namespace AddressLookups {
+
+VariantObject *findAvatarByAddress(const QString &address) {
+    auto lookup = makeEngineLookup(QStringLiteral("findAvatarByAddress"), QString(), [address]() -> QVariant {
+        auto core = CoreModel::getInstanceCore();
+        if (!core || core->getGlobalState() != parlovox::GlobalState::On || !FriendLists::appList())
+            return {};
+        QString avatar;
+        if (auto interpreted = AddressInterpreter::interpret(address))
+            if (auto contact = core->findFriend(interpreted))
+                avatar = TextBridge::toQString(contact->getPhoto());
+        return avatar;
+    });
+    refreshOnContactChanges(lookup, address);
+    lookup->requestValue();
+    return lookup;
+}
+
+VariantObject *displayName(const QString &address) {
+    QStringList parts = address.split(QLatin1Char(':'));
+    if (parts.first() == QLatin1String("sip"))
+        parts.removeFirst();
+    if (parts.isEmpty())
+        return nullptr;
+    const QString initial = parts.first().split(QLatin1Char('@')).first();
+    return requestEngineLookup(QStringLiteral("getDisplayName"), initial,
+                               [address]() -> QVariant { return ContactFinder::displayName(address); });
+}
+
+VariantObject *interpretUrl(const QString &uri) {
+    auto lookup = makeEngineLookup(QStringLiteral("interpretUrl"), uri, [uri]() -> QVariant {
+        auto interpreted = AddressInterpreter::interpret(uri);
+        return interpreted ? TextBridge::toQString(interpreted->asStringUriOnly()) : uri;
+    });
+    // A full address needs no engine: at most its scheme is missing.
+    if (uri.contains(QLatin1Char('@'))) {
+        if (!uri.startsWith(QLatin1String("sip:")))
+            lookup->setDefaultValue(QStringLiteral("sip:") + uri);
+    } else {
+        lookup->requestValue();
+    }
+    return lookup;
+}
+
+VariantObject *isMe(const QString &address) {
+    return requestEngineLookup(QStringLiteral("isMe"), false,
+                               [address]() -> QVariant { return AccountFinder::isMe(address); });
+}
+
+VariantObject *isLocal(const QString &address) {
+    return requestEngineLookup(QStringLiteral("isLocal"), false,
+                               [address]() -> QVariant { return AccountFinder::isLocal(address); });
+}
+
+VariantObject *haveAccount() {
+    auto lookup = makeEngineLookup(QStringLiteral("haveAccount"), QVariant(), []() -> QVariant {
+        auto core = CoreModel::getInstanceCore();
+        return core ? !core->getAccountList().empty() : QVariant();
+    });
+    if (auto coreModel = CoreModel::getInstance()) {
+        lookup->makeUpdate(coreModel.get(), &CoreModel::accountAdded);
+        lookup->makeUpdate(coreModel.get(), &CoreModel::accountRemoved);
+    }
+    lookup->requestValue();
+    return lookup;
+}
+
+} // namespace AddressLookups

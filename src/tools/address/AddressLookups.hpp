@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class VariantObject;
+
+// Address look-ups answered in the SDK thread: the returned object's value fills in later. GUI thread.
+namespace AddressLookups {
+// The picture of the contact of this address; asked again when such a contact is created, removed or changed.
+VariantObject *findAvatarByAddress(const QString &address);
+// The user part shows until the engine has the name; null for an address of nothing but "sip".
+VariantObject *displayName(const QString &address);
+// The address as the engine reads it; a full address gets at most its missing scheme, without the engine.
+VariantObject *interpretUrl(const QString &uri);
+VariantObject *isMe(const QString &address);
+VariantObject *isLocal(const QString &address);
+// Whether the engine has any account; followed as accounts are added and removed.
+VariantObject *haveAccount();
+} // namespace AddressLookups

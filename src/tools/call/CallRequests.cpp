@@ -1,0 +1,90 @@
+#include "CallRequests.hpp"
+
+#include "SafeConnection.hpp"
+#include "models/call/CallPlacer.hpp"
+#include "models/core/CoreModel.hpp"
+#include "tools/window/InformationPopup.hpp"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDebug>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <atomic>
+#include <memory>
+
+#include <parlovox/core.hh>
+
+namespace {
+QString encryptionName(int encryption) {
+    static const char *const Names[] = {"None", "Srtp", "Zrtp", "Dtls"};
+    return encryption >= 0 && encryption < 4 ? QString::fromLatin1(Names[encryption]) : QString::number(encryption);
+}
+} // namespace
+
+namespace CallRequests {
+
+void createCall(const QString &sipAddress, const QVariantMap &options, int mediaEncryption,
+                const QString &prepareTransfertAddress, const QVariantMap &headers, const QString &localAddress) {
+    qInfo().noquote() << QStringLiteral("[Utils] create call with uri :") << sipAddress
+                      << encryptionName(mediaEncryption);
+    auto coreModel = CoreModel::getInstance();
+    if (!coreModel)
+        return;
+    QHash<QString, QString> headerTexts;
+    for (auto header = headers.cbegin(); header != headers.cend(); ++header)
+        headerTexts.insert(header.key(), header.value().toString());
+    // The answer is the text of the failure the user must read; empty when the call is placed or waits.
+    CrossThread::request(
+        coreModel.get(),
+        [sipAddress, options, mediaEncryption, prepareTransfertAddress, headerTexts, localAddress]() {
+            auto encryption = static_cast<parlovox::MediaEncryption>(mediaEncryption);
+            // No choice: the encryption configured for new calls, which the settings write into the engine.
+            if (encryption == parlovox::MediaEncryption::None)
+                if (auto core = CoreModel::getInstanceCore())
+                    encryption = core->getMediaEncryption();
+            QString message;
+            if (CallPlacer::createCall(sipAddress, options, prepareTransfertAddress, headerTexts, encryption, &message,
+                                       localAddress))
+                return QString();
+            return message.isEmpty()
+                       ? QCoreApplication::translate("Utils", "information_popup_call_not_created_message")
+                       : message;
+        },
+        CrossThread::ReplyGuard(QCoreApplication::instance()),
+        [](const QString &failure) {
+            if (!failure.isEmpty())
+                InformationPopup::show(QCoreApplication::translate("Utils", "information_popup_error_title"), failure,
+                                       false, nullptr);
+        });
+}
+
+void playDtmf(const QString &dtmf) {
+    const auto coreModel = CoreModel::getInstance();
+    if (dtmf.isEmpty() || !coreModel)
+        return;
+    const char key = dtmf.at(0).toLatin1();
+    auto done = std::make_shared<std::atomic_bool>(false);
+    CrossThread::post(coreModel.get(), [key, done]() {
+        if (const auto model = CoreModel::getInstance())
+            if (const auto core = model->getCore())
+                core->playDtmf(key, 200);
+        done->store(true);
+    });
+    // The engine thread answers at once; the bound only keeps a stopped engine from freezing the interface.
+    const QDeadlineTimer deadline(2000);
+    while (!done->load() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QString timestampedFileName(const QString &first, const QString &second, const QDateTime &when) {
+    // Underscore and hyphen go too, so that the two separators are the only underscores after the date.
+    static const QRegularExpression Unwanted(QStringLiteral("[<>:\"/\\\\|?*+_-]+"));
+    return QStringLiteral("%1_%2_%3")
+        .arg(when.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")))
+        .arg(QString(first).remove(Unwanted))
+        .arg(QString(second).remove(Unwanted));
+}
+
+} // namespace CallRequests

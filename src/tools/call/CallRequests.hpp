@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+// Calls the interface starts. GUI thread, except where said.
+namespace CallRequests {
+// mediaEncryption: None 0 (the configured one), Srtp 1, Zrtp 2, Dtls 3. headers: name to text value.
+// localAddress: the account to call from; empty for the default account. A failure shows an error popup.
+void createCall(const QString &sipAddress, const QVariantMap &options, int mediaEncryption,
+                const QString &prepareTransfertAddress, const QVariantMap &headers, const QString &localAddress);
+// Plays the key tone of the text's first character for 200 ms; returns once the engine has started it.
+void playDtmf(const QString &dtmf);
+// "<date-time>_<first>_<second>", the texts stripped of the characters a file name or the format cannot hold.
+// Any thread.
+QString timestampedFileName(const QString &first, const QString &second, const QDateTime &when);
+} // namespace CallRequests

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// What a click on a link of a text does.
+namespace Links {
+// Numbered as the enumeration QML sees.
+enum class Action { Call = 0, Open = 1, Mention = 2, Confirm = 3 };
+// Only sip, sips, http, https and mailto act at once; a mention goes to its handler; any other scheme, or a link
+// without one, first asks the user.
+Action action(const QString &link);
+// Calls or opens the link when its scheme allows it, or when the user has confirmed it. False when nothing was
+// done: the link needs a confirmation first, or it is a mention. GUI thread.
+bool open(const QString &link, bool confirmed);
+} // namespace Links
