@@ -421,6 +421,7 @@ void AccountCore::undo() {
     auto model = mAccountModel;
     AccountCore *core = this;
     mAccountModelConnection->requestFromModel(
+        mReloads,
         [model]() {
             return std::make_tuple(AccountEditFields::readFrom(*model), model->getMissedCallsCount(),
                                    model->getUnreadMessagesCount());

@@ -217,6 +217,8 @@ private:
     bool mIsSaved = true;
     std::shared_ptr<AccountModel> mAccountModel;
     QSharedPointer<SafeConnection<AccountCore, AccountModel>> mAccountModelConnection;
+    // Reloads of the fields from the model: only the newest one's values are shown.
+    RequestGeneration mReloads;
     QSharedPointer<SafeConnection<AccountCore, CoreModel>> mCoreModelConnection;
 };
 
