@@ -33,6 +33,7 @@
 #include "tools/EventCountNotifier.hpp"
 #include "tools/FPSCounter.hpp"
 #include "tools/FocusHelper.hpp"
+#include "tools/controls/ControlHelpers.hpp"
 #include "tools/KeyboardShortcuts.hpp"
 #include "tools/LockEventFilter.hpp"
 #include "tools/ParlovoxEnums.hpp"
@@ -389,6 +390,7 @@ void App::initCppInterfaces() {
         "AccessibilityHelperCpp", 1, 0, "AccessibilityHelperCpp",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new AccessibilityHelper(engine); });
     qmlRegisterType<FocusHelper>("CustomControls", 1, 0, "FocusHelper");
+    ControlHelpers::registerTypes();
     qmlRegisterSingletonType<LoginPage>("Parlovox", 1, 0, "LoginPageCpp", [](QQmlEngine *, QJSEngine *) -> QObject * {
         // One page for the whole run, shared by every engine and never deleted by one.
         static LoginPage *page = new LoginPage();
