@@ -11,7 +11,7 @@ ColumnLayout {
     required property list<Item> itemsList
     required property int itemsCount
     property int currentIndex: carouselStackLayout.currentIndex
-    property var currentItem: carouselButton.itemAt(currentIndex)
+    property var currentItem: carouselButton.count > 0 ? carouselButton.itemAt(currentIndex) : null
 
     function goToSlide(index) {
         carouselStackLayout.goToSlideAtIndex(index);
@@ -61,8 +61,10 @@ ColumnLayout {
                     duration: 300
                 }
 
-                XAnimator {
+                // A number animation rather than an animator: x itself moves, for whoever follows it.
+                NumberAnimation {
                     target: fadeInTarget
+                    property: "x"
                     from: (mirrored ? -1 : 1) * fadeInTarget.width / 3
                     to: 0
                     duration: 300

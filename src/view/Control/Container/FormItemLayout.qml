@@ -133,7 +133,7 @@ FocusScope {
                 font.pixelSize: Typography.b3.pixelSize
                 font.weight: Typography.b3.weight
                 onTextChanged: {
-                    if (text.length > 0)
+                    if (errorText.text.length > 0)
                         hideTimer.restart();
                 }
 
