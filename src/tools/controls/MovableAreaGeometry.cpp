@@ -19,9 +19,9 @@ QSizeF MovableAreaGeometry::scaledSize(const QSizeF &origin, double scale, const
 
 QPointF MovableAreaGeometry::boundedPosition(const QPointF &position, const QSizeF &size, const QPointF &delta,
                                              const QRectF &bounds, double margin) {
-    const double x = std::max(bounds.left() + margin,
-                              std::min(bounds.right() - size.width() - margin, position.x() + delta.x()));
-    const double y = std::max(bounds.top() + margin,
-                              std::min(bounds.bottom() - size.height() - margin, position.y() + delta.y()));
+    const double x =
+        std::max(bounds.left() + margin, std::min(bounds.right() - size.width() - margin, position.x() + delta.x()));
+    const double y =
+        std::max(bounds.top() + margin, std::min(bounds.bottom() - size.height() - margin, position.y() + delta.y()));
     return {x, y};
 }

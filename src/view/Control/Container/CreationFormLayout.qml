@@ -195,6 +195,8 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     sourceComponent: mainItem.contactListComponent
+                    // The list takes the focus that reaches its slot.
+                    onLoaded: item.focus = true
 
                     Binding {
                         target: contactList.item

@@ -114,6 +114,7 @@ FocusScope {
             Layout.topMargin: Utils.getSizeWithScreenRatio(15)
             focus: true
             sourceComponent: mainItem.participantsFormComponent
+            onLoaded: item.focus = true
 
             // Copied at each change only: the chooser starts empty together with the form.
             onSelectedParticipantsCountChanged: mainItem.selectedParticipantsCount = selectedParticipantsCount

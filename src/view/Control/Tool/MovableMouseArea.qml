@@ -1,4 +1,5 @@
 import QtQuick
+import Parlovox
 
 // Drags its drag target with the left button inside movableArea, keeping margin from its edges; the wheel zooms the
 // target by resizing it; a right click undoes the zoom, or, with no zoom in effect, asks the page to send it home.
