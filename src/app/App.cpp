@@ -22,6 +22,7 @@
 #include "models/tool/ToolModel.hpp"
 
 #include "cores/login/LoginPage.hpp"
+#include "cores/phonenumber/PhoneNumberProxy.hpp"
 #include "cores/register/RegisterPage.hpp"
 #include "models/crash/CrashReporter.hpp"
 #include "tools/AccessibilityHelper.hpp"
@@ -33,12 +34,12 @@
 #include "tools/EventCountNotifier.hpp"
 #include "tools/FPSCounter.hpp"
 #include "tools/FocusHelper.hpp"
-#include "tools/controls/ControlHelpers.hpp"
 #include "tools/KeyboardShortcuts.hpp"
 #include "tools/LockEventFilter.hpp"
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
+#include "tools/controls/ControlHelpers.hpp"
 #include "tools/platform/Autostart.hpp"
 #include "tools/providers/AvatarProvider.hpp"
 #include "tools/providers/EmojiProvider.hpp"
@@ -364,6 +365,7 @@ void App::initCppInterfaces() {
     qmlRegisterType<VariantList>("Parlovox", 1, 0, "VariantList");
     qmlRegisterType<AccountProxy>("Parlovox", 1, 0, "AccountProxy");
     qmlRegisterType<AccountDeviceProxy>("Parlovox", 1, 0, "AccountDeviceProxy");
+    qmlRegisterType<PhoneNumberProxy>("Parlovox", 1, 0, "PhoneNumberProxy");
     qmlRegisterType<PayloadTypeCore>("Parlovox", 1, 0, "PayloadTypeCore");
 
     // Without a default constructor: QML receives them from native code but never creates one.

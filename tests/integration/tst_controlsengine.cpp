@@ -7,6 +7,7 @@
 #include "cores/payloadtype/DownloadablePayloadTypeCore.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
+#include "tools/providers/ImageProvider.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -20,12 +21,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
 #include <parlovox/core.hh>
+#include <parlovox/dial_plan.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/payload_type.hh>
 
@@ -85,9 +88,45 @@ class ControlsEngineTest : public QObject {
 
     static QStringList shown(QObject *window) { return window->property("shown").toStringList(); }
 
+    // The engine's dial plans, in its own order: country and calling code.
+    static QList<QPair<QString, QString>> dialPlans() {
+        return inSdkThread([]() {
+            QList<QPair<QString, QString>> plans;
+            for (const auto &plan : parlovox::Factory::get()->getDialPlans())
+                plans.append({QString::fromStdString(plan->getCountry()),
+                              QString::fromStdString(plan->getCountryCallingCode())});
+            return plans;
+        });
+    }
+
+    static QString firstCountryWithCode(const QString &code) {
+        for (const auto &plan : dialPlans())
+            if (plan.second == code)
+                return plan.first;
+        return {};
+    }
+
+    static QString firstCountryByName() {
+        QStringList countries;
+        for (const auto &plan : dialPlans())
+            countries.append(plan.first);
+        std::sort(countries.begin(), countries.end(),
+                  [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+        return countries.value(0);
+    }
+
+    static QObject *currentCountry(QObject *selector) {
+        QVariant row;
+        auto model = selector->property("model").value<QObject *>();
+        QMetaObject::invokeMethod(model, "getAt", Q_RETURN_ARG(QVariant, row),
+                                  Q_ARG(int, selector->property("currentIndex").toInt()));
+        return row.value<QObject *>();
+    }
+
 private slots:
     void initTestCase() {
         mQml.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        mQml.addImageProvider(ImageProvider::ProviderId, new ImageProvider());
         QVERIFY(mServed.isValid());
         const QString archive = QStringLiteral(NFH264_ARCHIVE);
         mArchiveName = QFileInfo(archive).fileName();
@@ -176,6 +215,77 @@ private slots:
             for (const auto &account : engine()->getAccountList())
                 engine()->removeAccount(account);
         });
+    }
+
+    // The selection waits for the dial plans, then takes the code's first plan in the engine's order, or the first
+    // country by name.
+    void countrySelectorPicksTheDefaultCodeOnceRowsArrive_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("country");
+        QTest::newRow("33") << "33" << firstCountryWithCode(QStringLiteral("33"));
+        QTest::newRow("shared code 1: the engine's first") << "1" << firstCountryWithCode(QStringLiteral("1"));
+        QTest::newRow("unknown code") << "999" << firstCountryByName();
+        QTest::newRow("no code") << "" << firstCountryByName();
+    }
+
+    void countrySelectorPicksTheDefaultCodeOnceRowsArrive() {
+        QFETCH(QString, code);
+        QFETCH(QString, country);
+        QVERIFY(!country.isEmpty());
+        auto window = create("CountryWindow.qml");
+        QVERIFY(window);
+        auto selector = window->property("selector").value<QObject *>();
+        selector->setProperty("defaultCallingCode", code);
+        QTRY_VERIFY_WITH_TIMEOUT(selector->property("currentIndex").toInt() >= 0, EventTimeoutMs);
+        auto current = currentCountry(selector);
+        QVERIFY(current);
+        QCOMPARE(current->property("country").toString(), country);
+        const QString digits = current->property("countryCallingCode").toString();
+        QCOMPARE(selector->property("text").toString(), digits);
+        if (!code.isEmpty() && code != QStringLiteral("999"))
+            QCOMPARE(digits, code);
+        auto codeText = selector->findChild<QQuickItem *>(QStringLiteral("code"));
+        QVERIFY(codeText);
+        QCOMPARE(codeText->property("text").toString(), QStringLiteral("+") + digits);
+        auto flag = selector->findChild<QQuickItem *>(QStringLiteral("flag"));
+        QCOMPARE(flag->property("text").toString(), current->property("flag").toString());
+    }
+
+    // A click of the user on a row of the list holds, whatever default comes later.
+    void aClickFreezesTheChoice() {
+        auto window = create("CountryWindow.qml");
+        QVERIFY(window);
+        auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        auto selector = window->property("selector").value<QObject *>();
+        selector->setProperty("defaultCallingCode", QStringLiteral("33"));
+        QTRY_VERIFY_WITH_TIMEOUT(selector->property("currentIndex").toInt() >= 0, EventTimeoutMs);
+        auto selectorItem = qobject_cast<QQuickItem *>(selector);
+        QTest::mouseClick(quickWindow, Qt::LeftButton, {},
+                          selectorItem->mapToScene(QPointF(20, selectorItem->height() / 2)).toPoint());
+        auto popup = selector->property("popup").value<QObject *>();
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), EventTimeoutMs);
+        auto list = popup->property("contentItem").value<QQuickItem *>();
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 0, EventTimeoutMs);
+        // The chosen country stands in the list's middle, highlighted.
+        QCOMPARE(list->property("currentIndex").toInt(), selector->property("currentIndex").toInt());
+        const int chosen = selector->property("currentIndex").toInt() + 1;
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, chosen));
+                return row && row->isVisible() && row->height() > 0;
+            }(),
+            EventTimeoutMs);
+        QTest::mouseClick(quickWindow, Qt::LeftButton, {},
+                          row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), EventTimeoutMs);
+        QCOMPARE(selector->property("currentIndex").toInt(), chosen);
+        const QString chosenCode = selector->property("text").toString();
+        selector->setProperty("defaultCallingCode", QStringLiteral("1"));
+        QCOMPARE(selector->property("currentIndex").toInt(), chosen);
+        QCOMPARE(selector->property("text").toString(), chosenCode);
     }
 
     void aGoodArchiveInstallsAndListsTheCodec() {
