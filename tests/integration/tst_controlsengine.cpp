@@ -288,6 +288,34 @@ private slots:
         QCOMPARE(selector->property("text").toString(), chosenCode);
     }
 
+#ifdef QUILBEX7_DEVELOPER_WINDOWS
+    // Made by its type name, it lists the dial plans and logs the one clicked.
+    void phoneNumberPrototypeLogsTheClickedPlan() {
+        QQmlComponent component(&mQml);
+        component.setData("import QtQuick\nimport Parlovox\nWindow { width: 300; height: 200; visible: true;"
+                          " property alias list: list; PhoneNumberPrototype { id: list; anchors.fill: parent } }\n",
+                          QUrl());
+        std::unique_ptr<QObject> window(component.create());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        auto list = window->property("list").value<QQuickItem *>();
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 0, EventTimeoutMs);
+        QVariant first;
+        QMetaObject::invokeMethod(list->property("model").value<QObject *>(), "getAt", Q_RETURN_ARG(QVariant, first),
+                                  Q_ARG(int, 0));
+        auto plan = first.value<QObject *>();
+        QVERIFY(plan);
+        const QString line =
+            QStringLiteral("[ProtoPhoneNumber] Phone number Select: %1 / %2 / %3 / %4 / %5 / %6")
+                .arg(plan->property("flag").toString(), plan->property("nationalNumberLength").toString(),
+                     plan->property("countryCallingCode").toString(), plan->property("isoCountryCode").toString(),
+                     plan->property("internationalCallPrefix").toString(), plan->property("country").toString());
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(line));
+        QTest::mouseClick(quickWindow, Qt::LeftButton, {}, QPoint(20, 10));
+    }
+#endif
+
     void aGoodArchiveInstallsAndListsTheCodec() {
         QVERIFY(!engineListsH264());
         auto window = create("CodecOfferWindow.qml");

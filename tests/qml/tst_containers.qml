@@ -172,12 +172,12 @@ TestCase {
         const flick = createTemporaryObject(flickableForm, testCase);
         const form = flick.form;
         const heightBefore = form.height;
+        const setAt = Date.now();
         form.errorMessage = "Please enter a username";
         verify(form.errorTextVisible);
         compare(form.height, heightBefore, "the error line is always reserved");
-        wait(4500);
-        verify(form.errorTextVisible, "still there before five seconds");
-        tryCompare(form, "errorMessage", "", 1500);
+        tryCompare(form, "errorMessage", "", 6000);
+        verify(Date.now() - setAt >= 4900, "gone after five seconds, not before: " + (Date.now() - setAt));
         verify(!form.errorTextVisible);
         compare(form.height, heightBefore);
         form.errorMessage = "Again";

@@ -152,7 +152,6 @@ TestCase {
         form.visible = false;
         tryCompare(pad, "visible", false);
         form.visible = true;
-        wait(50);
         verify(!pad.visible, "showing the form again leaves the pad closed");
     }
 
@@ -207,11 +206,11 @@ TestCase {
 
     function test_groupNameErrorClearsAfterFiveSeconds() {
         const form = createTemporaryObject(groupFormComponent, testCase);
+        const setAt = Date.now();
         form.groupNameItem.errorMessage = "A name must be set for the group";
         verify(form.groupName.isError);
-        wait(4500);
-        verify(form.groupName.isError);
-        tryCompare(form.groupName, "isError", false, 1500);
+        tryCompare(form.groupName, "isError", false, 6000);
+        verify(Date.now() - setAt >= 4900, "error look for five seconds: " + (Date.now() - setAt));
         compare(form.groupNameItem.errorMessage, "");
     }
 

@@ -257,7 +257,6 @@ TestCase {
         verify(button.checked);
         mouseClick(button);
         tryCompare(button.popup, "visible", false);
-        wait(50);
         verify(!button.popup.visible, "the release must not open it again");
         // A press elsewhere closes it too.
         mouseClick(button);

@@ -183,6 +183,8 @@ Control.ComboBox {
             }
 
             DropShadow {
+
+                z: -1
                 anchors.fill: popupBg
                 source: popupBg
                 transparentBorder: true

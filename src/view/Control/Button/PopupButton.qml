@@ -126,6 +126,8 @@ Button {
         }
 
         DropShadow {
+
+            z: -1
             objectName: "shadow"
             anchors.fill: buttonBackground
             source: buttonBackground
@@ -196,6 +198,8 @@ Button {
             }
 
             DropShadow {
+
+                z: -1
                 anchors.fill: popupBackground
                 source: popupBackground
                 transparentBorder: true

@@ -52,6 +52,8 @@ Control.RadioButton {
         }
 
         DropShadow {
+
+            z: -1
             objectName: "shadow"
             anchors.fill: backgroundArea
             source: backgroundArea

@@ -57,6 +57,8 @@ Control.Slider {
         }
 
         DropShadow {
+
+            z: -1
             objectName: "shadow"
             anchors.fill: sliderBackground
             source: sliderBackground
@@ -89,6 +91,8 @@ Control.Slider {
         }
 
         DropShadow {
+
+            z: -1
             objectName: "handleShadow"
             anchors.fill: handleRect
             source: handleRect

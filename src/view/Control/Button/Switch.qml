@@ -61,6 +61,8 @@ Control.Switch {
         }
 
         DropShadow {
+
+            z: -1
             objectName: "shadow"
             anchors.fill: indicatorBackground
             source: indicatorBackground

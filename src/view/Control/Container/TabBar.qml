@@ -77,6 +77,8 @@ Control.TabBar {
                 }
 
                 DropShadow {
+
+                    z: -1
                     objectName: "tabShadow"
                     anchors.fill: tabBackground
                     source: tabBackground
