@@ -5,6 +5,7 @@
 #include "cores/account/AccountGui.hpp"
 #include "cores/account/AccountList.hpp"
 #include "cores/payloadtype/DownloadablePayloadTypeCore.hpp"
+#include "cores/phonenumber/PhoneNumberProxy.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/providers/ImageProvider.hpp"
@@ -249,6 +250,39 @@ private slots:
         QCOMPARE(codeText->property("text").toString(), QStringLiteral("+") + digits);
         auto flag = selector->findChild<QQuickItem *>(QStringLiteral("flag"));
         QCOMPARE(flag->property("text").toString(), current->property("flag").toString());
+    }
+
+    void dialPlanFilterIsLiteralAndCaseInsensitive() {
+        PhoneNumberProxy proxy;
+        QCOMPARE(proxy.findIndexByCountryCallingCode(QStringLiteral("33")), -1);
+        QTRY_VERIFY_WITH_TIMEOUT(proxy.getCount() > 0, EventTimeoutMs);
+        const int all = proxy.getCount();
+        QCOMPARE(all, dialPlans().size());
+        QCOMPARE(proxy.findIndexByCountryCallingCode(QString()), -1);
+        QCOMPARE(proxy.findIndexByCountryCallingCode(QStringLiteral("+33")), -1);
+        QCOMPARE(proxy.findIndexByCountryCallingCode(QStringLiteral(" 33")), -1);
+        proxy.setFilterText(QStringLiteral("*"));
+        QCOMPARE(proxy.getCount(), all);
+        // "(" is no pattern: exactly the names that hold one are shown.
+        int withParenthesis = 0;
+        for (const auto &plan : dialPlans())
+            withParenthesis += plan.first.contains(QLatin1Char('(')) ? 1 : 0;
+        proxy.setFilterText(QStringLiteral("("));
+        QCOMPARE(proxy.getCount(), withParenthesis);
+        proxy.setFilterText(QStringLiteral("fRaN"));
+        QVERIFY(proxy.getCount() > 0);
+        for (int row = 0; row < proxy.getCount(); ++row) {
+            auto plan = proxy.getAt(row).value<QObject *>();
+            QVERIFY(plan->property("country").toString().contains(QStringLiteral("fran"), Qt::CaseInsensitive) ||
+                    plan->property("countryCallingCode").toString().contains(QStringLiteral("fran")));
+        }
+        proxy.setFilterText(QString());
+        QCOMPARE(proxy.getCount(), all);
+        // Sorted by country, by exact code units.
+        for (int row = 1; row < proxy.getCount(); ++row)
+            QVERIFY(QString::compare(proxy.getAt(row - 1).value<QObject *>()->property("country").toString(),
+                                     proxy.getAt(row).value<QObject *>()->property("country").toString(),
+                                     Qt::CaseSensitive) <= 0);
     }
 
     // A click of the user on a row of the list holds, whatever default comes later.

@@ -166,6 +166,25 @@ TestCase {
         verify(child(control, "handleShadow").visible, "the handle always casts its shadow");
     }
 
+    function test_sliderFocusLooks() {
+        const clicked = createTemporaryObject(sliderComponent, testCase);
+        mouseClick(clicked, clicked.width / 2, clicked.height / 2);
+        verify(clicked.activeFocus);
+        verify(!clicked.keyboardFocus);
+        verify(child(clicked, "shadow").visible, "focus from a click shows the track shadow");
+        compare(child(clicked, "handleRect").border.width, 0);
+        clicked.destroy();
+        // Never under the pointer: keyboard focus shows the handle's border and no track shadow.
+        const tabbed = createTemporaryObject(sliderComponent, testCase, {"y": 300});
+        tabbed.forceActiveFocus(Qt.TabFocusReason);
+        tryCompare(tabbed, "keyboardFocus", true);
+        verify(!tabbed.hovered);
+        verify(!child(tabbed, "shadow").visible);
+        const handleRect = child(tabbed, "handleRect");
+        compare(handleRect.border.width, Math.round(3 * DefaultStyle.dp));
+        verify(Qt.colorEqual(handleRect.border.color, DefaultStyle.main2_900));
+    }
+
     Component {
         id: radioPair
 
