@@ -348,6 +348,55 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, qPrintable(line));
         QTest::mouseClick(quickWindow, Qt::LeftButton, {}, QPoint(20, 10));
     }
+
+    // Each row looks its account's name up and logs it; a click sets the account's picture and logs the account.
+    void accountsPrototypeLogsItsAccounts() {
+        const bool added = inSdkThread([]() {
+            auto params = engine()->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:tess@quilbex7.test"));
+            params->setServerAddress(parlovox::Factory::get()->createAddress("sip:127.0.0.1:9"));
+            params->enableRegister(false);
+            return engine()->addAccount(engine()->createAccount(params)) == 0;
+        });
+        QVERIFY(added);
+        if (!App::getInstance()->getAccountList())
+            App::getInstance()->setAccountList(AccountList::create());
+        QSharedPointer<AccountCore> core;
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                return (core = App::getInstance()->getAccountList()->findAccountByAddress(
+                            QStringLiteral("sip:tess@quilbex7.test"))) != nullptr;
+            },
+            EventTimeoutMs));
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "^\\[ProtoAccounts\\] Async account displayName: sip:tess@quilbex7.test => .+")));
+        QQmlComponent component(&mQml);
+        component.setData("import QtQuick\nimport Parlovox\nWindow { width: 300; height: 200; visible: true;"
+                          " property alias list: list; AccountsPrototype { id: list; anchors.fill: parent } }\n",
+                          QUrl());
+        std::unique_ptr<QObject> window(component.create());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("identityAddress: sip:tess@quilbex7.test")));
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "^\\[ProtoAccounts\\] Account Select: .* / sip:tess@quilbex7.test / .* / 0$")));
+        auto list = window->property("list").value<QQuickItem *>();
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 1, EventTimeoutMs);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0)), row),
+            EventTimeoutMs);
+        QTest::mouseClick(quickWindow, Qt::LeftButton, {},
+                          row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(core->getPictureUri().contains(QStringLiteral("eye")), EventTimeoutMs);
+        inSdkThread([]() {
+            for (const auto &account : engine()->getAccountList())
+                engine()->removeAccount(account);
+        });
+    }
 #endif
 
     void aGoodArchiveInstallsAndListsTheCodec() {
