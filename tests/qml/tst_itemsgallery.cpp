@@ -9,6 +9,8 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -127,6 +129,31 @@ private slots:
         auto timer = canvas->findChild<QObject *>(QStringLiteral("animationTimer"));
         QVERIFY(timer);
         QVERIFY(!timer->property("running").toBool());
+    }
+
+    // Two colours each, drawn independently for every rectangle and kept for its life.
+    void rectangleTestDrawsItsOwnColours() {
+        QQmlComponent component(mEngine);
+        component.setData("import QtQuick\nimport Parlovox\nItem { RectangleTest { objectName: \"row\" }"
+                          " RectangleTest { objectName: \"row\" } }\n",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        const auto rows = object->findChildren<QQuickItem *>(QStringLiteral("row"));
+        QCOMPARE(rows.size(), 2);
+        QSet<QString> colours;
+        for (auto row : rows) {
+            QCOMPARE(row->property("opacity").toReal(), 0.2);
+            auto border = row->property("border").value<QObject *>();
+            QCOMPARE(border->property("width").toInt(), 2);
+            const QString fill = row->property("color").value<QColor>().name();
+            const QString frame = border->property("color").value<QColor>().name();
+            QVERIFY(QRegularExpression(QStringLiteral("^#[0-9a-f]{6}$")).match(fill).hasMatch());
+            colours << fill << frame;
+            QMetaObject::invokeMethod(row, "genRandomColor");
+            QCOMPARE(row->property("color").value<QColor>().name(), fill);
+        }
+        QVERIFY2(colours.size() > 1, "four draws of one colour in 255^3 would be a broken draw");
     }
 
     void controlsShowTheirStates() {
