@@ -26,6 +26,7 @@
 #include "models/tool/ToolModel.hpp"
 
 #include "cores/login/LoginPage.hpp"
+#include "cores/phonenumber/PhoneNumberProxy.hpp"
 #include "cores/register/RegisterPage.hpp"
 #include "models/crash/CrashReporter.hpp"
 #include "tools/AccessibilityHelper.hpp"
@@ -40,6 +41,7 @@
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
+#include "tools/controls/ControlHelpers.hpp"
 #include "tools/providers/AvatarProvider.hpp"
 #include "tools/providers/EmojiProvider.hpp"
 #include "tools/providers/ImageProvider.hpp"
@@ -376,6 +378,7 @@ void App::initCppInterfaces() {
     qmlRegisterType<VariantList>("Parlovox", 1, 0, "VariantList");
     qmlRegisterType<AccountProxy>("Parlovox", 1, 0, "AccountProxy");
     qmlRegisterType<AccountDeviceProxy>("Parlovox", 1, 0, "AccountDeviceProxy");
+    qmlRegisterType<PhoneNumberProxy>("Parlovox", 1, 0, "PhoneNumberProxy");
     qmlRegisterType<PayloadTypeCore>("Parlovox", 1, 0, "PayloadTypeCore");
 
     // Without a default constructor: QML receives them from native code but never creates one.
@@ -402,6 +405,7 @@ void App::initCppInterfaces() {
         "AccessibilityHelperCpp", 1, 0, "AccessibilityHelperCpp",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new AccessibilityHelper(engine); });
     qmlRegisterType<FocusHelper>("CustomControls", 1, 0, "FocusHelper");
+    ControlHelpers::registerTypes();
     qmlRegisterSingletonType<LoginPage>("Parlovox", 1, 0, "LoginPageCpp", [](QQmlEngine *, QJSEngine *) -> QObject * {
         // One page for the whole run, shared by every engine and never deleted by one.
         static LoginPage *page = new LoginPage();

@@ -5,12 +5,14 @@
 #include "tools/AccessibilityHelper.hpp"
 #include "tools/FocusHelper.hpp"
 #include "tools/Utils.hpp"
+#include "tools/controls/ControlHelpers.hpp"
 #include "tools/providers/ImageProvider.hpp"
 
 #include <QDir>
 #include <QFontDatabase>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QTranslator>
 
 namespace qmltest {
 
@@ -58,11 +60,16 @@ int ConsoleLog::count(const QString &line) const {
 void prepareApplication() {
     // The icon test reads the catalogue's own file from the resources.
     qputenv("QML_XHR_ALLOW_FILE_READ", "1");
+    // The interface's English texts, as the program shows them.
+    auto english = new QTranslator(QCoreApplication::instance());
+    if (english->load(QStringLiteral(":/data/languages/en.qm")))
+        QCoreApplication::installTranslator(english);
     const auto fonts = QDir(QStringLiteral(":/data/font")).entryList({QStringLiteral("*.ttf")});
     for (const auto &font : fonts)
         QFontDatabase::addApplicationFont(QStringLiteral(":/data/font/") + font);
     // As the application registers them.
     qmlRegisterType<FocusHelper>("CustomControls", 1, 0, "FocusHelper");
+    ControlHelpers::registerTypes();
     qmlRegisterSingletonType<AccessibilityHelper>(
         "AccessibilityHelperCpp", 1, 0, "AccessibilityHelperCpp",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new AccessibilityHelper(engine); });

@@ -1451,4 +1451,76 @@
         <translation>Unknown device name</translation>
     </message>
 </context>
+<context>
+    <name>PopupButton</name>
+    <message>
+        <source>open_popup_panel_accessible_name</source>
+        <translation>Open %1 popup</translation>
+    </message>
+    <message>
+        <source>close_popup_panel_accessible_name</source>
+        <translation>Close %1 popup</translation>
+    </message>
+</context>
+<context>
+    <name>utils</name>
+    <message>
+        <source>codec_install</source>
+        <translation>Codec installation</translation>
+    </message>
+    <message>
+        <source>download_codec</source>
+        <translation>Download codec %1 (%2) ?</translation>
+    </message>
+    <message>
+        <source>loading_popup_codec_install_progress</source>
+        <translation>Download in progress…</translation>
+    </message>
+    <message>
+        <source>information_popup_success_title</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>information_popup_codec_install_success_text</source>
+        <translation>The codec has been successfully installed.</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>information_popup_codec_install_error_text</source>
+        <translation>The codec could not be installed.</translation>
+    </message>
+    <message>
+        <source>information_popup_codec_save_error_text</source>
+        <translation>The codec could not be saved.</translation>
+    </message>
+    <message>
+        <source>information_popup_codec_download_error_text</source>
+        <translation>The codec could not be downloaded.</translation>
+    </message>
+</context>
+<context>
+    <name>CreationFormLayout</name>
+    <message>
+        <source>search_bar_look_for_contact_text</source>
+        <translation>Find contact</translation>
+    </message>
+</context>
+<context>
+    <name>GroupCreationFormLayout</name>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>group_start_dialog_subject_hint</source>
+        <translation>Group name</translation>
+    </message>
+    <message>
+        <source>required</source>
+        <translation>Required</translation>
+    </message>
+</context>
 </TS>

@@ -528,3 +528,75 @@ function write(fileName, text) {
     request.open("PUT", getUriFromSystemPath(fileName), false)
     request.send(text)
 }
+
+// ---------------------------------------------------------------------------
+// Codec installer offer and list scrolling
+// ---------------------------------------------------------------------------
+
+// Offers to download and install a codec plug-in and tells the outcome. The handlers of one acceptance are
+// removed at its first outcome, so a later acceptance on the same codec reports once.
+function openCodecOnlineInstallerDialog(mainWindow, coreObject, cancelCallBack, successCallBack, errorCallBack) {
+    var details = qsTr("download_codec").arg(capitalizeFirstLetter(coreObject.mimeType)).arg(
+                coreObject.encoderDescription)
+    mainWindow.showConfirmationLambdaPopup("", qsTr("codec_install"), details, function (accepted) {
+        if (!accepted) {
+            if (cancelCallBack)
+                cancelCallBack()
+            return
+        }
+        var handlers = {}
+        var finish = function (success, text, callback) {
+            coreObject.loaded.disconnect(handlers.loaded)
+            coreObject.extractError.disconnect(handlers.extractError)
+            coreObject.downloadError.disconnect(handlers.downloadError)
+            mainWindow.closeLoadingPopup()
+            mainWindow.showInformationPopup(success ? qsTr("information_popup_success_title") : qsTr(
+                                                          "information_popup_error_title"), text, success)
+            if (callback)
+                callback()
+        }
+        handlers.loaded = function (success) {
+            if (success)
+                finish(true, qsTr("information_popup_codec_install_success_text"), successCallBack)
+            else
+                finish(false, qsTr("information_popup_codec_install_error_text"), errorCallBack)
+        }
+        handlers.extractError = function () {
+            finish(false, qsTr("information_popup_codec_save_error_text"), errorCallBack)
+        }
+        handlers.downloadError = function () {
+            finish(false, qsTr("information_popup_codec_download_error_text"), errorCallBack)
+        }
+        coreObject.loaded.connect(handlers.loaded)
+        coreObject.extractError.connect(handlers.extractError)
+        coreObject.downloadError.connect(handlers.downloadError)
+        mainWindow.showLoadingPopup(qsTr("loading_popup_codec_install_progress"), false)
+        coreObject.downloadAndExtract()
+    })
+}
+
+// Scrolls scrollItem by the least amount that shows the list's current item whole. A folded list scrolls back to
+// its start.
+function updatePosition(scrollItem, list) {
+    if (scrollItem.height === 0)
+        return
+    var item = list.itemAtIndex(list.currentIndex)
+    if (!item)
+        item = list.currentItem
+    if (!item)
+        return
+    var top = 0
+    var bottom = 0
+    if (list.expanded === undefined || list.expanded) {
+        top = item.y
+        if (list !== scrollItem)
+            top += list.y
+        if (list.headerHeight)
+            top += list.headerHeight
+        bottom = top + item.height
+    }
+    if (top < scrollItem.contentY)
+        scrollItem.contentY = top
+    else if (bottom > scrollItem.contentY + scrollItem.height)
+        scrollItem.contentY = bottom - scrollItem.height
+}

@@ -1,0 +1,219 @@
+import QtQuick
+import QtQuick.Controls.Basic as Control
+import Qt5Compat.GraphicalEffects
+import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
+
+// A small button that toggles a floating panel, keeps the panel inside the window and clear of the button, and
+// lets the keyboard walk the entries a page puts into it.
+Button {
+    id: mainItem
+
+    property alias popup: popup
+    property alias popupBackgroundColor: popupBackground.color
+    property string popUpTitle: ""
+    property int popupY: Math.trunc(mainItem.height)
+
+    function open() {
+        popup.open();
+    }
+
+    function close() {
+        popup.close();
+    }
+
+    function isFocusable(item) {
+        return item.activeFocusOnTab;
+    }
+
+    function hasFocusableChild(content) {
+        for (let i = 0; i < content.children.length; ++i)
+            if (isFocusable(content.children[i]))
+                return true;
+        return false;
+    }
+
+    // The scope a page may wrap its entries in is never a stop itself: its first child is walked.
+    function _walkContainer() {
+        const content = popup.contentItem;
+        if (content && content instanceof FocusScope)
+            return content.children.length > 0 ? content.children[0] : null;
+        return content;
+    }
+
+    function _getNextItem(content, index) {
+        return PopupPlacementCpp.nextItem(content, index);
+    }
+
+    function _getPreviousItem(content, index) {
+        return PopupPlacementCpp.previousItem(content, index);
+    }
+
+    function getNextItem(index) {
+        return _getNextItem(_walkContainer(), index);
+    }
+
+    function getPreviousItem(index) {
+        return _getPreviousItem(_walkContainer(), index);
+    }
+
+    style: ButtonStyle.popupButton
+    checked: popup.visible
+    backgroundColor: checked ? pressedColor : hovered || activeFocus ? hoveredColor : color
+    shadowEnabled: (activeFocus && !keyboardFocus) || hovered
+    leftPadding: 0
+    rightPadding: 0
+    topPadding: 0
+    bottomPadding: 0
+    icon.source: AppIcons.verticalDots
+    icon.width: Utils.getSizeWithScreenRatio(24)
+    icon.height: Utils.getSizeWithScreenRatio(24)
+    implicitWidth: Utils.getSizeWithScreenRatio(30)
+    implicitHeight: Utils.getSizeWithScreenRatio(30)
+    Accessible.name: popup.visible ? qsTr("close_popup_panel_accessible_name").arg(popUpTitle) : qsTr("open_popup_panel_accessible_name").arg(popUpTitle)
+
+    // At the press, so that the close policy's press outside never races the button: the press decides alone.
+    onPressed: {
+        if (popup.visible)
+            popup.close();
+        else
+            popup.open();
+    }
+
+    Keys.onPressed: event => {
+        if (mainItem.checked) {
+            if (event.key === Qt.Key_Escape || event.key === Qt.Key_Left || event.key === Qt.Key_Space) {
+                mainItem.close();
+                mainItem.forceActiveFocus(Qt.TabFocusReason);
+                event.accepted = true;
+            } else if (event.key === Qt.Key_Up) {
+                const previous = mainItem.getPreviousItem(0);
+                if (previous) {
+                    previous.forceActiveFocus(Qt.BacktabFocusReason);
+                    event.accepted = true;
+                }
+            } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Down) {
+                const next = mainItem.getNextItem(-1);
+                if (next) {
+                    next.forceActiveFocus(Qt.TabFocusReason);
+                    event.accepted = true;
+                }
+            }
+        } else if (event.key === Qt.Key_Space) {
+            mainItem.open();
+            event.accepted = true;
+        }
+    }
+    // Space is taken at release too, so that the keyboard never presses the button.
+    Keys.onReleased: event => {
+        if (event.key === Qt.Key_Space)
+            event.accepted = true;
+    }
+
+    background: Item {
+        anchors.fill: mainItem
+
+        Rectangle {
+            id: buttonBackground
+
+            objectName: "buttonBackground"
+            anchors.fill: parent
+            color: mainItem.backgroundColor
+            radius: Utils.getSizeWithScreenRatio(40)
+            border.color: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderColor : mainItem.borderColor
+            border.width: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderWidth : mainItem.borderWidth
+        }
+
+        DropShadow {
+
+            z: -1
+            objectName: "shadow"
+            anchors.fill: buttonBackground
+            source: buttonBackground
+            enabled: mainItem.shadowEnabled
+            visible: mainItem.shadowEnabled
+            transparentBorder: true
+            radius: 3.2
+            samples: 9
+            color: DefaultStyle.grey_1000
+            opacity: mainItem.shadowEnabled ? 0.5 : 0.0
+        }
+    }
+
+    contentItem: EffectImage {
+        imageSource: mainItem.icon.source
+        imageWidth: mainItem.icon.width
+        imageHeight: mainItem.icon.height
+        colorizationColor: mainItem.contentImageColor
+    }
+
+    Control.Popup {
+        id: popup
+
+        function updatePosition() {
+            if (!visible)
+                return;
+            const window = mainItem.Window.window;
+            const origin = window ? mainItem.mapFromItem(window.contentItem, 0, 0) : Qt.point(0, 0);
+            const windowSize = window ? Qt.size(window.width, window.height) : Qt.size(0, 0);
+            const place = PopupPlacementCpp.place(mainItem.popupY, Qt.size(width, height), padding, origin, windowSize, Qt.size(mainItem.width, mainItem.height));
+            x = place.x;
+            y = place.y;
+        }
+
+        parent: mainItem
+        x: 0
+        y: mainItem.popupY
+        visible: false
+        padding: Utils.getSizeWithScreenRatio(10)
+        closePolicy: Control.Popup.CloseOnPressOutsideParent | Control.Popup.CloseOnPressOutside | Control.Popup.CloseOnEscape
+
+        onVisibleChanged: Qt.callLater(updatePosition)
+        onWidthChanged: Qt.callLater(updatePosition)
+        onHeightChanged: Qt.callLater(updatePosition)
+
+        Connections {
+            target: mainItem.Window.window
+
+            function onWidthChanged() {
+                Qt.callLater(popup.updatePosition);
+            }
+
+            function onHeightChanged() {
+                Qt.callLater(popup.updatePosition);
+            }
+        }
+
+        background: Item {
+            anchors.fill: parent
+
+            Rectangle {
+                id: popupBackground
+
+                objectName: "popupBackground"
+                anchors.fill: parent
+                color: DefaultStyle.grey_0
+                radius: Utils.getSizeWithScreenRatio(16)
+            }
+
+            DropShadow {
+
+                z: -1
+                anchors.fill: popupBackground
+                source: popupBackground
+                transparentBorder: true
+                radius: 3.2
+                samples: 9
+                color: DefaultStyle.grey_1000
+                opacity: 0.4
+            }
+
+            // Presses on the empty parts of the panel go nowhere.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.LeftButton
+            }
+        }
+    }
+}

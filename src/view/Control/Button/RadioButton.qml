@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls.Basic as Control
+import Qt5Compat.GraphicalEffects
+import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// A radio ring that holds a dot while checked; the page supplies what stands beside it.
+Control.RadioButton {
+    id: mainItem
+
+    property color color
+    property real indicatorSize: Utils.getSizeWithScreenRatio(16)
+    property bool shadowEnabled: activeFocus || hovered
+    // Kept for the pages that set it: whether a click checks follows `checkable` alone.
+    property bool checkOnClick: true
+
+    MouseArea {
+        id: mouseArea
+
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
+        cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+
+    indicator: Item {
+        objectName: "indicator"
+        implicitWidth: mainItem.indicatorSize
+        implicitHeight: mainItem.indicatorSize
+        anchors.verticalCenter: mainItem.verticalCenter
+
+        Rectangle {
+            id: backgroundArea
+
+            objectName: "ring"
+            anchors.fill: parent
+            radius: mainItem.indicatorSize / 2
+            color: "transparent"
+            border.width: Utils.getSizeWithScreenRatio(2)
+            border.color: mainItem.color
+
+            Rectangle {
+                objectName: "dot"
+                width: backgroundArea.width / 2
+                height: backgroundArea.height / 2
+                x: backgroundArea.width / 4
+                y: backgroundArea.width / 4
+                radius: width / 2
+                color: mainItem.color
+                visible: mainItem.checked
+            }
+        }
+
+        DropShadow {
+
+            z: -1
+            objectName: "shadow"
+            anchors.fill: backgroundArea
+            source: backgroundArea
+            enabled: mainItem.shadowEnabled
+            visible: mainItem.shadowEnabled
+            transparentBorder: true
+            radius: 3.2
+            samples: 9
+            color: DefaultStyle.grey_1000
+            opacity: mainItem.shadowEnabled ? 0.5 : 0.0
+        }
+    }
+}

@@ -1,0 +1,219 @@
+import QtQuick
+import QtQuick.Controls.Basic as Control
+import QtQuick.Layouts
+import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// The frame of the forms that start something with one contact: the page's own block, a search bar with a dial
+// pad, a group button and the contact list filtered by the typed text. It reports; the page acts.
+FocusScope {
+    id: mainItem
+
+    property color searchBarColor: DefaultStyle.grey_100
+    property color searchBarBorderColor: "transparent"
+    property alias searchBar: searchBar
+    property string startGroupButtonText
+    property bool startGroupButtonVisible: true
+    property var numPadPopup: null
+    property alias topContent: topLayout.data
+    property bool topLayoutVisible: topLayout.children.length > 0
+    property int searchBarRightMaring: Utils.getSizeWithScreenRatio(39)
+    // The list of contacts: a component whose item has `searchBarText` and signals `contactSelected(contact)`.
+    property Component contactListComponent
+    property alias contactList: contactList
+
+    signal groupCreationRequested
+    signal contactClicked(var contact)
+
+    clip: true
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: Utils.getSizeWithScreenRatio(22)
+
+        ColumnLayout {
+            id: topLayout
+
+            objectName: "topLayout"
+            visible: mainItem.topLayoutVisible
+            spacing: Utils.getSizeWithScreenRatio(18)
+        }
+
+        ColumnLayout {
+            spacing: Utils.getSizeWithScreenRatio(38)
+
+            onVisibleChanged: {
+                if (!visible && mainItem.numPadPopup)
+                    mainItem.numPadPopup.close();
+            }
+
+            // Stands for the interface's search bar: the typed text is published 300 ms after the last change.
+            FocusScope {
+                id: searchBar
+
+                property string text
+                property alias numericPadButton: numericPadButton
+                property var numericPadPopup: mainItem.numPadPopup
+
+                objectName: "searchBar"
+                Layout.alignment: Qt.AlignTop
+                Layout.fillWidth: true
+                Layout.rightMargin: mainItem.searchBarRightMaring
+                Layout.preferredHeight: Utils.getSizeWithScreenRatio(49)
+                focus: true
+                KeyNavigation.down: groupCreationButton
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: height / 2
+                    color: mainItem.searchBarColor
+                    border.color: searchField.activeFocus ? DefaultStyle.main2_500_main : mainItem.searchBarBorderColor
+                }
+
+                Control.TextField {
+                    id: searchField
+
+                    objectName: "searchField"
+                    anchors.fill: parent
+                    anchors.leftMargin: Utils.getSizeWithScreenRatio(16)
+                    anchors.rightMargin: numericPadButton.visible ? numericPadButton.width : 0
+                    focus: true
+                    background: Item {}
+                    placeholderText: qsTr("search_bar_look_for_contact_text")
+                    onTextChanged: publishTimer.restart()
+                }
+
+                Timer {
+                    id: publishTimer
+
+                    interval: 300
+                    onTriggered: searchBar.text = searchField.text
+                }
+
+                Button {
+                    id: numericPadButton
+
+                    objectName: "numericPadButton"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !!mainItem.numPadPopup && searchField.text.length === 0
+                    checkable: true
+                    checked: !!mainItem.numPadPopup && mainItem.numPadPopup.visible
+                    background: Item {}
+                    icon.source: AppIcons.dialer
+                    onClicked: {
+                        if (mainItem.numPadPopup.visible)
+                            mainItem.numPadPopup.close();
+                        else
+                            mainItem.numPadPopup.open();
+                    }
+                }
+            }
+
+            ColumnLayout {
+                spacing: Utils.getSizeWithScreenRatio(32)
+
+                Button {
+                    id: groupCreationButton
+
+                    objectName: "groupCreationButton"
+                    visible: mainItem.startGroupButtonVisible
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(320)
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(44)
+                    padding: 0
+                    Accessible.name: mainItem.startGroupButtonText
+                    KeyNavigation.up: searchBar
+                    KeyNavigation.down: contactList
+                    onClicked: mainItem.groupCreationRequested()
+
+                    background: Rectangle {
+                        objectName: "groupButtonBackground"
+                        anchors.fill: parent
+                        radius: height / 2
+                        border.color: DefaultStyle.main2_900
+                        border.width: groupCreationButton.keyboardFocus ? Utils.getSizeWithScreenRatio(3) : 0
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+
+                            GradientStop {
+                                position: 0.0
+                                color: DefaultStyle.main2_100
+                            }
+
+                            GradientStop {
+                                position: 1.0
+                                color: DefaultStyle.grey_0
+                            }
+                        }
+                    }
+
+                    contentItem: RowLayout {
+                        spacing: Utils.getSizeWithScreenRatio(16)
+                        anchors.verticalCenter: parent.verticalCenter
+
+                        Rectangle {
+                            Layout.preferredWidth: Utils.getSizeWithScreenRatio(44)
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(44)
+                            radius: width / 2
+                            color: DefaultStyle.main1_500_main
+
+                            EffectImage {
+                                anchors.centerIn: parent
+                                width: Utils.getSizeWithScreenRatio(24)
+                                height: Utils.getSizeWithScreenRatio(24)
+                                imageSource: AppIcons.usersThreeFilled
+                                fillMode: Image.PreserveAspectFit
+                                colorizationColor: DefaultStyle.grey_0
+                            }
+                        }
+
+                        Text {
+                            text: mainItem.startGroupButtonText
+                            color: DefaultStyle.grey_1000
+                            font.pixelSize: Typography.h4.pixelSize
+                            font.weight: Typography.h4.weight
+                        }
+
+                        Item {
+                            Layout.fillWidth: true
+                        }
+
+                        EffectImage {
+                            Layout.preferredWidth: Utils.getSizeWithScreenRatio(24)
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(24)
+                            imageSource: AppIcons.rightArrow
+                            colorizationColor: DefaultStyle.main2_500_main
+                        }
+                    }
+                }
+
+                Loader {
+                    id: contactList
+
+                    objectName: "contactList"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    sourceComponent: mainItem.contactListComponent
+                    // The list takes the focus that reaches its slot.
+                    onLoaded: item.focus = true
+
+                    Binding {
+                        target: contactList.item
+                        property: "searchBarText"
+                        value: searchBar.text
+                        when: contactList.item !== null
+                    }
+
+                    Connections {
+                        target: contactList.item
+                        ignoreUnknownSignals: true
+
+                        function onContactSelected(contact) {
+                            mainItem.contactClicked(contact);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

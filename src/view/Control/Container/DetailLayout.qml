@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls.Basic as Control
+import QtQuick.Layouts
+import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
+
+// A titled block whose body folds away under the arrow button; a folded body keeps its content.
+ColumnLayout {
+    id: mainItem
+
+    property string label
+    property var icon
+    property alias content: contentControl.contentItem
+
+    signal titleIconClicked
+
+    spacing: Utils.getSizeWithScreenRatio(15)
+
+    RowLayout {
+        spacing: Utils.getSizeWithScreenRatio(10)
+
+        Text {
+            objectName: "title"
+            text: mainItem.label
+            color: DefaultStyle.main1_500_main
+            font.pixelSize: Typography.h4.pixelSize
+            font.weight: Typography.h4.weight
+        }
+
+        RoundButton {
+            objectName: "iconButton"
+            visible: mainItem.icon != undefined
+            icon.source: mainItem.icon != undefined ? mainItem.icon : ""
+            style: ButtonStyle.noBackgroundOrange
+            onClicked: mainItem.titleIconClicked()
+        }
+
+        Item {
+            Layout.fillWidth: true
+        }
+
+        RoundButton {
+            id: expandButton
+
+            objectName: "expandButton"
+            style: ButtonStyle.noBackground
+            checkable: true
+            checked: true
+            icon.source: checked ? AppIcons.upArrow : AppIcons.downArrow
+            KeyNavigation.down: contentControl
+        }
+    }
+
+    // Stands for the rounded pane of the display elements.
+    Control.Control {
+        id: contentControl
+
+        objectName: "pane"
+        visible: expandButton.checked
+        Layout.fillWidth: true
+        leftPadding: Utils.getSizeWithScreenRatio(20)
+        rightPadding: Utils.getSizeWithScreenRatio(20)
+        topPadding: Utils.getSizeWithScreenRatio(17)
+        bottomPadding: Utils.getSizeWithScreenRatio(17)
+        background: Rectangle {
+            color: DefaultStyle.grey_0
+            radius: Utils.getSizeWithScreenRatio(15)
+        }
+    }
+}

@@ -1,0 +1,14 @@
+import QtQuick
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// A translucent rectangle in two colours drawn at random when it is made, so neighbouring rows tell apart.
+Rectangle {
+    function genRandomColor() {
+        return Utils.genRandomColor();
+    }
+
+    color: genRandomColor()
+    opacity: 0.2
+    border.color: genRandomColor()
+    border.width: 2
+}
