@@ -1,6 +1,7 @@
 #include "Utils.hpp"
 
 #include "App.hpp"
+#include "RequestDialog.hpp"
 #include "Thread.hpp"
 
 #include <QClipboard>
@@ -119,4 +120,29 @@ bool Utils::openLink(const QString &link, bool confirmed) {
         break;
     }
     return confirmed && QDesktopServices::openUrl(QUrl(link.trimmed()));
+}
+
+void Utils::activateLink(const QString &link, QQuickWindow *window) {
+    checkThread(Q_FUNC_INFO);
+    if (getLinkAction(link) != LinkAction::Confirm) {
+        openLink(link);
+        return;
+    }
+    if (!window)
+        window = getMainWindow();
+    // The link opens only on the user's yes; a window that cannot ask leaves it closed.
+    if (!window) {
+        qWarning().noquote() << QStringLiteral("[Utils] no window to confirm the link") << link.trimmed();
+        return;
+    }
+    auto dialog =
+        RequestDialog::create(tr("open_link_confirmation_dialog"), link.trimmed(), window, [link](int answer) {
+            if (answer == 1)
+                openLink(link, true);
+        });
+    if (!QMetaObject::invokeMethod(window, "showConfirmationPopup", Qt::DirectConnection,
+                                   Q_ARG(QVariant, QVariant::fromValue<QObject *>(dialog)))) {
+        qWarning().noquote() << QStringLiteral("[Utils] no window to confirm the link") << link.trimmed();
+        dialog->deleteLater();
+    }
 }
