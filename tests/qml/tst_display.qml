@@ -64,6 +64,44 @@ TestCase {
     }
 
     Component {
+        id: toolTipComponent
+
+        ToolTip {}
+    }
+
+    Component {
+        id: gradientComponent
+
+        GradientRectangle {
+            width: 100
+            height: 40
+        }
+    }
+
+    Component {
+        id: flickableComponent
+
+        Flickable {
+            height: 100
+
+            Rectangle {
+                width: 900
+                height: 400
+            }
+        }
+    }
+
+    Component {
+        id: imageComponent
+
+        EffectImage {
+            width: 23.7
+            height: 23.7
+            imageSource: AppIcons.phone
+        }
+    }
+
+    Component {
         id: spyComponent
 
         SignalSpy {}
@@ -457,5 +495,84 @@ TestCase {
         verify(control.running);
         spinner.visible = false;
         verify(!control.running);
+    }
+
+    function test_toolTipHiddenWithinItsDelayNeverShows() {
+        const tip = create(toolTipComponent, {
+            "text": "Hint"
+        });
+        compare(tip.delay, 1000);
+        tip.visible = true;
+        wait(300);
+        tip.visible = false;
+        wait(900);
+        verify(!tip.opened);
+        verify(Qt.colorEqual(tip.background.color, DefaultStyle.main2_200), String(tip.background.color));
+        compare(tip.background.opacity, 0.7);
+        compare(tip.contentItem.opacity, 1);
+    }
+
+    function test_gradientRectangleDefaults() {
+        const frame = create(gradientComponent);
+        verify(Qt.colorEqual(frame.color, "white"), String(frame.color));
+        compare(frame.borderGradient.orientation, Gradient.Horizontal);
+        verify(Qt.colorEqual(frame.borderGradient.stops[0].color, DefaultStyle.grey_0));
+        verify(Qt.colorEqual(frame.borderGradient.stops[1].color, DefaultStyle.grey_100));
+        compare(frame.radius, 0);
+        const fill = frame.children[0].children[0];
+        compare(fill.width, frame.width - 2 * frame.borderWidth);
+    }
+
+    function test_flickableScrollsVerticallyOnly() {
+        const area = create(flickableComponent);
+        compare(area.width, testCase.width);
+        compare(area.contentWidth, 900);
+        compare(area.contentHeight, 400);
+        compare(area.flickableDirection, Flickable.VerticalFlick);
+        area.contentHeight = 150;
+        compare(area.contentHeight, 150, "a user's own height replaces the children's");
+    }
+
+    function test_horizontalBarIsOnePixel() {
+        const bar = createTemporaryQmlObject("import QtQuick; import QtQuick.Layouts; import Parlovox; ColumnLayout { width: 200; HorizontalBar {} }", testCase);
+        compare(bar.children[0].height, 1);
+        compare(bar.children[0].width, 200);
+    }
+
+    function test_effectImageLoadsAtItsDrawnSize() {
+        const image = create(imageComponent);
+        tryCompare(image, "isImageReady", true);
+        compare(image.status, Image.Ready);
+        compare(image.children[1].sourceSize.width, 23, "a fractional size is cut to whole pixels");
+        verify(!image.useColor);
+        image.colorizationColor = DefaultStyle.main2_600;
+        verify(image.useColor);
+        image.useColor = false;
+        verify(!image.children[2].visible, "a forced-off tint shows the picture's own colours");
+        image.imageSource = Qt.resolvedUrl("fixtures/no-such-picture.svg");
+        tryCompare(image, "status", Image.Error);
+        verify(!image.isImageReady);
+    }
+
+    function test_effectImageShadow() {
+        const image = create(imageComponent);
+        const shadow = image.children[3];
+        verify(!shadow.visible);
+        compare(shadow.shadowOpacity, 0);
+        image.shadowEnabled = true;
+        verify(shadow.visible);
+        compare(shadow.shadowOpacity, 0.7);
+        compare(shadow.radius, 0);
+    }
+
+    function test_textLetterStretchKeepsTheBox() {
+        const text = create(textComponent, {
+            "text": "Title"
+        });
+        const height = text.height;
+        text.scaleLettersFactor = 1.1;
+        compare(text.height, height);
+        compare(text.transform[0].yScale, 1.1);
+        compare(text.transformOrigin, Item.TopLeft);
     }
 }
