@@ -193,6 +193,7 @@ TestCase {
                 shown.push(entry.text);
         }
         compare(shown.length, data.shown);
+        compare(box.popup.height, Math.min(Utils.getSizeWithScreenRatio(204), data.shown * Utils.getSizeWithScreenRatio(25)));
         compare(shown.length > 0 ? shown[0] : "", data.first);
         if (data.shown === 48)
             compare(shown[47], "23:30");
@@ -257,5 +258,24 @@ TestCase {
         box.maxTime = maximum;
         box.selectedDateTime = new Date(start.getFullYear(), start.getMonth(), start.getDate(), 22, 30);
         compare(box.selectedTimeString, "20:00");
+    }
+
+    function test_pickLaterThanTheLatestTime() {
+        const start = dayOffset(3);
+        start.setHours(12, 0);
+        const maximum = dayOffset(3);
+        maximum.setHours(20, 0);
+        const box = create(timeComponent, {
+            "selectedDateTime": start,
+            "maxTime": maximum
+        });
+        box.popup.open();
+        tryCompare(box.popup, "opened", true);
+        box.listView.positionViewAtIndex(45, ListView.Center);
+        const entry = box.listView.itemAtIndex(45);
+        verify(entry.visible, "the latest time hides no entry");
+        mouseClick(entry);
+        compare(box.selectedTimeString, "20:00");
+        tryCompare(box.popup, "visible", false);
     }
 }

@@ -341,4 +341,31 @@ TestCase {
         verify(!pad.visible);
         compare(requests.count, 1, "closing emits nothing");
     }
+
+    function test_searchBorders() {
+        const neighbour = createTemporaryQmlObject("import QtQuick; Item { activeFocusOnTab: true; focus: true }", testCase);
+        const bar = create(searchComponent);
+        const background = bar.children[0];
+        compare(background.border.color, "#00000000");
+        neighbour.forceActiveFocus();
+        keyClick(Qt.Key_Tab);
+        verify(bar.hasActiveFocus);
+        verify(Qt.colorEqual(background.border.color, DefaultStyle.main2_900), String(background.border.color));
+        compare(background.border.width, Utils.getSizeWithScreenRatio(3));
+        neighbour.forceActiveFocus();
+        mouseClick(findChild(bar, "searchField"));
+        verify(Qt.colorEqual(background.border.color, DefaultStyle.main2_500_main), String(background.border.color));
+        compare(background.border.width, Utils.getSizeWithScreenRatio(1));
+    }
+
+    function test_searchWithoutMagnifierStartsNearTheEdge() {
+        const bar = create(searchComponent, {
+            "magnifierVisible": false
+        });
+        compare(findChild(bar, "searchField").x, Utils.getSizeWithScreenRatio(10));
+        bar.enabled = false;
+        bar.clearText();
+        findChild(bar, "searchField").text = "x";
+        verify(!findChild(bar, "clearTextButton").visible, "a disabled bar shows no clear button");
+    }
 }

@@ -289,4 +289,31 @@ TestCase {
         box.forceActiveFocus();
         verify(Qt.colorEqual(findChild(box, "frame").border.color, DefaultStyle.danger_500_main), String(findChild(box, "frame").border.color));
     }
+
+    function test_digitBoxFocusLineAtScreenRatios_data() {
+        return [{
+                "tag": "0.75",
+                "ratio": 0.75,
+                "size": 75,
+                "margin": 7
+            }, {
+                "tag": "0.5",
+                "ratio": 0.5,
+                "size": 50,
+                "margin": 3
+            }];
+    }
+
+    function test_digitBoxFocusLineAtScreenRatios(data) {
+        const previous = DefaultStyle.dp;
+        DefaultStyle.dp = data.ratio;
+        const box = create(digitComponent);
+        box.forceActiveFocus();
+        const line = findChild(box, "indicator");
+        compare(box.inputSize, data.size);
+        compare(box.height, data.size);
+        compare(line.anchors.bottomMargin, data.margin);
+        compare(line.width, data.size * 0.67);
+        DefaultStyle.dp = previous;
+    }
 }

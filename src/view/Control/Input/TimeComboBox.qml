@@ -32,8 +32,18 @@ ComboBox {
             selectedDateTime = maxTime;
     }
 
+    // The list's height as its entries will lay out: a list made 0 high lays out none and would stay 0 high.
+    readonly property real _listHeight: {
+        let shown = 48;
+        if (minTime != undefined) {
+            const seconds = minTime.getHours() * 3600 + minTime.getMinutes() * 60 + minTime.getSeconds();
+            shown = 47 - Math.floor(seconds / 1800);
+        }
+        return Math.min(Utils.getSizeWithScreenRatio(204), shown * Utils.getSizeWithScreenRatio(25));
+    }
+
     popup.width: Utils.getSizeWithScreenRatio(73)
-    popup.height: Math.min(Utils.getSizeWithScreenRatio(204), listView.contentHeight)
+    popup.height: _listHeight
     popup.closePolicy: Control.Popup.CloseOnPressOutsideParent | Control.Popup.CloseOnPressOutside
     popup.onOpened: input.forceActiveFocus()
 
@@ -72,7 +82,7 @@ ComboBox {
     }
 
     listView.model: 48
-    listView.height: Math.min(Utils.getSizeWithScreenRatio(204), listView.contentHeight)
+    listView.height: _listHeight
     listView.delegate: Text {
         id: hourDelegate
 
