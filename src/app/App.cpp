@@ -38,6 +38,7 @@
 #include "tools/FocusHelper.hpp"
 #include "tools/KeyboardShortcuts.hpp"
 #include "tools/LockEventFilter.hpp"
+#include "tools/NumericPadKeys.hpp"
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
@@ -406,6 +407,9 @@ void App::initCppInterfaces() {
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new AccessibilityHelper(engine); });
     qmlRegisterType<FocusHelper>("CustomControls", 1, 0, "FocusHelper");
     ControlHelpers::registerTypes();
+    qmlRegisterSingletonType<NumericPadKeys>(
+        "Parlovox", 1, 0, "NumericPadKeys",
+        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new NumericPadKeys(engine); });
     qmlRegisterSingletonType<LoginPage>("Parlovox", 1, 0, "LoginPageCpp", [](QQmlEngine *, QJSEngine *) -> QObject * {
         // One page for the whole run, shared by every engine and never deleted by one.
         static LoginPage *page = new LoginPage();

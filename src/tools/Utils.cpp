@@ -394,6 +394,11 @@ bool Utils::openLink(const QString &link, bool confirmed) {
     return Links::open(link, confirmed);
 }
 
+void Utils::activateLink(const QString &link, QQuickWindow *window) {
+    checkThread(Q_FUNC_INFO);
+    Links::activate(link, window);
+}
+
 // Style.
 
 QColor Utils::getDefaultStyleColor(const QString &name) {

@@ -164,6 +164,9 @@ public:
     // Calls or opens the link when its scheme allows it, or when the user has confirmed it. False when nothing was
     // done: the link needs a confirmation first, or it is a mention.
     Q_INVOKABLE static bool openLink(const QString &link, bool confirmed = false);
+    // A click on a link of a text: calls and web links act at once; any other scheme is opened only once the user
+    // has said yes to the window's confirmation popup (the main window's when none is given). Mentions do nothing.
+    Q_INVOKABLE static void activateLink(const QString &link, QQuickWindow *window = nullptr);
 
     // Colours and icons of the interface's style files, read from instances made on the application's QML engine,
     // so that they follow the theme. An unknown name gives an invalid colour or an empty URL.

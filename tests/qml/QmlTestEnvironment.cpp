@@ -3,7 +3,9 @@
 #include "SortFilterProxy.hpp"
 #include "VariantList.hpp"
 #include "tools/AccessibilityHelper.hpp"
+#include "tools/Constants.hpp"
 #include "tools/FocusHelper.hpp"
+#include "tools/NumericPadKeys.hpp"
 #include "tools/Utils.hpp"
 #include "tools/controls/ControlHelpers.hpp"
 #include "tools/providers/ImageProvider.hpp"
@@ -70,6 +72,14 @@ void prepareApplication() {
     // As the application registers them.
     qmlRegisterType<FocusHelper>("CustomControls", 1, 0, "FocusHelper");
     ControlHelpers::registerTypes();
+    qmlRegisterSingletonType<NumericPadKeys>(
+        "Parlovox", 1, 0, "NumericPadKeys",
+        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new NumericPadKeys(engine); });
+    qmlRegisterSingletonType<Utils>("UtilsCpp", 1, 0, "UtilsCpp",
+                                    [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Utils(engine); });
+    qmlRegisterSingletonType<Constants>(
+        "ConstantsCpp", 1, 0, "ConstantsCpp",
+        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Constants(engine); });
     qmlRegisterSingletonType<AccessibilityHelper>(
         "AccessibilityHelperCpp", 1, 0, "AccessibilityHelperCpp",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new AccessibilityHelper(engine); });

@@ -312,6 +312,18 @@ TestCase {
         compare(box.selectedDate, undefined);
     }
 
+    // The day cell of today in the calendar's current page.
+    function todayCell(item) {
+        if (item.objectName === "focusDay" && Utils.equalDate(item.model.date, new Date()))
+            return item;
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = todayCell(item.children[i]);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+
     function test_calendarChoosingTodayCloses() {
         const box = create(calendarComboComponent);
         mouseClick(box);
@@ -322,9 +334,8 @@ TestCase {
         compare(box.popup.height, Utils.getSizeWithScreenRatio(270));
         tryCompare(findChild(box.popup.background, "calendarBackground").border, "width", 1);
         const today = new Date();
-        const name = "day_" + today.getFullYear() + "_" + (today.getMonth() + 1) + "_" + today.getDate();
         let day = null;
-        tryVerify(() => (day = findChild(box.calendar, name)) !== null);
+        tryVerify(() => (day = todayCell(box.calendar)) !== null);
         // The month grid places its days at its next polish.
         waitForItemPolished(day.parent);
         mouseClick(day);

@@ -1199,6 +1199,10 @@
 <context>
     <name>Utils</name>
     <message>
+        <source>open_link_confirmation_dialog</source>
+        <translation>Open this link?</translation>
+    </message>
+    <message>
         <source>today</source>
         <translation>Today</translation>
     </message>
@@ -1521,6 +1525,32 @@
     <message>
         <source>required</source>
         <translation>Required</translation>
+    </message>
+</context>
+<context>
+    <name>TextField</name>
+    <message>
+        <source>show_accessible_name</source>
+        <translation>Show %1</translation>
+    </message>
+    <message>
+        <source>hide_accessible_name</source>
+        <translation>Hide %1</translation>
+    </message>
+    <message>
+        <source>textfield_custom_button_accessible_name</source>
+        <translation>%1 button on %2</translation>
+    </message>
+</context>
+<context>
+    <name>SearchBar</name>
+    <message>
+        <source>open_dialer_acccessibility_label</source>
+        <translation>Open dialer</translation>
+    </message>
+    <message>
+        <source>clear_text_input_acccessibility_label</source>
+        <translation>Clear text input</translation>
     </message>
 </context>
 </TS>

@@ -1,8 +1,13 @@
 #include "Links.hpp"
 
+#include "tools/RequestDialog.hpp"
 #include "tools/call/CallRequests.hpp"
+#include "tools/window/Windows.hpp"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QDesktopServices>
+#include <QQuickWindow>
 #include <QUrl>
 
 namespace Links {
@@ -31,6 +36,30 @@ bool open(const QString &link, bool confirmed) {
         break;
     }
     return confirmed && QDesktopServices::openUrl(QUrl(link.trimmed()));
+}
+
+void activate(const QString &link, QQuickWindow *window) {
+    if (action(link) != Action::Confirm) {
+        open(link, false);
+        return;
+    }
+    if (!window)
+        window = Windows::mainWindow();
+    // The link opens only on the user's yes; a window that cannot ask leaves it closed.
+    if (!window) {
+        qWarning().noquote() << QStringLiteral("[Utils] no window to confirm the link") << link.trimmed();
+        return;
+    }
+    auto dialog = RequestDialog::create(QCoreApplication::translate("Utils", "open_link_confirmation_dialog"),
+                                        link.trimmed(), window, [link](int answer) {
+                                            if (answer == 1)
+                                                open(link, true);
+                                        });
+    if (!QMetaObject::invokeMethod(window, "showConfirmationPopup", Qt::DirectConnection,
+                                   Q_ARG(QVariant, QVariant::fromValue<QObject *>(dialog)))) {
+        qWarning().noquote() << QStringLiteral("[Utils] no window to confirm the link") << link.trimmed();
+        dialog->deleteLater();
+    }
 }
 
 } // namespace Links

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QQuickWindow;
+
 // What a click on a link of a text does.
 namespace Links {
 // Numbered as the enumeration QML sees.
@@ -12,4 +14,6 @@ Action action(const QString &link);
 // Calls or opens the link when its scheme allows it, or when the user has confirmed it. False when nothing was
 // done: the link needs a confirmation first, or it is a mention. GUI thread.
 bool open(const QString &link, bool confirmed);
+// Opens the link, first asking in window (the main window when none) when its scheme needs a confirmation. GUI thread.
+void activate(const QString &link, QQuickWindow *window);
 } // namespace Links

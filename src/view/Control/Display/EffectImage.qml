@@ -1,17 +1,43 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Parlovox
 
-// A picture centred in the item at imageWidth x imageHeight, drawn in one colour while colorizationColor is set.
+// A picture centred in the item at imageWidth x imageHeight, in its own colours or as its silhouette in one tint.
 Item {
     id: mainItem
 
     property url imageSource
-    property int fillMode: Image.PreserveAspectFit
+    property var fillMode: Image.PreserveAspectFit
+    property var colorizationColor
     property real imageWidth: width
     property real imageHeight: height
-    property var colorizationColor
-    readonly property bool colorized: colorizationColor !== undefined && colorizationColor !== null
-    readonly property alias status: image.status
+    property bool useColor: colorizationColor != undefined
+    property bool shadowEnabled: false
+    property bool isImageReady: false
+    property bool retainWhileLoading: true
+    readonly property alias status: loadingImage.status
+
+    // Loads each new source; the shown picture switches to it only once it is ready, so the old one stays meanwhile.
+    Image {
+        id: loadingImage
+
+        visible: false
+        width: image.width
+        height: image.height
+        sourceSize.width: Math.max(0, Math.floor(mainItem.imageWidth))
+        sourceSize.height: Math.max(0, Math.floor(mainItem.imageHeight))
+        source: mainItem.imageSource
+        fillMode: image.fillMode
+        // A picture the cache already holds is ready at once, without a status change: check once the load began.
+        onSourceChanged: Qt.callLater(mainItem._showLoaded)
+        onStatusChanged: mainItem._showLoaded()
+    }
+
+    function _showLoaded() {
+        isImageReady = loadingImage.status === Image.Ready;
+        if (loadingImage.status !== Image.Loading || !retainWhileLoading)
+            image.source = loadingImage.source;
+    }
 
     Image {
         id: image
@@ -19,17 +45,34 @@ Item {
         anchors.centerIn: parent
         width: mainItem.imageWidth
         height: mainItem.imageHeight
-        sourceSize.width: Math.round(width)
-        sourceSize.height: Math.round(height)
-        source: mainItem.imageSource
+        sourceSize.width: Math.max(0, Math.floor(mainItem.imageWidth))
+        sourceSize.height: Math.max(0, Math.floor(mainItem.imageHeight))
         fillMode: mainItem.fillMode
-        visible: !mainItem.colorized
+        visible: !effect2.effectEnabled
     }
 
     ColorOverlay {
+        id: effect2
+
+        property bool effectEnabled: mainItem.useColor
+
         anchors.fill: image
         source: image
-        color: mainItem.colorizationColor ? mainItem.colorizationColor : "black"
-        visible: mainItem.colorized && image.status === Image.Ready
+        visible: effectEnabled
+        color: effectEnabled && mainItem.colorizationColor ? mainItem.colorizationColor : "black"
+    }
+
+    DropShadow {
+        id: shadow
+
+        readonly property real shadowOpacity: mainItem.shadowEnabled ? 0.7 : 0.0
+
+        anchors.fill: image
+        source: image
+        visible: mainItem.shadowEnabled
+        z: mainItem.z - 1
+        radius: 0
+        samples: 1
+        color: Qt.rgba(DefaultStyle.grey_1000.r, DefaultStyle.grey_1000.g, DefaultStyle.grey_1000.b, shadowOpacity)
     }
 }

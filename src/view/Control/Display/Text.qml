@@ -2,13 +2,13 @@ import QtQuick as Quick
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
-// The program's text: the interface font, colour and eliding by default, as wide as its text.
+// The program's text: the interface font, colour and eliding by default, as wide as its text on one line.
 Quick.Text {
     id: mainItem
 
     property real scaleLettersFactor: 1.0
 
-    width: textMetrics.advanceWidth
+    width: txtMeter.advanceWidth
     color: DefaultStyle.main2_600
     textFormat: Quick.Text.PlainText
     wrapMode: Quick.Text.Wrap
@@ -16,12 +16,13 @@ Quick.Text {
     font.family: DefaultStyle.defaultFont
     font.pixelSize: Utils.getSizeWithScreenRatio(10)
     font.weight: Typography.p1.weight
+    transformOrigin: Quick.Item.TopLeft
     transform: Quick.Scale {
         yScale: mainItem.scaleLettersFactor
     }
 
     Quick.TextMetrics {
-        id: textMetrics
+        id: txtMeter
 
         text: mainItem.text
         font: mainItem.font

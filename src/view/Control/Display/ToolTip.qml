@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
+// The hover hint: a translucent rounded card under an opaque text, shown after a second.
 Control.ToolTip {
     id: mainItem
 
@@ -10,6 +11,8 @@ Control.ToolTip {
     clip: true
 
     background: Rectangle {
+        id: tooltipBackground
+
         color: DefaultStyle.main2_200
         opacity: 0.7
         radius: Utils.getSizeWithScreenRatio(15)
@@ -17,7 +20,7 @@ Control.ToolTip {
 
     contentItem: Text {
         text: mainItem.text
-        width: mainItem.background.width
+        width: tooltipBackground.width
         color: DefaultStyle.main2_600
         wrapMode: Text.Wrap
         elide: Text.ElideRight

@@ -1,115 +1,210 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
+import UtilsCpp 1.0
+import ConstantsCpp 1.0
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
-// Months from the current one to five years ahead, one a page; only today or later can be picked.
+// Months from the current one to the same month five years ahead, one a page; a day from today on can be picked
+// with the mouse or the keyboard, and Left and Right walk the days across month boundaries.
 ListView {
     id: mainItem
 
     property var selectedDate
-    readonly property date _today: new Date()
+    // The model's rows arrive after its range is set: read them again once they are there.
+    readonly property int currentMonth: calendarModel.count > 0 ? calendarModel.monthAt(currentIndex) + 1 : 0
+    readonly property int currentYear: calendarModel.count > 0 ? calendarModel.yearAt(currentIndex) : 0
 
-    function _startOfDay(date) {
-        return new Date(date.getFullYear(), date.getMonth(), date.getDate())
+    function previousPage() {
+        if (currentIndex > 0)
+            --currentIndex;
     }
 
-    function canPick(date) {
-        return _startOfDay(date) >= _startOfDay(_today)
+    function nextPage() {
+        if (currentIndex < count - 1)
+            ++currentIndex;
     }
 
-    function pick(date) {
-        if (canPick(date))
-            selectedDate = date
-    }
-
-    orientation: ListView.Horizontal
+    orientation: Qt.Horizontal
     snapMode: ListView.SnapOneItem
     highlightRangeMode: ListView.StrictlyEnforceRange
+    highlightMoveDuration: 100
     clip: true
-    activeFocusOnTab: true
     keyNavigationEnabled: false
-    model: 61
+    currentIndex: 0
+    onCurrentYearChanged: console.log("currentyear", currentYear)
+    onCurrentMonthChanged: console.log("current month", currentMonth)
 
-    delegate: ColumnLayout {
+    model: Control.CalendarModel {
+        id: calendarModel
+
+        from: new Date()
+        to: UtilsCpp.addYears(UtilsCpp.getCurrentDateTime(), 5)
+    }
+
+    delegate: FocusScope {
         id: monthPage
 
         required property int index
-        readonly property int monthNumber: (mainItem._today.getMonth() + index) % 12
-        readonly property int yearNumber: mainItem._today.getFullYear() + Math.floor((mainItem._today.getMonth() + index) / 12)
+        required property int month
+        required property int year
+        readonly property bool isCurrentIndex: index === mainItem.currentIndex
 
         width: mainItem.width
         height: mainItem.height
-        spacing: Utils.getSizeWithScreenRatio(4)
+        onIsCurrentIndexChanged: {
+            if (isCurrentIndex)
+                monthGrid.forceActiveFocus();
+        }
 
-        RowLayout {
-            Layout.fillWidth: true
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: Utils.getSizeWithScreenRatio(18)
 
-            Text {
+            RowLayout {
                 Layout.fillWidth: true
-                text: new Date(monthPage.yearNumber, monthPage.monthNumber, 1).toLocaleDateString(Qt.locale(), "MMMM yyyy")
-                font.pixelSize: Typography.p2l.pixelSize
-                font.weight: Typography.p2l.weight
+                spacing: Utils.getSizeWithScreenRatio(38)
+
+                Text {
+                    objectName: "monthTitle"
+                    text: UtilsCpp.toDateMonthAndYearString(new Date(monthPage.year, monthPage.month, 15))
+                    font.pixelSize: Typography.p2l.pixelSize
+                    font.weight: Typography.p2l.weight
+                    font.capitalization: Font.Capitalize
+                }
+
+                Item {
+                    Layout.fillWidth: true
+                }
+
+                Button {
+                    id: previousButton
+
+                    objectName: "previousButton"
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(20)
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(20)
+                    icon.width: width
+                    icon.height: height
+                    padding: 0
+                    icon.source: AppIcons.leftArrow
+                    style: ButtonStyle.noBackground
+                    onClicked: mainItem.previousPage()
+                }
+
+                Button {
+                    id: nextButton
+
+                    objectName: "nextButton"
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(20)
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(20)
+                    icon.width: width
+                    icon.height: height
+                    padding: 0
+                    icon.source: AppIcons.rightArrow
+                    style: ButtonStyle.noBackground
+                    onClicked: mainItem.nextPage()
+                }
             }
-        }
 
-        Control.DayOfWeekRow {
-            Layout.fillWidth: true
-            delegate: Text {
-                required property string shortName
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: Utils.getSizeWithScreenRatio(12)
 
-                text: shortName
-                horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: Typography.p3.pixelSize
-            }
-        }
+                Control.DayOfWeekRow {
+                    Layout.fillWidth: true
+                    locale: monthGrid.locale
+                    delegate: Text {
+                        required property string shortName
 
-        Control.MonthGrid {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            month: monthPage.monthNumber
-            year: monthPage.yearNumber
-            onClicked: date => {
-                if (date.getMonth() === monthPage.monthNumber)
-                    mainItem.pick(date);
-            }
-
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
-
-            // The grid's delegates share one context: they refer to themselves without ids, and the grid takes the clicks.
-            delegate: Rectangle {
-                required property var model
-                readonly property date date: model.date
-                readonly property bool inMonth: model.month === monthPage.monthNumber
-                readonly property bool selected: mainItem.selectedDate !== undefined && mainItem.selectedDate !== null
-                                                 && Utils.equalDate(mainItem.selectedDate, date)
-                readonly property bool pickable: inMonth && mainItem.canPick(date)
-
-                objectName: "day_" + model.year + "_" + (model.month + 1) + "_" + model.day
-                activeFocusOnTab: pickable
-                radius: height / 2
-                color: selected ? DefaultStyle.main1_500_main : "transparent"
-                border.width: activeFocus ? Utils.getSizeWithScreenRatio(1) : 0
-                border.color: DefaultStyle.main1_500_main
-                opacity: inMonth ? 1 : 0
-
-                Keys.onPressed: event => {
-                    if (event.key === Qt.Key_Space || event.key === Qt.Key_Enter || event.key === Qt.Key_Return) {
-                        mainItem.pick(date);
-                        event.accepted = true;
+                        text: shortName
+                        color: DefaultStyle.main2_400
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        font.pixelSize: Utils.getSizeWithScreenRatio(12)
+                        font.weight: Utils.getSizeWithScreenRatio(300)
                     }
                 }
 
-                Text {
-                    anchors.fill: parent
-                    text: parent.model.day
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: Typography.p1.pixelSize
-                    color: parent.selected ? DefaultStyle.grey_0 : parent.pickable ? DefaultStyle.main2_600 : DefaultStyle.grey_400
+                Control.MonthGrid {
+                    id: monthGrid
+
+                    objectName: "monthGrid"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    month: monthPage.month
+                    year: monthPage.year
+                    locale: Qt.locale(ConstantsCpp.DefaultLocale)
+                    // Only today and later days are taken; a neighbouring month's day shown here counts as well.
+                    onClicked: date => {
+                        if (UtilsCpp.daysOffset(UtilsCpp.getCurrentDateTime(), date) >= 0)
+                            mainItem.selectedDate = date;
+                    }
+
+                    delegate: FocusScope {
+                        id: focusDay
+
+                        required property var model
+                        readonly property bool isSelectedDay: !!mainItem.selectedDate && UtilsCpp.datesAreEqual(mainItem.selectedDate, model.date)
+                        readonly property bool isToday: UtilsCpp.isCurrentMonth(model.date) && UtilsCpp.isCurrentDay(model.date)
+
+                        objectName: "focusDay"
+                        activeFocusOnTab: true
+                        focus: monthGrid.month === UtilsCpp.getCurrentDateTime().getMonth() && monthGrid.year === UtilsCpp.getCurrentDateTime().getFullYear() ? isToday : model.index === 0
+
+                        Keys.onPressed: event => {
+                            if (event.key === Qt.Key_Space || event.key === Qt.Key_Enter || event.key === Qt.Key_Return) {
+                                monthGrid.clicked(model.date);
+                                event.accepted = true;
+                            } else if (event.key === Qt.Key_Left) {
+                                const previous = nextItemInFocusChain(false);
+                                if (!previous || previous.objectName !== "focusDay")
+                                    mainItem.previousPage();
+                                else if (UtilsCpp.daysOffset(UtilsCpp.getCurrentDateTime(), model.date) >= 0)
+                                    previous.forceActiveFocus();
+                            } else if (event.key === Qt.Key_Right) {
+                                const next = nextItemInFocusChain();
+                                if (!next || next.objectName !== "focusDay")
+                                    mainItem.nextPage();
+                                else
+                                    next.forceActiveFocus();
+                            }
+                        }
+
+                        MouseArea {
+                            id: hoveringArea
+
+                            anchors.fill: parent
+                            acceptedButtons: Qt.LeftButton
+                            hoverEnabled: true
+                            cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
+                            onPressed: mouse => {
+                                focusDay.forceActiveFocus();
+                                mouse.accepted = false;
+                            }
+                        }
+
+                        Rectangle {
+                            objectName: "dayCircle"
+                            anchors.centerIn: parent
+                            width: Utils.getSizeWithScreenRatio(30)
+                            height: Utils.getSizeWithScreenRatio(30)
+                            radius: Utils.getSizeWithScreenRatio(50)
+                            color: focusDay.isSelectedDay ? DefaultStyle.main1_500_main : "transparent"
+                            border.width: focusDay.activeFocus || hoveringArea.containsMouse ? 1 : 0
+                        }
+
+                        Text {
+                            objectName: "dayNumber"
+                            anchors.centerIn: parent
+                            text: UtilsCpp.toDateDayString(focusDay.model.date)
+                            font.pixelSize: Utils.getSizeWithScreenRatio(12)
+                            font.weight: Utils.getSizeWithScreenRatio(300)
+                            color: focusDay.isSelectedDay ? DefaultStyle.grey_0 : focusDay.isToday ? DefaultStyle.main1_500_main : UtilsCpp.dateisInMonth(focusDay.model.date, mainItem.currentMonth, mainItem.currentYear) ? DefaultStyle.main2_700 : DefaultStyle.main2_400
+                        }
+                    }
                 }
             }
         }

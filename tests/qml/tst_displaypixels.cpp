@@ -1,0 +1,141 @@
+#include "QmlTestEnvironment.hpp"
+
+#include <testpeers/xvfb.hh>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+constexpr int ShownTimeoutMs = 20000;
+testpeers::Xvfb *display = nullptr;
+const QColor WindowGreen(0, 255, 0);
+
+bool near(const QColor &a, const QColor &b, int tolerance = 6) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+} // namespace
+
+// Pictures drawn by the real renderer on a virtual X display with software OpenGL; the screenshot stays in the build
+// folder.
+class DisplayPixelsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQmlApplicationEngine> mEngine;
+    QQuickWindow *mWindow = nullptr;
+    QImage mShot;
+
+    static QQuickItem *findItem(QQuickItem *item, const QString &name) {
+        if (item->objectName() == name)
+            return item;
+        for (auto child : item->childItems())
+            if (auto found = findItem(child, name))
+                return found;
+        return nullptr;
+    }
+
+    QQuickItem *item(const char *name) const {
+        auto found = findItem(mWindow->contentItem(), QString::fromLatin1(name));
+        if (!found)
+            qFatal("No item %s in the window", name);
+        return found;
+    }
+
+    // The colour on screen at a point of an item, in item coordinates.
+    QColor at(const char *name, qreal x, qreal y) const {
+        const auto point = (item(name)->mapToScene(QPointF(x, y)) * mWindow->devicePixelRatio()).toPoint();
+        return mShot.pixelColor(point);
+    }
+
+    bool takeShot() {
+        const QString shot = QDir(QStringLiteral(PIXELS_OUTPUT_DIR)).filePath(QStringLiteral("displaypixels.png"));
+        display->screenshot(shot.toStdString(), mWindow->winId());
+        mShot = QImage(shot);
+        return !mShot.isNull();
+    }
+
+private slots:
+    void initTestCase() {
+        mEngine = std::make_unique<QQmlApplicationEngine>();
+        qmltest::prepareEngine(mEngine.get(), qmltest::ImageFallback::None);
+        mEngine->load(QUrl::fromLocalFile(QStringLiteral(PIXELS_QML)));
+        QVERIFY(!mEngine->rootObjects().isEmpty());
+        mWindow = qobject_cast<QQuickWindow *>(mEngine->rootObjects().first());
+        QVERIFY(mWindow);
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow, ShownTimeoutMs));
+        QTRY_VERIFY_WITH_TIMEOUT(item("tinted")->property("isImageReady").toBool(), ShownTimeoutMs);
+        // Frames may still be on their way: take shots until the tinted picture and the bar's play icon show.
+        auto button = item("playStopButton");
+        QTRY_VERIFY_WITH_TIMEOUT(takeShot() && near(at("tinted", 30, 40), QColor(255, 0, 255)) &&
+                                     near(at("playStopButton", button->width() / 2, button->height() / 2),
+                                          QColor(QStringLiteral("#FF5E00")), 40),
+                                 ShownTimeoutMs);
+    }
+
+    void cleanupTestCase() { mEngine.reset(); }
+
+    // The 40 x 40 picture drawn at 80 x 80: red left and blue right of the middle in 20..60, transparent around.
+    void recolours_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QColor>("left");
+        QTest::addColumn<QColor>("right");
+        QTest::newRow("own colours") << QByteArray("ownColours") << QColor(255, 0, 0) << QColor(0, 0, 255);
+        QTest::newRow("tint") << QByteArray("tinted") << QColor(255, 0, 255) << QColor(255, 0, 255);
+        QTest::newRow("tint turned off") << QByteArray("forcedOff") << QColor(255, 0, 0) << QColor(0, 0, 255);
+    }
+
+    void recolours() {
+        QFETCH(QByteArray, name);
+        QFETCH(QColor, left);
+        QFETCH(QColor, right);
+        const QColor opaqueLeft = at(name.constData(), 30, 40);
+        const QColor opaqueRight = at(name.constData(), 50, 40);
+        const QColor transparent = at(name.constData(), 8, 8);
+        QVERIFY2(near(opaqueLeft, left), qPrintable(opaqueLeft.name()));
+        QVERIFY2(near(opaqueRight, right), qPrintable(opaqueRight.name()));
+        QVERIFY2(near(transparent, WindowGreen), qPrintable(transparent.name()));
+    }
+
+    // The full overlay is white at half opacity over the track and cut to the track's rounded outline.
+    void masksTheOverlayToTheRoundedTrack() {
+        auto effect = item("opacityEffect");
+        QVERIFY2(effect->property("status").toInt() == 0, qPrintable(effect->property("log").toString()));
+        QCOMPARE(item("mediaBar")->property("barWidth").toReal(), 480.0);
+        const QColor corner = at("mediaBar", 1, 1);
+        QVERIFY2(near(corner, WindowGreen), qPrintable(corner.name()));
+        const QColor bottomCorner = at("mediaBar", 479, 59);
+        QVERIFY2(near(bottomCorner, WindowGreen), qPrintable(bottomCorner.name()));
+        // Left of the button, the gradient's first colour #FF9E79 under white at 0.5.
+        const QColor track = at("mediaBar", 30, 4);
+        QVERIFY2(near(track, QColor(255, 207, 188), 10), qPrintable(track.name()));
+    }
+};
+
+int main(int argc, char *argv[]) {
+    testpeers::Xvfb::Options options;
+    options.width = 800;
+    options.height = 600;
+    std::unique_ptr<testpeers::Xvfb> xvfb;
+    try {
+        xvfb = std::make_unique<testpeers::Xvfb>(options);
+    } catch (const std::exception &error) {
+        qCritical("No virtual display: %s", error.what());
+        return 1;
+    }
+    xvfb->exportEnvironment();
+    display = xvfb.get();
+    QApplication application(argc, argv);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    qmltest::prepareApplication();
+    DisplayPixelsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_displaypixels.moc"
