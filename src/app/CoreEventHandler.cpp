@@ -7,7 +7,9 @@
 #include "models/core/CoreModel.hpp"
 #include "tools/CallbackHelper.hpp"
 #include "tools/ParlovoxEnums.hpp"
+#include "tools/window/InformationPopup.hpp"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QJSEngine>
 #include <QQuickWindow>
@@ -65,6 +67,12 @@ void CoreEventHandler::setSelf(const QSharedPointer<CoreEventHandler> &self,
             const bool inCall = core && core->getCallsNb() > 0;
             mCoreModelConnection->invokeToCore([this, inCall]() { followCallsWithPresence(inCall); });
         });
+
+    mCoreModelConnection->forwardToCore(&CoreModel::callRequestDropped, [](const QString &) {
+        InformationPopup::show(QCoreApplication::translate("Utils", "information_popup_error_title"),
+                               QCoreApplication::translate("Utils", "information_popup_call_not_created_message"),
+                               false, nullptr);
+    });
 
     mCoreModelConnection->makeConnectToCore(&CoreModel::timeoutTimerStarted, [this]() {
         qDebug() << "App: oidc timer started";

@@ -8,7 +8,6 @@
 #include "models/setting/SettingsModel.hpp"
 #include "tools/call/CallRequests.hpp"
 #include "tools/text/TextBridge.hpp"
-#include "tools/window/InformationPopup.hpp"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -82,10 +81,10 @@ private:
                                                "dropped")
                                     .arg(gCallWaitTimeout.count())
                                     .arg(mRequest.sipAddress);
-        InformationPopup::show(QCoreApplication::translate("Utils", "information_popup_error_title"),
-                               QCoreApplication::translate("Utils", "information_popup_call_not_created_message"),
-                               false, nullptr);
+        const QString sipAddress = mRequest.sipAddress;
         finish();
+        if (auto host = CoreModel::getInstance())
+            emit host->callRequestDropped(sipAddress);
     }
 
     // Deferred: retry() runs inside the signal that the connection belongs to.

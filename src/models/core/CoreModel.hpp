@@ -102,6 +102,8 @@ signals:
     void callStatsUpdated(const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::Call> &call,
                           const std::shared_ptr<const parlovox::CallStats> &stats);
     void callCreated(const std::shared_ptr<parlovox::Call> &call);
+    // A call request that waited for its account's registration in vain.
+    void callRequestDropped(const QString &sipAddress);
     void chatRoomRead(const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::ChatRoom> &chatRoom);
     void chatRoomStateChanged(const std::shared_ptr<parlovox::Core> &core,
                               const std::shared_ptr<parlovox::ChatRoom> &chatRoom, parlovox::ChatRoom::State state);
