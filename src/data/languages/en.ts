@@ -1528,6 +1528,17 @@
     </message>
 </context>
 <context>
+    <name>DecoratedTextField</name>
+    <message>
+        <source>textfield_error_message_cannot_be_empty</source>
+        <translation>can not be empty</translation>
+    </message>
+    <message>
+        <source>textfield_error_message_unknown_format</source>
+        <translation>Unknown format</translation>
+    </message>
+</context>
+<context>
     <name>TextField</name>
     <message>
         <source>show_accessible_name</source>
