@@ -140,6 +140,26 @@ void CallImpl::notifyStats(const std::shared_ptr<const CallStats> &stats) {
     mListeners.notify([&](CallListener &listener) { listener.onStatsUpdated(self, stats); });
 }
 
+void CallImpl::notifyEncryption(bool on, const std::string &authenticationToken) {
+    auto self = shared_from_this();
+    mListeners.notify([&](CallListener &listener) { listener.onEncryptionChanged(self, on, authenticationToken); });
+}
+
+void CallImpl::encryptionSettled(bool ok, const std::string &why) {
+    if (mEnded)
+        return;
+    if (!ok) {
+        log(LogLevel::Warning, Domain, "call " + mCallId + ": media encryption failed, " + why);
+        mReason = Reason::NotAcceptable;
+        mError = true;
+        mErrorMessage = why;
+        terminate();
+        return;
+    }
+    log(LogLevel::Message, Domain, "call " + mCallId + ": media encryption established");
+    mManager.encryptionChanged(shared_from_this(), true, {});
+}
+
 void CallImpl::createLog(const std::string &callId) {
     mCallId = callId;
     storage::NewCallLog data;
@@ -314,6 +334,22 @@ bool CallImpl::answerChallenge(const sip_t *sip, bool proxy) {
     return true;
 }
 
+bool CallImpl::retryPlain(const sip_t *sip) {
+    auto *stack = mManager.host().sipStack();
+    // Encryption that was only a wish is not worth losing the call: the peer gets the same call in the clear.
+    if (!stack || mPlainRetried || !mMedia.offeredEncryption() || mMedia.encryptionMandatory())
+        return false;
+    mPlainRetried = true;
+    log(LogLevel::Message, Domain, "call " + mCallId + ": encrypted offer refused, offering plain media");
+    mMedia.offerPlainFromNowOn();
+    if (sip && sip->sip_cseq)
+        mNextCseq = sip->sip_cseq->cs_seq + 1;
+    sip::Stack::destroyHandle(mHandle);
+    mHandle = stack->createHandle(this, mCallId);
+    sendInvite({}, false);
+    return true;
+}
+
 void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t *sip) {
     if (status <= 100 || mEnded)
         return;
@@ -372,6 +408,8 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
     }
     if ((status == 401 || status == 407) && !mOutcome.endedLocally && answerChallenge(sip, status == 407))
         return;
+    if (status == 488 && !mOutcome.endedLocally && retryPlain(sip))
+        return;
     if (mOutcome.endedLocally && status == 487) {
         finish(mErrorMessage.empty() ? "Call cancelled" : mErrorMessage);
         return;
@@ -393,12 +431,14 @@ void CallImpl::fail(Reason reason, const std::string &message) {
 
 // The call's audio stream on address; its statistics and received keys come back to this call while it lives.
 bool CallImpl::openStream(const std::string &address) {
-    return mMedia.open(address, weak_from_this(),
+    const std::string identity = mLocal ? mLocal->getUsername() + "@" + mLocal->getDomain() : std::string();
+    return mMedia.open(address, identity, weak_from_this(),
                        {.statsUpdated =
                             [this](const std::shared_ptr<const CallStats> &stats) {
                                 mManager.statsUpdated(shared_from_this(), stats);
                             },
-                        .dtmfReceived = [this](char digit) { mManager.dtmfReceived(shared_from_this(), digit); }});
+                        .dtmfReceived = [this](char digit) { mManager.dtmfReceived(shared_from_this(), digit); },
+                        .encryptionSettled = [this](bool ok, const std::string &why) { encryptionSettled(ok, why); }});
 }
 
 void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {

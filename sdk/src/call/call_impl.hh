@@ -56,6 +56,7 @@ public:
     void notifyDtmf(int dtmf);
     void notifyTransferState(State state);
     void notifyStats(const std::shared_ptr<const CallStats> &stats);
+    void notifyEncryption(bool on, const std::string &authenticationToken);
     // The core's current capture (or playback) device changed: a running stream on the core's device moves to it.
     void coreDeviceChanged(bool capture, const std::shared_ptr<AudioDevice> &device);
 
@@ -144,6 +145,11 @@ private:
     bool takeRemoteSdp(const sip_t *sip);
     // The peer's answer cannot carry our audio: the call ends, as not acceptable, by a CANCEL or a BYE.
     void endOnUnusableAnswer(bool cancel);
+    // Our encrypted offer was refused with 488: the same call again with plain media, once, when encryption is
+    // not mandatory. False when it does not apply.
+    bool retryPlain(const sip_t *sip);
+    // A handshake on the media path settled: tell the listeners, or end a call whose media cannot be protected.
+    void encryptionSettled(bool ok, const std::string &why);
     void sendInvite(const std::string &authorization, bool proxyAuthorization);
     bool answerChallenge(const sip_t *sip, bool proxy);
     void onInviteAnswer(int status, const std::string &phrase, const sip_t *sip);
@@ -192,6 +198,7 @@ private:
     sip::TlsExpectation mTlsExpectation;
     // What the Error state tells when the call ends on our refusal.
     std::string mErrorMessage;
+    bool mPlainRetried = false;
     // An offer received (incoming INVITE) waiting for our answer.
     bool mRemoteOffered = false;
     Pending mPending = Pending::None;

@@ -12,6 +12,7 @@
 #include <parlovox/call.hh>
 
 #include "call/call_host.hh"
+#include "call/dtls_identities.hh"
 #include "call/sdp.hh"
 #include "media/event_sink.hh"
 #include "media/sound_card_manager.hh"
@@ -75,6 +76,8 @@ public:
     void dtmfReceived(const std::shared_ptr<CallImpl> &call, int dtmf);
     void transferStateChanged(const std::shared_ptr<CallImpl> &call, Call::State state);
     void statsUpdated(const std::shared_ptr<CallImpl> &call, const std::shared_ptr<const CallStats> &stats);
+    void encryptionChanged(const std::shared_ptr<CallImpl> &call, bool on, const std::string &authenticationToken);
+    DtlsIdentities &dtlsIdentities() { return mDtlsIdentities; }
     // A REFER asked call to be transferred to target (replaces: the dialog the new call takes over).
     void referred(const std::shared_ptr<CallImpl> &call, const std::shared_ptr<const Address> &target,
                   const std::string &replaces);
@@ -92,6 +95,7 @@ private:
     std::shared_ptr<storage::Database> mDatabase;
     std::unique_ptr<storage::CallLogStore> mLogs;
     std::shared_ptr<media::EventSink> mSink;
+    DtlsIdentities mDtlsIdentities;
     std::vector<std::shared_ptr<CallImpl>> mCalls;
 };
 
