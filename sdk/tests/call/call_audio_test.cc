@@ -73,6 +73,14 @@ TEST_P(CallAudioTest, toneCrossesACallThroughTheProxy) {
     EXPECT_EQ(incoming->getCurrentParams()->getMediaEncryption(), c.encryption);
     ASSERT_TRUE(incoming->getRemoteParams());
     EXPECT_EQ(incoming->getRemoteParams()->getMediaEncryption(), c.encryption);
+    // A handshake on the media path is told to both sides once it is through.
+    if (c.encryption == MediaEncryption::DTLS) {
+        EXPECT_TRUE(driveAll({&alice, &bob}, [&] {
+            return !alice.recorder->encryptionChanges.empty() && !bob.recorder->encryptionChanges.empty();
+        }));
+        for (const auto *party : {&alice, &bob})
+            EXPECT_EQ(party->recorder->encryptionChanges, (std::vector<std::pair<bool, std::string>>{{true, ""}}));
+    }
     driveAll(
         {&alice, &bob}, [] { return false; }, 2s);
     ASSERT_EQ(call->terminate(), 0);
@@ -98,15 +106,19 @@ TEST_P(CallAudioTest, toneCrossesACallThroughTheProxy) {
 
     // The offers and answers were logged, their keys never.
     const std::string written = logs->all();
-    const bool encrypted = c.encryption == MediaEncryption::SRTP;
-    EXPECT_EQ(written.find("RTP/SAVP") != std::string::npos, encrypted);
-    EXPECT_EQ(written.find("a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:<hidden>") != std::string::npos, encrypted);
+    const bool sdes = c.encryption == MediaEncryption::SRTP;
+    EXPECT_EQ(written.find(" RTP/SAVP") != std::string::npos, sdes);
+    EXPECT_EQ(written.find("a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:<hidden>") != std::string::npos, sdes);
+    const bool dtls = c.encryption == MediaEncryption::DTLS;
+    EXPECT_EQ(written.find(" UDP/TLS/RTP/SAVP") != std::string::npos, dtls);
+    EXPECT_EQ(written.find("a=fingerprint:sha-256 ") != std::string::npos, dtls);
     EXPECT_FALSE(std::regex_search(written, std::regex("inline:(?!<hidden>)")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CallAudioTest,
                          ::testing::Values(AudioCase{"plain", MediaEncryption::None},
-                                           AudioCase{"srtp", MediaEncryption::SRTP}),
+                                           AudioCase{"srtp", MediaEncryption::SRTP},
+                                           AudioCase{"dtls", MediaEncryption::DTLS}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Two engines on Opus settle on telephone-event at 48 kHz and hear each other's keys.
