@@ -157,7 +157,52 @@ void CallImpl::encryptionSettled(bool ok, const std::string &why) {
         return;
     }
     log(LogLevel::Message, Domain, "call " + mCallId + ": media encryption established");
-    mManager.encryptionChanged(shared_from_this(), true, {});
+    mManager.encryptionChanged(shared_from_this(), true, getLocalAuthenticationToken());
+}
+
+// ZRTP's short authentication string: empty answers until its handshake settled.
+
+bool CallImpl::getAuthenticationTokenVerified() const {
+    const auto outcome = mMedia.zrtp() ? mMedia.zrtp()->outcome() : std::nullopt;
+    return outcome && outcome->verified;
+}
+
+bool CallImpl::getZrtpCacheMismatchFlag() const {
+    const auto outcome = mMedia.zrtp() ? mMedia.zrtp()->outcome() : std::nullopt;
+    return outcome && outcome->cacheMismatch;
+}
+
+std::string CallImpl::getLocalAuthenticationToken() const {
+    const auto outcome = mMedia.zrtp() ? mMedia.zrtp()->outcome() : std::nullopt;
+    return outcome ? outcome->localToken : std::string();
+}
+
+std::list<std::string> CallImpl::getRemoteAuthenticationTokens() const {
+    const auto outcome = mMedia.zrtp() ? mMedia.zrtp()->outcome() : std::nullopt;
+    return outcome ? outcome->remoteTokens : std::list<std::string>();
+}
+
+void CallImpl::checkAuthenticationTokenSelected(const std::string &token) {
+    const auto &zrtp = mMedia.zrtp();
+    if (!zrtp || !zrtp->outcome()) {
+        log(LogLevel::Warning, Domain, "call " + mCallId + ": no authentication token to check yet");
+        return;
+    }
+    const bool verified = zrtp->checkToken(token);
+    log(LogLevel::Message, Domain,
+        "call " + mCallId + ": authentication token " + (verified ? "verified" : "check failed"));
+    // Told at the next iterate, like every other event of the call.
+    std::weak_ptr<CallImpl> weak = shared_from_this();
+    mManager.host().postToCore([weak, verified] {
+        if (auto self = weak.lock())
+            self->mListeners.notify(
+                [&](CallListener &listener) { listener.onAuthenticationTokenVerified(self, verified); });
+    });
+}
+
+void CallImpl::skipZrtpAuthentication() {
+    // The call goes on encrypted and unverified; the next call asks again.
+    log(LogLevel::Message, Domain, "call " + mCallId + ": authentication token check skipped");
 }
 
 void CallImpl::createLog(const std::string &callId) {

@@ -112,12 +112,12 @@ public:
     void *createNativeVideoWindowId() override { return nullptr; }
     void setNativeVideoWindowId(void *) override {}
 
-    bool getAuthenticationTokenVerified() const override { return false; }
-    bool getZrtpCacheMismatchFlag() const override { return false; }
-    std::string getLocalAuthenticationToken() const override { return {}; }
-    std::list<std::string> getRemoteAuthenticationTokens() const override { return {}; }
-    void checkAuthenticationTokenSelected(const std::string &) override {}
-    void skipZrtpAuthentication() override {}
+    bool getAuthenticationTokenVerified() const override;
+    bool getZrtpCacheMismatchFlag() const override;
+    std::string getLocalAuthenticationToken() const override;
+    std::list<std::string> getRemoteAuthenticationTokens() const override;
+    void checkAuthenticationTokenSelected(const std::string &token) override;
+    void skipZrtpAuthentication() override;
 
     std::shared_ptr<const CallStats> getStats(StreamType type) const override;
     std::shared_ptr<const CallStats> getAudioStats() const override { return mMedia.stats(); }

@@ -316,6 +316,13 @@ void CallManager::statsUpdated(const std::shared_ptr<CallImpl> &call, const std:
     mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onCallStatsUpdated(core, handle, stats); });
 }
 
+std::shared_ptr<media::zrtp::Cache> CallManager::zrtpCache() {
+    const std::string path = mHost.callConfig().getString("sip", "zrtp_secrets_file", "");
+    if (!mZrtpCache || mZrtpCache->path() != path)
+        mZrtpCache = std::make_shared<media::zrtp::Cache>(path);
+    return mZrtpCache;
+}
+
 void CallManager::encryptionChanged(const std::shared_ptr<CallImpl> &call, bool on,
                                     const std::string &authenticationToken) {
     auto core = mHost.coreHandle();

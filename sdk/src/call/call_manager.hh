@@ -13,6 +13,7 @@
 
 #include "call/call_host.hh"
 #include "call/dtls_identities.hh"
+#include "media/zrtp_cache.hh"
 #include "call/sdp.hh"
 #include "media/event_sink.hh"
 #include "media/sound_card_manager.hh"
@@ -78,6 +79,8 @@ public:
     void statsUpdated(const std::shared_ptr<CallImpl> &call, const std::shared_ptr<const CallStats> &stats);
     void encryptionChanged(const std::shared_ptr<CallImpl> &call, bool on, const std::string &authenticationToken);
     DtlsIdentities &dtlsIdentities() { return mDtlsIdentities; }
+    // The retained ZRTP secrets of the configured secrets file (kept for this run only without one).
+    std::shared_ptr<media::zrtp::Cache> zrtpCache();
     // A REFER asked call to be transferred to target (replaces: the dialog the new call takes over).
     void referred(const std::shared_ptr<CallImpl> &call, const std::shared_ptr<const Address> &target,
                   const std::string &replaces);
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<storage::CallLogStore> mLogs;
     std::shared_ptr<media::EventSink> mSink;
     DtlsIdentities mDtlsIdentities;
+    std::shared_ptr<media::zrtp::Cache> mZrtpCache;
     std::vector<std::shared_ptr<CallImpl>> mCalls;
 };
 

@@ -32,6 +32,7 @@ bool CallMedia::open(const std::string &address, const std::string &identity, st
     mAddress = address;
     mSecurity.setContext({.sink = mManager.eventSink(),
                           .identity = [this, identity] { return mManager.dtlsIdentities().forIdentity(identity); },
+                          .zrtpCache = [this] { return mManager.zrtpCache(); },
                           .settled =
                               [owner, events](bool ok, const std::string &why) {
                                   if (auto alive = owner.lock())
@@ -41,7 +42,9 @@ bool CallMedia::open(const std::string &address, const std::string &identity, st
     mStream->setListener({.onStatsUpdated =
                               [this, owner, events](const CallStats &stats) {
                                   if (auto alive = owner.lock()) {
-                                      mStats = std::make_shared<CallStats>(stats);
+                                      auto values = stats.values();
+                                      mSecurity.describe(values);
+                                      mStats = std::make_shared<CallStats>(values);
                                       events.statsUpdated(mStats);
                                   }
                               },

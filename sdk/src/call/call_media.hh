@@ -73,6 +73,8 @@ public:
     // Our last offer was encrypted; after it is refused with 488, the next ones are plain (when not mandatory).
     bool offeredEncryption() const { return mSecurity.offeredEncryption(); }
     void offerPlainFromNowOn() { mSecurity.offerPlainFromNowOn(); }
+    // The call's ZRTP handshake; null when ZRTP was never negotiated.
+    const std::shared_ptr<media::ZrtpSession> &zrtp() const { return mSecurity.zrtp(); }
 
     // Starts or restarts the stream for what the last exchange settled, and writes it into current; false when
     // the SDP gives nothing usable.

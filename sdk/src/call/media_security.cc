@@ -23,8 +23,12 @@ void MediaSecurity::writeOffer(SdpAudio &audio, MediaEncryption asked, bool mand
     MediaEncryption wanted = mSettled != MediaEncryption::None ? mSettled : asked;
     if (mPlainOnly && !mandatory && mSettled == MediaEncryption::None)
         wanted = MediaEncryption::None;
-    if (wanted == MediaEncryption::ZRTP || (wanted == MediaEncryption::None && mandatory))
+    if (wanted == MediaEncryption::None && mandatory)
         wanted = MediaEncryption::SRTP;
+    if (wanted == MediaEncryption::ZRTP && !ensureZrtp()) {
+        log(LogLevel::Warning, Domain, "ZRTP unavailable: SRTP with SDES keys offered instead");
+        wanted = MediaEncryption::SRTP;
+    }
     if (wanted == MediaEncryption::DTLS && !mIdentity && mContext.identity)
         mIdentity = mContext.identity();
     if (wanted == MediaEncryption::DTLS && !mIdentity) {
@@ -42,6 +46,8 @@ void MediaSecurity::writeOffer(SdpAudio &audio, MediaEncryption asked, bool mand
         audio.fingerprint = mIdentity->fingerprint;
         // A running association keeps its roles; a new one lets the answerer choose (RFC 5763 5).
         audio.setup = mDtls ? (mDtlsClient ? "active" : "passive") : "actpass";
+    } else if (wanted == MediaEncryption::ZRTP) {
+        audio.zrtpHash = mZrtp->helloHash();
     }
 }
 
@@ -53,6 +59,8 @@ void MediaSecurity::writeAnswer(SdpAudio &audio) {
         audio.profile = DtlsProfile;
         audio.fingerprint = mIdentity->fingerprint;
         audio.setup = mDtlsClient ? "active" : "passive";
+    } else if (mSettled == MediaEncryption::ZRTP && mZrtp) {
+        audio.zrtpHash = mZrtp->helloHash();
     }
 }
 
@@ -69,6 +77,22 @@ bool MediaSecurity::takeDtls(const SdpAudio &audio, bool answering) {
         mDtls.reset();
     mDtlsClient = client;
     mPeerFingerprint = audio.fingerprint;
+    return true;
+}
+
+bool MediaSecurity::ensureZrtp() {
+    if (!mZrtp)
+        mZrtp = media::ZrtpSession::create(mContext.zrtpCache ? mContext.zrtpCache() : nullptr, mContext.sink,
+                                           mContext.settled);
+    return mZrtp != nullptr;
+}
+
+bool MediaSecurity::takeZrtp(const SdpAudio &audio, bool mayCommit) {
+    if (!ensureZrtp())
+        return false;
+    mZrtp->expectPeerHello(audio.zrtpHash);
+    // The offerer commits, the answerer answers: no contention between our own engines.
+    mZrtp->setMayCommit(mayCommit);
     return true;
 }
 
@@ -90,9 +114,16 @@ bool MediaSecurity::takeOffer(const SdpAudio &offer, bool mandatory) {
         mSettled = MediaEncryption::SRTP;
         return true;
     }
-    if (offer.profile != "RTP/AVP" || mandatory)
+    if (offer.profile != "RTP/AVP")
         return false;
     mSrtp.reset();
+    // A peer that announces ZRTP gets it, as one that offers SRTP does: encryption is never turned down.
+    if (!offer.zrtpHash.empty() && takeZrtp(offer, false)) {
+        mSettled = MediaEncryption::ZRTP;
+        return true;
+    }
+    if (mandatory)
+        return false;
     mSettled = MediaEncryption::None;
     return true;
 }
@@ -114,8 +145,14 @@ bool MediaSecurity::takeAnswer(const SdpAudio &answer, bool mandatory) {
         mSettled = mSrtp ? MediaEncryption::SRTP : MediaEncryption::None;
         return mSrtp.has_value();
     }
-    // A plain answer to our encrypted offer: taken only when encryption was a wish.
     mSrtp.reset();
+    if (mOffered == MediaEncryption::ZRTP && answer.profile == "RTP/AVP" && !answer.zrtpHash.empty()) {
+        if (!takeZrtp(answer, true))
+            return false;
+        mSettled = MediaEncryption::ZRTP;
+        return true;
+    }
+    // A plain answer to our encrypted offer: taken only when encryption was a wish.
     mSettled = MediaEncryption::None;
     return !mandatory;
 }
@@ -132,6 +169,9 @@ bool MediaSecurity::protection(std::shared_ptr<media::PacketProtection> &protect
                                             mContext.settled);
         protection = mDtls;
         return protection != nullptr;
+    case MediaEncryption::ZRTP:
+        protection = mZrtp;
+        return protection != nullptr;
     default:
         return true;
     }
@@ -142,7 +182,22 @@ MediaEncryption MediaSecurity::describedBy(const SdpAudio &audio) {
         return MediaEncryption::DTLS;
     if (audio.secure() && !audio.cryptos.empty())
         return MediaEncryption::SRTP;
+    if (audio.profile == "RTP/AVP" && !audio.zrtpHash.empty())
+        return MediaEncryption::ZRTP;
     return MediaEncryption::None;
+}
+
+void MediaSecurity::describe(CallStats::Values &values) const {
+    const auto outcome = mSettled == MediaEncryption::ZRTP && mZrtp ? mZrtp->outcome() : std::nullopt;
+    if (!outcome)
+        return;
+    values.zrtpCipher = outcome->cipher;
+    values.zrtpKeyAgreement = outcome->keyAgreement;
+    values.zrtpHash = outcome->hash;
+    values.zrtpAuthTag = outcome->authTag;
+    values.zrtpSas = outcome->sasType;
+    // No post-quantum key agreement is available in the libraries we build on.
+    values.zrtpPostQuantum = false;
 }
 
 } // namespace parlovox::call

@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
+#include <parlovox/call_stats.hh>
 #include <parlovox/enums.hh>
 
 #include "call/sdes.hh"
 #include "call/sdp.hh"
 #include "media/dtls_srtp.hh"
 #include "media/key_exchange.hh"
+#include "media/zrtp_session.hh"
 
 namespace parlovox::call {
 
 // How one call's media is protected and what its session descriptions say about it: SDES keys (RFC 4568), a
-// DTLS-SRTP handshake (RFC 5763/5764) or none. Offers and answers are read and written here; the protection it
+// DTLS-SRTP handshake (RFC 5763/5764), ZRTP (RFC 6189, announced by a=zrtp-hash) or none. Offers and answers are read and written here; the protection it
 // hands the stream is kept across restarts so that a handshake is made once per call.
 class MediaSecurity {
 public:
@@ -24,6 +26,8 @@ public:
         std::shared_ptr<media::EventSink> sink;
         // Our DTLS certificate, asked for when a DTLS offer or answer is written.
         std::function<std::optional<media::DtlsIdentity>()> identity;
+        // The retained secrets ZRTP handshakes use.
+        std::function<std::shared_ptr<media::zrtp::Cache>()> zrtpCache;
         // A handshake settled; called on the core's thread.
         media::KeyExchange::Settled settled;
     };
@@ -51,9 +55,15 @@ public:
     bool protection(std::shared_ptr<media::PacketProtection> &protection);
     // The encryption a description of the peer proposes or took.
     static MediaEncryption describedBy(const SdpAudio &audio);
+    // The ZRTP handshake of the call, once one was offered or answered.
+    const std::shared_ptr<media::ZrtpSession> &zrtp() const { return mZrtp; }
+    // ZRTP's algorithm names in the statistics, once it settled.
+    void describe(CallStats::Values &values) const;
 
 private:
     bool takeDtls(const SdpAudio &audio, bool answering);
+    bool takeZrtp(const SdpAudio &audio, bool mayCommit);
+    bool ensureZrtp();
 
     Context mContext;
     bool mPlainOnly = false;
@@ -68,6 +78,7 @@ private:
     bool mDtlsClient = false;
     std::string mPeerFingerprint;
     std::shared_ptr<media::DtlsSrtp> mDtls;
+    std::shared_ptr<media::ZrtpSession> mZrtp;
 };
 
 } // namespace parlovox::call

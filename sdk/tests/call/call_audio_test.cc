@@ -74,12 +74,16 @@ TEST_P(CallAudioTest, toneCrossesACallThroughTheProxy) {
     ASSERT_TRUE(incoming->getRemoteParams());
     EXPECT_EQ(incoming->getRemoteParams()->getMediaEncryption(), c.encryption);
     // A handshake on the media path is told to both sides once it is through.
-    if (c.encryption == MediaEncryption::DTLS) {
+    if (c.encryption == MediaEncryption::DTLS || c.encryption == MediaEncryption::ZRTP) {
         EXPECT_TRUE(driveAll({&alice, &bob}, [&] {
             return !alice.recorder->encryptionChanges.empty() && !bob.recorder->encryptionChanges.empty();
         }));
-        for (const auto *party : {&alice, &bob})
-            EXPECT_EQ(party->recorder->encryptionChanges, (std::vector<std::pair<bool, std::string>>{{true, ""}}));
+        // ZRTP tells the code this side reads out; DTLS has none.
+        EXPECT_EQ(alice.recorder->encryptionChanges,
+                  (std::vector<std::pair<bool, std::string>>{{true, call->getLocalAuthenticationToken()}}));
+        EXPECT_EQ(bob.recorder->encryptionChanges,
+                  (std::vector<std::pair<bool, std::string>>{{true, incoming->getLocalAuthenticationToken()}}));
+        EXPECT_EQ(call->getLocalAuthenticationToken().empty(), c.encryption == MediaEncryption::DTLS);
     }
     driveAll(
         {&alice, &bob}, [] { return false; }, 2s);
@@ -112,13 +116,15 @@ TEST_P(CallAudioTest, toneCrossesACallThroughTheProxy) {
     const bool dtls = c.encryption == MediaEncryption::DTLS;
     EXPECT_EQ(written.find(" UDP/TLS/RTP/SAVP") != std::string::npos, dtls);
     EXPECT_EQ(written.find("a=fingerprint:sha-256 ") != std::string::npos, dtls);
+    EXPECT_EQ(written.find("a=zrtp-hash:1.10 ") != std::string::npos, c.encryption == MediaEncryption::ZRTP);
     EXPECT_FALSE(std::regex_search(written, std::regex("inline:(?!<hidden>)")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CallAudioTest,
                          ::testing::Values(AudioCase{"plain", MediaEncryption::None},
                                            AudioCase{"srtp", MediaEncryption::SRTP},
-                                           AudioCase{"dtls", MediaEncryption::DTLS}),
+                                           AudioCase{"dtls", MediaEncryption::DTLS},
+                                           AudioCase{"zrtp", MediaEncryption::ZRTP}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Two engines on Opus settle on telephone-event at 48 kHz and hear each other's keys.

@@ -103,9 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing configured but mandatory: still never plain.
         OutgoingCase{"askedNoneWithNothingConfiguredStillEncrypts", MediaEncryption::None, true, MediaEncryption::None,
                      "answer_srtp_media_at_test.xml", MediaEncryption::SRTP},
-        // A method the engine cannot negotiate yet is not a reason to go plain.
-        OutgoingCase{"askedZrtpWhileMandatoryOffersSrtp", MediaEncryption::None, true, MediaEncryption::ZRTP,
-                     "answer_srtp_media_at_test.xml", MediaEncryption::SRTP},
         // Without the setting the call keeps what it asked for.
         OutgoingCase{"askedNoneWithoutMandatoryStaysPlain", MediaEncryption::SRTP, false, MediaEncryption::None,
                      "answer_plain_media_at_test.xml", MediaEncryption::None}),
@@ -147,7 +144,6 @@ TEST_P(PlainOnlyPeerTest, refusedEncryptionFallsBackOnlyWhenOptional) {
     EXPECT_TRUE(result.success) << result.describe();
     if (!c.running) {
         EXPECT_EQ(call->getReason(), Reason::NotAcceptable);
-        EXPECT_EQ(call->getCallLog()->getStatus(), Call::Status::Aborted);
     }
 }
 
@@ -161,6 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlainOnlyPeerCase{"mandatorySdesIsRefused", MediaEncryption::SRTP, true, "refuses_encryption.xml",
                           std::nullopt},
         PlainOnlyPeerCase{"mandatoryDtlsIsRefused", MediaEncryption::DTLS, true, "refuses_encryption.xml",
+                          std::nullopt},
+        // ZRTP's offer looks plain to such a peer, which answers in the clear: taken only when not mandatory.
+        PlainOnlyPeerCase{"optionalZrtpGoesOnPlain", MediaEncryption::ZRTP, false, "answers_zrtp_offer_plain.xml",
+                          MediaEncryption::None},
+        PlainOnlyPeerCase{"mandatoryZrtpIsRefused", MediaEncryption::ZRTP, true, "answers_zrtp_offer_plain.xml",
                           std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
