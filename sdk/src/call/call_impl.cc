@@ -255,6 +255,8 @@ MediaDirection CallImpl::wantedDirection() const {
 }
 
 std::string CallImpl::localSdp(MediaDirection direction, const std::optional<AudioAgreement> &answer) {
+    mToldRecording =
+        mCurrentParams->isRecording() && mManager.host().callConfig().getBool("app", "record_aware", false);
     return mMedia.localSdp(direction, *mParams, mCurrentParams->isRecording(), answer);
 }
 
@@ -671,6 +673,8 @@ void CallImpl::onReinviteAnswer(int status, const std::string &phrase, const sip
             return;
         }
         switch (pending) {
+        case Pending::Indication:
+            break;
         case Pending::Pause:
             setState(State::Paused, "Call paused");
             break;
@@ -682,12 +686,19 @@ void CallImpl::onReinviteAnswer(int status, const std::string &phrase, const sip
             setState(mPausedByUs ? State::Paused : State::StreamsRunning, "Streams running");
             break;
         }
+        // A recording that started or stopped meanwhile is told now.
+        tellRecording();
         return;
     }
     log(LogLevel::Warning, Domain, "re-INVITE of " + mCallId + " refused: " + std::to_string(status) + " " + phrase);
     if (status == 481 || status == 408) {
         mOutcome.endedLocally = true;
         nua_bye(mHandle, TAG_END());
+        return;
+    }
+    if (pending == Pending::Indication) {
+        // The peer did not take it: the next chance tells it again.
+        mToldRecording = !mToldRecording;
         return;
     }
     // The old session goes on.
@@ -881,11 +892,25 @@ void CallImpl::abandon() {
 void CallImpl::startRecording() {
     if (mMedia.startRecording(mParams->getRecordFile()))
         mCurrentParams->setRecording(true);
+    tellRecording();
 }
 
 void CallImpl::stopRecording() {
     mMedia.stopRecording();
     mCurrentParams->setRecording(false);
+    tellRecording();
+}
+
+void CallImpl::tellRecording() {
+    const bool recording =
+        mCurrentParams->isRecording() && mManager.host().callConfig().getBool("app", "record_aware", false);
+    const bool established =
+        mState == State::StreamsRunning || mState == State::Paused || mState == State::PausedByRemote;
+    if (recording == mToldRecording || mEnded || !mHandle || mPending != Pending::None || !established)
+        return;
+    mPending = Pending::Indication;
+    const std::string sdp = localSdp(wantedDirection());
+    nua_invite(mHandle, SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(sdp.c_str()), TAG_END());
 }
 
 void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *, const sip_t *sip,

@@ -131,7 +131,8 @@ public:
 
 private:
     bool openStream(const std::string &address);
-    enum class Pending { None, Pause, Resume, Update };
+    // Indication: a re-INVITE that only tells the peer whether we record; the call's state does not move.
+    enum class Pending { None, Pause, Resume, Update, Indication };
 
     void setState(State state, const std::string &message);
     void createLog(const std::string &callId);
@@ -148,6 +149,9 @@ private:
     // Our encrypted offer was refused with 488: the same call again with plain media, once, when encryption is
     // not mandatory. False when it does not apply.
     bool retryPlain(const sip_t *sip);
+    // With record_aware, tells the peer by a re-INVITE that our recording started or stopped, once nothing else
+    // is pending.
+    void tellRecording();
     // A handshake on the media path settled: tell the listeners, or end a call whose media cannot be protected.
     void encryptionSettled(bool ok, const std::string &why);
     void sendInvite(const std::string &authorization, bool proxyAuthorization);
@@ -199,6 +203,8 @@ private:
     // What the Error state tells when the call ends on our refusal.
     std::string mErrorMessage;
     bool mPlainRetried = false;
+    // What our last session description said about our recording.
+    bool mToldRecording = false;
     // An offer received (incoming INVITE) waiting for our answer.
     bool mRemoteOffered = false;
     Pending mPending = Pending::None;
