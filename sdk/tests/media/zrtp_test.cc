@@ -165,6 +165,28 @@ TEST_F(ZrtpTest, bothSidesAgreeOnTheSasAndNothingPlainCrossesTheWire) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+TEST_F(ZrtpTest, helloOtherThanTheAnnouncedOneEndsTheHandshake) {
+    End caller(folder, "caller", sink, 1000, cacheOf("caller"), true);
+    End callee(folder, "callee", sink, 0, cacheOf("callee"), false);
+    ASSERT_TRUE(caller.stream.bind("127.0.0.1"));
+    ASSERT_TRUE(callee.stream.bind("127.0.0.1"));
+    ASSERT_TRUE(caller.stream.setRemote("127.0.0.1", callee.stream.localRtpPort()));
+    ASSERT_TRUE(callee.stream.setRemote("127.0.0.1", caller.stream.localRtpPort()));
+    // The callee's description announced another Hello than the one that comes: a man in the middle's, say.
+    auto stranger = ZrtpSession::create(cacheOf("stranger"), sink, {});
+    caller.session->expectPeerHello(stranger->helloHash());
+    callee.session->expectPeerHello(caller.session->helloHash());
+    caller.start();
+    callee.start();
+    ASSERT_TRUE(sink->runUntil([&] { return caller.settled.has_value(); }, 5s));
+    EXPECT_FALSE(*caller.settled);
+    EXPECT_NE(caller.reason.find("announced"), std::string::npos) << caller.reason;
+    EXPECT_FALSE(caller.session->outcome());
+    caller.stream.stop();
+    callee.stream.stop();
+    EXPECT_EQ(callee.packetsReceived, 0u);
+}
+
 struct PickCase {
     const char *name;
     // Which code the caller's user picks: the callee's, another candidate, or " " (no match).
