@@ -466,10 +466,11 @@ void ZrtpSession::secure() {
     retained.rs1 = mNewRs1;
     retained.rs2 = mRetained ? mRetained->rs1 : Bytes();
     retained.verified = mOutcome->verified;
-    mCache->store(mPeer->zid, retained);
+    // Media first: the file is flushed to disk, which may take a while.
     succeed(SrtpSuite::AesCm128HmacSha1_80, mSendKey, mReceiveKey);
     wipe(mSendKey);
     wipe(mReceiveKey);
+    mCache->store(mPeer->zid, retained);
 }
 
 void ZrtpSession::abort(const std::string &why) {
