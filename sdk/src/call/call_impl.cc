@@ -145,6 +145,19 @@ void CallImpl::notifyEncryption(bool on, const std::string &authenticationToken)
     mListeners.notify([&](CallListener &listener) { listener.onEncryptionChanged(self, on, authenticationToken); });
 }
 
+bool CallImpl::applyMedia() {
+    if (!mMedia.apply(*mCurrentParams))
+        return false;
+    const auto encryption = mCurrentParams->getMediaEncryption();
+    // SDES keys protect the stream from its start; a handshake's keys are told when it settles.
+    const bool encrypted = encryption != MediaEncryption::None;
+    if ((encryption == MediaEncryption::SRTP && !mToldEncrypted) || (!encrypted && mToldEncrypted)) {
+        mToldEncrypted = encrypted;
+        mManager.encryptionChanged(shared_from_this(), encrypted, {});
+    }
+    return true;
+}
+
 void CallImpl::encryptionSettled(bool ok, const std::string &why) {
     if (mEnded)
         return;
@@ -157,6 +170,7 @@ void CallImpl::encryptionSettled(bool ok, const std::string &why) {
         return;
     }
     log(LogLevel::Message, Domain, "call " + mCallId + ": media encryption established");
+    mToldEncrypted = true;
     mManager.encryptionChanged(shared_from_this(), true, getLocalAuthenticationToken());
 }
 

@@ -140,7 +140,8 @@ private:
     std::string localSdp(MediaDirection direction, const std::optional<AudioAgreement> &answer = std::nullopt);
     MediaDirection wantedDirection() const;
     // Starts or restarts the stream for what the last exchange settled; false when the SDP gives nothing usable.
-    bool applyMedia() { return mMedia.apply(*mCurrentParams); }
+    // Starts the stream as the last exchange settled; tells the listeners when SDES keys start or encryption stops.
+    bool applyMedia();
     // Takes the peer's session description when the message carries one we can use; one that is there but cannot
     // be used leaves its reason in the media's sdpFault().
     bool takeRemoteSdp(const sip_t *sip);
@@ -205,6 +206,8 @@ private:
     bool mPlainRetried = false;
     // What our last session description said about our recording.
     bool mToldRecording = false;
+    // What the listeners last heard of the media's encryption.
+    bool mToldEncrypted = false;
     // An offer received (incoming INVITE) waiting for our answer.
     bool mRemoteOffered = false;
     Pending mPending = Pending::None;

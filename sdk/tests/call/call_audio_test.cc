@@ -74,17 +74,20 @@ TEST_P(CallAudioTest, toneCrossesACallThroughTheProxy) {
     EXPECT_EQ(incoming->getCurrentParams()->getMediaEncryption(), c.encryption);
     ASSERT_TRUE(incoming->getRemoteParams());
     EXPECT_EQ(incoming->getRemoteParams()->getMediaEncryption(), c.encryption);
-    // A handshake on the media path is told to both sides once it is through.
-    if (c.encryption == MediaEncryption::DTLS || c.encryption == MediaEncryption::ZRTP) {
+    // SDES keys are told when the stream starts; a handshake on the media path once it is through.
+    if (c.encryption == MediaEncryption::None) {
+        EXPECT_TRUE(alice.recorder->encryptionChanges.empty());
+        EXPECT_TRUE(bob.recorder->encryptionChanges.empty());
+    } else {
         EXPECT_TRUE(driveAll({&alice, &bob}, [&] {
             return !alice.recorder->encryptionChanges.empty() && !bob.recorder->encryptionChanges.empty();
         }));
-        // ZRTP tells the code this side reads out; DTLS has none.
+        // ZRTP tells the code this side reads out; the others have none.
         EXPECT_EQ(alice.recorder->encryptionChanges,
                   (std::vector<std::pair<bool, std::string>>{{true, call->getLocalAuthenticationToken()}}));
         EXPECT_EQ(bob.recorder->encryptionChanges,
                   (std::vector<std::pair<bool, std::string>>{{true, incoming->getLocalAuthenticationToken()}}));
-        EXPECT_EQ(call->getLocalAuthenticationToken().empty(), c.encryption == MediaEncryption::DTLS);
+        EXPECT_EQ(call->getLocalAuthenticationToken().empty(), c.encryption != MediaEncryption::ZRTP);
     }
     driveAll(
         {&alice, &bob}, [] { return false; }, 2s);
