@@ -118,21 +118,30 @@ void keyAgreements(const std::filesystem::path &folder) {
     const auto alice = identity();
     const auto bob = identity();
     const int rounds = 20;
-    double dtls = 0, zrtp = 0;
+    double dtls = 0, zrtp = 0, zrtpDh3k = 0;
     for (int i = 0; i < rounds; ++i) {
         dtls += handshakeMs([&](std::shared_ptr<EventSink> sink, KeyExchange::Settled told) {
             return std::pair{DtlsSrtp::create(alice, true, bob.fingerprint, sink, told),
                              DtlsSrtp::create(bob, false, alice.fingerprint, sink, told)};
         });
         zrtp += handshakeMs([&](std::shared_ptr<EventSink> sink, KeyExchange::Settled told) {
-            auto a = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "a").string()), sink, told);
-            auto b = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "b").string()), sink, told);
+            auto a = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "a").string()), {}, sink, told);
+            auto b = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "b").string()), {}, sink, told);
+            a->setMayCommit(true);
+            return std::pair{a, b};
+        });
+        zrtpDh3k += handshakeMs([&](std::shared_ptr<EventSink> sink, KeyExchange::Settled told) {
+            auto a = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "a").string()), {"DH3k"}, sink,
+                                         told);
+            auto b = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "b").string()), {"DH3k"}, sink,
+                                         told);
             a->setMayCommit(true);
             return std::pair{a, b};
         });
     }
     std::printf("DTLS-SRTP handshake (P-256 certificates), in process: %.2f ms\n", dtls / rounds);
     std::printf("ZRTP handshake (X25519), in process: %.2f ms\n", zrtp / rounds);
+    std::printf("ZRTP handshake (DH-3k), in process: %.2f ms\n", zrtpDh3k / rounds);
     for (const char *type : {"X255", "DH3k"}) {
         const auto start = Clock::now();
         for (int i = 0; i < rounds; ++i) {
@@ -166,8 +175,8 @@ double callCpu(Keys keys, int seconds, const std::filesystem::path &folder) {
         pa.protection = SrtpSession::create(SrtpSuite::AesCm128HmacSha1_80, k1, k2);
         pb.protection = SrtpSession::create(SrtpSuite::AesCm128HmacSha1_80, k2, k1);
     } else if (keys == Keys::Zrtp) {
-        auto za = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "ca").string()), sink, {});
-        auto zb = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "cb").string()), sink, {});
+        auto za = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "ca").string()), {}, sink, {});
+        auto zb = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "cb").string()), {}, sink, {});
         za->setMayCommit(true);
         pa.protection = za;
         pb.protection = zb;

@@ -15,6 +15,23 @@ namespace {
 
 constexpr std::string_view Domain = "call";
 
+// "sip/zrtp_key_agreements": ZRTP's key agreement types, preferred first, separated by commas (X255, DH3k).
+std::vector<std::string> zrtpKeyAgreements(const Config &config) {
+    std::vector<std::string> types;
+    std::string list = config.getString("sip", "zrtp_key_agreements", "X255,DH3k");
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const auto comma = list.find(',', start);
+        const std::string type = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!type.empty())
+            types.push_back(type);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return types;
+}
+
 } // namespace
 
 CallMedia::CallMedia(CallManager &manager) : mManager(manager), mOffered(manager.localCodecs()) {
@@ -33,6 +50,7 @@ bool CallMedia::open(const std::string &address, const std::string &identity, st
     mSecurity.setContext({.sink = mManager.eventSink(),
                           .identity = [this, identity] { return mManager.dtlsIdentities().forIdentity(identity); },
                           .zrtpCache = [this] { return mManager.zrtpCache(); },
+                          .zrtpKeyAgreements = zrtpKeyAgreements(mManager.host().callConfig()),
                           .settled =
                               [owner, events](bool ok, const std::string &why) {
                                   if (auto alive = owner.lock())

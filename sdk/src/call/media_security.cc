@@ -82,8 +82,8 @@ bool MediaSecurity::takeDtls(const SdpAudio &audio, bool answering) {
 
 bool MediaSecurity::ensureZrtp() {
     if (!mZrtp)
-        mZrtp = media::ZrtpSession::create(mContext.zrtpCache ? mContext.zrtpCache() : nullptr, mContext.sink,
-                                           mContext.settled);
+        mZrtp = media::ZrtpSession::create(mContext.zrtpCache ? mContext.zrtpCache() : nullptr,
+                                           mContext.zrtpKeyAgreements, mContext.sink, mContext.settled);
     return mZrtp != nullptr;
 }
 

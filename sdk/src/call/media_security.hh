@@ -28,6 +28,8 @@ public:
         std::function<std::optional<media::DtlsIdentity>()> identity;
         // The retained secrets ZRTP handshakes use.
         std::function<std::shared_ptr<media::zrtp::Cache>()> zrtpCache;
+        // The ZRTP key agreements to offer, preferred first.
+        std::vector<std::string> zrtpKeyAgreements;
         // A handshake settled; called on the core's thread.
         media::KeyExchange::Settled settled;
     };

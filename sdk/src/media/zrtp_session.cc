@@ -19,8 +19,15 @@ constexpr auto LongestResend = std::chrono::milliseconds(400);
 constexpr std::size_t HalfSas = 2;
 constexpr char SasAlphabet[] = "ybndrfg8ejkmcpqxot1uwisza345h769";
 
-const zrtp::Algorithms &ours() {
-    static const zrtp::Algorithms algorithms{{"S256"}, {"AES1"}, {"HS80", "HS32"}, {"X255", "DH3k"}, {"B32 "}};
+zrtp::Algorithms ours(const std::vector<std::string> &keyAgreements) {
+    zrtp::Algorithms algorithms{{"S256"}, {"AES1"}, {"HS80", "HS32"}, {}, {"B32 "}};
+    for (const auto &type : keyAgreements)
+        if ((type == "X255" || type == "DH3k") && std::find(algorithms.keyAgreements.begin(),
+                                                            algorithms.keyAgreements.end(),
+                                                            type) == algorithms.keyAgreements.end())
+            algorithms.keyAgreements.push_back(type);
+    if (algorithms.keyAgreements.empty())
+        algorithms.keyAgreements = {"X255", "DH3k"};
     return algorithms;
 }
 
@@ -74,8 +81,9 @@ ZrtpSession::~ZrtpSession() {
         wipe(*secret);
 }
 
-std::shared_ptr<ZrtpSession> ZrtpSession::create(std::shared_ptr<zrtp::Cache> cache, std::shared_ptr<EventSink> sink,
-                                                 Settled settled) {
+std::shared_ptr<ZrtpSession> ZrtpSession::create(std::shared_ptr<zrtp::Cache> cache,
+                                                 const std::vector<std::string> &keyAgreements,
+                                                 std::shared_ptr<EventSink> sink, Settled settled) {
     if (!cache)
         return nullptr;
     std::shared_ptr<ZrtpSession> session(new ZrtpSession(std::move(cache), std::move(sink), std::move(settled)));
@@ -86,7 +94,8 @@ std::shared_ptr<ZrtpSession> ZrtpSession::create(std::shared_ptr<zrtp::Cache> ca
     session->mH1 = zrtp::sha256(session->mH0);
     session->mH2 = zrtp::sha256(session->mH1);
     session->mH3 = zrtp::sha256(session->mH2);
-    session->mHello = zrtp::makeHello(session->mH3, session->mH2, session->mZid, ours());
+    session->mAlgorithms = ours(keyAgreements);
+    session->mHello = zrtp::makeHello(session->mH3, session->mH2, session->mZid, session->mAlgorithms);
     const Bytes ssrc = zrtp::randomBytes(4);
     session->mSsrc = (uint32_t(ssrc[0]) << 24) | (uint32_t(ssrc[1]) << 16) | (uint32_t(ssrc[2]) << 8) | ssrc[3];
     return session;
@@ -221,9 +230,15 @@ Bytes ZrtpSession::makeOwnDhPart(bool first) {
 }
 
 bool ZrtpSession::prepareCommit() {
+    // Ours in our order, the first the peer offers too; DH-3k is mandatory to implement, so a peer that lists
+    // none of ours still speaks it.
     const auto &offered = mPeer->algorithms.keyAgreements;
-    // DH-3k is mandatory to implement: a peer that lists neither still speaks it.
-    mKeyAgreementType = std::find(offered.begin(), offered.end(), "X255") != offered.end() ? "X255" : "DH3k";
+    mKeyAgreementType = "DH3k";
+    for (const auto &type : mAlgorithms.keyAgreements)
+        if (std::find(offered.begin(), offered.end(), type) != offered.end()) {
+            mKeyAgreementType = type;
+            break;
+        }
     mKeyAgreement = zrtp::KeyAgreement::create(mKeyAgreementType);
     if (!mKeyAgreement) {
         abort("ZRTP key agreement could not start");

@@ -29,8 +29,11 @@ public:
         std::string cipher, keyAgreement, hash, authTag, sasType;
     };
 
-    static std::shared_ptr<ZrtpSession> create(std::shared_ptr<zrtp::Cache> cache, std::shared_ptr<EventSink> sink,
-                                               Settled settled);
+    // keyAgreements: the key agreement types our Hello offers, preferred first ("X255", "DH3k"); the others are
+    // dropped, and none leaves both.
+    static std::shared_ptr<ZrtpSession> create(std::shared_ptr<zrtp::Cache> cache,
+                                               const std::vector<std::string> &keyAgreements,
+                                               std::shared_ptr<EventSink> sink, Settled settled);
     ~ZrtpSession() override;
 
     // "1.10" and the hexadecimal SHA-256 of our Hello, for a=zrtp-hash.
@@ -74,6 +77,7 @@ private:
     bool mMayCommit = false;
     bool mInitiator = false;
     Step mStep = Step::Discovery;
+    zrtp::Algorithms mAlgorithms;
     zrtp::Bytes mZid;
     zrtp::Bytes mH0, mH1, mH2, mH3;
     zrtp::Bytes mHello;

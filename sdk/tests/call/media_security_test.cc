@@ -23,6 +23,7 @@ protected:
         security.setContext({.sink = nullptr,
                              .identity = [this] { return identity; },
                              .zrtpCache = [this] { return cache; },
+                             .zrtpKeyAgreements = {},
                              .settled = {}});
     }
 

@@ -33,7 +33,7 @@ const media::RtpPayload Pcmu{0, "PCMU", 8000, 1};
 // One end of a ZRTP-keyed stream: a tone (or silence) in, a file out, and what its handshake settled.
 struct End {
     End(TempFolder &folder, const std::string &name, std::shared_ptr<TestEventSink> sink, double toneHz,
-        std::shared_ptr<media::zrtp::Cache> cache, bool mayCommit)
+        std::shared_ptr<media::zrtp::Cache> cache, bool mayCommit, const std::vector<std::string> &keyAgreements = {})
         : output(folder.file(name + "-out.wav")), stream(sink) {
         const std::string input = folder.file(name + "-in.wav");
         media::writeWavFile(input, CardRate, 1,
@@ -41,7 +41,7 @@ struct End {
         card = std::make_shared<media::FileSoundCard>(name, input, output);
         stream.setListener({.onStatsUpdated = [this](const CallStats &s) { packetsReceived = s.values().packetsReceived; },
                             .onDtmfReceived = {}});
-        session = ZrtpSession::create(std::move(cache), sink, [this](bool ok, const std::string &why) {
+        session = ZrtpSession::create(std::move(cache), keyAgreements, sink, [this](bool ok, const std::string &why) {
             settled = ok;
             reason = why;
         });
@@ -70,9 +70,10 @@ struct End {
 // Two ends on loopback with a tap between them; the caller commits.
 struct ZrtpCall {
     ZrtpCall(TempFolder &folder, const std::string &name, std::shared_ptr<TestEventSink> sink,
-             std::shared_ptr<media::zrtp::Cache> callerCache, std::shared_ptr<media::zrtp::Cache> calleeCache)
+             std::shared_ptr<media::zrtp::Cache> callerCache, std::shared_ptr<media::zrtp::Cache> calleeCache,
+             const std::vector<std::string> &calleeKeyAgreements = {})
         : caller(folder, name + "-caller", sink, 1000, std::move(callerCache), true),
-          callee(folder, name + "-callee", sink, 0, std::move(calleeCache), false) {
+          callee(folder, name + "-callee", sink, 0, std::move(calleeCache), false, calleeKeyAgreements) {
         EXPECT_TRUE(caller.stream.bind("127.0.0.1"));
         EXPECT_TRUE(callee.stream.bind("127.0.0.1"));
         tap = std::make_unique<WireTap>(caller.stream.localRtpPort(), callee.stream.localRtpPort());
@@ -173,7 +174,7 @@ TEST_F(ZrtpTest, helloOtherThanTheAnnouncedOneEndsTheHandshake) {
     ASSERT_TRUE(caller.stream.setRemote("127.0.0.1", callee.stream.localRtpPort()));
     ASSERT_TRUE(callee.stream.setRemote("127.0.0.1", caller.stream.localRtpPort()));
     // The callee's description announced another Hello than the one that comes: a man in the middle's, say.
-    auto stranger = ZrtpSession::create(cacheOf("stranger"), sink, {});
+    auto stranger = ZrtpSession::create(cacheOf("stranger"), {}, sink, {});
     caller.session->expectPeerHello(stranger->helloHash());
     callee.session->expectPeerHello(caller.session->helloHash());
     caller.start();
@@ -185,6 +186,18 @@ TEST_F(ZrtpTest, helloOtherThanTheAnnouncedOneEndsTheHandshake) {
     caller.stream.stop();
     callee.stream.stop();
     EXPECT_EQ(callee.packetsReceived, 0u);
+}
+
+TEST_F(ZrtpTest, peerOfferingOnlyDh3kIsKeyedWithDh3k) {
+    ZrtpCall call(folder, "dh3k", sink, cacheOf("caller"), cacheOf("callee"), {"DH3k"});
+    ASSERT_TRUE(settle(call, 25)) << call.caller.reason << " / " << call.callee.reason;
+    ASSERT_TRUE(*call.caller.settled && *call.callee.settled);
+    const auto caller = call.caller.session->outcome();
+    const auto callee = call.callee.session->outcome();
+    ASSERT_TRUE(caller && callee);
+    EXPECT_EQ(caller->keyAgreement, "DH-3072");
+    EXPECT_EQ(callee->keyAgreement, "DH-3072");
+    EXPECT_EQ(caller->sas, callee->sas);
 }
 
 struct PickCase {
