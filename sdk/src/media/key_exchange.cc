@@ -31,7 +31,7 @@ void KeyExchange::stopTimer() {
 bool KeyExchange::protect(std::vector<uint8_t> &packet, bool rtcp) {
     std::shared_ptr<SrtpSession> srtp;
     {
-        std::lock_guard lock(mMutex);
+        std::lock_guard lock(mSrtpMutex);
         srtp = mSrtp;
     }
     return srtp && srtp->protect(packet, rtcp);
@@ -40,7 +40,7 @@ bool KeyExchange::protect(std::vector<uint8_t> &packet, bool rtcp) {
 bool KeyExchange::unprotect(std::vector<uint8_t> &packet, bool rtcp) {
     std::shared_ptr<SrtpSession> srtp;
     {
-        std::lock_guard lock(mMutex);
+        std::lock_guard lock(mSrtpMutex);
         srtp = mSrtp;
     }
     return srtp && srtp->unprotect(packet, rtcp);
@@ -72,16 +72,6 @@ void KeyExchange::setExchangeSender(Sender sender) {
     mTimer = std::thread([this] { timerLoop(); });
 }
 
-bool KeyExchange::settled() const {
-    std::lock_guard lock(mMutex);
-    return mDone;
-}
-
-bool KeyExchange::secured() const {
-    std::lock_guard lock(mMutex);
-    return mSrtp != nullptr;
-}
-
 bool KeyExchange::send(const std::vector<uint8_t> &packet) {
     std::lock_guard lock(mSenderMutex);
     return mSender && mSender(packet);
@@ -91,10 +81,14 @@ void KeyExchange::succeed(SrtpSuite suite, const std::vector<uint8_t> &sendKey,
                           const std::vector<uint8_t> &receiveKey) {
     if (mDone)
         return;
-    mSrtp = SrtpSession::create(suite, sendKey, receiveKey);
-    if (!mSrtp) {
+    auto srtp = SrtpSession::create(suite, sendKey, receiveKey);
+    if (!srtp) {
         fail("SRTP refused the negotiated keys");
         return;
+    }
+    {
+        std::lock_guard lock(mSrtpMutex);
+        mSrtp = std::move(srtp);
     }
     mDone = true;
     tell(true, {});

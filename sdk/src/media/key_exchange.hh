@@ -31,9 +31,6 @@ public:
     bool takeExchangePacket(const std::vector<uint8_t> &packet) override;
     void setExchangeSender(Sender sender) override;
 
-    bool settled() const;
-    bool secured() const;
-
 protected:
     KeyExchange(std::shared_ptr<EventSink> sink, Settled settled);
 
@@ -66,6 +63,8 @@ private:
     Sender mSender;
     bool mStarted = false;
     bool mDone = false;
+    // Apart from mMutex, so that media never waits for handshake work (a secrets file being flushed, say).
+    mutable std::mutex mSrtpMutex;
     std::shared_ptr<SrtpSession> mSrtp;
     std::condition_variable mWake;
     bool mStopping = false;

@@ -125,14 +125,19 @@ std::optional<ZrtpSession::Outcome> ZrtpSession::outcome() const {
 }
 
 bool ZrtpSession::checkToken(const std::string &token) {
-    std::lock_guard lock(mMutex);
-    if (mStep != Step::Secure || !mOutcome || !mPeer)
-        return false;
-    const std::string &sas = mOutcome->sas;
-    const std::string peerToken = mInitiator ? sas.substr(HalfSas) : sas.substr(0, HalfSas);
-    const bool right = token == peerToken;
-    mOutcome->verified = right;
-    mCache->setVerified(mPeer->zid, right);
+    Bytes peerZid;
+    bool right = false;
+    {
+        std::lock_guard lock(mMutex);
+        if (mStep != Step::Secure || !mOutcome || !mPeer)
+            return false;
+        const std::string &sas = mOutcome->sas;
+        right = token == (mInitiator ? sas.substr(HalfSas) : sas.substr(0, HalfSas));
+        mOutcome->verified = right;
+        peerZid = mPeer->zid;
+    }
+    // The file is flushed to disk: not while the handshake's lock is held.
+    mCache->setVerified(peerZid, right);
     return right;
 }
 
