@@ -48,15 +48,15 @@ void keyCall(benchmark::State &state) {
         const auto start = std::chrono::steady_clock::now();
         auto call = alice.core->inviteAddressWithParams(callee, alice.core->createCallParams(nullptr));
         std::shared_ptr<parlovox::Call> incoming;
-        const bool keyed = call && driveUntil({&alice, &bob}, [&] {
-                               if (!incoming && bob.recorder->last() &&
-                                   bob.recorder->last()->getState() == State::IncomingReceived) {
-                                   incoming = bob.recorder->last();
-                                   incoming->accept();
-                               }
-                               return alice.recorder->encryptionChanges.size() > toldAlice &&
-                                      bob.recorder->encryptionChanges.size() > toldBob;
-                           });
+        const bool keyed =
+            call && driveUntil({&alice, &bob}, [&] {
+                if (!incoming && bob.recorder->last() && bob.recorder->last()->getState() == State::IncomingReceived) {
+                    incoming = bob.recorder->last();
+                    incoming->accept();
+                }
+                return alice.recorder->encryptionChanges.size() > toldAlice &&
+                       bob.recorder->encryptionChanges.size() > toldBob;
+            });
         const auto end = std::chrono::steady_clock::now();
         if (!keyed) {
             state.SkipWithError("the call's media was not keyed");
@@ -73,6 +73,13 @@ void keyCall(benchmark::State &state) {
     }
 }
 // 1: SRTP with SDES keys, 3: DTLS-SRTP, 2: ZRTP.
-BENCHMARK(keyCall)->ArgName("encryption")->Arg(1)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(keyCall)
+    ->ArgName("encryption")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 } // namespace

@@ -131,10 +131,8 @@ void keyAgreements(const std::filesystem::path &folder) {
             return std::pair{a, b};
         });
         zrtpDh3k += handshakeMs([&](std::shared_ptr<EventSink> sink, KeyExchange::Settled told) {
-            auto a = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "a").string()), {"DH3k"}, sink,
-                                         told);
-            auto b = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "b").string()), {"DH3k"}, sink,
-                                         told);
+            auto a = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "a").string()), {"DH3k"}, sink, told);
+            auto b = ZrtpSession::create(std::make_shared<zrtp::Cache>((folder / "b").string()), {"DH3k"}, sink, told);
             a->setMayCommit(true);
             return std::pair{a, b};
         });

@@ -13,10 +13,10 @@
 
 #include "call/call_host.hh"
 #include "call/dtls_identities.hh"
-#include "media/zrtp_cache.hh"
 #include "call/sdp.hh"
 #include "media/event_sink.hh"
 #include "media/sound_card_manager.hh"
+#include "media/zrtp_cache.hh"
 #include "storage/call_log_store.hh"
 
 namespace parlovox {

@@ -28,8 +28,7 @@ std::string fileSafe(const std::string &identity) {
 
 } // namespace
 
-DtlsIdentities::DtlsIdentities(std::function<std::string()> folder) : mFolder(std::move(folder)) {
-}
+DtlsIdentities::DtlsIdentities(std::function<std::string()> folder) : mFolder(std::move(folder)) {}
 
 std::string DtlsIdentities::fileFor(const std::string &folder, const std::string &identity) {
     return folder + "/dtls-" + fileSafe(identity) + ".pem";

@@ -165,8 +165,7 @@ bool MediaSecurity::protection(std::shared_ptr<media::PacketProtection> &protect
         return protection != nullptr;
     case MediaEncryption::DTLS:
         if (!mDtls && mIdentity)
-            mDtls = media::DtlsSrtp::create(*mIdentity, mDtlsClient, mPeerFingerprint, mContext.sink,
-                                            mContext.settled);
+            mDtls = media::DtlsSrtp::create(*mIdentity, mDtlsClient, mPeerFingerprint, mContext.sink, mContext.settled);
         protection = mDtls;
         return protection != nullptr;
     case MediaEncryption::ZRTP:

@@ -18,8 +18,9 @@
 namespace parlovox::call {
 
 // How one call's media is protected and what its session descriptions say about it: SDES keys (RFC 4568), a
-// DTLS-SRTP handshake (RFC 5763/5764), ZRTP (RFC 6189, announced by a=zrtp-hash) or none. Offers and answers are read and written here; the protection it
-// hands the stream is kept across restarts so that a handshake is made once per call.
+// DTLS-SRTP handshake (RFC 5763/5764), ZRTP (RFC 6189, announced by a=zrtp-hash) or none. Offers and answers are read
+// and written here; the protection it hands the stream is kept across restarts so that a handshake is made once per
+// call.
 class MediaSecurity {
 public:
     struct Context {

@@ -81,8 +81,8 @@ std::string certificateFingerprint(const std::string &certificatePem) {
     return text;
 }
 
-DtlsSrtp::DtlsSrtp(std::shared_ptr<EventSink> sink, Settled settled) : KeyExchange(std::move(sink), std::move(settled)) {
-}
+DtlsSrtp::DtlsSrtp(std::shared_ptr<EventSink> sink, Settled settled)
+    : KeyExchange(std::move(sink), std::move(settled)) {}
 
 DtlsSrtp::~DtlsSrtp() {
     stopTimer();
@@ -106,8 +106,7 @@ std::shared_ptr<DtlsSrtp> DtlsSrtp::create(const DtlsIdentity &identity, bool cl
     EVP_PKEY *key = pem ? PEM_read_bio_PrivateKey(pem, nullptr, nullptr, nullptr) : nullptr;
     BIO_free(pem);
     const bool loaded = certificate && key && SSL_CTX_use_certificate(tls->context, certificate) == 1 &&
-                        SSL_CTX_use_PrivateKey(tls->context, key) == 1 &&
-                        SSL_CTX_check_private_key(tls->context) == 1;
+                        SSL_CTX_use_PrivateKey(tls->context, key) == 1 && SSL_CTX_check_private_key(tls->context) == 1;
     X509_free(certificate);
     EVP_PKEY_free(key);
     // Returns 0 on success.

@@ -11,8 +11,7 @@ constexpr auto TickInterval = std::chrono::milliseconds(20);
 } // namespace
 
 KeyExchange::KeyExchange(std::shared_ptr<EventSink> sink, Settled settled)
-    : mSink(std::move(sink)), mSettled(std::move(settled)) {
-}
+    : mSink(std::move(sink)), mSettled(std::move(settled)) {}
 
 KeyExchange::~KeyExchange() {
     stopTimer();

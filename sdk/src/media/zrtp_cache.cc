@@ -34,8 +34,7 @@ std::string hexOf(const Bytes &bytes) {
 
 } // namespace
 
-Cache::Cache(std::string path) : mPath(std::move(path)) {
-}
+Cache::Cache(std::string path) : mPath(std::move(path)) {}
 
 void Cache::loadOnce() {
     if (mLoaded)

@@ -26,8 +26,7 @@ EVP_PKEY *peerDhKey(const Bytes &peerPublic) {
     BIGNUM *value = BN_bin2bn(peerPublic.data(), static_cast<int>(peerPublic.size()), nullptr);
     OSSL_PARAM_BLD *builder = OSSL_PARAM_BLD_new();
     EVP_PKEY *key = nullptr;
-    if (value && builder &&
-        OSSL_PARAM_BLD_push_utf8_string(builder, OSSL_PKEY_PARAM_GROUP_NAME, Dh3kGroup, 0) == 1 &&
+    if (value && builder && OSSL_PARAM_BLD_push_utf8_string(builder, OSSL_PKEY_PARAM_GROUP_NAME, Dh3kGroup, 0) == 1 &&
         OSSL_PARAM_BLD_push_BN(builder, OSSL_PKEY_PARAM_PUB_KEY, value) == 1) {
         OSSL_PARAM *params = OSSL_PARAM_BLD_to_param(builder);
         EVP_PKEY_CTX *context = EVP_PKEY_CTX_new_from_name(nullptr, "DH", nullptr);

@@ -22,9 +22,9 @@ constexpr char SasAlphabet[] = "ybndrfg8ejkmcpqxot1uwisza345h769";
 zrtp::Algorithms ours(const std::vector<std::string> &keyAgreements) {
     zrtp::Algorithms algorithms{{"S256"}, {"AES1"}, {"HS80", "HS32"}, {}, {"B32 "}};
     for (const auto &type : keyAgreements)
-        if ((type == "X255" || type == "DH3k") && std::find(algorithms.keyAgreements.begin(),
-                                                            algorithms.keyAgreements.end(),
-                                                            type) == algorithms.keyAgreements.end())
+        if ((type == "X255" || type == "DH3k") &&
+            std::find(algorithms.keyAgreements.begin(), algorithms.keyAgreements.end(), type) ==
+                algorithms.keyAgreements.end())
             algorithms.keyAgreements.push_back(type);
     if (algorithms.keyAgreements.empty())
         algorithms.keyAgreements = {"X255", "DH3k"};
@@ -71,13 +71,12 @@ void wipe(Bytes &bytes) {
 } // namespace
 
 ZrtpSession::ZrtpSession(std::shared_ptr<zrtp::Cache> cache, std::shared_ptr<EventSink> sink, Settled settled)
-    : KeyExchange(std::move(sink), std::move(settled)), mCache(std::move(cache)) {
-}
+    : KeyExchange(std::move(sink), std::move(settled)), mCache(std::move(cache)) {}
 
 ZrtpSession::~ZrtpSession() {
     stopTimer();
-    for (auto *secret : {&mH0, &mS0, &mSendKey, &mReceiveKey, &mMacKeyOwn, &mMacKeyPeer, &mZrtpKeyOwn, &mZrtpKeyPeer,
-                         &mNewRs1})
+    for (auto *secret :
+         {&mH0, &mS0, &mSendKey, &mReceiveKey, &mMacKeyOwn, &mMacKeyPeer, &mZrtpKeyOwn, &mZrtpKeyPeer, &mNewRs1})
         wipe(*secret);
 }
 
@@ -159,7 +158,8 @@ void ZrtpSession::onTick() {
     if (!mRetransmit || now < mResendAt)
         return;
     send(zrtp::wrap(mLastSent, ++mSequence, mSsrc));
-    mResendInterval = std::min(mResendInterval * 2, std::chrono::duration_cast<std::chrono::milliseconds>(LongestResend));
+    mResendInterval =
+        std::min(mResendInterval * 2, std::chrono::duration_cast<std::chrono::milliseconds>(LongestResend));
     mResendAt = now + mResendInterval;
 }
 
@@ -225,9 +225,8 @@ Bytes ZrtpSession::makeOwnDhPart(bool first) {
     zrtp::DhPart part;
     part.h1 = mH1;
     part.rs1Id = mRetained ? zrtp::mac64(mRetained->rs1, Bytes(label.begin(), label.end())) : zrtp::randomBytes(8);
-    part.rs2Id = mRetained && !mRetained->rs2.empty()
-                     ? zrtp::mac64(mRetained->rs2, Bytes(label.begin(), label.end()))
-                     : zrtp::randomBytes(8);
+    part.rs2Id = mRetained && !mRetained->rs2.empty() ? zrtp::mac64(mRetained->rs2, Bytes(label.begin(), label.end()))
+                                                      : zrtp::randomBytes(8);
     part.auxId = zrtp::randomBytes(8);
     part.pbxId = zrtp::randomBytes(8);
     part.publicValue = mKeyAgreement->publicValue();
@@ -288,8 +287,9 @@ void ZrtpSession::onCommit(const Bytes &message) {
         abort("ZRTP Commit does not follow the peer's Hello");
         return;
     }
-    if (commit->hash != "S256" || commit->cipher != "AES1" || (commit->authTag != "HS80" && commit->authTag != "HS32") ||
-        commit->sasType != "B32 " || (commit->keyAgreement != "X255" && commit->keyAgreement != "DH3k")) {
+    if (commit->hash != "S256" || commit->cipher != "AES1" ||
+        (commit->authTag != "HS80" && commit->authTag != "HS32") || commit->sasType != "B32 " ||
+        (commit->keyAgreement != "X255" && commit->keyAgreement != "DH3k")) {
         abort("ZRTP Commit names algorithms we do not speak");
         return;
     }

@@ -195,7 +195,8 @@ TEST_P(RemoteRecordingTest, peerLearnsOfTheRecordingOnlyWhenRecordAware) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemoteRecordingTest,
-                         ::testing::Values(IndicationCase{"recordAware", true}, IndicationCase{"notRecordAware", false}),
+                         ::testing::Values(IndicationCase{"recordAware", true},
+                                           IndicationCase{"notRecordAware", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

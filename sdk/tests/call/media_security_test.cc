@@ -95,16 +95,15 @@ TEST_P(OfferTest, offerIsTakenOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OfferTest,
-    ::testing::Values(
-        OfferCase{"plainOptional", "RTP/AVP", "", "", false, MediaEncryption::None},
-        OfferCase{"plainMandatory", "RTP/AVP", "", "", true, std::nullopt},
-        // ZRTP announced in a plain profile is encryption: taken even when mandatory.
-        OfferCase{"zrtpMandatory", "RTP/AVP", "", "1.10 00ff", true, MediaEncryption::ZRTP},
-        OfferCase{"zrtpOptional", "RTP/AVP", "", "1.10 00ff", false, MediaEncryption::ZRTP},
-        // Only SHA-256 fingerprints are checked; a DTLS offer without one cannot be trusted.
-        OfferCase{"dtlsWithoutFingerprint", "UDP/TLS/RTP/SAVP", "", "", false, std::nullopt},
-        OfferCase{"dtlsWithSha1Fingerprint", "UDP/TLS/RTP/SAVP", "sha-1 AA:BB", "", false, std::nullopt},
-        OfferCase{"unknownProfile", "RTP/AVPF", "", "", false, std::nullopt}),
+    ::testing::Values(OfferCase{"plainOptional", "RTP/AVP", "", "", false, MediaEncryption::None},
+                      OfferCase{"plainMandatory", "RTP/AVP", "", "", true, std::nullopt},
+                      // ZRTP announced in a plain profile is encryption: taken even when mandatory.
+                      OfferCase{"zrtpMandatory", "RTP/AVP", "", "1.10 00ff", true, MediaEncryption::ZRTP},
+                      OfferCase{"zrtpOptional", "RTP/AVP", "", "1.10 00ff", false, MediaEncryption::ZRTP},
+                      // Only SHA-256 fingerprints are checked; a DTLS offer without one cannot be trusted.
+                      OfferCase{"dtlsWithoutFingerprint", "UDP/TLS/RTP/SAVP", "", "", false, std::nullopt},
+                      OfferCase{"dtlsWithSha1Fingerprint", "UDP/TLS/RTP/SAVP", "sha-1 AA:BB", "", false, std::nullopt},
+                      OfferCase{"unknownProfile", "RTP/AVPF", "", "", false, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -51,11 +51,11 @@ struct End {
 
     void startWith(const media::DtlsIdentity &mine, bool client, const std::string &peerFingerprint,
                    std::shared_ptr<TestEventSink> sink) {
-        exchange = media::DtlsSrtp::create(mine, client, peerFingerprint, sink,
-                                           [this](bool ok, const std::string &why) {
-                                               outcome = ok;
-                                               reason = why;
-                                           });
+        exchange =
+            media::DtlsSrtp::create(mine, client, peerFingerprint, sink, [this](bool ok, const std::string &why) {
+                outcome = ok;
+                reason = why;
+            });
         ASSERT_TRUE(exchange);
         media::AudioStreamParams params;
         params.sendPayload = Pcmu;

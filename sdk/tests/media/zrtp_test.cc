@@ -39,8 +39,9 @@ struct End {
         media::writeWavFile(input, CardRate, 1,
                             toneHz > 0 ? makeTone(toneHz, CardRate, 0.5) : std::vector<int16_t>(CardRate / 2));
         card = std::make_shared<media::FileSoundCard>(name, input, output);
-        stream.setListener({.onStatsUpdated = [this](const CallStats &s) { packetsReceived = s.values().packetsReceived; },
-                            .onDtmfReceived = {}});
+        stream.setListener(
+            {.onStatsUpdated = [this](const CallStats &s) { packetsReceived = s.values().packetsReceived; },
+             .onDtmfReceived = {}});
         session = ZrtpSession::create(std::move(cache), keyAgreements, sink, [this](bool ok, const std::string &why) {
             settled = ok;
             reason = why;
