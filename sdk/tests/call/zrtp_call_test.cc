@@ -5,7 +5,13 @@
 #include <parlovox/call_params.hh>
 #include <parlovox/call_stats.hh>
 
+#include <fstream>
+#include <sstream>
+
+#include <parlovox/logging.hh>
+
 #include "call/call_party.hh"
+#include "support/log_capture.hh"
 
 namespace parlovox::test {
 namespace {
@@ -60,11 +66,15 @@ protected:
 
 TEST_P(ZrtpCallTest, codesMatchAcrossTheProxyAndThePickIsRemembered) {
     const auto &c = GetParam();
+    // Everything the engines write, at the most detailed level, with every SIP message.
+    auto logs = std::make_shared<LogCapture>();
+    LoggingService::get()->setLogLevel(LogLevel::Debug);
+    LoggingService::get()->addListener(logs);
     testpeers::Kamailio::Options options;
     options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
     options.transports = {testpeers::Transport::Udp};
     testpeers::Kamailio kamailio(options);
-    const std::string settings = "[sip]\nmedia_encryption=2\n";
+    const std::string settings = "[sip]\nmedia_encryption=2\nlog_messages=1\n";
     CallParty alice(kamailio, "alice", "alice-secret-1", std::nullopt, settings);
     CallParty bob(kamailio, "bob", "bob-secret-2", std::nullopt, settings);
     for (auto *party : {&alice, &bob})
@@ -121,6 +131,22 @@ TEST_P(ZrtpCallTest, codesMatchAcrossTheProxyAndThePickIsRemembered) {
     EXPECT_FALSE(again->getZrtpCacheMismatchFlag());
     EXPECT_FALSE(againIncoming->getZrtpCacheMismatchFlag());
     hangUp(alice, bob, again, againIncoming);
+    LoggingService::get()->removeListener(logs);
+    LoggingService::get()->setLogLevel(LogLevel::Message);
+
+    // The retained secret both sides now share appears in no log line.
+    std::ifstream file(alice.folder.file("zrtp-secrets"));
+    std::string line, secret;
+    while (std::getline(file, line))
+        if (line.rfind("peer ", 0) == 0) {
+            std::istringstream words(line);
+            std::string kind, zid;
+            words >> kind >> zid >> secret;
+        }
+    ASSERT_EQ(secret.size(), 64u);
+    ASSERT_GT(logs->lines().size(), 50u);
+    for (const auto &logged : logs->lines())
+        EXPECT_EQ(logged.message.find(secret), std::string::npos) << logged.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZrtpCallTest,
