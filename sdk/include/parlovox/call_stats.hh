@@ -26,6 +26,14 @@ public:
         unsigned long long packetsReceived = 0;
         unsigned long long packetsLost = 0;
         unsigned long long packetsDiscarded = 0;
+
+        // ZRTP's algorithms once its handshake settled; empty for other encryptions.
+        std::string zrtpCipher;
+        std::string zrtpKeyAgreement;
+        std::string zrtpHash;
+        std::string zrtpAuthTag;
+        std::string zrtpSas;
+        bool zrtpPostQuantum = false;
     };
 
     CallStats() = default;
@@ -43,13 +51,12 @@ public:
     float getQuality() const { return mValues.quality; }
     const Values &values() const { return mValues; }
 
-    // No encryption yet: the ZRTP fields stay empty.
-    std::string getZrtpCipherAlgo() const { return {}; }
-    std::string getZrtpKeyAgreementAlgo() const { return {}; }
-    std::string getZrtpHashAlgo() const { return {}; }
-    std::string getZrtpAuthTagAlgo() const { return {}; }
-    std::string getZrtpSasAlgo() const { return {}; }
-    bool isZrtpKeyAgreementAlgoPostQuantum() const { return false; }
+    std::string getZrtpCipherAlgo() const { return mValues.zrtpCipher; }
+    std::string getZrtpKeyAgreementAlgo() const { return mValues.zrtpKeyAgreement; }
+    std::string getZrtpHashAlgo() const { return mValues.zrtpHash; }
+    std::string getZrtpAuthTagAlgo() const { return mValues.zrtpAuthTag; }
+    std::string getZrtpSasAlgo() const { return mValues.zrtpSas; }
+    bool isZrtpKeyAgreementAlgoPostQuantum() const { return mValues.zrtpPostQuantum; }
 
 private:
     Values mValues;

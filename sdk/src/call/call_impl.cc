@@ -140,6 +140,85 @@ void CallImpl::notifyStats(const std::shared_ptr<const CallStats> &stats) {
     mListeners.notify([&](CallListener &listener) { listener.onStatsUpdated(self, stats); });
 }
 
+void CallImpl::notifyEncryption(bool on, const std::string &authenticationToken) {
+    auto self = shared_from_this();
+    mListeners.notify([&](CallListener &listener) { listener.onEncryptionChanged(self, on, authenticationToken); });
+}
+
+bool CallImpl::applyMedia() {
+    if (!mMedia.apply(*mCurrentParams))
+        return false;
+    const auto encryption = mCurrentParams->getMediaEncryption();
+    // SDES keys protect the stream from its start; a handshake's keys are told when it settles.
+    const bool encrypted = encryption != MediaEncryption::None;
+    if ((encryption == MediaEncryption::SRTP && !mToldEncrypted) || (!encrypted && mToldEncrypted)) {
+        mToldEncrypted = encrypted;
+        mManager.encryptionChanged(shared_from_this(), encrypted, {});
+    }
+    return true;
+}
+
+void CallImpl::encryptionSettled(bool ok, const std::string &why) {
+    if (mEnded)
+        return;
+    if (!ok) {
+        log(LogLevel::Warning, Domain, "call " + mCallId + ": media encryption failed, " + why);
+        mReason = Reason::NotAcceptable;
+        mError = true;
+        mErrorMessage = why;
+        terminate();
+        return;
+    }
+    log(LogLevel::Message, Domain, "call " + mCallId + ": media encryption established");
+    mToldEncrypted = true;
+    mManager.encryptionChanged(shared_from_this(), true, getLocalAuthenticationToken());
+}
+
+// ZRTP's short authentication string: empty answers until its handshake settled.
+
+bool CallImpl::getAuthenticationTokenVerified() const {
+    const auto outcome = mMedia.zrtp() ? mMedia.zrtp()->outcome() : std::nullopt;
+    return outcome && outcome->verified;
+}
+
+bool CallImpl::getZrtpCacheMismatchFlag() const {
+    const auto outcome = mMedia.zrtp() ? mMedia.zrtp()->outcome() : std::nullopt;
+    return outcome && outcome->cacheMismatch;
+}
+
+std::string CallImpl::getLocalAuthenticationToken() const {
+    const auto outcome = mMedia.zrtp() ? mMedia.zrtp()->outcome() : std::nullopt;
+    return outcome ? outcome->localToken : std::string();
+}
+
+std::list<std::string> CallImpl::getRemoteAuthenticationTokens() const {
+    const auto outcome = mMedia.zrtp() ? mMedia.zrtp()->outcome() : std::nullopt;
+    return outcome ? outcome->remoteTokens : std::list<std::string>();
+}
+
+void CallImpl::checkAuthenticationTokenSelected(const std::string &token) {
+    const auto &zrtp = mMedia.zrtp();
+    if (!zrtp || !zrtp->outcome()) {
+        log(LogLevel::Warning, Domain, "call " + mCallId + ": no authentication token to check yet");
+        return;
+    }
+    const bool verified = zrtp->checkToken(token);
+    log(LogLevel::Message, Domain,
+        "call " + mCallId + ": authentication token " + (verified ? "verified" : "check failed"));
+    // Told at the next iterate, like every other event of the call.
+    std::weak_ptr<CallImpl> weak = shared_from_this();
+    mManager.host().postToCore([weak, verified] {
+        if (auto self = weak.lock())
+            self->mListeners.notify(
+                [&](CallListener &listener) { listener.onAuthenticationTokenVerified(self, verified); });
+    });
+}
+
+void CallImpl::skipZrtpAuthentication() {
+    // The call goes on encrypted and unverified; the next call asks again.
+    log(LogLevel::Message, Domain, "call " + mCallId + ": authentication token check skipped");
+}
+
 void CallImpl::createLog(const std::string &callId) {
     mCallId = callId;
     storage::NewCallLog data;
@@ -190,6 +269,8 @@ MediaDirection CallImpl::wantedDirection() const {
 }
 
 std::string CallImpl::localSdp(MediaDirection direction, const std::optional<AudioAgreement> &answer) {
+    mToldRecording =
+        mCurrentParams->isRecording() && mManager.host().callConfig().getBool("app", "record_aware", false);
     return mMedia.localSdp(direction, *mParams, mCurrentParams->isRecording(), answer);
 }
 
@@ -314,6 +395,22 @@ bool CallImpl::answerChallenge(const sip_t *sip, bool proxy) {
     return true;
 }
 
+bool CallImpl::retryPlain(const sip_t *sip) {
+    auto *stack = mManager.host().sipStack();
+    // Encryption that was only a wish is not worth losing the call: the peer gets the same call in the clear.
+    if (!stack || mPlainRetried || !mMedia.offeredEncryption() || mMedia.encryptionMandatory())
+        return false;
+    mPlainRetried = true;
+    log(LogLevel::Message, Domain, "call " + mCallId + ": encrypted offer refused, offering plain media");
+    mMedia.offerPlainFromNowOn();
+    if (sip && sip->sip_cseq)
+        mNextCseq = sip->sip_cseq->cs_seq + 1;
+    sip::Stack::destroyHandle(mHandle);
+    mHandle = stack->createHandle(this, mCallId);
+    sendInvite({}, false);
+    return true;
+}
+
 void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t *sip) {
     if (status <= 100 || mEnded)
         return;
@@ -372,6 +469,8 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
     }
     if ((status == 401 || status == 407) && !mOutcome.endedLocally && answerChallenge(sip, status == 407))
         return;
+    if (status == 488 && !mOutcome.endedLocally && retryPlain(sip))
+        return;
     if (mOutcome.endedLocally && status == 487) {
         finish(mErrorMessage.empty() ? "Call cancelled" : mErrorMessage);
         return;
@@ -393,12 +492,14 @@ void CallImpl::fail(Reason reason, const std::string &message) {
 
 // The call's audio stream on address; its statistics and received keys come back to this call while it lives.
 bool CallImpl::openStream(const std::string &address) {
-    return mMedia.open(address, weak_from_this(),
+    const std::string identity = mLocal ? mLocal->getUsername() + "@" + mLocal->getDomain() : std::string();
+    return mMedia.open(address, identity, weak_from_this(),
                        {.statsUpdated =
                             [this](const std::shared_ptr<const CallStats> &stats) {
                                 mManager.statsUpdated(shared_from_this(), stats);
                             },
-                        .dtmfReceived = [this](char digit) { mManager.dtmfReceived(shared_from_this(), digit); }});
+                        .dtmfReceived = [this](char digit) { mManager.dtmfReceived(shared_from_this(), digit); },
+                        .encryptionSettled = [this](bool ok, const std::string &why) { encryptionSettled(ok, why); }});
 }
 
 void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
@@ -586,6 +687,8 @@ void CallImpl::onReinviteAnswer(int status, const std::string &phrase, const sip
             return;
         }
         switch (pending) {
+        case Pending::Indication:
+            break;
         case Pending::Pause:
             setState(State::Paused, "Call paused");
             break;
@@ -597,12 +700,19 @@ void CallImpl::onReinviteAnswer(int status, const std::string &phrase, const sip
             setState(mPausedByUs ? State::Paused : State::StreamsRunning, "Streams running");
             break;
         }
+        // A recording that started or stopped meanwhile is told now.
+        tellRecording();
         return;
     }
     log(LogLevel::Warning, Domain, "re-INVITE of " + mCallId + " refused: " + std::to_string(status) + " " + phrase);
     if (status == 481 || status == 408) {
         mOutcome.endedLocally = true;
         nua_bye(mHandle, TAG_END());
+        return;
+    }
+    if (pending == Pending::Indication) {
+        // The peer did not take it: the next chance tells it again.
+        mToldRecording = !mToldRecording;
         return;
     }
     // The old session goes on.
@@ -796,11 +906,25 @@ void CallImpl::abandon() {
 void CallImpl::startRecording() {
     if (mMedia.startRecording(mParams->getRecordFile()))
         mCurrentParams->setRecording(true);
+    tellRecording();
 }
 
 void CallImpl::stopRecording() {
     mMedia.stopRecording();
     mCurrentParams->setRecording(false);
+    tellRecording();
+}
+
+void CallImpl::tellRecording() {
+    const bool recording =
+        mCurrentParams->isRecording() && mManager.host().callConfig().getBool("app", "record_aware", false);
+    const bool established =
+        mState == State::StreamsRunning || mState == State::Paused || mState == State::PausedByRemote;
+    if (recording == mToldRecording || mEnded || !mHandle || mPending != Pending::None || !established)
+        return;
+    mPending = Pending::Indication;
+    const std::string sdp = localSdp(wantedDirection());
+    nua_invite(mHandle, SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(sdp.c_str()), TAG_END());
 }
 
 void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *, const sip_t *sip,

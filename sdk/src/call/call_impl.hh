@@ -56,6 +56,7 @@ public:
     void notifyDtmf(int dtmf);
     void notifyTransferState(State state);
     void notifyStats(const std::shared_ptr<const CallStats> &stats);
+    void notifyEncryption(bool on, const std::string &authenticationToken);
     // The core's current capture (or playback) device changed: a running stream on the core's device moves to it.
     void coreDeviceChanged(bool capture, const std::shared_ptr<AudioDevice> &device);
 
@@ -111,12 +112,12 @@ public:
     void *createNativeVideoWindowId() override { return nullptr; }
     void setNativeVideoWindowId(void *) override {}
 
-    bool getAuthenticationTokenVerified() const override { return false; }
-    bool getZrtpCacheMismatchFlag() const override { return false; }
-    std::string getLocalAuthenticationToken() const override { return {}; }
-    std::list<std::string> getRemoteAuthenticationTokens() const override { return {}; }
-    void checkAuthenticationTokenSelected(const std::string &) override {}
-    void skipZrtpAuthentication() override {}
+    bool getAuthenticationTokenVerified() const override;
+    bool getZrtpCacheMismatchFlag() const override;
+    std::string getLocalAuthenticationToken() const override;
+    std::list<std::string> getRemoteAuthenticationTokens() const override;
+    void checkAuthenticationTokenSelected(const std::string &token) override;
+    void skipZrtpAuthentication() override;
 
     std::shared_ptr<const CallStats> getStats(StreamType type) const override;
     std::shared_ptr<const CallStats> getAudioStats() const override { return mMedia.stats(); }
@@ -130,7 +131,8 @@ public:
 
 private:
     bool openStream(const std::string &address);
-    enum class Pending { None, Pause, Resume, Update };
+    // Indication: a re-INVITE that only tells the peer whether we record; the call's state does not move.
+    enum class Pending { None, Pause, Resume, Update, Indication };
 
     void setState(State state, const std::string &message);
     void createLog(const std::string &callId);
@@ -138,12 +140,21 @@ private:
     std::string localSdp(MediaDirection direction, const std::optional<AudioAgreement> &answer = std::nullopt);
     MediaDirection wantedDirection() const;
     // Starts or restarts the stream for what the last exchange settled; false when the SDP gives nothing usable.
-    bool applyMedia() { return mMedia.apply(*mCurrentParams); }
+    // Starts the stream as the last exchange settled; tells the listeners when SDES keys start or encryption stops.
+    bool applyMedia();
     // Takes the peer's session description when the message carries one we can use; one that is there but cannot
     // be used leaves its reason in the media's sdpFault().
     bool takeRemoteSdp(const sip_t *sip);
     // The peer's answer cannot carry our audio: the call ends, as not acceptable, by a CANCEL or a BYE.
     void endOnUnusableAnswer(bool cancel);
+    // Our encrypted offer was refused with 488: the same call again with plain media, once, when encryption is
+    // not mandatory. False when it does not apply.
+    bool retryPlain(const sip_t *sip);
+    // With record_aware, tells the peer by a re-INVITE that our recording started or stopped, once nothing else
+    // is pending.
+    void tellRecording();
+    // A handshake on the media path settled: tell the listeners, or end a call whose media cannot be protected.
+    void encryptionSettled(bool ok, const std::string &why);
     void sendInvite(const std::string &authorization, bool proxyAuthorization);
     bool answerChallenge(const sip_t *sip, bool proxy);
     void onInviteAnswer(int status, const std::string &phrase, const sip_t *sip);
@@ -192,6 +203,11 @@ private:
     sip::TlsExpectation mTlsExpectation;
     // What the Error state tells when the call ends on our refusal.
     std::string mErrorMessage;
+    bool mPlainRetried = false;
+    // What our last session description said about our recording.
+    bool mToldRecording = false;
+    // What the listeners last heard of the media's encryption.
+    bool mToldEncrypted = false;
     // An offer received (incoming INVITE) waiting for our answer.
     bool mRemoteOffered = false;
     Pending mPending = Pending::None;

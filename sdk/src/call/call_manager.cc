@@ -50,7 +50,8 @@ std::shared_ptr<Address> addressOfHeader(const sip_addr_t *header) {
 
 CallManager::CallManager(CallHost &host, std::shared_ptr<storage::Database> database)
     : mHost(host), mDatabase(std::move(database)), mLogs(std::make_unique<storage::CallLogStore>(mDatabase)),
-      mSink(std::make_shared<HostSink>(host)) {}
+      mSink(std::make_shared<HostSink>(host)),
+      mDtlsIdentities([&host] { return host.callConfig().getString("sip", "user_certificates_path", ""); }) {}
 
 CallManager::~CallManager() {
     stackStopping();
@@ -313,6 +314,22 @@ void CallManager::statsUpdated(const std::shared_ptr<CallImpl> &call, const std:
     std::shared_ptr<Call> handle = call;
     call->notifyStats(stats);
     mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onCallStatsUpdated(core, handle, stats); });
+}
+
+std::shared_ptr<media::zrtp::Cache> CallManager::zrtpCache() {
+    const std::string path = mHost.callConfig().getString("sip", "zrtp_secrets_file", "");
+    if (!mZrtpCache || mZrtpCache->path() != path)
+        mZrtpCache = std::make_shared<media::zrtp::Cache>(path);
+    return mZrtpCache;
+}
+
+void CallManager::encryptionChanged(const std::shared_ptr<CallImpl> &call, bool on,
+                                    const std::string &authenticationToken) {
+    auto core = mHost.coreHandle();
+    std::shared_ptr<Call> handle = call;
+    call->notifyEncryption(on, authenticationToken);
+    mHost.notifyCoreListeners(
+        [&](CoreListener &listener) { listener.onCallEncryptionChanged(core, handle, on, authenticationToken); });
 }
 
 } // namespace parlovox::call

@@ -12,9 +12,11 @@
 #include <parlovox/call.hh>
 
 #include "call/call_host.hh"
+#include "call/dtls_identities.hh"
 #include "call/sdp.hh"
 #include "media/event_sink.hh"
 #include "media/sound_card_manager.hh"
+#include "media/zrtp_cache.hh"
 #include "storage/call_log_store.hh"
 
 namespace parlovox {
@@ -75,6 +77,10 @@ public:
     void dtmfReceived(const std::shared_ptr<CallImpl> &call, int dtmf);
     void transferStateChanged(const std::shared_ptr<CallImpl> &call, Call::State state);
     void statsUpdated(const std::shared_ptr<CallImpl> &call, const std::shared_ptr<const CallStats> &stats);
+    void encryptionChanged(const std::shared_ptr<CallImpl> &call, bool on, const std::string &authenticationToken);
+    DtlsIdentities &dtlsIdentities() { return mDtlsIdentities; }
+    // The retained ZRTP secrets of the configured secrets file (kept for this run only without one).
+    std::shared_ptr<media::zrtp::Cache> zrtpCache();
     // A REFER asked call to be transferred to target (replaces: the dialog the new call takes over).
     void referred(const std::shared_ptr<CallImpl> &call, const std::shared_ptr<const Address> &target,
                   const std::string &replaces);
@@ -92,6 +98,8 @@ private:
     std::shared_ptr<storage::Database> mDatabase;
     std::unique_ptr<storage::CallLogStore> mLogs;
     std::shared_ptr<media::EventSink> mSink;
+    DtlsIdentities mDtlsIdentities;
+    std::shared_ptr<media::zrtp::Cache> mZrtpCache;
     std::vector<std::shared_ptr<CallImpl>> mCalls;
 };
 

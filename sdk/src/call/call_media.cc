@@ -8,13 +8,29 @@
 
 #include "call/call_manager.hh"
 #include "logging/log.hh"
-#include "media/srtp_session.hh"
 
 namespace parlovox::call {
 
 namespace {
 
 constexpr std::string_view Domain = "call";
+
+// "sip/zrtp_key_agreements": ZRTP's key agreement types, preferred first, separated by commas (X255, DH3k).
+std::vector<std::string> zrtpKeyAgreements(const Config &config) {
+    std::vector<std::string> types;
+    std::string list = config.getString("sip", "zrtp_key_agreements", "X255,DH3k");
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const auto comma = list.find(',', start);
+        const std::string type = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!type.empty())
+            types.push_back(type);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return types;
+}
 
 } // namespace
 
@@ -28,13 +44,25 @@ CallMedia::~CallMedia() {
     stop();
 }
 
-bool CallMedia::open(const std::string &address, std::weak_ptr<void> owner, Events events) {
+bool CallMedia::open(const std::string &address, const std::string &identity, std::weak_ptr<void> owner,
+                     Events events) {
     mAddress = address;
+    mSecurity.setContext({.sink = mManager.eventSink(),
+                          .identity = [this, identity] { return mManager.dtlsIdentities().forIdentity(identity); },
+                          .zrtpCache = [this] { return mManager.zrtpCache(); },
+                          .zrtpKeyAgreements = zrtpKeyAgreements(mManager.host().callConfig()),
+                          .settled =
+                              [owner, events](bool ok, const std::string &why) {
+                                  if (auto alive = owner.lock())
+                                      events.encryptionSettled(ok, why);
+                              }});
     mStream = std::make_unique<media::AudioStream>(mManager.eventSink());
     mStream->setListener({.onStatsUpdated =
                               [this, owner, events](const CallStats &stats) {
                                   if (auto alive = owner.lock()) {
-                                      mStats = std::make_shared<CallStats>(stats);
+                                      auto values = stats.values();
+                                      mSecurity.describe(values);
+                                      mStats = std::make_shared<CallStats>(values);
                                       events.statsUpdated(mStats);
                                   }
                               },
@@ -63,21 +91,10 @@ std::string CallMedia::localSdp(MediaDirection direction, const CallParams &para
         audio.codecs.push_back(answer->codec);
         if (answer->telephoneEvent >= 0)
             audio.codecs.push_back({answer->telephoneEvent, "telephone-event", answer->telephoneEventRate, 1, "0-15"});
-        if (mAnswerCrypto) {
-            audio.profile = "RTP/SAVP";
-            audio.cryptos.push_back(*mAnswerCrypto);
-        }
+        mSecurity.writeAnswer(audio);
     } else {
         audio.codecs = mOffered;
-        // A call once encrypted stays so in its re-offers, whatever was asked.
-        mOfferedSecure =
-            params.getMediaEncryption() == MediaEncryption::SRTP || mSrtp.has_value() || encryptionMandatory();
-        if (mOfferedSecure) {
-            if (mLocalCryptos.empty())
-                mLocalCryptos = makeCryptoOffer();
-            audio.profile = "RTP/SAVP";
-            audio.cryptos = mLocalCryptos;
-        }
+        mSecurity.writeOffer(audio, params.getMediaEncryption(), encryptionMandatory());
     }
     session.audio = audio;
     return formatSdp(session);
@@ -98,9 +115,7 @@ std::shared_ptr<CallParams> CallMedia::remoteParams() const {
     auto remote = std::make_shared<CallParams>();
     remote->setAudioDirection(mRemoteSdp->audio->direction);
     remote->setRecording(mRemoteSdp->audio->recording);
-    remote->setMediaEncryption(mRemoteSdp->audio->secure() && !mRemoteSdp->audio->cryptos.empty()
-                                   ? MediaEncryption::SRTP
-                                   : MediaEncryption::None);
+    remote->setMediaEncryption(MediaSecurity::describedBy(*mRemoteSdp->audio));
     return remote;
 }
 
@@ -110,35 +125,11 @@ bool CallMedia::encryptionMandatory() const {
 }
 
 bool CallMedia::takeOfferSecurity() {
-    const auto &audio = *mRemoteSdp->audio;
-    mAnswerCrypto.reset();
-    if (audio.secure()) {
-        auto answer = answerCryptoOffer(audio.cryptos);
-        if (!answer)
-            return false;
-        mAnswerCrypto = answer->line;
-        mSrtp = std::move(answer->agreement);
-        return true;
-    }
-    if (audio.profile != "RTP/AVP" || encryptionMandatory())
-        return false;
-    mSrtp.reset();
-    return true;
+    return mSecurity.takeOffer(*mRemoteSdp->audio, encryptionMandatory());
 }
 
 bool CallMedia::takeAnswerSecurity() {
-    const auto &audio = *mRemoteSdp->audio;
-    if (!mOfferedSecure) {
-        mSrtp.reset();
-        return true;
-    }
-    if (audio.secure()) {
-        mSrtp = readCryptoAnswer(audio.cryptos, mLocalCryptos);
-        return mSrtp.has_value();
-    }
-    // A plain answer to our encrypted offer: taken only when encryption was a wish.
-    mSrtp.reset();
-    return !encryptionMandatory();
+    return mSecurity.takeAnswer(*mRemoteSdp->audio, encryptionMandatory());
 }
 
 void CallMedia::stop() {
@@ -162,11 +153,8 @@ bool CallMedia::apply(CallParams &current) {
     params.direction = mDirection;
     params.echoCancellation = mManager.host().callConfig().getBool("sound", "echo_cancellation", true);
     params.echoDelayMs = mManager.host().callConfig().getInt("sound", "ec_delay_ms", 0);
-    if (mSrtp) {
-        params.protection = media::SrtpSession::create(mSrtp->suite, mSrtp->sendKey, mSrtp->receiveKey);
-        if (!params.protection)
-            return false;
-    }
+    if (!mSecurity.protection(params.protection))
+        return false;
     auto &cards = mManager.soundCards();
     params.captureCard = mInputDevice ? cards.find(mInputDevice->getId()) : nullptr;
     params.playbackCard = mOutputDevice ? cards.find(mOutputDevice->getId()) : nullptr;
@@ -182,7 +170,7 @@ bool CallMedia::apply(CallParams &current) {
     mStream->setMicrophoneMuted(mMicMuted);
     mStream->setSpeakerMuted(mSpeakerMuted);
     current.setAudioDirection(mDirection);
-    current.setMediaEncryption(mSrtp ? MediaEncryption::SRTP : MediaEncryption::None);
+    current.setMediaEncryption(mSecurity.settled());
     current.setUsedAudioPayloadType(std::make_shared<PayloadType>(mAgreement->codec.name, mAgreement->codec.clockRate,
                                                                   mAgreement->codec.channels, mAgreement->codec.number,
                                                                   mAgreement->codec.fmtp));

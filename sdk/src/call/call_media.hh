@@ -11,7 +11,7 @@
 #include <parlovox/call_stats.hh>
 
 #include "call/gain_card.hh"
-#include "call/sdes.hh"
+#include "call/media_security.hh"
 #include "call/sdp.hh"
 #include "media/audio_stream.hh"
 
@@ -24,12 +24,14 @@ namespace parlovox::call {
 class CallManager;
 
 // The media side of one call: its audio stream and devices, the session descriptions it offers and answers, the
-// SDES keys they carry, its recording and its statistics.
+// protection of its media, its recording and its statistics.
 class CallMedia {
 public:
     struct Events {
         std::function<void(const std::shared_ptr<const CallStats> &stats)> statsUpdated;
         std::function<void(char digit)> dtmfReceived;
+        // A media-path handshake (DTLS) settled: ok, or why it failed.
+        std::function<void(bool ok, const std::string &why)> encryptionSettled;
     };
 
     explicit CallMedia(CallManager &manager);
@@ -37,9 +39,9 @@ public:
     CallMedia(const CallMedia &) = delete;
     CallMedia &operator=(const CallMedia &) = delete;
 
-    // The stream on address; its statistics and received keys reach events while owner lives. False when no RTP
-    // port could be bound.
-    bool open(const std::string &address, std::weak_ptr<void> owner, Events events);
+    // The stream on address; its statistics and received keys reach events while owner lives. identity
+    // ("user@domain") picks our DTLS certificate. False when no RTP port could be bound.
+    bool open(const std::string &address, const std::string &identity, std::weak_ptr<void> owner, Events events);
     const std::string &address() const { return mAddress; }
 
     // Our session description with the given direction, a new version each time. params says whether to offer
@@ -63,11 +65,16 @@ public:
     MediaDirection direction() const { return mDirection; }
     void setDirection(MediaDirection direction) { mDirection = direction; }
 
-    // SDES of the offer just taken: false when it must be refused (no suite of ours, or plain while we insist).
+    // Security of the offer just taken: false when it must be refused (nothing of ours, or plain while we insist).
     bool takeOfferSecurity();
-    // SDES of the answer just taken: false when the call cannot go on.
+    // Security of the answer just taken: false when the call cannot go on.
     bool takeAnswerSecurity();
     bool encryptionMandatory() const;
+    // Our last offer was encrypted; after it is refused with 488, the next ones are plain (when not mandatory).
+    bool offeredEncryption() const { return mSecurity.offeredEncryption(); }
+    void offerPlainFromNowOn() { mSecurity.offerPlainFromNowOn(); }
+    // The call's ZRTP handshake; null when ZRTP was never negotiated.
+    const std::shared_ptr<media::ZrtpSession> &zrtp() const { return mSecurity.zrtp(); }
 
     // Starts or restarts the stream for what the last exchange settled, and writes it into current; false when
     // the SDP gives nothing usable.
@@ -108,11 +115,7 @@ private:
     std::string mSdpFault;
     std::optional<AudioAgreement> mAgreement;
     MediaDirection mDirection = MediaDirection::SendRecv;
-    // SDES: the lines of our offers, our line answering the peer's offer, and what the last exchange settled.
-    std::vector<SdpCrypto> mLocalCryptos;
-    std::optional<SdpCrypto> mAnswerCrypto;
-    bool mOfferedSecure = false;
-    std::optional<SrtpAgreement> mSrtp;
+    MediaSecurity mSecurity;
     std::shared_ptr<const CallStats> mStats;
     bool mMicMuted = false;
     bool mSpeakerMuted = false;

@@ -196,9 +196,19 @@ std::optional<SdpSession> parseSdp(std::string_view text) {
                     sessionDirection = *direction;
                 continue;
             }
+            if (name == "fingerprint" && !audio && !inOtherMedia) {
+                session.fingerprint = std::string(text::trimBlanks(rest));
+                continue;
+            }
             if (!audio)
                 continue;
-            if (name == "record") {
+            if (name == "fingerprint") {
+                audio->fingerprint = std::string(text::trimBlanks(rest));
+            } else if (name == "setup") {
+                audio->setup = std::string(text::trimBlanks(rest));
+            } else if (name == "zrtp-hash") {
+                audio->zrtpHash = std::string(text::trimBlanks(rest));
+            } else if (name == "record") {
                 audio->recording = rest == "on";
             } else if (name == "crypto") {
                 const auto parts = words(rest);
@@ -242,6 +252,8 @@ std::optional<SdpSession> parseSdp(std::string_view text) {
     }
     if (!sawVersion)
         return std::nullopt;
+    if (session.audio && session.audio->fingerprint.empty())
+        session.audio->fingerprint = session.fingerprint;
     if (session.audio && session.audio->address.empty()) {
         session.audio->address = session.connection;
         session.audio->addressType = session.connectionType;
@@ -304,6 +316,12 @@ std::string formatSdp(const SdpSession &session) {
         }
         for (const auto &crypto : audio->cryptos)
             out << "a=crypto:" << crypto.tag << ' ' << crypto.suite << " inline:" << crypto.key << "\r\n";
+        if (!audio->fingerprint.empty())
+            out << "a=fingerprint:" << audio->fingerprint << "\r\n";
+        if (!audio->setup.empty())
+            out << "a=setup:" << audio->setup << "\r\n";
+        if (!audio->zrtpHash.empty())
+            out << "a=zrtp-hash:" << audio->zrtpHash << "\r\n";
         if (audio->recording)
             out << "a=record:on\r\n";
         out << "a=" << directionAttribute(audio->direction) << "\r\n";

@@ -43,8 +43,14 @@ struct SdpAudio {
     // a=record:on, the peer records the call.
     bool recording = false;
     std::vector<SdpCrypto> cryptos;
+    // DTLS-SRTP (RFC 5763): the certificate's "sha-256 AB:CD:..." and the a=setup role (actpass, active, passive).
+    std::string fingerprint;
+    std::string setup;
+    // ZRTP (RFC 6189): the a=zrtp-hash value, "1.10" and the hexadecimal hash of the Hello to come.
+    std::string zrtpHash;
 
     bool secure() const { return profile == "RTP/SAVP"; }
+    bool dtls() const { return profile == "UDP/TLS/RTP/SAVP"; }
 };
 
 // The part of a session description a call uses: the origin and its first audio stream.
@@ -54,6 +60,8 @@ struct SdpSession {
     std::uint64_t version = 0;
     std::string connection;
     std::string connectionType;
+    // A session-level a=fingerprint, which holds for every stream that has none of its own.
+    std::string fingerprint;
     std::optional<SdpAudio> audio;
 };
 

@@ -79,6 +79,8 @@ struct AudioStream::Shared {
     std::atomic<uint64_t> bytesSent{0};
     std::atomic<uint32_t> lastSentTimestamp{0};
     uint32_t ssrc = randomU32();
+    // Goes on across restarts: SRTP keys that outlive a restart (DTLS, ZRTP) would take a jump back for a replay.
+    std::atomic<uint16_t> nextSequence{static_cast<uint16_t>(randomU32())};
 
     std::mutex dtmfMutex;
     std::deque<char> dtmfQueue;
@@ -264,7 +266,7 @@ void AudioStream::sendLoop() {
     Resampler toEncoder(workRate, encoder->sampleRate());
     Resampler toRecorder(workRate, p.cardRate);
 
-    uint16_t sequence = static_cast<uint16_t>(randomU32());
+    uint16_t sequence = mShared->nextSequence;
     uint32_t timestamp = randomU32();
     // Events run on their own clock, which moves with the audio's: the same one when the rates agree.
     uint32_t eventClock = timestamp;
@@ -283,6 +285,7 @@ void AudioStream::sendLoop() {
 
     auto sendPacket = [&](uint8_t pt, bool marker, uint32_t ts, const std::vector<uint8_t> &body) {
         const auto packet = buildRtp(pt, marker, sequence++, ts, mShared->ssrc, body.data(), body.size());
+        mShared->nextSequence = sequence;
         mTransport.sendRtp(packet);
         mShared->packetsSent++;
         mShared->octetsSent += body.size();

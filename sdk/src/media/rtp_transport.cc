@@ -1,6 +1,7 @@
 #include "media/rtp_transport.hh"
 
 #include <cstring>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -135,6 +136,7 @@ bool RtpTransport::bind(const std::string &localAddress, int rtpPort) {
 }
 
 void RtpTransport::close() {
+    setProtection(nullptr);
     if (mRtpFd >= 0)
         ::close(mRtpFd);
     if (mRtcpFd >= 0)
@@ -165,8 +167,24 @@ void RtpTransport::setOutgoingFilter(std::shared_ptr<PacketFilter> filter) {
 }
 
 void RtpTransport::setProtection(std::shared_ptr<PacketProtection> protection) {
-    std::lock_guard lock(mMutex);
-    mProtection = std::move(protection);
+    std::shared_ptr<PacketProtection> previous;
+    {
+        std::lock_guard lock(mMutex);
+        previous = std::exchange(mProtection, protection);
+    }
+    // Outside the lock: the exchange may be sending through us right now, and its sender takes the lock.
+    if (previous && previous != protection)
+        previous->setExchangeSender({});
+    if (protection && previous != protection)
+        protection->setExchangeSender([this](const std::vector<uint8_t> &packet) { return sendRaw(packet); });
+}
+
+bool RtpTransport::sendRaw(const std::vector<uint8_t> &packet) {
+    const SocketAddress to = remoteRtp();
+    if (mRtpFd < 0 || !to.valid())
+        return false;
+    return sendto(mRtpFd, packet.data(), packet.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr *>(&to.storage),
+                  to.length) == static_cast<ssize_t>(packet.size());
 }
 
 void RtpTransport::latchRtp(const SocketAddress &from) {
@@ -235,6 +253,8 @@ RtpTransport::Received RtpTransport::receive(std::vector<uint8_t> &buffer, Socke
         }
         // RTCP multiplexed on the RTP port shows by its packet type (RFC 5761).
         const bool rtcp = i == 1 || (buffer.size() >= 2 && buffer[1] >= 192 && buffer[1] <= 223);
+        if (protection && i == 0 && protection->takeExchangePacket(buffer))
+            return Received::Nothing;
         if (protection && !protection->unprotect(buffer, rtcp))
             return Received::Nothing;
         return i == 0 ? Received::Rtp : Received::Rtcp;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,6 +26,13 @@ public:
     virtual ~PacketProtection() = default;
     virtual bool protect(std::vector<uint8_t> &packet, bool rtcp) = 0;
     virtual bool unprotect(std::vector<uint8_t> &packet, bool rtcp) = 0;
+
+    // Raw datagrams to the peer's RTP address, for a key exchange that shares the media port.
+    using Sender = std::function<bool(const std::vector<uint8_t> &)>;
+    // A key exchange (DTLS, ZRTP) takes its own packets that arrive on the RTP port: true when taken.
+    virtual bool takeExchangePacket(const std::vector<uint8_t> &) { return false; }
+    // Given when the protection starts on a transport, emptied before the transport stops using it.
+    virtual void setExchangeSender(Sender) {}
 };
 
 struct SocketAddress {
@@ -75,6 +83,7 @@ public:
 
 private:
     bool send(int fd, const SocketAddress &to, const std::vector<uint8_t> &packet, bool rtcp);
+    bool sendRaw(const std::vector<uint8_t> &packet);
 
     int mRtpFd = -1;
     int mRtcpFd = -1;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -19,11 +20,9 @@ template <typename T, void (*Free)(T *)> struct Deleter {
 using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
 using Certificate = std::unique_ptr<X509, Deleter<X509, X509_free>>;
 
-} // namespace
-
-bool writeSelfSignedAgent(const std::string &path) {
-    Key key(EVP_EC_gen("P-256"));
-    Certificate certificate(X509_new());
+bool generate(Key &key, Certificate &certificate) {
+    key.reset(EVP_EC_gen("P-256"));
+    certificate.reset(X509_new());
     if (!key || !certificate)
         return false;
     X509_set_version(certificate.get(), 2);
@@ -35,7 +34,37 @@ bool writeSelfSignedAgent(const std::string &path) {
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("parlovox"), -1, -1,
                                0);
     X509_set_issuer_name(certificate.get(), name);
-    if (!X509_sign(certificate.get(), key.get(), EVP_sha256()))
+    return X509_sign(certificate.get(), key.get(), EVP_sha256()) != 0;
+}
+
+std::string drain(BIO *bio) {
+    char *data = nullptr;
+    const long length = BIO_get_mem_data(bio, &data);
+    std::string text = length > 0 ? std::string(data, static_cast<std::size_t>(length)) : std::string();
+    BIO_free(bio);
+    return text;
+}
+
+} // namespace
+
+bool makeSelfSigned(std::string &certificatePem, std::string &keyPem) {
+    Key key;
+    Certificate certificate;
+    if (!generate(key, certificate))
+        return false;
+    BIO *certificateBio = BIO_new(BIO_s_mem());
+    BIO *keyBio = BIO_new(BIO_s_mem());
+    const bool written = certificateBio && keyBio && PEM_write_bio_X509(certificateBio, certificate.get()) &&
+                         PEM_write_bio_PrivateKey(keyBio, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    certificatePem = certificateBio ? drain(certificateBio) : std::string();
+    keyPem = keyBio ? drain(keyBio) : std::string();
+    return written && !certificatePem.empty() && !keyPem.empty();
+}
+
+bool writeSelfSignedAgent(const std::string &path) {
+    Key key;
+    Certificate certificate;
+    if (!generate(key, certificate))
         return false;
 
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -8,4 +8,7 @@ namespace parlovox::sip {
 // transport presents when the user has none of their own. False on failure.
 bool writeSelfSignedAgent(const std::string &path);
 
+// A fresh self-signed certificate (P-256, a year long) and its private key, both in PEM. False on failure.
+bool makeSelfSigned(std::string &certificatePem, std::string &keyPem);
+
 } // namespace parlovox::sip

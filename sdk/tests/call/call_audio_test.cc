@@ -4,6 +4,7 @@
 #include <regex>
 
 #include <parlovox/call_params.hh>
+#include <parlovox/call_stats.hh>
 #include <parlovox/logging.hh>
 #include <parlovox/payload_type.hh>
 
@@ -73,6 +74,21 @@ TEST_P(CallAudioTest, toneCrossesACallThroughTheProxy) {
     EXPECT_EQ(incoming->getCurrentParams()->getMediaEncryption(), c.encryption);
     ASSERT_TRUE(incoming->getRemoteParams());
     EXPECT_EQ(incoming->getRemoteParams()->getMediaEncryption(), c.encryption);
+    // SDES keys are told when the stream starts; a handshake on the media path once it is through.
+    if (c.encryption == MediaEncryption::None) {
+        EXPECT_TRUE(alice.recorder->encryptionChanges.empty());
+        EXPECT_TRUE(bob.recorder->encryptionChanges.empty());
+    } else {
+        EXPECT_TRUE(driveAll({&alice, &bob}, [&] {
+            return !alice.recorder->encryptionChanges.empty() && !bob.recorder->encryptionChanges.empty();
+        }));
+        // ZRTP tells the code this side reads out; the others have none.
+        EXPECT_EQ(alice.recorder->encryptionChanges,
+                  (std::vector<std::pair<bool, std::string>>{{true, call->getLocalAuthenticationToken()}}));
+        EXPECT_EQ(bob.recorder->encryptionChanges,
+                  (std::vector<std::pair<bool, std::string>>{{true, incoming->getLocalAuthenticationToken()}}));
+        EXPECT_EQ(call->getLocalAuthenticationToken().empty(), c.encryption != MediaEncryption::ZRTP);
+    }
     driveAll(
         {&alice, &bob}, [] { return false; }, 2s);
     ASSERT_EQ(call->terminate(), 0);
@@ -98,15 +114,21 @@ TEST_P(CallAudioTest, toneCrossesACallThroughTheProxy) {
 
     // The offers and answers were logged, their keys never.
     const std::string written = logs->all();
-    const bool encrypted = c.encryption == MediaEncryption::SRTP;
-    EXPECT_EQ(written.find("RTP/SAVP") != std::string::npos, encrypted);
-    EXPECT_EQ(written.find("a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:<hidden>") != std::string::npos, encrypted);
+    const bool sdes = c.encryption == MediaEncryption::SRTP;
+    EXPECT_EQ(written.find(" RTP/SAVP") != std::string::npos, sdes);
+    EXPECT_EQ(written.find("a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:<hidden>") != std::string::npos, sdes);
+    const bool dtls = c.encryption == MediaEncryption::DTLS;
+    EXPECT_EQ(written.find(" UDP/TLS/RTP/SAVP") != std::string::npos, dtls);
+    EXPECT_EQ(written.find("a=fingerprint:sha-256 ") != std::string::npos, dtls);
+    EXPECT_EQ(written.find("a=zrtp-hash:1.10 ") != std::string::npos, c.encryption == MediaEncryption::ZRTP);
     EXPECT_FALSE(std::regex_search(written, std::regex("inline:(?!<hidden>)")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CallAudioTest,
                          ::testing::Values(AudioCase{"plain", MediaEncryption::None},
-                                           AudioCase{"srtp", MediaEncryption::SRTP}),
+                                           AudioCase{"srtp", MediaEncryption::SRTP},
+                                           AudioCase{"dtls", MediaEncryption::DTLS},
+                                           AudioCase{"zrtp", MediaEncryption::ZRTP}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Two engines on Opus settle on telephone-event at 48 kHz and hear each other's keys.
@@ -144,6 +166,55 @@ TEST(CallDtmfTest, keysCrossAnOpusCallBothWays) {
         return call->getState() == State::Released && incoming->getState() == State::Released;
     }));
 }
+
+class KeyedCallHoldTest : public ::testing::TestWithParam<AudioCase> {};
+
+// Hold and resume renegotiate the session: the keys of the first handshake go on, no second one is made.
+TEST_P(KeyedCallHoldTest, holdAndResumeKeepTheHandshakeKeys) {
+    const auto &c = GetParam();
+    testpeers::Kamailio::Options options;
+    options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
+    options.transports = {testpeers::Transport::Udp};
+    testpeers::Kamailio kamailio(options);
+    const std::string settings = "[sip]\nmedia_encryption=" + std::to_string(static_cast<int>(c.encryption)) + "\n";
+    CallParty alice(kamailio, "alice", "alice-secret-1", std::nullopt, settings);
+    CallParty bob(kamailio, "bob", "bob-secret-2", std::nullopt, settings);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return alice.registered() && bob.registered(); })) << kamailio.log();
+    auto call = alice.core->inviteAddressWithParams(bob.address(kamailio), alice.core->createCallParams(nullptr));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return bob.recorder->saw(State::IncomingReceived); }));
+    auto incoming = bob.recorder->last();
+    ASSERT_EQ(incoming->accept(), 0);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] {
+        return !alice.recorder->encryptionChanges.empty() && !bob.recorder->encryptionChanges.empty();
+    }));
+
+    // Bob holds (he answered, so his offer reverses the roles of the first exchange), then resumes.
+    ASSERT_EQ(incoming->pause(), 0);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return incoming->getState() == State::Paused; }));
+    ASSERT_EQ(incoming->resume(), 0);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] {
+        return incoming->getState() == State::StreamsRunning && call->getState() == State::StreamsRunning;
+    }));
+    EXPECT_EQ(call->getCurrentParams()->getMediaEncryption(), c.encryption);
+    EXPECT_EQ(incoming->getCurrentParams()->getMediaEncryption(), c.encryption);
+    // Media flows again after the resume, still under the first keys.
+    const auto received = [&] {
+        const auto stats = incoming->getStats(StreamType::Audio);
+        return stats ? stats->values().packetsReceived : 0ull;
+    };
+    const auto before = received();
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return received() > before + 40; }));
+    EXPECT_EQ(alice.recorder->encryptionChanges.size(), 1u);
+    EXPECT_EQ(bob.recorder->encryptionChanges.size(), 1u);
+    call->terminate();
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return call->getState() == State::Released; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyedCallHoldTest,
+                         ::testing::Values(AudioCase{"dtls", MediaEncryption::DTLS},
+                                           AudioCase{"zrtp", MediaEncryption::ZRTP}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace parlovox::test

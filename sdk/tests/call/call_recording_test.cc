@@ -125,5 +125,79 @@ INSTANTIATE_TEST_SUITE_P(Cases, CallRecordingTest,
                                            RestartCase{"holdAndResume", holdAndResume, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// What a call heard of its peer's recording.
+class RemoteRecordingListener : public CallListener {
+public:
+    void onRemoteRecording(const std::shared_ptr<Call> &, bool recording) override { told.push_back(recording); }
+    std::vector<bool> told;
+};
+
+struct IndicationCase {
+    const char *name;
+    bool recordAware;
+};
+
+void PrintTo(const IndicationCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class RemoteRecordingTest : public ::testing::TestWithParam<IndicationCase> {};
+
+TEST_P(RemoteRecordingTest, peerLearnsOfTheRecordingOnlyWhenRecordAware) {
+    const auto &c = GetParam();
+    testpeers::Kamailio::Options options;
+    options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
+    options.transports = {testpeers::Transport::Udp};
+    testpeers::Kamailio kamailio(options);
+    const std::string aware = std::string("[app]\nrecord_aware=") + (c.recordAware ? "1" : "0") + "\n";
+    CallParty alice(kamailio, "alice", "alice-secret-1", std::nullopt, aware);
+    CallParty bob(kamailio, "bob", "bob-secret-2", std::nullopt, aware);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return alice.registered() && bob.registered(); })) << kamailio.log();
+
+    auto params = alice.core->createCallParams(nullptr);
+    params->setRecordFile(alice.folder.file("call.mkv"));
+    auto call = alice.core->inviteAddressWithParams(bob.address(kamailio), params);
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return bob.recorder->saw(State::IncomingReceived); }));
+    auto incoming = bob.recorder->last();
+    auto heard = std::make_shared<RemoteRecordingListener>();
+    incoming->addListener(heard);
+    ASSERT_EQ(incoming->accept(), 0);
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] {
+        return call->getState() == State::StreamsRunning && incoming->getState() == State::StreamsRunning;
+    }));
+    const auto statesBefore = alice.recorder->states.size();
+
+    call->startRecording();
+    ASSERT_TRUE(call->getCurrentParams()->isRecording());
+    if (c.recordAware) {
+        ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return !heard->told.empty(); }));
+        EXPECT_TRUE(incoming->getRemoteParams()->isRecording());
+        call->stopRecording();
+        ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return heard->told.size() >= 2; }));
+        EXPECT_EQ(heard->told, (std::vector<bool>{true, false}));
+        EXPECT_FALSE(incoming->getRemoteParams()->isRecording());
+        // Telling the peer is no update of alice's call.
+        EXPECT_EQ(alice.recorder->states.size(), statesBefore) << describe(alice.recorder->states);
+    } else {
+        // An update made after the start carries alice's description: it still says nothing of a recording.
+        ASSERT_EQ(call->update(nullptr), 0);
+        ASSERT_TRUE(driveAll({&alice, &bob}, [&] {
+            return bob.recorder->saw(State::UpdatedByRemote) && call->getState() == State::StreamsRunning;
+        }));
+        EXPECT_TRUE(heard->told.empty());
+        EXPECT_FALSE(incoming->getRemoteParams()->isRecording());
+    }
+    EXPECT_EQ(call->getState(), State::StreamsRunning);
+    incoming->removeListener(heard);
+    call->terminate();
+    ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return call->getState() == State::Released; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoteRecordingTest,
+                         ::testing::Values(IndicationCase{"recordAware", true},
+                                           IndicationCase{"notRecordAware", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace parlovox::test

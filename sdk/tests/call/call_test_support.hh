@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <parlovox/call.hh>
@@ -43,6 +44,11 @@ public:
         transferStates.push_back(state);
     }
 
+    void onCallEncryptionChanged(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &, bool on,
+                                 const std::string &token) override {
+        encryptionChanges.push_back({on, token});
+    }
+
     bool saw(Call::State state) const { return std::find(states.begin(), states.end(), state) != states.end(); }
     std::shared_ptr<Call> last() const { return calls.empty() ? nullptr : calls.back(); }
 
@@ -54,6 +60,8 @@ public:
     std::vector<std::shared_ptr<CallLog>> logs;
     std::vector<Call::State> transferStates;
     std::string dtmfs;
+    // Each onCallEncryptionChanged: on, and the authentication token.
+    std::vector<std::pair<bool, std::string>> encryptionChanges;
 };
 
 inline std::string describe(const std::vector<Call::State> &states) {

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <parlovox/account.hh>
@@ -101,12 +103,66 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing configured but mandatory: still never plain.
         OutgoingCase{"askedNoneWithNothingConfiguredStillEncrypts", MediaEncryption::None, true, MediaEncryption::None,
                      "answer_srtp_media_at_test.xml", MediaEncryption::SRTP},
-        // A method the engine cannot negotiate yet is not a reason to go plain.
-        OutgoingCase{"askedZrtpWhileMandatoryOffersSrtp", MediaEncryption::None, true, MediaEncryption::ZRTP,
-                     "answer_srtp_media_at_test.xml", MediaEncryption::SRTP},
         // Without the setting the call keeps what it asked for.
         OutgoingCase{"askedNoneWithoutMandatoryStaysPlain", MediaEncryption::SRTP, false, MediaEncryption::None,
                      "answer_plain_media_at_test.xml", MediaEncryption::None}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct PlainOnlyPeerCase {
+    const char *name;
+    MediaEncryption configured;
+    bool mandatory;
+    const char *scenario;
+    // Nothing when the call must end refused.
+    std::optional<MediaEncryption> running;
+};
+
+void PrintTo(const PlainOnlyPeerCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class PlainOnlyPeerTest : public MandatoryEncryptionTest, public ::testing::WithParamInterface<PlainOnlyPeerCase> {};
+
+TEST_P(PlainOnlyPeerTest, refusedEncryptionFallsBackOnlyWhenOptional) {
+    const auto &c = GetParam();
+    core->setMediaEncryption(c.configured);
+    core->setMediaEncryptionMandatory(c.mandatory);
+    testpeers::Sipp peer(sippOptions(c.scenario));
+    ASSERT_TRUE(peer.waitListening(5s));
+    auto call = core->inviteAddressWithParams(
+        Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())),
+        core->createCallParams(nullptr));
+    ASSERT_TRUE(call);
+    if (c.running) {
+        ASSERT_TRUE(waitFor([&] { return call->getState() == State::StreamsRunning; }))
+            << describe(recorder->states) << peer.wait().describe();
+        EXPECT_EQ(call->getCurrentParams()->getMediaEncryption(), *c.running);
+        call->terminate();
+    }
+    ASSERT_TRUE(waitFor([&] { return call->getState() == State::Released; })) << describe(recorder->states);
+    const auto result = peer.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+    if (!c.running) {
+        EXPECT_EQ(call->getReason(), Reason::NotAcceptable);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainOnlyPeerTest,
+    ::testing::Values(
+        PlainOnlyPeerCase{"optionalSdesFallsBackToPlain", MediaEncryption::SRTP, false,
+                          "refuses_encryption_then_answers_plain.xml", MediaEncryption::None},
+        PlainOnlyPeerCase{"optionalDtlsFallsBackToPlain", MediaEncryption::DTLS, false,
+                          "refuses_encryption_then_answers_plain.xml", MediaEncryption::None},
+        PlainOnlyPeerCase{"mandatorySdesIsRefused", MediaEncryption::SRTP, true, "refuses_encryption.xml",
+                          std::nullopt},
+        PlainOnlyPeerCase{"mandatoryDtlsIsRefused", MediaEncryption::DTLS, true, "refuses_encryption.xml",
+                          std::nullopt},
+        // ZRTP's offer looks plain to such a peer, which answers in the clear: taken only when not mandatory.
+        PlainOnlyPeerCase{"optionalZrtpGoesOnPlain", MediaEncryption::ZRTP, false, "answers_zrtp_offer_plain.xml",
+                          MediaEncryption::None},
+        PlainOnlyPeerCase{"mandatoryZrtpIsRefused", MediaEncryption::ZRTP, true, "answers_zrtp_offer_plain.xml",
+                          std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MandatoryEncryptionTest, plainOfferIsRefusedEvenWithNothingConfigured) {

@@ -70,6 +70,37 @@ TEST(Sdp, writtenOfferReadsBackTheSame) {
     EXPECT_EQ(again->audio->codecs[0].fmtp, "useinbandfec=1");
 }
 
+TEST(Sdp, readsAndWritesTheKeyingAttributes) {
+    const auto session = parseSdp("v=0\r\n"
+                                  "o=- 1 1 IN IP4 192.0.2.1\r\n"
+                                  "s=-\r\n"
+                                  "c=IN IP4 192.0.2.1\r\n"
+                                  "t=0 0\r\n"
+                                  "a=fingerprint:sha-256 AA:BB\r\n"
+                                  "m=video 5000 UDP/TLS/RTP/SAVP 96\r\n"
+                                  "a=fingerprint:sha-256 CC:DD\r\n"
+                                  "m=audio 4000 UDP/TLS/RTP/SAVP 0\r\n"
+                                  "a=setup:actpass\r\n"
+                                  "a=zrtp-hash:1.10 0123abcd\r\n");
+    ASSERT_TRUE(session && session->audio);
+    // The session-level fingerprint holds for the audio; the video's own does not leak into it.
+    EXPECT_EQ(session->audio->fingerprint, "sha-256 AA:BB");
+    EXPECT_TRUE(session->audio->dtls());
+    EXPECT_EQ(session->audio->setup, "actpass");
+    EXPECT_EQ(session->audio->zrtpHash, "1.10 0123abcd");
+
+    SdpSession written = *session;
+    written.originAddress = "127.0.0.1";
+    written.audio->fingerprint = "sha-256 EE:FF";
+    written.audio->setup = "active";
+    const auto again = parseSdp(formatSdp(written));
+    ASSERT_TRUE(again && again->audio);
+    EXPECT_EQ(again->audio->fingerprint, "sha-256 EE:FF");
+    EXPECT_EQ(again->audio->setup, "active");
+    EXPECT_EQ(again->audio->zrtpHash, "1.10 0123abcd");
+    EXPECT_EQ(again->audio->profile, "UDP/TLS/RTP/SAVP");
+}
+
 struct UsableCase {
     const char *name;
     const char *connection; // session level; "" for none
