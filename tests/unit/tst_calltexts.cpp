@@ -80,7 +80,8 @@ private slots:
     }
 
     void writesTheStreamFigures() {
-        QCOMPARE(CallStatsTexts::bandwidth(31.5f, 0.4f), QStringLiteral("Bandwidth : \u2191 32 kbits/s \u2193 0 kbits/s"));
+        QCOMPARE(CallStatsTexts::bandwidth(31.5f, 0.4f),
+                 QStringLiteral("Bandwidth : \u2191 32 kbits/s \u2193 0 kbits/s"));
         QCOMPARE(CallStatsTexts::bandwidth(12.5f, -12.5f),
                  QStringLiteral("Bandwidth : \u2191 13 kbits/s \u2193 -13 kbits/s"));
         QCOMPARE(CallStatsTexts::lossRate(0.5f, 1.23456789f), QStringLiteral("Loss rate: 0.5% 1.23457%"));

@@ -126,12 +126,11 @@ void CallCore::setSelf(QSharedPointer<CallCore> me) {
         connection->invokeToCore([core, error]() { core->setLastErrorMessage(error); });
     });
     connection->makeConnectToCore(
-        &CallModel::stateChanged,
-        [connection, core](const std::shared_ptr<parlovox::Call> &call, parlovox::Call::State state, const std::string &) {
+        &CallModel::stateChanged, [connection, core](const std::shared_ptr<parlovox::Call> &call,
+                                                     parlovox::Call::State state, const std::string &) {
             const bool isConference = call && call->getConference();
-            connection->invokeToCore([core, state, isConference]() {
-                core->onStateChanged(ParlovoxEnums::fromSdk(state), isConference);
-            });
+            connection->invokeToCore(
+                [core, state, isConference]() { core->onStateChanged(ParlovoxEnums::fromSdk(state), isConference); });
             connection->invokeToCore([core, state]() { core->setState(ParlovoxEnums::fromSdk(state)); });
         });
     connection->makeConnectToModel(&CallCore::lSetPaused, [connection, core](bool paused) {
@@ -149,12 +148,11 @@ void CallCore::setSelf(QSharedPointer<CallCore> me) {
                 core->getModel()->transferToAnother(other);
         });
     });
-    connection->makeConnectToCore(&CallModel::transferStateChanged,
-                                  [connection, core](const std::shared_ptr<parlovox::Call> &, parlovox::Call::State state) {
-                                      connection->invokeToCore([core, state]() {
-                                          core->setTransferState(ParlovoxEnums::fromSdk(state));
-                                      });
-                                  });
+    connection->makeConnectToCore(
+        &CallModel::transferStateChanged,
+        [connection, core](const std::shared_ptr<parlovox::Call> &, parlovox::Call::State state) {
+            connection->invokeToCore([core, state]() { core->setTransferState(ParlovoxEnums::fromSdk(state)); });
+        });
     connection->makeConnectToModel(&CallCore::lAccept, [connection, core](bool withVideo) {
         connection->invokeToModel([core, withVideo]() { core->getModel()->accept(withVideo); });
     });
@@ -217,16 +215,15 @@ void CallCore::setSelf(QSharedPointer<CallCore> me) {
     connection->makeConnectToModel(&CallCore::lStopRecording, [connection, core]() {
         connection->invokeToModel([core]() { core->getModel()->stopRecording(); });
     });
-    connection->makeConnectToCore(&CallModel::recordingChanged,
-                                  [connection, core](const std::shared_ptr<parlovox::Call> &, bool recording) {
-                                      const QString file = Utils::toQString(core->getModel()->getRecordFile());
-                                      connection->invokeToCore(
-                                          [core, recording, file]() { core->onRecordingChanged(recording, file); });
-                                  });
-    connection->makeConnectToCore(&CallModel::remoteRecording,
-                                  [connection, core](const std::shared_ptr<parlovox::Call> &, bool recording) {
-                                      connection->invokeToCore([core, recording]() { core->setRemoteRecording(recording); });
-                                  });
+    connection->makeConnectToCore(
+        &CallModel::recordingChanged, [connection, core](const std::shared_ptr<parlovox::Call> &, bool recording) {
+            const QString file = Utils::toQString(core->getModel()->getRecordFile());
+            connection->invokeToCore([core, recording, file]() { core->onRecordingChanged(recording, file); });
+        });
+    connection->makeConnectToCore(
+        &CallModel::remoteRecording, [connection, core](const std::shared_ptr<parlovox::Call> &, bool recording) {
+            connection->invokeToCore([core, recording]() { core->setRemoteRecording(recording); });
+        });
 
     // Encryption and verification of the short authentication string.
     connection->makeConnectToModel(&CallCore::lCheckAuthenticationTokenSelected, [connection, core](QString token) {
@@ -237,15 +234,16 @@ void CallCore::setSelf(QSharedPointer<CallCore> me) {
     });
     connection->makeConnectToCore(&CallModel::authenticationTokenVerified,
                                   [connection, core](const std::shared_ptr<parlovox::Call> &, bool verified) {
-                                      connection->invokeToCore([core, verified]() { core->onAuthenticationTokenVerified(verified); });
+                                      connection->invokeToCore(
+                                          [core, verified]() { core->onAuthenticationTokenVerified(verified); });
                                   });
     connection->makeConnectToCore(
         &CallModel::encryptionChanged,
         [connection, core](const std::shared_ptr<parlovox::Call> &call, bool, const std::string &) {
             auto model = core->getModel();
             auto current = call->getCurrentParams();
-            const auto encryption = current ? ParlovoxEnums::fromSdk(current->getMediaEncryption())
-                                            : ParlovoxEnums::MediaEncryption::None;
+            const auto encryption =
+                current ? ParlovoxEnums::fromSdk(current->getMediaEncryption()) : ParlovoxEnums::MediaEncryption::None;
             const bool verified = model->getAuthenticationTokenVerified();
             const bool mismatch = model->getZrtpCacheMismatchFlag();
             const QString localToken = Utils::toQString(model->getLocalAuthenticationToken());
@@ -266,24 +264,23 @@ void CallCore::setSelf(QSharedPointer<CallCore> me) {
         });
 
     // Conference layout and statistics.
-    connection->makeConnectToCore(&CallModel::conferenceVideoLayoutChanged,
-                                  [connection, core](ParlovoxEnums::ConferenceLayout layout) {
-                                      connection->invokeToCore([core, layout]() { core->setConferenceVideoLayout(layout); });
-                                  });
     connection->makeConnectToCore(
-        &CallModel::statsUpdated,
-        [connection, core](const std::shared_ptr<parlovox::Call> &call,
-                           const std::shared_ptr<const parlovox::CallStats> &stats) {
-            if (!stats)
-                return;
-            if (stats->getType() == parlovox::StreamType::Audio) {
-                const AudioStats audio = CallStatsTexts::audioStatsOf(call);
-                connection->invokeToCore([core, audio]() { core->setAudioStats(audio); });
-            } else if (stats->getType() == parlovox::StreamType::Video) {
-                const VideoStats video = CallStatsTexts::videoStatsOf(call);
-                connection->invokeToCore([core, video]() { core->setVideoStats(video); });
-            }
+        &CallModel::conferenceVideoLayoutChanged, [connection, core](ParlovoxEnums::ConferenceLayout layout) {
+            connection->invokeToCore([core, layout]() { core->setConferenceVideoLayout(layout); });
         });
+    connection->makeConnectToCore(&CallModel::statsUpdated,
+                                  [connection, core](const std::shared_ptr<parlovox::Call> &call,
+                                                     const std::shared_ptr<const parlovox::CallStats> &stats) {
+                                      if (!stats)
+                                          return;
+                                      if (stats->getType() == parlovox::StreamType::Audio) {
+                                          const AudioStats audio = CallStatsTexts::audioStatsOf(call);
+                                          connection->invokeToCore([core, audio]() { core->setAudioStats(audio); });
+                                      } else if (stats->getType() == parlovox::StreamType::Video) {
+                                          const VideoStats video = CallStatsTexts::videoStatsOf(call);
+                                          connection->invokeToCore([core, video]() { core->setVideoStats(video); });
+                                      }
+                                  });
 
     if (mShouldFindRemoteFriend)
         findRemoteFriend(me);
@@ -336,14 +333,14 @@ void CallCore::findRemoteFriend(QSharedPointer<CallCore> me) {
 
 QString CallCore::getEncryptionString() const {
     switch (mEncryption) {
-        case ParlovoxEnums::MediaEncryption::None:
-            return tr("media_encryption_none");
-        case ParlovoxEnums::MediaEncryption::Srtp:
-            return tr("media_encryption_srtp");
-        case ParlovoxEnums::MediaEncryption::Zrtp:
-            return mZrtpStats.isPostQuantum ? tr("media_encryption_post_quantum") : tr("media_encryption_zrtp");
-        case ParlovoxEnums::MediaEncryption::Dtls:
-            return tr("media_encryption_dtls");
+    case ParlovoxEnums::MediaEncryption::None:
+        return tr("media_encryption_none");
+    case ParlovoxEnums::MediaEncryption::Srtp:
+        return tr("media_encryption_srtp");
+    case ParlovoxEnums::MediaEncryption::Zrtp:
+        return mZrtpStats.isPostQuantum ? tr("media_encryption_post_quantum") : tr("media_encryption_zrtp");
+    case ParlovoxEnums::MediaEncryption::Dtls:
+        return tr("media_encryption_dtls");
     }
     return QString();
 }
@@ -363,7 +360,8 @@ void CallCore::onRecordingChanged(bool recording, const QString &recordFile) {
             qWarning().noquote() << log().arg(QStringLiteral("Recording did not start."));
         return;
     }
-    auto window = App::getInstance()->getOrCreateCallsWindow(QVariant());
+    // Recordings are stopped from the calls window, so it is open; without it the main window shows the message.
+    auto window = App::getInstance()->getCallsWindow();
     Utils::showInformationPopup(tr("call_record_end_message"), tr("call_record_saved_in_file_message").arg(recordFile),
                                 true, window);
 }
@@ -374,7 +372,7 @@ void CallCore::onAuthenticationTokenVerified(bool verified) {
     emit tokenVerified();
 }
 
-#define QUILBEX7_CALL_SETTER(Setter, Type, member, signal)                                                            \
+#define QUILBEX7_CALL_SETTER(Setter, Type, member, signal)                                                             \
     void CallCore::Setter(Type value) {                                                                                \
         if (member == value)                                                                                           \
             return;                                                                                                    \

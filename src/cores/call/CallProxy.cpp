@@ -74,8 +74,9 @@ bool CallProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
         return false;
     if (showAll)
         return true;
-    const QRegularExpression search(QRegularExpression::escape(text), QRegularExpression::CaseInsensitiveOption |
-                                                                          QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression search(QRegularExpression::escape(text),
+                                    QRegularExpression::CaseInsensitiveOption |
+                                        QRegularExpression::UseUnicodePropertiesOption);
     return core && search.match(core->getRemoteAddress()).hasMatch();
 }
 

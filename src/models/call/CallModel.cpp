@@ -38,13 +38,15 @@ void playReceivedTone(const std::shared_ptr<parlovox::Call> &call, int key) {
     if (!coreModel)
         return;
     // Runs once the current engine pass has delivered the event to every listener.
-    QMetaObject::invokeMethod(coreModel.get(), []() { gLastReceivedTone = {}; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        coreModel.get(), []() { gLastReceivedTone = {}; }, Qt::QueuedConnection);
     if (auto core = coreModel->getCore())
         core->playDtmf(static_cast<char>(key), 200);
 }
 } // namespace
 
-CallModel::CallModel(const std::shared_ptr<parlovox::Call> &call) : ::Listener<parlovox::Call, parlovox::CallListener>(call) {
+CallModel::CallModel(const std::shared_ptr<parlovox::Call> &call)
+    : ::Listener<parlovox::Call, parlovox::CallListener>(call) {
     qDebug() << "[CallModel] new" << this << " / SDKModel=" << call.get();
     Thread::mustBeInParlovoxThread(getClassName());
     mDurationTimer.setInterval(1000);
@@ -83,30 +85,30 @@ float CallModel::mapMicrophoneVolume(float volume) {
 
 QString CallModel::errorTextOfReason(parlovox::Reason reason) {
     switch (reason) {
-        case parlovox::Reason::NoResponse:
-            return tr("call_error_no_response_toast");
-        case parlovox::Reason::Forbidden:
-            return tr("call_error_forbidden_resource_toast");
-        case parlovox::Reason::Declined:
-            return tr("call_error_user_declined_toast");
-        case parlovox::Reason::NotFound:
-            return tr("call_error_user_not_found_toast");
-        case parlovox::Reason::NotAnswered:
-            return tr("call_error_not_answered_toast");
-        case parlovox::Reason::Busy:
-            return tr("call_error_user_busy_toast");
-        case parlovox::Reason::IOError:
-            return tr("call_error_io_error_toast");
-        case parlovox::Reason::DoNotDisturb:
-            return tr("call_error_do_not_disturb_toast");
-        case parlovox::Reason::NotAcceptable:
-            return tr("call_error_incompatible_media_params_toast");
-        case parlovox::Reason::TemporarilyUnavailable:
-            return tr("call_error_temporarily_unavailable_toast");
-        case parlovox::Reason::ServerTimeout:
-            return tr("call_error_server_timeout_toast");
-        default:
-            return QString();
+    case parlovox::Reason::NoResponse:
+        return tr("call_error_no_response_toast");
+    case parlovox::Reason::Forbidden:
+        return tr("call_error_forbidden_resource_toast");
+    case parlovox::Reason::Declined:
+        return tr("call_error_user_declined_toast");
+    case parlovox::Reason::NotFound:
+        return tr("call_error_user_not_found_toast");
+    case parlovox::Reason::NotAnswered:
+        return tr("call_error_not_answered_toast");
+    case parlovox::Reason::Busy:
+        return tr("call_error_user_busy_toast");
+    case parlovox::Reason::IOError:
+        return tr("call_error_io_error_toast");
+    case parlovox::Reason::DoNotDisturb:
+        return tr("call_error_do_not_disturb_toast");
+    case parlovox::Reason::NotAcceptable:
+        return tr("call_error_incompatible_media_params_toast");
+    case parlovox::Reason::TemporarilyUnavailable:
+        return tr("call_error_temporarily_unavailable_toast");
+    case parlovox::Reason::ServerTimeout:
+        return tr("call_error_server_timeout_toast");
+    default:
+        return QString();
     }
 }
 
@@ -116,10 +118,9 @@ std::shared_ptr<parlovox::CallParams> CallModel::newParams() const {
 
 void CallModel::activateLocalVideo(std::shared_ptr<parlovox::CallParams> &params, bool enable) {
     const QString prefix = QStringLiteral("[%1]: ").arg(QString::fromLatin1(gClassName));
-    qInfo().noquote() << prefix +
-                             QStringLiteral("Updating call with video enabled = %1 and media direction set to %2")
-                                 .arg(params->videoEnabled() ? 1 : 0)
-                                 .arg(static_cast<int>(params->getVideoDirection()));
+    qInfo().noquote() << prefix + QStringLiteral("Updating call with video enabled = %1 and media direction set to %2")
+                                      .arg(params->videoEnabled() ? 1 : 0)
+                                      .arg(static_cast<int>(params->getVideoDirection()));
     params->enableVideo(SettingsModel::getInstance()->getVideoEnabled());
     params->setVideoDirection(enable || params->screenSharingEnabled() ? parlovox::MediaDirection::SendRecv
                                                                        : parlovox::MediaDirection::RecvOnly);
@@ -132,7 +133,8 @@ void CallModel::accept(bool withVideo) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     auto params = newParams();
     auto to = mMonitor->getToAddress();
-    const QString name = Utils::makeTimestampedFileName(to ? Utils::toQString(to->getUsername()) : QString(), QString());
+    const QString name =
+        Utils::makeTimestampedFileName(to ? Utils::toQString(to->getUsername()) : QString(), QString());
     params->setRecordFile(Utils::toStdString(Paths::getCapturesDirPath() + name + QStringLiteral(".mkv")));
     auto callLog = mMonitor->getCallLog();
     auto localAddress = callLog ? callLog->getLocalAddress() : nullptr;
@@ -178,7 +180,8 @@ void CallModel::setPaused(bool paused) {
     if (paused) {
         auto remote = mMonitor->getRemoteAddress();
         qInfo().noquote() << log().arg(QStringLiteral("Pausing call"))
-                          << (remote ? Utils::toQString(remote->asStringUriOnly()) : QStringLiteral("no remote address"));
+                          << (remote ? Utils::toQString(remote->asStringUriOnly())
+                                     : QStringLiteral("no remote address"));
         mMonitor->pause();
     } else {
         mMonitor->resume();
@@ -188,8 +191,8 @@ void CallModel::setPaused(bool paused) {
 void CallModel::transferTo(const std::shared_ptr<parlovox::Address> &address) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (mMonitor->transferTo(address) == -1)
-        qWarning().noquote() << log().arg(
-            QStringLiteral("Unable to transfer: `%1`.").arg(address ? Utils::toQString(address->asStringUriOnly()) : QString()));
+        qWarning().noquote() << log().arg(QStringLiteral("Unable to transfer: `%1`.")
+                                              .arg(address ? Utils::toQString(address->asStringUriOnly()) : QString()));
 }
 
 void CallModel::transferToAnother(const std::shared_ptr<parlovox::Call> &call) {

@@ -27,8 +27,7 @@ public:
     void setSelf(const std::shared_ptr<parlovox::MagicSearchListener> &listener);
 
     // A maximum of -1 searches without limit.
-    void search(const QString &filter, int sourceFlags, parlovox::MagicSearch::Aggregation aggregation,
-                int maxResults);
+    void search(const QString &filter, int sourceFlags, parlovox::MagicSearch::Aggregation aggregation, int maxResults);
 
 signals:
     void searchResultsReceived(const std::list<std::shared_ptr<parlovox::SearchResult>> &results);
