@@ -450,8 +450,6 @@ int CallImpl::acceptWithParams(std::shared_ptr<CallParams> params) {
         return -1;
     if (params) {
         mParams = params->clone();
-        // What the answer asks for is what the call now has, the recording file included.
-        mCurrentParams->setRecordFile(mParams->getRecordFile());
         mMedia.setMicrophoneMuted(!mParams->micEnabled());
     }
     mRingUntil.reset();

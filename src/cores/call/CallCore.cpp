@@ -96,7 +96,9 @@ CallCore::CallCore(const std::shared_ptr<parlovox::Call> &call) : QObject(nullpt
     mMicrophoneMuted = call->getMicrophoneMuted();
     mSpeakerMuted = call->getSpeakerMuted();
     mPaused = mState == CallState::Pausing || mState == CallState::Paused || mState == CallState::PausedByRemote;
-    mRecording = params && params->isRecording();
+    // The engine tells whether it records in the negotiated parameters.
+    auto current = call->getCurrentParams();
+    mRecording = current && current->isRecording();
     mRemoteRecording = remoteParams && remoteParams->isRecording();
     mMicroVolume = call->getRecordVolume();
     mRecordable = mState == CallState::StreamsRunning;

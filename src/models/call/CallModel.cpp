@@ -280,13 +280,14 @@ void CallModel::enableVideo(bool enabled) {
 }
 
 bool CallModel::videoEnabled() const {
-    auto params = mMonitor->getCurrentParams();
+    auto params = mMonitor->getParams();
     return params && params->videoEnabled();
 }
 
 void CallModel::startRecording() {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     mMonitor->startRecording();
+    // The engine tells whether it records in the negotiated parameters.
     auto params = mMonitor->getCurrentParams();
     emit recordingChanged(mMonitor, params && params->isRecording());
 }
@@ -307,7 +308,7 @@ void CallModel::setRecordFile(const std::string &path) {
 
 std::string CallModel::getRecordFile() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    auto params = mMonitor->getCurrentParams();
+    auto params = mMonitor->getParams();
     return params ? params->getRecordFile() : std::string();
 }
 
@@ -325,7 +326,7 @@ std::shared_ptr<parlovox::Conference> CallModel::getConference() const {
 
 void CallModel::updateConferenceVideoLayout() {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    auto params = mMonitor->getCurrentParams();
+    auto params = mMonitor->getParams();
     // The engine's parameters carry no conference layout yet: a conference with video shows the active speaker.
     auto layout = ParlovoxEnums::ConferenceLayout::ActiveSpeaker;
     if (mConference && !(params && params->videoEnabled()))
@@ -425,7 +426,7 @@ void CallModel::onStateChanged(const std::shared_ptr<parlovox::Call> &call, parl
     if (state == parlovox::Call::State::StreamsRunning) {
         setConference(call->getConference());
         mDurationTimer.start();
-        auto params = call->getCurrentParams();
+        auto params = call->getParams();
         auto remoteParams = call->getRemoteParams();
         const auto localDirection = params ? params->getVideoDirection() : parlovox::MediaDirection::Inactive;
         const bool cameraFlag = params && params->cameraEnabled();
