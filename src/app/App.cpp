@@ -382,7 +382,7 @@ void App::initCppInterfaces() {
 
     qmlRegisterType<VariantList>("Parlovox", 1, 0, "VariantList");
 
-    qmlRegisterUncreatableType<CallCore>("Parlovox", 1, 0, "CallCore", QStringLiteral("Uncreatable"));
+    registerUncreatableType<CallCore>("CallCore");
     qmlRegisterType<CallGui>("Parlovox", 1, 0, "CallGui");
     qmlRegisterType<CallProxy>("Parlovox", 1, 0, "CallProxy");
 

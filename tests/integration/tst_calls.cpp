@@ -9,7 +9,7 @@
 #include "models/core/CoreModel.hpp"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -231,6 +231,12 @@ private slots:
         QVERIFY(!core->getIsStarted());
 
         QSignalSpy started(core.get(), &CallCore::isStartedChanged);
+        // The first positive duration starts the call before it is told.
+        QStringList startOrder;
+        QObject::connect(core.get(), &CallCore::isStartedChanged, core.get(),
+                         [&startOrder]() { startOrder.append(QStringLiteral("started")); });
+        QObject::connect(core.get(), &CallCore::durationChanged, core.get(),
+                         [&startOrder](int duration) { startOrder.append(QString::number(duration)); });
         emit core->lAccept(false);
         QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::StreamsRunning, EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
@@ -241,6 +247,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), core->getRemoteAddress(), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(core->getIsStarted(), EventTimeoutMs);
         QCOMPARE(started.count(), 1);
+        QVERIFY2(startOrder.size() >= 2 && startOrder.at(0) == QStringLiteral("started") &&
+                     startOrder.at(1).toInt() > 0,
+                 qPrintable(startOrder.join(QLatin1Char(' '))));
         // Statistics texts arrive while the call runs.
         QTRY_VERIFY_WITH_TIMEOUT(core->getAudioStats().bandwidth.startsWith(QStringLiteral("Bandwidth : \u2191 ")),
                                  EventTimeoutMs);
@@ -298,7 +307,10 @@ private slots:
         QVERIFY(mWindow.popups.empty());
         emit core->lStopRecording();
         QTRY_VERIFY_WITH_TIMEOUT(!core->getRecording(), EventTimeoutMs);
-        QVERIFY(QFileInfo(recordFile).size() > 0);
+        QFile recorded(recordFile);
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+        // A Matroska file opens with the EBML header.
+        QCOMPARE(recorded.read(4), QByteArray::fromHex("1a45dfa3"));
         QTRY_COMPARE_WITH_TIMEOUT(mWindow.popups.size(), size_t(1), EventTimeoutMs);
         QCOMPARE(mWindow.popups.front().title, QStringLiteral("Recording ended"));
         QCOMPARE(mWindow.popups.front().description,
