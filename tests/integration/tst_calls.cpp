@@ -418,6 +418,38 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
     }
 
+    // With one call paused and one running, the first party is put through to the second.
+    void transfersAttendedToTheOtherCall() {
+        auto bob = makePeer("bob");
+        auto carol = makePeer("carol");
+        auto first = placeCallTo(*bob);
+        QVERIFY(first);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        bob->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        emit first->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::Paused, EventTimeoutMs);
+        auto second = placeCallTo(*carol);
+        QVERIFY(second);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        carol->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(second->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        const auto bobFirstCall = bob->call();
+        const auto carolFirstCall = carol->call();
+
+        emit first->lTransferCallToAnother(second->getRemoteAddress());
+        QTRY_VERIFY_WITH_TIMEOUT(bob->call() != bobFirstCall && carol->call() != carolFirstCall, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QCOMPARE(QString::fromStdString(bob->call()->getRemoteAddress()->getUsername()), QStringLiteral("carol"));
+        QCOMPARE(QString::fromStdString(carol->call()->getRemoteAddress()->getUsername()), QStringLiteral("bob"));
+        // The program's own calls end once the two parties talk to each other.
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(bobFirstCall->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        bob->call()->terminate();
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+    }
+
     // A second call joins at the end and becomes current once it runs; ending it resumes the first.
     void followsTheCurrentCallAcrossTwoCalls() {
         auto bob = makePeer("bob");
