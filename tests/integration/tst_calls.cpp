@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -153,6 +155,40 @@ void trace(CallCore *core, StateTrace &trace) {
         trace.states.append(state);
         trace.errorsAtState.append(core->getLastErrorMessage());
     });
+}
+
+// A 16-bit mono WAV file of a 1 kHz tone.
+bool writeTone(const QString &path, int seconds) {
+    constexpr int Rate = 16000;
+    QByteArray samples;
+    for (int i = 0; i < Rate * seconds; ++i) {
+        const auto value = static_cast<qint16>(8000 * std::sin(2 * M_PI * 1000 * i / Rate));
+        samples.append(reinterpret_cast<const char *>(&value), 2);
+    }
+    QByteArray header("RIFF");
+    const auto u32 = [&header](quint32 value) { header.append(reinterpret_cast<const char *>(&value), 4); };
+    const auto u16 = [&header](quint16 value) { header.append(reinterpret_cast<const char *>(&value), 2); };
+    u32(36 + samples.size());
+    header.append("WAVEfmt ");
+    u32(16), u16(1), u16(1), u32(Rate), u32(Rate * 2), u16(2), u16(16);
+    header.append("data");
+    u32(samples.size());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(header + samples) == header.size() + samples.size();
+}
+
+// Level of the 16-bit frames [from, to) of a WAV file's data, as a root mean square over every channel.
+double levelOf(const QByteArray &wav, int channels, qsizetype fromFrame, qsizetype toFrame) {
+    const qsizetype start = 44 + 2 * channels * fromFrame;
+    const qsizetype end = std::min<qsizetype>(44 + 2 * channels * toFrame, wav.size());
+    double sum = 0;
+    qsizetype count = 0;
+    for (qsizetype at = start; at + 1 < end; at += 2, ++count) {
+        qint16 value;
+        std::memcpy(&value, wav.constData() + at, 2);
+        sum += double(value) * value;
+    }
+    return count ? std::sqrt(sum / count) : 0;
 }
 } // namespace
 
@@ -448,6 +484,61 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(bobFirstCall->getState(), parlovox::Call::State::Released, EventTimeoutMs);
         bob->call()->terminate();
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+    }
+
+    // Muting the microphone silences what the peer receives.
+    void mutesWhatThePeerHears() {
+        QTemporaryDir folder;
+        const QString tone = folder.filePath(QStringLiteral("tone.wav"));
+        QVERIFY(writeTone(tone, 5));
+        inSdkThread([tone]() {
+            auto config = programCore()->getConfig();
+            config->setString("sound", "capture_dev_id", "File: file");
+            config->setString("sound", "file_card_capture", tone.toStdString());
+        });
+        auto bob = makePeer("bob");
+        const std::string heard = folder.filePath(QStringLiteral("heard.wav")).toStdString();
+        auto params = bob->core->createCallParams(nullptr);
+        params->setRecordFile(heard);
+        bob->core->inviteAddressWithParams(
+            parlovox::Factory::get()->createAddress("sip:alice@127.0.0.1:" + std::to_string(ProgramPort)), params);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto core = rowCore(0);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::IncomingReceived, EventTimeoutMs);
+        emit core->lAccept(false);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        bob->call()->startRecording();
+
+        // The recording is the clock: its size tells how much sound the peer has heard.
+        QFile recording(QString::fromStdString(heard));
+        QTRY_VERIFY_WITH_TIMEOUT(recording.size() > 44, EventTimeoutMs);
+        QVERIFY(recording.open(QIODevice::ReadOnly));
+        const QByteArray header = recording.read(44);
+        recording.close();
+        QCOMPARE(header.mid(0, 4), QByteArray("RIFF"));
+        quint32 rate = 0;
+        quint16 channels = 0;
+        std::memcpy(&channels, header.constData() + 22, 2);
+        std::memcpy(&rate, header.constData() + 24, 4);
+        QVERIFY(rate >= 8000 && channels >= 1);
+        const qsizetype second = rate;
+        const auto framesHeard = [&recording, channels]() { return (recording.size() - 44) / (2 * channels); };
+        QTRY_VERIFY_WITH_TIMEOUT(framesHeard() > second, EventTimeoutMs);
+        emit core->lSetMicrophoneMuted(true);
+        QTRY_VERIFY_WITH_TIMEOUT(core->getMicrophoneMuted(), EventTimeoutMs);
+        const qsizetype mutedAt = framesHeard();
+        QTRY_VERIFY_WITH_TIMEOUT(framesHeard() > mutedAt + 3 * second / 2, EventTimeoutMs);
+        bob->call()->stopRecording();
+        emit core->lTerminate();
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+        inSdkThread([]() { programCore()->getConfig()->setString("sound", "capture_dev_id", "Null: null"); });
+
+        QVERIFY(recording.open(QIODevice::ReadOnly));
+        const QByteArray wav = recording.readAll();
+        const double before = levelOf(wav, channels, mutedAt - second / 2, mutedAt);
+        const double after = levelOf(wav, channels, mutedAt + second, mutedAt + 3 * second / 2);
+        QVERIFY2(before > 1000, qPrintable(QString::number(before)));
+        QVERIFY2(after < 50, qPrintable(QString::number(after)));
     }
 
     // A second call joins at the end and becomes current once it runs; ending it resumes the first.
