@@ -133,12 +133,14 @@ QString currentAddress() {
 }
 
 // The program's side of a call placed by the program itself, found by its row.
-QSharedPointer<CallCore> placeCallTo(const PeerPhone &peer) {
+QSharedPointer<CallCore> placeCallTo(const PeerPhone &peer,
+                                     parlovox::MediaEncryption encryption = parlovox::MediaEncryption::None) {
     const int rows = callList()->rowCount();
-    inSdkThread([&peer]() {
+    inSdkThread([&peer, encryption]() {
         auto core = programCore();
-        return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(peer.uri()),
-                                             core->createCallParams(nullptr)) != nullptr;
+        auto params = core->createCallParams(nullptr);
+        params->setMediaEncryption(encryption);
+        return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(peer.uri()), params) != nullptr;
     });
     if (!QTest::qWaitFor([rows]() { return callList()->rowCount() == rows + 1; }, EventTimeoutMs))
         return nullptr;
@@ -415,6 +417,28 @@ private slots:
         QVERIFY2(failed >= 0, qPrintable(QDebug::toString(states.states)));
         QCOMPARE(states.errorsAtState.at(failed), text);
         QCOMPARE(core->getLastErrorMessage(), text);
+    }
+
+    void showsTheEncryptionOfTheCall_data() {
+        QTest::addColumn<int>("encryption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << int(parlovox::MediaEncryption::None) << QStringLiteral("None");
+        QTest::newRow("srtp") << int(parlovox::MediaEncryption::SRTP) << QStringLiteral("SRTP");
+    }
+
+    void showsTheEncryptionOfTheCall() {
+        QFETCH(int, encryption);
+        QFETCH(QString, text);
+        auto peer = makePeer("erin");
+        auto core = placeCallTo(*peer, static_cast<parlovox::MediaEncryption>(encryption));
+        QVERIFY(core);
+        QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        peer->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QCOMPARE(int(core->getEncryption()), encryption);
+        QCOMPARE(core->getEncryptionString(), text);
+        QVERIFY(!core->getTokenVerified());
+        QVERIFY(core->getLocalToken().isEmpty());
     }
 
     // A target that is no address, or no current call, changes nothing.
