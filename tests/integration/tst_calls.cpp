@@ -609,6 +609,13 @@ private slots:
         QCOMPARE(proxy.rowCount(), 0);
         proxy.setFilterText(QStringLiteral("*"));
         QCOMPARE(proxy.rowCount(), 2);
+        const auto addressAt = [&proxy](int row) {
+            return proxy.getAt(row).value<CallGui *>()->getCore()->getRemoteAddress();
+        };
+        proxy.setSortOrder(Qt::DescendingOrder);
+        QCOMPARE(addressAt(0), second->getRemoteAddress());
+        proxy.setSortOrder(Qt::AscendingOrder);
+        QCOMPARE(addressAt(0), first->getRemoteAddress());
 
         carol->call()->terminate();
         QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);

@@ -82,6 +82,8 @@ bool CallProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
 
 bool CallProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const {
     auto list = callList();
+    if (!list)
+        return false;
     auto leftCore = qSharedPointerObjectCast<CallCore>(list->getAt(left.row()));
     auto rightCore = qSharedPointerObjectCast<CallCore>(list->getAt(right.row()));
     if (!leftCore || !rightCore)

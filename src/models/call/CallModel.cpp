@@ -214,7 +214,8 @@ void CallModel::sendDtmf(const QString &dtmf) {
     qInfo().noquote() << log().arg(QStringLiteral("Send dtmf: `%1`.").arg(QLatin1Char(key)));
     if (mMonitor && mMonitor->sendDtmf(key) == -1)
         return;
-    CoreModel::getInstance()->getCore()->playDtmf(key, 200);
+    if (auto core = CoreModel::getInstance()->getCore())
+        core->playDtmf(key, 200);
 }
 
 void CallModel::setMicrophoneMuted(bool muted) {
