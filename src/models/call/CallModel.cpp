@@ -441,6 +441,9 @@ void CallModel::onStateChanged(const std::shared_ptr<parlovox::Call> &call, parl
     } else if (state == parlovox::Call::State::Error || state == parlovox::Call::State::End) {
         mDurationTimer.stop();
         updateCallErrorFromReason(call->getReason());
+    } else if (state == parlovox::Call::State::Released) {
+        // The engine has let the call go and may itself be stopping: its microphone is not asked for again.
+        mMicroVolumeTimer.stop();
     }
     emit stateChanged(call, state, message);
 }
