@@ -441,6 +441,22 @@ private slots:
         QVERIFY(core->getLocalToken().isEmpty());
     }
 
+    // The quality reads as a whole grade while its signal carries the engine's figure; an unknown one always notifies.
+    void gradesTheQuality() {
+        auto bob = makePeer("bob");
+        auto core = answeredCallFrom(*bob);
+        QVERIFY(core);
+        QSignalSpy quality(core.get(), &CallCore::qualityChanged);
+        core->setQuality(3.9f);
+        QCOMPARE(core->property("quality").toInt(), 3);
+        QCOMPARE(quality.last().at(0).toFloat(), 3.9f);
+        core->setQuality(3.9f);
+        QCOMPARE(quality.count(), 1);
+        core->setQuality(std::nanf(""));
+        core->setQuality(std::nanf(""));
+        QCOMPARE(quality.count(), 3);
+    }
+
     // A target that is no address, or no current call, changes nothing.
     void ignoresTransferToGarbage() {
         auto peer = makePeer("dave");
