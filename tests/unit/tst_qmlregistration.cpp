@@ -58,6 +58,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("reason");
         QTest::newRow("uncreatable") << QByteArray("SealedCore {}") << "Uncreatable";
+        QTest::newRow("call core") << QByteArray("CallCore {}") << "Uncreatable";
         QTest::newRow("without default constructor") << QByteArray("VariantObject {}") << "not creatable";
         QTest::newRow("unknown") << QByteArray("NoSuchType {}") << "NoSuchType is not a type";
     }
@@ -74,6 +75,17 @@ private slots:
         const auto created = create(*mEngine, "QtObject { property int state: SealedCore.Busy }");
         QVERIFY2(created.object, qPrintable(created.errors));
         QCOMPARE(created.object->property("state").toInt(), int(SealedCore::Busy));
+    }
+
+    // A call list view declared before the application's calls exist shows no call.
+    void callProxyWithoutCallsHasNoCall() {
+        const auto created = create(*mEngine, "CallProxy { property bool have: haveCall; property var current: "
+                                              "currentCall; property QtObject handle: CallGui {} }");
+        QVERIFY2(created.object, qPrintable(created.errors));
+        QCOMPARE(created.object->property("have").toBool(), false);
+        QVERIFY(created.object->property("current").isNull());
+        QVERIFY(created.object->property("handle").value<QObject *>());
+        QCOMPARE(created.object->property("count").toInt(), 0);
     }
 
     void appCppIsTheApplicationAndOutlivesTheEngine() {

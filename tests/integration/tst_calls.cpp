@@ -1,0 +1,707 @@
+#include "App.hpp"
+#include "InProcessApp.hpp"
+#include "Paths.hpp"
+#include "SdkThread.hpp"
+#include "cores/call/CallCore.hpp"
+#include "cores/call/CallGui.hpp"
+#include "cores/call/CallList.hpp"
+#include "cores/call/CallProxy.hpp"
+#include "models/core/CoreModel.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/audio_device.hh>
+#include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/ldap.hh>
+
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
+#include <testpeers/slapd.hh>
+
+using namespace std::chrono_literals;
+using ParlovoxEnums::CallState;
+
+namespace {
+constexpr int EventTimeoutMs = 10000;
+const int ProgramPort = testpeers::freePort();
+
+std::shared_ptr<parlovox::Core> programCore() {
+    return CoreModel::getInstance()->getCore();
+}
+
+// A second phone: its own engine on its own UDP port, driven from the test's thread, calling and called straight.
+class PeerPhone : public parlovox::CoreListener, public parlovox::CallListener {
+public:
+    // The identity is what the other side sees; the phone itself is reached at uri().
+    explicit PeerPhone(const std::string &user, const std::string &identity = {})
+        : mUser(user), mPort(testpeers::freePort()) {
+        const std::string path = mFolder.filePath(QStringLiteral("parlovoxrc")).toStdString();
+        std::ofstream(path) << "[sip]\nsip_udp_port=" << mPort
+                            << "\nsip_tcp_port=-1\nsip_tls_port=-1\nbind_address=127.0.0.1\n"
+                               "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n";
+        core = parlovox::Factory::get()->createCore(path, "", nullptr);
+        core->start();
+        auto params = core->createAccountParams();
+        params->setIdentityAddress(parlovox::Factory::get()->createAddress(identity.empty() ? uri() : identity));
+        params->enableRegister(false);
+        core->addAccount(core->createAccount(params));
+        mTimer.setInterval(5);
+        QObject::connect(&mTimer, &QTimer::timeout, [this]() { core->iterate(); });
+        mTimer.start();
+    }
+    ~PeerPhone() override {
+        mTimer.stop();
+        core->removeListener(mSelf);
+        core->stop();
+    }
+    void listen(const std::shared_ptr<PeerPhone> &self) {
+        mSelf = self;
+        core->addListener(self);
+    }
+
+    std::string uri() const { return "sip:" + mUser + "@127.0.0.1:" + std::to_string(mPort); }
+    std::shared_ptr<parlovox::Call> call() const { return mCalls.empty() ? nullptr : mCalls.back(); }
+    parlovox::Call::State state() const { return call() ? call()->getState() : parlovox::Call::State::Idle; }
+    std::shared_ptr<parlovox::Call> callProgram() {
+        return core->inviteAddressWithParams(
+            parlovox::Factory::get()->createAddress("sip:alice@127.0.0.1:" + std::to_string(ProgramPort)),
+            core->createCallParams(nullptr));
+    }
+
+    std::shared_ptr<parlovox::Core> core;
+    std::vector<int> receivedKeys;
+    std::vector<parlovox::Call::State> states;
+
+private:
+    void onCallCreated(const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Call> &call) override {
+        mCalls.push_back(call);
+        call->addListener(mSelf);
+    }
+    void onCallStateChanged(const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Call> &,
+                            parlovox::Call::State state, const std::string &) override {
+        states.push_back(state);
+    }
+    void onDtmfReceived(const std::shared_ptr<parlovox::Call> &, int dtmf) override { receivedKeys.push_back(dtmf); }
+
+    QTemporaryDir mFolder;
+    std::string mUser;
+    int mPort;
+    QTimer mTimer;
+    std::vector<std::shared_ptr<parlovox::Call>> mCalls;
+    std::shared_ptr<PeerPhone> mSelf;
+};
+
+std::shared_ptr<PeerPhone> makePeer(const std::string &user, const std::string &identity = {}) {
+    auto peer = std::make_shared<PeerPhone>(user, identity);
+    peer->listen(peer);
+    return peer;
+}
+
+CallList *callList() {
+    return qobject_cast<CallList *>(App::getInstance()->getCalls());
+}
+
+QSharedPointer<CallCore> rowCore(int row) {
+    return qSharedPointerObjectCast<CallCore>(callList()->getAt(row));
+}
+
+// The first call's rows are built twice (once when it is created, once by the reload its start asks for), so calls
+// are told apart by their remote address rather than by their core.
+QString addressOf(const QSharedPointer<CallCore> &core) {
+    return core ? core->getRemoteAddress() : QString();
+}
+QString currentAddress() {
+    return addressOf(callList()->getCurrentCallCore());
+}
+
+// The program's side of a call placed by the program itself, found by its row.
+QSharedPointer<CallCore> placeCallTo(const PeerPhone &peer,
+                                     parlovox::MediaEncryption encryption = parlovox::MediaEncryption::None) {
+    const int rows = callList()->rowCount();
+    inSdkThread([&peer, encryption]() {
+        auto core = programCore();
+        auto params = core->createCallParams(nullptr);
+        params->setMediaEncryption(encryption);
+        return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(peer.uri()), params) != nullptr;
+    });
+    if (!QTest::qWaitFor([rows]() { return callList()->rowCount() == rows + 1; }, EventTimeoutMs))
+        return nullptr;
+    return rowCore(rows);
+}
+
+// What the interface sees when a call's state reaches QML: the error text must already be there.
+struct StateTrace {
+    QList<CallState> states;
+    QStringList errorsAtState;
+};
+void trace(CallCore *core, StateTrace &trace) {
+    QObject::connect(core, &CallCore::stateChanged, core, [core, &trace](CallState state) {
+        trace.states.append(state);
+        trace.errorsAtState.append(core->getLastErrorMessage());
+    });
+}
+
+// A 16-bit mono WAV file of a 1 kHz tone.
+bool writeTone(const QString &path, int seconds) {
+    constexpr int Rate = 16000;
+    QByteArray samples;
+    for (int i = 0; i < Rate * seconds; ++i) {
+        const auto value = static_cast<qint16>(8000 * std::sin(2 * M_PI * 1000 * i / Rate));
+        samples.append(reinterpret_cast<const char *>(&value), 2);
+    }
+    QByteArray header("RIFF");
+    const auto u32 = [&header](quint32 value) { header.append(reinterpret_cast<const char *>(&value), 4); };
+    const auto u16 = [&header](quint16 value) { header.append(reinterpret_cast<const char *>(&value), 2); };
+    u32(36 + samples.size());
+    header.append("WAVEfmt ");
+    u32(16), u16(1), u16(1), u32(Rate), u32(Rate * 2), u16(2), u16(16);
+    header.append("data");
+    u32(samples.size());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(header + samples) == header.size() + samples.size();
+}
+
+// Level of the 16-bit frames [from, to) of a WAV file's data, as a root mean square over every channel.
+double levelOf(const QByteArray &wav, int channels, qsizetype fromFrame, qsizetype toFrame) {
+    const qsizetype start = 44 + 2 * channels * fromFrame;
+    const qsizetype end = std::min<qsizetype>(44 + 2 * channels * toFrame, wav.size());
+    double sum = 0;
+    qsizetype count = 0;
+    for (qsizetype at = start; at + 1 < end; at += 2, ++count) {
+        qint16 value;
+        std::memcpy(&value, wav.constData() + at, 2);
+        sum += double(value) * value;
+    }
+    return count ? std::sqrt(sum / count) : 0;
+}
+} // namespace
+
+// What the QML base window offers native code.
+class PopupWindow : public QQuickWindow {
+    Q_OBJECT
+
+public:
+    struct Popup {
+        QString title;
+        QString description;
+        bool isSuccess;
+    };
+    std::vector<Popup> popups;
+
+    Q_INVOKABLE void showInformationPopup(const QVariant &title, const QVariant &description,
+                                          const QVariant &isSuccess) {
+        popups.push_back({title.toString(), description.toString(), isSuccess.toBool()});
+    }
+};
+
+class CallsTest : public QObject {
+    Q_OBJECT
+
+    PopupWindow mWindow;
+
+    // A call from peer answered by the program, with both sides running.
+    QSharedPointer<CallCore> answeredCallFrom(PeerPhone &peer) {
+        const int rows = callList()->rowCount();
+        peer.callProgram();
+        if (!QTest::qWaitFor([rows]() { return callList()->rowCount() == rows + 1; }, EventTimeoutMs))
+            return nullptr;
+        auto core = rowCore(rows);
+        if (!QTest::qWaitFor([core]() { return core->getState() == CallState::IncomingReceived; }, EventTimeoutMs))
+            return nullptr;
+        emit core->lAccept(false);
+        if (!QTest::qWaitFor(
+                [&peer, core]() {
+                    return core->getState() == CallState::StreamsRunning &&
+                           peer.state() == parlovox::Call::State::StreamsRunning;
+                },
+                EventTimeoutMs))
+            return nullptr;
+        return core;
+    }
+
+private slots:
+    void initTestCase() {
+        App::getInstance()->setMainWindow(&mWindow);
+        QTRY_VERIFY_WITH_TIMEOUT(callList(), EventTimeoutMs);
+    }
+
+    void init() {
+        App::getInstance()->setMainWindow(&mWindow);
+        mWindow.popups.clear();
+    }
+
+    void cleanup() {
+        inSdkThread([]() { return programCore()->terminateAllCalls(); });
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!callList()->getHaveCall(), EventTimeoutMs);
+    }
+
+    // Ringing, answered, paused and resumed with the peer's own states, keyed, muted, recorded and hung up.
+    void drivesAnIncomingCallFromRingToHangUp() {
+        auto peer = makePeer("bob");
+        peer->callProgram();
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto core = rowCore(0);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(addressOf(callList()->getFirstIncomingCall()), core->getRemoteAddress());
+        QCOMPARE(core->getDir(), ParlovoxEnums::CallDir::Incoming);
+        QCOMPARE(core->getRemoteAddress(), QString::fromStdString(peer->uri()));
+        QCOMPARE(core->getRemoteName(), QStringLiteral("bob"));
+        QVERIFY(!core->getRecordable());
+        QVERIFY(!core->getIsStarted());
+
+        QSignalSpy started(core.get(), &CallCore::isStartedChanged);
+        // The first positive duration starts the call before it is told.
+        QStringList startOrder;
+        QObject::connect(core.get(), &CallCore::isStartedChanged, core.get(),
+                         [&startOrder]() { startOrder.append(QStringLiteral("started")); });
+        QObject::connect(core.get(), &CallCore::durationChanged, core.get(),
+                         [&startOrder](int duration) { startOrder.append(QString::number(duration)); });
+        emit core->lAccept(false);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QVERIFY(core->getRecordable());
+        QVERIFY(!core->getLocalVideoEnabled());
+        QVERIFY(!core->getCameraEnabled());
+        QVERIFY(callList()->getHaveCall());
+        QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), core->getRemoteAddress(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(core->getIsStarted(), EventTimeoutMs);
+        QCOMPARE(started.count(), 1);
+        QVERIFY2(startOrder.size() >= 2 && startOrder.at(0) == QStringLiteral("started") &&
+                     startOrder.at(1).toInt() > 0,
+                 qPrintable(startOrder.join(QLatin1Char(' '))));
+        // Statistics texts arrive while the call runs.
+        QTRY_VERIFY_WITH_TIMEOUT(core->getAudioStats().bandwidth.startsWith(QStringLiteral("Bandwidth : \u2191 ")),
+                                 EventTimeoutMs);
+        QVERIFY2(core->getAudioStats().codec.startsWith(QStringLiteral("Codec: ")),
+                 qPrintable(core->getAudioStats().codec));
+        QVERIFY(core->getAudioStats().jitterBufferSize.endsWith(QStringLiteral(" ms")));
+
+        // Pause: the property follows the engine's state, not the request.
+        QSignalSpy paused(core.get(), &CallCore::pausedChanged);
+        core->setProperty("paused", true);
+        QVERIFY(!core->getPaused());
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::Paused, EventTimeoutMs);
+        QVERIFY(core->getPaused());
+        QVERIFY(!core->getRecordable());
+        QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::PausedByRemote, EventTimeoutMs);
+        emit core->lSetPaused(false);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QVERIFY(!core->getPaused());
+        QCOMPARE(paused.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+
+        // Only the first key of the text is sent.
+        emit core->lSendDtmf(QStringLiteral("5#"));
+        QTRY_COMPARE_WITH_TIMEOUT(peer->receivedKeys, std::vector<int>{'5'}, EventTimeoutMs);
+
+        emit core->lSetMicrophoneMuted(true);
+        QTRY_VERIFY_WITH_TIMEOUT(core->getMicrophoneMuted(), EventTimeoutMs);
+        QVERIFY(inSdkThread([core]() { return core->getModel()->getMonitor()->getMicrophoneMuted(); }));
+        emit core->lSetSpeakerMuted(true);
+        QTRY_VERIFY_WITH_TIMEOUT(core->getSpeakerMuted(), EventTimeoutMs);
+
+        // Devices are switched on the running call; an id no capturing device has changes nothing.
+        const auto devicesOfCall = [core]() {
+            return inSdkThread([core]() {
+                auto input = core->getModel()->getInputAudioDevice();
+                auto output = core->getModel()->getOutputAudioDevice();
+                return QStringList{input ? QString::fromStdString(input->getId()) : QString(),
+                                   output ? QString::fromStdString(output->getId()) : QString()};
+            });
+        };
+        emit core->lSetInputAudioDevice(QStringLiteral("No such card"));
+        emit core->lSetInputAudioDevice(QStringLiteral("Null: null"));
+        emit core->lSetOutputAudioDevice(QStringLiteral("Null: null"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            devicesOfCall(), (QStringList{QStringLiteral("Null: null"), QStringLiteral("Null: null")}), EventTimeoutMs);
+        QCOMPARE(core->getState(), CallState::StreamsRunning);
+
+        const QString recordFile =
+            QString::fromStdString(inSdkThread([core]() { return core->getModel()->getRecordFile(); }));
+        QVERIFY2(recordFile.startsWith(Paths::getCapturesDirPath()) &&
+                     recordFile.endsWith(QStringLiteral("_alice_.mkv")),
+                 qPrintable(recordFile));
+        emit core->lStartRecording();
+        QTRY_VERIFY_WITH_TIMEOUT(core->getRecording(), EventTimeoutMs);
+        QVERIFY(mWindow.popups.empty());
+        emit core->lStopRecording();
+        QTRY_VERIFY_WITH_TIMEOUT(!core->getRecording(), EventTimeoutMs);
+        QFile recorded(recordFile);
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+        // A Matroska file opens with the EBML header.
+        QCOMPARE(recorded.read(4), QByteArray::fromHex("1a45dfa3"));
+        QTRY_COMPARE_WITH_TIMEOUT(mWindow.popups.size(), size_t(1), EventTimeoutMs);
+        QCOMPARE(mWindow.popups.front().title, QStringLiteral("Recording ended"));
+        QCOMPARE(mWindow.popups.front().description,
+                 QStringLiteral("Recording has been saved in file : ") + recordFile);
+        QVERIFY(mWindow.popups.front().isSuccess);
+
+        StateTrace states;
+        trace(core.get(), states);
+        emit core->lTerminate();
+        QTRY_VERIFY_WITH_TIMEOUT(peer->state() == parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+        QVERIFY(states.states.contains(CallState::End));
+        QCOMPARE(states.states.last(), CallState::Released);
+        QCOMPARE(core->getLastErrorMessage(), QString());
+        QVERIFY(!callList()->getCurrentCallCore());
+        QTRY_VERIFY_WITH_TIMEOUT(!callList()->getHaveCall(), EventTimeoutMs);
+    }
+
+    // Declining a ringing call answers 603 on the wire.
+    void declinesWith603() {
+        testpeers::Sipp::Options options;
+        options.scenario = "direct-declined.xml";
+        options.target = "127.0.0.1:" + std::to_string(ProgramPort);
+        options.service = "alice";
+        options.calls = 1;
+        options.timeout = 20s;
+        testpeers::Sipp sipp(options);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto core = rowCore(0);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::IncomingReceived, EventTimeoutMs);
+        emit core->lDecline();
+        const auto result = sipp.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QVERIFY2(QString::fromStdString(result.messages).contains(QStringLiteral("SIP/2.0 603 Decline")),
+                 result.messages.c_str());
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+    }
+
+    void showsWhyTheCallFailed_data() {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("603") << int(parlovox::Reason::Declined) << QStringLiteral("User declined the call");
+        QTest::newRow("486") << int(parlovox::Reason::Busy) << QStringLiteral("User is busy");
+        QTest::newRow("404") << int(parlovox::Reason::NotFound) << QStringLiteral("User was not found");
+        QTest::newRow("480") << int(parlovox::Reason::TemporarilyUnavailable)
+                             << QStringLiteral("Temporarily unavailable");
+        QTest::newRow("600") << int(parlovox::Reason::DoNotDisturb) << QStringLiteral("User cannot be disturbed");
+    }
+
+    // The peer refuses the program's call; the text is set before the failed state reaches the interface.
+    void showsWhyTheCallFailed() {
+        QFETCH(int, reason);
+        QFETCH(QString, text);
+        auto peer = makePeer("carol");
+        auto core = placeCallTo(*peer);
+        QVERIFY(core);
+        QCOMPARE(core->getDir(), ParlovoxEnums::CallDir::Outgoing);
+        StateTrace states;
+        trace(core.get(), states);
+        QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::OutgoingRinging, EventTimeoutMs);
+        peer->call()->decline(static_cast<parlovox::Reason>(reason));
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+        const qsizetype failed =
+            std::max(states.states.indexOf(CallState::Error), states.states.indexOf(CallState::End));
+        QVERIFY2(failed >= 0, qPrintable(QDebug::toString(states.states)));
+        QCOMPARE(states.errorsAtState.at(failed), text);
+        QCOMPARE(core->getLastErrorMessage(), text);
+    }
+
+    void showsTheEncryptionOfTheCall_data() {
+        QTest::addColumn<int>("encryption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << int(parlovox::MediaEncryption::None) << QStringLiteral("None");
+        QTest::newRow("srtp") << int(parlovox::MediaEncryption::SRTP) << QStringLiteral("SRTP");
+    }
+
+    void showsTheEncryptionOfTheCall() {
+        QFETCH(int, encryption);
+        QFETCH(QString, text);
+        auto peer = makePeer("erin");
+        auto core = placeCallTo(*peer, static_cast<parlovox::MediaEncryption>(encryption));
+        QVERIFY(core);
+        QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        peer->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QCOMPARE(int(core->getEncryption()), encryption);
+        QCOMPARE(core->getEncryptionString(), text);
+        QVERIFY(!core->getTokenVerified());
+        QVERIFY(core->getLocalToken().isEmpty());
+    }
+
+    // The quality reads as a whole grade while its signal carries the engine's figure; an unknown one always notifies.
+    void gradesTheQuality() {
+        auto bob = makePeer("bob");
+        auto core = answeredCallFrom(*bob);
+        QVERIFY(core);
+        QSignalSpy quality(core.get(), &CallCore::qualityChanged);
+        core->setQuality(3.9f);
+        QCOMPARE(core->property("quality").toInt(), 3);
+        QCOMPARE(quality.last().at(0).toFloat(), 3.9f);
+        core->setQuality(3.9f);
+        QCOMPARE(quality.count(), 1);
+        core->setQuality(std::nanf(""));
+        core->setQuality(std::nanf(""));
+        QCOMPARE(quality.count(), 3);
+    }
+
+    // A target that is no address, or no current call, changes nothing.
+    void ignoresTransferToGarbage() {
+        auto peer = makePeer("dave");
+        auto core = answeredCallFrom(*peer);
+        QVERIFY(core);
+        QSignalSpy transfer(core.get(), &CallCore::transferStateChanged);
+        const auto before = peer->states.size();
+        emit core->lTransferCall(QStringLiteral("<<>> @@"));
+        emit core->lTransferCallToAnother(QStringLiteral("sip:nobody@127.0.0.1"));
+        // A key sent afterwards arrives only once the two requests have been handled in order.
+        emit core->lSendDtmf(QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(peer->receivedKeys, std::vector<int>{'1'}, EventTimeoutMs);
+        QCOMPARE(transfer.count(), 0);
+        QCOMPARE(core->getTransferState(), CallState::Idle);
+        QCOMPARE(peer->states.size(), before);
+        QCOMPARE(core->getState(), CallState::StreamsRunning);
+    }
+
+    // The peer is sent to a third phone, which ends up talking with it.
+    void transfersBlindToAThirdParty() {
+        auto bob = makePeer("bob");
+        auto carol = makePeer("carol");
+        auto core = answeredCallFrom(*bob);
+        QVERIFY(core);
+        emit core->lTransferCall(QString::fromStdString(carol->uri()));
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        carol->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QCOMPARE(QString::fromStdString(carol->call()->getRemoteAddress()->getUsername()), QStringLiteral("bob"));
+        QTRY_VERIFY_WITH_TIMEOUT(core->getTransferState() == CallState::Connected ||
+                                     core->getTransferState() == CallState::StreamsRunning,
+                                 EventTimeoutMs);
+        carol->call()->terminate();
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+    }
+
+    // With one call paused and one running, the first party is put through to the second.
+    void transfersAttendedToTheOtherCall() {
+        auto bob = makePeer("bob");
+        auto carol = makePeer("carol");
+        auto first = placeCallTo(*bob);
+        QVERIFY(first);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        bob->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        emit first->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::Paused, EventTimeoutMs);
+        auto second = placeCallTo(*carol);
+        QVERIFY(second);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        carol->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(second->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        const auto bobFirstCall = bob->call();
+        const auto carolFirstCall = carol->call();
+
+        emit first->lTransferCallToAnother(second->getRemoteAddress());
+        QTRY_VERIFY_WITH_TIMEOUT(bob->call() != bobFirstCall && carol->call() != carolFirstCall, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QCOMPARE(QString::fromStdString(bob->call()->getRemoteAddress()->getUsername()), QStringLiteral("carol"));
+        QCOMPARE(QString::fromStdString(carol->call()->getRemoteAddress()->getUsername()), QStringLiteral("bob"));
+        // The program's own calls end once the two parties talk to each other.
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(bobFirstCall->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        bob->call()->terminate();
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+    }
+
+    // Muting the microphone silences what the peer receives.
+    void mutesWhatThePeerHears() {
+        QTemporaryDir folder;
+        const QString tone = folder.filePath(QStringLiteral("tone.wav"));
+        QVERIFY(writeTone(tone, 5));
+        inSdkThread([tone]() {
+            auto config = programCore()->getConfig();
+            config->setString("sound", "capture_dev_id", "File: file");
+            config->setString("sound", "file_card_capture", tone.toStdString());
+        });
+        auto bob = makePeer("bob");
+        const std::string heard = folder.filePath(QStringLiteral("heard.wav")).toStdString();
+        auto params = bob->core->createCallParams(nullptr);
+        params->setRecordFile(heard);
+        bob->core->inviteAddressWithParams(
+            parlovox::Factory::get()->createAddress("sip:alice@127.0.0.1:" + std::to_string(ProgramPort)), params);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto core = rowCore(0);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::IncomingReceived, EventTimeoutMs);
+        emit core->lAccept(false);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        bob->call()->startRecording();
+
+        // The recording is the clock: its size tells how much sound the peer has heard.
+        QFile recording(QString::fromStdString(heard));
+        QTRY_VERIFY_WITH_TIMEOUT(recording.size() > 44, EventTimeoutMs);
+        QVERIFY(recording.open(QIODevice::ReadOnly));
+        const QByteArray header = recording.read(44);
+        recording.close();
+        QCOMPARE(header.mid(0, 4), QByteArray("RIFF"));
+        quint32 rate = 0;
+        quint16 channels = 0;
+        std::memcpy(&channels, header.constData() + 22, 2);
+        std::memcpy(&rate, header.constData() + 24, 4);
+        QVERIFY(rate >= 8000 && channels >= 1);
+        const qsizetype second = rate;
+        const auto framesHeard = [&recording, channels]() { return (recording.size() - 44) / (2 * channels); };
+        QTRY_VERIFY_WITH_TIMEOUT(framesHeard() > second, EventTimeoutMs);
+        emit core->lSetMicrophoneMuted(true);
+        QTRY_VERIFY_WITH_TIMEOUT(core->getMicrophoneMuted(), EventTimeoutMs);
+        const qsizetype mutedAt = framesHeard();
+        QTRY_VERIFY_WITH_TIMEOUT(framesHeard() > mutedAt + 3 * second / 2, EventTimeoutMs);
+        bob->call()->stopRecording();
+        emit core->lTerminate();
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+        inSdkThread([]() { programCore()->getConfig()->setString("sound", "capture_dev_id", "Null: null"); });
+
+        QVERIFY(recording.open(QIODevice::ReadOnly));
+        const QByteArray wav = recording.readAll();
+        const double before = levelOf(wav, channels, mutedAt - second / 2, mutedAt);
+        const double after = levelOf(wav, channels, mutedAt + second, mutedAt + 3 * second / 2);
+        QVERIFY2(before > 1000, qPrintable(QString::number(before)));
+        QVERIFY2(after < 50, qPrintable(QString::number(after)));
+    }
+
+    // A second call joins at the end and becomes current once it runs; ending it resumes the first.
+    void followsTheCurrentCallAcrossTwoCalls() {
+        auto bob = makePeer("bob");
+        auto carol = makePeer("carol");
+        auto first = answeredCallFrom(*bob);
+        QVERIFY(first);
+        QCOMPARE(currentAddress(), first->getRemoteAddress());
+        emit first->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::Paused, EventTimeoutMs);
+
+        CallProxy proxy;
+        proxy.setSourceModel(callList());
+        QSignalSpy proxyCurrent(&proxy, &CallProxy::currentCallChanged);
+        auto second = placeCallTo(*carol);
+        QVERIFY(second);
+        QCOMPARE(rowCore(1), second);
+        QCOMPARE(currentAddress(), first->getRemoteAddress());
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        carol->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(second->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QCOMPARE(callList()->getCurrentCallCore(), second);
+        QCOMPARE(rowCore(0)->getRemoteAddress(), first->getRemoteAddress());
+        QTRY_VERIFY_WITH_TIMEOUT(proxyCurrent.count() >= 1, EventTimeoutMs);
+        QCOMPARE(proxy.getCurrentCall()->getCore(), second.get());
+        QCOMPARE(proxy.getCurrentCall(), proxy.getCurrentCall());
+        QVERIFY(proxy.getHaveCall());
+
+        // Filters: the current call hidden, then the remote address matched literally and ignoring case.
+        proxy.setShowCurrentCall(false);
+        proxy.invalidate();
+        QCOMPARE(proxy.rowCount(), 1);
+        QCOMPARE(proxy.getAt(0).value<CallGui *>()->getCore()->getRemoteAddress(), first->getRemoteAddress());
+        proxy.setShowCurrentCall(true);
+        proxy.setFilterText(QStringLiteral("CAROL"));
+        QCOMPARE(proxy.rowCount(), 1);
+        QCOMPARE(proxy.getAt(0).value<CallGui *>()->getCore(), second.get());
+        proxy.setFilterText(QStringLiteral("bob@127.0.0."));
+        QCOMPARE(proxy.rowCount(), 1);
+        proxy.setFilterText(QStringLiteral("bob@127.0.0.1."));
+        QCOMPARE(proxy.rowCount(), 0);
+        proxy.setFilterText(QStringLiteral("bob@127x0"));
+        QCOMPARE(proxy.rowCount(), 0);
+        proxy.setFilterText(QStringLiteral("*"));
+        QCOMPARE(proxy.rowCount(), 2);
+        const auto addressAt = [&proxy](int row) {
+            return proxy.getAt(row).value<CallGui *>()->getCore()->getRemoteAddress();
+        };
+        proxy.setSortOrder(Qt::DescendingOrder);
+        QCOMPARE(addressAt(0), second->getRemoteAddress());
+        proxy.setSortOrder(Qt::AscendingOrder);
+        QCOMPARE(addressAt(0), first->getRemoteAddress());
+
+        carol->call()->terminate();
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        QCOMPARE(currentAddress(), first->getRemoteAddress());
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QVERIFY(callList()->getHaveCall());
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        emit first->lTerminate();
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!callList()->getHaveCall(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!proxy.getHaveCall(), EventTimeoutMs);
+    }
+
+    // A caller no local contact knows is named from the directory.
+    void namesTheCallerFromTheDirectory() {
+        testpeers::Slapd slapd(testpeers::Slapd::Options{
+            {{"Frank Directory", "Directory", {"sip:frank@quilbex7.test"}}}, "secret", {}, std::chrono::seconds(20)});
+        const std::string url = slapd.url();
+        const auto directory = inSdkThread([url]() {
+            auto engine = programCore();
+            auto params = engine->createLdapParams();
+            params->setBaseObject(testpeers::Slapd::Base);
+            params->setFilter("(|(cn=*)(mail=*))");
+            params->setNameAttribute("cn");
+            params->setSipAttribute("mail");
+            params->enableTls(false);
+            params->setAuthMethod(parlovox::Ldap::AuthMethod::Anonymous);
+            auto created = engine->createLdapRemoteContactDirectory(params);
+            created->setServerUrl(url);
+            engine->addRemoteContactDirectory(created);
+            return created;
+        });
+        auto frank = makePeer("frank", "sip:frank@quilbex7.test");
+        frank->callProgram();
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto core = rowCore(0);
+        QCOMPARE(core->getRemoteAddress(), QStringLiteral("sip:frank@quilbex7.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(core->getRemoteName(), QStringLiteral("Frank Directory"), EventTimeoutMs);
+        inSdkThread([directory]() {
+            programCore()->removeRemoteContactDirectory(directory);
+            return true;
+        });
+    }
+
+    // No conference can be made of the calls: the failure is told once.
+    void tellsOnceThatCallsCannotBeMerged() {
+        auto bob = makePeer("bob");
+        auto core = answeredCallFrom(*bob);
+        QVERIFY(core);
+        CallProxy proxy;
+        proxy.setSourceModel(callList());
+        QTest::ignoreMessage(QtWarningMsg, "[CallList]: Failed to merge calls");
+        emit proxy.lMergeAll();
+        QTRY_COMPARE_WITH_TIMEOUT(mWindow.popups.size(), size_t(1), EventTimeoutMs);
+        QCOMPARE(mWindow.popups.front().title, QStringLiteral("Error"));
+        QCOMPARE(mWindow.popups.front().description, QStringLiteral("Failed to merge calls !"));
+        QVERIFY(!mWindow.popups.front().isSuccess);
+        // A key sent afterwards proves that no second report is on its way: it passes through the same threads.
+        emit core->lSendDtmf(QStringLiteral("9"));
+        QTRY_COMPARE_WITH_TIMEOUT(bob->receivedKeys, std::vector<int>{'9'}, EventTimeoutMs);
+        QCOMPARE(mWindow.popups.size(), size_t(1));
+        QCOMPARE(core->getState(), CallState::StreamsRunning);
+        QCOMPARE(callList()->rowCount(), 1);
+    }
+};
+
+int main(int argc, char *argv[]) {
+    inprocess::Options options;
+    options.beforeCore = [](const QTemporaryDir &) { return inprocess::writeDirectPeerConfig(ProgramPort); };
+    return inprocess::run<CallsTest>(argc, argv, options);
+}
+
+#include "tst_calls.moc"
