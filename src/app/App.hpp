@@ -31,6 +31,7 @@ class DefaultTranslatorCore;
 class EventCountNotifier;
 class LockEventFilter;
 class ProvisioningManager;
+class SettingsCore;
 class SettingsModel;
 class TrayManager;
 class WindowManager;
@@ -206,6 +207,7 @@ private:
     WindowManager *mWindows = nullptr;
     QSharedPointer<TrayManager> mTray;
     QSharedPointer<ProvisioningManager> mProvisioning;
+    QSharedPointer<SettingsCore> mSettings;
     QSharedPointer<CoreEventHandler> mCoreEvents;
     QSharedPointer<SafeConnection<App, CoreModel>> mCoreModelConnection;
     bool mCoreStarted = false;
