@@ -280,8 +280,7 @@ void App::startEngine() {
     QMetaObject::invokeMethod(
         this,
         [this, autoStart, exitOnClose, configLocale, settingsCore]() {
-            mSettings = settingsCore;
-            mSettings->setSelf(mSettings);
+            SettingsCore::start(settingsCore);
             mTray->setExitOnClose(exitOnClose);
             setAutoStart(autoStart);
             setLocale(configLocale);
@@ -382,7 +381,7 @@ void App::initCppInterfaces() {
 
     qmlRegisterSingletonType<SettingsCore>("Parlovox", 1, 0, "SettingsCpp",
                                            [](QQmlEngine *, QJSEngine *) -> SettingsCore * {
-                                               auto settings = App::getInstance()->mSettings.data();
+                                               auto settings = SettingsCore::getInstance();
                                                QJSEngine::setObjectOwnership(settings, QJSEngine::CppOwnership);
                                                return settings;
                                            });

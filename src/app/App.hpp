@@ -31,7 +31,6 @@ class DefaultTranslatorCore;
 class EventCountNotifier;
 class LockEventFilter;
 class ProvisioningManager;
-class SettingsCore;
 class SettingsModel;
 class TrayManager;
 class WindowManager;
@@ -207,7 +206,6 @@ private:
     WindowManager *mWindows = nullptr;
     QSharedPointer<TrayManager> mTray;
     QSharedPointer<ProvisioningManager> mProvisioning;
-    QSharedPointer<SettingsCore> mSettings;
     QSharedPointer<CoreEventHandler> mCoreEvents;
     QSharedPointer<SafeConnection<App, CoreModel>> mCoreModelConnection;
     bool mCoreStarted = false;

@@ -8,8 +8,6 @@ class Constants : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList reactionsList READ getReactionsList CONSTANT)
     Q_PROPERTY(QString DefaultLocale READ getDefaultLocale CONSTANT)
-    Q_PROPERTY(QString PrivatePolicyUrl READ getPrivatePolicyUrl CONSTANT)
-    Q_PROPERTY(QString TranslationUrl READ getTranslationUrl CONSTANT)
 
 public:
     explicit Constants(QObject *parent = nullptr);
@@ -19,8 +17,4 @@ public:
 
     // The locale that lays out calendars (first day of the week, weekday names) whatever the program's language.
     static QString getDefaultLocale() { return QStringLiteral("en_GB"); }
-
-    // Where the distributor publishes its privacy policy and takes translations; set when building.
-    static QString getPrivatePolicyUrl() { return QStringLiteral(QUILBEX7_PRIVACY_POLICY_URL); }
-    static QString getTranslationUrl() { return QStringLiteral(QUILBEX7_TRANSLATION_URL); }
 };

@@ -5,6 +5,7 @@
 #include <QSettings>
 
 namespace {
+QSharedPointer<SettingsCore> gSettingsCore;
 const auto FirstLaunchKey = QStringLiteral("firstLaunch");
 const auto LastActiveTabIndexKey = QStringLiteral("lastActiveTabIndex");
 } // namespace
@@ -24,6 +25,17 @@ QSharedPointer<SettingsCore> SettingsCore::create(QThread *guiThread) {
     }
     core->moveToThread(guiThread);
     return core;
+}
+
+void SettingsCore::start(const QSharedPointer<SettingsCore> &core) {
+    Thread::mustBeInMainThread(QStringLiteral("[SettingsCore]: start"));
+    gSettingsCore = core;
+    if (core)
+        core->setSelf(core);
+}
+
+SettingsCore *SettingsCore::getInstance() {
+    return gSettingsCore.data();
 }
 
 void SettingsCore::setSelf(const QSharedPointer<SettingsCore> &me) {

@@ -47,9 +47,11 @@ class SettingsCore : public QObject, public AbstractObject {
     Q_PROPERTY(QVariantList shortcuts READ getShortcuts CONSTANT)
 
 public:
-    // In the SDK thread, once the settings model exists; the core is handed to the GUI thread.
+    // In the SDK thread, once the settings model exists; the core is handed to the GUI thread, where start()
+    // makes it the one instance QML reads.
     static QSharedPointer<SettingsCore> create(QThread *guiThread);
-    void setSelf(const QSharedPointer<SettingsCore> &me);
+    static void start(const QSharedPointer<SettingsCore> &core);
+    static SettingsCore *getInstance();
 
     QUILBEX7_SETTINGS_CORE_FIELDS(QUILBEX7_SETTINGS_CORE_GETTER)
     bool getDnd() const { return mDnd; }
@@ -70,6 +72,7 @@ signals:
 
 private:
     SettingsCore() = default;
+    void setSelf(const QSharedPointer<SettingsCore> &me);
 
     QUILBEX7_SETTINGS_CORE_FIELDS(QUILBEX7_SETTINGS_CORE_MEMBER)
     bool mDnd = false;

@@ -1553,4 +1553,244 @@
         <translation>Clear text input</translation>
     </message>
 </context>
+<context>
+    <name>AbstractWindow</name>
+    <message>
+        <source>fps_counter</source>
+        <translation>%1 FPS</translation>
+    </message>
+</context>
+<context>
+    <name>AddressChooserPopup</name>
+    <message>
+        <source>contact_dialog_pick_phone_number_or_sip_address_title</source>
+        <translation>Choose a SIP number or address</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>information_popup_connexion_succeed_title</source>
+        <translation>Connection succeed</translation>
+    </message>
+    <message>
+        <source>information_popup_connexion_succeed_message</source>
+        <translation>You are logged in %1 mode</translation>
+    </message>
+    <message>
+        <source>interoperable</source>
+        <translation>interoperable</translation>
+    </message>
+    <message>
+        <source>call_transfer_successful_toast_title</source>
+        <translation>Call forwarded</translation>
+    </message>
+    <message>
+        <source>call_transfer_successful_toast_message</source>
+        <translation>Your correspondent has been transferred to the selected contact</translation>
+    </message>
+    <message>
+        <source>oidc_connection_waiting_message</source>
+        <translation>Trying to connect to single sign on on web page ...</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>captcha_validation_loading_message</source>
+        <translation>Please validate the captcha on the web page</translation>
+    </message>
+    <message>
+        <source>assistant_register_error_title</source>
+        <translation>Error while creating</translation>
+    </message>
+    <message>
+        <source>assistant_register_success_title</source>
+        <translation>Account created</translation>
+    </message>
+    <message>
+        <source>assistant_register_success_message</source>
+        <translation>The account has been created. You can now log in.</translation>
+    </message>
+    <message>
+        <source>assistant_register_error_code</source>
+        <translation>Error in validation code</translation>
+    </message>
+</context>
+<context>
+    <name>MainLayout</name>
+    <message>
+        <source>bottom_navigation_calls_label</source>
+        <translation>Calls</translation>
+    </message>
+    <message>
+        <source>open_calls_page_accessible_name</source>
+        <translation>Open calls pages</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_contacts_label</source>
+        <translation>Contacts</translation>
+    </message>
+    <message>
+        <source>open_contacts_page_accessible_name</source>
+        <translation>Open contacts page</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_conversations_label</source>
+        <translation>Conversations</translation>
+    </message>
+    <message>
+        <source>open_conversations_page_accessible_name</source>
+        <translation>Open conversations page</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_meetings_label</source>
+        <translation>Meetings</translation>
+    </message>
+    <message>
+        <source>open_contact_page_accessible_name</source>
+        <translation>Open meetings page</translation>
+    </message>
+</context>
+<context>
+    <name>MainTopBar</name>
+    <message>
+        <source>searchbar_placeholder_text</source>
+        <translation>Find contact, call %1</translation>
+    </message>
+    <message>
+        <source>searchbar_placeholder_text_chat_feature_enabled</source>
+        <translation>or send message …</translation>
+    </message>
+    <message>
+        <source>do_not_disturb_accessible_name</source>
+        <translation>Do not disturb</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_disable_do_not_disturb</source>
+        <translation>Disable do not disturb</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_enable_do_not_disturb</source>
+        <translation>Enable do not disturb</translation>
+    </message>
+    <message>
+        <source>account_list_accessible_name</source>
+        <translation>account list</translation>
+    </message>
+    <message>
+        <source>application_options_accessible_name</source>
+        <translation>Application options</translation>
+    </message>
+    <message>
+        <source>drawer_menu_manage_account</source>
+        <translation>My account</translation>
+    </message>
+    <message>
+        <source>settings_title</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>help_title</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>help_quit_title</source>
+        <translation>Quit the app</translation>
+    </message>
+    <message>
+        <source>quit_app_question</source>
+        <translation>Quit %1 ?</translation>
+    </message>
+    <message>
+        <source>drawer_menu_add_account</source>
+        <translation>Add an account</translation>
+    </message>
+</context>
+<context>
+    <name>HelpPage</name>
+    <message>
+        <source>help_title</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>help_about_title</source>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_title</source>
+        <translation>Privacy Policy</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_subtitle</source>
+        <translation>What information does %1 collect and use</translation>
+    </message>
+    <message>
+        <source>help_about_version_title</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>help_check_for_update_button_label</source>
+        <translation>Check for update</translation>
+    </message>
+    <message>
+        <source>help_about_contribute_translations_title</source>
+        <translation>Contribute to the translation of %1</translation>
+    </message>
+    <message>
+        <source>help_troubleshooting_title</source>
+        <translation>Troubleshooting</translation>
+    </message>
+</context>
+<context>
+    <name>AccountListView</name>
+    <message>
+        <source>add_an_account</source>
+        <translation>Add an account</translation>
+    </message>
+</context>
+<context>
+    <name>WelcomePage</name>
+    <message>
+        <source>welcome_page_title</source>
+        <translation>Welcome</translation>
+    </message>
+    <message>
+        <source>welcome_page_subtitle</source>
+        <translation>on %1</translation>
+    </message>
+    <message>
+        <source>welcome_carousel_skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>welcome_page_1_message</source>
+        <translation>A secured and open application &lt;br&gt;for your &lt;b&gt;calls&lt;/b&gt;, &lt;b&gt;messages&lt;/b&gt; and &lt;b&gt;meetings&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>welcome_page_2_title</source>
+        <translation>Secured</translation>
+    </message>
+    <message>
+        <source>welcome_page_2_message</source>
+        <translation>Your communications are secure thanks to &lt;br&gt;&lt;b&gt;End-to-end encryption&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>welcome_page_3_title</source>
+        <translation>Open Source</translation>
+    </message>
+    <message>
+        <source>welcome_page_3_message</source>
+        <translation>An &lt;b&gt;open&lt;/b&gt; application and a &lt;b&gt;free&lt;/b&gt; &lt;br&gt;service for everyone.</translation>
+    </message>
+</context>
 </TS>
