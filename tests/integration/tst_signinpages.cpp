@@ -35,6 +35,8 @@
 
 #include <testpeers/account_service.hh>
 #include <testpeers/kamailio.hh>
+#include <testpeers/oidc_provider.hh>
+#include <testpeers/sipp.hh>
 #include <testpeers/xvfb.hh>
 
 // The pages a user meets before the main layout, each in a window of the main window's size, driven with the
@@ -578,6 +580,44 @@ private slots:
         setTransportAndDomain(QStringLiteral("TLS"), QString());
     }
 
+    // A registrar that asks for a bearer token: the sign-in goes through the identity provider in the browser and
+    // ends registered, the page's button back to its label.
+    void sipLoginSignsInWithOpenIdConnect() {
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(testpeers::OidcProvider::Options{
+                .clientId = "quilbex7-tests", .accessToken = "at-signin-pages", .refreshToken = "rt-signin-pages"});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        testpeers::Sipp::Options options;
+        options.scenario = "bearer-registrar.xml";
+        options.keys = {{"domain", ServiceDomain},
+                        {"authz", provider->url("/realms/q?client_id=quilbex7-tests&scope=openid%20profile")},
+                        {"token", "at-signin-pages"}};
+        options.timeout = std::chrono::milliseconds(EventTimeoutMs);
+        testpeers::Sipp sipp(options);
+        QVERIFY(sipp.waitListening(std::chrono::seconds(10)));
+        mBrowser.follow = true;
+
+        QVERIFY(show("Form/Login/SIPLoginPage.qml"));
+        click("continueButton");
+        QTRY_VERIFY(find("usernameEdit"));
+        typeInto("usernameEdit", QStringLiteral("alice"));
+        typeInto("passwordEdit", QStringLiteral("unused"));
+        typeInto("domainEdit", QString::fromLatin1(ServiceDomain));
+        typeInto("registrarUriEdit", QStringLiteral("sip:127.0.0.1:%1;transport=udp").arg(sipp.localPort()));
+        click("connectionButton");
+        QTRY_VERIFY(!item("connectionButton")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(loginPage()->getRegistrationState(), parlovox::RegistrationState::Ok, EventTimeoutMs);
+        QTRY_VERIFY(item("connectionButton")->isEnabled());
+        QCOMPARE(text(item("errorText")), QString());
+        QCOMPARE(mBrowser.opened.values().size(), 1);
+        QVERIFY(mBrowser.opened.values().first().startsWith(QString::fromStdString(provider->url("/realms/q"))));
+        const auto result = sipp.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+    }
+
     // The code check against the account service: four digits typed send the code once; a wrong code is told under
     // the boxes; a corrected digit makes the code that is sent; "Resend code" asks the service for a new code, once
     // within its pause; the right code links the address.
@@ -616,8 +656,6 @@ private slots:
         QVERIFY(resent.wait(EventTimeoutMs));
         QTRY_COMPARE(sendRequests(QStringLiteral("/api/accounts/me/email/request")), 2);
         click("resendButton");
-        QTest::qWait(0);
-        QCOMPARE(sendRequests(QStringLiteral("/api/accounts/me/email/request")), 2);
         const QString newCode = lastCode(QStringLiteral("carol"), QStringLiteral("email")).first;
 
         // Corrections: Backspace walks back from the last box; the boxes' digits make the code.
@@ -629,6 +667,8 @@ private slots:
         QTRY_COMPARE(sent.size(), 2);
         QCOMPARE(sent.last(), newCode);
         QTRY_VERIFY_WITH_TIMEOUT(mLinked, EventTimeoutMs);
+        // The second press, within the pause, went before the link and asked nothing of the service.
+        QCOMPARE(sendRequests(QStringLiteral("/api/accounts/me/email/request")), 2);
         screenshot("code-linked");
     }
 
