@@ -64,11 +64,33 @@ void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) 
 }
 } // namespace
 
+// Keeps each value a property of an item takes, in order.
+class FaceRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    void reset(QQuickItem *item, QList<int> *values) {
+        mItem = item;
+        mValues = values;
+    }
+
+public slots:
+    void record() {
+        if (mItem && mValues)
+            *mValues << mItem->property("currentIndex").toInt();
+    }
+
+private:
+    QPointer<QQuickItem> mItem;
+    QList<int> *mValues = nullptr;
+};
+
 class SignInPagesTest : public QObject {
     Q_OBJECT
 
     QQmlEngine mQml;
     RecordingBrowser mBrowser;
+    FaceRecorder mFaceChanges;
     std::unique_ptr<testpeers::Kamailio> mKamailio;
     std::unique_ptr<QQuickWindow> mWindow;
 
@@ -117,10 +139,24 @@ class SignInPagesTest : public QObject {
         QTest::mouseClick(mWindow.get(), Qt::LeftButton, {}, centre(target));
     }
 
+    // Key by key into the focused item, as a user types.
+    void typeKeys(const QString &keys) {
+        for (const QChar key : keys)
+            QTest::keyClick(mWindow.get(), key.toLatin1());
+    }
+
+    // "I understand", then the form once the steps have stopped moving.
+    void openSipForm() {
+        click("continueButton");
+        QTRY_VERIFY(find("formFlickable"));
+        QTRY_VERIFY(!item("rootStackView")->property("busy").toBool());
+    }
+
     void typeInto(const QString &name, const QString &text) {
         click(name);
+        QVERIFY(item(name));
         QTRY_VERIFY(item(name)->hasActiveFocus());
-        QTest::keyClicks(mWindow.get(), text);
+        typeKeys(text);
         QCOMPARE(item(name)->property("text").toString(), text);
     }
 
@@ -313,6 +349,10 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return engine()->getGlobalState(); }), parlovox::GlobalState::On,
                                   EventTimeoutMs);
+        // The application has made its interface: its types are registered and its texts translated.
+        QTRY_COMPARE_WITH_TIMEOUT(QCoreApplication::translate("LoginLayout", "close"), QStringLiteral("Close"),
+                                  EventTimeoutMs);
+        QTRY_VERIFY(qmlTypeId("ConstantsCpp", 1, 0, "ConstantsCpp") >= 0);
     }
 
     void init() {
@@ -370,8 +410,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, domain);
         QVERIFY(show("Form/Login/SIPLoginPage.qml"));
-        click("continueButton");
-        QTRY_VERIFY(find("usernameEdit"));
+        openSipForm();
         if (!username.isEmpty())
             typeInto("usernameEdit", username);
         if (!password.isEmpty())
@@ -417,23 +456,31 @@ private slots:
         QFETCH(bool, registers);
         QFETCH(QString, error);
         QVERIFY(show("Form/Login/SIPLoginPage.qml"));
-        click("continueButton");
-        QTRY_VERIFY(find("usernameEdit"));
+        openSipForm();
         typeInto("usernameEdit", QStringLiteral("alice"));
         typeInto("passwordEdit", password);
         typeInto("domainEdit", QString::fromLatin1(ServiceDomain));
         typeInto("registrarUriEdit", registrar());
         screenshot(QStringLiteral("sip-form-%1").arg(registers ? "good" : "wrong"));
         QSignalSpy states(loginPage(), &LoginPage::registrationStateChanged);
+        // Busy: disabled, the spinner shown, until the registration ends; a loopback registrar answers too fast
+        // to look at, so the changes are counted.
+        QList<bool> enabling;
+        QList<int> faces;
+        auto button = item("connectionButton");
+        auto face = item("connectionButtonContent");
+        connect(button, &QQuickItem::enabledChanged, this, [&]() { enabling << button->isEnabled(); });
+        connect(face, SIGNAL(currentIndexChanged()), &mFaceChanges, SLOT(record()));
+        mFaceChanges.reset(face, &faces);
         click("connectionButton");
-        // Busy: disabled, the spinner shown, until the registration ends.
-        QTRY_VERIFY(!item("connectionButton")->isEnabled());
-        QCOMPARE(item("connectionButtonContent")->property("currentIndex").toInt(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(item("connectionButton")->isEnabled(), EventTimeoutMs);
-        QCOMPARE(item("connectionButtonContent")->property("currentIndex").toInt(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(states.count() > 0 && loginPage()->getRegistrationState() !=
+                                                           parlovox::RegistrationState::Progress,
+                                 EventTimeoutMs);
+        QTRY_COMPARE(enabling, (QList<bool>{false, true}));
+        QCOMPARE(faces, (QList<int>{1, 0}));
         QCOMPARE(loginPage()->getRegistrationState(),
                  registers ? parlovox::RegistrationState::Ok : parlovox::RegistrationState::Failed);
-        QCOMPARE(text(item("errorText")), error);
+        QCOMPARE(text(item("generalErrorText")), error);
         QCOMPARE(item("usernameEdit")->property("isError").toBool(), !registers);
         QCOMPARE(item("passwordEdit")->property("isError").toBool(), !registers);
         screenshot(QStringLiteral("sip-result-%1").arg(registers ? "good" : "wrong"));
@@ -504,13 +551,17 @@ private slots:
     void loginPageConfigDialogKeepsTheLink() {
         QVERIFY(show("Form/Login/LoginPage.qml"));
         click("remoteProvisioningButton");
-        QTRY_VERIFY(item("configUrl") && item("configUrl")->isVisible());
+        auto dialog = mWindow->property("page").value<QQuickItem *>()->findChild<QObject *>("fetchConfigDialog");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_VERIFY(find("configUrl") && find("configUrl")->isVisible());
+        screenshot("login-config-open");
         typeInto("configUrl", QStringLiteral("https://config.example/quilbex7.xml"));
         screenshot("login-config");
         QTest::keyClick(mWindow.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!item("configUrl")->isVisible());
+        QTRY_VERIFY(!dialog->property("visible").toBool());
         click("remoteProvisioningButton");
-        QTRY_VERIFY(item("configUrl")->isVisible());
+        QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(text(item("configUrl")), QStringLiteral("https://config.example/quilbex7.xml"));
     }
 
@@ -569,8 +620,7 @@ private slots:
         QFETCH(int, index);
         setTransportAndDomain(transport, QStringLiteral("first.example"));
         QVERIFY(show("Form/Login/SIPLoginPage.qml"));
-        click("continueButton");
-        QTRY_VERIFY(find("transportCbox"));
+        openSipForm();
         QCOMPARE(item("transportCbox")->property("currentIndex").toInt(), index);
         QCOMPARE(text(item("domainEdit")), QStringLiteral("first.example"));
         // A new domain setting replaces what the user typed.
@@ -601,8 +651,7 @@ private slots:
         mBrowser.follow = true;
 
         QVERIFY(show("Form/Login/SIPLoginPage.qml"));
-        click("continueButton");
-        QTRY_VERIFY(find("usernameEdit"));
+        openSipForm();
         typeInto("usernameEdit", QStringLiteral("alice"));
         typeInto("passwordEdit", QStringLiteral("unused"));
         typeInto("domainEdit", QString::fromLatin1(ServiceDomain));
@@ -611,7 +660,7 @@ private slots:
         QTRY_VERIFY(!item("connectionButton")->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(loginPage()->getRegistrationState(), parlovox::RegistrationState::Ok, EventTimeoutMs);
         QTRY_VERIFY(item("connectionButton")->isEnabled());
-        QCOMPARE(text(item("errorText")), QString());
+        QCOMPARE(text(item("generalErrorText")), QString());
         QCOMPARE(mBrowser.opened.values().size(), 1);
         QVERIFY(mBrowser.opened.values().first().startsWith(QString::fromStdString(provider->url("/realms/q"))));
         const auto result = sipp.wait();
@@ -642,7 +691,7 @@ private slots:
         QCOMPARE(code.size(), 4);
         const QString wrong = code.left(3) + QString::number((code.right(1).toInt() + 1) % 10);
         click("digitInput0");
-        QTest::keyClicks(mWindow.get(), wrong);
+        typeKeys(wrong);
         QTRY_COMPARE(sent, QStringList{wrong});
         QTRY_COMPARE_WITH_TIMEOUT(page->property("errorMessage").toString(), QStringLiteral("The code is wrong."),
                                   EventTimeoutMs);
@@ -663,7 +712,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(mWindow.get(), Qt::Key_Backspace);
         QTRY_VERIFY(item("digitInput0")->hasActiveFocus());
-        QTest::keyClicks(mWindow.get(), newCode);
+        typeKeys(newCode);
         QTRY_COMPARE(sent.size(), 2);
         QCOMPARE(sent.last(), newCode);
         QTRY_VERIFY_WITH_TIMEOUT(mLinked, EventTimeoutMs);

@@ -1978,6 +1978,18 @@ To enable them in a commercial project, please contact us.</translation>
         <source>assistant_account_login_missing_domain</source>
         <translation>Please enter a domain</translation>
     </message>
+    <message>
+        <source>Certaines fonctionnalités telles que les conversations de groupe, les vidéo-conférences, etc… nécessitent un compte %1.
+
+Ces fonctionnalités seront masquées si vous utilisez un compte SIP tiers.
+
+Pour les activer dans un projet commercial, merci de nous contacter.</source>
+        <translation>Some features such as group chats, video conferencing, etc. require a %1 account.
+
+These features will be hidden if you use a third-party SIP account.
+
+To enable them in a commercial project, please contact us.</translation>
+    </message>
 </context>
 <context>
     <name>RegisterPage</name>
@@ -2248,6 +2260,37 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>dialog_deny</source>
         <translation>Decline</translation>
+    </message>
+</context>
+<context>
+    <name>LoginLayout</name>
+    <message>
+        <source>help_about_title</source>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_title</source>
+        <translation>Privacy Policy</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_link</source>
+        <translation>Visit our privacy policy</translation>
+    </message>
+    <message>
+        <source>help_about_version_title</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>help_about_licence_title</source>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>help_about_copyright_title</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>

@@ -88,8 +88,8 @@ LoginLayout {
             anchors.left: parent.left
             anchors.top: parent.top
             anchors.bottom: parent.bottom
+            anchors.right: parent.right
             anchors.leftMargin: Utils.getSizeWithScreenRatio(127)
-            width: content.implicitWidth
             contentWidth: content.implicitWidth
             contentHeight: content.implicitHeight
 

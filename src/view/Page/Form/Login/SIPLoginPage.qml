@@ -381,7 +381,7 @@ LoginLayout {
                     TemporaryText {
                         id: errorText
 
-                        objectName: "errorText"
+                        objectName: "generalErrorText"
                         Layout.fillWidth: true
                     }
 
