@@ -156,6 +156,8 @@ class SignInPagesTest : public QObject {
         click(name);
         QVERIFY(item(name));
         QTRY_VERIFY(item(name)->hasActiveFocus());
+        // Over whatever the field held, as a user selecting all first.
+        QTest::keyClick(mWindow.get(), Qt::Key_A, Qt::ControlModifier);
         typeKeys(text);
         QCOMPARE(item(name)->property("text").toString(), text);
     }
@@ -800,7 +802,7 @@ private slots:
         QVERIFY(show("Form/Register/RegisterPage.qml"));
         auto sentence = item("privacyLinkText");
         auto box = item("termsCheckBox");
-        const QPoint end = sentence->mapToScene(QPointF(sentence->width() - 2, sentence->height() / 2)).toPoint();
+        const QPoint end = sentence->mapToScene(QPointF(3, sentence->height() / 2)).toPoint();
         QTest::mouseClick(mWindow.get(), Qt::LeftButton, {}, end);
         QTRY_VERIFY(box->property("checked").toBool());
         QVERIFY(item("createButton")->isEnabled());
@@ -907,9 +909,11 @@ private slots:
         QVERIFY(dp > 0);
         auto expected = [&](int design, int floor) { return qRound((minimum ? floor : design) * dp); };
         QTRY_COMPARE(qRound(mWindow->width() - about->mapToScene(QPointF(about->width(), 0)).x()), expected(42, 5));
-        QCOMPARE(qRound(about->parentItem()->y()), expected(25, 5));
-        QCOMPARE(qRound(title->y() - (about->parentItem()->y() + about->parentItem()->height())), expected(40, 10));
-        QCOMPARE(qRound(centre->y() - (title->y() + title->height())), expected(70, 15));
+        // The layout follows the window's new size at its next polish.
+        QTRY_COMPARE(qRound(page->height()), height);
+        QTRY_COMPARE(qRound(about->parentItem()->y()), expected(25, 5));
+        QTRY_COMPARE(qRound(title->y() - (about->parentItem()->y() + about->parentItem()->height())), expected(40, 10));
+        QTRY_COMPARE(qRound(centre->y() - (title->y() + title->height())), expected(70, 15));
         screenshot(minimum ? "layout-minimum" : "layout-design");
     }
 
@@ -922,8 +926,10 @@ private slots:
         screenshot("about");
         click("aboutLineMouseArea");
         QTRY_COMPARE(mBrowser.opened.values(), QStringList{"https://www.quilbex7.org/privacy-policy"});
+        auto dialog = mWindow->property("page").value<QQuickItem *>()->findChild<QObject *>("aboutPopup");
+        QVERIFY(dialog && dialog->property("opened").toBool());
         click("aboutCloseButton");
-        QTRY_VERIFY(!item("aboutCloseButton")->isVisible());
+        QTRY_VERIFY(!dialog->property("visible").toBool());
     }
 };
 
