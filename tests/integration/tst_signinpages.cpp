@@ -234,10 +234,13 @@ class SignInPagesTest : public QObject {
         return found;
     }
 
+    // Requests that reached the service with credentials: each one follows its digest challenge.
     int sendRequests(const QString &path) const {
         int count = 0;
-        for (const auto &entry : getJson(service("/control/requests")).array())
-            count += entry.toObject()["path"].toString() == path ? 1 : 0;
+        for (const auto &entry : getJson(service("/control/requests")).array()) {
+            const auto request = entry.toObject();
+            count += request["path"].toString() == path && !request["auth"].toString().isEmpty() ? 1 : 0;
+        }
         return count;
     }
 
@@ -246,7 +249,7 @@ class SignInPagesTest : public QObject {
         mBrowser.follow = true;
         QSignalSpy succeeded(registerPage(), &RegisterPage::newAccountCreationSucceed);
         registerPage()->registerNewAccount(username, QStringLiteral("secret-") + username, email);
-        if (!succeeded.wait(EventTimeoutMs))
+        if (!QTest::qWaitFor([&]() { return succeeded.count() > 0; }, EventTimeoutMs))
             return {};
         return succeeded.first().at(2).toString();
     }
@@ -704,13 +707,14 @@ private slots:
         // Resend: the service sends a new code; a second press right away sends nothing.
         QSignalSpy resent(registerPage(), &RegisterPage::linkingCodeResent);
         click("resendButton");
-        QVERIFY(resent.wait(EventTimeoutMs));
+        QTRY_COMPARE_WITH_TIMEOUT(resent.count(), 1, EventTimeoutMs);
         QTRY_COMPARE(sendRequests(QStringLiteral("/api/accounts/me/email/request")), 2);
         click("resendButton");
         const QString newCode = lastCode(QStringLiteral("carol"), QStringLiteral("email")).first;
 
         // Corrections: Backspace walks back from the last box; the boxes' digits make the code.
         click("digitInput3");
+        QTest::keyClick(mWindow.get(), Qt::Key_End);
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(mWindow.get(), Qt::Key_Backspace);
         QTRY_VERIFY(item("digitInput0")->hasActiveFocus());
@@ -847,12 +851,12 @@ private slots:
         click("createButton");
         QCOMPARE(validation.count(), 1);
         if (created) {
-            QVERIFY(succeeded.wait(EventTimeoutMs));
+            QTRY_COMPARE_WITH_TIMEOUT(succeeded.count(), 1, EventTimeoutMs);
             QCOMPARE(succeeded.first().at(0).toBool(), true);
             QCOMPARE(succeeded.first().at(1).toString(), QStringLiteral("erin@example.org"));
             QCOMPARE(lastCode(QStringLiteral("erin"), QStringLiteral("email")).second, QStringLiteral("erin@example.org"));
         } else {
-            QVERIFY(refused.wait(EventTimeoutMs));
+            QTRY_VERIFY_WITH_TIMEOUT(refused.count() > 0, EventTimeoutMs);
             QTRY_COMPARE(item("usernameItem")->property("errorMessage").toString(),
                          QStringLiteral("The given data was invalid."));
             QCOMPARE(succeeded.count(), 0);
