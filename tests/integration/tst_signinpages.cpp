@@ -449,25 +449,35 @@ private slots:
     // in error, the button spins meanwhile and comes back each time.
     void sipLoginSignsInAgainstTheRegistrar_data() {
         QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("registrarUri");
         QTest::addColumn<bool>("registers");
         QTest::addColumn<QString>("error");
-        QTest::newRow("good password") << AlicePassword << true << QString();
-        QTest::newRow("wrong password") << "not-the-password" << false
+        QTest::newRow("good password") << AlicePassword << QString() << true << QString();
+        QTest::newRow("wrong password") << "not-the-password" << QString() << false
                                         << "Username and password do not match";
+        // Nothing listens on the discard port of loopback: TCP is refused at once.
+        QTest::newRow("unreachable registrar") << AlicePassword << "sip:127.0.0.1:9;transport=tcp" << false
+                                               << "Error during connection";
+        QTest::newRow("bad registrar address")
+            << AlicePassword << "sip:<>" << false
+            << "Registrar uri is invalid. Please make sure it matches the following format : "
+               "sip:<host>:<port>;transport=<transport> (:<port> is optional)";
     }
 
     void sipLoginSignsInAgainstTheRegistrar() {
         QFETCH(QString, password);
+        QFETCH(QString, registrarUri);
         QFETCH(bool, registers);
         QFETCH(QString, error);
+        const bool refused = error.startsWith(QLatin1String("Username"));
+        const bool built = !error.startsWith(QLatin1String("Registrar"));
         QVERIFY(show("Form/Login/SIPLoginPage.qml"));
         openSipForm();
         typeInto("usernameEdit", QStringLiteral("alice"));
         typeInto("passwordEdit", password);
         typeInto("domainEdit", QString::fromLatin1(ServiceDomain));
-        typeInto("registrarUriEdit", registrar());
-        screenshot(QStringLiteral("sip-form-%1").arg(registers ? "good" : "wrong"));
-        QSignalSpy states(loginPage(), &LoginPage::registrationStateChanged);
+        typeInto("registrarUriEdit", registrarUri.isEmpty() ? registrar() : registrarUri);
+        screenshot(QStringLiteral("sip-form-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
         // Busy: disabled, the spinner shown, until the registration ends; a loopback registrar answers too fast
         // to look at, so the changes are counted.
         QList<bool> enabling;
@@ -478,19 +488,18 @@ private slots:
         connect(face, SIGNAL(currentIndexChanged()), &mFaceChanges, SLOT(record()));
         mFaceChanges.reset(face, &faces);
         click("connectionButton");
-        QTRY_VERIFY_WITH_TIMEOUT(states.count() > 0 && loginPage()->getRegistrationState() !=
-                                                           parlovox::RegistrationState::Progress,
-                                 EventTimeoutMs);
-        QTRY_COMPARE(enabling, (QList<bool>{false, true}));
+        QTRY_COMPARE_WITH_TIMEOUT(enabling, (QList<bool>{false, true}), EventTimeoutMs);
         QCOMPARE(faces, (QList<int>{1, 0}));
-        QCOMPARE(loginPage()->getRegistrationState(),
-                 registers ? parlovox::RegistrationState::Ok : parlovox::RegistrationState::Failed);
+        const auto outcome = registers ? parlovox::RegistrationState::Ok
+                             : built   ? parlovox::RegistrationState::Failed
+                                       : parlovox::RegistrationState::None;
+        QCOMPARE(loginPage()->getRegistrationState(), outcome);
         QCOMPARE(text(item("generalErrorText")), error);
-        QCOMPARE(item("usernameEdit")->property("isError").toBool(), !registers);
-        QCOMPARE(item("passwordEdit")->property("isError").toBool(), !registers);
-        screenshot(QStringLiteral("sip-result-%1").arg(registers ? "good" : "wrong"));
+        // Only refused credentials mark the two fields.
+        QCOMPARE(item("usernameEdit")->property("isError").toBool(), refused);
+        QCOMPARE(item("passwordEdit")->property("isError").toBool(), refused);
+        screenshot(QStringLiteral("sip-result-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
         QTRY_COMPARE_WITH_TIMEOUT(accountCount(), registers ? 1 : 0, EventTimeoutMs);
-        QVERIFY(!states.isEmpty());
     }
 
     // The sign-in page: its buttons tell the main window the user's way; the back button exists only when asked.
