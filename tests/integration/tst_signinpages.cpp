@@ -736,6 +736,40 @@ private slots:
         screenshot("code-linked");
     }
 
+    // The words follow where the code went; the address is shown as text even when it looks like markup; Backspace
+    // in the empty first box leaves the boxes for the back button, which asks to return to the form.
+    void codeCheckWordsFollowTheChannel_data() {
+        QTest::addColumn<bool>("withEmail");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("email") << true << "carol@example.org" << "Register | Confirm your email"
+                               << "your email carol@example.org<br> Please";
+        QTest::newRow("phone") << false << "+33612345678" << "Register | Confirm your phone number"
+                               << "your phone number +33612345678<br> Please";
+        QTest::newRow("markup in the address") << true << "<b>x</b>@example.org" << "Register | Confirm your email"
+                                               << "your email \u2063&lt;b\u2063&gt;x\u2063&lt;/b\u2063&gt;@example.org<br>";
+    }
+
+    void codeCheckWordsFollowTheChannel() {
+        QFETCH(bool, withEmail);
+        QFETCH(QString, address);
+        QFETCH(QString, title);
+        QFETCH(QString, shown);
+        auto page = show("Form/Register/RegisterCheckingPage.qml");
+        QVERIFY(page);
+        page->setProperty("registerWithEmail", withEmail);
+        page->setProperty("address", address);
+        QCOMPARE(text(item("title")), title);
+        QVERIFY2(text(item("explanation")).contains(shown), qPrintable(text(item("explanation"))));
+        QSignalSpy back(page, SIGNAL(returnToRegister()));
+        click("digitInput0");
+        QTest::keyClick(mWindow.get(), Qt::Key_Backspace);
+        QTRY_VERIFY(item("backButton")->hasActiveFocus());
+        QTest::keyClick(mWindow.get(), Qt::Key_Space);
+        QTRY_COMPARE(back.count(), 1);
+    }
+
     // A code pasted with Control+V fills the boxes when it is made of digits only; four digits are sent once.
     void codeCheckTakesPastedDigits_data() {
         QTest::addColumn<QString>("clipboard");
