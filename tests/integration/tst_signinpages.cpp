@@ -1,6 +1,6 @@
+#include "HttpJson.hpp"
 #include "InProcessApp.hpp"
 #include "RecordingBrowser.hpp"
-#include "HttpJson.hpp"
 #include "SdkThread.hpp"
 #include "cores/login/LoginPage.hpp"
 #include "cores/register/RegisterPage.hpp"
@@ -184,9 +184,7 @@ class SignInPagesTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(accountCount(), 0, EventTimeoutMs);
     }
 
-    LoginPage *loginPage() {
-        return mQml.singletonInstance<LoginPage *>(qmlTypeId("Parlovox", 1, 0, "LoginPageCpp"));
-    }
+    LoginPage *loginPage() { return mQml.singletonInstance<LoginPage *>(qmlTypeId("Parlovox", 1, 0, "LoginPageCpp")); }
 
     RegisterPage *registerPage() {
         return mQml.singletonInstance<RegisterPage *>(qmlTypeId("Parlovox", 1, 0, "RegisterPageCpp"));
@@ -265,9 +263,10 @@ class SignInPagesTest : public QObject {
                 model->setAssistantGoDirectlyToThirdPartySipAccountLogin(on);
         });
         // The interface's copy follows in the GUI thread.
-        const char *property = setting == QLatin1String("hideCreateAccount")       ? "assistantHideCreateAccount"
-                               : setting == QLatin1String("hideThirdPartyAccount") ? "assistantHideThirdPartyAccount"
-                                                                                   : "assistantGoDirectlyToThirdPartySipAccountLogin";
+        const char *property = setting == QLatin1String("hideCreateAccount") ? "assistantHideCreateAccount"
+                               : setting == QLatin1String("hideThirdPartyAccount")
+                                   ? "assistantHideThirdPartyAccount"
+                                   : "assistantGoDirectlyToThirdPartySipAccountLogin";
         QTRY_COMPARE(SettingsCore::getInstance()->property(property).toBool(), on);
     }
 
@@ -317,23 +316,24 @@ public slots:
         if (!mCheckingPage)
             return;
         QPointer<QQuickItem> page = mCheckingPage;
-        auto linked = connect(registerPage(), &RegisterPage::linkingNewAccountWithCodeSucceed, this,
-                              [this]() { mLinked = true; }, Qt::SingleShotConnection);
-        connect(registerPage(), &RegisterPage::linkingNewAccountWithCodeFailed, this,
-                [page, linked](const QString &error) {
-                    QObject::disconnect(linked);
-                    if (!page)
-                        return;
-                    page->setProperty("errorMessage", QString());
-                    page->setProperty("errorMessage", error.isEmpty() ? QStringLiteral("Error in validation code") : error);
-                },
-                Qt::SingleShotConnection);
+        auto linked = connect(
+            registerPage(), &RegisterPage::linkingNewAccountWithCodeSucceed, this, [this]() { mLinked = true; },
+            Qt::SingleShotConnection);
+        connect(
+            registerPage(), &RegisterPage::linkingNewAccountWithCodeFailed, this,
+            [page, linked](const QString &error) {
+                QObject::disconnect(linked);
+                if (!page)
+                    return;
+                page->setProperty("errorMessage", QString());
+                page->setProperty("errorMessage", error.isEmpty() ? QStringLiteral("Error in validation code") : error);
+            },
+            Qt::SingleShotConnection);
         registerPage()->linkNewAccountUsingCode(code, page->property("registerWithEmail").toBool(),
                                                 page->property("sipIdentityAddress").toString());
     }
 
 private:
-
 private slots:
     void initTestCase() {
         mQml.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -405,8 +405,11 @@ private slots:
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("domain");
-        QTest::newRow("all empty") << "" << "" << "";
-        QTest::newRow("no password") << "alice" << "" << ServiceDomain;
+        QTest::newRow("all empty") << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("no password") << "alice"
+                                     << "" << ServiceDomain;
         QTest::newRow("no domain") << "alice" << AlicePassword << "";
     }
 
@@ -439,7 +442,8 @@ private slots:
         for (const auto &field : fields)
             if (!field.typed.isEmpty())
                 QCOMPARE(item(QLatin1String(field.item))->property("errorMessage").toString(), QString());
-        screenshot(QStringLiteral("sip-missing-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+        screenshot(
+            QStringLiteral("sip-missing-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
         QVERIFY(item("connectionButton")->isEnabled());
         QCOMPARE(errors.count(), 0);
         QCOMPARE(accountCount(), 0);
@@ -456,8 +460,8 @@ private slots:
         QTest::newRow("wrong password") << "not-the-password" << QString() << false
                                         << "Username and password do not match";
         // Nothing listens on the discard port of loopback: TCP is refused at once.
-        QTest::newRow("unreachable registrar") << AlicePassword << "sip:127.0.0.1:9;transport=tcp" << false
-                                               << "Error during connection";
+        QTest::newRow("unreachable registrar")
+            << AlicePassword << "sip:127.0.0.1:9;transport=tcp" << false << "Error during connection";
         QTest::newRow("bad registrar address")
             << AlicePassword << "sip:<>" << false
             << "Registrar uri is invalid. Please make sure it matches the following format : "
@@ -530,9 +534,12 @@ private slots:
     void loginFormNamesTheMissingValue_data() {
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("password");
-        QTest::newRow("both empty") << "" << "";
-        QTest::newRow("no password") << "alice" << "";
-        QTest::newRow("no username") << "" << "pw";
+        QTest::newRow("both empty") << ""
+                                    << "";
+        QTest::newRow("no password") << "alice"
+                                     << "";
+        QTest::newRow("no username") << ""
+                                     << "pw";
     }
 
     void loginFormNamesTheMissingValue() {
@@ -585,20 +592,22 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("hidden");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("login, no account creation")
-            << "hideCreateAccount" << "Form/Login/LoginPage.qml" << QStringList{"accountCreationGroup"}
-            << QStringList{"useSIPButton", "remoteProvisioningButton"};
+        QTest::newRow("login, no account creation") << "hideCreateAccount"
+                                                    << "Form/Login/LoginPage.qml" << QStringList{"accountCreationGroup"}
+                                                    << QStringList{"useSIPButton", "remoteProvisioningButton"};
         QTest::newRow("login, no third-party account")
-            << "hideThirdPartyAccount" << "Form/Login/LoginPage.qml" << QStringList{"useSIPButton"}
+            << "hideThirdPartyAccount"
+            << "Form/Login/LoginPage.qml" << QStringList{"useSIPButton"}
             << QStringList{"accountCreationGroup", "remoteProvisioningButton"};
-        QTest::newRow("sip, no account creation")
-            << "hideCreateAccount" << "Form/Login/SIPLoginPage.qml" << QStringList{"rightGroup"}
-            << QStringList{"leftGroup", "createAccountButton"};
-        QTest::newRow("sip, no third-party account")
-            << "hideThirdPartyAccount" << "Form/Login/SIPLoginPage.qml" << QStringList{"leftGroup"}
-            << QStringList{"rightGroup", "createAccountButton"};
+        QTest::newRow("sip, no account creation") << "hideCreateAccount"
+                                                  << "Form/Login/SIPLoginPage.qml" << QStringList{"rightGroup"}
+                                                  << QStringList{"leftGroup", "createAccountButton"};
+        QTest::newRow("sip, no third-party account") << "hideThirdPartyAccount"
+                                                     << "Form/Login/SIPLoginPage.qml" << QStringList{"leftGroup"}
+                                                     << QStringList{"rightGroup", "createAccountButton"};
         QTest::newRow("sip, straight to the form")
-            << "goDirectly" << "Form/Login/SIPLoginPage.qml" << QStringList{} << QStringList{"formFlickable"};
+            << "goDirectly"
+            << "Form/Login/SIPLoginPage.qml" << QStringList{} << QStringList{"formFlickable"};
     }
 
     void settingsShapeTheSignInPages() {
@@ -614,7 +623,8 @@ private slots:
             QTRY_VERIFY2(item(name)->isVisible(), qPrintable(name));
         if (setting == QLatin1String("goDirectly"))
             QVERIFY(!find("firstItem"));
-        screenshot(QStringLiteral("settings-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',')));
+        screenshot(QStringLiteral("settings-%1")
+                       .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',')));
         setAssistant(setting, false);
     }
 
@@ -743,12 +753,16 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("email") << true << "carol@example.org" << "Register | Confirm your email"
+        QTest::newRow("email") << true << "carol@example.org"
+                               << "Register | Confirm your email"
                                << "your email carol@example.org<br> Please";
-        QTest::newRow("phone") << false << "+33612345678" << "Register | Confirm your phone number"
+        QTest::newRow("phone") << false << "+33612345678"
+                               << "Register | Confirm your phone number"
                                << "your phone number +33612345678<br> Please";
-        QTest::newRow("markup in the address") << true << "<b>x</b>@example.org" << "Register | Confirm your email"
-                                               << "your email \u2063&lt;b\u2063&gt;x\u2063&lt;/b\u2063&gt;@example.org<br>";
+        QTest::newRow("markup in the address")
+            << true << "<b>x</b>@example.org"
+            << "Register | Confirm your email"
+            << "your email \u2063&lt;b\u2063&gt;x\u2063&lt;/b\u2063&gt;@example.org<br>";
     }
 
     void codeCheckWordsFollowTheChannel() {
@@ -775,10 +789,14 @@ private slots:
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("boxes");
         QTest::addColumn<QStringList>("sent");
-        QTest::newRow("four digits") << "4821" << "4821" << QStringList{"4821"};
-        QTest::newRow("two digits") << "48" << "48" << QStringList{};
-        QTest::newRow("letter among digits") << "48a1" << "" << QStringList{};
-        QTest::newRow("line break after") << "4821\n" << "" << QStringList{};
+        QTest::newRow("four digits") << "4821"
+                                     << "4821" << QStringList{"4821"};
+        QTest::newRow("two digits") << "48"
+                                    << "48" << QStringList{};
+        QTest::newRow("letter among digits") << "48a1"
+                                             << "" << QStringList{};
+        QTest::newRow("line break after") << "4821\n"
+                                          << "" << QStringList{};
     }
 
     void codeCheckTakesPastedDigits() {
@@ -816,8 +834,7 @@ private slots:
                                      << "Please enter a password";
         QTest::newRow("passwords differ") << 0 << QStringList{"dave", "secret1", "secret2", "", ""} << "passwordItem"
                                           << "Passwords do not match";
-        QTest::newRow("no phone number") << 0 << QStringList{"dave", "secret1", "secret1", "", ""}
-                                         << "phoneNumberInput"
+        QTest::newRow("no phone number") << 0 << QStringList{"dave", "secret1", "secret1", "", ""} << "phoneNumberInput"
                                          << "Please enter a phone number";
         QTest::newRow("no email") << 1 << QStringList{"dave", "secret1", "secret1", "", ""} << "emailItem"
                                   << "Please enter an email";
@@ -897,7 +914,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(succeeded.count(), 1, EventTimeoutMs);
             QCOMPARE(succeeded.first().at(0).toBool(), true);
             QCOMPARE(succeeded.first().at(1).toString(), QStringLiteral("erin@example.org"));
-            QCOMPARE(lastCode(QStringLiteral("erin"), QStringLiteral("email")).second, QStringLiteral("erin@example.org"));
+            QCOMPARE(lastCode(QStringLiteral("erin"), QStringLiteral("email")).second,
+                     QStringLiteral("erin@example.org"));
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(refused.count() > 0, EventTimeoutMs);
             QTRY_COMPARE(item("usernameItem")->property("errorMessage").toString(),
