@@ -8,6 +8,11 @@ class Constants : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList reactionsList READ getReactionsList CONSTANT)
     Q_PROPERTY(QString DefaultLocale READ getDefaultLocale CONSTANT)
+    // Web pages of the service that the sign-in and account-creation pages open in the browser.
+    Q_PROPERTY(QString PrivatePolicyUrl READ getPrivatePolicyUrl CONSTANT)
+    Q_PROPERTY(QString CguUrl READ getCguUrl CONSTANT)
+    Q_PROPERTY(QString ContactUrl READ getContactUrl CONSTANT)
+    Q_PROPERTY(QString PasswordRecoveryUrl READ getPasswordRecoveryUrl CONSTANT)
 
 public:
     explicit Constants(QObject *parent = nullptr);
@@ -17,4 +22,9 @@ public:
 
     // The locale that lays out calendars (first day of the week, weekday names) whatever the program's language.
     static QString getDefaultLocale() { return QStringLiteral("en_GB"); }
+
+    static QString getPrivatePolicyUrl() { return QStringLiteral("https://www.quilbex7.org/privacy-policy"); }
+    static QString getCguUrl() { return QStringLiteral("https://www.quilbex7.org/terms-of-use"); }
+    static QString getContactUrl() { return QStringLiteral("https://www.quilbex7.org/contact"); }
+    static QString getPasswordRecoveryUrl() { return QStringLiteral("https://subscribe.quilbex7.org/recovery"); }
 };
