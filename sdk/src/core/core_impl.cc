@@ -224,10 +224,11 @@ void CoreImpl::stop() {
     for (auto &account : mAccounts)
         account->unregister();
     waitForUnregisters(std::chrono::milliseconds(mConfig->getInt("sip", "shutdown_timeout_ms", 3000)));
-    for (auto &account : mAccounts)
-        account->stackStopping();
-    for (auto &account : mLeaving)
-        account->stackStopping();
+    // Every account this core made lets go of its stack handles now, also one that was removed and is only held by
+    // the program: its handles must not outlive the stack they belong to.
+    for (auto &made : mMadeAccounts)
+        if (auto account = made.lock())
+            account->stackStopping();
     mLeaving.clear();
     chatStackStopping();
     if (mStack)

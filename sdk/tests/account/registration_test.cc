@@ -88,6 +88,21 @@ TEST_F(RegistrationFixture, stopUnregistersEveryAccountBeforeReturning) {
     EXPECT_EQ(core->getGlobalState(), GlobalState::Off);
 }
 
+// A removed account that the program still holds lets go of its stack handles when the core stops, not when the
+// core or the account goes later (the stack is gone by then).
+TEST_F(RegistrationFixture, aRemovedAccountHeldAfterTheCoreIsGoneOutlivesItsStack) {
+    kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
+    startCore();
+    auto alice = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Udp));
+    ASSERT_TRUE(waitForState(alice, RegistrationState::Ok)) << describe();
+    core->removeAccount(alice);
+    ASSERT_TRUE(waitForState(alice, RegistrationState::Cleared)) << describe();
+    core->stop();
+    core.reset();
+    EXPECT_EQ(alice->getState(), RegistrationState::Cleared);
+    alice.reset();
+}
+
 // The status kamailio gives an OPTIONS for user: 404 without a binding, the device's answer with one.
 int probeBinding(const testpeers::Kamailio &kamailio, const std::string &user) {
     static int probe = 0;
