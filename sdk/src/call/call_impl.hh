@@ -9,6 +9,7 @@
 #include <parlovox/call_params.hh>
 
 #include "call/call_media.hh"
+#include "call/call_video.hh"
 #include "call/call_transfer.hh"
 #include "core/listener_list.hh"
 #include "sip/stack.hh"
@@ -106,10 +107,10 @@ public:
     void startRecording() override;
     void stopRecording() override;
 
-    std::shared_ptr<const VideoSourceDescriptor> getVideoSource() const override { return nullptr; }
-    void setVideoSource(std::shared_ptr<const VideoSourceDescriptor>) override {}
-    void *createNativeVideoWindowId() override { return nullptr; }
-    void setNativeVideoWindowId(void *) override {}
+    std::shared_ptr<const VideoSourceDescriptor> getVideoSource() const override { return mVideo.source(); }
+    void setVideoSource(std::shared_ptr<const VideoSourceDescriptor> source) override;
+    void *createNativeVideoWindowId() override { return mVideo.createRenderer(); }
+    void setNativeVideoWindowId(void *id) override { mVideo.setRenderer(id); }
 
     bool getAuthenticationTokenVerified() const override { return false; }
     bool getZrtpCacheMismatchFlag() const override { return false; }
@@ -120,7 +121,7 @@ public:
 
     std::shared_ptr<const CallStats> getStats(StreamType type) const override;
     std::shared_ptr<const CallStats> getAudioStats() const override { return mMedia.stats(); }
-    std::shared_ptr<const CallStats> getVideoStats() const override { return nullptr; }
+    std::shared_ptr<const CallStats> getVideoStats() const override { return mVideo.stats(); }
 
     void addListener(std::shared_ptr<CallListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<CallListener> listener) override { mListeners.remove(listener); }
@@ -130,6 +131,7 @@ public:
 
 private:
     bool openStream(const std::string &address);
+    bool openVideo(const std::string &address);
     enum class Pending { None, Pause, Resume, Update };
 
     void setState(State state, const std::string &message);
@@ -138,7 +140,10 @@ private:
     std::string localSdp(MediaDirection direction, const std::optional<AudioAgreement> &answer = std::nullopt);
     MediaDirection wantedDirection() const;
     // Starts or restarts the stream for what the last exchange settled; false when the SDP gives nothing usable.
-    bool applyMedia() { return mMedia.apply(*mCurrentParams); }
+    bool applyMedia() {
+        mVideo.apply(*mParams);
+        return mMedia.apply(*mCurrentParams);
+    }
     // Takes the peer's session description when the message carries one we can use; one that is there but cannot
     // be used leaves its reason in the media's sdpFault().
     bool takeRemoteSdp(const sip_t *sip);
@@ -187,6 +192,7 @@ private:
     std::uint32_t mNextCseq = 0;
 
     CallMedia mMedia;
+    CallVideo mVideo;
     CallTransfer mTransfer;
     // The next hop of an outgoing call, whose TLS certificate must name it.
     sip::TlsExpectation mTlsExpectation;

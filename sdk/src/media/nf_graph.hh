@@ -14,6 +14,7 @@
 #include <nuvaflux2/nuvaflux2.h>
 
 #include "media/codec_registry.hh"
+#include "video/renderers.hh"
 #include "media/event_sink.hh"
 #include "media/sound_card_manager.hh"
 
@@ -86,6 +87,7 @@ struct nf_factory {
     std::shared_ptr<parlovox::media::EventSink> events;
     nf_snd_card_manager manager;
     parlovox::media::CodecRegistry codecs;
+    parlovox::video::RendererRegistry renderers;
 
 private:
     std::mutex mMutex;
