@@ -5,7 +5,10 @@
 #include <parlovox/payload_type.hh>
 #include <parlovox/video.hh>
 
+#include <regex>
+
 #include "call/call_party.hh"
+#include "support/log_capture.hh"
 #include "video/test_renderer.hh"
 #include "video/video_devices.hh"
 #include "video/video_test_support.hh"
@@ -48,6 +51,8 @@ struct VideoPair {
         if (!drive([&] { return alice.registered() && bob.registered(); }))
             return false;
         outgoing = alice.core->inviteAddressWithParams(bob.address(kamailio), aliceParams);
+        if (outgoing)
+            outgoing->addListener(frames);
         if (!outgoing || !drive([&] { return bob.recorder->saw(State::IncomingReceived); }))
             return false;
         incoming = bob.recorder->last();
@@ -85,6 +90,7 @@ struct VideoPair {
     CallParty bob;
     std::shared_ptr<Call> outgoing;
     std::shared_ptr<Call> incoming;
+    std::shared_ptr<FrameCounter> frames = std::make_shared<FrameCounter>();
 };
 
 std::shared_ptr<CallParams> videoParams(const std::shared_ptr<Core> &core) {
@@ -101,19 +107,20 @@ struct EncryptionCase {
 class VideoCallTest : public ::testing::TestWithParam<EncryptionCase> {};
 
 TEST_P(VideoCallTest, patternCrossesBothWaysAndCameraOffStopsOnlyOurs) {
-    const std::string settings =
-        "[sip]\nmedia_encryption=" + std::to_string(static_cast<int>(GetParam().encryption)) + "\n";
+    auto logs = std::make_shared<LogCapture>();
+    LoggingService::get()->setLogLevel(LogLevel::Debug);
+    LoggingService::get()->addListener(logs);
+    const std::string settings = "[sip]\nlog_messages=1\nmedia_encryption=" +
+                                 std::to_string(static_cast<int>(GetParam().encryption)) + "\n";
     VideoPair pair(settings);
-    auto frames = std::make_shared<FrameCounter>();
     ASSERT_TRUE(pair.connect(videoParams(pair.alice.core), videoParams(pair.bob.core)));
-    pair.outgoing->addListener(frames);
     std::unique_ptr<TestRenderer> aliceSees(VideoPair::bind(pair.outgoing));
     std::unique_ptr<TestRenderer> bobSees(VideoPair::bind(pair.incoming));
     ASSERT_TRUE(aliceSees && bobSees);
 
     EXPECT_EQ(pair.waitForPattern(*aliceSees), "");
     EXPECT_EQ(pair.waitForPattern(*bobSees), "");
-    EXPECT_GE(frames->decoded, 1);
+    EXPECT_TRUE(pair.drive([&] { return pair.frames->decoded >= 1; }));
     for (const auto &call : {pair.outgoing, pair.incoming}) {
         const auto current = call->getCurrentParams();
         EXPECT_TRUE(current->videoEnabled());
@@ -162,6 +169,17 @@ TEST_P(VideoCallTest, patternCrossesBothWaysAndCameraOffStopsOnlyOurs) {
     EXPECT_TRUE(pair.drive([&] {
         return pair.outgoing->getState() == State::Released && pair.incoming->getState() == State::Released;
     }));
+    LoggingService::get()->removeListener(logs);
+    LoggingService::get()->setLogLevel(LogLevel::Message);
+
+    // Video goes encrypted exactly when the audio does, and its keys stay out of the log like the audio's.
+    std::string written;
+    for (const auto &line : logs->lines())
+        written += line.message + "\n";
+    const bool encrypted = GetParam().encryption == MediaEncryption::SRTP;
+    EXPECT_EQ(std::regex_search(written, std::regex("m=video [1-9][0-9]* RTP/SAVP 97")), encrypted);
+    EXPECT_EQ(std::regex_search(written, std::regex("m=video [1-9][0-9]* RTP/AVP 97")), !encrypted);
+    EXPECT_FALSE(std::regex_search(written, std::regex("inline:(?!<hidden>)")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VideoCallTest,
