@@ -6,10 +6,8 @@
 #include <parlovox/video.hh>
 
 #include "call/call_manager.hh"
-#include "core/core_devices.hh"
 #include "core/core_video.hh"
 #include "logging/log.hh"
-#include "media/nf_graph.hh"
 #include "media/srtp_session.hh"
 #include "video/renderers.hh"
 #include "video/screen_source.hh"
@@ -278,9 +276,7 @@ void CallVideo::stop() {
 }
 
 void *CallVideo::createRenderer() {
-    const auto core = mManager.host().coreHandle();
-    return core::CoreDevices::of(*core).factory()->renderers.create(
-        mManager.host().callConfig().getString("video", "displaytype", "NFQOGL"));
+    return core::CoreVideo::of(*mManager.host().coreHandle()).createRenderer();
 }
 
 void CallVideo::setRenderer(void *renderer) {

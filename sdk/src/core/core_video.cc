@@ -7,10 +7,12 @@
 #include <parlovox/factory.hh>
 #include <parlovox/video.hh>
 
+#include "core/core_codecs.hh"
 #include "core/core_devices.hh"
 #include "core/core_impl.hh"
 #include "logging/log.hh"
 #include "media/nf_graph.hh"
+#include "media/plugin_loader.hh"
 #include "video/renderers.hh"
 #include "video/video_definition_table.hh"
 
@@ -77,6 +79,19 @@ void CoreVideo::setPreviewSlot(std::shared_ptr<video::FrameSlot> slot) {
 std::shared_ptr<video::FrameSlot> CoreVideo::previewSlot() const {
     std::lock_guard lock(mMutex);
     return mPreviewSlot;
+}
+
+void *CoreVideo::createRenderer() {
+    auto *factory = CoreDevices::of(mCore).factory();
+    if (factory->renderers.empty() && !mPluginsAsked) {
+        mPluginsAsked = true;
+        if (const auto folder = Factory::get()->getNfpluginsDir(); !folder.empty())
+            for (const auto &failure : media::loadPluginFolder(folder))
+                log(LogLevel::Warning, Domain, "plug-in not loaded: " + failure);
+        CoreCodecs::of(mCore).registerPlugins();
+    }
+    const auto config = mCore.getConfig();
+    return factory->renderers.create(config ? config->getString("video", "displaytype", "NFQOGL") : "NFQOGL");
 }
 
 void CoreVideo::enablePreview(bool enabled) {
@@ -153,9 +168,7 @@ bool Core::videoPreviewEnabled() const {
 }
 
 void *Core::createNativePreviewWindowId(void *) {
-    const auto config = getConfig();
-    return core::CoreDevices::of(*this).factory()->renderers.create(
-        config ? config->getString("video", "displaytype", "NFQOGL") : "NFQOGL");
+    return CoreVideo::of(*this).createRenderer();
 }
 
 void Core::setNativePreviewWindowId(void *id) {

@@ -39,6 +39,9 @@ public:
     // Where the preview draws; also where a call draws what it sends.
     void setPreviewSlot(std::shared_ptr<video::FrameSlot> slot);
     std::shared_ptr<video::FrameSlot> previewSlot() const;
+    // A renderer of the plug-in video/displaytype names. The first time none is registered, the plug-ins of the
+    // factory's Nfplugins folder and those already in the process are asked to register.
+    void *createRenderer();
 
 private:
     void stopPreview();
@@ -46,6 +49,7 @@ private:
     const Core &mCore;
     std::vector<video::Camera> mCameras;
     bool mPreviewOn = false;
+    bool mPluginsAsked = false;
     std::atomic<bool> mPreviewRunning{false};
     std::thread mPreviewThread;
     mutable std::mutex mMutex;

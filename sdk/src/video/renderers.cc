@@ -33,6 +33,11 @@ bool RendererRegistry::add(const nf_renderer_desc *desc) {
     return true;
 }
 
+bool RendererRegistry::empty() const {
+    std::lock_guard lock(mMutex);
+    return mDescs.empty();
+}
+
 void *RendererRegistry::create(const std::string &name) const {
     const nf_renderer_desc *desc = nullptr;
     {

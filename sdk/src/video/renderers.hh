@@ -18,6 +18,7 @@ public:
     // A new renderer of that name (any registered one when the name is unknown), drawing from a new slot; null
     // when no plug-in registered or it failed.
     void *create(const std::string &name) const;
+    bool empty() const;
 
 private:
     mutable std::mutex mMutex;
