@@ -167,6 +167,7 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
 
 void CallVideo::takeRemote(const std::string &body, bool offer) {
     auto remote = parseSdpVideo(body);
+    mRemoteLast = remote;
     if (offer) {
         mRemoteOffer = remote;
         return;
@@ -201,10 +202,10 @@ void CallVideo::takeRemote(const std::string &body, bool offer) {
 }
 
 void CallVideo::describeRemote(CallParams &remote) const {
-    if (!mRemoteOffer || mRemoteOffer->port == 0)
+    if (!mRemoteLast || mRemoteLast->port == 0)
         return;
     remote.enableVideo(true);
-    remote.setVideoDirection(mRemoteOffer->direction);
+    remote.setVideoDirection(mRemoteLast->direction);
 }
 
 std::shared_ptr<video::VideoSource> CallVideo::makeSource(const CallParams &params) const {
@@ -280,8 +281,11 @@ void *CallVideo::createRenderer() {
 }
 
 void CallVideo::setRenderer(void *renderer) {
+    // With display switched off (Core::enableVideoDisplay) pictures are received but drawn nowhere.
     if (mStream)
-        mStream->setDisplay(video::slotOfRenderer(renderer));
+        mStream->setDisplay(mManager.host().callConfig().getBool("video", "display", true)
+                                ? video::slotOfRenderer(renderer)
+                                : nullptr);
 }
 
 } // namespace parlovox::call

@@ -81,6 +81,8 @@ private:
     // A video line once in the session stays in every later description (disabled with port 0).
     bool mInSession = false;
     std::optional<SdpVideo> mRemoteOffer;
+    // The peer's last description, offer or answer, for its params.
+    std::optional<SdpVideo> mRemoteLast;
     // What our last offer said, waiting for the answer.
     std::optional<SdpVideo> mPendingOffer;
     std::vector<SdpCrypto> mLocalCryptos;

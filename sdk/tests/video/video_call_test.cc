@@ -201,6 +201,10 @@ TEST(VideoReinviteTest, reinviteAddsVideoToAnAudioCall) {
     EXPECT_EQ(pair.outgoing->getCurrentParams()->getVideoDirection(), MediaDirection::SendOnly);
     ASSERT_TRUE(pair.incoming->getRemoteParams());
     EXPECT_TRUE(pair.incoming->getRemoteParams()->videoEnabled());
+    // Alice reads bob's answer the same way.
+    ASSERT_TRUE(pair.outgoing->getRemoteParams());
+    EXPECT_TRUE(pair.outgoing->getRemoteParams()->videoEnabled());
+    EXPECT_EQ(pair.outgoing->getRemoteParams()->getVideoDirection(), MediaDirection::RecvOnly);
     std::unique_ptr<TestRenderer> bobSees(VideoPair::bind(pair.incoming));
     EXPECT_EQ(pair.waitForPattern(*bobSees), "");
     ASSERT_EQ(pair.outgoing->terminate(), 0);
