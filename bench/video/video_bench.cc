@@ -17,6 +17,7 @@
 #include "video/video_definition_table.hh"
 #include "video/video_source.hh"
 #include "video/video_stream.hh"
+#include "video/vp8_codec.hh"
 
 using namespace parlovox;
 using namespace parlovox::video;
@@ -98,6 +99,31 @@ int main(int argc, char **argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     std::printf("VP8 at %s (%dx%d), 25 frames per second, %d s per run\n", definitions()[1].name.c_str(),
                 definitions()[1].width, definitions()[1].height, seconds);
+
+    {
+        // The codec alone, on this thread: what one picture costs to encode and to decode.
+        TestPatternSource source;
+        source.open(definitions()[1].width, definitions()[1].height, 25);
+        auto encoder = Vp8Encoder::create(definitions()[1].width, definitions()[1].height, 25, definitions()[1].bitRate);
+        auto decoder = Vp8Decoder::create();
+        std::vector<Vp8Encoder::Encoded> encoded;
+        std::vector<FramePtr> decoded;
+        double encodeSeconds = 0, decodeSeconds = 0;
+        constexpr int Frames = 250;
+        for (int i = 0; i < Frames; ++i) {
+            const auto picture = source.grab();
+            encoded.clear();
+            const double before = processCpuSeconds();
+            encoder->encode(*picture, i == 0, encoded);
+            const double middle = processCpuSeconds();
+            for (const auto &frame : encoded)
+                decoder->decode(frame.data.data(), frame.data.size(), decoded);
+            encodeSeconds += middle - before;
+            decodeSeconds += processCpuSeconds() - middle;
+        }
+        std::printf("VP8 encode %.2f ms, decode %.2f ms of CPU per picture\n", 1000 * encodeSeconds / Frames,
+                    1000 * decodeSeconds / Frames);
+    }
 
     {
         Call call;

@@ -25,7 +25,8 @@ std::unique_ptr<Vp8Encoder> Vp8Encoder::create(int width, int height, int frames
     config.rc_target_bitrate = static_cast<unsigned>(std::max(bitRate / 1000, 16));
     config.rc_end_usage = VPX_CBR;
     config.g_lag_in_frames = 0;
-    config.g_threads = 2;
+    // libvpx's VP8 worker threads wait by spinning: on a busy machine they cost more than they save at call sizes.
+    config.g_threads = 1;
     config.g_error_resilient = VPX_ERROR_RESILIENT_DEFAULT;
     config.rc_dropframe_thresh = 0;
     config.rc_min_quantizer = 2;
@@ -94,7 +95,7 @@ std::unique_ptr<Vp8Decoder> Vp8Decoder::create() {
     std::unique_ptr<Vp8Decoder> decoder(new Vp8Decoder);
     decoder->mContext = std::make_unique<vpx_codec_ctx_t>();
     vpx_codec_dec_cfg_t config{};
-    config.threads = 2;
+    config.threads = 1;
     if (vpx_codec_dec_init(decoder->mContext.get(), vpx_codec_vp8_dx(), &config, 0) != VPX_CODEC_OK) {
         decoder->mContext.reset();
         return nullptr;
