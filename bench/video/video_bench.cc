@@ -43,7 +43,9 @@ constexpr int Cell = 16;
 // number was grabbed.
 class StampedPattern final : public VideoSource {
 public:
-    bool open(int width, int height, int framesPerSecond) override { return mPattern.open(width, height, framesPerSecond); }
+    bool open(int width, int height, int framesPerSecond) override {
+        return mPattern.open(width, height, framesPerSecond);
+    }
     FramePtr grab() override {
         auto base = mPattern.grab();
         if (!base)
@@ -104,7 +106,8 @@ int main(int argc, char **argv) {
         // The codec alone, on this thread: what one picture costs to encode and to decode.
         TestPatternSource source;
         source.open(definitions()[1].width, definitions()[1].height, 25);
-        auto encoder = Vp8Encoder::create(definitions()[1].width, definitions()[1].height, 25, definitions()[1].bitRate);
+        auto encoder =
+            Vp8Encoder::create(definitions()[1].width, definitions()[1].height, 25, definitions()[1].bitRate);
         auto decoder = Vp8Decoder::create();
         std::vector<Vp8Encoder::Encoded> encoded;
         std::vector<FramePtr> decoded;

@@ -9,8 +9,8 @@
 #include <parlovox/call_params.hh>
 
 #include "call/call_media.hh"
-#include "call/call_video.hh"
 #include "call/call_transfer.hh"
+#include "call/call_video.hh"
 #include "core/listener_list.hh"
 #include "sip/stack.hh"
 #include "sip/tls_expectation.hh"

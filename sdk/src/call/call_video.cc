@@ -182,8 +182,9 @@ void CallVideo::takeRemote(const std::string &body, bool offer) {
     const SdpCodec *codec = remote->codec(Codec);
     if (!codec)
         return;
-    Agreement agreement{codec->number, intersect(ours->direction, reverse(remote->direction)), remote->address,
-                        remote->port, remote->rtcpPort, std::nullopt};
+    Agreement agreement{codec->number,    intersect(ours->direction, reverse(remote->direction)),
+                        remote->address,  remote->port,
+                        remote->rtcpPort, std::nullopt};
     if (!ours->cryptos.empty()) {
         // A plain answer to our encrypted video is taken only with plain audio beside it.
         const auto session = parseSdp(body);
@@ -225,9 +226,8 @@ void CallVideo::apply(const CallParams &params) {
         current->enableVideo(running);
         if (running)
             current->setVideoDirection(mAgreement->direction);
-        current->setUsedVideoPayloadType(running ? std::make_shared<PayloadType>(Codec, 90000, 1, mAgreement->number,
-                                                                                 "", "")
-                                                 : nullptr);
+        current->setUsedVideoPayloadType(
+            running ? std::make_shared<PayloadType>(Codec, 90000, 1, mAgreement->number, "", "") : nullptr);
     }
     if (!running) {
         stop();
@@ -237,8 +237,8 @@ void CallVideo::apply(const CallParams &params) {
     const std::string definition = config.getString("video", "size", "vga");
     const std::string signature =
         mAgreement->address + " " + std::to_string(mAgreement->port) + " " + std::to_string(mAgreement->rtcpPort) +
-        " " + std::to_string(mAgreement->number) + " " + std::to_string(static_cast<int>(mAgreement->direction)) +
-        " " + (mAgreement->srtp ? base64Encode(mAgreement->srtp->receiveKey) : "-") + " " + definition + " " +
+        " " + std::to_string(mAgreement->number) + " " + std::to_string(static_cast<int>(mAgreement->direction)) + " " +
+        (mAgreement->srtp ? base64Encode(mAgreement->srtp->receiveKey) : "-") + " " + definition + " " +
         std::to_string(params.cameraEnabled()) + std::to_string(params.screenSharingEnabled()) + " " +
         (mSource ? std::to_string(static_cast<int>(mSource->getScreenSharingType())) + ":" +
                        std::to_string(mSource->value())
@@ -258,8 +258,8 @@ void CallVideo::apply(const CallParams &params) {
             streamParams.definition = i;
     streamParams.framesPerSecond = std::clamp(config.getInt("video", "framerate", 25), 1, 60);
     if (mAgreement->srtp) {
-        streamParams.protection =
-            media::SrtpSession::create(mAgreement->srtp->suite, mAgreement->srtp->sendKey, mAgreement->srtp->receiveKey);
+        streamParams.protection = media::SrtpSession::create(mAgreement->srtp->suite, mAgreement->srtp->sendKey,
+                                                             mAgreement->srtp->receiveKey);
         if (!streamParams.protection) {
             stop();
             return;
@@ -283,9 +283,8 @@ void *CallVideo::createRenderer() {
 void CallVideo::setRenderer(void *renderer) {
     // With display switched off (Core::enableVideoDisplay) pictures are received but drawn nowhere.
     if (mStream)
-        mStream->setDisplay(mManager.host().callConfig().getBool("video", "display", true)
-                                ? video::slotOfRenderer(renderer)
-                                : nullptr);
+        mStream->setDisplay(
+            mManager.host().callConfig().getBool("video", "display", true) ? video::slotOfRenderer(renderer) : nullptr);
 }
 
 } // namespace parlovox::call

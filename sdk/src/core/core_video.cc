@@ -103,8 +103,8 @@ void CoreVideo::enablePreview(bool enabled) {
     if (mPreviewRunning)
         return;
     auto source = openDevice();
-    const auto &size = video::definitionNamed(mCore.getConfig() ? mCore.getConfig()->getString("video", "size", "vga")
-                                                                : "vga");
+    const auto &size =
+        video::definitionNamed(mCore.getConfig() ? mCore.getConfig()->getString("video", "size", "vga") : "vga");
     if (!source || !source->open(size.width, size.height, PreviewFramesPerSecond)) {
         log(LogLevel::Warning, Domain, "the camera " + device() + " gives no preview");
         return;

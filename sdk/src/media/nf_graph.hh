@@ -14,9 +14,9 @@
 #include <nuvaflux2/nuvaflux2.h>
 
 #include "media/codec_registry.hh"
-#include "video/renderers.hh"
 #include "media/event_sink.hh"
 #include "media/sound_card_manager.hh"
+#include "video/renderers.hh"
 
 // The C types of nuvaflux2.h are these C++ classes; the C functions are thin wrappers (nf_api.cc).
 

@@ -19,8 +19,7 @@ namespace {
 
 constexpr std::string_view Domain = "video";
 
-template <typename T>
-struct Reply {
+template <typename T> struct Reply {
     T *value;
     explicit Reply(T *reply) : value(reply) {}
     ~Reply() { std::free(value); }
@@ -70,8 +69,7 @@ public:
             return nullptr;
         Reply image(xcb_get_image_reply(mConnection,
                                         xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, mDrawable, 0, 0,
-                                                      static_cast<uint16_t>(width), static_cast<uint16_t>(height),
-                                                      ~0u),
+                                                      static_cast<uint16_t>(width), static_cast<uint16_t>(height), ~0u),
                                         nullptr));
         if (!image) {
             // An unmapped window has no picture for now; a destroyed one shows at the next geometry request.
@@ -126,13 +124,14 @@ std::shared_ptr<VideoSource> openScreenSource(const VideoSourceDescriptor &descr
     if (descriptor.getScreenSharingType() == VideoSourceScreenSharingType::Window && value > 0 &&
         value <= static_cast<std::intptr_t>(UINT32_MAX)) {
         const auto window = static_cast<xcb_window_t>(value);
-        Reply attributes(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window),
-                                                         nullptr));
+        Reply attributes(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
         Reply tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
         const bool live = attributes && tree && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        const bool topLevel = live && (std::any_of(screens.begin(), screens.end(),
-                                                   [&](xcb_screen_t *screen) { return tree->parent == screen->root; }) ||
-                                       isClientOf(connection, tree->root, window));
+        const bool topLevel =
+            live && (std::any_of(screens.begin(), screens.end(),
+                                 [&](xcb_screen_t *screen) { return tree->parent == screen->root; }) ||
+                     isClientOf(connection, tree->root, window));
         if (topLevel)
             return std::make_shared<ScreenSource>(connection, window, true);
     }

@@ -232,9 +232,9 @@ void VideoStream::sendLoop() {
         for (const auto &frame : encoded) {
             const auto payloads = packetizer.packetize(frame.data.data(), frame.data.size());
             for (size_t i = 0; i < payloads.size(); ++i) {
-                const auto packet = media::buildRtp(static_cast<uint8_t>(params.payloadNumber), i + 1 == payloads.size(),
-                                                    sequence++, timestamp, shared->localSsrc, payloads[i].data(),
-                                                    payloads[i].size());
+                const auto packet =
+                    media::buildRtp(static_cast<uint8_t>(params.payloadNumber), i + 1 == payloads.size(), sequence++,
+                                    timestamp, shared->localSsrc, payloads[i].data(), payloads[i].size());
                 if (mTransport.sendRtp(packet)) {
                     ++shared->packetsSent;
                     shared->bytesSent += packet.size();
@@ -393,7 +393,8 @@ void VideoStream::receiveLoop() {
         values.roundTripDelayMs = roundTripMs;
         values.packetsSent = sentPackets;
         values.packetsReceived = reception.received();
-        values.packetsLost = reception.started() ? static_cast<unsigned long long>(std::max<int64_t>(reception.lost(), 0)) : 0;
+        values.packetsLost =
+            reception.started() ? static_cast<unsigned long long>(std::max<int64_t>(reception.lost(), 0)) : 0;
         values.quality = std::clamp(5.0f - std::max(values.senderLossRate, values.receiverLossRate) / 4.0f, 0.0f, 5.0f);
         stats.stats = CallStats(values);
         stats.sentWidth = shared->sentWidth;

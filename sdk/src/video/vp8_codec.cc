@@ -78,8 +78,8 @@ bool Vp8Encoder::encode(const VideoFrame &frame, bool forceKeyFrame, std::vector
         image.planes[i] = const_cast<uint8_t *>(frame.plane(i));
         image.stride[i] = frame.stride(i);
     }
-    if (vpx_codec_encode(mContext.get(), &image, mPts++, 1, forceKeyFrame ? VPX_EFLAG_FORCE_KF : 0,
-                         VPX_DL_REALTIME) != VPX_CODEC_OK)
+    if (vpx_codec_encode(mContext.get(), &image, mPts++, 1, forceKeyFrame ? VPX_EFLAG_FORCE_KF : 0, VPX_DL_REALTIME) !=
+        VPX_CODEC_OK)
         return false;
     vpx_codec_iter_t iterator = nullptr;
     while (const vpx_codec_cx_pkt_t *packet = vpx_codec_get_cx_data(mContext.get(), &iterator)) {

@@ -168,11 +168,13 @@ TEST_F(ScreenShareTest, sharedWindowReachesThePeer) {
     sharing->enableCamera(false);
     ASSERT_EQ(call->update(sharing), 0);
     double share = 0;
-    EXPECT_TRUE(driveAll({&alice, &bob}, [&] {
-        if (auto frame = bobSees->takeNewer())
-            share = shareOfWindowColour(*frame);
-        return share > 0.9;
-    })) << "share of the window's colour: " << share;
+    EXPECT_TRUE(driveAll({&alice, &bob},
+                         [&] {
+                             if (auto frame = bobSees->takeNewer())
+                                 share = shareOfWindowColour(*frame);
+                             return share > 0.9;
+                         }))
+        << "share of the window's colour: " << share;
 
     // The window closes: the share ends cleanly, the call goes on.
     window.close();

@@ -11,11 +11,12 @@ const std::string Head = "v=0\r\no=- 1 1 IN IP4 10.0.0.1\r\ns=-\r\nc=IN IP4 10.0
 const std::string Audio = "m=audio 4000 RTP/AVP 0\r\na=rtpmap:0 PCMU/8000\r\n";
 
 TEST(SdpVideoTest, readsTheFirstVideoSection) {
-    const auto video = parseSdpVideo(Head + "a=sendonly\r\n" + Audio + "a=recvonly\r\n" +
-                                     "m=video 5000 RTP/SAVP 96 100\r\nc=IN IP4 10.0.0.2\r\na=rtcp:5009\r\n"
-                                     "a=rtpmap:96 VP8/90000\r\na=rtpmap:100 H264/90000\r\n"
-                                     "a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3|2^20\r\n"
-                                     "m=video 6000 RTP/AVP 97\r\na=rtpmap:97 VP8/90000\r\n");
+    const auto video =
+        parseSdpVideo(Head + "a=sendonly\r\n" + Audio + "a=recvonly\r\n" +
+                      "m=video 5000 RTP/SAVP 96 100\r\nc=IN IP4 10.0.0.2\r\na=rtcp:5009\r\n"
+                      "a=rtpmap:96 VP8/90000\r\na=rtpmap:100 H264/90000\r\n"
+                      "a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3|2^20\r\n"
+                      "m=video 6000 RTP/AVP 97\r\na=rtpmap:97 VP8/90000\r\n");
     ASSERT_TRUE(video);
     EXPECT_EQ(video->port, 5000);
     EXPECT_EQ(video->rtcpPort, 5009);

@@ -19,16 +19,18 @@ public:
     // The next picture newer than the last one taken; null when none came since.
     std::shared_ptr<video::VideoFrame> takeNewer() {
         std::shared_ptr<video::VideoFrame> frame;
-        nf_frame_slot_take(mSlot, &mSerial, [](void *out, const nf_picture *picture) {
-            *static_cast<std::shared_ptr<video::VideoFrame> *>(out) = video::VideoFrame::copyOf(*picture);
-        }, &frame);
+        nf_frame_slot_take(
+            mSlot, &mSerial,
+            [](void *out, const nf_picture *picture) {
+                *static_cast<std::shared_ptr<video::VideoFrame> *>(out) = video::VideoFrame::copyOf(*picture);
+            },
+            &frame);
         return frame;
     }
 
     static void registerWith(const std::shared_ptr<Core> &core) {
-        static const nf_renderer_desc desc = {"NFQOGL", [](nf_frame_slot *slot) -> void * {
-                                                  return new TestRenderer(slot);
-                                              }};
+        static const nf_renderer_desc desc = {"NFQOGL",
+                                              [](nf_frame_slot *slot) -> void * { return new TestRenderer(slot); }};
         nf_factory_register_renderer(parlovox_core_get_nf_factory(core->getCHandle()), &desc);
     }
 

@@ -110,8 +110,8 @@ TEST_P(VideoCallTest, patternCrossesBothWaysAndCameraOffStopsOnlyOurs) {
     auto logs = std::make_shared<LogCapture>();
     LoggingService::get()->setLogLevel(LogLevel::Debug);
     LoggingService::get()->addListener(logs);
-    const std::string settings = "[sip]\nlog_messages=1\nmedia_encryption=" +
-                                 std::to_string(static_cast<int>(GetParam().encryption)) + "\n";
+    const std::string settings =
+        "[sip]\nlog_messages=1\nmedia_encryption=" + std::to_string(static_cast<int>(GetParam().encryption)) + "\n";
     VideoPair pair(settings);
     ASSERT_TRUE(pair.connect(videoParams(pair.alice.core), videoParams(pair.bob.core)));
     std::unique_ptr<TestRenderer> aliceSees(VideoPair::bind(pair.outgoing));
@@ -166,9 +166,8 @@ TEST_P(VideoCallTest, patternCrossesBothWaysAndCameraOffStopsOnlyOurs) {
     const auto before = pair.outgoing->getVideoStats()->values().packetsReceived;
     EXPECT_TRUE(pair.drive([&] { return pair.outgoing->getVideoStats()->values().packetsReceived > before; }));
     ASSERT_EQ(pair.outgoing->terminate(), 0);
-    EXPECT_TRUE(pair.drive([&] {
-        return pair.outgoing->getState() == State::Released && pair.incoming->getState() == State::Released;
-    }));
+    EXPECT_TRUE(pair.drive(
+        [&] { return pair.outgoing->getState() == State::Released && pair.incoming->getState() == State::Released; }));
     LoggingService::get()->removeListener(logs);
     LoggingService::get()->setLogLevel(LogLevel::Message);
 

@@ -5,9 +5,9 @@
 #include "video/bit_rate_controller.hh"
 #include "video/rtcp_feedback.hh"
 #include "video/video_definition_table.hh"
+#include "video/video_test_support.hh"
 #include "video/vp8_codec.hh"
 #include "video/vp8_payload.hh"
-#include "video/video_test_support.hh"
 
 namespace parlovox::test {
 namespace {
@@ -37,7 +37,8 @@ std::vector<Packet> encodePattern(int frames, int width, int height, size_t maxP
         for (const auto &frame : encoded) {
             const auto payloads = packetizer.packetize(frame.data.data(), frame.data.size());
             for (size_t p = 0; p < payloads.size(); ++p)
-                packets.push_back({sequence++, static_cast<uint32_t>(i * 3600), p + 1 == payloads.size(), payloads[p], i});
+                packets.push_back(
+                    {sequence++, static_cast<uint32_t>(i * 3600), p + 1 == payloads.size(), payloads[p], i});
         }
     }
     return packets;
@@ -119,18 +120,19 @@ TEST_P(Vp8LossTest, refusesFramesUntilTheNextKeyFrame) {
         EXPECT_TRUE(frame < 2 || frame == 6) << "frame " << frame << " was built on a lost one";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Vp8LossTest,
-    ::testing::Values(LossCase{"wholeFrameMissing", [](const Packet &p, size_t) { return p.frame == 2; }},
-                      LossCase{"firstPacketOfAFrameMissing",
-                               [](const Packet &p, size_t i) {
-                                   static size_t first = SIZE_MAX;
-                                   if (p.frame == 2 && first == SIZE_MAX)
-                                       first = i;
-                                   return p.frame == 2 && i == first;
-                               }},
-                      LossCase{"markerOfAFrameMissing", [](const Packet &p, size_t) { return p.frame == 2 && p.marker; }}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Vp8LossTest,
+                         ::testing::Values(LossCase{"wholeFrameMissing",
+                                                    [](const Packet &p, size_t) { return p.frame == 2; }},
+                                           LossCase{"firstPacketOfAFrameMissing",
+                                                    [](const Packet &p, size_t i) {
+                                                        static size_t first = SIZE_MAX;
+                                                        if (p.frame == 2 && first == SIZE_MAX)
+                                                            first = i;
+                                                        return p.frame == 2 && i == first;
+                                                    }},
+                                           LossCase{"markerOfAFrameMissing",
+                                                    [](const Packet &p, size_t) { return p.frame == 2 && p.marker; }}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Vp8Test, depacketizerRefusesCutDescriptors) {
     Vp8Depacketizer depacketizer;
