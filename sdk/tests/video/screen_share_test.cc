@@ -131,7 +131,7 @@ TEST_F(ScreenShareTest, refusesScreensAndWindowsThatDoNotExist) {
     EXPECT_FALSE(video::openScreenSource(*descriptor(VideoSourceScreenSharingType::Window, root)));
 }
 
-TEST_F(ScreenShareTest, sharedWindowReachesThePeer) {
+TEST_F(ScreenShareTest, sharedWindowAndScreenReachThePeer) {
     ColouredWindow window;
     testpeers::Kamailio::Options options;
     options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
@@ -191,6 +191,15 @@ TEST_F(ScreenShareTest, sharedWindowReachesThePeer) {
     }));
     EXPECT_EQ(watch->source, "screen sharing");
     EXPECT_EQ(call->getState(), State::StreamsRunning);
+
+    // The whole screen next: another window of the colour covers its share of it.
+    ColouredWindow another;
+    call->setVideoSource(descriptor(VideoSourceScreenSharingType::Display, 0));
+    EXPECT_TRUE(driveAll({&alice, &bob}, [&] {
+        if (auto frame = bobSees->takeNewer())
+            share = shareOfWindowColour(*frame);
+        return share > 0.05 && share < 0.1;
+    })) << "share of the window's colour: " << share;
     ASSERT_EQ(call->terminate(), 0);
     EXPECT_TRUE(driveAll({&alice, &bob}, [&] { return incoming->getState() == State::Released; }));
 }
