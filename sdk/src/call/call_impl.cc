@@ -196,6 +196,14 @@ std::string CallImpl::localSdp(MediaDirection direction, const std::optional<Aud
     return audio + mVideo.localSection(*mParams, audio, direction, answer.has_value());
 }
 
+bool CallImpl::applyMedia() {
+    mVideo.apply(*mParams);
+    // The history tells a video call once video ran in it.
+    if (mLog && mCurrentParams->videoEnabled())
+        mLog->setVideoEnabled(true);
+    return mMedia.apply(*mCurrentParams);
+}
+
 void CallImpl::setVideoSource(std::shared_ptr<const VideoSourceDescriptor> source) {
     // The call keeps its own copy: the program goes on changing the descriptor it gave.
     mVideo.setSource(source ? source->clone() : nullptr);

@@ -140,10 +140,7 @@ private:
     std::string localSdp(MediaDirection direction, const std::optional<AudioAgreement> &answer = std::nullopt);
     MediaDirection wantedDirection() const;
     // Starts or restarts the stream for what the last exchange settled; false when the SDP gives nothing usable.
-    bool applyMedia() {
-        mVideo.apply(*mParams);
-        return mMedia.apply(*mCurrentParams);
-    }
+    bool applyMedia();
     // Takes the peer's session description when the message carries one we can use; one that is there but cannot
     // be used leaves its reason in the media's sdpFault().
     bool takeRemoteSdp(const sip_t *sip);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <parlovox/call_log.hh>
 #include <parlovox/call_params.hh>
 #include <parlovox/call_stats.hh>
 #include <parlovox/payload_type.hh>
@@ -168,6 +169,8 @@ TEST_P(VideoCallTest, patternCrossesBothWaysAndCameraOffStopsOnlyOurs) {
     ASSERT_EQ(pair.outgoing->terminate(), 0);
     EXPECT_TRUE(pair.drive(
         [&] { return pair.outgoing->getState() == State::Released && pair.incoming->getState() == State::Released; }));
+    EXPECT_TRUE(pair.outgoing->getCallLog()->isVideoEnabled());
+    EXPECT_TRUE(pair.incoming->getCallLog()->isVideoEnabled());
     LoggingService::get()->removeListener(logs);
     LoggingService::get()->setLogLevel(LogLevel::Message);
 
@@ -220,6 +223,7 @@ TEST(VideoReinviteTest, refusedVideoLeavesTheAudioCall) {
     }
     ASSERT_EQ(pair.outgoing->terminate(), 0);
     EXPECT_TRUE(pair.drive([&] { return pair.incoming->getState() == State::Released; }));
+    EXPECT_FALSE(pair.outgoing->getCallLog()->isVideoEnabled());
 }
 
 } // namespace
