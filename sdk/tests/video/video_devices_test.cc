@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <parlovox/call_params.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/payload_type.hh>
@@ -67,6 +68,21 @@ TEST(VideoDevicesTest, noRendererWithoutThePlugIn) {
     int notARenderer = 0;
     core->setNativePreviewWindowId(&notARenderer);
     core->setNativePreviewWindowId(nullptr);
+}
+
+TEST(VideoDevicesTest, newCallParamsAskForVideoAsConfigured) {
+    struct Case {
+        const char *lines;
+        bool video;
+    } cases[] = {
+        {"", false}, {"[video]\nautomatically_initiate=1\n", true}, {"[video]\nautomatically_initiate=0\n", false}};
+    for (const auto &c : cases) {
+        TempFolder folder;
+        auto core = makeCore(folder, c.lines);
+        core->start();
+        EXPECT_EQ(core->createCallParams(nullptr)->videoEnabled(), c.video) << c.lines;
+        core->stop();
+    }
 }
 
 } // namespace
