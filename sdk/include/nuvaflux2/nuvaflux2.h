@@ -123,6 +123,30 @@ int nf_factory_register_codec(nf_factory *factory, const nf_codec_desc *desc);
 /* The registered codec of that media and name (compared without regard to case); null when none. */
 const nf_codec_desc *nf_factory_find_codec(nf_factory *factory, int media, const char *mime_type);
 
+/* Video display.
+ *
+ * A renderer plug-in draws a stream's pictures in the program's windows. It registers one descriptor per media
+ * factory; the engine calls create when the program asks for a renderer (Core::createNativePreviewWindowId,
+ * Call::createNativeVideoWindowId) and hands the object create returns to the program as it is. The renderer reads
+ * the newest picture from its frame slot on any thread; when the renderer is destroyed it calls
+ * nf_frame_slot_release, after which the engine no longer draws into it, whatever it still holds. */
+typedef struct nf_frame_slot nf_frame_slot;
+
+typedef struct nf_renderer_desc {
+    const char *name; /* the video/displaytype it answers to: "NFQOGL" */
+    /* A new renderer drawing from slot, which it owns until it gives it back; null on failure. Called on the
+     * thread that drives the core, possibly while the program's render thread waits: must not block. */
+    void *(*create)(nf_frame_slot *slot);
+} nf_renderer_desc;
+
+/* 0 once registered; -1 for an incomplete descriptor. A later registration of the same name replaces it. */
+int nf_factory_register_renderer(nf_factory *factory, const nf_renderer_desc *desc);
+/* Hands the newest picture to out when it is newer than *serial (then updated) and returns 1; 0 otherwise. The
+ * picture is valid during the call only. Thread-safe. */
+int nf_frame_slot_take(nf_frame_slot *slot, unsigned long long *serial, nf_picture_func out, void *user_data);
+/* The renderer is going: detaches it from every stream and frees the slot. Thread-safe; once per slot. */
+void nf_frame_slot_release(nf_frame_slot *slot);
+
 #ifdef __cplusplus
 }
 #endif

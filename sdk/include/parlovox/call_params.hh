@@ -7,6 +7,7 @@
 
 #include <parlovox/enums.hh>
 #include <parlovox/payload_type.hh>
+#include <parlovox/video.hh>
 
 namespace parlovox {
 
@@ -52,10 +53,21 @@ public:
 
     // Negotiated codec; null when none.
     std::shared_ptr<const PayloadType> getUsedAudioPayloadType() const { return mAudioPayload; }
-    std::shared_ptr<const PayloadType> getUsedVideoPayloadType() const { return nullptr; }
+    std::shared_ptr<const PayloadType> getUsedVideoPayloadType() const { return mVideoPayload; }
     void setUsedAudioPayloadType(std::shared_ptr<const PayloadType> type) { mAudioPayload = std::move(type); }
-    float getSentFramerate() const { return 0; }
-    float getReceivedFramerate() const { return 0; }
+    void setUsedVideoPayloadType(std::shared_ptr<const PayloadType> type) { mVideoPayload = std::move(type); }
+    // What the video stream sends and receives, from its last statistics; null and 0 without video.
+    std::shared_ptr<const VideoDefinition> getSentVideoDefinition() const { return mSentDefinition; }
+    std::shared_ptr<const VideoDefinition> getReceivedVideoDefinition() const { return mReceivedDefinition; }
+    float getSentFramerate() const { return mSentFramerate; }
+    float getReceivedFramerate() const { return mReceivedFramerate; }
+    void setVideoFigures(std::shared_ptr<const VideoDefinition> sent, std::shared_ptr<const VideoDefinition> received,
+                         float sentFramerate, float receivedFramerate) {
+        mSentDefinition = std::move(sent);
+        mReceivedDefinition = std::move(received);
+        mSentFramerate = sentFramerate;
+        mReceivedFramerate = receivedFramerate;
+    }
 
     // Video asked for without a direction to send or receive it makes no sense.
     bool isValid() const { return !mVideo || mVideoDirection != MediaDirection::Invalid; }
@@ -75,6 +87,11 @@ private:
     std::list<std::pair<std::string, std::string>> mHeaders;
     std::shared_ptr<Account> mAccount;
     std::shared_ptr<const PayloadType> mAudioPayload;
+    std::shared_ptr<const PayloadType> mVideoPayload;
+    std::shared_ptr<const VideoDefinition> mSentDefinition;
+    std::shared_ptr<const VideoDefinition> mReceivedDefinition;
+    float mSentFramerate = 0;
+    float mReceivedFramerate = 0;
 };
 
 } // namespace parlovox

@@ -229,6 +229,23 @@ public:
     bool videoEnabled() const;
     void enableVideoCapture(bool enabled);
     void enableVideoDisplay(bool enabled);
+    // Cameras (core_video.cc): the system's V4L2 cameras, then a test pattern and a still picture that every machine
+    // has, by ids shown as they are and stable from one start to the next. Reloading tells
+    // onAudioDevicesListUpdated when the list changed (a camera plugged or unplugged).
+    void reloadVideoDevices();
+    std::list<std::string> getVideoDevicesList() const;
+    // The chosen camera; the first real one, else the still picture, while none was chosen or it went away.
+    std::string getVideoDevice() const;
+    void setVideoDevice(const std::string &id);
+    // The preview always draws into a renderer of the program's; kept for the program's start-up calls.
+    void usePreviewWindow(bool use);
+    // Shows the chosen camera in the preview renderer.
+    void enableVideoPreview(bool enabled);
+    bool videoPreviewEnabled() const;
+    // A renderer for the preview: an object of the renderer plug-in (a Qt Quick framebuffer renderer), owned by the
+    // program from then on; null when no renderer plug-in is loaded. Binding null stops drawing.
+    void *createNativePreviewWindowId(void *window = nullptr);
+    void setNativePreviewWindowId(void *id);
     bool ipv6Enabled() const;
     void enableIpv6(bool enabled);
     bool callToneIndicationsEnabled() const;

@@ -14,6 +14,7 @@ class Config;
 class Content;
 class DialPlan;
 class ErrorInfo;
+class VideoSourceDescriptor;
 class Core;
 
 // Process-wide entry point of the engine, usable before any core exists.
@@ -33,6 +34,8 @@ public:
     std::shared_ptr<Address> createAddress(const std::string &text);
     // Never null.
     std::shared_ptr<ErrorInfo> createErrorInfo();
+    // Never null.
+    std::shared_ptr<VideoSourceDescriptor> createVideoSourceDescriptor();
     // A content describing the file at path (which need not exist); null for an empty path.
     std::shared_ptr<Content> createContentFromFile(const std::string &path);
     // Every country's plan, always in the same order and the same objects.

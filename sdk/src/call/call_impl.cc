@@ -12,6 +12,7 @@
 #include <parlovox/error_info.hh>
 #include <parlovox/headers.hh>
 #include <parlovox/info_message.hh>
+#include <parlovox/video.hh>
 
 #include "account/auth_store.hh"
 #include "address/address_impl.hh"
@@ -82,7 +83,7 @@ bool isDtmf(char c) {
 CallImpl::CallImpl(CallManager &manager, Setup setup)
     : mManager(manager), mDir(setup.dir), mLocal(std::move(setup.local)), mRemote(std::move(setup.remote)),
       mAccount(std::move(setup.account)), mParams(setup.params ? setup.params : std::make_shared<CallParams>()),
-      mMedia(manager) {
+      mMedia(manager), mVideo(manager) {
     mTo = mDir == Dir::Outgoing ? mRemote : mLocal;
     mOutcome.dir = mDir;
     mCurrentParams = mParams->clone();
@@ -91,6 +92,7 @@ CallImpl::CallImpl(CallManager &manager, Setup setup)
 }
 
 CallImpl::~CallImpl() {
+    mVideo.stop();
     mMedia.stop();
     sip::Stack::destroyHandle(mHandle);
 }
@@ -146,6 +148,10 @@ void CallImpl::notifyEncryption(bool on, const std::string &authenticationToken)
 }
 
 bool CallImpl::applyMedia() {
+    mVideo.apply(*mParams);
+    // The history tells a video call once video ran in it.
+    if (mLog && mCurrentParams->videoEnabled())
+        mLog->setVideoEnabled(true);
     if (!mMedia.apply(*mCurrentParams))
         return false;
     const auto encryption = mCurrentParams->getMediaEncryption();
@@ -259,7 +265,7 @@ void CallImpl::coreDeviceChanged(bool capture, const std::shared_ptr<AudioDevice
 }
 
 std::shared_ptr<const CallStats> CallImpl::getStats(StreamType type) const {
-    return type == StreamType::Audio ? mMedia.stats() : nullptr;
+    return type == StreamType::Audio ? mMedia.stats() : type == StreamType::Video ? mVideo.stats() : nullptr;
 }
 
 MediaDirection CallImpl::wantedDirection() const {
@@ -271,7 +277,15 @@ MediaDirection CallImpl::wantedDirection() const {
 std::string CallImpl::localSdp(MediaDirection direction, const std::optional<AudioAgreement> &answer) {
     mToldRecording =
         mCurrentParams->isRecording() && mManager.host().callConfig().getBool("app", "record_aware", false);
-    return mMedia.localSdp(direction, *mParams, mCurrentParams->isRecording(), answer);
+    const std::string audio = mMedia.localSdp(direction, *mParams, mCurrentParams->isRecording(), answer);
+    return audio + mVideo.localSection(*mParams, audio, direction, answer.has_value());
+}
+
+void CallImpl::setVideoSource(std::shared_ptr<const VideoSourceDescriptor> source) {
+    // The call keeps its own copy: the program goes on changing the descriptor it gave.
+    mVideo.setSource(source ? source->clone() : nullptr);
+    if (mState == State::StreamsRunning)
+        mVideo.apply(*mParams);
 }
 
 bool CallImpl::takeRemoteSdp(const sip_t *sip) {
@@ -282,7 +296,9 @@ bool CallImpl::takeRemoteSdp(const sip_t *sip) {
     const std::string callId = sip->sip_call_id && sip->sip_call_id->i_id ? sip->sip_call_id->i_id : mCallId;
     if (!mMedia.takeRemoteSdp(bodyOf(sip), callId))
         return false;
+    mVideo.takeRemote(bodyOf(sip), sip->sip_request && sip->sip_request->rq_method == sip_method_invite);
     auto remote = mMedia.remoteParams();
+    mVideo.describeRemote(*remote);
     const bool wasRecording = mRemoteParams && mRemoteParams->isRecording();
     mRemoteParams = remote;
     if (wasRecording != remote->isRecording()) {
@@ -499,7 +515,27 @@ bool CallImpl::openStream(const std::string &address) {
                                 mManager.statsUpdated(shared_from_this(), stats);
                             },
                         .dtmfReceived = [this](char digit) { mManager.dtmfReceived(shared_from_this(), digit); },
-                        .encryptionSettled = [this](bool ok, const std::string &why) { encryptionSettled(ok, why); }});
+                        .encryptionSettled = [this](bool ok, const std::string &why) { encryptionSettled(ok, why); }}) &&
+           openVideo(address);
+}
+
+bool CallImpl::openVideo(const std::string &address) {
+    return mVideo.open(
+        address, weak_from_this(), mCurrentParams,
+        {.statsUpdated =
+             [this](const std::shared_ptr<const CallStats> &stats) {
+                 mManager.statsUpdated(shared_from_this(), stats);
+             },
+         .frameDecoded =
+             [this] {
+                 auto self = shared_from_this();
+                 mListeners.notify([&](CallListener &listener) { listener.onNextVideoFrameDecoded(self); });
+             },
+         .sourceFailed =
+             [this](const std::string &source) {
+                 auto self = shared_from_this();
+                 mListeners.notify([&](CallListener &listener) { listener.onCameraNotWorking(self, source); });
+             }});
 }
 
 void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
@@ -875,6 +911,7 @@ void CallImpl::finish(const std::string &message) {
         return;
     mEnded = true;
     mRingUntil.reset();
+    mVideo.stop();
     mMedia.stop();
     sip::Stack::destroyHandle(mHandle);
     mHandle = nullptr;

@@ -10,6 +10,7 @@
 
 #include "call/call_media.hh"
 #include "call/call_transfer.hh"
+#include "call/call_video.hh"
 #include "core/listener_list.hh"
 #include "sip/stack.hh"
 #include "sip/tls_expectation.hh"
@@ -107,10 +108,10 @@ public:
     void startRecording() override;
     void stopRecording() override;
 
-    std::shared_ptr<const VideoSourceDescriptor> getVideoSource() const override { return nullptr; }
-    void setVideoSource(std::shared_ptr<const VideoSourceDescriptor>) override {}
-    void *createNativeVideoWindowId() override { return nullptr; }
-    void setNativeVideoWindowId(void *) override {}
+    std::shared_ptr<const VideoSourceDescriptor> getVideoSource() const override { return mVideo.source(); }
+    void setVideoSource(std::shared_ptr<const VideoSourceDescriptor> source) override;
+    void *createNativeVideoWindowId() override { return mVideo.createRenderer(); }
+    void setNativeVideoWindowId(void *id) override { mVideo.setRenderer(id); }
 
     bool getAuthenticationTokenVerified() const override;
     bool getZrtpCacheMismatchFlag() const override;
@@ -121,7 +122,7 @@ public:
 
     std::shared_ptr<const CallStats> getStats(StreamType type) const override;
     std::shared_ptr<const CallStats> getAudioStats() const override { return mMedia.stats(); }
-    std::shared_ptr<const CallStats> getVideoStats() const override { return nullptr; }
+    std::shared_ptr<const CallStats> getVideoStats() const override { return mVideo.stats(); }
 
     void addListener(std::shared_ptr<CallListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<CallListener> listener) override { mListeners.remove(listener); }
@@ -131,6 +132,7 @@ public:
 
 private:
     bool openStream(const std::string &address);
+    bool openVideo(const std::string &address);
     // Indication: a re-INVITE that only tells the peer whether we record; the call's state does not move.
     enum class Pending { None, Pause, Resume, Update, Indication };
 
@@ -139,8 +141,8 @@ private:
     // Our session description with the given direction, a new version each time.
     std::string localSdp(MediaDirection direction, const std::optional<AudioAgreement> &answer = std::nullopt);
     MediaDirection wantedDirection() const;
-    // Starts or restarts the stream for what the last exchange settled; false when the SDP gives nothing usable.
-    // Starts the stream as the last exchange settled; tells the listeners when SDES keys start or encryption stops.
+    // Starts or restarts the streams for what the last exchange settled (false when the SDP gives nothing usable);
+    // tells the listeners when SDES keys start or encryption stops.
     bool applyMedia();
     // Takes the peer's session description when the message carries one we can use; one that is there but cannot
     // be used leaves its reason in the media's sdpFault().
@@ -198,6 +200,7 @@ private:
     std::uint32_t mNextCseq = 0;
 
     CallMedia mMedia;
+    CallVideo mVideo;
     CallTransfer mTransfer;
     // The next hop of an outgoing call, whose TLS certificate must name it.
     sip::TlsExpectation mTlsExpectation;

@@ -104,6 +104,7 @@ std::shared_ptr<CallParams> CallManager::createParams(const std::shared_ptr<Call
         return call->getParams()->clone();
     auto params = std::make_shared<CallParams>();
     params->setMediaEncryption(static_cast<MediaEncryption>(mHost.callConfig().getInt("sip", "media_encryption", 0)));
+    params->enableVideo(mHost.callConfig().getBool("video", "automatically_initiate", false));
     return params;
 }
 

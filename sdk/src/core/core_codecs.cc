@@ -82,6 +82,9 @@ void CoreCodecs::refresh() {
     if (mAudio.empty())
         for (const auto &type : media::defaultAudioPayloadTypes())
             adopt(mAudio, type, "audio");
+    if (mVideo.empty())
+        for (const auto &type : media::defaultVideoPayloadTypes())
+            adopt(mVideo, type, "video");
     // Plug-ins register with the media factory, which comes with the devices: none yet, no plug-in codec either.
     auto *devices = static_cast<const CoreImpl &>(mCore).madeDevices();
     if (!devices)

@@ -48,6 +48,7 @@ class ChatManager;
 namespace parlovox::core {
 
 class CoreCodecs;
+class CoreVideo;
 class CoreDevices;
 
 // The core: lifecycle, listeners, accounts and credentials over one configuration and one SIP stack.
@@ -178,6 +179,7 @@ public:
     // The sound cards and media factory (core_devices.cc) and the payload types (core_codecs.cc), made on first use.
     CoreDevices &devices() const;
     CoreCodecs &codecs() const;
+    CoreVideo &video() const;
     // The devices when some use made them already; null otherwise.
     CoreDevices *madeDevices() const { return mDevices.get(); }
     // What wakes the core's thread: engine parts add the descriptors they are polled for.
@@ -231,6 +233,7 @@ private:
     // First, so that they go last, after everything that may still use them.
     mutable std::shared_ptr<CoreDevices> mDevices;
     mutable std::shared_ptr<CoreCodecs> mCodecs;
+    mutable std::shared_ptr<CoreVideo> mVideo;
     std::shared_ptr<config::FileConfig> mConfig;
     GlobalState mState = GlobalState::Ready;
     ListenerList<CoreListener> mListeners;

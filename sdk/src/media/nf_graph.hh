@@ -16,6 +16,7 @@
 #include "media/codec_registry.hh"
 #include "media/event_sink.hh"
 #include "media/sound_card_manager.hh"
+#include "video/renderers.hh"
 
 // The C types of nuvaflux2.h are these C++ classes; the C functions are thin wrappers (nf_api.cc).
 
@@ -86,6 +87,7 @@ struct nf_factory {
     std::shared_ptr<parlovox::media::EventSink> events;
     nf_snd_card_manager manager;
     parlovox::media::CodecRegistry codecs;
+    parlovox::video::RendererRegistry renderers;
 
 private:
     std::mutex mMutex;

@@ -16,3 +16,11 @@ std::vector<std::shared_ptr<PayloadType>> defaultAudioPayloadTypes() {
 }
 
 } // namespace parlovox::media
+
+namespace parlovox::media {
+
+std::vector<std::shared_ptr<PayloadType>> defaultVideoPayloadTypes() {
+    return {std::make_shared<PayloadType>("VP8", 90000, 1, 97, "", "VP8 over libvpx")};
+}
+
+} // namespace parlovox::media

@@ -12,3 +12,10 @@ namespace parlovox::media {
 std::vector<std::shared_ptr<PayloadType>> defaultAudioPayloadTypes();
 
 } // namespace parlovox::media
+
+namespace parlovox::media {
+
+// The video payload types built into the engine: VP8 (RFC 7741). Codec plug-ins add theirs after it.
+std::vector<std::shared_ptr<PayloadType>> defaultVideoPayloadTypes();
+
+} // namespace parlovox::media

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <parlovox/call_params.hh>
+#include <parlovox/call_stats.hh>
+
+#include "call/sdes.hh"
+#include "call/sdp_video.hh"
+#include "video/video_stream.hh"
+
+namespace parlovox {
+class VideoSourceDescriptor;
+}
+
+namespace parlovox::call {
+
+class CallManager;
+
+// The video side of one call: the m=video section of its offers and answers, the VP8 stream that section
+// settles, where its pictures are drawn, and what it sends: the chosen camera, or a shared screen or window.
+// Video goes encrypted whenever the call's audio is (SDES keys of its own); with an encryption it cannot follow it
+// is not offered and is refused, so that no picture leaves in clear beside encrypted sound.
+class CallVideo {
+public:
+    struct Events {
+        std::function<void(const std::shared_ptr<const CallStats> &stats)> statsUpdated;
+        std::function<void()> frameDecoded;
+        std::function<void(const std::string &source)> sourceFailed;
+    };
+
+    explicit CallVideo(CallManager &manager);
+    ~CallVideo();
+    CallVideo(const CallVideo &) = delete;
+    CallVideo &operator=(const CallVideo &) = delete;
+
+    // The stream on address; what it reports reaches events while owner lives, and its sizes and rates are written
+    // into current.
+    bool open(const std::string &address, std::weak_ptr<void> owner, std::shared_ptr<CallParams> current,
+              Events events);
+    // Our m=video section, to follow the audio section audioSection (direction audioDirection) of the same
+    // description: an offer, or the answer to the peer's last offer. Empty when neither side has video.
+    std::string localSection(const CallParams &params, const std::string &audioSection, MediaDirection audioDirection,
+                             bool answer);
+    // The peer's description: its video section, an offer or an answer to ours.
+    void takeRemote(const std::string &body, bool offer);
+    // The peer's video wishes, into its params.
+    void describeRemote(CallParams &remote) const;
+    // Starts, restarts or stops the stream for what the last exchange settled.
+    void apply(const CallParams &params);
+    void stop();
+
+    std::shared_ptr<const CallStats> stats() const { return mStats; }
+    std::shared_ptr<const VideoSourceDescriptor> source() const { return mSource; }
+    void setSource(std::shared_ptr<const VideoSourceDescriptor> source) { mSource = std::move(source); }
+    void *createRenderer();
+    void setRenderer(void *renderer);
+
+private:
+    struct Agreement {
+        int number = -1;
+        MediaDirection direction = MediaDirection::Inactive;
+        std::string address;
+        int port = 0;
+        int rtcpPort = 0;
+        std::optional<SrtpAgreement> srtp;
+    };
+    MediaDirection wanted(const CallParams &params, bool answering) const;
+    std::shared_ptr<video::VideoSource> makeSource(const CallParams &params) const;
+
+    CallManager &mManager;
+    std::unique_ptr<video::VideoStream> mStream;
+    std::weak_ptr<CallParams> mCurrent;
+    Events mEvents;
+    // Our VP8 number in offers.
+    int mNumber = -1;
+    // A video line once in the session stays in every later description (disabled with port 0).
+    bool mInSession = false;
+    std::optional<SdpVideo> mRemoteOffer;
+    // The peer's last description, offer or answer, for its params.
+    std::optional<SdpVideo> mRemoteLast;
+    // What our last offer said, waiting for the answer.
+    std::optional<SdpVideo> mPendingOffer;
+    std::vector<SdpCrypto> mLocalCryptos;
+    std::optional<Agreement> mAgreement;
+    // What the running stream was started with, so that an exchange that changed nothing does not restart it.
+    std::string mRunning;
+    std::shared_ptr<const CallStats> mStats;
+    std::shared_ptr<const VideoSourceDescriptor> mSource;
+};
+
+} // namespace parlovox::call

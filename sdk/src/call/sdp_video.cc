@@ -1,0 +1,203 @@
+#include "call/sdp_video.hh"
+
+#include <charconv>
+#include <sstream>
+
+namespace parlovox::call {
+
+namespace {
+
+std::optional<int> number(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> words(std::string_view text) {
+    std::vector<std::string_view> result;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        result.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return result;
+}
+
+std::optional<MediaDirection> directionNamed(std::string_view name) {
+    if (name == "sendrecv")
+        return MediaDirection::SendRecv;
+    if (name == "sendonly")
+        return MediaDirection::SendOnly;
+    if (name == "recvonly")
+        return MediaDirection::RecvOnly;
+    if (name == "inactive")
+        return MediaDirection::Inactive;
+    return std::nullopt;
+}
+
+const char *directionAttribute(MediaDirection direction) {
+    switch (direction) {
+    case MediaDirection::Inactive:
+        return "inactive";
+    case MediaDirection::SendOnly:
+        return "sendonly";
+    case MediaDirection::RecvOnly:
+        return "recvonly";
+    default:
+        return "sendrecv";
+    }
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+const SdpCodec *SdpVideo::codec(std::string_view name) const {
+    for (const auto &candidate : codecs)
+        if (sameText(candidate.name, name) && candidate.clockRate == 90000)
+            return &candidate;
+    return nullptr;
+}
+
+std::optional<SdpVideo> parseSdpVideo(std::string_view text) {
+    // Video reads the session's connection and direction itself, so that the audio parser stays as it is.
+    std::string sessionAddress, sessionType;
+    MediaDirection sessionDirection = MediaDirection::SendRecv;
+    std::optional<SdpVideo> video;
+    bool inMedia = false, inVideo = false;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() < 2 || line[1] != '=')
+            continue;
+        const char type = line[0];
+        const std::string_view value = line.substr(2);
+        if (type == 'm') {
+            inMedia = true;
+            const auto parts = words(value);
+            inVideo = !video && parts.size() >= 3 && parts[0] == "video";
+            if (!inVideo)
+                continue;
+            const auto port = number(parts[1].substr(0, parts[1].find('/')));
+            if (!port)
+                return std::nullopt;
+            video.emplace();
+            video->port = *port;
+            video->profile = std::string(parts[2]);
+            video->direction = sessionDirection;
+            for (std::size_t i = 3; i < parts.size(); ++i)
+                if (const auto payload = number(parts[i]))
+                    video->codecs.push_back({*payload, {}, 90000, 1, {}});
+            continue;
+        }
+        if (inMedia && !inVideo)
+            continue;
+        if (type == 'c') {
+            const auto parts = words(value);
+            if (parts.size() < 3)
+                continue;
+            std::string address(parts[2].substr(0, parts[2].find('/')));
+            std::string family = sameText(parts[0], "IN") ? std::string(parts[1]) : std::string();
+            if (inVideo) {
+                video->address = std::move(address);
+                video->addressType = std::move(family);
+            } else {
+                sessionAddress = std::move(address);
+                sessionType = std::move(family);
+            }
+        } else if (type == 'a') {
+            const std::size_t colon = value.find(':');
+            const std::string_view name = value.substr(0, colon);
+            const std::string_view rest =
+                colon == std::string_view::npos ? std::string_view() : value.substr(colon + 1);
+            if (const auto direction = directionNamed(name)) {
+                (inVideo ? video->direction : sessionDirection) = *direction;
+                continue;
+            }
+            if (!inVideo)
+                continue;
+            if (name == "rtcp") {
+                const auto parts = words(rest);
+                if (!parts.empty())
+                    video->rtcpPort = number(parts[0]).value_or(0);
+            } else if (name == "crypto") {
+                const auto parts = words(rest);
+                const auto tag = parts.size() >= 3 ? number(parts[0]) : std::nullopt;
+                if (!tag || parts[2].substr(0, 7) != "inline:")
+                    continue;
+                std::string_view key = parts[2].substr(7);
+                key = key.substr(0, key.find_first_of("|;"));
+                video->cryptos.push_back({*tag, std::string(parts[1]), std::string(key)});
+            } else if (name == "rtpmap") {
+                const auto parts = words(rest);
+                const auto payload = parts.size() >= 2 ? number(parts[0]) : std::nullopt;
+                if (!payload)
+                    continue;
+                for (auto &codec : video->codecs) {
+                    if (codec.number != *payload)
+                        continue;
+                    const std::size_t slash = parts[1].find('/');
+                    codec.name = std::string(parts[1].substr(0, slash));
+                    if (slash != std::string_view::npos)
+                        codec.clockRate = number(parts[1].substr(slash + 1)).value_or(0);
+                }
+            }
+        }
+    }
+    if (video && video->address.empty()) {
+        video->address = sessionAddress;
+        video->addressType = sessionType;
+    }
+    return video;
+}
+
+std::string formatSdpVideo(const SdpVideo &video) {
+    std::ostringstream out;
+    out << "m=video " << video.port << ' ' << video.profile;
+    for (const auto &codec : video.codecs)
+        out << ' ' << codec.number;
+    out << "\r\n";
+    if (!video.address.empty()) {
+        const bool ipv6 = video.address.find(':') != std::string::npos;
+        out << "c=IN " << (ipv6 ? "IP6 " : "IP4 ") << video.address << "\r\n";
+    }
+    if (video.port != 0)
+        out << "a=rtcp:" << (video.rtcpPort ? video.rtcpPort : video.port + 1) << "\r\n";
+    for (const auto &codec : video.codecs) {
+        out << "a=rtpmap:" << codec.number << ' ' << codec.name << '/' << codec.clockRate << "\r\n";
+        if (video.port != 0) {
+            out << "a=rtcp-fb:" << codec.number << " nack pli\r\n";
+            out << "a=rtcp-fb:" << codec.number << " ccm fir\r\n";
+        }
+    }
+    for (const auto &crypto : video.cryptos)
+        out << "a=crypto:" << crypto.tag << ' ' << crypto.suite << " inline:" << crypto.key << "\r\n";
+    out << "a=" << directionAttribute(video.direction) << "\r\n";
+    return out.str();
+}
+
+std::string checkVideo(const SdpVideo &video) {
+    // The audio stream's rules hold for every stream: the same check, on a session that has only this one.
+    SdpSession session;
+    session.audio.emplace();
+    session.audio->address = video.address;
+    session.audio->addressType = video.addressType;
+    session.audio->port = video.port;
+    session.audio->rtcpPort = video.rtcpPort;
+    return checkAudio(session);
+}
+
+} // namespace parlovox::call

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "call/sdp.hh"
+
+namespace parlovox::call {
+
+// The first m=video section of a session description, as the video stream of a call reads it.
+struct SdpVideo {
+    std::string address;
+    std::string addressType;
+    // 0: refused or disabled.
+    int port = 0;
+    int rtcpPort = 0;
+    std::string profile = "RTP/AVP";
+    std::vector<SdpCodec> codecs;
+    MediaDirection direction = MediaDirection::SendRecv;
+    std::vector<SdpCrypto> cryptos;
+
+    bool secure() const { return profile == "RTP/SAVP" || profile == "RTP/SAVPF"; }
+    // The payload of that name at 90 kHz; null when absent.
+    const SdpCodec *codec(std::string_view name) const;
+};
+
+// Nothing when the text has no m=video line. The section's own c= line, else the session's, gives the address;
+// the session's direction is the default, as for audio.
+std::optional<SdpVideo> parseSdpVideo(std::string_view text);
+// The m=video section, to follow the audio one. A port of 0 writes a refused stream with its codecs only.
+std::string formatSdpVideo(const SdpVideo &video);
+// Why a video stream cannot be used, empty when it can (ports in range, an IP literal of the type named).
+std::string checkVideo(const SdpVideo &video);
+
+} // namespace parlovox::call

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace parlovox::video {
+
+// Payload-specific feedback (RFC 4585, RFC 5104) asking the sender of mediaSsrc for a key frame.
+std::vector<uint8_t> buildPictureLossIndication(uint32_t senderSsrc, uint32_t mediaSsrc);
+std::vector<uint8_t> buildFullIntraRequest(uint32_t senderSsrc, uint32_t mediaSsrc, uint8_t sequence);
+// True when a compound packet holds a PLI for mediaSsrc or a FIR entry naming it.
+bool asksForKeyFrame(const uint8_t *data, size_t size, uint32_t mediaSsrc);
+
+} // namespace parlovox::video

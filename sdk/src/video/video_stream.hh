@@ -1,0 +1,92 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <parlovox/call_stats.hh>
+#include <parlovox/enums.hh>
+
+#include "media/event_sink.hh"
+#include "media/rtp_transport.hh"
+#include "video/frame_slot.hh"
+#include "video/video_source.hh"
+
+namespace parlovox::video {
+
+struct VideoStreamParams {
+    int payloadNumber = 96;
+    MediaDirection direction = MediaDirection::SendRecv;
+    // What we send; null sends nothing (camera off) while the peer's pictures still come.
+    std::shared_ptr<VideoSource> source;
+    // Index in definitions() of the largest size sent.
+    size_t definition = 1;
+    int framesPerSecond = 25;
+    std::string cname = "parlovox";
+    std::shared_ptr<media::PacketProtection> protection;
+    std::shared_ptr<media::PacketFilter> outgoingFilter;
+};
+
+// What a second of the stream looked like, beside the common statistics.
+struct VideoStreamStats {
+    CallStats stats;
+    int sentWidth = 0, sentHeight = 0;
+    int receivedWidth = 0, receivedHeight = 0;
+    float sentFramesPerSecond = 0;
+    float receivedFramesPerSecond = 0;
+};
+
+// Told on the core's thread through the EventSink; nothing once stop() returned.
+struct VideoStreamListener {
+    std::function<void(const VideoStreamStats &)> onStatsUpdated;
+    // The first picture after a start, and the first of each new size.
+    std::function<void()> onFirstFrameDecoded;
+    // The source gave nothing for two seconds, or ended.
+    std::function<void()> onSourceFailed;
+};
+
+// A VP8 video stream with a peer: grab, scale, encode, packetize and send at the frame rate; receive, gather,
+// decode and hand the newest picture to the display slot. RTCP reports every second, key-frame requests after a
+// loss, and a bit rate and size that follow the loss the peer reports. Two threads; methods for one thread.
+class VideoStream {
+public:
+    explicit VideoStream(std::shared_ptr<media::EventSink> sink);
+    ~VideoStream();
+    VideoStream(const VideoStream &) = delete;
+    VideoStream &operator=(const VideoStream &) = delete;
+
+    bool bind(const std::string &localAddress, int rtpPort = 0);
+    int localRtpPort() const { return mTransport.rtpPort(); }
+    bool setRemote(const std::string &address, int rtpPort, int rtcpPort = 0);
+    void setListener(VideoStreamListener listener);
+    // Restarts a running stream with the new parameters.
+    bool start(const VideoStreamParams &params);
+    void stop();
+    bool isRunning() const { return mRunning; }
+
+    // Where received pictures go; null draws nowhere. Any thread.
+    void setDisplay(std::shared_ptr<FrameSlot> slot);
+    // Where the pictures sent go, as they were grabbed (self-view); null for none. Any thread.
+    void setPreview(std::shared_ptr<FrameSlot> slot);
+    FramePtr lastDecodedFrame() const;
+    VideoStreamStats stats() const;
+
+private:
+    struct Shared;
+    void sendLoop();
+    void receiveLoop();
+
+    std::shared_ptr<media::EventSink> mSink;
+    media::RtpTransport mTransport;
+    std::shared_ptr<Shared> mShared;
+    VideoStreamParams mParams;
+    VideoStreamListener mListener;
+    std::atomic<bool> mRunning{false};
+    std::thread mSendThread;
+    std::thread mReceiveThread;
+};
+
+} // namespace parlovox::video

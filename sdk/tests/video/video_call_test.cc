@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <parlovox/call_log.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/call_stats.hh>
+#include <parlovox/payload_type.hh>
+#include <parlovox/video.hh>
+
+#include <regex>
+
+#include "call/call_party.hh"
+#include "support/log_capture.hh"
+#include "video/test_renderer.hh"
+#include "video/video_devices.hh"
+#include "video/video_test_support.hh"
+
+namespace parlovox::test {
+namespace {
+
+using namespace std::chrono_literals;
+using State = Call::State;
+
+class FrameCounter : public CallListener {
+public:
+    void onNextVideoFrameDecoded(const std::shared_ptr<Call> &) override { ++decoded; }
+    int decoded = 0;
+};
+
+// Two parties whose camera is the test pattern, at a small size so the test stays quick.
+struct VideoPair {
+    explicit VideoPair(const std::string &extra = {}, const std::string &bobExtra = {})
+        : kamailio([] {
+              testpeers::Kamailio::Options options;
+              options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
+              options.transports = {testpeers::Transport::Udp};
+              return options;
+          }()),
+          alice(kamailio, "alice", "alice-secret-1", std::nullopt, "[video]\nsize=qvga\n" + extra),
+          bob(kamailio, "bob", "bob-secret-2", std::nullopt, "[video]\nsize=qvga\n" + extra + bobExtra) {
+        for (auto *party : {&alice, &bob}) {
+            party->core->setVideoDevice(video::TestPatternId);
+            TestRenderer::registerWith(party->core);
+        }
+    }
+
+    bool drive(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 10s) {
+        return driveAll({&alice, &bob}, condition, timeout);
+    }
+
+    // Alice calls bob with these params; bob answers with his own (null: accept()).
+    bool connect(std::shared_ptr<CallParams> aliceParams, std::shared_ptr<CallParams> bobParams) {
+        if (!drive([&] { return alice.registered() && bob.registered(); }))
+            return false;
+        outgoing = alice.core->inviteAddressWithParams(bob.address(kamailio), aliceParams);
+        if (outgoing)
+            outgoing->addListener(frames);
+        if (!outgoing || !drive([&] { return bob.recorder->saw(State::IncomingReceived); }))
+            return false;
+        incoming = bob.recorder->last();
+        if ((bobParams ? incoming->acceptWithParams(bobParams) : incoming->accept()) != 0)
+            return false;
+        return running();
+    }
+
+    bool running() {
+        return drive([&] {
+            return outgoing->getState() == State::StreamsRunning && incoming->getState() == State::StreamsRunning;
+        });
+    }
+
+    // A renderer bound to the call's remote video, as the program's video item does it.
+    static TestRenderer *bind(const std::shared_ptr<Call> &call) {
+        auto *renderer = static_cast<TestRenderer *>(call->createNativeVideoWindowId());
+        call->setNativeVideoWindowId(renderer);
+        return renderer;
+    }
+
+    // Drives until the renderer shows the test pattern; its last mismatch otherwise.
+    std::string waitForPattern(TestRenderer &renderer) {
+        std::string mismatch = "no picture";
+        drive([&] {
+            if (auto frame = renderer.takeNewer())
+                mismatch = patternMismatch(*frame);
+            return mismatch.empty();
+        });
+        return mismatch;
+    }
+
+    testpeers::Kamailio kamailio;
+    CallParty alice;
+    CallParty bob;
+    std::shared_ptr<Call> outgoing;
+    std::shared_ptr<Call> incoming;
+    std::shared_ptr<FrameCounter> frames = std::make_shared<FrameCounter>();
+};
+
+std::shared_ptr<CallParams> videoParams(const std::shared_ptr<Core> &core) {
+    auto params = core->createCallParams(nullptr);
+    params->enableVideo(true);
+    return params;
+}
+
+struct EncryptionCase {
+    const char *name;
+    MediaEncryption encryption;
+};
+
+class VideoCallTest : public ::testing::TestWithParam<EncryptionCase> {};
+
+TEST_P(VideoCallTest, patternCrossesBothWaysAndCameraOffStopsOnlyOurs) {
+    auto logs = std::make_shared<LogCapture>();
+    LoggingService::get()->setLogLevel(LogLevel::Debug);
+    LoggingService::get()->addListener(logs);
+    const std::string settings =
+        "[sip]\nlog_messages=1\nmedia_encryption=" + std::to_string(static_cast<int>(GetParam().encryption)) + "\n";
+    VideoPair pair(settings);
+    ASSERT_TRUE(pair.connect(videoParams(pair.alice.core), videoParams(pair.bob.core)));
+    std::unique_ptr<TestRenderer> aliceSees(VideoPair::bind(pair.outgoing));
+    std::unique_ptr<TestRenderer> bobSees(VideoPair::bind(pair.incoming));
+    ASSERT_TRUE(aliceSees && bobSees);
+
+    EXPECT_EQ(pair.waitForPattern(*aliceSees), "");
+    EXPECT_EQ(pair.waitForPattern(*bobSees), "");
+    EXPECT_TRUE(pair.drive([&] { return pair.frames->decoded >= 1; }));
+    for (const auto &call : {pair.outgoing, pair.incoming}) {
+        const auto current = call->getCurrentParams();
+        EXPECT_TRUE(current->videoEnabled());
+        EXPECT_EQ(current->getVideoDirection(), MediaDirection::SendRecv);
+        ASSERT_TRUE(current->getUsedVideoPayloadType());
+        EXPECT_EQ(current->getUsedVideoPayloadType()->getMimeType(), "VP8");
+        EXPECT_EQ(current->getMediaEncryption(), GetParam().encryption);
+    }
+    // The statistics tell sizes and rates once a second has gone by.
+    ASSERT_TRUE(pair.drive([&] {
+        const auto current = pair.outgoing->getCurrentParams();
+        return current->getReceivedVideoDefinition() && current->getSentVideoDefinition() &&
+               current->getReceivedFramerate() > 5 && pair.outgoing->getVideoStats();
+    }));
+    EXPECT_EQ(pair.outgoing->getCurrentParams()->getReceivedVideoDefinition()->getName(), "qvga");
+    EXPECT_EQ(pair.outgoing->getCurrentParams()->getSentVideoDefinition()->getName(), "qvga");
+    EXPECT_EQ(pair.outgoing->getVideoStats()->getType(), StreamType::Video);
+    EXPECT_GT(pair.outgoing->getVideoStats()->getDownloadBandwidth(), 0);
+    EXPECT_EQ(pair.outgoing->getStats(StreamType::Video), pair.outgoing->getVideoStats());
+
+    // Alice turns her camera off: bob's pictures stop, hers keep coming.
+    auto cameraOff = pair.alice.core->createCallParams(pair.outgoing);
+    cameraOff->enableCamera(false);
+    ASSERT_EQ(pair.outgoing->update(cameraOff), 0);
+    ASSERT_TRUE(pair.running());
+    EXPECT_EQ(pair.outgoing->getCurrentParams()->getVideoDirection(), MediaDirection::RecvOnly);
+    EXPECT_EQ(pair.incoming->getCurrentParams()->getVideoDirection(), MediaDirection::SendOnly);
+    // Pictures already on their way are let through, then none may come.
+    int aliceNew = 0, bobNew = 0;
+    ASSERT_TRUE(pair.drive([&] { return aliceSees->takeNewer() && ++aliceNew >= 5; }));
+    bobSees->takeNewer();
+    aliceNew = 0;
+    ASSERT_TRUE(pair.drive([&] {
+        bobNew += bobSees->takeNewer() ? 1 : 0;
+        return aliceSees->takeNewer() && ++aliceNew >= 15;
+    }));
+    EXPECT_EQ(bobNew, 0);
+
+    // The program's item goes while pictures still come: drawing stops, nothing breaks, a stale pointer is ignored.
+    void *stale = aliceSees.get();
+    aliceSees.reset();
+    pair.outgoing->setNativeVideoWindowId(stale);
+    const auto before = pair.outgoing->getVideoStats()->values().packetsReceived;
+    EXPECT_TRUE(pair.drive([&] { return pair.outgoing->getVideoStats()->values().packetsReceived > before; }));
+    ASSERT_EQ(pair.outgoing->terminate(), 0);
+    EXPECT_TRUE(pair.drive(
+        [&] { return pair.outgoing->getState() == State::Released && pair.incoming->getState() == State::Released; }));
+    EXPECT_TRUE(pair.outgoing->getCallLog()->isVideoEnabled());
+    EXPECT_TRUE(pair.incoming->getCallLog()->isVideoEnabled());
+    LoggingService::get()->removeListener(logs);
+    LoggingService::get()->setLogLevel(LogLevel::Message);
+
+    // Video goes encrypted exactly when the audio does, and its keys stay out of the log like the audio's.
+    std::string written;
+    for (const auto &line : logs->lines())
+        written += line.message + "\n";
+    const bool encrypted = GetParam().encryption == MediaEncryption::SRTP;
+    EXPECT_EQ(std::regex_search(written, std::regex("m=video [1-9][0-9]* RTP/SAVP 97")), encrypted);
+    EXPECT_EQ(std::regex_search(written, std::regex("m=video [1-9][0-9]* RTP/AVP 97")), !encrypted);
+    EXPECT_FALSE(std::regex_search(written, std::regex("inline:(?!<hidden>)")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoCallTest,
+                         ::testing::Values(EncryptionCase{"plain", MediaEncryption::None},
+                                           EncryptionCase{"srtp", MediaEncryption::SRTP}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(VideoReinviteTest, reinviteAddsVideoToAnAudioCall) {
+    VideoPair pair;
+    ASSERT_TRUE(pair.connect(pair.alice.core->createCallParams(nullptr), nullptr));
+    EXPECT_FALSE(pair.outgoing->getCurrentParams()->videoEnabled());
+    EXPECT_FALSE(pair.incoming->getCurrentParams()->videoEnabled());
+
+    ASSERT_EQ(pair.outgoing->update(videoParams(pair.alice.core)), 0);
+    ASSERT_TRUE(pair.drive([&] { return pair.incoming->getCurrentParams()->videoEnabled(); }));
+    ASSERT_TRUE(pair.running());
+    // Bob takes the video offer by himself, receiving only, as video/automatically_accept_direction says.
+    EXPECT_EQ(pair.incoming->getCurrentParams()->getVideoDirection(), MediaDirection::RecvOnly);
+    EXPECT_EQ(pair.outgoing->getCurrentParams()->getVideoDirection(), MediaDirection::SendOnly);
+    ASSERT_TRUE(pair.incoming->getRemoteParams());
+    EXPECT_TRUE(pair.incoming->getRemoteParams()->videoEnabled());
+    // Alice reads bob's answer the same way.
+    ASSERT_TRUE(pair.outgoing->getRemoteParams());
+    EXPECT_TRUE(pair.outgoing->getRemoteParams()->videoEnabled());
+    EXPECT_EQ(pair.outgoing->getRemoteParams()->getVideoDirection(), MediaDirection::RecvOnly);
+    std::unique_ptr<TestRenderer> bobSees(VideoPair::bind(pair.incoming));
+    EXPECT_EQ(pair.waitForPattern(*bobSees), "");
+    ASSERT_EQ(pair.outgoing->terminate(), 0);
+    EXPECT_TRUE(pair.drive([&] { return pair.incoming->getState() == State::Released; }));
+}
+
+TEST(VideoReinviteTest, refusedVideoLeavesTheAudioCall) {
+    VideoPair pair({}, "[video]\nautomatically_accept=0\n");
+    ASSERT_TRUE(pair.connect(videoParams(pair.alice.core), nullptr));
+    for (const auto &call : {pair.outgoing, pair.incoming}) {
+        EXPECT_FALSE(call->getCurrentParams()->videoEnabled());
+        EXPECT_FALSE(call->getCurrentParams()->getUsedVideoPayloadType());
+        EXPECT_TRUE(call->getCurrentParams()->getUsedAudioPayloadType());
+    }
+    ASSERT_EQ(pair.outgoing->terminate(), 0);
+    EXPECT_TRUE(pair.drive([&] { return pair.incoming->getState() == State::Released; }));
+    EXPECT_FALSE(pair.outgoing->getCallLog()->isVideoEnabled());
+}
+
+} // namespace
+} // namespace parlovox::test
