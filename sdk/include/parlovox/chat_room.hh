@@ -6,6 +6,7 @@
 #include <string>
 
 #include <parlovox/chat_message.hh>
+#include <parlovox/enums.hh>
 #include <parlovox/listener.hh>
 
 namespace parlovox {
@@ -59,7 +60,26 @@ public:
 
     // The newest count entries that pass filters (0: all), oldest first.
     virtual std::list<std::shared_ptr<EventLog>> getHistory(int count, unsigned filters) = 0;
+    // The newest count entries (0: all), oldest first.
+    virtual std::list<std::shared_ptr<EventLog>> getHistoryEvents(int count) = 0;
+    // Positions count from the newest entry (0): the entries at positions [begin, end), oldest first. With 45
+    // entries, (0, 20), (20, 40) and (40, 45) page through all of them.
+    virtual std::list<std::shared_ptr<EventLog>> getHistoryRangeEvents(int begin, int end) = 0;
+    // Up to before entries older and after entries newer than event (itself left out), oldest first; empty when
+    // event is not of this room.
+    virtual std::list<std::shared_ptr<EventLog>>
+    getHistoryRangeNear(unsigned before, unsigned after, std::shared_ptr<const EventLog> event, unsigned filters) = 0;
+    // From first (included) to last (left out; null: to the newest, included), oldest first.
+    virtual std::list<std::shared_ptr<EventLog>> getHistoryRangeBetween(std::shared_ptr<const EventLog> first,
+                                                                        std::shared_ptr<const EventLog> last,
+                                                                        unsigned filters) = 0;
     virtual int getHistoryEventsSize() const = 0;
+    // The nearest message entry past from (null: from the newest going backward, from the oldest going forward)
+    // whose text holds text, ignoring case for ASCII letters; text is taken literally ("50%" is no pattern) and cut
+    // to 256 characters. Null when none.
+    virtual std::shared_ptr<EventLog> searchChatMessageByText(const std::string &text,
+                                                              std::shared_ptr<const EventLog> from,
+                                                              SearchDirection direction) = 0;
     // Null for an empty history.
     virtual std::shared_ptr<ChatMessage> getLastMessageInHistory() const = 0;
     virtual int getUnreadMessagesCount() const = 0;

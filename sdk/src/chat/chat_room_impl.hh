@@ -32,7 +32,17 @@ public:
     std::shared_ptr<ChatMessage> createMessageFromUtf8(const std::string &text) override;
     std::shared_ptr<ChatMessage> createEmptyMessage() override;
     std::list<std::shared_ptr<EventLog>> getHistory(int count, unsigned filters) override;
+    std::list<std::shared_ptr<EventLog>> getHistoryEvents(int count) override { return getHistory(count, 0); }
+    std::list<std::shared_ptr<EventLog>> getHistoryRangeEvents(int begin, int end) override;
+    std::list<std::shared_ptr<EventLog>> getHistoryRangeNear(unsigned before, unsigned after,
+                                                             std::shared_ptr<const EventLog> event,
+                                                             unsigned filters) override;
+    std::list<std::shared_ptr<EventLog>> getHistoryRangeBetween(std::shared_ptr<const EventLog> first,
+                                                                std::shared_ptr<const EventLog> last,
+                                                                unsigned filters) override;
     int getHistoryEventsSize() const override;
+    std::shared_ptr<EventLog> searchChatMessageByText(const std::string &text, std::shared_ptr<const EventLog> from,
+                                                      SearchDirection direction) override;
     std::shared_ptr<ChatMessage> getLastMessageInHistory() const override;
     int getUnreadMessagesCount() const override;
     void markAsRead() override;
@@ -52,6 +62,10 @@ public:
     template <typename F> void notify(F &&call) { mListeners.notify(std::forward<F>(call)); }
 
 private:
+    // The stored message behind an entry of this room; 0 for anything else.
+    std::int64_t rowOf(const std::shared_ptr<const EventLog> &event) const;
+    std::list<std::shared_ptr<EventLog>> eventsOf(std::vector<MessageRow> rows);
+
     std::weak_ptr<ChatManager> mManager;
     RoomRow mRow;
     std::shared_ptr<const Address> mLocal;

@@ -1,6 +1,7 @@
 #include "chat/chat_store.hh"
 
 #include <algorithm>
+#include <string>
 
 namespace parlovox::chat {
 
@@ -134,28 +135,81 @@ std::vector<ContentRow> ChatStore::contentsOf(std::int64_t message) {
     return contents;
 }
 
-std::vector<MessageRow> ChatStore::newestMessages(std::int64_t room, int count) {
+namespace {
+
+constexpr std::string_view MessageColumns =
+    "SELECT id, room_id, message_id, outgoing, state, time, from_address, to_address, is_read FROM chat_messages ";
+
+MessageRow readMessage(const storage::Statement &query) {
+    MessageRow row;
+    row.id = query.columnInt64(0);
+    row.room = query.columnInt64(1);
+    row.messageId = query.columnText(2);
+    row.outgoing = query.columnInt(3) != 0;
+    row.state = query.columnInt(4);
+    row.time = static_cast<time_t>(query.columnInt64(5));
+    row.fromAddress = query.columnText(6);
+    row.toAddress = query.columnText(7);
+    row.read = query.columnInt(8) != 0;
+    return row;
+}
+
+} // namespace
+
+std::vector<MessageRow> ChatStore::collect(storage::Statement &query, bool newestFirst) {
     std::vector<MessageRow> rows;
-    auto query = mDb->prepare("SELECT id, message_id, outgoing, state, time, from_address, to_address, is_read "
-                              "FROM chat_messages WHERE room_id = ? ORDER BY id DESC LIMIT ?");
-    query.bind(1, room).bind(2, count > 0 ? count : -1);
-    while (query.step()) {
-        MessageRow row;
-        row.id = query.columnInt64(0);
-        row.room = room;
-        row.messageId = query.columnText(1);
-        row.outgoing = query.columnInt(2) != 0;
-        row.state = query.columnInt(3);
-        row.time = static_cast<time_t>(query.columnInt64(4));
-        row.fromAddress = query.columnText(5);
-        row.toAddress = query.columnText(6);
-        row.read = query.columnInt(7) != 0;
-        rows.push_back(std::move(row));
-    }
-    std::reverse(rows.begin(), rows.end());
+    while (query.step())
+        rows.push_back(readMessage(query));
+    if (newestFirst)
+        std::reverse(rows.begin(), rows.end());
     for (auto &row : rows)
         row.contents = contentsOf(row.id);
     return rows;
+}
+
+std::vector<MessageRow> ChatStore::newestMessages(std::int64_t room, int count) {
+    return range(room, 0, count > 0 ? count : -1);
+}
+
+std::vector<MessageRow> ChatStore::range(std::int64_t room, int skip, int count) {
+    auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? ORDER BY id DESC LIMIT ? OFFSET ?");
+    query.bind(1, room).bind(2, count).bind(3, std::max(0, skip));
+    return collect(query, true);
+}
+
+std::vector<MessageRow> ChatStore::olderThan(std::int64_t room, std::int64_t message, int count) {
+    auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? AND id < ? ORDER BY id DESC LIMIT ?");
+    query.bind(1, room).bind(2, message).bind(3, count);
+    return collect(query, true);
+}
+
+std::vector<MessageRow> ChatStore::newerThan(std::int64_t room, std::int64_t message, int count) {
+    auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? AND id > ? ORDER BY id LIMIT ?");
+    query.bind(1, room).bind(2, message).bind(3, count);
+    return collect(query, false);
+}
+
+std::vector<MessageRow> ChatStore::between(std::int64_t room, std::int64_t first, std::int64_t last) {
+    auto query =
+        mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? AND id >= ? AND (? = 0 OR id < ?) ORDER BY id");
+    query.bind(1, room).bind(2, first).bind(3, last).bind(4, last);
+    return collect(query, false);
+}
+
+std::optional<MessageRow> ChatStore::search(std::int64_t room, std::string_view text, std::int64_t from,
+                                            bool backward) {
+    // Text parts only: file descriptions and notices are no message text.
+    const std::string sql =
+        std::string(MessageColumns) + "WHERE room_id = ? AND (? = 0 OR id " + (backward ? "<" : ">") +
+        " ?) AND EXISTS (SELECT 1 FROM chat_contents c WHERE c.message_id = chat_messages.id AND c.type = 'text' "
+        "AND c.subtype = 'plain' AND c.body LIKE ? ESCAPE '\\') ORDER BY id " +
+        (backward ? "DESC" : "ASC") + " LIMIT 1";
+    auto query = mDb->prepare(sql);
+    query.bind(1, room).bind(2, from).bind(3, from).bind(4, storage::likeContains(text));
+    auto rows = collect(query, false);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
 }
 
 } // namespace parlovox::chat

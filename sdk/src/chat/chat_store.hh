@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/database.hh"
@@ -63,9 +65,19 @@ public:
     int messageCount(std::int64_t room);
     // The newest count messages of the room (0: all), oldest first.
     std::vector<MessageRow> newestMessages(std::int64_t room, int count);
+    // Ranges of the history, all oldest first. Positions count from the newest message (0); a count < 0 means all.
+    std::vector<MessageRow> range(std::int64_t room, int skip, int count);
+    std::vector<MessageRow> olderThan(std::int64_t room, std::int64_t message, int count);
+    std::vector<MessageRow> newerThan(std::int64_t room, std::int64_t message, int count);
+    // From first (included) to last (excluded); last 0: to the newest, included.
+    std::vector<MessageRow> between(std::int64_t room, std::int64_t first, std::int64_t last);
+    // The nearest message past from (0: from the end the direction starts at) whose text holds text, ignoring
+    // ASCII case. The text is cut and its LIKE wildcards escaped, so it is matched literally.
+    std::optional<MessageRow> search(std::int64_t room, std::string_view text, std::int64_t from, bool backward);
 
 private:
     std::vector<ContentRow> contentsOf(std::int64_t message);
+    std::vector<MessageRow> collect(storage::Statement &query, bool newestFirst);
 
     std::shared_ptr<storage::Database> mDb;
 };
