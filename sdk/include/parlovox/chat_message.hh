@@ -61,6 +61,11 @@ public:
     virtual std::shared_ptr<const Address> getPeerAddress() const = 0;
     // Unique per message; kept across restarts.
     virtual std::string getMessageId() const = 0;
+    // Made by ChatRoom::createForwardMessage, here or by the sender.
+    virtual bool isForward() const = 0;
+    // Answers another message, which getReplyMessage finds while it is stored in the same room (null otherwise).
+    virtual bool isReply() const = 0;
+    virtual std::shared_ptr<ChatMessage> getReplyMessage() const = 0;
 
     virtual void addListener(std::shared_ptr<ChatMessageListener> listener) = 0;
     virtual void removeListener(std::shared_ptr<ChatMessageListener> listener) = 0;

@@ -57,6 +57,10 @@ public:
     // An unsent message holding the text; null when the room cannot take messages.
     virtual std::shared_ptr<ChatMessage> createMessageFromUtf8(const std::string &text) = 0;
     virtual std::shared_ptr<ChatMessage> createEmptyMessage() = 0;
+    // An unsent copy of message's text, marked as forwarded; null when message is null or the room is closed.
+    virtual std::shared_ptr<ChatMessage> createForwardMessage(std::shared_ptr<ChatMessage> message) = 0;
+    // An unsent empty message answering message, to which the caller adds its text.
+    virtual std::shared_ptr<ChatMessage> createReplyMessage(std::shared_ptr<ChatMessage> message) = 0;
 
     // The newest count entries that pass filters (0: all), oldest first.
     virtual std::list<std::shared_ptr<EventLog>> getHistory(int count, unsigned filters) = 0;
@@ -83,7 +87,7 @@ public:
     // Null for an empty history.
     virtual std::shared_ptr<ChatMessage> getLastMessageInHistory() const = 0;
     virtual int getUnreadMessagesCount() const = 0;
-    // Every incoming message becomes read.
+    // Every incoming message becomes read; their senders are told when they asked to be.
     virtual void markAsRead() = 0;
     // Time of the last message.
     virtual time_t getLastUpdateTime() const = 0;
@@ -124,6 +128,13 @@ public:
     virtual void onStateChanged(const std::shared_ptr<ChatRoom> &room, ChatRoom::State state) {
         (void)room, (void)state;
     }
+    // The peer starts or stops typing; stopping is also told when its announcement runs out.
+    virtual void onIsComposingReceived(const std::shared_ptr<ChatRoom> &room,
+                                       const std::shared_ptr<const Address> &remote, bool isComposing) {
+        (void)room, (void)remote, (void)isComposing;
+    }
+    // The room's incoming messages were read, here or on another device of the same user.
+    virtual void onChatRoomRead(const std::shared_ptr<ChatRoom> &room) { (void)room; }
 };
 
 } // namespace parlovox

@@ -21,6 +21,7 @@
 #include "call/call_manager.hh"
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/cpim.hh"
 #include "chat/message_transmission.hh"
 #include "chat/utf8_text.hh"
 #include "logging/log.hh"
@@ -43,6 +44,19 @@ std::string routeHeader(const std::string &uri) {
     if (route.find(";lr") == std::string::npos)
         route += ";lr";
     return "<" + route + ">";
+}
+
+constexpr std::string_view TextPlain = "text/plain";
+constexpr std::string_view Cpim = "message/cpim";
+constexpr std::string_view Imdn = "message/imdn+xml";
+constexpr const char *Accepted = "text/plain, message/cpim";
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (auto &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
 std::shared_ptr<Address> addressOfUri(const url_t *url) {
@@ -194,41 +208,142 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         return;
     }
     const sip_content_type_t *type = sip->sip_content_type;
-    if (!type || !type->c_type || !su_casematch(type->c_type, "text/plain")) {
-        log(LogLevel::Message, Domain,
-            std::string("MESSAGE of type ") + (type && type->c_type ? type->c_type : "none") + " refused");
-        nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR("text/plain"),
-                    TAG_END());
+    const std::string mime = type && type->c_type ? lowered(type->c_type) : std::string();
+    if (mime != TextPlain && mime != Cpim) {
+        log(LogLevel::Message, Domain, "MESSAGE of type " + (mime.empty() ? std::string("none") : mime) + " refused");
+        nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted), TAG_END());
         return;
     }
     if (!admitted(nua, handle, from))
         return;
-    // Messages to an own identity go to that account's rooms, whatever the To carries besides.
-    const std::shared_ptr<const Address> local = account->getParams()->getIdentityAddress();
-    const auto room = obtain(local, from, Announce::Now);
-    if (!room) {
-        nua_respond(handle, SIP_500_INTERNAL_SERVER_ERROR, NUTAG_WITH_THIS(nua), TAG_END());
-        return;
+    const std::string_view body(size ? payload->pl_data : "", size);
+    Incoming incoming;
+    incoming.from = from;
+    incoming.to = to;
+    incoming.local = account->getParams()->getIdentityAddress();
+    if (mime == Cpim) {
+        auto cpim = readCpim(body);
+        if (!cpim) {
+            log(LogLevel::Message, Domain, "ill-formed CPIM message refused");
+            nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
+            return;
+        }
+        if (cpim->contentType == Imdn) {
+            // A notice is taken whatever it says: what it names is looked up only among the sender's rooms.
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            takeNotice(incoming, cpim->content);
+            return;
+        }
+        if (cpim->contentType != TextPlain) {
+            nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted),
+                        TAG_END());
+            return;
+        }
+        incoming.cpim = std::move(*cpim);
+    } else {
+        incoming.cpim.contentType = TextPlain;
+        incoming.cpim.content = std::string(body);
     }
+    const auto stored = store(incoming);
+    nua_respond(handle, stored.status, sip_status_phrase(stored.status), NUTAG_WITH_THIS(nua), TAG_END());
+    if (!stored.message)
+        return;
+    if (incoming.cpim.wantsDelivery)
+        sendNotice(stored.room, stored.message->getMessageId(), ImdnNotice::Kind::Delivered);
+    received(stored.room, stored.message);
+}
+
+ChatManager::Stored ChatManager::store(const Incoming &incoming) {
+    // Messages to an own identity go to that account's rooms, whatever the To carries besides.
+    const auto room = obtain(incoming.local, incoming.from, Announce::Now);
+    if (!room)
+        return {500, nullptr, nullptr};
+    const auto &cpim = incoming.cpim;
+    // A sender that missed our 200 sends the same message again: it is stored once.
+    if (!cpim.messageId.empty() && mStore.findByMessageId(room->storageId(), cleanUtf8(cpim.messageId), false))
+        return {200, room, nullptr};
     MessageRow row;
     row.room = room->storageId();
     // Plain MESSAGE carries no message id of its own; one peer may send several in one Call-ID.
-    row.messageId = sip::makeCnonce();
+    row.messageId = cpim.messageId.empty() ? sip::makeCnonce() : cleanUtf8(cpim.messageId);
     row.outgoing = false;
     row.state = static_cast<int>(ChatMessage::State::Delivered);
     row.time = std::time(nullptr);
-    row.fromAddress = from->asString();
-    row.toAddress = to->asString();
-    row.contents.push_back({"text", "plain", cleanUtf8(std::string_view(size ? payload->pl_data : "", size))});
+    row.fromAddress = incoming.from->asString();
+    row.toAddress = incoming.to->asString();
+    row.imdn = (cpim.wantsDelivery ? ImdnDelivery : 0) | (cpim.wantsDisplay ? ImdnDisplay : 0);
+    row.replyTo = cleanUtf8(cpim.replyTo);
+    row.forwarded = cpim.forwarded;
+    row.contents.push_back({"text", "plain", cleanUtf8(cpim.content)});
     if (!mStore.insertMessage(row)) {
         log(LogLevel::Error, Domain, "cannot store a message of " + room->getIdentifier());
-        nua_respond(handle, SIP_500_INTERNAL_SERVER_ERROR, NUTAG_WITH_THIS(nua), TAG_END());
-        return;
+        return {500, room, nullptr};
     }
-    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
     auto message = room->messageOf(std::move(row));
     room->touch(message->getTime());
-    received(room, message);
+    return {200, room, message};
+}
+
+void ChatManager::takeNotice(const Incoming &incoming, const std::string &xml) {
+    const auto notice = readImdn(xml);
+    if (!notice) {
+        log(LogLevel::Message, Domain, "unreadable notice ignored");
+        return;
+    }
+    const auto sender = bareAddress(incoming.from);
+    if (sender && sender->weakEqual(incoming.local)) {
+        readElsewhere(incoming.local, *notice);
+        return;
+    }
+    // Only the peer of a room speaks for the messages it was sent: a notice from anyone else finds no room here.
+    const auto room = find(bareAddress(incoming.local), sender);
+    auto row = room ? mStore.findByMessageId(room->storageId(), notice->messageId, true) : std::nullopt;
+    if (!row) {
+        log(LogLevel::Message, Domain, "notice for an unknown message ignored");
+        return;
+    }
+    auto message = room->messageOf(std::move(*row));
+    const auto state = message->getState();
+    switch (notice->kind) {
+    case ImdnNotice::Kind::Delivered:
+        if (state != ChatMessage::State::Displayed)
+            message->changeState(ChatMessage::State::DeliveredToUser);
+        break;
+    case ImdnNotice::Kind::Displayed:
+        message->changeState(ChatMessage::State::Displayed);
+        break;
+    case ImdnNotice::Kind::DeliveryFailed:
+        if (state != ChatMessage::State::DeliveredToUser && state != ChatMessage::State::Displayed)
+            message->changeState(ChatMessage::State::NotDelivered);
+        break;
+    }
+}
+
+void ChatManager::readElsewhere(const std::shared_ptr<const Address> &local, const ImdnNotice &notice) {
+    if (notice.kind != ImdnNotice::Kind::Displayed)
+        return;
+    const auto bareLocal = bareAddress(local);
+    for (const auto &room : mRooms) {
+        if (!room->getLocalAddress()->weakEqual(bareLocal))
+            continue;
+        const auto row = mStore.findByMessageId(room->storageId(), notice.messageId, false);
+        if (!row)
+            continue;
+        if (!row->read) {
+            // Read on another device: nothing more is told to the peer from here.
+            mStore.markReadUpTo(room->storageId(), row->id);
+            room->readUpTo(row->id);
+            roomRead(room);
+        }
+        return;
+    }
+}
+
+void ChatManager::roomRead(const std::shared_ptr<ChatRoomImpl> &room) {
+    std::shared_ptr<ChatRoom> handle = room;
+    auto core = mHost.coreHandle();
+    room->notify([&](ChatRoomListener &listener) { listener.onChatRoomRead(handle); });
+    mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onChatRoomRead(core, handle); });
 }
 
 bool ChatManager::admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from) {
@@ -294,6 +409,14 @@ void ChatManager::deliverBatches() {
     }
 }
 
+bool ChatManager::waitsForRegistration(const std::shared_ptr<Account> &account) const {
+    const auto params = account ? account->getParams() : nullptr;
+    if (!params || !params->registerEnabled())
+        return false;
+    const auto state = account->getState();
+    return state != RegistrationState::Ok && state != RegistrationState::Refreshing;
+}
+
 void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
     const auto room = message->room();
     auto &row = message->row();
@@ -313,16 +436,41 @@ void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
             log(LogLevel::Error, Domain, "cannot store an outgoing message of " + room->getIdentifier());
     }
     room->touch(now);
-    message->changeState(ChatMessage::State::InProgress);
+    auto account = accountOf(room->getLocalAddress());
+    const bool waits = waitsForRegistration(account);
+    message->changeState(waits ? ChatMessage::State::PendingDelivery : ChatMessage::State::InProgress);
     std::shared_ptr<ChatRoom> roomHandle = room;
     const std::shared_ptr<const EventLog> event = message->event();
     room->notify([&](ChatRoomListener &listener) { listener.onChatMessageSending(roomHandle, event); });
+    if (waits) {
+        log(LogLevel::Message, Domain, "message of " + room->getIdentifier() + " waits for the registration");
+        return;
+    }
+    transmit(message);
+}
 
+void ChatManager::accountRegistered(const std::shared_ptr<Account> &account) {
+    const auto params = account ? account->getParams() : nullptr;
+    const auto identity = params ? bareAddress(params->getIdentityAddress()) : nullptr;
+    if (!identity)
+        return;
+    const auto rooms = mRooms;
+    for (const auto &room : rooms) {
+        if (!room->getLocalAddress()->weakEqual(identity))
+            continue;
+        for (auto &row : mStore.pending(room->storageId())) {
+            auto message = room->messageOf(std::move(row));
+            message->changeState(ChatMessage::State::InProgress);
+            transmit(message);
+        }
+    }
+}
+
+MessageTransmission::Request ChatManager::requestTo(const std::shared_ptr<ChatRoomImpl> &room) const {
     MessageTransmission::Request request;
     request.requestUri = room->getPeerAddress()->asStringUriOnly();
     request.from = room->getLocalAddress()->asString();
     request.to = room->getPeerAddress()->asString();
-    request.body = message->body();
     auto account = accountOf(room->getLocalAddress());
     if (!account)
         account = defaultAccount();
@@ -333,19 +481,92 @@ void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
         else if (const auto server = params->getServerAddress())
             request.route = routeHeader(server->asStringUriOnly());
     }
+    return request;
+}
+
+bool ChatManager::usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const {
+    const auto account = accountOf(room->getLocalAddress());
+    const auto params = account ? account->getParams() : nullptr;
+    return params && params->cpimInBasicChatRoomEnabled();
+}
+
+void ChatManager::transmit(const std::shared_ptr<ChatMessageImpl> &message) {
+    const auto room = message->room();
+    if (!room)
+        return;
+    auto request = requestTo(room);
+    if (usesCpim(room)) {
+        CpimMessage cpim;
+        cpim.from = room->getLocalAddress()->asStringUriOnly();
+        cpim.to = room->getPeerAddress()->asStringUriOnly();
+        cpim.dateTime = utcNow();
+        cpim.messageId = message->getMessageId();
+        cpim.wantsDelivery = true;
+        cpim.wantsDisplay = true;
+        cpim.replyTo = message->row().replyTo;
+        cpim.forwarded = message->row().forwarded;
+        cpim.contentType = "text/plain;charset=UTF-8";
+        cpim.content = message->body();
+        request.contentType = Cpim;
+        request.body = writeCpim(cpim);
+    } else {
+        request.contentType = "text/plain;charset=UTF-8";
+        request.body = message->body();
+    }
+    std::weak_ptr<ChatManager> weak = weak_from_this();
+    start(std::move(request), [weak, message](bool success) {
+        if (auto self = weak.lock())
+            self->delivered(message, success);
+    });
+}
+
+void ChatManager::sendNotice(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId,
+                             ImdnNotice::Kind kind) {
+    ImdnNotice notice;
+    notice.messageId = messageId;
+    notice.kind = kind;
+    notice.dateTime = utcNow();
+    CpimMessage cpim;
+    cpim.from = room->getLocalAddress()->asStringUriOnly();
+    cpim.to = room->getPeerAddress()->asStringUriOnly();
+    cpim.dateTime = notice.dateTime;
+    cpim.messageId = sip::makeCnonce();
+    cpim.contentType = Imdn;
+    cpim.content = writeImdn(notice);
+    auto request = requestTo(room);
+    request.contentType = Cpim;
+    request.body = writeCpim(cpim);
+    start(std::move(request), [messageId](bool success) {
+        if (!success)
+            log(LogLevel::Message, Domain, "a notice for " + messageId + " did not get through");
+    });
+}
+
+void ChatManager::sendDisplayNotices(const std::shared_ptr<ChatRoomImpl> &room,
+                                     const std::vector<std::string> &messageIds) {
+    for (const auto &id : messageIds)
+        sendNotice(room, id, ImdnNotice::Kind::Displayed);
+}
+
+void ChatManager::start(MessageTransmission::Request request, MessageTransmission::Done done) {
     if (!mHost.sipStack()) {
-        log(LogLevel::Warning, Domain, "message not sent: the SIP stack is not running");
-        delivered(message, false);
+        log(LogLevel::Warning, Domain, "MESSAGE not sent: the SIP stack is not running");
+        done(false);
         return;
     }
-    auto transmission = std::make_unique<MessageTransmission>(*this, message, std::move(request));
+    auto transmission = std::make_unique<MessageTransmission>(*this, std::move(request), std::move(done));
     auto *started = transmission.get();
     mSending.push_back(std::move(transmission));
     started->start();
 }
 
 void ChatManager::delivered(const std::shared_ptr<ChatMessageImpl> &message, bool success) {
-    message->changeState(success ? ChatMessage::State::Delivered : ChatMessage::State::NotDelivered);
+    const auto state = message->getState();
+    // A notice may overtake the answer to the message itself: a later state stays.
+    if (!success)
+        message->changeState(ChatMessage::State::NotDelivered);
+    else if (state != ChatMessage::State::DeliveredToUser && state != ChatMessage::State::Displayed)
+        message->changeState(ChatMessage::State::Delivered);
     const auto room = message->room();
     if (!success || !room)
         return;
@@ -365,11 +586,12 @@ void ChatManager::finished(MessageTransmission *transmission) {
 
 void ChatManager::stackStopping() {
     auto sending = std::exchange(mSending, {});
+    std::vector<MessageTransmission::Done> unanswered;
     for (auto &transmission : sending)
-        transmission->abandon();
-    for (auto &transmission : sending)
-        if (transmission->message()->getState() == ChatMessage::State::InProgress)
-            delivered(transmission->message(), false);
+        if (auto done = transmission->abandon())
+            unanswered.push_back(std::move(done));
+    for (auto &done : unanswered)
+        done(false);
 }
 
 } // namespace parlovox::chat

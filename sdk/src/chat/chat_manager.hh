@@ -10,7 +10,10 @@
 #include <parlovox/chat_room.hh>
 
 #include "chat/chat_store.hh"
+#include "chat/cpim.hh"
+#include "chat/imdn.hh"
 #include "chat/inbound_limiter.hh"
+#include "chat/message_transmission.hh"
 
 namespace parlovox {
 class Account;
@@ -25,7 +28,6 @@ namespace parlovox::chat {
 
 class ChatMessageImpl;
 class ChatRoomImpl;
-class MessageTransmission;
 
 // The chat of one core: its rooms, incoming SIP MESSAGE requests and the messages going out. The core's view
 // for calls (CallHost) serves it as well: stack, credentials, accounts, listeners.
@@ -55,8 +57,16 @@ public:
 
     // An incoming MESSAGE: stored and answered on handle, or refused.
     void takeMessage(nua_handle_t *handle, const sip_t *sip);
-    // Writes the message when new and sends it to the room's peer.
+    // Writes the message when new and sends it to the room's peer, or keeps it PendingDelivery while its account
+    // registers and is not registered yet.
     void send(const std::shared_ptr<ChatMessageImpl> &message);
+    // The account is registered: its messages waiting for that go out.
+    void accountRegistered(const std::shared_ptr<Account> &account);
+    // Display notices for incoming messages of room whose senders asked for them.
+    void sendDisplayNotices(const std::shared_ptr<ChatRoomImpl> &room, const std::vector<std::string> &messageIds);
+    void sendNotice(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId, ImdnNotice::Kind kind);
+    // Tells the room's and the core's listeners that the room was read.
+    void roomRead(const std::shared_ptr<ChatRoomImpl> &room);
     // The stack is about to go: messages still waiting for their answer end NotDelivered.
     void stackStopping();
 
@@ -68,7 +78,30 @@ public:
     void finished(MessageTransmission *transmission);
 
 private:
+    struct Incoming {
+        std::shared_ptr<const Address> from;
+        std::shared_ptr<const Address> to;
+        // The identity of the account it is for.
+        std::shared_ptr<const Address> local;
+        CpimMessage cpim;
+    };
+    struct Stored {
+        int status;
+        std::shared_ptr<ChatRoomImpl> room;
+        // Null when nothing new was stored.
+        std::shared_ptr<ChatMessageImpl> message;
+    };
+
     std::shared_ptr<ChatRoomImpl> make(RoomRow row);
+    Stored store(const Incoming &incoming);
+    void takeNotice(const Incoming &incoming, const std::string &xml);
+    // A display notice of the local user's other device.
+    void readElsewhere(const std::shared_ptr<const Address> &local, const ImdnNotice &notice);
+    bool waitsForRegistration(const std::shared_ptr<Account> &account) const;
+    bool usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const;
+    MessageTransmission::Request requestTo(const std::shared_ptr<ChatRoomImpl> &room) const;
+    void transmit(const std::shared_ptr<ChatMessageImpl> &message);
+    void start(MessageTransmission::Request request, MessageTransmission::Done done);
     // False when the rate limits turned the message down (answered 486 or 503 on handle).
     bool admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from);
     void received(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message);

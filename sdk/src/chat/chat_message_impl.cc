@@ -68,8 +68,17 @@ void ChatMessageImpl::markAsRead() {
         return;
     mRow.read = true;
     const auto room = mRoom.lock();
-    if (const auto manager = room ? room->manager() : nullptr; manager && mRow.id != 0)
-        manager->store().markRead(mRow.id);
+    const auto manager = room ? room->manager() : nullptr;
+    if (!manager || mRow.id == 0)
+        return;
+    manager->store().markRead(mRow.id);
+    if (mRow.imdn & ImdnDisplay)
+        manager->sendNotice(room, mRow.messageId, ImdnNotice::Kind::Displayed);
+}
+
+std::shared_ptr<ChatMessage> ChatMessageImpl::getReplyMessage() const {
+    const auto room = mRoom.lock();
+    return room && !mRow.replyTo.empty() ? room->messageWithId(mRow.replyTo) : nullptr;
 }
 
 std::shared_ptr<ChatRoom> ChatMessageImpl::getChatRoom() const {

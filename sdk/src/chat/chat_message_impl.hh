@@ -31,6 +31,9 @@ public:
     std::shared_ptr<const Address> getToAddress() const override { return mTo; }
     std::shared_ptr<const Address> getPeerAddress() const override { return mRow.outgoing ? mTo : mFrom; }
     std::string getMessageId() const override { return mRow.messageId; }
+    bool isForward() const override { return mRow.forwarded; }
+    bool isReply() const override { return !mRow.replyTo.empty(); }
+    std::shared_ptr<ChatMessage> getReplyMessage() const override;
     void addListener(std::shared_ptr<ChatMessageListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<ChatMessageListener> listener) override { mListeners.remove(listener); }
 

@@ -156,10 +156,49 @@ void ChatRoomImpl::markAsRead() {
     const auto manager = mManager.lock();
     if (!manager)
         return;
-    manager->store().markRoomRead(mRow.id);
+    auto &store = manager->store();
+    const bool unread = store.unreadCount(mRow.id) > 0;
+    const auto notices = store.unreadWantingDisplay(mRow.id);
+    store.markRoomRead(mRow.id);
+    readUpTo(INT64_MAX);
+    auto self = shared_from_this();
+    manager->sendDisplayNotices(self, notices);
+    if (unread)
+        manager->roomRead(self);
+}
+
+void ChatRoomImpl::readUpTo(std::int64_t message) {
     for (auto &[id, weak] : mMessages)
-        if (auto message = weak.lock(); message && !message->isOutgoing())
-            message->row().read = true;
+        if (auto live = weak.lock(); live && !live->isOutgoing() && id <= message)
+            live->row().read = true;
+}
+
+std::shared_ptr<ChatMessageImpl> ChatRoomImpl::messageWithId(const std::string &messageId) {
+    const auto manager = mManager.lock();
+    if (!manager || messageId.empty())
+        return nullptr;
+    for (const bool outgoing : {false, true})
+        if (auto row = manager->store().findByMessageId(mRow.id, messageId, outgoing))
+            return messageOf(std::move(*row));
+    return nullptr;
+}
+
+std::shared_ptr<ChatMessage> ChatRoomImpl::createForwardMessage(std::shared_ptr<ChatMessage> message) {
+    if (!message)
+        return nullptr;
+    auto forward = std::dynamic_pointer_cast<ChatMessageImpl>(createMessageFromUtf8(message->getUtf8Text()));
+    if (forward)
+        forward->row().forwarded = true;
+    return forward;
+}
+
+std::shared_ptr<ChatMessage> ChatRoomImpl::createReplyMessage(std::shared_ptr<ChatMessage> message) {
+    if (!message || message->getMessageId().empty())
+        return nullptr;
+    auto reply = std::dynamic_pointer_cast<ChatMessageImpl>(createEmptyMessage());
+    if (reply)
+        reply->row().replyTo = message->getMessageId();
+    return reply;
 }
 
 void ChatRoomImpl::touch(time_t when) {

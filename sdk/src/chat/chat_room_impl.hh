@@ -31,6 +31,8 @@ public:
     std::shared_ptr<Account> getAccount() const override;
     std::shared_ptr<ChatMessage> createMessageFromUtf8(const std::string &text) override;
     std::shared_ptr<ChatMessage> createEmptyMessage() override;
+    std::shared_ptr<ChatMessage> createForwardMessage(std::shared_ptr<ChatMessage> message) override;
+    std::shared_ptr<ChatMessage> createReplyMessage(std::shared_ptr<ChatMessage> message) override;
     std::list<std::shared_ptr<EventLog>> getHistory(int count, unsigned filters) override;
     std::list<std::shared_ptr<EventLog>> getHistoryEvents(int count) override { return getHistory(count, 0); }
     std::list<std::shared_ptr<EventLog>> getHistoryRangeEvents(int begin, int end) override;
@@ -55,9 +57,13 @@ public:
     std::shared_ptr<ChatManager> manager() const { return mManager.lock(); }
     // The live object of a stored message, made when there is none.
     std::shared_ptr<ChatMessageImpl> messageOf(MessageRow row);
+    // The stored message of either direction with that Message-ID; null when none.
+    std::shared_ptr<ChatMessageImpl> messageWithId(const std::string &messageId);
     // A message just written: from now on the one object of its row.
     void adopt(const std::shared_ptr<ChatMessageImpl> &message);
     void touch(time_t when);
+    // Incoming messages up to that row are read (already so in the store).
+    void readUpTo(std::int64_t message);
     void setState(State state);
     template <typename F> void notify(F &&call) { mListeners.notify(std::forward<F>(call)); }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <parlovox/chat_message.hh>
+
 namespace parlovox::chat {
 
 namespace {
@@ -43,10 +45,18 @@ CREATE TABLE chat_contents (
 CREATE INDEX chat_contents_by_message ON chat_contents (message_id, position);
 )sql";
 
+// Delivery and display notices, replies and forwards.
+constexpr std::string_view SchemaV2 = R"sql(
+ALTER TABLE chat_messages ADD COLUMN imdn INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE chat_messages ADD COLUMN reply_to TEXT NOT NULL DEFAULT '';
+ALTER TABLE chat_messages ADD COLUMN forwarded INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX chat_messages_by_message_id ON chat_messages (room_id, message_id);
+)sql";
+
 } // namespace
 
 storage::Schema ChatStore::schema() {
-    return storage::Schema{std::string(Component), {storage::Migration{1, SchemaV1}}};
+    return storage::Schema{std::string(Component), {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2}}};
 }
 
 ChatStore::ChatStore(std::shared_ptr<storage::Database> db) : mDb(std::move(db)) {}
@@ -86,9 +96,9 @@ void ChatStore::setLastUpdateTime(std::int64_t room, time_t when) {
 bool ChatStore::insertMessage(MessageRow &row) {
     storage::Transaction transaction(*mDb);
     if (!mDb->run("INSERT INTO chat_messages (room_id, message_id, outgoing, state, time, from_address, "
-                  "to_address, is_read) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                  "to_address, is_read, imdn, reply_to, forwarded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   row.room, row.messageId, row.outgoing, row.state, static_cast<std::int64_t>(row.time),
-                  row.fromAddress, row.toAddress, row.read))
+                  row.fromAddress, row.toAddress, row.read, row.imdn, row.replyTo, row.forwarded))
         return false;
     const std::int64_t id = mDb->lastInsertId();
     int position = 0;
@@ -112,6 +122,11 @@ void ChatStore::markRead(std::int64_t message) {
 
 void ChatStore::markRoomRead(std::int64_t room) {
     mDb->run("UPDATE chat_messages SET is_read = 1 WHERE room_id = ? AND is_read = 0", room);
+}
+
+void ChatStore::markReadUpTo(std::int64_t room, std::int64_t message) {
+    mDb->run("UPDATE chat_messages SET is_read = 1 WHERE room_id = ? AND outgoing = 0 AND is_read = 0 AND id <= ?",
+             room, message);
 }
 
 int ChatStore::unreadCount(std::int64_t room) {
@@ -138,7 +153,8 @@ std::vector<ContentRow> ChatStore::contentsOf(std::int64_t message) {
 namespace {
 
 constexpr std::string_view MessageColumns =
-    "SELECT id, room_id, message_id, outgoing, state, time, from_address, to_address, is_read FROM chat_messages ";
+    "SELECT id, room_id, message_id, outgoing, state, time, from_address, to_address, is_read, imdn, reply_to, "
+    "forwarded FROM chat_messages ";
 
 MessageRow readMessage(const storage::Statement &query) {
     MessageRow row;
@@ -151,6 +167,9 @@ MessageRow readMessage(const storage::Statement &query) {
     row.fromAddress = query.columnText(6);
     row.toAddress = query.columnText(7);
     row.read = query.columnInt(8) != 0;
+    row.imdn = query.columnInt(9);
+    row.replyTo = query.columnText(10);
+    row.forwarded = query.columnInt(11) != 0;
     return row;
 }
 
@@ -193,6 +212,33 @@ std::vector<MessageRow> ChatStore::between(std::int64_t room, std::int64_t first
     auto query =
         mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? AND id >= ? AND (? = 0 OR id < ?) ORDER BY id");
     query.bind(1, room).bind(2, first).bind(3, last).bind(4, last);
+    return collect(query, false);
+}
+
+std::optional<MessageRow> ChatStore::findByMessageId(std::int64_t room, const std::string &messageId, bool outgoing) {
+    auto query = mDb->prepare(std::string(MessageColumns) +
+                              "WHERE room_id = ? AND message_id = ? AND outgoing = ? ORDER BY id LIMIT 1");
+    query.bind(1, room).bind(2, messageId).bind(3, outgoing);
+    auto rows = collect(query, false);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+std::vector<std::string> ChatStore::unreadWantingDisplay(std::int64_t room) {
+    std::vector<std::string> ids;
+    auto query = mDb->prepare("SELECT message_id FROM chat_messages WHERE room_id = ? AND outgoing = 0 AND "
+                              "is_read = 0 AND (imdn & ?) != 0 ORDER BY id");
+    query.bind(1, room).bind(2, ImdnDisplay);
+    while (query.step())
+        ids.push_back(query.columnText(0));
+    return ids;
+}
+
+std::vector<MessageRow> ChatStore::pending(std::int64_t room) {
+    auto query =
+        mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? AND outgoing = 1 AND state = ? ORDER BY id");
+    query.bind(1, room).bind(2, static_cast<int>(ChatMessage::State::PendingDelivery));
     return collect(query, false);
 }
 

@@ -38,8 +38,16 @@ struct MessageRow {
     std::string fromAddress;
     std::string toAddress;
     bool read = false;
+    // Notices the sender of an incoming message asked for: ImdnDelivery, ImdnDisplay.
+    int imdn = 0;
+    // Message-ID of the message this one answers; empty when it answers none.
+    std::string replyTo;
+    bool forwarded = false;
     std::vector<ContentRow> contents;
 };
+
+constexpr int ImdnDelivery = 1;
+constexpr int ImdnDisplay = 2;
 
 // The chat rooms and their messages in the engine's database. Plain rows: the objects over them are the
 // rooms'. Used from the core's thread only.
@@ -61,6 +69,8 @@ public:
     void setState(std::int64_t message, int state);
     void markRead(std::int64_t message);
     void markRoomRead(std::int64_t room);
+    // The room's incoming messages up to the row message, included.
+    void markReadUpTo(std::int64_t room, std::int64_t message);
     int unreadCount(std::int64_t room);
     int messageCount(std::int64_t room);
     // The newest count messages of the room (0: all), oldest first.
@@ -73,6 +83,12 @@ public:
     std::vector<MessageRow> between(std::int64_t room, std::int64_t first, std::int64_t last);
     // The nearest message past from (0: from the end the direction starts at) whose text holds text, ignoring
     // ASCII case. The text is cut and its LIKE wildcards escaped, so it is matched literally.
+    // The room's message with that Message-ID in that direction.
+    std::optional<MessageRow> findByMessageId(std::int64_t room, const std::string &messageId, bool outgoing);
+    // Message-IDs of the room's unread incoming messages whose sender asked to be told when they are displayed.
+    std::vector<std::string> unreadWantingDisplay(std::int64_t room);
+    // Outgoing messages of the room waiting for their account to register, oldest first.
+    std::vector<MessageRow> pending(std::int64_t room);
     std::optional<MessageRow> search(std::int64_t room, std::string_view text, std::int64_t from, bool backward);
 
 private:

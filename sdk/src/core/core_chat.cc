@@ -32,6 +32,11 @@ void CoreImpl::chatStackStopping() {
         mChats->stackStopping();
 }
 
+void CoreImpl::chatAccountRegistered(const std::shared_ptr<Account> &account) {
+    // The store is opened if need be: messages may wait from an earlier run.
+    chats().accountRegistered(account);
+}
+
 std::list<std::shared_ptr<ChatRoom>> CoreImpl::chatRoomsOf(const std::shared_ptr<const Address> &identity) const {
     return chats().roomsOf(identity);
 }

@@ -443,6 +443,9 @@ void CoreImpl::announceRegistration(const std::shared_ptr<Account> &account, Reg
     auto self = shared_from_this();
     mListeners.notify(
         [&](CoreListener &listener) { listener.onAccountRegistrationStateChanged(self, account, state, message); });
+    // Messages kept while the account was away go out now.
+    if (state == RegistrationState::Ok)
+        chatAccountRegistered(account);
 }
 
 // Credentials

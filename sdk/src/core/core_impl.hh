@@ -258,6 +258,8 @@ private:
     chat::ChatManager &chats() const;
     void attachChatToStack();
     void chatStackStopping();
+    // Messages kept while the account was not registered go out.
+    void chatAccountRegistered(const std::shared_ptr<Account> &account);
     mutable std::shared_ptr<chat::ChatManager> mChats;
 };
 

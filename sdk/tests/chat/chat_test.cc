@@ -224,7 +224,7 @@ TEST_P(RefusedContentTest, isAnswered415AndMakesNoRoom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, RefusedContentTest,
-                         ::testing::Values("text/html", "application/octet-stream", "message/cpim"));
+                         ::testing::Values("text/html", "application/octet-stream", "image/png"));
 
 TEST_F(ChatSippTest, historyAndRoomSurviveARestart) {
     ASSERT_TRUE(drive(sender("send_messages.xml", "text/plain", "kept one", "kept two"), [&] {
