@@ -50,6 +50,7 @@ constexpr std::string_view TextPlain = "text/plain";
 constexpr std::string_view Cpim = "message/cpim";
 constexpr std::string_view Imdn = "message/imdn+xml";
 constexpr const char *Accepted = "text/plain, message/cpim";
+constexpr std::size_t CpimEnvelope = 4096;
 
 std::string lowered(std::string_view text) {
     std::string out(text);
@@ -202,13 +203,15 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     const sip_payload_t *payload = sip->sip_payload;
     const std::size_t size = payload && payload->pl_data ? payload->pl_len : 0;
     const auto &config = mHost.callConfig();
-    if (size > static_cast<std::size_t>(std::max(0, config.getInt("chat", "max_incoming_message_size", 65536)))) {
+    const auto limit = static_cast<std::size_t>(std::max(0, config.getInt("chat", "max_incoming_message_size", 65536)));
+    const sip_content_type_t *type = sip->sip_content_type;
+    const std::string mime = type && type->c_type ? lowered(type->c_type) : std::string();
+    // The limit is the text's: a CPIM envelope may add its headers around the largest one.
+    if (size > limit + (mime == Cpim ? CpimEnvelope : 0)) {
         log(LogLevel::Message, Domain, "MESSAGE of " + std::to_string(size) + " bytes refused");
         nua_respond(handle, SIP_413_REQUEST_TOO_LARGE, NUTAG_WITH_THIS(nua), TAG_END());
         return;
     }
-    const sip_content_type_t *type = sip->sip_content_type;
-    const std::string mime = type && type->c_type ? lowered(type->c_type) : std::string();
     if (mime != TextPlain && mime != Cpim) {
         log(LogLevel::Message, Domain, "MESSAGE of type " + (mime.empty() ? std::string("none") : mime) + " refused");
         nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted), TAG_END());
@@ -232,6 +235,10 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             // A notice is taken whatever it says: what it names is looked up only among the sender's rooms.
             nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
             takeNotice(incoming, cpim->content);
+            return;
+        }
+        if (cpim->content.size() > limit) {
+            nua_respond(handle, SIP_413_REQUEST_TOO_LARGE, NUTAG_WITH_THIS(nua), TAG_END());
             return;
         }
         if (cpim->contentType != TextPlain) {

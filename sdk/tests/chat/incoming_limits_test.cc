@@ -152,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "a\xEF\xBF\xBD b\xEF\xBF\xBD"
                     "c \xEF\xBF\xBD d"},
         MessageCase{"cpimText", SipSocket::Kind::Udp, "", cpim("grüße 👋"), 200, "grüße 👋", Cpim},
+        MessageCase{"cpimOfTheLargestText", SipSocket::Kind::Tcp, "", cpim(Largest), 200, Largest, Cpim},
+        MessageCase{"cpimOfTooLargeAText", SipSocket::Kind::Tcp, "", cpim(Largest + "y"), 413, {}, Cpim},
         MessageCase{"cpimLengthBeyondTheBody", SipSocket::Kind::Udp, "", cpim("hello", "999"), 400, {}, Cpim},
         MessageCase{"cpimLengthShortOfTheBody", SipSocket::Kind::Udp, "", cpim("hello", "3"), 200, "hel", Cpim},
         MessageCase{"cpimLengthNoNumber", SipSocket::Kind::Udp, "", cpim("hello", "-1"), 400, {}, Cpim},

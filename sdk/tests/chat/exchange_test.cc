@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <parlovox/chat_event_log.hh>
+
+#include "chat/chat_sides.hh"
+
+namespace parlovox::test {
+namespace {
+
+using namespace std::chrono_literals;
+using MessageState = ChatMessage::State;
+
+const char *const AlicePassword = "alice-exchange-secret-1";
+const char *const BobPassword = "bob-exchange-secret-2";
+
+testpeers::Kamailio::Options proxyOptions() {
+    testpeers::Kamailio::Options options;
+    options.users = {{"alice", AlicePassword}, {"bob", BobPassword}};
+    options.transports = {testpeers::Transport::Udp, testpeers::Transport::Tcp};
+    // Room for the largest text with its envelope and SIP headers.
+    options.extraConfig = "tcp_rd_buf_size=262144\n";
+    return options;
+}
+
+// Alice and bob through the proxy over TCP (large messages do not fit a datagram), both with CPIM.
+class ChatExchangeTest : public ::testing::Test {
+protected:
+    ChatExchangeTest()
+        : kamailio(proxyOptions()), alice(kamailio, "alice", AlicePassword, {testpeers::Transport::Tcp, true}),
+          bob(kamailio, "bob", BobPassword, {testpeers::Transport::Tcp, true}) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(both(alice, bob, [&] { return registered(alice) && registered(bob); })) << kamailio.log();
+    }
+
+    std::string bobUri() const { return "sip:bob@" + kamailio.domain(); }
+
+    testpeers::Kamailio kamailio;
+    Side alice;
+    Side bob;
+};
+
+struct TextCase {
+    const char *name;
+    std::string text;
+};
+
+void PrintTo(const TextCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
+class ChatExchangeTextTest : public ChatExchangeTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(ChatExchangeTextTest, arrivesIntactAndIsDeliveredThenDisplayed) {
+    const auto room = alice.roomWith(bobUri());
+    ASSERT_TRUE(room);
+    const auto message = room->createMessageFromUtf8(GetParam().text);
+    auto states = std::make_shared<StateRecorder>();
+    message->addListener(states);
+    message->send();
+    ASSERT_TRUE(both(alice, bob, [&] {
+        return !bob.recorder->messages.empty() && message->getState() == MessageState::DeliveredToUser;
+    })) << kamailio.log();
+
+    const auto received = bob.recorder->messages.front();
+    EXPECT_EQ(received->getUtf8Text(), GetParam().text);
+    EXPECT_EQ(received->getMessageId(), message->getMessageId());
+    EXPECT_FALSE(received->isRead());
+    EXPECT_EQ(states->states, (std::vector<MessageState>{MessageState::InProgress, MessageState::Delivered,
+                                                         MessageState::DeliveredToUser}));
+
+    // Reading it is what tells alice.
+    const auto bobRoom = bob.recorder->rooms.front();
+    EXPECT_EQ(bobRoom->getUnreadMessagesCount(), 1);
+    bobRoom->markAsRead();
+    EXPECT_EQ(bobRoom->getUnreadMessagesCount(), 0);
+    EXPECT_EQ(bob.recorder->read, std::vector<std::shared_ptr<ChatRoom>>{bobRoom});
+    ASSERT_TRUE(both(alice, bob, [&] { return message->getState() == MessageState::Displayed; })) << kamailio.log();
+    EXPECT_EQ(states->states.back(), MessageState::Displayed);
+    // Reading again sends nothing more and tells nobody.
+    bobRoom->markAsRead();
+    EXPECT_EQ(bob.recorder->read.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ChatExchangeTextTest,
+                         ::testing::Values(TextCase{"ascii", "hello bob"},
+                                           TextCase{"nonAsciiAndEmoji",
+                                                    "grüße, Ελλάδα, 日本 👋🏽 ❤️"},
+                                           TextCase{"sixtyFourKilobytes", std::string(65536, 'k')}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ChatExchangeTest, aReplyAndAForwardKeepTheirMarks) {
+    const auto room = alice.roomWith(bobUri());
+    const auto original = room->createMessageFromUtf8("what time?");
+    original->send();
+    ASSERT_TRUE(both(alice, bob, [&] { return bob.recorder->messages.size() == 1; }));
+    const auto bobRoom = bob.recorder->rooms.front();
+    const auto question = bob.recorder->messages.front();
+
+    const auto reply = bobRoom->createReplyMessage(question);
+    ASSERT_TRUE(reply);
+    reply->addUtf8TextContent("at noon");
+    reply->send();
+    const auto forward = bobRoom->createForwardMessage(question);
+    ASSERT_TRUE(forward);
+    forward->send();
+    ASSERT_TRUE(both(alice, bob, [&] { return alice.recorder->messages.size() == 2; })) << kamailio.log();
+
+    const auto gotReply = alice.recorder->messages[0];
+    EXPECT_TRUE(gotReply->isReply());
+    EXPECT_FALSE(gotReply->isForward());
+    EXPECT_EQ(gotReply->getUtf8Text(), "at noon");
+    // The answered message is alice's own, the very object she sent.
+    EXPECT_EQ(gotReply->getReplyMessage(), original);
+    const auto gotForward = alice.recorder->messages[1];
+    EXPECT_TRUE(gotForward->isForward());
+    EXPECT_FALSE(gotForward->isReply());
+    EXPECT_EQ(gotForward->getUtf8Text(), "what time?");
+    EXPECT_FALSE(gotForward->getReplyMessage());
+}
+
+TEST(ChatPendingDelivery, aMessageWaitsForTheRegistrationThenGoesOut) {
+    testpeers::Kamailio kamailio(proxyOptions());
+    Side bob(kamailio, "bob", BobPassword, {testpeers::Transport::Udp, true});
+    ASSERT_TRUE(drive({&bob}, [&] { return registered(bob); })) << kamailio.log();
+    // Sent before alice's core ever ran its loop: her account cannot be registered yet.
+    Side alice(kamailio, "alice", AlicePassword, {testpeers::Transport::Udp, true});
+    const auto room = alice.roomWith("sip:bob@" + kamailio.domain());
+    const auto message = room->createMessageFromUtf8("sent while away");
+    auto states = std::make_shared<StateRecorder>();
+    message->addListener(states);
+    message->send();
+    EXPECT_EQ(message->getState(), MessageState::PendingDelivery);
+    EXPECT_EQ(room->getLastMessageInHistory(), message);
+
+    ASSERT_TRUE(both(alice, bob, [&] { return message->getState() == MessageState::DeliveredToUser; }))
+        << kamailio.log();
+    EXPECT_EQ(states->states, (std::vector<MessageState>{MessageState::PendingDelivery, MessageState::InProgress,
+                                                         MessageState::Delivered, MessageState::DeliveredToUser}));
+    ASSERT_EQ(bob.recorder->messages.size(), 1u);
+    EXPECT_EQ(bob.recorder->messages.front()->getUtf8Text(), "sent while away");
+}
+
+TEST(ChatPendingDelivery, aMessageToAnUnknownUserFailsAndIsTriedAgainOnSend) {
+    testpeers::Kamailio kamailio(proxyOptions());
+    Side alice(kamailio, "alice", AlicePassword, {testpeers::Transport::Udp, true});
+    ASSERT_TRUE(drive({&alice}, [&] { return registered(alice); })) << kamailio.log();
+    const auto room = alice.roomWith("sip:nobody@" + kamailio.domain());
+    const auto message = room->createMessageFromUtf8("anyone?");
+    auto states = std::make_shared<StateRecorder>();
+    message->addListener(states);
+    message->send();
+    ASSERT_TRUE(drive({&alice}, [&] { return message->getState() == MessageState::NotDelivered; }));
+    message->send();
+    ASSERT_TRUE(drive({&alice}, [&] { return states->states.size() == 4; }));
+    EXPECT_EQ(states->states, (std::vector<MessageState>{MessageState::InProgress, MessageState::NotDelivered,
+                                                         MessageState::InProgress, MessageState::NotDelivered}));
+    EXPECT_EQ(room->getHistoryEventsSize(), 1);
+}
+
+} // namespace
+} // namespace parlovox::test
