@@ -89,6 +89,9 @@ public:
     virtual int getUnreadMessagesCount() const = 0;
     // Every incoming message becomes read; their senders are told when they asked to be.
     virtual void markAsRead() = 0;
+    // The local user typed: called on every keystroke. The peer is told that the user is typing, again only when
+    // the announcement needs a refresh, and that the user stopped once no keystroke came for a while.
+    virtual void compose() = 0;
     // Time of the last message.
     virtual time_t getLastUpdateTime() const = 0;
 

@@ -22,6 +22,7 @@
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_room_impl.hh"
 #include "chat/cpim.hh"
+#include "chat/is_composing.hh"
 #include "chat/message_transmission.hh"
 #include "chat/utf8_text.hh"
 #include "logging/log.hh"
@@ -49,7 +50,10 @@ std::string routeHeader(const std::string &uri) {
 constexpr std::string_view TextPlain = "text/plain";
 constexpr std::string_view Cpim = "message/cpim";
 constexpr std::string_view Imdn = "message/imdn+xml";
-constexpr const char *Accepted = "text/plain, message/cpim";
+constexpr std::string_view Composing = "application/im-iscomposing+xml";
+constexpr const char *Accepted = "text/plain, message/cpim, application/im-iscomposing+xml";
+// A peer announcing typing without a refresh time is taken as typing that long (RFC 3994).
+constexpr std::chrono::seconds RemoteComposingDefault{120};
 constexpr std::size_t CpimEnvelope = 4096;
 
 std::string lowered(std::string_view text) {
@@ -212,7 +216,7 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         nua_respond(handle, SIP_413_REQUEST_TOO_LARGE, NUTAG_WITH_THIS(nua), TAG_END());
         return;
     }
-    if (mime != TextPlain && mime != Cpim) {
+    if (mime != TextPlain && mime != Cpim && mime != Composing) {
         log(LogLevel::Message, Domain, "MESSAGE of type " + (mime.empty() ? std::string("none") : mime) + " refused");
         nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted), TAG_END());
         return;
@@ -231,6 +235,11 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
             return;
         }
+        if (cpim->contentType == Composing) {
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            takeComposing(incoming, cpim->content);
+            return;
+        }
         if (cpim->contentType == Imdn) {
             // A notice is taken whatever it says: what it names is looked up only among the sender's rooms.
             nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
@@ -247,6 +256,10 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             return;
         }
         incoming.cpim = std::move(*cpim);
+    } else if (mime == Composing) {
+        nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+        takeComposing(incoming, body);
+        return;
     } else {
         incoming.cpim.contentType = TextPlain;
         incoming.cpim.content = std::string(body);
@@ -257,6 +270,8 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         return;
     if (incoming.cpim.wantsDelivery)
         sendNotice(stored.room, stored.message->getMessageId(), ImdnNotice::Kind::Delivered);
+    // A message ends the typing that led to it.
+    remoteComposing(stored.room, false);
     received(stored.room, stored.message);
 }
 
@@ -324,6 +339,86 @@ void ChatManager::takeNotice(const Incoming &incoming, const std::string &xml) {
             message->changeState(ChatMessage::State::NotDelivered);
         break;
     }
+}
+
+void ChatManager::takeComposing(const Incoming &incoming, std::string_view xml) {
+    const auto indication = readIsComposing(xml);
+    // Typing alone makes no room.
+    const auto room = indication ? find(bareAddress(incoming.local), bareAddress(incoming.from)) : nullptr;
+    if (!room)
+        return;
+    remoteComposing(room, indication->active,
+                    indication->refresh > 0 ? std::chrono::seconds(indication->refresh) : RemoteComposingDefault);
+}
+
+void ChatManager::remoteComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active, std::chrono::seconds lasts) {
+    auto &composing = room->composing();
+    const bool was = composing.remoteUntil.has_value();
+    if (active)
+        composing.remoteUntil = std::chrono::steady_clock::now() + lasts;
+    else
+        composing.remoteUntil.reset();
+    if (was == active)
+        return;
+    std::shared_ptr<ChatRoom> handle = room;
+    const auto remote = room->getPeerAddress();
+    auto core = mHost.coreHandle();
+    room->notify([&](ChatRoomListener &listener) { listener.onIsComposingReceived(handle, remote, active); });
+    mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onIsComposingReceived(core, handle); });
+}
+
+ChatManager::ComposingTimes ChatManager::composingTimes() const {
+    const auto &config = mHost.callConfig();
+    return {std::chrono::milliseconds(std::max(1, config.getInt("chat", "composing_idle_timeout_ms", 15000))),
+            std::chrono::milliseconds(std::max(1000, config.getInt("chat", "composing_refresh_ms", 60000)))};
+}
+
+void ChatManager::compose(const std::shared_ptr<ChatRoomImpl> &room) {
+    const auto now = std::chrono::steady_clock::now();
+    const auto times = composingTimes();
+    auto &composing = room->composing();
+    if (!composing.lastKeystroke || now - composing.activeSent >= times.refresh) {
+        composing.activeSent = now;
+        sendComposing(room, true, static_cast<int>(std::chrono::ceil<std::chrono::seconds>(times.refresh).count()));
+    }
+    composing.lastKeystroke = now;
+}
+
+void ChatManager::sendComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active, int refreshSeconds) {
+    auto request = requestTo(room);
+    request.contentType = Composing;
+    request.body = writeIsComposing({active, refreshSeconds});
+    start(std::move(request), [](bool) {});
+}
+
+void ChatManager::tick(std::chrono::steady_clock::time_point now) {
+    const auto idle = composingTimes().idle;
+    const auto rooms = mRooms;
+    for (const auto &room : rooms) {
+        auto &composing = room->composing();
+        if (composing.lastKeystroke && now - *composing.lastKeystroke >= idle) {
+            composing.lastKeystroke.reset();
+            sendComposing(room, false, 0);
+        }
+        if (composing.remoteUntil && now >= *composing.remoteUntil)
+            remoteComposing(room, false);
+    }
+}
+
+std::optional<std::chrono::steady_clock::time_point> ChatManager::nextDue() const {
+    std::optional<std::chrono::steady_clock::time_point> due;
+    const auto consider = [&due](std::optional<std::chrono::steady_clock::time_point> when) {
+        if (when && (!due || *when < *due))
+            due = when;
+    };
+    const auto idle = composingTimes().idle;
+    for (const auto &room : mRooms) {
+        const auto &composing = room->composing();
+        if (composing.lastKeystroke)
+            consider(*composing.lastKeystroke + idle);
+        consider(composing.remoteUntil);
+    }
+    return due;
 }
 
 void ChatManager::readElsewhere(const std::shared_ptr<const Address> &local, const ImdnNotice &notice) {
@@ -443,6 +538,8 @@ void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
             log(LogLevel::Error, Domain, "cannot store an outgoing message of " + room->getIdentifier());
     }
     room->touch(now);
+    // The message tells the peer that the typing is over.
+    room->composing().lastKeystroke.reset();
     auto account = accountOf(room->getLocalAddress());
     const bool waits = waitsForRegistration(account);
     message->changeState(waits ? ChatMessage::State::PendingDelivery : ChatMessage::State::InProgress);

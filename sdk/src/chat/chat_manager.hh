@@ -1,8 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sofia-sip/nua.h>
@@ -65,6 +68,11 @@ public:
     // Display notices for incoming messages of room whose senders asked for them.
     void sendDisplayNotices(const std::shared_ptr<ChatRoomImpl> &room, const std::vector<std::string> &messageIds);
     void sendNotice(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId, ImdnNotice::Kind kind);
+    // The local user typed in room.
+    void compose(const std::shared_ptr<ChatRoomImpl> &room);
+    // Time-outs of typing announcements, both ways.
+    void tick(std::chrono::steady_clock::time_point now);
+    std::optional<std::chrono::steady_clock::time_point> nextDue() const;
     // Tells the room's and the core's listeners that the room was read.
     void roomRead(const std::shared_ptr<ChatRoomImpl> &room);
     // The stack is about to go: messages still waiting for their answer end NotDelivered.
@@ -95,6 +103,16 @@ private:
     std::shared_ptr<ChatRoomImpl> make(RoomRow row);
     Stored store(const Incoming &incoming);
     void takeNotice(const Incoming &incoming, const std::string &xml);
+    void takeComposing(const Incoming &incoming, std::string_view xml);
+    void sendComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active, int refreshSeconds);
+    // The peer of room is typing (for lasts, unless refreshed) or not any more; told only when that changes.
+    void remoteComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active,
+                         std::chrono::seconds lasts = std::chrono::seconds(0));
+    struct ComposingTimes {
+        std::chrono::milliseconds idle;
+        std::chrono::milliseconds refresh;
+    };
+    ComposingTimes composingTimes() const;
     // A display notice of the local user's other device.
     void readElsewhere(const std::shared_ptr<const Address> &local, const ImdnNotice &notice);
     bool waitsForRegistration(const std::shared_ptr<Account> &account) const;

@@ -167,6 +167,11 @@ void ChatRoomImpl::markAsRead() {
         manager->roomRead(self);
 }
 
+void ChatRoomImpl::compose() {
+    if (const auto manager = mManager.lock(); manager && mState == State::Created)
+        manager->compose(shared_from_this());
+}
+
 void ChatRoomImpl::readUpTo(std::int64_t message) {
     for (auto &[id, weak] : mMessages)
         if (auto live = weak.lock(); live && !live->isOutgoing() && id <= message)

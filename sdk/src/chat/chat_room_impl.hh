@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include <parlovox/chat_room.hh>
@@ -48,6 +50,7 @@ public:
     std::shared_ptr<ChatMessage> getLastMessageInHistory() const override;
     int getUnreadMessagesCount() const override;
     void markAsRead() override;
+    void compose() override;
     time_t getLastUpdateTime() const override { return mRow.lastUpdateTime; }
     void addListener(std::shared_ptr<ChatRoomListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<ChatRoomListener> listener) override { mListeners.remove(listener); }
@@ -67,6 +70,18 @@ public:
     void setState(State state);
     template <typename F> void notify(F &&call) { mListeners.notify(std::forward<F>(call)); }
 
+    // Who is typing in this room.
+    struct Composing {
+        using Clock = std::chrono::steady_clock;
+        // The local user's last keystroke while announced as typing.
+        std::optional<Clock::time_point> lastKeystroke;
+        // When "active" last went out.
+        Clock::time_point activeSent;
+        // The peer is typing until then, unless it refreshes or says it stopped.
+        std::optional<Clock::time_point> remoteUntil;
+    };
+    Composing &composing() { return mComposing; }
+
 private:
     // The stored message behind an entry of this room; 0 for anything else.
     std::int64_t rowOf(const std::shared_ptr<const EventLog> &event) const;
@@ -79,6 +94,7 @@ private:
     State mState = State::Instantiated;
     core::ListenerList<ChatRoomListener> mListeners;
     std::unordered_map<std::int64_t, std::weak_ptr<ChatMessageImpl>> mMessages;
+    Composing mComposing;
 };
 
 } // namespace parlovox::chat

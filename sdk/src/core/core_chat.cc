@@ -37,6 +37,15 @@ void CoreImpl::chatAccountRegistered(const std::shared_ptr<Account> &account) {
     chats().accountRegistered(account);
 }
 
+void CoreImpl::chatTick() {
+    if (mChats)
+        mChats->tick(std::chrono::steady_clock::now());
+}
+
+std::optional<std::chrono::steady_clock::time_point> CoreImpl::chatNextDue() const {
+    return mChats ? mChats->nextDue() : std::nullopt;
+}
+
 std::list<std::shared_ptr<ChatRoom>> CoreImpl::chatRoomsOf(const std::shared_ptr<const Address> &identity) const {
     return chats().roomsOf(identity);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -260,6 +262,9 @@ private:
     void chatStackStopping();
     // Messages kept while the account was not registered go out.
     void chatAccountRegistered(const std::shared_ptr<Account> &account);
+    // Typing announcements that ran out.
+    void chatTick();
+    std::optional<std::chrono::steady_clock::time_point> chatNextDue() const;
     mutable std::shared_ptr<chat::ChatManager> mChats;
 };
 
