@@ -11,6 +11,7 @@ namespace parlovox {
 
 class Address;
 class ChatMessageListener;
+class ChatMessageReaction;
 class ChatRoom;
 class Content;
 
@@ -67,6 +68,13 @@ public:
     virtual bool isReply() const = 0;
     virtual std::shared_ptr<ChatMessage> getReplyMessage() const = 0;
 
+    // An own reaction to send; "" withdraws the one sent before. Never null.
+    virtual std::shared_ptr<ChatMessageReaction> createReaction(const std::string &utf8Body) = 0;
+    // The local user's reaction; null when none.
+    virtual std::shared_ptr<const ChatMessageReaction> getOwnReaction() const = 0;
+    // Every participant's reaction, the own one included, oldest first.
+    virtual std::list<std::shared_ptr<const ChatMessageReaction>> getReactions() const = 0;
+
     virtual void addListener(std::shared_ptr<ChatMessageListener> listener) = 0;
     virtual void removeListener(std::shared_ptr<ChatMessageListener> listener) = 0;
 
@@ -79,6 +87,16 @@ class ChatMessageListener : public Listener {
 public:
     virtual void onMsgStateChanged(const std::shared_ptr<ChatMessage> &message, ChatMessage::State state) {
         (void)message, (void)state;
+    }
+    // A new or changed reaction, the own one included.
+    virtual void onNewMessageReaction(const std::shared_ptr<ChatMessage> &message,
+                                      const std::shared_ptr<const ChatMessageReaction> &reaction) {
+        (void)message, (void)reaction;
+    }
+    // A participant withdrew its reaction.
+    virtual void onReactionRemoved(const std::shared_ptr<ChatMessage> &message,
+                                   const std::shared_ptr<const Address> &address) {
+        (void)message, (void)address;
     }
 };
 

@@ -13,6 +13,7 @@ namespace parlovox {
 
 class Account;
 class Address;
+class ChatMessageReaction;
 class ChatRoomListener;
 class EventLog;
 
@@ -135,6 +136,12 @@ public:
     virtual void onIsComposingReceived(const std::shared_ptr<ChatRoom> &room,
                                        const std::shared_ptr<const Address> &remote, bool isComposing) {
         (void)room, (void)remote, (void)isComposing;
+    }
+    // A new or changed reaction to one of the room's messages, the own one included.
+    virtual void onNewMessageReaction(const std::shared_ptr<ChatRoom> &room,
+                                      const std::shared_ptr<ChatMessage> &message,
+                                      const std::shared_ptr<const ChatMessageReaction> &reaction) {
+        (void)room, (void)message, (void)reaction;
     }
     // The room's incoming messages were read, here or on another device of the same user.
     virtual void onChatRoomRead(const std::shared_ptr<ChatRoom> &room) { (void)room; }

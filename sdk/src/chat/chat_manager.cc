@@ -13,6 +13,7 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/chat_message_reaction.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 
@@ -20,6 +21,7 @@
 #include "call/call_host.hh"
 #include "call/call_manager.hh"
 #include "chat/chat_message_impl.hh"
+#include "chat/chat_message_reaction_impl.hh"
 #include "chat/chat_room_impl.hh"
 #include "chat/cpim.hh"
 #include "chat/is_composing.hh"
@@ -51,6 +53,9 @@ constexpr std::string_view TextPlain = "text/plain";
 constexpr std::string_view Cpim = "message/cpim";
 constexpr std::string_view Imdn = "message/imdn+xml";
 constexpr std::string_view Composing = "application/im-iscomposing+xml";
+constexpr std::string_view Reaction = "application/vnd.parlovox.reaction";
+// Room for one emoji, the longest sequences included; anything longer is no reaction.
+constexpr std::size_t LongestReaction = 64;
 constexpr const char *Accepted = "text/plain, message/cpim, application/im-iscomposing+xml";
 // A peer announcing typing without a refresh time is taken as typing that long (RFC 3994).
 constexpr std::chrono::seconds RemoteComposingDefault{120};
@@ -240,6 +245,11 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             takeComposing(incoming, cpim->content);
             return;
         }
+        if (cpim->contentType == Reaction) {
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            takeReaction(incoming, *cpim);
+            return;
+        }
         if (cpim->contentType == Imdn) {
             // A notice is taken whatever it says: what it names is looked up only among the sender's rooms.
             nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
@@ -339,6 +349,67 @@ void ChatManager::takeNotice(const Incoming &incoming, const std::string &xml) {
             message->changeState(ChatMessage::State::NotDelivered);
         break;
     }
+}
+
+void ChatManager::takeReaction(const Incoming &incoming, const CpimMessage &cpim) {
+    // Only the room's peer reacts here: from anyone else the message is not found.
+    const auto room = find(bareAddress(incoming.local), bareAddress(incoming.from));
+    const auto message = room ? room->messageWithId(cleanUtf8(cpim.reactionTo)) : nullptr;
+    if (!message || cpim.content.size() > LongestReaction) {
+        log(LogLevel::Message, Domain, "reaction ignored");
+        return;
+    }
+    applyReaction(room, message, room->getPeerAddress(), cleanUtf8(cpim.content));
+}
+
+bool ChatManager::applyReaction(const std::shared_ptr<ChatRoomImpl> &room,
+                                const std::shared_ptr<ChatMessageImpl> &message,
+                                const std::shared_ptr<const Address> &from, const std::string &body) {
+    const auto id = message->row().id;
+    const std::string key = from->asStringUriOnly();
+    std::shared_ptr<ChatMessage> handle = message;
+    std::shared_ptr<ChatRoom> roomHandle = room;
+    auto core = mHost.coreHandle();
+    if (body.empty()) {
+        if (!mStore.removeReaction(id, key))
+            return false;
+        message->notify([&](ChatMessageListener &listener) { listener.onReactionRemoved(handle, from); });
+        mHost.notifyCoreListeners(
+            [&](CoreListener &listener) { listener.onReactionRemoved(core, roomHandle, handle, from); });
+        return true;
+    }
+    if (!mStore.setReaction(id, key, body))
+        return false;
+    const std::shared_ptr<const ChatMessageReaction> reaction =
+        std::make_shared<ChatMessageReactionImpl>(message, body, from);
+    message->notify([&](ChatMessageListener &listener) { listener.onNewMessageReaction(handle, reaction); });
+    room->notify([&](ChatRoomListener &listener) { listener.onNewMessageReaction(roomHandle, handle, reaction); });
+    mHost.notifyCoreListeners(
+        [&](CoreListener &listener) { listener.onNewMessageReaction(core, roomHandle, handle, reaction); });
+    return true;
+}
+
+void ChatManager::sendReaction(const std::shared_ptr<ChatMessageImpl> &message, const std::string &body) {
+    const auto room = message->room();
+    if (!room || message->row().id == 0 || body.size() > LongestReaction)
+        return;
+    if (!applyReaction(room, message, room->getLocalAddress(), body))
+        return;
+    CpimMessage cpim;
+    cpim.from = room->getLocalAddress()->asStringUriOnly();
+    cpim.to = room->getPeerAddress()->asStringUriOnly();
+    cpim.dateTime = utcNow();
+    cpim.messageId = sip::makeCnonce();
+    cpim.reactionTo = message->getMessageId();
+    cpim.contentType = std::string(Reaction) + ";charset=UTF-8";
+    cpim.content = body;
+    auto request = requestTo(room);
+    request.contentType = Cpim;
+    request.body = writeCpim(cpim);
+    start(std::move(request), [](bool success) {
+        if (!success)
+            log(LogLevel::Message, Domain, "a reaction did not get through");
+    });
 }
 
 void ChatManager::takeComposing(const Incoming &incoming, std::string_view xml) {

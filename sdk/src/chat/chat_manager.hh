@@ -68,6 +68,8 @@ public:
     // Display notices for incoming messages of room whose senders asked for them.
     void sendDisplayNotices(const std::shared_ptr<ChatRoomImpl> &room, const std::vector<std::string> &messageIds);
     void sendNotice(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId, ImdnNotice::Kind kind);
+    // Stores the own reaction ("" withdraws it), tells the listeners and sends it to the peer.
+    void sendReaction(const std::shared_ptr<ChatMessageImpl> &message, const std::string &body);
     // The local user typed in room.
     void compose(const std::shared_ptr<ChatRoomImpl> &room);
     // Time-outs of typing announcements, both ways.
@@ -104,6 +106,10 @@ private:
     Stored store(const Incoming &incoming);
     void takeNotice(const Incoming &incoming, const std::string &xml);
     void takeComposing(const Incoming &incoming, std::string_view xml);
+    void takeReaction(const Incoming &incoming, const CpimMessage &cpim);
+    // Stores a participant's reaction and tells the listeners; false when nothing changed.
+    bool applyReaction(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message,
+                       const std::shared_ptr<const Address> &from, const std::string &body);
     void sendComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active, int refreshSeconds);
     // The peer of room is typing (for lasts, unless refreshed) or not any more; told only when that changes.
     void remoteComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active,

@@ -34,6 +34,9 @@ public:
     bool isForward() const override { return mRow.forwarded; }
     bool isReply() const override { return !mRow.replyTo.empty(); }
     std::shared_ptr<ChatMessage> getReplyMessage() const override;
+    std::shared_ptr<ChatMessageReaction> createReaction(const std::string &utf8Body) override;
+    std::shared_ptr<const ChatMessageReaction> getOwnReaction() const override;
+    std::list<std::shared_ptr<const ChatMessageReaction>> getReactions() const override;
     void addListener(std::shared_ptr<ChatMessageListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<ChatMessageListener> listener) override { mListeners.remove(listener); }
 
@@ -47,6 +50,7 @@ public:
     std::shared_ptr<EventLog> event();
     // The text the peer receives.
     std::string body() const;
+    template <typename F> void notify(F &&call) { mListeners.notify(std::forward<F>(call)); }
 
 private:
     std::weak_ptr<ChatRoomImpl> mRoom;

@@ -53,10 +53,46 @@ ALTER TABLE chat_messages ADD COLUMN forwarded INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX chat_messages_by_message_id ON chat_messages (room_id, message_id);
 )sql";
 
+// Reactions, keyed by the bare address of the reacting participant.
+constexpr std::string_view SchemaV3 = R"sql(
+CREATE TABLE chat_reactions (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    message_id INTEGER NOT NULL REFERENCES chat_messages (id) ON DELETE CASCADE,
+    from_address TEXT NOT NULL,
+    body TEXT NOT NULL,
+    UNIQUE (message_id, from_address)
+);
+)sql";
+
 } // namespace
 
 storage::Schema ChatStore::schema() {
-    return storage::Schema{std::string(Component), {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2}}};
+    return storage::Schema{
+        std::string(Component),
+        {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2}, storage::Migration{3, SchemaV3}}};
+}
+
+bool ChatStore::setReaction(std::int64_t message, const std::string &fromAddress, const std::string &body) {
+    // Replaced rather than updated: the newest reaction comes last in the list.
+    storage::Transaction transaction(*mDb);
+    return mDb->run("DELETE FROM chat_reactions WHERE message_id = ? AND from_address = ?", message, fromAddress) &&
+           mDb->run("INSERT INTO chat_reactions (message_id, from_address, body) VALUES (?, ?, ?)", message,
+                    fromAddress, body) &&
+           transaction.commit();
+}
+
+bool ChatStore::removeReaction(std::int64_t message, const std::string &fromAddress) {
+    return mDb->run("DELETE FROM chat_reactions WHERE message_id = ? AND from_address = ?", message, fromAddress) &&
+           mDb->changes() > 0;
+}
+
+std::vector<ReactionRow> ChatStore::reactions(std::int64_t message) {
+    std::vector<ReactionRow> rows;
+    auto query = mDb->prepare("SELECT from_address, body FROM chat_reactions WHERE message_id = ? ORDER BY id");
+    query.bind(1, message);
+    while (query.step())
+        rows.push_back({query.columnText(0), query.columnText(1)});
+    return rows;
 }
 
 ChatStore::ChatStore(std::shared_ptr<storage::Database> db) : mDb(std::move(db)) {}

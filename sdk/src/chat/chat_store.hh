@@ -46,6 +46,11 @@ struct MessageRow {
     std::vector<ContentRow> contents;
 };
 
+struct ReactionRow {
+    std::string fromAddress;
+    std::string body;
+};
+
 constexpr int ImdnDelivery = 1;
 constexpr int ImdnDisplay = 2;
 
@@ -89,6 +94,10 @@ public:
     std::vector<std::string> unreadWantingDisplay(std::int64_t room);
     // Outgoing messages of the room waiting for their account to register, oldest first.
     std::vector<MessageRow> pending(std::int64_t room);
+    // One reaction per participant and message: a new one replaces, none removes.
+    bool setReaction(std::int64_t message, const std::string &fromAddress, const std::string &body);
+    bool removeReaction(std::int64_t message, const std::string &fromAddress);
+    std::vector<ReactionRow> reactions(std::int64_t message);
     std::optional<MessageRow> search(std::int64_t room, std::string_view text, std::int64_t from, bool backward);
 
 private:

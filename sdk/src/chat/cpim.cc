@@ -70,7 +70,7 @@ std::string writeCpim(const CpimMessage &message) {
     if (!message.dateTime.empty())
         out += "DateTime: " + message.dateTime + "\r\n";
     out += "NS: imdn <" + std::string(ImdnNs) + ">\r\n";
-    const bool own = !message.replyTo.empty() || message.forwarded;
+    const bool own = !message.replyTo.empty() || message.forwarded || !message.reactionTo.empty();
     if (own)
         out += "NS: pvx <" + std::string(OwnNs) + ">\r\n";
     out += "imdn.Message-ID: " + message.messageId + "\r\n";
@@ -86,6 +86,8 @@ std::string writeCpim(const CpimMessage &message) {
         out += "pvx.Reply-To: " + message.replyTo + "\r\n";
     if (message.forwarded)
         out += "pvx.Forwarded: yes\r\n";
+    if (!message.reactionTo.empty())
+        out += "pvx.Reaction-To: " + message.reactionTo + "\r\n";
     out += "\r\n";
     out += "Content-Type: " + message.contentType + "\r\n";
     out += "Content-Length: " + std::to_string(message.content.size()) + "\r\n";
@@ -133,6 +135,8 @@ std::optional<CpimMessage> readCpim(std::string_view body) {
                 message.replyTo = header.value;
             else if (local == "forwarded")
                 message.forwarded = lowered(header.value) == "yes";
+            else if (local == "reaction-to")
+                message.reactionTo = header.value;
         }
     }
 

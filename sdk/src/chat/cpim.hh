@@ -20,6 +20,8 @@ struct CpimMessage {
     // pvx.Reply-To: the Message-ID answered; pvx.Forwarded: "yes".
     std::string replyTo;
     bool forwarded = false;
+    // pvx.Reaction-To: the Message-ID a reaction is about.
+    std::string reactionTo;
     // The inner MIME part: type without parameters, lower case, and its bytes.
     std::string contentType;
     std::string content;

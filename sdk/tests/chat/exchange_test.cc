@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <parlovox/chat_event_log.hh>
+#include <parlovox/chat_message_reaction.hh>
 
 #include "chat/chat_sides.hh"
 
@@ -117,6 +118,61 @@ TEST_F(ChatExchangeTest, aReplyAndAForwardKeepTheirMarks) {
     EXPECT_FALSE(gotForward->isReply());
     EXPECT_EQ(gotForward->getUtf8Text(), "what time?");
     EXPECT_FALSE(gotForward->getReplyMessage());
+}
+
+class ReactionRecorder : public ChatMessageListener {
+public:
+    void onNewMessageReaction(const std::shared_ptr<ChatMessage> &,
+                              const std::shared_ptr<const ChatMessageReaction> &reaction) override {
+        events.push_back(reaction->getFromAddress()->getUsername() + " " + reaction->getBody());
+    }
+    void onReactionRemoved(const std::shared_ptr<ChatMessage> &,
+                           const std::shared_ptr<const Address> &address) override {
+        events.push_back(address->getUsername() + " withdrew");
+    }
+    std::vector<std::string> events;
+};
+
+std::vector<std::string> reactionsOf(const std::shared_ptr<ChatMessage> &message) {
+    std::vector<std::string> found;
+    for (const auto &reaction : message->getReactions())
+        found.push_back(reaction->getFromAddress()->getUsername() + " " + reaction->getBody());
+    return found;
+}
+
+TEST_F(ChatExchangeTest, reactionsReplaceAndWithdrawOnBothSides) {
+    const auto room = alice.roomWith(bobUri());
+    const auto message = room->createMessageFromUtf8("lunch?");
+    auto aliceSees = std::make_shared<ReactionRecorder>();
+    message->addListener(aliceSees);
+    message->send();
+    ASSERT_TRUE(both(alice, bob, [&] { return bob.recorder->messages.size() == 1; }));
+    const auto bobsCopy = bob.recorder->messages.front();
+    auto bobSees = std::make_shared<ReactionRecorder>();
+    bobsCopy->addListener(bobSees);
+
+    bobsCopy->createReaction("👍")->send();
+    ASSERT_TRUE(both(alice, bob, [&] { return aliceSees->events.size() == 1; })) << kamailio.log();
+    bobsCopy->createReaction("❤️")->send();
+    ASSERT_TRUE(both(alice, bob, [&] { return aliceSees->events.size() == 2; }));
+    message->createReaction("😀")->send();
+    ASSERT_TRUE(both(alice, bob, [&] { return aliceSees->events.size() == 3 && bobSees->events.size() == 3; }));
+    EXPECT_EQ(aliceSees->events, (std::vector<std::string>{"bob 👍", "bob ❤️", "alice 😀"}));
+    EXPECT_EQ(bobSees->events, (std::vector<std::string>{"bob 👍", "bob ❤️", "alice 😀"}));
+    EXPECT_EQ(reactionsOf(message), (std::vector<std::string>{"bob ❤️", "alice 😀"}));
+    EXPECT_EQ(reactionsOf(bobsCopy), (std::vector<std::string>{"bob ❤️", "alice 😀"}));
+    ASSERT_TRUE(message->getOwnReaction());
+    EXPECT_EQ(message->getOwnReaction()->getBody(), "😀");
+    EXPECT_EQ(bobsCopy->getOwnReaction()->getBody(), "❤️");
+
+    bobsCopy->createReaction("")->send();
+    ASSERT_TRUE(both(alice, bob, [&] { return aliceSees->events.size() == 4; }));
+    EXPECT_EQ(aliceSees->events.back(), "bob withdrew");
+    EXPECT_EQ(reactionsOf(message), (std::vector<std::string>{"alice 😀"}));
+    EXPECT_FALSE(bobsCopy->getOwnReaction());
+    // Withdrawing what is not there tells nobody.
+    bobsCopy->createReaction("")->send();
+    EXPECT_EQ(bobSees->events.size(), 4u);
 }
 
 TEST(ChatPendingDelivery, aMessageWaitsForTheRegistrationThenGoesOut) {

@@ -3,6 +3,7 @@
 #include <parlovox/address.hh>
 #include <parlovox/chat_event_log.hh>
 #include <parlovox/chat_message.hh>
+#include <parlovox/chat_message_reaction.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference_params.hh>
 
@@ -217,6 +218,43 @@ TEST_F(ChatNoticeTest, displayNoticesGoOnlyForMessagesThatAskedForThem) {
     EXPECT_EQ(heardWith("<displayed/>"), 1);
     EXPECT_EQ(heardWith("<message-id>wants</message-id>"), 1);
     EXPECT_EQ(heardWith("<delivered/>"), 0);
+}
+
+TEST_F(ChatNoticeTest, reactionsComeOnlyFromThePeerAndAboutItsRoom) {
+    const auto room = roomWithBob();
+    const auto message = room->createMessageFromUtf8("react to me");
+    message->send();
+    ASSERT_TRUE(listen([&] { return message->getState() == MessageState::Delivered; }));
+    const auto react = [&](const std::string &from, const std::string &to, const std::string &body) {
+        auto text = cpim(from, "r-" + std::to_string(said), "", body, "application/vnd.parlovox.reaction");
+        text.insert(text.find("\r\n\r\n"), "\r\nNS: pvx <urn:parlovox:params:chat>\r\npvx.Reaction-To: " + to);
+        return say(from, "message/cpim", text);
+    };
+    struct Step {
+        std::string from;
+        std::string to;
+        std::string body;
+        std::vector<std::string> after;
+    };
+    const std::string id = message->getMessageId();
+    const std::vector<Step> steps{
+        {"sip:carol@127.0.0.1:" + std::to_string(bob.port()), id, "👎", {}},
+        {"sip:alice@127.0.0.1", id, "👎", {}},
+        {bobUri(), "made-up", "👎", {}},
+        {bobUri(), id, std::string(65, 'x'), {}},
+        {bobUri(), id, "🎉", {"🎉"}},
+        {bobUri(), id, "a\xFF", {"a\xEF\xBF\xBD"}},
+        {bobUri(), id, "", {}},
+    };
+    for (const auto &step : steps) {
+        EXPECT_EQ(react(step.from, step.to, step.body), 200) << step.from;
+        std::vector<std::string> bodies;
+        for (const auto &reaction : message->getReactions()) {
+            bodies.push_back(reaction->getBody());
+            EXPECT_EQ(reaction->getFromAddress()->asStringUriOnly(), bobUri());
+        }
+        EXPECT_EQ(bodies, step.after) << step.from << " " << step.body;
+    }
 }
 
 std::string typing(const std::string &state, const std::string &refresh = "") {
