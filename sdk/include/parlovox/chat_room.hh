@@ -90,6 +90,10 @@ public:
     virtual int getUnreadMessagesCount() const = 0;
     // Every incoming message becomes read; their senders are told when they asked to be.
     virtual void markAsRead() = 0;
+    // Deletes here only; harmless for a message that is gone or of another room.
+    virtual void deleteMessage(std::shared_ptr<ChatMessage> message) = 0;
+    // Deletes every entry of the history here.
+    virtual void deleteHistory() = 0;
     // The local user typed: called on every keystroke. The peer is told that the user is typing, again only when
     // the announcement needs a refresh, and that the user stopped once no keystroke came for a while.
     virtual void compose() = 0;

@@ -175,6 +175,19 @@ std::shared_ptr<ChatRoomImpl> ChatManager::obtain(const std::shared_ptr<const Ad
     return room;
 }
 
+void ChatManager::remove(const std::shared_ptr<ChatRoomImpl> &room) {
+    if (std::find(mRooms.begin(), mRooms.end(), room) == mRooms.end())
+        return;
+    mStore.deleteRoom(room->storageId());
+    std::erase(mRooms, room);
+    log(LogLevel::Message, Domain, "chat room " + room->getIdentifier() + " deleted");
+    room->setState(ChatRoom::State::Deleted);
+    auto core = mHost.coreHandle();
+    std::shared_ptr<ChatRoom> handle = room;
+    mHost.notifyCoreListeners(
+        [&](CoreListener &listener) { listener.onChatRoomStateChanged(core, handle, ChatRoom::State::Deleted); });
+}
+
 std::shared_ptr<Account> ChatManager::accountOf(const std::shared_ptr<const Address> &local) const {
     if (!local)
         return nullptr;

@@ -58,6 +58,8 @@ public:
     std::shared_ptr<Account> accountOf(const std::shared_ptr<const Address> &local) const;
     std::shared_ptr<Account> defaultAccount() const;
 
+    // Deletes the room with its history; it reports Deleted and the core's listeners hear of it.
+    void remove(const std::shared_ptr<ChatRoomImpl> &room);
     // An incoming MESSAGE: stored and answered on handle, or refused.
     void takeMessage(nua_handle_t *handle, const sip_t *sip);
     // Writes the message when new and sends it to the room's peer, or keeps it PendingDelivery while its account

@@ -167,6 +167,21 @@ void ChatRoomImpl::markAsRead() {
         manager->roomRead(self);
 }
 
+void ChatRoomImpl::deleteMessage(std::shared_ptr<ChatMessage> message) {
+    const auto impl = std::dynamic_pointer_cast<ChatMessageImpl>(message);
+    const auto manager = mManager.lock();
+    if (!impl || !manager || impl->room().get() != this || impl->row().id == 0)
+        return;
+    manager->store().deleteMessage(impl->row().id);
+    mMessages.erase(impl->row().id);
+}
+
+void ChatRoomImpl::deleteHistory() {
+    if (const auto manager = mManager.lock())
+        manager->store().deleteMessages(mRow.id);
+    mMessages.clear();
+}
+
 void ChatRoomImpl::compose() {
     if (const auto manager = mManager.lock(); manager && mState == State::Created)
         manager->compose(shared_from_this());

@@ -51,6 +51,8 @@ public:
     int getUnreadMessagesCount() const override;
     void markAsRead() override;
     void compose() override;
+    void deleteMessage(std::shared_ptr<ChatMessage> message) override;
+    void deleteHistory() override;
     time_t getLastUpdateTime() const override { return mRow.lastUpdateTime; }
     void addListener(std::shared_ptr<ChatRoomListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<ChatRoomListener> listener) override { mListeners.remove(listener); }

@@ -152,6 +152,18 @@ void ChatStore::setState(std::int64_t message, int state) {
     mDb->run("UPDATE chat_messages SET state = ? WHERE id = ?", state, message);
 }
 
+void ChatStore::deleteMessage(std::int64_t message) {
+    mDb->run("DELETE FROM chat_messages WHERE id = ?", message);
+}
+
+void ChatStore::deleteMessages(std::int64_t room) {
+    mDb->run("DELETE FROM chat_messages WHERE room_id = ?", room);
+}
+
+void ChatStore::deleteRoom(std::int64_t room) {
+    mDb->run("DELETE FROM chat_rooms WHERE id = ?", room);
+}
+
 void ChatStore::markRead(std::int64_t message) {
     mDb->run("UPDATE chat_messages SET is_read = 1 WHERE id = ?", message);
 }

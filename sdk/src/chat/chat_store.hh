@@ -72,6 +72,10 @@ public:
     // The message with its contents, in one transaction; sets row.id.
     bool insertMessage(MessageRow &row);
     void setState(std::int64_t message, int state);
+    // With their contents and reactions.
+    void deleteMessage(std::int64_t message);
+    void deleteMessages(std::int64_t room);
+    void deleteRoom(std::int64_t room);
     void markRead(std::int64_t message);
     void markRoomRead(std::int64_t room);
     // The room's incoming messages up to the row message, included.

@@ -96,4 +96,9 @@ std::shared_ptr<ChatRoom> CoreImpl::searchChatRoom(std::shared_ptr<ConferencePar
     return chats().find(chat::bareAddress(local), chat::bareAddress(remote));
 }
 
+void CoreImpl::deleteChatRoom(std::shared_ptr<ChatRoom> room) {
+    if (auto impl = std::dynamic_pointer_cast<chat::ChatRoomImpl>(room))
+        chats().remove(impl);
+}
+
 } // namespace parlovox::core

@@ -168,6 +168,7 @@ public:
                                              std::shared_ptr<const Address> local,
                                              std::shared_ptr<const Address> remote,
                                              const std::list<std::shared_ptr<Address>> &participants) const override;
+    void deleteChatRoom(std::shared_ptr<ChatRoom> room) override;
     // Sound devices (core_devices.cc): the calls on the core's devices follow a new current device, then the
     // listeners hear of it or of a changed device list.
     void currentAudioDeviceChanged(bool capture, const std::shared_ptr<AudioDevice> &device);

@@ -172,6 +172,48 @@ TEST_F(ChatHistoryTest, searchTakesTheTextLiterallyAndWalksBothWays) {
     EXPECT_EQ(cut->getChatMessage()->getUtf8Text(), longText);
 }
 
+class RoomStates : public ChatRoomListener {
+public:
+    void onStateChanged(const std::shared_ptr<ChatRoom> &, ChatRoom::State state) override { states.push_back(state); }
+    std::vector<ChatRoom::State> states;
+};
+
+TEST_F(ChatHistoryTest, deletionsAreLocalHarmlessTwiceAndLast) {
+    fill(numbered(0, 5));
+    const auto third = room->getHistoryRangeEvents(2, 3).front()->getChatMessage();
+    room->deleteMessage(third);
+    room->deleteMessage(third);
+    room->deleteMessage(nullptr);
+    EXPECT_EQ(textsOf(room->getHistoryEvents(0)),
+              (std::vector<std::string>{"message 0", "message 1", "message 3", "message 4"}));
+    EXPECT_FALSE(room->searchChatMessageByText("message 2", nullptr, SearchDirection::Forward));
+
+    room->deleteHistory();
+    EXPECT_EQ(room->getHistoryEventsSize(), 0);
+    EXPECT_FALSE(room->getLastMessageInHistory());
+    fill({"after the purge"});
+    EXPECT_EQ(textsOf(room->getHistoryEvents(0)), std::vector<std::string>{"after the purge"});
+
+    auto states = std::make_shared<RoomStates>();
+    room->addListener(states);
+    const auto peer = room->getPeerAddress()->clone();
+    const std::string identifier = room->getIdentifier();
+    core->deleteChatRoom(room);
+    core->deleteChatRoom(room);
+    EXPECT_EQ(states->states, std::vector<ChatRoom::State>{ChatRoom::State::Deleted});
+    EXPECT_EQ(room->getState(), ChatRoom::State::Deleted);
+    EXPECT_FALSE(room->createMessageFromUtf8("into the void"));
+    EXPECT_FALSE(core->searchChatRoom(nullptr, nullptr, peer, {}));
+
+    // Gone for good: after a restart as well; the same peer later gets a fresh room.
+    core->stop();
+    room.reset();
+    core.reset();
+    open();
+    EXPECT_EQ(room->getIdentifier(), identifier);
+    EXPECT_EQ(room->getHistoryEventsSize(), 0);
+}
+
 TEST_F(ChatHistoryTest, rangesSurviveARestart) {
     fill(numbered(0, 45));
     const std::string identifier = room->getIdentifier();
