@@ -68,6 +68,12 @@ public:
     virtual bool isReply() const = 0;
     virtual std::shared_ptr<ChatMessage> getReplyMessage() const = 0;
 
+    // Sent while its room had ephemeral messages on: deleted on both sides once its lifetime ran out after it was
+    // displayed. The lifetime is in seconds; the expiry time is 0 until the countdown started.
+    virtual bool isEphemeral() const = 0;
+    virtual long getEphemeralLifetime() const = 0;
+    virtual time_t getEphemeralExpireTime() const = 0;
+
     // An own reaction to send; "" withdraws the one sent before. Never null.
     virtual std::shared_ptr<ChatMessageReaction> createReaction(const std::string &utf8Body) = 0;
     // The local user's reaction; null when none.
@@ -93,6 +99,10 @@ public:
                                       const std::shared_ptr<const ChatMessageReaction> &reaction) {
         (void)message, (void)reaction;
     }
+    // The countdown of an ephemeral message began: it was displayed here (incoming) or by the peer (outgoing).
+    virtual void onEphemeralMessageTimerStarted(const std::shared_ptr<ChatMessage> &message) { (void)message; }
+    // Its lifetime ran out and it was deleted from the store.
+    virtual void onEphemeralMessageDeleted(const std::shared_ptr<ChatMessage> &message) { (void)message; }
     // A participant withdrew its reaction.
     virtual void onReactionRemoved(const std::shared_ptr<ChatMessage> &message,
                                    const std::shared_ptr<const Address> &address) {

@@ -90,6 +90,14 @@ public:
     virtual int getUnreadMessagesCount() const = 0;
     // Every incoming message becomes read; their senders are told when they asked to be.
     virtual void markAsRead() = 0;
+    // Ephemeral messages: sent while on, a message lives lifetime seconds after it was displayed. Turning them on,
+    // off or changing the lifetime is told to the peer, whose room follows.
+    virtual bool ephemeralEnabled() const = 0;
+    // Kept while off.
+    virtual long getEphemeralLifetime() const = 0;
+    // -1 for a lifetime below one second or a room that takes no messages.
+    virtual int activateEphemeral(long lifetimeSeconds) = 0;
+    virtual int deactivateEphemeral() = 0;
     // Deletes here only; harmless for a message that is gone or of another room.
     virtual void deleteMessage(std::shared_ptr<ChatMessage> message) = 0;
     // Deletes every entry of the history here.
@@ -146,6 +154,22 @@ public:
                                       const std::shared_ptr<ChatMessage> &message,
                                       const std::shared_ptr<const ChatMessageReaction> &reaction) {
         (void)room, (void)message, (void)reaction;
+    }
+    // Every notice entry (ephemeral on, off or lifetime changed, by the local user or the peer).
+    virtual void onNewEvent(const std::shared_ptr<ChatRoom> &room, const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    virtual void onEphemeralEvent(const std::shared_ptr<ChatRoom> &room, const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    // The countdown of the message of event began, or ran out and the message was deleted.
+    virtual void onEphemeralMessageTimerStarted(const std::shared_ptr<ChatRoom> &room,
+                                                const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    virtual void onEphemeralMessageDeleted(const std::shared_ptr<ChatRoom> &room,
+                                           const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
     }
     // The room's incoming messages were read, here or on another device of the same user.
     virtual void onChatRoomRead(const std::shared_ptr<ChatRoom> &room) { (void)room; }

@@ -54,6 +54,7 @@ constexpr std::string_view Cpim = "message/cpim";
 constexpr std::string_view Imdn = "message/imdn+xml";
 constexpr std::string_view Composing = "application/im-iscomposing+xml";
 constexpr std::string_view Reaction = "application/vnd.parlovox.reaction";
+constexpr std::string_view Ephemeral = "application/vnd.parlovox.ephemeral";
 // Room for one emoji, the longest sequences included; anything longer is no reaction.
 constexpr std::size_t LongestReaction = 64;
 constexpr const char *Accepted = "text/plain, message/cpim, application/im-iscomposing+xml";
@@ -100,6 +101,14 @@ void ChatManager::load() {
     for (auto &row : mStore.rooms())
         if (!make(std::move(row)))
             log(LogLevel::Warning, Domain, "a stored chat room has unreadable addresses");
+    mNextExpiry = mStore.nextExpiry();
+}
+
+std::shared_ptr<ChatRoomImpl> ChatManager::roomById(std::int64_t id) const {
+    for (const auto &room : mRooms)
+        if (room->storageId() == id)
+            return room;
+    return nullptr;
 }
 
 std::shared_ptr<ChatRoomImpl> ChatManager::make(RoomRow row) {
@@ -263,6 +272,11 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             takeReaction(incoming, *cpim);
             return;
         }
+        if (cpim->contentType == Ephemeral) {
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            takeEphemeral(incoming, *cpim);
+            return;
+        }
         if (cpim->contentType == Imdn) {
             // A notice is taken whatever it says: what it names is looked up only among the sender's rooms.
             nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
@@ -319,6 +333,7 @@ ChatManager::Stored ChatManager::store(const Incoming &incoming) {
     row.imdn = (cpim.wantsDelivery ? ImdnDelivery : 0) | (cpim.wantsDisplay ? ImdnDisplay : 0);
     row.replyTo = cleanUtf8(cpim.replyTo);
     row.forwarded = cpim.forwarded;
+    row.ephemeralLifetime = cpim.ephemeralLifetime;
     row.contents.push_back({"text", "plain", cleanUtf8(cpim.content)});
     if (!mStore.insertMessage(row)) {
         log(LogLevel::Error, Domain, "cannot store a message of " + room->getIdentifier());
@@ -356,6 +371,7 @@ void ChatManager::takeNotice(const Incoming &incoming, const std::string &xml) {
         break;
     case ImdnNotice::Kind::Displayed:
         message->changeState(ChatMessage::State::Displayed);
+        startCountdown(message);
         break;
     case ImdnNotice::Kind::DeliveryFailed:
         if (state != ChatMessage::State::DeliveredToUser && state != ChatMessage::State::Displayed)
@@ -425,6 +441,86 @@ void ChatManager::sendReaction(const std::shared_ptr<ChatMessageImpl> &message, 
     });
 }
 
+void ChatManager::takeEphemeral(const Incoming &incoming, const CpimMessage &cpim) {
+    // The peer changes the setting of its own room with us only; it may come before any message.
+    const auto room = obtain(incoming.local, incoming.from, Announce::Now);
+    if (!room)
+        return;
+    const std::string_view text = cpim.content;
+    const long lifetime = lifetimeOf(text.substr(0, text.find_first_of("\r\n")));
+    setEphemeral(room, lifetime > 0, lifetime > 0 ? lifetime : room->getEphemeralLifetime(), false);
+}
+
+void ChatManager::setEphemeral(const std::shared_ptr<ChatRoomImpl> &room, bool enabled, long lifetime, bool announce) {
+    auto &row = room->row();
+    using Type = EventLog::Type;
+    std::optional<Type> type;
+    if (enabled && !row.ephemeral)
+        type = Type::ConferenceEphemeralMessageEnabled;
+    else if (enabled && lifetime != row.ephemeralLifetime)
+        type = Type::ConferenceEphemeralMessageLifetimeChanged;
+    else if (!enabled && row.ephemeral)
+        type = Type::ConferenceEphemeralMessageDisabled;
+    if (!type)
+        return;
+    row.ephemeral = enabled;
+    row.ephemeralLifetime = lifetime;
+    mStore.setEphemeral(room->storageId(), enabled, lifetime);
+    const std::shared_ptr<const EventLog> event = std::make_shared<NoticeEventLog>(*type, std::time(nullptr), lifetime);
+    std::shared_ptr<ChatRoom> handle = room;
+    room->notify([&](ChatRoomListener &listener) { listener.onNewEvent(handle, event); });
+    room->notify([&](ChatRoomListener &listener) { listener.onEphemeralEvent(handle, event); });
+    if (!announce)
+        return;
+    CpimMessage cpim;
+    cpim.from = room->getLocalAddress()->asStringUriOnly();
+    cpim.to = room->getPeerAddress()->asStringUriOnly();
+    cpim.dateTime = utcNow();
+    cpim.messageId = sip::makeCnonce();
+    cpim.contentType = Ephemeral;
+    cpim.content = std::to_string(enabled ? lifetime : 0);
+    auto request = requestTo(room);
+    request.contentType = Cpim;
+    request.body = writeCpim(cpim);
+    start(std::move(request), [](bool success) {
+        if (!success)
+            log(LogLevel::Message, Domain, "an ephemeral setting did not get through");
+    });
+}
+
+void ChatManager::startCountdown(const std::shared_ptr<ChatMessageImpl> &message) {
+    auto &row = message->row();
+    const auto room = message->room();
+    if (!room || row.id == 0 || row.ephemeralLifetime <= 0 || row.ephemeralExpire != 0)
+        return;
+    row.ephemeralExpire = std::time(nullptr) + row.ephemeralLifetime;
+    mStore.setEphemeralExpire(row.id, row.ephemeralExpire);
+    if (mNextExpiry == 0 || row.ephemeralExpire < mNextExpiry)
+        mNextExpiry = row.ephemeralExpire;
+    std::shared_ptr<ChatMessage> handle = message;
+    std::shared_ptr<ChatRoom> roomHandle = room;
+    const std::shared_ptr<const EventLog> event = message->event();
+    message->notify([&](ChatMessageListener &listener) { listener.onEphemeralMessageTimerStarted(handle); });
+    room->notify([&](ChatRoomListener &listener) { listener.onEphemeralMessageTimerStarted(roomHandle, event); });
+}
+
+void ChatManager::deleteExpired(time_t last) {
+    for (auto &row : mStore.expired(last)) {
+        const auto room = roomById(row.room);
+        mStore.deleteMessage(row.id);
+        if (!room)
+            continue;
+        const auto message = room->messageOf(std::move(row));
+        room->forget(message->row().id);
+        std::shared_ptr<ChatMessage> handle = message;
+        std::shared_ptr<ChatRoom> roomHandle = room;
+        const std::shared_ptr<const EventLog> event = message->event();
+        message->notify([&](ChatMessageListener &listener) { listener.onEphemeralMessageDeleted(handle); });
+        room->notify([&](ChatRoomListener &listener) { listener.onEphemeralMessageDeleted(roomHandle, event); });
+    }
+    mNextExpiry = mStore.nextExpiry();
+}
+
 void ChatManager::takeComposing(const Incoming &incoming, std::string_view xml) {
     const auto indication = readIsComposing(xml);
     // Typing alone makes no room.
@@ -476,6 +572,9 @@ void ChatManager::sendComposing(const std::shared_ptr<ChatRoomImpl> &room, bool 
 }
 
 void ChatManager::tick(std::chrono::steady_clock::time_point now) {
+    // Whole seconds: a message goes once the second of its expiry is over, never before its lifetime.
+    if (const time_t seconds = std::time(nullptr); mNextExpiry != 0 && seconds > mNextExpiry)
+        deleteExpired(seconds - 1);
     const auto idle = composingTimes().idle;
     const auto rooms = mRooms;
     for (const auto &room : rooms) {
@@ -495,6 +594,10 @@ std::optional<std::chrono::steady_clock::time_point> ChatManager::nextDue() cons
         if (when && (!due || *when < *due))
             due = when;
     };
+    if (mNextExpiry != 0) {
+        const auto left = std::chrono::seconds(std::max<time_t>(0, mNextExpiry + 1 - std::time(nullptr)));
+        consider(std::chrono::steady_clock::now() + left);
+    }
     const auto idle = composingTimes().idle;
     for (const auto &room : mRooms) {
         const auto &composing = room->composing();
@@ -616,6 +719,8 @@ void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
         row.room = room->storageId();
         row.messageId = sip::makeCnonce();
         row.time = now;
+        if (room->ephemeralEnabled())
+            row.ephemeralLifetime = room->getEphemeralLifetime();
         if (mStore.insertMessage(row))
             room->adopt(message);
         else
@@ -693,6 +798,7 @@ void ChatManager::transmit(const std::shared_ptr<ChatMessageImpl> &message) {
         cpim.wantsDisplay = true;
         cpim.replyTo = message->row().replyTo;
         cpim.forwarded = message->row().forwarded;
+        cpim.ephemeralLifetime = message->row().ephemeralLifetime;
         cpim.contentType = "text/plain;charset=UTF-8";
         cpim.content = message->body();
         request.contentType = Cpim;

@@ -72,6 +72,11 @@ public:
     void sendNotice(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId, ImdnNotice::Kind kind);
     // Stores the own reaction ("" withdraws it), tells the listeners and sends it to the peer.
     void sendReaction(const std::shared_ptr<ChatMessageImpl> &message, const std::string &body);
+    // Turns the room's ephemeral messages on or off or changes their lifetime, tells the listeners when that changed
+    // anything, and tells the peer when announce is set.
+    void setEphemeral(const std::shared_ptr<ChatRoomImpl> &room, bool enabled, long lifetime, bool announce);
+    // The countdown of an ephemeral message begins, unless it runs already.
+    void startCountdown(const std::shared_ptr<ChatMessageImpl> &message);
     // The local user typed in room.
     void compose(const std::shared_ptr<ChatRoomImpl> &room);
     // Time-outs of typing announcements, both ways.
@@ -109,6 +114,10 @@ private:
     void takeNotice(const Incoming &incoming, const std::string &xml);
     void takeComposing(const Incoming &incoming, std::string_view xml);
     void takeReaction(const Incoming &incoming, const CpimMessage &cpim);
+    void takeEphemeral(const Incoming &incoming, const CpimMessage &cpim);
+    // Deletes the messages that expired at or before last.
+    void deleteExpired(time_t last);
+    std::shared_ptr<ChatRoomImpl> roomById(std::int64_t id) const;
     // Stores a participant's reaction and tells the listeners; false when nothing changed.
     bool applyReaction(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message,
                        const std::shared_ptr<const Address> &from, const std::string &body);
@@ -139,6 +148,8 @@ private:
     InboundLimiter mLimiter;
     std::vector<std::shared_ptr<ChatRoomImpl>> mRooms;
     std::vector<std::unique_ptr<MessageTransmission>> mSending;
+    // The earliest expiry of an ephemeral message (time_t); 0 when no countdown runs.
+    time_t mNextExpiry = 0;
     // Incoming messages of the current iterate, per room, while aggregation is on.
     std::vector<std::pair<std::shared_ptr<ChatRoomImpl>, std::list<std::shared_ptr<ChatMessage>>>> mBatches;
 };

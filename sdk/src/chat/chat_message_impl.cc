@@ -75,6 +75,7 @@ void ChatMessageImpl::markAsRead() {
     manager->store().markRead(mRow.id);
     if (mRow.imdn & ImdnDisplay)
         manager->sendNotice(room, mRow.messageId, ImdnNotice::Kind::Displayed);
+    manager->startCountdown(shared_from_this());
 }
 
 std::shared_ptr<ChatMessageReaction> ChatMessageImpl::createReaction(const std::string &utf8Body) {

@@ -159,12 +159,31 @@ void ChatRoomImpl::markAsRead() {
     auto &store = manager->store();
     const bool unread = store.unreadCount(mRow.id) > 0;
     const auto notices = store.unreadWantingDisplay(mRow.id);
+    auto ephemeral = store.unreadEphemeral(mRow.id);
     store.markRoomRead(mRow.id);
     readUpTo(INT64_MAX);
     auto self = shared_from_this();
+    for (auto &row : ephemeral)
+        manager->startCountdown(messageOf(std::move(row)));
     manager->sendDisplayNotices(self, notices);
     if (unread)
         manager->roomRead(self);
+}
+
+int ChatRoomImpl::activateEphemeral(long lifetimeSeconds) {
+    const auto manager = mManager.lock();
+    if (!manager || mState != State::Created || lifetimeSeconds < 1)
+        return -1;
+    manager->setEphemeral(shared_from_this(), true, lifetimeSeconds, true);
+    return 0;
+}
+
+int ChatRoomImpl::deactivateEphemeral() {
+    const auto manager = mManager.lock();
+    if (!manager || mState != State::Created)
+        return -1;
+    manager->setEphemeral(shared_from_this(), false, mRow.ephemeralLifetime, true);
+    return 0;
 }
 
 void ChatRoomImpl::deleteMessage(std::shared_ptr<ChatMessage> message) {

@@ -51,6 +51,10 @@ public:
     int getUnreadMessagesCount() const override;
     void markAsRead() override;
     void compose() override;
+    bool ephemeralEnabled() const override { return mRow.ephemeral; }
+    long getEphemeralLifetime() const override { return mRow.ephemeralLifetime; }
+    int activateEphemeral(long lifetimeSeconds) override;
+    int deactivateEphemeral() override;
     void deleteMessage(std::shared_ptr<ChatMessage> message) override;
     void deleteHistory() override;
     time_t getLastUpdateTime() const override { return mRow.lastUpdateTime; }
@@ -59,6 +63,9 @@ public:
 
     // For the engine.
     std::int64_t storageId() const { return mRow.id; }
+    RoomRow &row() { return mRow; }
+    // The message is gone from the store: no object of it is handed out any more.
+    void forget(std::int64_t message) { mMessages.erase(message); }
     std::shared_ptr<ChatManager> manager() const { return mManager.lock(); }
     // The live object of a stored message, made when there is none.
     std::shared_ptr<ChatMessageImpl> messageOf(MessageRow row);

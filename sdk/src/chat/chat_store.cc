@@ -64,12 +64,21 @@ CREATE TABLE chat_reactions (
 );
 )sql";
 
+// Ephemeral messages: the room's setting and each message's lifetime and expiry.
+constexpr std::string_view SchemaV4 = R"sql(
+ALTER TABLE chat_rooms ADD COLUMN ephemeral INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE chat_rooms ADD COLUMN ephemeral_lifetime INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE chat_messages ADD COLUMN ephemeral_lifetime INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE chat_messages ADD COLUMN ephemeral_expire INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX chat_messages_by_expiry ON chat_messages (ephemeral_expire) WHERE ephemeral_expire > 0;
+)sql";
+
 } // namespace
 
 storage::Schema ChatStore::schema() {
-    return storage::Schema{
-        std::string(Component),
-        {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2}, storage::Migration{3, SchemaV3}}};
+    return storage::Schema{std::string(Component),
+                           {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2},
+                            storage::Migration{3, SchemaV3}, storage::Migration{4, SchemaV4}}};
 }
 
 bool ChatStore::setReaction(std::int64_t message, const std::string &fromAddress, const std::string &body) {
@@ -100,7 +109,7 @@ ChatStore::ChatStore(std::shared_ptr<storage::Database> db) : mDb(std::move(db))
 std::vector<RoomRow> ChatStore::rooms() {
     std::vector<RoomRow> rows;
     auto query = mDb->prepare("SELECT id, identifier, local_address, peer_address, capabilities, creation_time, "
-                              "last_update_time FROM chat_rooms ORDER BY id");
+                              "last_update_time, ephemeral, ephemeral_lifetime FROM chat_rooms ORDER BY id");
     while (query.step()) {
         RoomRow row;
         row.id = query.columnInt64(0);
@@ -110,6 +119,8 @@ std::vector<RoomRow> ChatStore::rooms() {
         row.capabilities = static_cast<unsigned>(query.columnInt64(4));
         row.creationTime = static_cast<time_t>(query.columnInt64(5));
         row.lastUpdateTime = static_cast<time_t>(query.columnInt64(6));
+        row.ephemeral = query.columnInt(7) != 0;
+        row.ephemeralLifetime = static_cast<long>(query.columnInt64(8));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -132,9 +143,11 @@ void ChatStore::setLastUpdateTime(std::int64_t room, time_t when) {
 bool ChatStore::insertMessage(MessageRow &row) {
     storage::Transaction transaction(*mDb);
     if (!mDb->run("INSERT INTO chat_messages (room_id, message_id, outgoing, state, time, from_address, "
-                  "to_address, is_read, imdn, reply_to, forwarded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  "to_address, is_read, imdn, reply_to, forwarded, ephemeral_lifetime, ephemeral_expire) VALUES (?, ?, "
+                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   row.room, row.messageId, row.outgoing, row.state, static_cast<std::int64_t>(row.time),
-                  row.fromAddress, row.toAddress, row.read, row.imdn, row.replyTo, row.forwarded))
+                  row.fromAddress, row.toAddress, row.read, row.imdn, row.replyTo, row.forwarded,
+                  static_cast<std::int64_t>(row.ephemeralLifetime), static_cast<std::int64_t>(row.ephemeralExpire)))
         return false;
     const std::int64_t id = mDb->lastInsertId();
     int position = 0;
@@ -150,6 +163,20 @@ bool ChatStore::insertMessage(MessageRow &row) {
 
 void ChatStore::setState(std::int64_t message, int state) {
     mDb->run("UPDATE chat_messages SET state = ? WHERE id = ?", state, message);
+}
+
+void ChatStore::setEphemeral(std::int64_t room, bool enabled, long lifetime) {
+    mDb->run("UPDATE chat_rooms SET ephemeral = ?, ephemeral_lifetime = ? WHERE id = ?", enabled,
+             static_cast<std::int64_t>(lifetime), room);
+}
+
+void ChatStore::setEphemeralExpire(std::int64_t message, time_t when) {
+    mDb->run("UPDATE chat_messages SET ephemeral_expire = ? WHERE id = ?", static_cast<std::int64_t>(when), message);
+}
+
+time_t ChatStore::nextExpiry() {
+    auto query = mDb->prepare("SELECT MIN(ephemeral_expire) FROM chat_messages WHERE ephemeral_expire > 0");
+    return query.step() && !query.columnIsNull(0) ? static_cast<time_t>(query.columnInt64(0)) : 0;
 }
 
 void ChatStore::deleteMessage(std::int64_t message) {
@@ -202,7 +229,7 @@ namespace {
 
 constexpr std::string_view MessageColumns =
     "SELECT id, room_id, message_id, outgoing, state, time, from_address, to_address, is_read, imdn, reply_to, "
-    "forwarded FROM chat_messages ";
+    "forwarded, ephemeral_lifetime, ephemeral_expire FROM chat_messages ";
 
 MessageRow readMessage(const storage::Statement &query) {
     MessageRow row;
@@ -218,6 +245,8 @@ MessageRow readMessage(const storage::Statement &query) {
     row.imdn = query.columnInt(9);
     row.replyTo = query.columnText(10);
     row.forwarded = query.columnInt(11) != 0;
+    row.ephemeralLifetime = static_cast<long>(query.columnInt64(12));
+    row.ephemeralExpire = static_cast<time_t>(query.columnInt64(13));
     return row;
 }
 
@@ -263,6 +292,13 @@ std::vector<MessageRow> ChatStore::between(std::int64_t room, std::int64_t first
     return collect(query, false);
 }
 
+std::vector<MessageRow> ChatStore::expired(time_t now) {
+    auto query =
+        mDb->prepare(std::string(MessageColumns) + "WHERE ephemeral_expire > 0 AND ephemeral_expire <= ? ORDER BY id");
+    query.bind(1, static_cast<std::int64_t>(now));
+    return collect(query, false);
+}
+
 std::optional<MessageRow> ChatStore::findByMessageId(std::int64_t room, const std::string &messageId, bool outgoing) {
     auto query = mDb->prepare(std::string(MessageColumns) +
                               "WHERE room_id = ? AND message_id = ? AND outgoing = ? ORDER BY id LIMIT 1");
@@ -281,6 +317,14 @@ std::vector<std::string> ChatStore::unreadWantingDisplay(std::int64_t room) {
     while (query.step())
         ids.push_back(query.columnText(0));
     return ids;
+}
+
+std::vector<MessageRow> ChatStore::unreadEphemeral(std::int64_t room) {
+    auto query =
+        mDb->prepare(std::string(MessageColumns) +
+                     "WHERE room_id = ? AND outgoing = 0 AND is_read = 0 AND ephemeral_lifetime > 0 ORDER BY id");
+    query.bind(1, room);
+    return collect(query, false);
 }
 
 std::vector<MessageRow> ChatStore::pending(std::int64_t room) {

@@ -26,6 +26,8 @@ struct RoomRow {
     unsigned capabilities = 0;
     time_t creationTime = 0;
     time_t lastUpdateTime = 0;
+    bool ephemeral = false;
+    long ephemeralLifetime = 0;
 };
 
 struct MessageRow {
@@ -43,6 +45,9 @@ struct MessageRow {
     // Message-ID of the message this one answers; empty when it answers none.
     std::string replyTo;
     bool forwarded = false;
+    // Seconds; 0 for a message that is not ephemeral. The expiry is 0 until the countdown started.
+    long ephemeralLifetime = 0;
+    time_t ephemeralExpire = 0;
     std::vector<ContentRow> contents;
 };
 
@@ -68,6 +73,12 @@ public:
     // Sets row.id; false when the write failed.
     bool insertRoom(RoomRow &row);
     void setLastUpdateTime(std::int64_t room, time_t when);
+    void setEphemeral(std::int64_t room, bool enabled, long lifetime);
+    void setEphemeralExpire(std::int64_t message, time_t when);
+    // Messages whose countdown ran out by now, of every room.
+    std::vector<MessageRow> expired(time_t now);
+    // The earliest expiry of a started countdown; 0 when none runs.
+    time_t nextExpiry();
 
     // The message with its contents, in one transaction; sets row.id.
     bool insertMessage(MessageRow &row);
@@ -96,6 +107,8 @@ public:
     std::optional<MessageRow> findByMessageId(std::int64_t room, const std::string &messageId, bool outgoing);
     // Message-IDs of the room's unread incoming messages whose sender asked to be told when they are displayed.
     std::vector<std::string> unreadWantingDisplay(std::int64_t room);
+    // The room's unread incoming ephemeral messages.
+    std::vector<MessageRow> unreadEphemeral(std::int64_t room);
     // Outgoing messages of the room waiting for their account to register, oldest first.
     std::vector<MessageRow> pending(std::int64_t room);
     // One reaction per participant and message: a new one replaces, none removes.

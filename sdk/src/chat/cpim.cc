@@ -1,5 +1,6 @@
 #include "chat/cpim.hh"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <vector>
@@ -63,6 +64,14 @@ void declareNamespace(std::string_view value, std::map<std::string, std::string>
 
 } // namespace
 
+long lifetimeOf(std::string_view text) {
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0)
+        return 0;
+    return std::min(value, LongestLifetime);
+}
+
 std::string writeCpim(const CpimMessage &message) {
     std::string out;
     out += "From: <" + message.from + ">\r\n";
@@ -70,7 +79,8 @@ std::string writeCpim(const CpimMessage &message) {
     if (!message.dateTime.empty())
         out += "DateTime: " + message.dateTime + "\r\n";
     out += "NS: imdn <" + std::string(ImdnNs) + ">\r\n";
-    const bool own = !message.replyTo.empty() || message.forwarded || !message.reactionTo.empty();
+    const bool own =
+        !message.replyTo.empty() || message.forwarded || !message.reactionTo.empty() || message.ephemeralLifetime > 0;
     if (own)
         out += "NS: pvx <" + std::string(OwnNs) + ">\r\n";
     out += "imdn.Message-ID: " + message.messageId + "\r\n";
@@ -86,6 +96,8 @@ std::string writeCpim(const CpimMessage &message) {
         out += "pvx.Reply-To: " + message.replyTo + "\r\n";
     if (message.forwarded)
         out += "pvx.Forwarded: yes\r\n";
+    if (message.ephemeralLifetime > 0)
+        out += "pvx.Ephemeral-Lifetime: " + std::to_string(message.ephemeralLifetime) + "\r\n";
     if (!message.reactionTo.empty())
         out += "pvx.Reaction-To: " + message.reactionTo + "\r\n";
     out += "\r\n";
@@ -137,6 +149,8 @@ std::optional<CpimMessage> readCpim(std::string_view body) {
                 message.forwarded = lowered(header.value) == "yes";
             else if (local == "reaction-to")
                 message.reactionTo = header.value;
+            else if (local == "ephemeral-lifetime")
+                message.ephemeralLifetime = lifetimeOf(header.value);
         }
     }
 

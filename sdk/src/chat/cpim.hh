@@ -22,10 +22,17 @@ struct CpimMessage {
     bool forwarded = false;
     // pvx.Reaction-To: the Message-ID a reaction is about.
     std::string reactionTo;
+    // pvx.Ephemeral-Lifetime: seconds an ephemeral message lives once displayed; 0 for any other message.
+    long ephemeralLifetime = 0;
     // The inner MIME part: type without parameters, lower case, and its bytes.
     std::string contentType;
     std::string content;
 };
+
+// The longest ephemeral lifetime taken from a peer: a year, in seconds.
+constexpr long LongestLifetime = 366L * 24 * 3600;
+// Seconds from a peer's decimal text; 0 for anything else than a non-negative number, longer ones cut.
+long lifetimeOf(std::string_view text);
 
 // The message as a body, CRLF line ends, Content-Length counted in bytes.
 std::string writeCpim(const CpimMessage &message);

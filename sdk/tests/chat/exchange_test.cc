@@ -175,6 +175,96 @@ TEST_F(ChatExchangeTest, reactionsReplaceAndWithdrawOnBothSides) {
     EXPECT_EQ(bobSees->events.size(), 4u);
 }
 
+class EphemeralRecorder : public ChatRoomListener, public ChatMessageListener {
+public:
+    void onEphemeralEvent(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &event) override {
+        notices.push_back({event->getType(), event->getEphemeralMessageLifetime()});
+    }
+    void onEphemeralMessageTimerStarted(const std::shared_ptr<ChatRoom> &,
+                                        const std::shared_ptr<const EventLog> &) override {
+        room.push_back("started");
+    }
+    void onEphemeralMessageDeleted(const std::shared_ptr<ChatRoom> &,
+                                   const std::shared_ptr<const EventLog> &) override {
+        room.push_back("deleted");
+    }
+    void onEphemeralMessageTimerStarted(const std::shared_ptr<ChatMessage> &) override {
+        started = std::chrono::steady_clock::now();
+        message.push_back("started");
+    }
+    void onEphemeralMessageDeleted(const std::shared_ptr<ChatMessage> &) override {
+        deleted = std::chrono::steady_clock::now();
+        message.push_back("deleted");
+    }
+    std::vector<std::pair<EventLog::Type, long>> notices;
+    std::vector<std::string> room;
+    std::vector<std::string> message;
+    std::chrono::steady_clock::time_point started, deleted;
+};
+
+TEST_F(ChatExchangeTest, ephemeralMessagesVanishFromBothStoresOnceReadAndTheirLifetimeIsOver) {
+    using Type = EventLog::Type;
+    const auto room = alice.roomWith(bobUri());
+    auto aliceRoom = std::make_shared<EphemeralRecorder>();
+    room->addListener(aliceRoom);
+    EXPECT_EQ(room->activateEphemeral(0), -1);
+    EXPECT_EQ(room->activateEphemeral(1), 0);
+    EXPECT_TRUE(room->ephemeralEnabled());
+    ASSERT_TRUE(both(alice, bob, [&] { return !bob.recorder->created.empty(); })) << kamailio.log();
+    const auto bobRoom = bob.recorder->created.front();
+    ASSERT_TRUE(both(alice, bob, [&] { return bobRoom->ephemeralEnabled(); }));
+    EXPECT_EQ(bobRoom->getEphemeralLifetime(), 1);
+    auto bobEvents = std::make_shared<EphemeralRecorder>();
+    bobRoom->addListener(bobEvents);
+
+    const auto message = room->createMessageFromUtf8("this will vanish");
+    auto aliceSide = std::make_shared<EphemeralRecorder>();
+    message->addListener(aliceSide);
+    message->send();
+    EXPECT_TRUE(message->isEphemeral());
+    ASSERT_TRUE(both(alice, bob, [&] { return bob.recorder->messages.size() == 1; }));
+    const auto received = bob.recorder->messages.front();
+    EXPECT_TRUE(received->isEphemeral());
+    EXPECT_EQ(received->getEphemeralLifetime(), 1);
+    EXPECT_EQ(received->getEphemeralExpireTime(), 0);
+    auto bobSide = std::make_shared<EphemeralRecorder>();
+    received->addListener(bobSide);
+
+    // Unread, it stays; reading starts both countdowns.
+    both(
+        alice, bob, [] { return false; }, 1200ms);
+    EXPECT_EQ(bobRoom->getHistoryEventsSize(), 1);
+    bobRoom->markAsRead();
+    EXPECT_GT(received->getEphemeralExpireTime(), 0);
+    ASSERT_TRUE(both(
+        alice, bob, [&] { return aliceSide->message.size() == 2 && bobSide->message.size() == 2; }, 5s));
+    EXPECT_EQ(aliceSide->message, (std::vector<std::string>{"started", "deleted"}));
+    EXPECT_EQ(bobSide->message, (std::vector<std::string>{"started", "deleted"}));
+    EXPECT_EQ(bobEvents->room, (std::vector<std::string>{"started", "deleted"}));
+    EXPECT_EQ(aliceRoom->room, (std::vector<std::string>{"started", "deleted"}));
+    EXPECT_GE(bobSide->deleted - bobSide->started, 1s);
+    EXPECT_EQ(room->getHistoryEventsSize(), 0);
+    EXPECT_EQ(bobRoom->getHistoryEventsSize(), 0);
+    // The program deletes it again on the callback: harmless.
+    room->deleteMessage(message);
+
+    room->activateEphemeral(60);
+    room->deactivateEphemeral();
+    ASSERT_TRUE(both(alice, bob, [&] { return bobEvents->notices.size() == 2; }));
+    EXPECT_FALSE(bobRoom->ephemeralEnabled());
+    EXPECT_EQ(bobRoom->getEphemeralLifetime(), 60);
+    EXPECT_EQ(aliceRoom->notices,
+              (std::vector<std::pair<Type, long>>{{Type::ConferenceEphemeralMessageEnabled, 1},
+                                                  {Type::ConferenceEphemeralMessageLifetimeChanged, 60},
+                                                  {Type::ConferenceEphemeralMessageDisabled, 60}}));
+    EXPECT_EQ(bobEvents->notices,
+              (std::vector<std::pair<Type, long>>{{Type::ConferenceEphemeralMessageLifetimeChanged, 60},
+                                                  {Type::ConferenceEphemeralMessageDisabled, 60}}));
+    const auto lasting = room->createMessageFromUtf8("this one stays");
+    lasting->send();
+    EXPECT_FALSE(lasting->isEphemeral());
+}
+
 TEST(ChatPendingDelivery, aMessageWaitsForTheRegistrationThenGoesOut) {
     testpeers::Kamailio kamailio(proxyOptions());
     Side bob(kamailio, "bob", BobPassword, {testpeers::Transport::Udp, true});
