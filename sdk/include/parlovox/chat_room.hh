@@ -131,6 +131,12 @@ public:
                                        const std::shared_ptr<const EventLog> &event) {
         (void)room, (void)event;
     }
+    // The incoming messages as history entries, together: one call per message while aggregation is off, one per
+    // iterate with aggregation on.
+    virtual void onChatMessagesReceived(const std::shared_ptr<ChatRoom> &room,
+                                        const std::list<std::shared_ptr<const EventLog>> &events) {
+        (void)room, (void)events;
+    }
     // An outgoing message starts going out; its entry is the newest of the history.
     virtual void onChatMessageSending(const std::shared_ptr<ChatRoom> &room,
                                       const std::shared_ptr<const EventLog> &event) {

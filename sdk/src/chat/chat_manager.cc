@@ -667,6 +667,8 @@ void ChatManager::received(const std::shared_ptr<ChatRoomImpl> &room, const std:
     if (!mHost.callConfig().getBool("misc", "chat_messages_aggregation", false)) {
         auto core = mHost.coreHandle();
         room->notify([&](ChatRoomListener &listener) { listener.onMessageReceived(roomHandle, handle); });
+        const std::list<std::shared_ptr<const EventLog>> events{event};
+        room->notify([&](ChatRoomListener &listener) { listener.onChatMessagesReceived(roomHandle, events); });
         mHost.notifyCoreListeners(
             [&](CoreListener &listener) { listener.onMessageReceived(core, roomHandle, handle); });
         return;
@@ -692,7 +694,11 @@ void ChatManager::deliverBatches() {
     auto core = mHost.coreHandle();
     for (const auto &[room, messages] : batches) {
         std::shared_ptr<ChatRoom> roomHandle = room;
+        std::list<std::shared_ptr<const EventLog>> events;
+        for (const auto &message : messages)
+            events.push_back(std::static_pointer_cast<ChatMessageImpl>(message)->event());
         room->notify([&](ChatRoomListener &listener) { listener.onMessagesReceived(roomHandle, messages); });
+        room->notify([&](ChatRoomListener &listener) { listener.onChatMessagesReceived(roomHandle, events); });
         mHost.notifyCoreListeners(
             [&](CoreListener &listener) { listener.onMessagesReceived(core, roomHandle, messages); });
     }

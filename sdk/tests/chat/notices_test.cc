@@ -257,6 +257,33 @@ TEST_F(ChatNoticeTest, reactionsComeOnlyFromThePeerAndAboutItsRoom) {
     }
 }
 
+class EntryRecorder : public ChatRoomListener {
+public:
+    void onChatMessageReceived(const std::shared_ptr<ChatRoom> &,
+                               const std::shared_ptr<const EventLog> &event) override {
+        single.push_back(event);
+    }
+    void onChatMessagesReceived(const std::shared_ptr<ChatRoom> &,
+                                const std::list<std::shared_ptr<const EventLog>> &events) override {
+        batches.push_back({events.begin(), events.end()});
+    }
+    std::vector<std::shared_ptr<const EventLog>> single;
+    std::vector<std::vector<std::shared_ptr<const EventLog>>> batches;
+};
+
+TEST_F(ChatNoticeTest, incomingMessagesAreToldAsEntriesOneByOneAndInBatches) {
+    const auto room = roomWithBob();
+    auto entries = std::make_shared<EntryRecorder>();
+    room->addListener(entries);
+    ASSERT_EQ(say(bobUri(), "text/plain", "first"), 200);
+    ASSERT_EQ(say(bobUri(), "message/cpim", cpim(bobUri(), "second-id", "", "second")), 200);
+    ASSERT_EQ(entries->single.size(), 2u);
+    EXPECT_EQ(entries->batches,
+              (std::vector<std::vector<std::shared_ptr<const EventLog>>>{{entries->single[0]}, {entries->single[1]}}));
+    const auto history = room->getHistoryEvents(0);
+    EXPECT_EQ(std::vector<std::shared_ptr<const EventLog>>(history.begin(), history.end()), entries->single);
+}
+
 std::string typing(const std::string &state, const std::string &refresh = "") {
     return "<?xml version=\"1.0\"?><isComposing xmlns=\"urn:ietf:params:xml:ns:im-iscomposing\"><state>" + state +
            "</state>" + (refresh.empty() ? "" : "<refresh>" + refresh + "</refresh>") + "</isComposing>";
