@@ -619,9 +619,14 @@ void ChatManager::readElsewhere(const std::shared_ptr<const Address> &local, con
         if (!row)
             continue;
         if (!row->read) {
-            // Read on another device: nothing more is told to the peer from here.
+            // Read on another device: nothing more is told to the peer from here, but the read messages'
+            // countdowns run here as well.
+            auto ephemeral = mStore.unreadEphemeral(room->storageId());
             mStore.markReadUpTo(room->storageId(), row->id);
             room->readUpTo(row->id);
+            for (auto &read : ephemeral)
+                if (read.id <= row->id)
+                    startCountdown(room->messageOf(std::move(read)));
             roomRead(room);
         }
         return;

@@ -206,6 +206,29 @@ TEST_F(ChatNoticeTest, aMessageIsStoredOnceAndReadOnAnotherDeviceTellsNobody) {
     EXPECT_EQ(events->events, std::vector<std::string>{"read"});
 }
 
+TEST_F(ChatNoticeTest, anEphemeralMessageReadOnAnotherDeviceStartsItsCountdownHere) {
+    auto withLifetime = [&](const std::string &id, const std::string &text) {
+        auto body = cpim(bobUri(), id, "display", text);
+        body.insert(body.find("\r\n\r\n"), "\r\nNS: pvx <urn:parlovox:params:chat>\r\npvx.Ephemeral-Lifetime: 60");
+        return say(bobUri(), "message/cpim", body);
+    };
+    ASSERT_EQ(withLifetime("e-1", "gone in a minute"), 200);
+    ASSERT_EQ(withLifetime("e-2", "not read yet"), 200);
+    ASSERT_EQ(recorder->messages.size(), 2u);
+    const auto first = recorder->messages[0];
+    const auto second = recorder->messages[1];
+    EXPECT_TRUE(first->isEphemeral());
+    EXPECT_EQ(first->getEphemeralLifetime(), 60);
+    EXPECT_EQ(first->getEphemeralExpireTime(), 0);
+
+    const time_t before = std::time(nullptr);
+    EXPECT_EQ(notice("sip:alice@127.0.0.1", "e-1", "displayed"), 200);
+    EXPECT_GE(first->getEphemeralExpireTime(), before + 60);
+    EXPECT_LE(first->getEphemeralExpireTime(), std::time(nullptr) + 60);
+    EXPECT_EQ(second->getEphemeralExpireTime(), 0);
+    EXPECT_FALSE(second->isRead());
+}
+
 TEST_F(ChatNoticeTest, displayNoticesGoOnlyForMessagesThatAskedForThem) {
     ASSERT_EQ(say(bobUri(), "message/cpim", cpim(bobUri(), "wants", "display", "one")), 200);
     ASSERT_EQ(say(bobUri(), "message/cpim", cpim(bobUri(), "silent", "", "two")), 200);
