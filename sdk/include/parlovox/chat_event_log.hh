@@ -42,6 +42,8 @@ public:
     virtual time_t getCreationTime() const = 0;
     // The message of a ConferenceChatMessage entry; null for other entries.
     virtual std::shared_ptr<ChatMessage> getChatMessage() const = 0;
+    // Seconds of the room's ephemeral lifetime for the ephemeral entries (14 to 16); 0 for the others.
+    virtual long getEphemeralMessageLifetime() const { return 0; }
 
 protected:
     EventLog() = default;

@@ -11,6 +11,7 @@ namespace parlovox {
 
 class Address;
 class ChatMessageListener;
+class ChatMessageReaction;
 class ChatRoom;
 class Content;
 
@@ -61,6 +62,24 @@ public:
     virtual std::shared_ptr<const Address> getPeerAddress() const = 0;
     // Unique per message; kept across restarts.
     virtual std::string getMessageId() const = 0;
+    // Made by ChatRoom::createForwardMessage, here or by the sender.
+    virtual bool isForward() const = 0;
+    // Answers another message, which getReplyMessage finds while it is stored in the same room (null otherwise).
+    virtual bool isReply() const = 0;
+    virtual std::shared_ptr<ChatMessage> getReplyMessage() const = 0;
+
+    // Sent while its room had ephemeral messages on: deleted on both sides once its lifetime ran out after it was
+    // displayed. The lifetime is in seconds; the expiry time is 0 until the countdown started.
+    virtual bool isEphemeral() const = 0;
+    virtual long getEphemeralLifetime() const = 0;
+    virtual time_t getEphemeralExpireTime() const = 0;
+
+    // An own reaction to send; "" withdraws the one sent before. Never null.
+    virtual std::shared_ptr<ChatMessageReaction> createReaction(const std::string &utf8Body) = 0;
+    // The local user's reaction; null when none.
+    virtual std::shared_ptr<const ChatMessageReaction> getOwnReaction() const = 0;
+    // Every participant's reaction, the own one included, oldest first.
+    virtual std::list<std::shared_ptr<const ChatMessageReaction>> getReactions() const = 0;
 
     virtual void addListener(std::shared_ptr<ChatMessageListener> listener) = 0;
     virtual void removeListener(std::shared_ptr<ChatMessageListener> listener) = 0;
@@ -74,6 +93,20 @@ class ChatMessageListener : public Listener {
 public:
     virtual void onMsgStateChanged(const std::shared_ptr<ChatMessage> &message, ChatMessage::State state) {
         (void)message, (void)state;
+    }
+    // A new or changed reaction, the own one included.
+    virtual void onNewMessageReaction(const std::shared_ptr<ChatMessage> &message,
+                                      const std::shared_ptr<const ChatMessageReaction> &reaction) {
+        (void)message, (void)reaction;
+    }
+    // The countdown of an ephemeral message began: it was displayed here (incoming) or by the peer (outgoing).
+    virtual void onEphemeralMessageTimerStarted(const std::shared_ptr<ChatMessage> &message) { (void)message; }
+    // Its lifetime ran out and it was deleted from the store.
+    virtual void onEphemeralMessageDeleted(const std::shared_ptr<ChatMessage> &message) { (void)message; }
+    // A participant withdrew its reaction.
+    virtual void onReactionRemoved(const std::shared_ptr<ChatMessage> &message,
+                                   const std::shared_ptr<const Address> &address) {
+        (void)message, (void)address;
     }
 };
 

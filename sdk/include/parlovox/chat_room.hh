@@ -6,12 +6,14 @@
 #include <string>
 
 #include <parlovox/chat_message.hh>
+#include <parlovox/enums.hh>
 #include <parlovox/listener.hh>
 
 namespace parlovox {
 
 class Account;
 class Address;
+class ChatMessageReaction;
 class ChatRoomListener;
 class EventLog;
 
@@ -56,15 +58,53 @@ public:
     // An unsent message holding the text; null when the room cannot take messages.
     virtual std::shared_ptr<ChatMessage> createMessageFromUtf8(const std::string &text) = 0;
     virtual std::shared_ptr<ChatMessage> createEmptyMessage() = 0;
+    // An unsent copy of message's text, marked as forwarded; null when message is null or the room is closed.
+    virtual std::shared_ptr<ChatMessage> createForwardMessage(std::shared_ptr<ChatMessage> message) = 0;
+    // An unsent empty message answering message, to which the caller adds its text.
+    virtual std::shared_ptr<ChatMessage> createReplyMessage(std::shared_ptr<ChatMessage> message) = 0;
 
     // The newest count entries that pass filters (0: all), oldest first.
     virtual std::list<std::shared_ptr<EventLog>> getHistory(int count, unsigned filters) = 0;
+    // The newest count entries (0: all), oldest first.
+    virtual std::list<std::shared_ptr<EventLog>> getHistoryEvents(int count) = 0;
+    // Positions count from the newest entry (0): the entries at positions [begin, end), oldest first. With 45
+    // entries, (0, 20), (20, 40) and (40, 45) page through all of them.
+    virtual std::list<std::shared_ptr<EventLog>> getHistoryRangeEvents(int begin, int end) = 0;
+    // Up to before entries older and after entries newer than event (itself left out), oldest first; empty when
+    // event is not of this room.
+    virtual std::list<std::shared_ptr<EventLog>>
+    getHistoryRangeNear(unsigned before, unsigned after, std::shared_ptr<const EventLog> event, unsigned filters) = 0;
+    // From first (included) to last (left out; null: to the newest, included), oldest first.
+    virtual std::list<std::shared_ptr<EventLog>> getHistoryRangeBetween(std::shared_ptr<const EventLog> first,
+                                                                        std::shared_ptr<const EventLog> last,
+                                                                        unsigned filters) = 0;
     virtual int getHistoryEventsSize() const = 0;
+    // The nearest message entry past from (null: from the newest going backward, from the oldest going forward)
+    // whose text holds text, ignoring case for ASCII letters; text is taken literally ("50%" is no pattern) and cut
+    // to 256 characters. Null when none.
+    virtual std::shared_ptr<EventLog> searchChatMessageByText(const std::string &text,
+                                                              std::shared_ptr<const EventLog> from,
+                                                              SearchDirection direction) = 0;
     // Null for an empty history.
     virtual std::shared_ptr<ChatMessage> getLastMessageInHistory() const = 0;
     virtual int getUnreadMessagesCount() const = 0;
-    // Every incoming message becomes read.
+    // Every incoming message becomes read; their senders are told when they asked to be.
     virtual void markAsRead() = 0;
+    // Ephemeral messages: sent while on, a message lives lifetime seconds after it was displayed. Turning them on,
+    // off or changing the lifetime is told to the peer, whose room follows.
+    virtual bool ephemeralEnabled() const = 0;
+    // Kept while off.
+    virtual long getEphemeralLifetime() const = 0;
+    // -1 for a lifetime below one second or a room that takes no messages.
+    virtual int activateEphemeral(long lifetimeSeconds) = 0;
+    virtual int deactivateEphemeral() = 0;
+    // Deletes here only; harmless for a message that is gone or of another room.
+    virtual void deleteMessage(std::shared_ptr<ChatMessage> message) = 0;
+    // Deletes every entry of the history here.
+    virtual void deleteHistory() = 0;
+    // The local user typed: called on every keystroke. The peer is told that the user is typing, again only when
+    // the announcement needs a refresh, and that the user stopped once no keystroke came for a while.
+    virtual void compose() = 0;
     // Time of the last message.
     virtual time_t getLastUpdateTime() const = 0;
 
@@ -91,6 +131,12 @@ public:
                                        const std::shared_ptr<const EventLog> &event) {
         (void)room, (void)event;
     }
+    // The incoming messages as history entries, together: one call per message while aggregation is off, one per
+    // iterate with aggregation on.
+    virtual void onChatMessagesReceived(const std::shared_ptr<ChatRoom> &room,
+                                        const std::list<std::shared_ptr<const EventLog>> &events) {
+        (void)room, (void)events;
+    }
     // An outgoing message starts going out; its entry is the newest of the history.
     virtual void onChatMessageSending(const std::shared_ptr<ChatRoom> &room,
                                       const std::shared_ptr<const EventLog> &event) {
@@ -104,6 +150,35 @@ public:
     virtual void onStateChanged(const std::shared_ptr<ChatRoom> &room, ChatRoom::State state) {
         (void)room, (void)state;
     }
+    // The peer starts or stops typing; stopping is also told when its announcement runs out.
+    virtual void onIsComposingReceived(const std::shared_ptr<ChatRoom> &room,
+                                       const std::shared_ptr<const Address> &remote, bool isComposing) {
+        (void)room, (void)remote, (void)isComposing;
+    }
+    // A new or changed reaction to one of the room's messages, the own one included.
+    virtual void onNewMessageReaction(const std::shared_ptr<ChatRoom> &room,
+                                      const std::shared_ptr<ChatMessage> &message,
+                                      const std::shared_ptr<const ChatMessageReaction> &reaction) {
+        (void)room, (void)message, (void)reaction;
+    }
+    // Every notice entry (ephemeral on, off or lifetime changed, by the local user or the peer).
+    virtual void onNewEvent(const std::shared_ptr<ChatRoom> &room, const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    virtual void onEphemeralEvent(const std::shared_ptr<ChatRoom> &room, const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    // The countdown of the message of event began, or ran out and the message was deleted.
+    virtual void onEphemeralMessageTimerStarted(const std::shared_ptr<ChatRoom> &room,
+                                                const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    virtual void onEphemeralMessageDeleted(const std::shared_ptr<ChatRoom> &room,
+                                           const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    // The room's incoming messages were read, here or on another device of the same user.
+    virtual void onChatRoomRead(const std::shared_ptr<ChatRoom> &room) { (void)room; }
 };
 
 } // namespace parlovox

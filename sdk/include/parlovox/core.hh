@@ -284,6 +284,9 @@ public:
                                                      std::shared_ptr<const Address> local,
                                                      std::shared_ptr<const Address> remote,
                                                      const std::list<std::shared_ptr<Address>> &participants) const = 0;
+    // Deletes the room and its history here; the room then reports Deleted and takes no more messages. A message
+    // from its peer later makes a new room.
+    virtual void deleteChatRoom(std::shared_ptr<ChatRoom> room) = 0;
 
 protected:
     Core() = default;

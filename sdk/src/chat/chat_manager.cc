@@ -13,6 +13,7 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/chat_message_reaction.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 
@@ -20,7 +21,10 @@
 #include "call/call_host.hh"
 #include "call/call_manager.hh"
 #include "chat/chat_message_impl.hh"
+#include "chat/chat_message_reaction_impl.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/cpim.hh"
+#include "chat/is_composing.hh"
 #include "chat/message_transmission.hh"
 #include "chat/utf8_text.hh"
 #include "logging/log.hh"
@@ -43,6 +47,27 @@ std::string routeHeader(const std::string &uri) {
     if (route.find(";lr") == std::string::npos)
         route += ";lr";
     return "<" + route + ">";
+}
+
+constexpr std::string_view TextPlain = "text/plain";
+constexpr std::string_view Cpim = "message/cpim";
+constexpr std::string_view Imdn = "message/imdn+xml";
+constexpr std::string_view Composing = "application/im-iscomposing+xml";
+constexpr std::string_view Reaction = "application/vnd.parlovox.reaction";
+constexpr std::string_view Ephemeral = "application/vnd.parlovox.ephemeral";
+// Room for one emoji, the longest sequences included; anything longer is no reaction.
+constexpr std::size_t LongestReaction = 64;
+constexpr const char *Accepted = "text/plain, message/cpim, application/im-iscomposing+xml";
+// A peer announcing typing without a refresh time is taken as typing that long (RFC 3994).
+constexpr std::chrono::seconds RemoteComposingDefault{120};
+constexpr std::size_t CpimEnvelope = 4096;
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (auto &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
 std::shared_ptr<Address> addressOfUri(const url_t *url) {
@@ -76,6 +101,14 @@ void ChatManager::load() {
     for (auto &row : mStore.rooms())
         if (!make(std::move(row)))
             log(LogLevel::Warning, Domain, "a stored chat room has unreadable addresses");
+    mNextExpiry = mStore.nextExpiry();
+}
+
+std::shared_ptr<ChatRoomImpl> ChatManager::roomById(std::int64_t id) const {
+    for (const auto &room : mRooms)
+        if (room->storageId() == id)
+            return room;
+    return nullptr;
 }
 
 std::shared_ptr<ChatRoomImpl> ChatManager::make(RoomRow row) {
@@ -151,6 +184,19 @@ std::shared_ptr<ChatRoomImpl> ChatManager::obtain(const std::shared_ptr<const Ad
     return room;
 }
 
+void ChatManager::remove(const std::shared_ptr<ChatRoomImpl> &room) {
+    if (std::find(mRooms.begin(), mRooms.end(), room) == mRooms.end())
+        return;
+    mStore.deleteRoom(room->storageId());
+    std::erase(mRooms, room);
+    log(LogLevel::Message, Domain, "chat room " + room->getIdentifier() + " deleted");
+    room->setState(ChatRoom::State::Deleted);
+    auto core = mHost.coreHandle();
+    std::shared_ptr<ChatRoom> handle = room;
+    mHost.notifyCoreListeners(
+        [&](CoreListener &listener) { listener.onChatRoomStateChanged(core, handle, ChatRoom::State::Deleted); });
+}
+
 std::shared_ptr<Account> ChatManager::accountOf(const std::shared_ptr<const Address> &local) const {
     if (!local)
         return nullptr;
@@ -188,47 +234,410 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     const sip_payload_t *payload = sip->sip_payload;
     const std::size_t size = payload && payload->pl_data ? payload->pl_len : 0;
     const auto &config = mHost.callConfig();
-    if (size > static_cast<std::size_t>(std::max(0, config.getInt("chat", "max_incoming_message_size", 65536)))) {
+    const auto limit = static_cast<std::size_t>(std::max(0, config.getInt("chat", "max_incoming_message_size", 65536)));
+    const sip_content_type_t *type = sip->sip_content_type;
+    const std::string mime = type && type->c_type ? lowered(type->c_type) : std::string();
+    // The limit is the text's: a CPIM envelope may add its headers around the largest one.
+    if (size > limit + (mime == Cpim ? CpimEnvelope : 0)) {
         log(LogLevel::Message, Domain, "MESSAGE of " + std::to_string(size) + " bytes refused");
         nua_respond(handle, SIP_413_REQUEST_TOO_LARGE, NUTAG_WITH_THIS(nua), TAG_END());
         return;
     }
-    const sip_content_type_t *type = sip->sip_content_type;
-    if (!type || !type->c_type || !su_casematch(type->c_type, "text/plain")) {
-        log(LogLevel::Message, Domain,
-            std::string("MESSAGE of type ") + (type && type->c_type ? type->c_type : "none") + " refused");
-        nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR("text/plain"),
-                    TAG_END());
+    if (mime != TextPlain && mime != Cpim && mime != Composing) {
+        log(LogLevel::Message, Domain, "MESSAGE of type " + (mime.empty() ? std::string("none") : mime) + " refused");
+        nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted), TAG_END());
         return;
     }
     if (!admitted(nua, handle, from))
         return;
-    // Messages to an own identity go to that account's rooms, whatever the To carries besides.
-    const std::shared_ptr<const Address> local = account->getParams()->getIdentityAddress();
-    const auto room = obtain(local, from, Announce::Now);
-    if (!room) {
-        nua_respond(handle, SIP_500_INTERNAL_SERVER_ERROR, NUTAG_WITH_THIS(nua), TAG_END());
+    const std::string_view body(size ? payload->pl_data : "", size);
+    Incoming incoming;
+    incoming.from = from;
+    incoming.to = to;
+    incoming.local = account->getParams()->getIdentityAddress();
+    if (mime == Cpim) {
+        auto cpim = readCpim(body);
+        if (!cpim) {
+            log(LogLevel::Message, Domain, "ill-formed CPIM message refused");
+            nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
+            return;
+        }
+        if (cpim->contentType == Composing) {
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            takeComposing(incoming, cpim->content);
+            return;
+        }
+        if (cpim->contentType == Reaction) {
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            takeReaction(incoming, *cpim);
+            return;
+        }
+        if (cpim->contentType == Ephemeral) {
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            takeEphemeral(incoming, *cpim);
+            return;
+        }
+        if (cpim->contentType == Imdn) {
+            // A notice is taken whatever it says: what it names is looked up only among the sender's rooms.
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            takeNotice(incoming, cpim->content);
+            return;
+        }
+        if (cpim->content.size() > limit) {
+            nua_respond(handle, SIP_413_REQUEST_TOO_LARGE, NUTAG_WITH_THIS(nua), TAG_END());
+            return;
+        }
+        if (cpim->contentType != TextPlain) {
+            nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted),
+                        TAG_END());
+            return;
+        }
+        incoming.cpim = std::move(*cpim);
+    } else if (mime == Composing) {
+        nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+        takeComposing(incoming, body);
         return;
+    } else {
+        incoming.cpim.contentType = TextPlain;
+        incoming.cpim.content = std::string(body);
     }
+    const auto stored = store(incoming);
+    nua_respond(handle, stored.status, sip_status_phrase(stored.status), NUTAG_WITH_THIS(nua), TAG_END());
+    if (!stored.message)
+        return;
+    if (incoming.cpim.wantsDelivery)
+        sendNotice(stored.room, stored.message->getMessageId(), ImdnNotice::Kind::Delivered);
+    // A message ends the typing that led to it.
+    remoteComposing(stored.room, false);
+    received(stored.room, stored.message);
+}
+
+ChatManager::Stored ChatManager::store(const Incoming &incoming) {
+    // Messages to an own identity go to that account's rooms, whatever the To carries besides.
+    const auto room = obtain(incoming.local, incoming.from, Announce::Now);
+    if (!room)
+        return {500, nullptr, nullptr};
+    const auto &cpim = incoming.cpim;
+    // A sender that missed our 200 sends the same message again: it is stored once.
+    if (!cpim.messageId.empty() && mStore.findByMessageId(room->storageId(), cleanUtf8(cpim.messageId), false))
+        return {200, room, nullptr};
     MessageRow row;
     row.room = room->storageId();
     // Plain MESSAGE carries no message id of its own; one peer may send several in one Call-ID.
-    row.messageId = sip::makeCnonce();
+    row.messageId = cpim.messageId.empty() ? sip::makeCnonce() : cleanUtf8(cpim.messageId);
     row.outgoing = false;
     row.state = static_cast<int>(ChatMessage::State::Delivered);
     row.time = std::time(nullptr);
-    row.fromAddress = from->asString();
-    row.toAddress = to->asString();
-    row.contents.push_back({"text", "plain", cleanUtf8(std::string_view(size ? payload->pl_data : "", size))});
+    row.fromAddress = incoming.from->asString();
+    row.toAddress = incoming.to->asString();
+    row.imdn = (cpim.wantsDelivery ? ImdnDelivery : 0) | (cpim.wantsDisplay ? ImdnDisplay : 0);
+    row.replyTo = cleanUtf8(cpim.replyTo);
+    row.forwarded = cpim.forwarded;
+    row.ephemeralLifetime = cpim.ephemeralLifetime;
+    row.contents.push_back({"text", "plain", cleanUtf8(cpim.content)});
     if (!mStore.insertMessage(row)) {
         log(LogLevel::Error, Domain, "cannot store a message of " + room->getIdentifier());
-        nua_respond(handle, SIP_500_INTERNAL_SERVER_ERROR, NUTAG_WITH_THIS(nua), TAG_END());
-        return;
+        return {500, room, nullptr};
     }
-    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
     auto message = room->messageOf(std::move(row));
     room->touch(message->getTime());
-    received(room, message);
+    return {200, room, message};
+}
+
+void ChatManager::takeNotice(const Incoming &incoming, const std::string &xml) {
+    const auto notice = readImdn(xml);
+    if (!notice) {
+        log(LogLevel::Message, Domain, "unreadable notice ignored");
+        return;
+    }
+    const auto sender = bareAddress(incoming.from);
+    if (sender && sender->weakEqual(incoming.local)) {
+        readElsewhere(incoming.local, *notice);
+        return;
+    }
+    // Only the peer of a room speaks for the messages it was sent: a notice from anyone else finds no room here.
+    const auto room = find(bareAddress(incoming.local), sender);
+    auto row = room ? mStore.findByMessageId(room->storageId(), notice->messageId, true) : std::nullopt;
+    if (!row) {
+        log(LogLevel::Message, Domain, "notice for an unknown message ignored");
+        return;
+    }
+    auto message = room->messageOf(std::move(*row));
+    const auto state = message->getState();
+    switch (notice->kind) {
+    case ImdnNotice::Kind::Delivered:
+        if (state != ChatMessage::State::Displayed)
+            message->changeState(ChatMessage::State::DeliveredToUser);
+        break;
+    case ImdnNotice::Kind::Displayed:
+        message->changeState(ChatMessage::State::Displayed);
+        startCountdown(message);
+        break;
+    case ImdnNotice::Kind::DeliveryFailed:
+        if (state != ChatMessage::State::DeliveredToUser && state != ChatMessage::State::Displayed)
+            message->changeState(ChatMessage::State::NotDelivered);
+        break;
+    }
+}
+
+void ChatManager::takeReaction(const Incoming &incoming, const CpimMessage &cpim) {
+    // Only the room's peer reacts here: from anyone else the message is not found.
+    const auto room = find(bareAddress(incoming.local), bareAddress(incoming.from));
+    const auto message = room ? room->messageWithId(cleanUtf8(cpim.reactionTo)) : nullptr;
+    if (!message || cpim.content.size() > LongestReaction) {
+        log(LogLevel::Message, Domain, "reaction ignored");
+        return;
+    }
+    applyReaction(room, message, room->getPeerAddress(), cleanUtf8(cpim.content));
+}
+
+bool ChatManager::applyReaction(const std::shared_ptr<ChatRoomImpl> &room,
+                                const std::shared_ptr<ChatMessageImpl> &message,
+                                const std::shared_ptr<const Address> &from, const std::string &body) {
+    const auto id = message->row().id;
+    const std::string key = from->asStringUriOnly();
+    std::shared_ptr<ChatMessage> handle = message;
+    std::shared_ptr<ChatRoom> roomHandle = room;
+    auto core = mHost.coreHandle();
+    if (body.empty()) {
+        if (!mStore.removeReaction(id, key))
+            return false;
+        message->notify([&](ChatMessageListener &listener) { listener.onReactionRemoved(handle, from); });
+        mHost.notifyCoreListeners(
+            [&](CoreListener &listener) { listener.onReactionRemoved(core, roomHandle, handle, from); });
+        return true;
+    }
+    if (!mStore.setReaction(id, key, body))
+        return false;
+    const std::shared_ptr<const ChatMessageReaction> reaction =
+        std::make_shared<ChatMessageReactionImpl>(message, body, from);
+    message->notify([&](ChatMessageListener &listener) { listener.onNewMessageReaction(handle, reaction); });
+    room->notify([&](ChatRoomListener &listener) { listener.onNewMessageReaction(roomHandle, handle, reaction); });
+    mHost.notifyCoreListeners(
+        [&](CoreListener &listener) { listener.onNewMessageReaction(core, roomHandle, handle, reaction); });
+    return true;
+}
+
+void ChatManager::sendReaction(const std::shared_ptr<ChatMessageImpl> &message, const std::string &body) {
+    const auto room = message->room();
+    if (!room || message->row().id == 0 || body.size() > LongestReaction)
+        return;
+    if (!applyReaction(room, message, room->getLocalAddress(), body))
+        return;
+    CpimMessage cpim;
+    cpim.from = room->getLocalAddress()->asStringUriOnly();
+    cpim.to = room->getPeerAddress()->asStringUriOnly();
+    cpim.dateTime = utcNow();
+    cpim.messageId = sip::makeCnonce();
+    cpim.reactionTo = message->getMessageId();
+    cpim.contentType = std::string(Reaction) + ";charset=UTF-8";
+    cpim.content = body;
+    auto request = requestTo(room);
+    request.contentType = Cpim;
+    request.body = writeCpim(cpim);
+    start(std::move(request), [](bool success) {
+        if (!success)
+            log(LogLevel::Message, Domain, "a reaction did not get through");
+    });
+}
+
+void ChatManager::takeEphemeral(const Incoming &incoming, const CpimMessage &cpim) {
+    // The peer changes the setting of its own room with us only; it may come before any message.
+    const auto room = obtain(incoming.local, incoming.from, Announce::Now);
+    if (!room)
+        return;
+    const std::string_view text = cpim.content;
+    const long lifetime = lifetimeOf(text.substr(0, text.find_first_of("\r\n")));
+    setEphemeral(room, lifetime > 0, lifetime > 0 ? lifetime : room->getEphemeralLifetime(), false);
+}
+
+void ChatManager::setEphemeral(const std::shared_ptr<ChatRoomImpl> &room, bool enabled, long lifetime, bool announce) {
+    auto &row = room->row();
+    using Type = EventLog::Type;
+    std::optional<Type> type;
+    if (enabled && !row.ephemeral)
+        type = Type::ConferenceEphemeralMessageEnabled;
+    else if (enabled && lifetime != row.ephemeralLifetime)
+        type = Type::ConferenceEphemeralMessageLifetimeChanged;
+    else if (!enabled && row.ephemeral)
+        type = Type::ConferenceEphemeralMessageDisabled;
+    if (!type)
+        return;
+    row.ephemeral = enabled;
+    row.ephemeralLifetime = lifetime;
+    mStore.setEphemeral(room->storageId(), enabled, lifetime);
+    const std::shared_ptr<const EventLog> event = std::make_shared<NoticeEventLog>(*type, std::time(nullptr), lifetime);
+    std::shared_ptr<ChatRoom> handle = room;
+    room->notify([&](ChatRoomListener &listener) { listener.onNewEvent(handle, event); });
+    room->notify([&](ChatRoomListener &listener) { listener.onEphemeralEvent(handle, event); });
+    if (!announce)
+        return;
+    CpimMessage cpim;
+    cpim.from = room->getLocalAddress()->asStringUriOnly();
+    cpim.to = room->getPeerAddress()->asStringUriOnly();
+    cpim.dateTime = utcNow();
+    cpim.messageId = sip::makeCnonce();
+    cpim.contentType = Ephemeral;
+    cpim.content = std::to_string(enabled ? lifetime : 0);
+    auto request = requestTo(room);
+    request.contentType = Cpim;
+    request.body = writeCpim(cpim);
+    start(std::move(request), [](bool success) {
+        if (!success)
+            log(LogLevel::Message, Domain, "an ephemeral setting did not get through");
+    });
+}
+
+void ChatManager::startCountdown(const std::shared_ptr<ChatMessageImpl> &message) {
+    auto &row = message->row();
+    const auto room = message->room();
+    if (!room || row.id == 0 || row.ephemeralLifetime <= 0 || row.ephemeralExpire != 0)
+        return;
+    row.ephemeralExpire = std::time(nullptr) + row.ephemeralLifetime;
+    mStore.setEphemeralExpire(row.id, row.ephemeralExpire);
+    if (mNextExpiry == 0 || row.ephemeralExpire < mNextExpiry)
+        mNextExpiry = row.ephemeralExpire;
+    std::shared_ptr<ChatMessage> handle = message;
+    std::shared_ptr<ChatRoom> roomHandle = room;
+    const std::shared_ptr<const EventLog> event = message->event();
+    message->notify([&](ChatMessageListener &listener) { listener.onEphemeralMessageTimerStarted(handle); });
+    room->notify([&](ChatRoomListener &listener) { listener.onEphemeralMessageTimerStarted(roomHandle, event); });
+}
+
+void ChatManager::deleteExpired(time_t last) {
+    for (auto &row : mStore.expired(last)) {
+        const auto room = roomById(row.room);
+        mStore.deleteMessage(row.id);
+        if (!room)
+            continue;
+        const auto message = room->messageOf(std::move(row));
+        room->forget(message->row().id);
+        std::shared_ptr<ChatMessage> handle = message;
+        std::shared_ptr<ChatRoom> roomHandle = room;
+        const std::shared_ptr<const EventLog> event = message->event();
+        message->notify([&](ChatMessageListener &listener) { listener.onEphemeralMessageDeleted(handle); });
+        room->notify([&](ChatRoomListener &listener) { listener.onEphemeralMessageDeleted(roomHandle, event); });
+    }
+    mNextExpiry = mStore.nextExpiry();
+}
+
+void ChatManager::takeComposing(const Incoming &incoming, std::string_view xml) {
+    const auto indication = readIsComposing(xml);
+    // Typing alone makes no room.
+    const auto room = indication ? find(bareAddress(incoming.local), bareAddress(incoming.from)) : nullptr;
+    if (!room)
+        return;
+    remoteComposing(room, indication->active,
+                    indication->refresh > 0 ? std::chrono::seconds(indication->refresh) : RemoteComposingDefault);
+}
+
+void ChatManager::remoteComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active, std::chrono::seconds lasts) {
+    auto &composing = room->composing();
+    const bool was = composing.remoteUntil.has_value();
+    if (active)
+        composing.remoteUntil = std::chrono::steady_clock::now() + lasts;
+    else
+        composing.remoteUntil.reset();
+    if (was == active)
+        return;
+    std::shared_ptr<ChatRoom> handle = room;
+    const auto remote = room->getPeerAddress();
+    auto core = mHost.coreHandle();
+    room->notify([&](ChatRoomListener &listener) { listener.onIsComposingReceived(handle, remote, active); });
+    mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onIsComposingReceived(core, handle); });
+}
+
+ChatManager::ComposingTimes ChatManager::composingTimes() const {
+    const auto &config = mHost.callConfig();
+    return {std::chrono::milliseconds(std::max(1, config.getInt("chat", "composing_idle_timeout_ms", 15000))),
+            std::chrono::milliseconds(std::max(1000, config.getInt("chat", "composing_refresh_ms", 60000)))};
+}
+
+void ChatManager::compose(const std::shared_ptr<ChatRoomImpl> &room) {
+    const auto now = std::chrono::steady_clock::now();
+    const auto times = composingTimes();
+    auto &composing = room->composing();
+    if (!composing.lastKeystroke || now - composing.activeSent >= times.refresh) {
+        composing.activeSent = now;
+        sendComposing(room, true, static_cast<int>(std::chrono::ceil<std::chrono::seconds>(times.refresh).count()));
+    }
+    composing.lastKeystroke = now;
+}
+
+void ChatManager::sendComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active, int refreshSeconds) {
+    auto request = requestTo(room);
+    request.contentType = Composing;
+    request.body = writeIsComposing({active, refreshSeconds});
+    start(std::move(request), [](bool) {});
+}
+
+void ChatManager::tick(std::chrono::steady_clock::time_point now) {
+    // Whole seconds: a message goes once the second of its expiry is over, never before its lifetime.
+    if (const time_t seconds = std::time(nullptr); mNextExpiry != 0 && seconds > mNextExpiry)
+        deleteExpired(seconds - 1);
+    const auto idle = composingTimes().idle;
+    const auto rooms = mRooms;
+    for (const auto &room : rooms) {
+        auto &composing = room->composing();
+        if (composing.lastKeystroke && now - *composing.lastKeystroke >= idle) {
+            composing.lastKeystroke.reset();
+            sendComposing(room, false, 0);
+        }
+        if (composing.remoteUntil && now >= *composing.remoteUntil)
+            remoteComposing(room, false);
+    }
+}
+
+std::optional<std::chrono::steady_clock::time_point> ChatManager::nextDue() const {
+    std::optional<std::chrono::steady_clock::time_point> due;
+    const auto consider = [&due](std::optional<std::chrono::steady_clock::time_point> when) {
+        if (when && (!due || *when < *due))
+            due = when;
+    };
+    if (mNextExpiry != 0) {
+        const auto left = std::chrono::seconds(std::max<time_t>(0, mNextExpiry + 1 - std::time(nullptr)));
+        consider(std::chrono::steady_clock::now() + left);
+    }
+    const auto idle = composingTimes().idle;
+    for (const auto &room : mRooms) {
+        const auto &composing = room->composing();
+        if (composing.lastKeystroke)
+            consider(*composing.lastKeystroke + idle);
+        consider(composing.remoteUntil);
+    }
+    return due;
+}
+
+void ChatManager::readElsewhere(const std::shared_ptr<const Address> &local, const ImdnNotice &notice) {
+    if (notice.kind != ImdnNotice::Kind::Displayed)
+        return;
+    const auto bareLocal = bareAddress(local);
+    for (const auto &room : mRooms) {
+        if (!room->getLocalAddress()->weakEqual(bareLocal))
+            continue;
+        const auto row = mStore.findByMessageId(room->storageId(), notice.messageId, false);
+        if (!row)
+            continue;
+        if (!row->read) {
+            // Read on another device: nothing more is told to the peer from here, but the read messages'
+            // countdowns run here as well.
+            auto ephemeral = mStore.unreadEphemeral(room->storageId());
+            mStore.markReadUpTo(room->storageId(), row->id);
+            room->readUpTo(row->id);
+            for (auto &read : ephemeral)
+                if (read.id <= row->id)
+                    startCountdown(room->messageOf(std::move(read)));
+            roomRead(room);
+        }
+        return;
+    }
+}
+
+void ChatManager::roomRead(const std::shared_ptr<ChatRoomImpl> &room) {
+    std::shared_ptr<ChatRoom> handle = room;
+    auto core = mHost.coreHandle();
+    room->notify([&](ChatRoomListener &listener) { listener.onChatRoomRead(handle); });
+    mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onChatRoomRead(core, handle); });
 }
 
 bool ChatManager::admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from) {
@@ -263,6 +672,8 @@ void ChatManager::received(const std::shared_ptr<ChatRoomImpl> &room, const std:
     if (!mHost.callConfig().getBool("misc", "chat_messages_aggregation", false)) {
         auto core = mHost.coreHandle();
         room->notify([&](ChatRoomListener &listener) { listener.onMessageReceived(roomHandle, handle); });
+        const std::list<std::shared_ptr<const EventLog>> events{event};
+        room->notify([&](ChatRoomListener &listener) { listener.onChatMessagesReceived(roomHandle, events); });
         mHost.notifyCoreListeners(
             [&](CoreListener &listener) { listener.onMessageReceived(core, roomHandle, handle); });
         return;
@@ -288,10 +699,22 @@ void ChatManager::deliverBatches() {
     auto core = mHost.coreHandle();
     for (const auto &[room, messages] : batches) {
         std::shared_ptr<ChatRoom> roomHandle = room;
+        std::list<std::shared_ptr<const EventLog>> events;
+        for (const auto &message : messages)
+            events.push_back(std::static_pointer_cast<ChatMessageImpl>(message)->event());
         room->notify([&](ChatRoomListener &listener) { listener.onMessagesReceived(roomHandle, messages); });
+        room->notify([&](ChatRoomListener &listener) { listener.onChatMessagesReceived(roomHandle, events); });
         mHost.notifyCoreListeners(
             [&](CoreListener &listener) { listener.onMessagesReceived(core, roomHandle, messages); });
     }
+}
+
+bool ChatManager::waitsForRegistration(const std::shared_ptr<Account> &account) const {
+    const auto params = account ? account->getParams() : nullptr;
+    if (!params || !params->registerEnabled())
+        return false;
+    const auto state = account->getState();
+    return state != RegistrationState::Ok && state != RegistrationState::Refreshing;
 }
 
 void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
@@ -307,22 +730,51 @@ void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
         row.room = room->storageId();
         row.messageId = sip::makeCnonce();
         row.time = now;
+        if (room->ephemeralEnabled())
+            row.ephemeralLifetime = room->getEphemeralLifetime();
         if (mStore.insertMessage(row))
             room->adopt(message);
         else
             log(LogLevel::Error, Domain, "cannot store an outgoing message of " + room->getIdentifier());
     }
     room->touch(now);
-    message->changeState(ChatMessage::State::InProgress);
+    // The message tells the peer that the typing is over.
+    room->composing().lastKeystroke.reset();
+    auto account = accountOf(room->getLocalAddress());
+    const bool waits = waitsForRegistration(account);
+    message->changeState(waits ? ChatMessage::State::PendingDelivery : ChatMessage::State::InProgress);
     std::shared_ptr<ChatRoom> roomHandle = room;
     const std::shared_ptr<const EventLog> event = message->event();
     room->notify([&](ChatRoomListener &listener) { listener.onChatMessageSending(roomHandle, event); });
+    if (waits) {
+        log(LogLevel::Message, Domain, "message of " + room->getIdentifier() + " waits for the registration");
+        return;
+    }
+    transmit(message);
+}
 
+void ChatManager::accountRegistered(const std::shared_ptr<Account> &account) {
+    const auto params = account ? account->getParams() : nullptr;
+    const auto identity = params ? bareAddress(params->getIdentityAddress()) : nullptr;
+    if (!identity)
+        return;
+    const auto rooms = mRooms;
+    for (const auto &room : rooms) {
+        if (!room->getLocalAddress()->weakEqual(identity))
+            continue;
+        for (auto &row : mStore.pending(room->storageId())) {
+            auto message = room->messageOf(std::move(row));
+            message->changeState(ChatMessage::State::InProgress);
+            transmit(message);
+        }
+    }
+}
+
+MessageTransmission::Request ChatManager::requestTo(const std::shared_ptr<ChatRoomImpl> &room) const {
     MessageTransmission::Request request;
     request.requestUri = room->getPeerAddress()->asStringUriOnly();
     request.from = room->getLocalAddress()->asString();
     request.to = room->getPeerAddress()->asString();
-    request.body = message->body();
     auto account = accountOf(room->getLocalAddress());
     if (!account)
         account = defaultAccount();
@@ -333,19 +785,93 @@ void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
         else if (const auto server = params->getServerAddress())
             request.route = routeHeader(server->asStringUriOnly());
     }
+    return request;
+}
+
+bool ChatManager::usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const {
+    const auto account = accountOf(room->getLocalAddress());
+    const auto params = account ? account->getParams() : nullptr;
+    return params && params->cpimInBasicChatRoomEnabled();
+}
+
+void ChatManager::transmit(const std::shared_ptr<ChatMessageImpl> &message) {
+    const auto room = message->room();
+    if (!room)
+        return;
+    auto request = requestTo(room);
+    if (usesCpim(room)) {
+        CpimMessage cpim;
+        cpim.from = room->getLocalAddress()->asStringUriOnly();
+        cpim.to = room->getPeerAddress()->asStringUriOnly();
+        cpim.dateTime = utcNow();
+        cpim.messageId = message->getMessageId();
+        cpim.wantsDelivery = true;
+        cpim.wantsDisplay = true;
+        cpim.replyTo = message->row().replyTo;
+        cpim.forwarded = message->row().forwarded;
+        cpim.ephemeralLifetime = message->row().ephemeralLifetime;
+        cpim.contentType = "text/plain;charset=UTF-8";
+        cpim.content = message->body();
+        request.contentType = Cpim;
+        request.body = writeCpim(cpim);
+    } else {
+        request.contentType = "text/plain;charset=UTF-8";
+        request.body = message->body();
+    }
+    std::weak_ptr<ChatManager> weak = weak_from_this();
+    start(std::move(request), [weak, message](bool success) {
+        if (auto self = weak.lock())
+            self->delivered(message, success);
+    });
+}
+
+void ChatManager::sendNotice(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId,
+                             ImdnNotice::Kind kind) {
+    ImdnNotice notice;
+    notice.messageId = messageId;
+    notice.kind = kind;
+    notice.dateTime = utcNow();
+    CpimMessage cpim;
+    cpim.from = room->getLocalAddress()->asStringUriOnly();
+    cpim.to = room->getPeerAddress()->asStringUriOnly();
+    cpim.dateTime = notice.dateTime;
+    cpim.messageId = sip::makeCnonce();
+    cpim.contentType = Imdn;
+    cpim.content = writeImdn(notice);
+    auto request = requestTo(room);
+    request.contentType = Cpim;
+    request.body = writeCpim(cpim);
+    start(std::move(request), [messageId](bool success) {
+        if (!success)
+            log(LogLevel::Message, Domain, "a notice for " + messageId + " did not get through");
+    });
+}
+
+void ChatManager::sendDisplayNotices(const std::shared_ptr<ChatRoomImpl> &room,
+                                     const std::vector<std::string> &messageIds) {
+    for (const auto &id : messageIds)
+        sendNotice(room, id, ImdnNotice::Kind::Displayed);
+}
+
+void ChatManager::start(MessageTransmission::Request request, MessageTransmission::Done done) {
     if (!mHost.sipStack()) {
-        log(LogLevel::Warning, Domain, "message not sent: the SIP stack is not running");
-        delivered(message, false);
+        log(LogLevel::Warning, Domain, "MESSAGE not sent: the SIP stack is not running");
+        done(false);
         return;
     }
-    auto transmission = std::make_unique<MessageTransmission>(*this, message, std::move(request));
+    auto transmission = std::make_unique<MessageTransmission>(*this, std::move(request), std::move(done));
     auto *started = transmission.get();
     mSending.push_back(std::move(transmission));
     started->start();
 }
 
 void ChatManager::delivered(const std::shared_ptr<ChatMessageImpl> &message, bool success) {
-    message->changeState(success ? ChatMessage::State::Delivered : ChatMessage::State::NotDelivered);
+    const auto state = message->getState();
+    // A notice may overtake the answer to the message itself: a later state stays.
+    if (!success)
+        message->changeState(ChatMessage::State::NotDelivered);
+    else if (state != ChatMessage::State::DeliveredToUser && state != ChatMessage::State::Displayed)
+        message->changeState(ChatMessage::State::Delivered);
     const auto room = message->room();
     if (!success || !room)
         return;
@@ -365,11 +891,12 @@ void ChatManager::finished(MessageTransmission *transmission) {
 
 void ChatManager::stackStopping() {
     auto sending = std::exchange(mSending, {});
+    std::vector<MessageTransmission::Done> unanswered;
     for (auto &transmission : sending)
-        transmission->abandon();
-    for (auto &transmission : sending)
-        if (transmission->message()->getState() == ChatMessage::State::InProgress)
-            delivered(transmission->message(), false);
+        if (auto done = transmission->abandon())
+            unanswered.push_back(std::move(done));
+    for (auto &done : unanswered)
+        done(false);
 }
 
 } // namespace parlovox::chat

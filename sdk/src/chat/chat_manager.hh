@@ -1,8 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sofia-sip/nua.h>
@@ -10,7 +13,10 @@
 #include <parlovox/chat_room.hh>
 
 #include "chat/chat_store.hh"
+#include "chat/cpim.hh"
+#include "chat/imdn.hh"
 #include "chat/inbound_limiter.hh"
+#include "chat/message_transmission.hh"
 
 namespace parlovox {
 class Account;
@@ -25,7 +31,6 @@ namespace parlovox::chat {
 
 class ChatMessageImpl;
 class ChatRoomImpl;
-class MessageTransmission;
 
 // The chat of one core: its rooms, incoming SIP MESSAGE requests and the messages going out. The core's view
 // for calls (CallHost) serves it as well: stack, credentials, accounts, listeners.
@@ -53,10 +58,32 @@ public:
     std::shared_ptr<Account> accountOf(const std::shared_ptr<const Address> &local) const;
     std::shared_ptr<Account> defaultAccount() const;
 
+    // Deletes the room with its history; it reports Deleted and the core's listeners hear of it.
+    void remove(const std::shared_ptr<ChatRoomImpl> &room);
     // An incoming MESSAGE: stored and answered on handle, or refused.
     void takeMessage(nua_handle_t *handle, const sip_t *sip);
-    // Writes the message when new and sends it to the room's peer.
+    // Writes the message when new and sends it to the room's peer, or keeps it PendingDelivery while its account
+    // registers and is not registered yet.
     void send(const std::shared_ptr<ChatMessageImpl> &message);
+    // The account is registered: its messages waiting for that go out.
+    void accountRegistered(const std::shared_ptr<Account> &account);
+    // Display notices for incoming messages of room whose senders asked for them.
+    void sendDisplayNotices(const std::shared_ptr<ChatRoomImpl> &room, const std::vector<std::string> &messageIds);
+    void sendNotice(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId, ImdnNotice::Kind kind);
+    // Stores the own reaction ("" withdraws it), tells the listeners and sends it to the peer.
+    void sendReaction(const std::shared_ptr<ChatMessageImpl> &message, const std::string &body);
+    // Turns the room's ephemeral messages on or off or changes their lifetime, tells the listeners when that changed
+    // anything, and tells the peer when announce is set.
+    void setEphemeral(const std::shared_ptr<ChatRoomImpl> &room, bool enabled, long lifetime, bool announce);
+    // The countdown of an ephemeral message begins, unless it runs already.
+    void startCountdown(const std::shared_ptr<ChatMessageImpl> &message);
+    // The local user typed in room.
+    void compose(const std::shared_ptr<ChatRoomImpl> &room);
+    // Time-outs of typing announcements, both ways.
+    void tick(std::chrono::steady_clock::time_point now);
+    std::optional<std::chrono::steady_clock::time_point> nextDue() const;
+    // Tells the room's and the core's listeners that the room was read.
+    void roomRead(const std::shared_ptr<ChatRoomImpl> &room);
     // The stack is about to go: messages still waiting for their answer end NotDelivered.
     void stackStopping();
 
@@ -68,7 +95,48 @@ public:
     void finished(MessageTransmission *transmission);
 
 private:
+    struct Incoming {
+        std::shared_ptr<const Address> from;
+        std::shared_ptr<const Address> to;
+        // The identity of the account it is for.
+        std::shared_ptr<const Address> local;
+        CpimMessage cpim;
+    };
+    struct Stored {
+        int status;
+        std::shared_ptr<ChatRoomImpl> room;
+        // Null when nothing new was stored.
+        std::shared_ptr<ChatMessageImpl> message;
+    };
+
     std::shared_ptr<ChatRoomImpl> make(RoomRow row);
+    Stored store(const Incoming &incoming);
+    void takeNotice(const Incoming &incoming, const std::string &xml);
+    void takeComposing(const Incoming &incoming, std::string_view xml);
+    void takeReaction(const Incoming &incoming, const CpimMessage &cpim);
+    void takeEphemeral(const Incoming &incoming, const CpimMessage &cpim);
+    // Deletes the messages that expired at or before last.
+    void deleteExpired(time_t last);
+    std::shared_ptr<ChatRoomImpl> roomById(std::int64_t id) const;
+    // Stores a participant's reaction and tells the listeners; false when nothing changed.
+    bool applyReaction(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message,
+                       const std::shared_ptr<const Address> &from, const std::string &body);
+    void sendComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active, int refreshSeconds);
+    // The peer of room is typing (for lasts, unless refreshed) or not any more; told only when that changes.
+    void remoteComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active,
+                         std::chrono::seconds lasts = std::chrono::seconds(0));
+    struct ComposingTimes {
+        std::chrono::milliseconds idle;
+        std::chrono::milliseconds refresh;
+    };
+    ComposingTimes composingTimes() const;
+    // A display notice of the local user's other device.
+    void readElsewhere(const std::shared_ptr<const Address> &local, const ImdnNotice &notice);
+    bool waitsForRegistration(const std::shared_ptr<Account> &account) const;
+    bool usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const;
+    MessageTransmission::Request requestTo(const std::shared_ptr<ChatRoomImpl> &room) const;
+    void transmit(const std::shared_ptr<ChatMessageImpl> &message);
+    void start(MessageTransmission::Request request, MessageTransmission::Done done);
     // False when the rate limits turned the message down (answered 486 or 503 on handle).
     bool admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from);
     void received(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message);
@@ -80,6 +148,8 @@ private:
     InboundLimiter mLimiter;
     std::vector<std::shared_ptr<ChatRoomImpl>> mRooms;
     std::vector<std::unique_ptr<MessageTransmission>> mSending;
+    // The earliest expiry of an ephemeral message (time_t); 0 when no countdown runs.
+    time_t mNextExpiry = 0;
     // Incoming messages of the current iterate, per room, while aggregation is on.
     std::vector<std::pair<std::shared_ptr<ChatRoomImpl>, std::list<std::shared_ptr<ChatMessage>>>> mBatches;
 };

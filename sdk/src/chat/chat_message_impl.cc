@@ -4,6 +4,7 @@
 
 #include "address/address_impl.hh"
 #include "chat/chat_manager.hh"
+#include "chat/chat_message_reaction_impl.hh"
 #include "chat/chat_room_impl.hh"
 #include "chat/content_impl.hh"
 
@@ -68,8 +69,47 @@ void ChatMessageImpl::markAsRead() {
         return;
     mRow.read = true;
     const auto room = mRoom.lock();
-    if (const auto manager = room ? room->manager() : nullptr; manager && mRow.id != 0)
-        manager->store().markRead(mRow.id);
+    const auto manager = room ? room->manager() : nullptr;
+    if (!manager || mRow.id == 0)
+        return;
+    manager->store().markRead(mRow.id);
+    if (mRow.imdn & ImdnDisplay)
+        manager->sendNotice(room, mRow.messageId, ImdnNotice::Kind::Displayed);
+    manager->startCountdown(shared_from_this());
+}
+
+std::shared_ptr<ChatMessageReaction> ChatMessageImpl::createReaction(const std::string &utf8Body) {
+    const auto room = mRoom.lock();
+    std::shared_ptr<const Address> me = room ? room->getLocalAddress() : mFrom;
+    return std::make_shared<ChatMessageReactionImpl>(weak_from_this(), utf8Body, std::move(me));
+}
+
+std::list<std::shared_ptr<const ChatMessageReaction>> ChatMessageImpl::getReactions() const {
+    std::list<std::shared_ptr<const ChatMessageReaction>> reactions;
+    const auto room = mRoom.lock();
+    const auto manager = room ? room->manager() : nullptr;
+    if (!manager || mRow.id == 0)
+        return reactions;
+    auto self = std::const_pointer_cast<ChatMessageImpl>(shared_from_this());
+    for (auto &row : manager->store().reactions(mRow.id))
+        if (auto from = address::AddressImpl::parse(row.fromAddress))
+            reactions.push_back(std::make_shared<ChatMessageReactionImpl>(self, std::move(row.body), std::move(from)));
+    return reactions;
+}
+
+std::shared_ptr<const ChatMessageReaction> ChatMessageImpl::getOwnReaction() const {
+    const auto room = mRoom.lock();
+    if (!room)
+        return nullptr;
+    for (auto &reaction : getReactions())
+        if (reaction->getFromAddress()->weakEqual(room->getLocalAddress()))
+            return reaction;
+    return nullptr;
+}
+
+std::shared_ptr<ChatMessage> ChatMessageImpl::getReplyMessage() const {
+    const auto room = mRoom.lock();
+    return room && !mRow.replyTo.empty() ? room->messageWithId(mRow.replyTo) : nullptr;
 }
 
 std::shared_ptr<ChatRoom> ChatMessageImpl::getChatRoom() const {

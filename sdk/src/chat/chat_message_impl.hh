@@ -31,6 +31,15 @@ public:
     std::shared_ptr<const Address> getToAddress() const override { return mTo; }
     std::shared_ptr<const Address> getPeerAddress() const override { return mRow.outgoing ? mTo : mFrom; }
     std::string getMessageId() const override { return mRow.messageId; }
+    bool isForward() const override { return mRow.forwarded; }
+    bool isReply() const override { return !mRow.replyTo.empty(); }
+    bool isEphemeral() const override { return mRow.ephemeralLifetime > 0; }
+    long getEphemeralLifetime() const override { return mRow.ephemeralLifetime; }
+    time_t getEphemeralExpireTime() const override { return mRow.ephemeralExpire; }
+    std::shared_ptr<ChatMessage> getReplyMessage() const override;
+    std::shared_ptr<ChatMessageReaction> createReaction(const std::string &utf8Body) override;
+    std::shared_ptr<const ChatMessageReaction> getOwnReaction() const override;
+    std::list<std::shared_ptr<const ChatMessageReaction>> getReactions() const override;
     void addListener(std::shared_ptr<ChatMessageListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<ChatMessageListener> listener) override { mListeners.remove(listener); }
 
@@ -44,6 +53,7 @@ public:
     std::shared_ptr<EventLog> event();
     // The text the peer receives.
     std::string body() const;
+    template <typename F> void notify(F &&call) { mListeners.notify(std::forward<F>(call)); }
 
 private:
     std::weak_ptr<ChatRoomImpl> mRoom;
@@ -52,6 +62,21 @@ private:
     std::shared_ptr<const Address> mTo;
     core::ListenerList<ChatMessageListener> mListeners;
     std::weak_ptr<EventLog> mEvent;
+};
+
+// A notice about the room's ephemeral messages: on, off, or a new lifetime.
+class NoticeEventLog final : public EventLog {
+public:
+    NoticeEventLog(Type type, time_t time, long lifetime) : mType(type), mTime(time), mLifetime(lifetime) {}
+    Type getType() const override { return mType; }
+    time_t getCreationTime() const override { return mTime; }
+    std::shared_ptr<ChatMessage> getChatMessage() const override { return nullptr; }
+    long getEphemeralMessageLifetime() const override { return mLifetime; }
+
+private:
+    Type mType;
+    time_t mTime;
+    long mLifetime;
 };
 
 // The history entry of one message.

@@ -1,6 +1,10 @@
 #include "chat/chat_room_impl.hh"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <parlovox/address.hh>
+#include <parlovox/chat_event_log.hh>
 
 #include "chat/chat_manager.hh"
 #include "chat/chat_message_impl.hh"
@@ -55,16 +59,77 @@ void ChatRoomImpl::adopt(const std::shared_ptr<ChatMessageImpl> &message) {
     mMessages[message->row().id] = message;
 }
 
-std::list<std::shared_ptr<EventLog>> ChatRoomImpl::getHistory(int count, unsigned filters) {
+namespace {
+
+// Only messages are kept in a room's history; a filter without them has nothing to show.
+bool keepsMessages(unsigned filters) {
+    return filters == 0 || (filters & static_cast<unsigned>(ChatRoom::HistoryFilter::ChatMessage)) != 0;
+}
+
+} // namespace
+
+std::list<std::shared_ptr<EventLog>> ChatRoomImpl::eventsOf(std::vector<MessageRow> rows) {
     std::list<std::shared_ptr<EventLog>> events;
-    const auto manager = mManager.lock();
-    // Only messages are kept so far; a filter without them has nothing to show.
-    const bool messages = filters == 0 || (filters & static_cast<unsigned>(HistoryFilter::ChatMessage)) != 0;
-    if (!manager || !messages)
-        return events;
-    for (auto &row : manager->store().newestMessages(mRow.id, count))
+    for (auto &row : rows)
         events.push_back(messageOf(std::move(row))->event());
     return events;
+}
+
+std::int64_t ChatRoomImpl::rowOf(const std::shared_ptr<const EventLog> &event) const {
+    const auto message = event ? std::dynamic_pointer_cast<ChatMessageImpl>(event->getChatMessage()) : nullptr;
+    if (!message || message->room().get() != this)
+        return 0;
+    return message->row().id;
+}
+
+std::list<std::shared_ptr<EventLog>> ChatRoomImpl::getHistory(int count, unsigned filters) {
+    const auto manager = mManager.lock();
+    if (!manager || !keepsMessages(filters))
+        return {};
+    return eventsOf(manager->store().newestMessages(mRow.id, count));
+}
+
+std::list<std::shared_ptr<EventLog>> ChatRoomImpl::getHistoryRangeEvents(int begin, int end) {
+    const auto manager = mManager.lock();
+    begin = std::max(0, begin);
+    if (!manager || end <= begin)
+        return {};
+    return eventsOf(manager->store().range(mRow.id, begin, end - begin));
+}
+
+std::list<std::shared_ptr<EventLog>> ChatRoomImpl::getHistoryRangeNear(unsigned before, unsigned after,
+                                                                       std::shared_ptr<const EventLog> event,
+                                                                       unsigned filters) {
+    const auto manager = mManager.lock();
+    const std::int64_t id = rowOf(event);
+    if (!manager || id == 0 || !keepsMessages(filters))
+        return {};
+    const auto limit = [](unsigned count) { return static_cast<int>(std::min<unsigned>(count, INT32_MAX)); };
+    auto events = eventsOf(manager->store().olderThan(mRow.id, id, limit(before)));
+    events.splice(events.end(), eventsOf(manager->store().newerThan(mRow.id, id, limit(after))));
+    return events;
+}
+
+std::list<std::shared_ptr<EventLog>> ChatRoomImpl::getHistoryRangeBetween(std::shared_ptr<const EventLog> first,
+                                                                          std::shared_ptr<const EventLog> last,
+                                                                          unsigned filters) {
+    const auto manager = mManager.lock();
+    const std::int64_t from = rowOf(first);
+    const std::int64_t to = last ? rowOf(last) : 0;
+    if (!manager || from == 0 || (last && to == 0) || !keepsMessages(filters))
+        return {};
+    return eventsOf(manager->store().between(mRow.id, from, to));
+}
+
+std::shared_ptr<EventLog> ChatRoomImpl::searchChatMessageByText(const std::string &text,
+                                                                std::shared_ptr<const EventLog> from,
+                                                                SearchDirection direction) {
+    const auto manager = mManager.lock();
+    const std::int64_t start = rowOf(from);
+    if (!manager || text.empty() || (from && start == 0))
+        return nullptr;
+    auto row = manager->store().search(mRow.id, text, start, direction == SearchDirection::Backward);
+    return row ? messageOf(std::move(*row))->event() : nullptr;
 }
 
 int ChatRoomImpl::getHistoryEventsSize() const {
@@ -91,10 +156,88 @@ void ChatRoomImpl::markAsRead() {
     const auto manager = mManager.lock();
     if (!manager)
         return;
-    manager->store().markRoomRead(mRow.id);
+    auto &store = manager->store();
+    const bool unread = store.unreadCount(mRow.id) > 0;
+    const auto notices = store.unreadWantingDisplay(mRow.id);
+    auto ephemeral = store.unreadEphemeral(mRow.id);
+    store.markRoomRead(mRow.id);
+    readUpTo(INT64_MAX);
+    auto self = shared_from_this();
+    for (auto &row : ephemeral)
+        manager->startCountdown(messageOf(std::move(row)));
+    manager->sendDisplayNotices(self, notices);
+    if (unread)
+        manager->roomRead(self);
+}
+
+int ChatRoomImpl::activateEphemeral(long lifetimeSeconds) {
+    const auto manager = mManager.lock();
+    if (!manager || mState != State::Created || lifetimeSeconds < 1)
+        return -1;
+    manager->setEphemeral(shared_from_this(), true, lifetimeSeconds, true);
+    return 0;
+}
+
+int ChatRoomImpl::deactivateEphemeral() {
+    const auto manager = mManager.lock();
+    if (!manager || mState != State::Created)
+        return -1;
+    manager->setEphemeral(shared_from_this(), false, mRow.ephemeralLifetime, true);
+    return 0;
+}
+
+void ChatRoomImpl::deleteMessage(std::shared_ptr<ChatMessage> message) {
+    const auto impl = std::dynamic_pointer_cast<ChatMessageImpl>(message);
+    const auto manager = mManager.lock();
+    if (!impl || !manager || impl->room().get() != this || impl->row().id == 0)
+        return;
+    manager->store().deleteMessage(impl->row().id);
+    mMessages.erase(impl->row().id);
+}
+
+void ChatRoomImpl::deleteHistory() {
+    if (const auto manager = mManager.lock())
+        manager->store().deleteMessages(mRow.id);
+    mMessages.clear();
+}
+
+void ChatRoomImpl::compose() {
+    if (const auto manager = mManager.lock(); manager && mState == State::Created)
+        manager->compose(shared_from_this());
+}
+
+void ChatRoomImpl::readUpTo(std::int64_t message) {
     for (auto &[id, weak] : mMessages)
-        if (auto message = weak.lock(); message && !message->isOutgoing())
-            message->row().read = true;
+        if (auto live = weak.lock(); live && !live->isOutgoing() && id <= message)
+            live->row().read = true;
+}
+
+std::shared_ptr<ChatMessageImpl> ChatRoomImpl::messageWithId(const std::string &messageId) {
+    const auto manager = mManager.lock();
+    if (!manager || messageId.empty())
+        return nullptr;
+    for (const bool outgoing : {false, true})
+        if (auto row = manager->store().findByMessageId(mRow.id, messageId, outgoing))
+            return messageOf(std::move(*row));
+    return nullptr;
+}
+
+std::shared_ptr<ChatMessage> ChatRoomImpl::createForwardMessage(std::shared_ptr<ChatMessage> message) {
+    if (!message)
+        return nullptr;
+    auto forward = std::dynamic_pointer_cast<ChatMessageImpl>(createMessageFromUtf8(message->getUtf8Text()));
+    if (forward)
+        forward->row().forwarded = true;
+    return forward;
+}
+
+std::shared_ptr<ChatMessage> ChatRoomImpl::createReplyMessage(std::shared_ptr<ChatMessage> message) {
+    if (!message || message->getMessageId().empty())
+        return nullptr;
+    auto reply = std::dynamic_pointer_cast<ChatMessageImpl>(createEmptyMessage());
+    if (reply)
+        reply->row().replyTo = message->getMessageId();
+    return reply;
 }
 
 void ChatRoomImpl::touch(time_t when) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include <parlovox/chat_room.hh>
@@ -31,27 +33,69 @@ public:
     std::shared_ptr<Account> getAccount() const override;
     std::shared_ptr<ChatMessage> createMessageFromUtf8(const std::string &text) override;
     std::shared_ptr<ChatMessage> createEmptyMessage() override;
+    std::shared_ptr<ChatMessage> createForwardMessage(std::shared_ptr<ChatMessage> message) override;
+    std::shared_ptr<ChatMessage> createReplyMessage(std::shared_ptr<ChatMessage> message) override;
     std::list<std::shared_ptr<EventLog>> getHistory(int count, unsigned filters) override;
+    std::list<std::shared_ptr<EventLog>> getHistoryEvents(int count) override { return getHistory(count, 0); }
+    std::list<std::shared_ptr<EventLog>> getHistoryRangeEvents(int begin, int end) override;
+    std::list<std::shared_ptr<EventLog>> getHistoryRangeNear(unsigned before, unsigned after,
+                                                             std::shared_ptr<const EventLog> event,
+                                                             unsigned filters) override;
+    std::list<std::shared_ptr<EventLog>> getHistoryRangeBetween(std::shared_ptr<const EventLog> first,
+                                                                std::shared_ptr<const EventLog> last,
+                                                                unsigned filters) override;
     int getHistoryEventsSize() const override;
+    std::shared_ptr<EventLog> searchChatMessageByText(const std::string &text, std::shared_ptr<const EventLog> from,
+                                                      SearchDirection direction) override;
     std::shared_ptr<ChatMessage> getLastMessageInHistory() const override;
     int getUnreadMessagesCount() const override;
     void markAsRead() override;
+    void compose() override;
+    bool ephemeralEnabled() const override { return mRow.ephemeral; }
+    long getEphemeralLifetime() const override { return mRow.ephemeralLifetime; }
+    int activateEphemeral(long lifetimeSeconds) override;
+    int deactivateEphemeral() override;
+    void deleteMessage(std::shared_ptr<ChatMessage> message) override;
+    void deleteHistory() override;
     time_t getLastUpdateTime() const override { return mRow.lastUpdateTime; }
     void addListener(std::shared_ptr<ChatRoomListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<ChatRoomListener> listener) override { mListeners.remove(listener); }
 
     // For the engine.
     std::int64_t storageId() const { return mRow.id; }
+    RoomRow &row() { return mRow; }
+    // The message is gone from the store: no object of it is handed out any more.
+    void forget(std::int64_t message) { mMessages.erase(message); }
     std::shared_ptr<ChatManager> manager() const { return mManager.lock(); }
     // The live object of a stored message, made when there is none.
     std::shared_ptr<ChatMessageImpl> messageOf(MessageRow row);
+    // The stored message of either direction with that Message-ID; null when none.
+    std::shared_ptr<ChatMessageImpl> messageWithId(const std::string &messageId);
     // A message just written: from now on the one object of its row.
     void adopt(const std::shared_ptr<ChatMessageImpl> &message);
     void touch(time_t when);
+    // Incoming messages up to that row are read (already so in the store).
+    void readUpTo(std::int64_t message);
     void setState(State state);
     template <typename F> void notify(F &&call) { mListeners.notify(std::forward<F>(call)); }
 
+    // Who is typing in this room.
+    struct Composing {
+        using Clock = std::chrono::steady_clock;
+        // The local user's last keystroke while announced as typing.
+        std::optional<Clock::time_point> lastKeystroke;
+        // When "active" last went out.
+        Clock::time_point activeSent;
+        // The peer is typing until then, unless it refreshes or says it stopped.
+        std::optional<Clock::time_point> remoteUntil;
+    };
+    Composing &composing() { return mComposing; }
+
 private:
+    // The stored message behind an entry of this room; 0 for anything else.
+    std::int64_t rowOf(const std::shared_ptr<const EventLog> &event) const;
+    std::list<std::shared_ptr<EventLog>> eventsOf(std::vector<MessageRow> rows);
+
     std::weak_ptr<ChatManager> mManager;
     RoomRow mRow;
     std::shared_ptr<const Address> mLocal;
@@ -59,6 +103,7 @@ private:
     State mState = State::Instantiated;
     core::ListenerList<ChatRoomListener> mListeners;
     std::unordered_map<std::int64_t, std::weak_ptr<ChatMessageImpl>> mMessages;
+    Composing mComposing;
 };
 
 } // namespace parlovox::chat

@@ -1,6 +1,9 @@
 #include "chat/chat_store.hh"
 
 #include <algorithm>
+#include <string>
+
+#include <parlovox/chat_message.hh>
 
 namespace parlovox::chat {
 
@@ -42,10 +45,63 @@ CREATE TABLE chat_contents (
 CREATE INDEX chat_contents_by_message ON chat_contents (message_id, position);
 )sql";
 
+// Delivery and display notices, replies and forwards.
+constexpr std::string_view SchemaV2 = R"sql(
+ALTER TABLE chat_messages ADD COLUMN imdn INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE chat_messages ADD COLUMN reply_to TEXT NOT NULL DEFAULT '';
+ALTER TABLE chat_messages ADD COLUMN forwarded INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX chat_messages_by_message_id ON chat_messages (room_id, message_id);
+)sql";
+
+// Reactions, keyed by the bare address of the reacting participant.
+constexpr std::string_view SchemaV3 = R"sql(
+CREATE TABLE chat_reactions (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    message_id INTEGER NOT NULL REFERENCES chat_messages (id) ON DELETE CASCADE,
+    from_address TEXT NOT NULL,
+    body TEXT NOT NULL,
+    UNIQUE (message_id, from_address)
+);
+)sql";
+
+// Ephemeral messages: the room's setting and each message's lifetime and expiry.
+constexpr std::string_view SchemaV4 = R"sql(
+ALTER TABLE chat_rooms ADD COLUMN ephemeral INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE chat_rooms ADD COLUMN ephemeral_lifetime INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE chat_messages ADD COLUMN ephemeral_lifetime INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE chat_messages ADD COLUMN ephemeral_expire INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX chat_messages_by_expiry ON chat_messages (ephemeral_expire) WHERE ephemeral_expire > 0;
+)sql";
+
 } // namespace
 
 storage::Schema ChatStore::schema() {
-    return storage::Schema{std::string(Component), {storage::Migration{1, SchemaV1}}};
+    return storage::Schema{std::string(Component),
+                           {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2},
+                            storage::Migration{3, SchemaV3}, storage::Migration{4, SchemaV4}}};
+}
+
+bool ChatStore::setReaction(std::int64_t message, const std::string &fromAddress, const std::string &body) {
+    // Replaced rather than updated: the newest reaction comes last in the list.
+    storage::Transaction transaction(*mDb);
+    return mDb->run("DELETE FROM chat_reactions WHERE message_id = ? AND from_address = ?", message, fromAddress) &&
+           mDb->run("INSERT INTO chat_reactions (message_id, from_address, body) VALUES (?, ?, ?)", message,
+                    fromAddress, body) &&
+           transaction.commit();
+}
+
+bool ChatStore::removeReaction(std::int64_t message, const std::string &fromAddress) {
+    return mDb->run("DELETE FROM chat_reactions WHERE message_id = ? AND from_address = ?", message, fromAddress) &&
+           mDb->changes() > 0;
+}
+
+std::vector<ReactionRow> ChatStore::reactions(std::int64_t message) {
+    std::vector<ReactionRow> rows;
+    auto query = mDb->prepare("SELECT from_address, body FROM chat_reactions WHERE message_id = ? ORDER BY id");
+    query.bind(1, message);
+    while (query.step())
+        rows.push_back({query.columnText(0), query.columnText(1)});
+    return rows;
 }
 
 ChatStore::ChatStore(std::shared_ptr<storage::Database> db) : mDb(std::move(db)) {}
@@ -53,7 +109,7 @@ ChatStore::ChatStore(std::shared_ptr<storage::Database> db) : mDb(std::move(db))
 std::vector<RoomRow> ChatStore::rooms() {
     std::vector<RoomRow> rows;
     auto query = mDb->prepare("SELECT id, identifier, local_address, peer_address, capabilities, creation_time, "
-                              "last_update_time FROM chat_rooms ORDER BY id");
+                              "last_update_time, ephemeral, ephemeral_lifetime FROM chat_rooms ORDER BY id");
     while (query.step()) {
         RoomRow row;
         row.id = query.columnInt64(0);
@@ -63,6 +119,8 @@ std::vector<RoomRow> ChatStore::rooms() {
         row.capabilities = static_cast<unsigned>(query.columnInt64(4));
         row.creationTime = static_cast<time_t>(query.columnInt64(5));
         row.lastUpdateTime = static_cast<time_t>(query.columnInt64(6));
+        row.ephemeral = query.columnInt(7) != 0;
+        row.ephemeralLifetime = static_cast<long>(query.columnInt64(8));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -85,9 +143,11 @@ void ChatStore::setLastUpdateTime(std::int64_t room, time_t when) {
 bool ChatStore::insertMessage(MessageRow &row) {
     storage::Transaction transaction(*mDb);
     if (!mDb->run("INSERT INTO chat_messages (room_id, message_id, outgoing, state, time, from_address, "
-                  "to_address, is_read) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                  "to_address, is_read, imdn, reply_to, forwarded, ephemeral_lifetime, ephemeral_expire) VALUES (?, ?, "
+                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   row.room, row.messageId, row.outgoing, row.state, static_cast<std::int64_t>(row.time),
-                  row.fromAddress, row.toAddress, row.read))
+                  row.fromAddress, row.toAddress, row.read, row.imdn, row.replyTo, row.forwarded,
+                  static_cast<std::int64_t>(row.ephemeralLifetime), static_cast<std::int64_t>(row.ephemeralExpire)))
         return false;
     const std::int64_t id = mDb->lastInsertId();
     int position = 0;
@@ -105,12 +165,43 @@ void ChatStore::setState(std::int64_t message, int state) {
     mDb->run("UPDATE chat_messages SET state = ? WHERE id = ?", state, message);
 }
 
+void ChatStore::setEphemeral(std::int64_t room, bool enabled, long lifetime) {
+    mDb->run("UPDATE chat_rooms SET ephemeral = ?, ephemeral_lifetime = ? WHERE id = ?", enabled,
+             static_cast<std::int64_t>(lifetime), room);
+}
+
+void ChatStore::setEphemeralExpire(std::int64_t message, time_t when) {
+    mDb->run("UPDATE chat_messages SET ephemeral_expire = ? WHERE id = ?", static_cast<std::int64_t>(when), message);
+}
+
+time_t ChatStore::nextExpiry() {
+    auto query = mDb->prepare("SELECT MIN(ephemeral_expire) FROM chat_messages WHERE ephemeral_expire > 0");
+    return query.step() && !query.columnIsNull(0) ? static_cast<time_t>(query.columnInt64(0)) : 0;
+}
+
+void ChatStore::deleteMessage(std::int64_t message) {
+    mDb->run("DELETE FROM chat_messages WHERE id = ?", message);
+}
+
+void ChatStore::deleteMessages(std::int64_t room) {
+    mDb->run("DELETE FROM chat_messages WHERE room_id = ?", room);
+}
+
+void ChatStore::deleteRoom(std::int64_t room) {
+    mDb->run("DELETE FROM chat_rooms WHERE id = ?", room);
+}
+
 void ChatStore::markRead(std::int64_t message) {
     mDb->run("UPDATE chat_messages SET is_read = 1 WHERE id = ?", message);
 }
 
 void ChatStore::markRoomRead(std::int64_t room) {
     mDb->run("UPDATE chat_messages SET is_read = 1 WHERE room_id = ? AND is_read = 0", room);
+}
+
+void ChatStore::markReadUpTo(std::int64_t room, std::int64_t message) {
+    mDb->run("UPDATE chat_messages SET is_read = 1 WHERE room_id = ? AND outgoing = 0 AND is_read = 0 AND id <= ?",
+             room, message);
 }
 
 int ChatStore::unreadCount(std::int64_t room) {
@@ -134,28 +225,129 @@ std::vector<ContentRow> ChatStore::contentsOf(std::int64_t message) {
     return contents;
 }
 
-std::vector<MessageRow> ChatStore::newestMessages(std::int64_t room, int count) {
+namespace {
+
+constexpr std::string_view MessageColumns =
+    "SELECT id, room_id, message_id, outgoing, state, time, from_address, to_address, is_read, imdn, reply_to, "
+    "forwarded, ephemeral_lifetime, ephemeral_expire FROM chat_messages ";
+
+MessageRow readMessage(const storage::Statement &query) {
+    MessageRow row;
+    row.id = query.columnInt64(0);
+    row.room = query.columnInt64(1);
+    row.messageId = query.columnText(2);
+    row.outgoing = query.columnInt(3) != 0;
+    row.state = query.columnInt(4);
+    row.time = static_cast<time_t>(query.columnInt64(5));
+    row.fromAddress = query.columnText(6);
+    row.toAddress = query.columnText(7);
+    row.read = query.columnInt(8) != 0;
+    row.imdn = query.columnInt(9);
+    row.replyTo = query.columnText(10);
+    row.forwarded = query.columnInt(11) != 0;
+    row.ephemeralLifetime = static_cast<long>(query.columnInt64(12));
+    row.ephemeralExpire = static_cast<time_t>(query.columnInt64(13));
+    return row;
+}
+
+} // namespace
+
+std::vector<MessageRow> ChatStore::collect(storage::Statement &query, bool newestFirst) {
     std::vector<MessageRow> rows;
-    auto query = mDb->prepare("SELECT id, message_id, outgoing, state, time, from_address, to_address, is_read "
-                              "FROM chat_messages WHERE room_id = ? ORDER BY id DESC LIMIT ?");
-    query.bind(1, room).bind(2, count > 0 ? count : -1);
-    while (query.step()) {
-        MessageRow row;
-        row.id = query.columnInt64(0);
-        row.room = room;
-        row.messageId = query.columnText(1);
-        row.outgoing = query.columnInt(2) != 0;
-        row.state = query.columnInt(3);
-        row.time = static_cast<time_t>(query.columnInt64(4));
-        row.fromAddress = query.columnText(5);
-        row.toAddress = query.columnText(6);
-        row.read = query.columnInt(7) != 0;
-        rows.push_back(std::move(row));
-    }
-    std::reverse(rows.begin(), rows.end());
+    while (query.step())
+        rows.push_back(readMessage(query));
+    if (newestFirst)
+        std::reverse(rows.begin(), rows.end());
     for (auto &row : rows)
         row.contents = contentsOf(row.id);
     return rows;
+}
+
+std::vector<MessageRow> ChatStore::newestMessages(std::int64_t room, int count) {
+    return range(room, 0, count > 0 ? count : -1);
+}
+
+std::vector<MessageRow> ChatStore::range(std::int64_t room, int skip, int count) {
+    auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? ORDER BY id DESC LIMIT ? OFFSET ?");
+    query.bind(1, room).bind(2, count).bind(3, std::max(0, skip));
+    return collect(query, true);
+}
+
+std::vector<MessageRow> ChatStore::olderThan(std::int64_t room, std::int64_t message, int count) {
+    auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? AND id < ? ORDER BY id DESC LIMIT ?");
+    query.bind(1, room).bind(2, message).bind(3, count);
+    return collect(query, true);
+}
+
+std::vector<MessageRow> ChatStore::newerThan(std::int64_t room, std::int64_t message, int count) {
+    auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? AND id > ? ORDER BY id LIMIT ?");
+    query.bind(1, room).bind(2, message).bind(3, count);
+    return collect(query, false);
+}
+
+std::vector<MessageRow> ChatStore::between(std::int64_t room, std::int64_t first, std::int64_t last) {
+    auto query =
+        mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? AND id >= ? AND (? = 0 OR id < ?) ORDER BY id");
+    query.bind(1, room).bind(2, first).bind(3, last).bind(4, last);
+    return collect(query, false);
+}
+
+std::vector<MessageRow> ChatStore::expired(time_t now) {
+    auto query =
+        mDb->prepare(std::string(MessageColumns) + "WHERE ephemeral_expire > 0 AND ephemeral_expire <= ? ORDER BY id");
+    query.bind(1, static_cast<std::int64_t>(now));
+    return collect(query, false);
+}
+
+std::optional<MessageRow> ChatStore::findByMessageId(std::int64_t room, const std::string &messageId, bool outgoing) {
+    auto query = mDb->prepare(std::string(MessageColumns) +
+                              "WHERE room_id = ? AND message_id = ? AND outgoing = ? ORDER BY id LIMIT 1");
+    query.bind(1, room).bind(2, messageId).bind(3, outgoing);
+    auto rows = collect(query, false);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+std::vector<std::string> ChatStore::unreadWantingDisplay(std::int64_t room) {
+    std::vector<std::string> ids;
+    auto query = mDb->prepare("SELECT message_id FROM chat_messages WHERE room_id = ? AND outgoing = 0 AND "
+                              "is_read = 0 AND (imdn & ?) != 0 ORDER BY id");
+    query.bind(1, room).bind(2, ImdnDisplay);
+    while (query.step())
+        ids.push_back(query.columnText(0));
+    return ids;
+}
+
+std::vector<MessageRow> ChatStore::unreadEphemeral(std::int64_t room) {
+    auto query =
+        mDb->prepare(std::string(MessageColumns) +
+                     "WHERE room_id = ? AND outgoing = 0 AND is_read = 0 AND ephemeral_lifetime > 0 ORDER BY id");
+    query.bind(1, room);
+    return collect(query, false);
+}
+
+std::vector<MessageRow> ChatStore::pending(std::int64_t room) {
+    auto query =
+        mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? AND outgoing = 1 AND state = ? ORDER BY id");
+    query.bind(1, room).bind(2, static_cast<int>(ChatMessage::State::PendingDelivery));
+    return collect(query, false);
+}
+
+std::optional<MessageRow> ChatStore::search(std::int64_t room, std::string_view text, std::int64_t from,
+                                            bool backward) {
+    // Text parts only: file descriptions and notices are no message text.
+    const std::string sql =
+        std::string(MessageColumns) + "WHERE room_id = ? AND (? = 0 OR id " + (backward ? "<" : ">") +
+        " ?) AND EXISTS (SELECT 1 FROM chat_contents c WHERE c.message_id = chat_messages.id AND c.type = 'text' "
+        "AND c.subtype = 'plain' AND c.body LIKE ? ESCAPE '\\') ORDER BY id " +
+        (backward ? "DESC" : "ASC") + " LIMIT 1";
+    auto query = mDb->prepare(sql);
+    query.bind(1, room).bind(2, from).bind(3, from).bind(4, storage::likeContains(text));
+    auto rows = collect(query, false);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
 }
 
 } // namespace parlovox::chat

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/database.hh"
@@ -24,6 +26,8 @@ struct RoomRow {
     unsigned capabilities = 0;
     time_t creationTime = 0;
     time_t lastUpdateTime = 0;
+    bool ephemeral = false;
+    long ephemeralLifetime = 0;
 };
 
 struct MessageRow {
@@ -36,8 +40,24 @@ struct MessageRow {
     std::string fromAddress;
     std::string toAddress;
     bool read = false;
+    // Notices the sender of an incoming message asked for: ImdnDelivery, ImdnDisplay.
+    int imdn = 0;
+    // Message-ID of the message this one answers; empty when it answers none.
+    std::string replyTo;
+    bool forwarded = false;
+    // Seconds; 0 for a message that is not ephemeral. The expiry is 0 until the countdown started.
+    long ephemeralLifetime = 0;
+    time_t ephemeralExpire = 0;
     std::vector<ContentRow> contents;
 };
+
+struct ReactionRow {
+    std::string fromAddress;
+    std::string body;
+};
+
+constexpr int ImdnDelivery = 1;
+constexpr int ImdnDisplay = 2;
 
 // The chat rooms and their messages in the engine's database. Plain rows: the objects over them are the
 // rooms'. Used from the core's thread only.
@@ -53,19 +73,53 @@ public:
     // Sets row.id; false when the write failed.
     bool insertRoom(RoomRow &row);
     void setLastUpdateTime(std::int64_t room, time_t when);
+    void setEphemeral(std::int64_t room, bool enabled, long lifetime);
+    void setEphemeralExpire(std::int64_t message, time_t when);
+    // Messages whose countdown ran out by now, of every room.
+    std::vector<MessageRow> expired(time_t now);
+    // The earliest expiry of a started countdown; 0 when none runs.
+    time_t nextExpiry();
 
     // The message with its contents, in one transaction; sets row.id.
     bool insertMessage(MessageRow &row);
     void setState(std::int64_t message, int state);
+    // With their contents and reactions.
+    void deleteMessage(std::int64_t message);
+    void deleteMessages(std::int64_t room);
+    void deleteRoom(std::int64_t room);
     void markRead(std::int64_t message);
     void markRoomRead(std::int64_t room);
+    // The room's incoming messages up to the row message, included.
+    void markReadUpTo(std::int64_t room, std::int64_t message);
     int unreadCount(std::int64_t room);
     int messageCount(std::int64_t room);
     // The newest count messages of the room (0: all), oldest first.
     std::vector<MessageRow> newestMessages(std::int64_t room, int count);
+    // Ranges of the history, all oldest first. Positions count from the newest message (0); a count < 0 means all.
+    std::vector<MessageRow> range(std::int64_t room, int skip, int count);
+    std::vector<MessageRow> olderThan(std::int64_t room, std::int64_t message, int count);
+    std::vector<MessageRow> newerThan(std::int64_t room, std::int64_t message, int count);
+    // From first (included) to last (excluded); last 0: to the newest, included.
+    std::vector<MessageRow> between(std::int64_t room, std::int64_t first, std::int64_t last);
+    // The nearest message past from (0: from the end the direction starts at) whose text holds text, ignoring
+    // ASCII case. The text is cut and its LIKE wildcards escaped, so it is matched literally.
+    // The room's message with that Message-ID in that direction.
+    std::optional<MessageRow> findByMessageId(std::int64_t room, const std::string &messageId, bool outgoing);
+    // Message-IDs of the room's unread incoming messages whose sender asked to be told when they are displayed.
+    std::vector<std::string> unreadWantingDisplay(std::int64_t room);
+    // The room's unread incoming ephemeral messages.
+    std::vector<MessageRow> unreadEphemeral(std::int64_t room);
+    // Outgoing messages of the room waiting for their account to register, oldest first.
+    std::vector<MessageRow> pending(std::int64_t room);
+    // One reaction per participant and message: a new one replaces, none removes.
+    bool setReaction(std::int64_t message, const std::string &fromAddress, const std::string &body);
+    bool removeReaction(std::int64_t message, const std::string &fromAddress);
+    std::vector<ReactionRow> reactions(std::int64_t message);
+    std::optional<MessageRow> search(std::int64_t room, std::string_view text, std::int64_t from, bool backward);
 
 private:
     std::vector<ContentRow> contentsOf(std::int64_t message);
+    std::vector<MessageRow> collect(storage::Statement &query, bool newestFirst);
 
     std::shared_ptr<storage::Database> mDb;
 };

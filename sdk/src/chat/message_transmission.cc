@@ -1,5 +1,7 @@
 #include "chat/message_transmission.hh"
 
+#include <utility>
+
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_tag.h>
 
@@ -7,9 +9,9 @@
 #include <parlovox/auth_info.hh>
 
 #include "account/auth_store.hh"
+#include "address/address_impl.hh"
 #include "call/call_host.hh"
 #include "chat/chat_manager.hh"
-#include "chat/chat_message_impl.hh"
 #include "logging/log.hh"
 #include "sip/challenge_answer.hh"
 #include "sip/digest.hh"
@@ -22,9 +24,8 @@ constexpr std::string_view Domain = "chat";
 constexpr int MaxChallenges = 2;
 } // namespace
 
-MessageTransmission::MessageTransmission(ChatManager &manager, std::shared_ptr<ChatMessageImpl> message,
-                                         Request request)
-    : mManager(manager), mMessage(std::move(message)), mRequest(std::move(request)) {}
+MessageTransmission::MessageTransmission(ChatManager &manager, Request request, Done done)
+    : mManager(manager), mRequest(std::move(request)), mDone(std::move(done)) {}
 
 MessageTransmission::~MessageTransmission() {
     sip::Stack::destroyHandle(mHandle);
@@ -35,10 +36,10 @@ void MessageTransmission::start() {
     transmit({}, false);
 }
 
-void MessageTransmission::abandon() {
+MessageTransmission::Done MessageTransmission::abandon() {
     sip::Stack::destroyHandle(mHandle);
     mHandle = nullptr;
-    mDone = true;
+    return std::exchange(mDone, nullptr);
 }
 
 void MessageTransmission::transmit(const std::string &authorization, bool proxyAuthorization) {
@@ -53,7 +54,7 @@ void MessageTransmission::transmit(const std::string &authorization, bool proxyA
         mHandle, NUTAG_URL(mRequest.requestUri.c_str()), SIPTAG_FROM_STR(mRequest.from.c_str()),
         SIPTAG_TO_STR(mRequest.to.c_str()),
         TAG_IF(!mRequest.route.empty(), NUTAG_INITIAL_ROUTE_STR(mRequest.route.c_str())),
-        SIPTAG_CONTENT_TYPE_STR("text/plain;charset=UTF-8"), SIPTAG_PAYLOAD_STR(mRequest.body.c_str()),
+        SIPTAG_CONTENT_TYPE_STR(mRequest.contentType.c_str()), SIPTAG_PAYLOAD_STR(mRequest.body.c_str()),
         TAG_IF(!authorization.empty() && !proxyAuthorization, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
         TAG_IF(!authorization.empty() && proxyAuthorization, SIPTAG_PROXY_AUTHORIZATION_STR(authorization.c_str())),
         TAG_END());
@@ -62,7 +63,7 @@ void MessageTransmission::transmit(const std::string &authorization, bool proxyA
 bool MessageTransmission::answerChallenge(const sip_t *sip, bool proxy) {
     if (++mChallenges > MaxChallenges)
         return false;
-    const auto from = mMessage->getFromAddress();
+    const std::shared_ptr<const Address> from = address::AddressImpl::parse(mRequest.from);
     const std::string username = from ? from->getUsername() : std::string();
     const std::string domain = from ? from->getDomain() : std::string();
     auto &store = mManager.host().authStore();
@@ -78,15 +79,15 @@ bool MessageTransmission::answerChallenge(const sip_t *sip, bool proxy) {
 
 void MessageTransmission::onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *,
                                      const sip_t *sip, tagi_t[]) {
-    if (event != nua_r_message || status < 200 || mDone)
+    if (event != nua_r_message || status < 200 || !mDone)
         return;
     if ((status == 401 || status == 407) && answerChallenge(sip, status == 407))
         return;
-    mDone = true;
     log(status < 300 ? LogLevel::Debug : LogLevel::Warning, Domain,
         "MESSAGE to " + mRequest.requestUri + " answered " + std::to_string(status) + " " + (phrase ? phrase : ""));
-    mManager.delivered(mMessage, status < 300);
+    const auto done = std::exchange(mDone, nullptr);
     mManager.finished(this);
+    done(status < 300);
 }
 
 } // namespace parlovox::chat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,9 +9,9 @@
 namespace parlovox::chat {
 
 class ChatManager;
-class ChatMessageImpl;
 
-// One outgoing MESSAGE on its own handle, answering a digest challenge of the proxy or the peer once.
+// One outgoing MESSAGE on its own handle, answering a digest challenge of the proxy or the peer once: a message,
+// a notice or a composing indication.
 class MessageTransmission final : public sip::HandleOwner {
 public:
     struct Request {
@@ -19,18 +20,21 @@ public:
         std::string to;
         // Loose route of the account's proxy; empty: straight to the request URI.
         std::string route;
+        std::string contentType;
         std::string body;
     };
+    // Told once: whether the peer took the request. Not told after abandon().
+    using Done = std::function<void(bool delivered)>;
 
-    MessageTransmission(ChatManager &manager, std::shared_ptr<ChatMessageImpl> message, Request request);
+    MessageTransmission(ChatManager &manager, Request request, Done done);
     ~MessageTransmission() override;
     MessageTransmission(const MessageTransmission &) = delete;
     MessageTransmission &operator=(const MessageTransmission &) = delete;
 
     void start();
-    // The stack goes: the handle goes first, and no answer will come.
-    void abandon();
-    const std::shared_ptr<ChatMessageImpl> &message() const { return mMessage; }
+    // The stack goes: the handle goes first, and no answer will come. Returns what done would have been told to,
+    // so that the caller ends it as a failure; null when it was over already.
+    Done abandon();
 
     void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
                     tagi_t tags[]) override;
@@ -40,12 +44,11 @@ private:
     bool answerChallenge(const sip_t *sip, bool proxy);
 
     ChatManager &mManager;
-    std::shared_ptr<ChatMessageImpl> mMessage;
     Request mRequest;
+    Done mDone;
     std::string mCallId;
     nua_handle_t *mHandle = nullptr;
     int mChallenges = 0;
-    bool mDone = false;
 };
 
 } // namespace parlovox::chat

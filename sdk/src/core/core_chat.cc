@@ -32,6 +32,20 @@ void CoreImpl::chatStackStopping() {
         mChats->stackStopping();
 }
 
+void CoreImpl::chatAccountRegistered(const std::shared_ptr<Account> &account) {
+    // The store is opened if need be: messages may wait from an earlier run.
+    chats().accountRegistered(account);
+}
+
+void CoreImpl::chatTick() {
+    if (mChats)
+        mChats->tick(std::chrono::steady_clock::now());
+}
+
+std::optional<std::chrono::steady_clock::time_point> CoreImpl::chatNextDue() const {
+    return mChats ? mChats->nextDue() : std::nullopt;
+}
+
 std::list<std::shared_ptr<ChatRoom>> CoreImpl::chatRoomsOf(const std::shared_ptr<const Address> &identity) const {
     return chats().roomsOf(identity);
 }
@@ -80,6 +94,11 @@ std::shared_ptr<ChatRoom> CoreImpl::searchChatRoom(std::shared_ptr<ConferencePar
     if (!local)
         local = identityOf(getDefaultAccount());
     return chats().find(chat::bareAddress(local), chat::bareAddress(remote));
+}
+
+void CoreImpl::deleteChatRoom(std::shared_ptr<ChatRoom> room) {
+    if (auto impl = std::dynamic_pointer_cast<chat::ChatRoomImpl>(room))
+        chats().remove(impl);
 }
 
 } // namespace parlovox::core

@@ -156,6 +156,7 @@ void CoreImpl::iterate() {
         mHttp->poll();
     mQueue.drain();
     mCalls->tick();
+    chatTick();
     const auto now = account::AccountImpl::Clock::now();
     const auto accounts = mAccounts;
     for (const auto &account : accounts)
@@ -178,6 +179,7 @@ int CoreImpl::getNextIterateDelayMs() {
         if (const auto timeout = mStack->nextTimeout(); timeout.count() >= 0)
             consider(now + timeout);
     consider(mCalls->nextDue());
+    consider(chatNextDue());
     for (const auto &account : mAccounts)
         consider(account->nextDue());
     consider(mConfig->nextFlush());
@@ -444,6 +446,9 @@ void CoreImpl::announceRegistration(const std::shared_ptr<Account> &account, Reg
     auto self = shared_from_this();
     mListeners.notify(
         [&](CoreListener &listener) { listener.onAccountRegistrationStateChanged(self, account, state, message); });
+    // Messages kept while the account was away go out now.
+    if (state == RegistrationState::Ok)
+        chatAccountRegistered(account);
 }
 
 // Credentials

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,7 @@ public:
                                              std::shared_ptr<const Address> local,
                                              std::shared_ptr<const Address> remote,
                                              const std::list<std::shared_ptr<Address>> &participants) const override;
+    void deleteChatRoom(std::shared_ptr<ChatRoom> room) override;
     // Sound devices (core_devices.cc): the calls on the core's devices follow a new current device, then the
     // listeners hear of it or of a changed device list.
     void currentAudioDeviceChanged(bool capture, const std::shared_ptr<AudioDevice> &device);
@@ -261,6 +264,11 @@ private:
     chat::ChatManager &chats() const;
     void attachChatToStack();
     void chatStackStopping();
+    // Messages kept while the account was not registered go out.
+    void chatAccountRegistered(const std::shared_ptr<Account> &account);
+    // Typing announcements that ran out.
+    void chatTick();
+    std::optional<std::chrono::steady_clock::time_point> chatNextDue() const;
     mutable std::shared_ptr<chat::ChatManager> mChats;
 };
 

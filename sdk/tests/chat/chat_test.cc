@@ -14,6 +14,7 @@
 #include <testpeers/ports.hh>
 #include <testpeers/sipp.hh>
 
+#include "chat/chat_sides.hh"
 #include "core/core_test_support.hh"
 
 namespace parlovox::test {
@@ -25,42 +26,6 @@ using MessageState = ChatMessage::State;
 std::string scenario(const std::string &name) {
     return std::string(PARLOVOX_TEST_SOURCE_DIR) + "/chat/sipp/" + name;
 }
-
-// What a core tells about its chat, in order.
-class ChatRecorder : public CoreListener {
-public:
-    void onMessageReceived(const std::shared_ptr<Core> &, const std::shared_ptr<ChatRoom> &room,
-                           const std::shared_ptr<ChatMessage> &message) override {
-        rooms.push_back(room);
-        messages.push_back(message);
-        events.push_back("message");
-    }
-    void onMessagesReceived(const std::shared_ptr<Core> &, const std::shared_ptr<ChatRoom> &room,
-                            const std::list<std::shared_ptr<ChatMessage>> &batch) override {
-        rooms.push_back(room);
-        batched.insert(batched.end(), batch.begin(), batch.end());
-        events.push_back("batch");
-    }
-    void onChatRoomStateChanged(const std::shared_ptr<Core> &, const std::shared_ptr<ChatRoom> &room,
-                                ChatRoom::State state) override {
-        created.push_back(room);
-        events.push_back("room:" + std::to_string(static_cast<int>(state)));
-    }
-
-    std::vector<std::shared_ptr<ChatRoom>> rooms;
-    std::vector<std::shared_ptr<ChatRoom>> created;
-    std::vector<std::shared_ptr<ChatMessage>> messages;
-    std::vector<std::shared_ptr<ChatMessage>> batched;
-    std::vector<std::string> events;
-};
-
-class StateRecorder : public ChatMessageListener {
-public:
-    void onMsgStateChanged(const std::shared_ptr<ChatMessage> &, ChatMessage::State state) override {
-        states.push_back(state);
-    }
-    std::vector<ChatMessage::State> states;
-};
 
 class SentRecorder : public ChatRoomListener {
 public:
@@ -224,7 +189,7 @@ TEST_P(RefusedContentTest, isAnswered415AndMakesNoRoom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, RefusedContentTest,
-                         ::testing::Values("text/html", "application/octet-stream", "message/cpim"));
+                         ::testing::Values("text/html", "application/octet-stream", "image/png"));
 
 TEST_F(ChatSippTest, historyAndRoomSurviveARestart) {
     ASSERT_TRUE(drive(sender("send_messages.xml", "text/plain", "kept one", "kept two"), [&] {
@@ -337,43 +302,6 @@ INSTANTIATE_TEST_SUITE_P(Answers, OutgoingMessageTest,
                                                         {MessageState::InProgress, MessageState::NotDelivered},
                                                         {"sending"}}),
                          [](const auto &info) { return std::string(info.param.name); });
-
-// One side of a conversation through the proxy: a core whose account registers there.
-struct Side {
-    Side(const testpeers::Kamailio &kamailio, const std::string &user, const std::string &password) {
-        core = makeCore(folder);
-        recorder = std::make_shared<ChatRecorder>();
-        core->addListener(recorder);
-        core->start();
-        core->addAuthInfo(Factory::get()->createAuthInfo(user, "", password, "", "", kamailio.domain()));
-        auto params = core->createAccountParams();
-        params->setIdentityAddress(Factory::get()->createAddress("sip:" + user + "@" + kamailio.domain()));
-        params->setServerAddress(Factory::get()->createAddress(kamailio.proxyUri(testpeers::Transport::Udp)));
-        account = core->createAccount(params);
-        core->addAccount(account);
-    }
-    ~Side() {
-        if (core->getGlobalState() == GlobalState::On)
-            core->stop();
-    }
-
-    TempFolder folder;
-    std::shared_ptr<Core> core;
-    std::shared_ptr<ChatRecorder> recorder;
-    std::shared_ptr<Account> account;
-};
-
-bool both(Side &a, Side &b, const std::function<bool()> &condition, std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return condition();
-        a.core->iterate();
-        b.core->iterate();
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 TEST(ChatThroughProxy, twoCoresTalkInOneRoomEach) {
     testpeers::Kamailio::Options options;

@@ -96,7 +96,22 @@ struct MessageCase {
     int status;
     // What is stored and told to the listeners; nothing when the message is refused.
     std::optional<std::string> stored;
+    std::string contentType = "text/plain;charset=UTF-8";
 };
+
+// A CPIM body around inner, with the inner part's Content-Length given as length ("" counts it).
+std::string cpim(const std::string &inner, const std::string &length = "",
+                 const std::string &innerType = "text/plain;charset=UTF-8") {
+    return "From: <sip:bob@127.0.0.1>\r\nTo: <sip:alice@127.0.0.1>\r\nNS: imdn <urn:ietf:params:imdn>\r\n"
+           "imdn.Message-ID: m-1\r\n\r\nContent-Type: " +
+           innerType + "\r\nContent-Length: " + (length.empty() ? std::to_string(inner.size()) : length) + "\r\n\r\n" +
+           inner;
+}
+
+const std::string Cpim = "message/cpim";
+const std::string UnknownNotice =
+    "<?xml version=\"1.0\"?><imdn xmlns=\"urn:ietf:params:xml:ns:imdn\"><message-id>nobody-sent-this</message-id>"
+    "<delivery-notification><status><delivered/></status></delivery-notification></imdn>";
 
 void PrintTo(const MessageCase &c, std::ostream *out) {
     *out << c.name;
@@ -109,6 +124,7 @@ TEST_P(IncomingMessageCaseTest, isStoredOnlyWhenFitForUs) {
     auto request = message("sip:bob@127.0.0.1:" + std::to_string(peer.port()), "case-1", c.body);
     if (!c.to.empty())
         request.uri = request.to = c.to;
+    request.contentType = c.contentType;
     EXPECT_EQ(send(request, c.transport), c.status);
     iterateFor(core, 100ms);
     if (!c.stored) {
@@ -134,7 +150,32 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"oversize", SipSocket::Kind::Tcp, "", Largest + "y", 413, {}},
         MessageCase{"invalidUtf8AndNul", SipSocket::Kind::Udp, "", std::string("a\xFF b\0c \xE2\x82 d", 11), 200,
                     "a\xEF\xBF\xBD b\xEF\xBF\xBD"
-                    "c \xEF\xBF\xBD d"}),
+                    "c \xEF\xBF\xBD d"},
+        MessageCase{"cpimText", SipSocket::Kind::Udp, "", cpim("grüße 👋"), 200, "grüße 👋", Cpim},
+        MessageCase{"cpimOfTheLargestText", SipSocket::Kind::Tcp, "", cpim(Largest), 200, Largest, Cpim},
+        MessageCase{"cpimOfTooLargeAText", SipSocket::Kind::Tcp, "", cpim(Largest + "y"), 413, {}, Cpim},
+        MessageCase{"cpimLengthBeyondTheBody", SipSocket::Kind::Udp, "", cpim("hello", "999"), 400, {}, Cpim},
+        MessageCase{"cpimLengthShortOfTheBody", SipSocket::Kind::Udp, "", cpim("hello", "3"), 200, "hel", Cpim},
+        MessageCase{"cpimLengthNoNumber", SipSocket::Kind::Udp, "", cpim("hello", "-1"), 400, {}, Cpim},
+        MessageCase{
+            "cpimWithoutInnerPart", SipSocket::Kind::Udp, "", "From: <sip:bob@127.0.0.1>\r\nhello", 400, {}, Cpim},
+        MessageCase{"cpimInvalidUtf8", SipSocket::Kind::Udp, "", cpim("a\xC0\xAF b"), 200,
+                    "a\xEF\xBF\xBD\xEF\xBF\xBD b", Cpim},
+        MessageCase{"cpimOfHtml", SipSocket::Kind::Udp, "", cpim("<b>x</b>", "", "text/html"), 415, {}, Cpim},
+        MessageCase{"noticeForAnUnknownMessage",
+                    SipSocket::Kind::Udp,
+                    "",
+                    cpim(UnknownNotice, "", "message/imdn+xml"),
+                    200,
+                    {},
+                    Cpim},
+        MessageCase{"noticeOfBrokenXml",
+                    SipSocket::Kind::Udp,
+                    "",
+                    cpim("<imdn><message-id>", "", "message/imdn+xml"),
+                    200,
+                    {},
+                    Cpim}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A flood from ever new senders used to make a room and a stored message for each.
