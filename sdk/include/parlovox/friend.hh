@@ -4,10 +4,14 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <parlovox/vcard.hh>
 
 namespace parlovox {
 
 class Address;
+class Core;
 class FriendList;
 
 namespace friends {
@@ -27,8 +31,13 @@ public:
     // Writes the friend to its list's store; nothing happens for a friend in no list.
     void done();
 
-    std::string getName() const { return mName; }
+    // The vCard's FN.
+    std::string getName() const { return mVcard->getFullName(); }
     int setName(const std::string &name);
+    // Null until createVcard, an import or a store gave the friend one.
+    std::shared_ptr<Vcard> getVcard() const { return mHasVcard ? mVcard : nullptr; }
+    // The friend's card with this FN (the existing one when there is one).
+    std::shared_ptr<Vcard> createVcard(const std::string &name);
 
     // The first address, or null.
     std::shared_ptr<const Address> getAddress() const;
@@ -40,18 +49,41 @@ public:
     // Weak equality with any of the friend's addresses.
     bool hasAddress(const std::shared_ptr<const Address> &address) const;
 
-    // The PHOTO URI as stored.
-    std::string getPhoto() const { return mPhoto; }
-    void setPhoto(const std::string &photo) { mPhoto = photo; }
+    std::list<std::string> getPhoneNumbers() const;
+    std::list<std::shared_ptr<FriendPhoneNumber>> getPhoneNumbersWithLabel() const { return mPhoneNumbers; }
+    void addPhoneNumber(const std::string &number);
+    // Labels are kept as given; a number already held keeps its first label.
+    void addPhoneNumberWithLabel(std::shared_ptr<FriendPhoneNumber> number);
+    void removePhoneNumber(const std::string &number);
+    bool hasPhoneNumber(const std::string &number) const;
+
+    bool getStarred() const { return mStarred; }
+    void setStarred(bool starred) { mStarred = starred; }
+
+    // The vCard's PHOTO URI as stored.
+    std::string getPhoto() const { return mVcard->getPhoto(); }
+    void setPhoto(const std::string &photo) { mVcard->setPhoto(photo); }
+    std::string getOrganization() const { return mVcard->getOrganization(); }
+    void setOrganization(const std::string &organization) { mVcard->setOrganization(organization); }
+    std::string getJobTitle() const { return mVcard->getJobTitle(); }
+    void setJobTitle(const std::string &title) { mVcard->setJobTitle(title); }
 
     std::shared_ptr<FriendList> getFriendList() const { return mList.lock(); }
+    // The core of its list; null for a friend in no list of a core.
+    std::shared_ptr<Core> getCore() const;
+    // Takes the friend out of its list and its storage.
+    void remove();
 
 private:
     friend struct friends::FriendAccess;
 
-    std::string mName;
+    std::shared_ptr<Vcard> mVcard;
+    bool mHasVcard = false;
     std::list<std::shared_ptr<Address>> mAddresses;
-    std::string mPhoto;
+    std::list<std::shared_ptr<FriendPhoneNumber>> mPhoneNumbers;
+    bool mStarred = false;
+    // vCard properties the engine does not use, kept for the address book.
+    std::vector<std::string> mOtherVcardLines;
     std::weak_ptr<FriendList> mList;
     std::int64_t mStorageId = 0;
     int mEditDepth = 0;

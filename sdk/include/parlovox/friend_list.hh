@@ -8,6 +8,7 @@
 namespace parlovox {
 
 class Address;
+class Core;
 class Friend;
 
 namespace friends {
@@ -32,6 +33,18 @@ public:
     Status removeFriend(std::shared_ptr<Friend> contact);
     // Any address of a friend, weakly equal to the given one.
     std::shared_ptr<Friend> findFriendByAddress(std::shared_ptr<const Address> address) const;
+    // The friend holding exactly this number.
+    std::shared_ptr<Friend> findFriendByPhoneNumber(const std::string &number) const;
+
+    // Adds every well-formed card of a vCard 4.0 or 3.0 text as a friend; a card whose UID a friend of the list
+    // already has updates that friend. Malformed cards are skipped with a log line. The number of cards taken.
+    int importFriendsFromVcard4Buffer(const std::string &text);
+    // The same from a file; -1 when it cannot be read.
+    int importFriendsFromVcard4File(const std::string &path);
+    // Every friend as one vCard 4.0 text.
+    std::string exportFriendsAsVcard4Buffer() const;
+    // 0, or -1 when the file cannot be written.
+    int exportFriendsAsVcard4File(const std::string &path) const;
 
     std::string getDisplayName() const { return mDisplayName; }
     void setDisplayName(const std::string &name);
@@ -46,6 +59,7 @@ private:
     std::list<std::shared_ptr<Friend>> mFriends;
     // Set while the list belongs to a core.
     std::weak_ptr<friends::ContactStore> mStore;
+    std::weak_ptr<Core> mCore;
     std::int64_t mStorageId = 0;
 };
 

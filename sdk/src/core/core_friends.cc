@@ -20,7 +20,8 @@ friends::ContactStore &CoreImpl::contacts() const {
         auto db = dataDir.empty() ? storage::Database::openInMemory(schemas)
                                   : storage::Database::open(dataDir + "/parlovox.db", schemas);
         auto *self = const_cast<CoreImpl *>(this);
-        mContacts = friends::ContactStore::open(std::move(db), [self](EventQueue::Task task) { self->post(task); });
+        mContacts = friends::ContactStore::open(
+            std::move(db), [self](EventQueue::Task task) { self->post(task); }, self->weak_from_this());
     }
     return *mContacts;
 }

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <sstream>
 
+#include <openssl/rand.h>
+
 #include <parlovox/address.hh>
 #include <parlovox/factory.hh>
 
+#include "friends/vcard_codec.hh"
 #include "logging/log.hh"
+#include "text/hex.hh"
 
 namespace parlovox::friends {
 
@@ -35,6 +39,20 @@ std::list<std::shared_ptr<Address>> splitAddresses(const std::string &joined) {
     return addresses;
 }
 
+// An RFC 4122 version 4 UUID as a URN, the form address books expect of a UID.
+std::string newUid() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        log(LogLevel::Error, Domain, "No random bytes for a vCard UID");
+        return {};
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    std::string hex = text::toHex(bytes);
+    return "urn:uuid:" + hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
+           hex.substr(16, 4) + "-" + hex.substr(20);
+}
+
 } // namespace
 
 storage::Schema ContactStore::schema() {
@@ -52,14 +70,19 @@ CREATE TABLE friends (
     addresses TEXT NOT NULL
 );
 CREATE INDEX friends_by_list ON friends(list_id);
+)sql"},
+                        // The whole card, so that every field of a contact survives a restart.
+                        {2, R"sql(
+ALTER TABLE friends ADD COLUMN vcard TEXT NOT NULL DEFAULT '';
 )sql"}}};
 }
 
-ContactStore::ContactStore(std::shared_ptr<storage::Database> db, Post post)
-    : mDb(std::move(db)), mPost(std::move(post)) {}
+ContactStore::ContactStore(std::shared_ptr<storage::Database> db, Post post, std::weak_ptr<Core> core)
+    : mDb(std::move(db)), mPost(std::move(post)), mCore(std::move(core)) {}
 
-std::shared_ptr<ContactStore> ContactStore::open(std::shared_ptr<storage::Database> db, Post post) {
-    std::shared_ptr<ContactStore> store(new ContactStore(std::move(db), std::move(post)));
+std::shared_ptr<ContactStore> ContactStore::open(std::shared_ptr<storage::Database> db, Post post,
+                                                 std::weak_ptr<Core> core) {
+    std::shared_ptr<ContactStore> store(new ContactStore(std::move(db), std::move(post), std::move(core)));
     store->load();
     return store;
 }
@@ -77,15 +100,22 @@ void ContactStore::load() {
         FriendListAccess::storageId(*list) = lists.columnInt64(0);
         list->setDisplayName(lists.columnText(1));
         list->setType(static_cast<FriendList::Type>(lists.columnInt(2)));
-        auto friends = mDb->prepare("SELECT id, name, photo, addresses FROM friends WHERE list_id = ? ORDER BY id");
+        auto friends =
+            mDb->prepare("SELECT id, name, photo, addresses, vcard FROM friends WHERE list_id = ? ORDER BY id");
         friends.bind(1, lists.columnInt64(0));
         while (friends.step()) {
             auto contact = std::make_shared<Friend>();
             FriendAccess::storageId(*contact) = friends.columnInt64(0);
-            contact->setName(friends.columnText(1));
-            contact->setPhoto(friends.columnText(2));
-            for (const auto &address : splitAddresses(friends.columnText(3)))
-                contact->addAddress(address);
+            auto cards = vcard::read(friends.columnText(4));
+            if (cards.cards.size() == 1) {
+                vcard::applyToFriend(cards.cards.front(), *contact);
+            } else {
+                // A row written before the card was kept.
+                contact->setName(friends.columnText(1));
+                contact->setPhoto(friends.columnText(2));
+                for (const auto &address : splitAddresses(friends.columnText(3)))
+                    contact->addAddress(address);
+            }
             FriendAccess::setList(*contact, list);
             FriendListAccess::friends(*list).push_back(std::move(contact));
         }
@@ -178,17 +208,31 @@ void ContactStore::saveList(FriendList &list) {
 void ContactStore::saveFriend(Friend &contact, const FriendList &list) {
     const auto listId = FriendListAccess::storageId(const_cast<FriendList &>(list));
     auto &id = FriendAccess::storageId(contact);
+    const auto &card = FriendAccess::vcard(contact);
+    if (card->getUid().empty())
+        card->setUid(newUid());
     const std::string addresses = joinAddresses(contact.getAddresses());
+    const std::string text = vcard::write(vcard::fromFriend(contact));
     if (id == 0) {
-        if (mDb->run("INSERT INTO friends (list_id, name, photo, addresses) VALUES (?, ?, ?, ?)", listId,
-                     contact.getName(), contact.getPhoto(), addresses))
+        if (mDb->run("INSERT INTO friends (list_id, name, photo, addresses, vcard) VALUES (?, ?, ?, ?, ?)", listId,
+                     contact.getName(), contact.getPhoto(), addresses, text))
             id = mDb->lastInsertId();
         else
             log(LogLevel::Error, Domain, "Could not store a friend");
     } else {
-        mDb->run("UPDATE friends SET list_id = ?, name = ?, photo = ?, addresses = ? WHERE id = ?", listId,
-                 contact.getName(), contact.getPhoto(), addresses, id);
+        mDb->run("UPDATE friends SET list_id = ?, name = ?, photo = ?, addresses = ?, vcard = ? WHERE id = ?", listId,
+                 contact.getName(), contact.getPhoto(), addresses, text, id);
     }
+}
+
+void ContactStore::saveFriends(const FriendList &list, const std::list<std::shared_ptr<Friend>> &added,
+                               const std::list<std::shared_ptr<Friend>> &updated) {
+    storage::Transaction transaction(*mDb);
+    for (const auto &contact : added)
+        saveFriend(*contact, list);
+    for (const auto &contact : updated)
+        saveFriend(*contact, list);
+    transaction.commit();
 }
 
 void ContactStore::deleteFriend(Friend &contact) {

@@ -27,7 +27,8 @@ public:
 
     // Reads the lists kept in the database. post hands a task to the core's thread; it must stay usable until this
     // store is destroyed.
-    static std::shared_ptr<ContactStore> open(std::shared_ptr<storage::Database> db, Post post);
+    static std::shared_ptr<ContactStore> open(std::shared_ptr<storage::Database> db, Post post,
+                                              std::weak_ptr<Core> core = {});
     // Waits for the background jobs still running.
     ~ContactStore();
     ContactStore(const ContactStore &) = delete;
@@ -51,10 +52,14 @@ public:
     // For Friend and FriendList.
     void saveList(FriendList &list);
     void saveFriend(Friend &contact, const FriendList &list);
+    // Many at once, in one transaction.
+    void saveFriends(const FriendList &list, const std::list<std::shared_ptr<Friend>> &added,
+                     const std::list<std::shared_ptr<Friend>> &updated);
+    std::shared_ptr<Core> core() const { return mCore.lock(); }
     void deleteFriend(Friend &contact);
 
 private:
-    ContactStore(std::shared_ptr<storage::Database> db, Post post);
+    ContactStore(std::shared_ptr<storage::Database> db, Post post, std::weak_ptr<Core> core);
     void load();
     void reapFinishedJobs();
 
@@ -65,6 +70,7 @@ private:
 
     std::shared_ptr<storage::Database> mDb;
     Post mPost;
+    std::weak_ptr<Core> mCore;
     std::list<std::shared_ptr<FriendList>> mLists;
     std::list<std::shared_ptr<RemoteContactDirectory>> mDirectories;
     std::vector<Job> mJobs;
@@ -74,11 +80,18 @@ private:
 struct FriendAccess {
     static std::int64_t &storageId(Friend &contact) { return contact.mStorageId; }
     static void setList(Friend &contact, const std::shared_ptr<FriendList> &list) { contact.mList = list; }
+    // The card behind the friend's text fields, whether or not the program asked for it.
+    static const std::shared_ptr<Vcard> &vcard(Friend &contact) { return contact.mVcard; }
+    static std::vector<std::string> &otherVcardLines(Friend &contact) { return contact.mOtherVcardLines; }
 };
 
 struct FriendListAccess {
     static std::int64_t &storageId(FriendList &list) { return list.mStorageId; }
-    static void attach(FriendList &list, const std::shared_ptr<ContactStore> &store) { list.mStore = store; }
+    static void attach(FriendList &list, const std::shared_ptr<ContactStore> &store) {
+        list.mStore = store;
+        list.mCore = store ? store->core() : nullptr;
+    }
+    static std::shared_ptr<Core> core(const FriendList &list) { return list.mCore.lock(); }
     static std::shared_ptr<ContactStore> store(const FriendList &list) { return list.mStore.lock(); }
     static std::list<std::shared_ptr<Friend>> &friends(FriendList &list) { return list.mFriends; }
 };

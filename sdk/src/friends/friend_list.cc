@@ -1,9 +1,14 @@
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include <parlovox/address.hh>
 #include <parlovox/friend_list.hh>
 
 #include "friends/contact_store.hh"
+#include "friends/vcard_codec.hh"
+#include "logging/log.hh"
 
 namespace parlovox {
 
@@ -36,6 +41,73 @@ std::shared_ptr<Friend> FriendList::findFriendByAddress(std::shared_ptr<const Ad
         if (contact->hasAddress(address))
             return contact;
     return nullptr;
+}
+
+std::shared_ptr<Friend> FriendList::findFriendByPhoneNumber(const std::string &number) const {
+    for (const auto &contact : mFriends)
+        if (contact->hasPhoneNumber(number))
+            return contact;
+    return nullptr;
+}
+
+int FriendList::importFriendsFromVcard4Buffer(const std::string &text) {
+    const auto result = friends::vcard::read(text);
+    std::map<std::string, std::shared_ptr<Friend>> byUid;
+    for (const auto &contact : mFriends)
+        if (const auto uid = friends::FriendAccess::vcard(*contact)->getUid(); !uid.empty())
+            byUid.emplace(uid, contact);
+    std::list<std::shared_ptr<Friend>> added;
+    std::list<std::shared_ptr<Friend>> updated;
+    for (const auto &card : result.cards) {
+        const auto known = card.uid.empty() ? byUid.end() : byUid.find(card.uid);
+        if (known != byUid.end()) {
+            friends::vcard::applyToFriend(card, *known->second);
+            updated.push_back(known->second);
+            continue;
+        }
+        auto contact = std::make_shared<Friend>();
+        friends::vcard::applyToFriend(card, *contact);
+        friends::FriendAccess::setList(*contact, shared_from_this());
+        mFriends.push_back(contact);
+        if (!card.uid.empty())
+            byUid.emplace(card.uid, contact);
+        added.push_back(std::move(contact));
+    }
+    if (auto store = mStore.lock())
+        store->saveFriends(*this, added, updated);
+    log(LogLevel::Message, "friends",
+        "Imported " + std::to_string(result.cards.size()) + " vCards into " + mDisplayName + ", skipped " +
+            std::to_string(result.skipped));
+    return static_cast<int>(result.cards.size());
+}
+
+int FriendList::importFriendsFromVcard4File(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        log(LogLevel::Error, "friends", "Cannot read the vCard file " + path);
+        return -1;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return importFriendsFromVcard4Buffer(text.str());
+}
+
+std::string FriendList::exportFriendsAsVcard4Buffer() const {
+    std::string text;
+    for (const auto &contact : mFriends)
+        text += friends::vcard::write(friends::vcard::fromFriend(*contact));
+    return text;
+}
+
+int FriendList::exportFriendsAsVcard4File(const std::string &path) const {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << exportFriendsAsVcard4Buffer();
+    file.flush();
+    if (!file) {
+        log(LogLevel::Error, "friends", "Cannot write the vCard file " + path);
+        return -1;
+    }
+    return 0;
 }
 
 void FriendList::setDisplayName(const std::string &name) {
