@@ -85,6 +85,10 @@ private:
     // vCard properties the engine does not use, kept for the address book.
     std::vector<std::string> mOtherVcardLines;
     std::weak_ptr<FriendList> mList;
+    // Its card on the address book server: where, which version, and whether a local change waits to be pushed.
+    std::string mDavHref;
+    std::string mDavEtag;
+    bool mDavDirty = false;
     std::int64_t mStorageId = 0;
     int mEditDepth = 0;
 };

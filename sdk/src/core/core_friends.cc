@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
@@ -6,6 +7,7 @@
 #include <parlovox/ldap.hh>
 #include <parlovox/magic_search.hh>
 
+#include "carddav/address_book_sync.hh"
 #include "core/core_impl.hh"
 #include "friends/contact_store.hh"
 #include "friends/magic_search_impl.hh"
@@ -61,6 +63,26 @@ std::list<std::shared_ptr<FriendList>> CoreImpl::getFriendsLists() const {
 
 std::shared_ptr<MagicSearch> CoreImpl::createMagicSearch() {
     return std::make_shared<friends::MagicSearchImpl>(contacts().weak_from_this());
+}
+
+void CoreImpl::synchronizeAddressBook(std::shared_ptr<FriendList> list) {
+    if (!list || mAddressBookSyncs.count(list.get()))
+        return;
+    // An address book's record has no SIP domain (the program stores it so); its password is kept for Basic.
+    auto credentials = [this](const std::string &realm) -> std::optional<carddav::Credentials> {
+        for (const auto &info : mAuth.list())
+            if (info->getDomain().empty() && !info->getPassword().empty() &&
+                (info->getRealm().empty() || info->getRealm() == realm))
+                return carddav::Credentials{info->getUsername(), info->getPassword()};
+        return std::nullopt;
+    };
+    const FriendList *key = list.get();
+    auto sync = std::make_shared<carddav::AddressBookSync>(list, httpClient(), credentials, [this, key] {
+        // Not from inside the finishing sync's own call chain.
+        post([this, key] { mAddressBookSyncs.erase(key); });
+    });
+    mAddressBookSyncs.emplace(key, sync);
+    sync->start();
 }
 
 std::shared_ptr<LdapParams> CoreImpl::createLdapParams() {

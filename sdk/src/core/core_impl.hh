@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ class Database;
 
 namespace parlovox::friends {
 class ContactStore;
+}
+
+namespace parlovox::carddav {
+class AddressBookSync;
 }
 
 namespace parlovox::chat {
@@ -151,6 +156,8 @@ public:
     std::shared_ptr<FriendList> getFriendListByName(const std::string &name) const override;
     std::list<std::shared_ptr<FriendList>> getFriendsLists() const override;
     std::shared_ptr<MagicSearch> createMagicSearch() override;
+    // One synchronisation per address book at a time; a request while one runs is answered by it.
+    void synchronizeAddressBook(std::shared_ptr<FriendList> list);
     std::shared_ptr<LdapParams> createLdapParams() override;
     std::shared_ptr<RemoteContactDirectory>
     createLdapRemoteContactDirectory(std::shared_ptr<LdapParams> params) override;
@@ -254,6 +261,7 @@ private:
     // Opened at the first use; declared last so that its background jobs end while the queue still exists.
     friends::ContactStore &contacts() const;
     mutable std::shared_ptr<friends::ContactStore> mContacts;
+    std::map<const FriendList *, std::shared_ptr<carddav::AddressBookSync>> mAddressBookSyncs;
     // Chat (core_chat.cc): opened at the first use; the stack hands it every MESSAGE.
     chat::ChatManager &chats() const;
     void attachChatToStack();

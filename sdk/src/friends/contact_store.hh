@@ -50,13 +50,17 @@ public:
     void post(Task task) { mPost(std::move(task)); }
 
     // For Friend and FriendList.
+    void storeWholeList(FriendList &list);
     void saveList(FriendList &list);
     void saveFriend(Friend &contact, const FriendList &list);
     // Many at once, in one transaction.
     void saveFriends(const FriendList &list, const std::list<std::shared_ptr<Friend>> &added,
                      const std::list<std::shared_ptr<Friend>> &updated);
     std::shared_ptr<Core> core() const { return mCore.lock(); }
+    storage::Database &database() { return *mDb; }
     void deleteFriend(Friend &contact);
+    // The address book's queue of server deletions, as the list holds it now.
+    void saveDeletions(FriendList &list);
 
 private:
     ContactStore(std::shared_ptr<storage::Database> db, Post post, std::weak_ptr<Core> core);
@@ -83,6 +87,9 @@ struct FriendAccess {
     // The card behind the friend's text fields, whether or not the program asked for it.
     static const std::shared_ptr<Vcard> &vcard(Friend &contact) { return contact.mVcard; }
     static std::vector<std::string> &otherVcardLines(Friend &contact) { return contact.mOtherVcardLines; }
+    static std::string &davHref(Friend &contact) { return contact.mDavHref; }
+    static std::string &davEtag(Friend &contact) { return contact.mDavEtag; }
+    static bool &davDirty(Friend &contact) { return contact.mDavDirty; }
 };
 
 struct FriendListAccess {
@@ -94,6 +101,15 @@ struct FriendListAccess {
     static std::shared_ptr<Core> core(const FriendList &list) { return list.mCore.lock(); }
     static std::shared_ptr<ContactStore> store(const FriendList &list) { return list.mStore.lock(); }
     static std::list<std::shared_ptr<Friend>> &friends(FriendList &list) { return list.mFriends; }
+    static std::list<FriendList::PendingDeletion> &pendingDeletions(FriendList &list) {
+        return list.mPendingDeletions;
+    }
+    static bool stored(const FriendList &list) { return list.mDatabaseStorage && list.mStorageId != 0; }
+    static void notify(FriendList &list, const std::function<void(FriendListListener &)> &call) {
+        const auto listeners = list.mListeners;
+        for (const auto &listener : listeners)
+            call(*listener);
+    }
 };
 
 } // namespace parlovox::friends

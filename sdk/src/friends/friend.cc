@@ -21,6 +21,8 @@ void Friend::done() {
     auto list = mList.lock();
     if (!list)
         return;
+    if (list->getType() == FriendList::Type::CardDAV)
+        mDavDirty = true;
     if (auto store = friends::FriendListAccess::store(*list))
         store->saveFriend(*this, *list);
 }

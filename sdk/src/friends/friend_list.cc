@@ -6,6 +6,7 @@
 #include <parlovox/address.hh>
 #include <parlovox/friend_list.hh>
 
+#include "core/core_impl.hh"
 #include "friends/contact_store.hh"
 #include "friends/vcard_codec.hh"
 #include "logging/log.hh"
@@ -20,6 +21,8 @@ FriendList::Status FriendList::addFriend(std::shared_ptr<Friend> contact) {
         return Status::InvalidFriend;
     friends::FriendAccess::setList(*contact, shared_from_this());
     mFriends.push_back(contact);
+    if (mType == Type::CardDAV)
+        friends::FriendAccess::davDirty(*contact) = true;
     if (auto store = mStore.lock())
         store->saveFriend(*contact, *this);
     return Status::OK;
@@ -29,8 +32,16 @@ FriendList::Status FriendList::removeFriend(std::shared_ptr<Friend> contact) {
     const auto found = std::find(mFriends.begin(), mFriends.end(), contact);
     if (found == mFriends.end())
         return Status::NonExistentFriend;
-    if (auto store = mStore.lock())
+    auto store = mStore.lock();
+    if (store)
         store->deleteFriend(*contact);
+    if (auto &href = friends::FriendAccess::davHref(*contact); mType == Type::CardDAV && !href.empty()) {
+        mPendingDeletions.push_back({href, friends::FriendAccess::davEtag(*contact)});
+        href.clear();
+        friends::FriendAccess::davEtag(*contact).clear();
+        if (store)
+            store->saveDeletions(*this);
+    }
     friends::FriendAccess::setList(*contact, nullptr);
     mFriends.erase(found);
     return Status::OK;
@@ -62,11 +73,13 @@ int FriendList::importFriendsFromVcard4Buffer(const std::string &text) {
         const auto known = card.uid.empty() ? byUid.end() : byUid.find(card.uid);
         if (known != byUid.end()) {
             friends::vcard::applyToFriend(card, *known->second);
+            friends::FriendAccess::davDirty(*known->second) = mType == Type::CardDAV;
             updated.push_back(known->second);
             continue;
         }
         auto contact = std::make_shared<Friend>();
         friends::vcard::applyToFriend(card, *contact);
+        friends::FriendAccess::davDirty(*contact) = mType == Type::CardDAV;
         friends::FriendAccess::setList(*contact, shared_from_this());
         mFriends.push_back(contact);
         if (!card.uid.empty())
@@ -120,6 +133,48 @@ void FriendList::setType(Type type) {
     mType = type;
     if (auto store = mStore.lock())
         store->saveList(*this);
+}
+
+} // namespace parlovox
+
+namespace parlovox {
+
+void FriendList::setUri(const std::string &uri) {
+    mUri = uri;
+    if (auto store = mStore.lock())
+        store->saveList(*this);
+}
+
+void FriendList::enableDatabaseStorage(bool enabled) {
+    if (mDatabaseStorage == enabled)
+        return;
+    mDatabaseStorage = enabled;
+    if (auto store = mStore.lock(); store && enabled)
+        store->storeWholeList(*this);
+}
+
+void FriendList::addListener(std::shared_ptr<FriendListListener> listener) {
+    if (listener && std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
+        mListeners.push_back(std::move(listener));
+}
+
+void FriendList::removeListener(std::shared_ptr<FriendListListener> listener) {
+    mListeners.remove(listener);
+}
+
+void FriendList::synchronizeFriendsFromServer() {
+    auto core = std::dynamic_pointer_cast<core::CoreImpl>(mCore.lock());
+    if (mType != Type::CardDAV || mUri.empty() || !core) {
+        const auto self = shared_from_this();
+        const std::string why = mType != Type::CardDAV ? "This list is not an address book."
+                                : mUri.empty()         ? "The address book has no server address."
+                                                       : "The address book is not in use.";
+        friends::FriendListAccess::notify(*this, [&](FriendListListener &listener) {
+            listener.onSyncStatusChanged(self, SyncStatus::Failure, why);
+        });
+        return;
+    }
+    core->synchronizeAddressBook(shared_from_this());
 }
 
 } // namespace parlovox
