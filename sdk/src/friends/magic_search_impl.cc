@@ -194,10 +194,12 @@ void MagicSearchImpl::finishIfComplete(std::uint64_t generation) {
 
 void MagicSearchImpl::searchLocally(ContactStore &store, const std::string &text, int sourceFlags) {
     const std::string needle = lowered(text);
-    if ((sourceFlags & (Friends | FavoriteFriends)) != 0) {
+    if ((sourceFlags & (Friends | FavoriteFriends | RemoteCardDAV)) != 0) {
         for (const auto &list : store.lists()) {
+            // An address book is searched in its synchronised copy: its cards answer for the server.
+            const int bookSource = list->getType() == FriendList::Type::CardDAV ? sourceFlags & RemoteCardDAV : 0;
             for (const auto &contact : list->getFriends()) {
-                int sources = sourceFlags & Friends;
+                int sources = (sourceFlags & Friends) | bookSource;
                 if (contact->getStarred())
                     sources |= sourceFlags & FavoriteFriends;
                 if (sources == 0)

@@ -62,8 +62,8 @@ constexpr int Logs = MagicSearch::CallLogs;
 constexpr int Ldap = MagicSearch::LdapServers;
 constexpr int Everywhere = Local | Logs | Ldap | MagicSearch::FavoriteFriends;
 
-// Bob is a friend, a directory entry and a caller; each other name carries one character a back end could read
-// as a pattern.
+// Bob is a friend, a directory entry and a caller; Zoe is in an address book; each other name carries one
+// character a back end could read as a pattern.
 class MagicSearchTest : public ::testing::TestWithParam<SearchCase> {
 protected:
     static void SetUpTestSuite() {
@@ -96,6 +96,15 @@ protected:
         befriend("Carol 100%", "sip:carol@quilbex7.test", false);
         befriend("Dan_Under", "sip:dan@quilbex7.test", false);
         befriend("Eve (work)", "sip:eve@quilbex7.test", false);
+
+        auto book = mCore->createFriendList();
+        book->setDisplayName("Work book");
+        book->setType(FriendList::Type::CardDAV);
+        mCore->addFriendList(book);
+        auto zoe = mCore->createFriend();
+        zoe->setName("Zoe Book");
+        zoe->setAddress(addr("sip:zoe@quilbex7.test"));
+        book->addFriend(zoe);
 
         auto params = mCore->createLdapParams();
         params->setBaseObject(testpeers::Slapd::Base);
@@ -168,7 +177,15 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"byPhoneNumber", "+33 6", Everywhere, Agg::Friend,
                    {{"Bob Builder", Local | Logs | MagicSearch::FavoriteFriends}}},
         SearchCase{"emptyFilterListsEveryFriendByName", "", Local, Agg::Friend,
-                   {{"Bob Builder", Local}, {"Carol 100%", Local}, {"Dan_Under", Local}, {"Eve (work)", Local}}},
+                   {{"Bob Builder", Local},
+                    {"Carol 100%", Local},
+                    {"Dan_Under", Local},
+                    {"Eve (work)", Local},
+                    {"Zoe Book", Local}}},
+        SearchCase{"addressBookCopy", "zoe", MagicSearch::RemoteCardDAV, Agg::Friend,
+                   {{"Zoe Book", MagicSearch::RemoteCardDAV}}},
+        SearchCase{"addressBookCopyAmongFriends", "zoe", Everywhere | MagicSearch::RemoteCardDAV, Agg::Friend,
+                   {{"Zoe Book", Local | MagicSearch::RemoteCardDAV}}},
         SearchCase{"favouritesOnly", "", MagicSearch::FavoriteFriends, Agg::Friend,
                    {{"Bob Builder", MagicSearch::FavoriteFriends}}},
         SearchCase{"percentIsLiteral", "%", Everywhere, Agg::Friend,
