@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <parlovox/listener.hh>
+
 #include <parlovox/vcard.hh>
 
 namespace parlovox {
@@ -13,6 +15,8 @@ namespace parlovox {
 class Address;
 class Core;
 class FriendList;
+class FriendListener;
+class PresenceModel;
 
 namespace friends {
 struct FriendAccess;
@@ -28,7 +32,8 @@ public:
     Friend &operator=(const Friend &) = delete;
 
     void edit();
-    // Writes the friend to its list's store; nothing happens for a friend in no list.
+    // Writes the friend to its list's store and brings the presence subscriptions up to date; nothing happens for
+    // a friend in no list.
     void done();
 
     // The vCard's FN.
@@ -74,6 +79,11 @@ public:
     // Takes the friend out of its list and its storage.
     void remove();
 
+    // The last presence a NOTIFY told for one of its addresses; null until then.
+    std::shared_ptr<PresenceModel> getPresenceModel() const { return mPresenceModel; }
+    void addListener(std::shared_ptr<FriendListener> listener);
+    void removeListener(std::shared_ptr<FriendListener> listener);
+
 private:
     friend struct friends::FriendAccess;
 
@@ -91,6 +101,14 @@ private:
     bool mDavDirty = false;
     std::int64_t mStorageId = 0;
     int mEditDepth = 0;
+    std::shared_ptr<PresenceModel> mPresenceModel;
+    std::list<std::shared_ptr<FriendListener>> mListeners;
+};
+
+class FriendListener : public Listener {
+public:
+    // A presence NOTIFY changed this friend.
+    virtual void onPresenceReceived(const std::shared_ptr<Friend> &contact) { (void)contact; }
 };
 
 } // namespace parlovox

@@ -67,6 +67,13 @@ public:
     // Failure with a message for the user, through onSyncStatusChanged.
     void synchronizeFriendsFromServer();
 
+    // Whether the presence of its friends is watched (when the core's friend-list subscriptions are on); on by
+    // default.
+    void enableSubscriptions(bool enabled);
+    bool subscriptionsEnabled() const { return mSubscriptions; }
+    // Subscribes to friends added or given addresses since, and ends subscriptions no longer wanted.
+    void updateSubscriptions();
+
     void addListener(std::shared_ptr<FriendListListener> listener);
     void removeListener(std::shared_ptr<FriendListListener> listener);
 
@@ -82,6 +89,7 @@ private:
     std::int64_t mStorageId = 0;
     std::string mUri;
     bool mDatabaseStorage = true;
+    bool mSubscriptions = true;
     std::list<std::shared_ptr<FriendListListener>> mListeners;
     struct PendingDeletion {
         std::string href;

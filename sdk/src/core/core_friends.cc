@@ -1,12 +1,16 @@
 #include <algorithm>
 #include <optional>
+#include <set>
 
+#include <parlovox/address.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/presence.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
 #include <parlovox/ldap.hh>
 #include <parlovox/magic_search.hh>
 
+#include "account/account_impl.hh"
 #include "carddav/address_book_sync.hh"
 #include "core/core_impl.hh"
 #include "friends/contact_store.hh"
@@ -42,6 +46,7 @@ std::shared_ptr<FriendList> CoreImpl::createFriendList() {
 
 void CoreImpl::addFriendList(std::shared_ptr<FriendList> list) {
     contacts().addList(list);
+    refreshFriendSubscriptions();
 }
 
 void CoreImpl::removeFriendList(std::shared_ptr<FriendList> list) {
@@ -49,6 +54,7 @@ void CoreImpl::removeFriendList(std::shared_ptr<FriendList> list) {
     if (std::find(lists.begin(), lists.end(), list) == lists.end())
         return;
     contacts().removeList(list);
+    refreshFriendSubscriptions();
     auto self = shared_from_this();
     mListeners.notify([&](CoreListener &listener) { listener.onFriendListRemoved(self, list); });
 }
@@ -83,6 +89,59 @@ void CoreImpl::synchronizeAddressBook(std::shared_ptr<FriendList> list) {
     });
     mAddressBookSyncs.emplace(key, sync);
     sync->start();
+}
+
+void CoreImpl::enableFriendListSubscription(bool enabled) {
+    mFriendSubscriptions = enabled;
+    refreshFriendSubscriptions();
+}
+
+void CoreImpl::refreshFriendSubscriptions() {
+    const auto accounts = mAccounts;
+    for (const auto &account : accounts)
+        account->presenceChanged();
+}
+
+std::vector<std::string> CoreImpl::watchedPresences(const account::AccountImpl &account) const {
+    std::set<std::string> watched;
+    if (!mFriendSubscriptions || !mDefaultAccount || mDefaultAccount.get() != &account)
+        return {};
+    for (const auto &list : contacts().lists()) {
+        if (!list->subscriptionsEnabled())
+            continue;
+        for (const auto &contact : list->getFriends()) {
+            for (const auto &address : contact->getAddresses()) {
+                auto plain = address->clone();
+                plain->clean();
+                plain->setDisplayName("");
+                watched.insert(plain->asStringUriOnly());
+            }
+        }
+    }
+    return {watched.begin(), watched.end()};
+}
+
+void CoreImpl::presenceNotified(const std::string &uri, const std::shared_ptr<PresenceModel> &model) {
+    const auto address = Factory::get()->createAddress(uri);
+    if (!address)
+        return;
+    auto self = shared_from_this();
+    for (const auto &list : contacts().lists()) {
+        std::list<std::shared_ptr<Friend>> changed;
+        for (const auto &contact : list->getFriends()) {
+            if (!contact->hasAddress(address))
+                continue;
+            friends::FriendAccess::presenceReceived(*contact, model);
+            mListeners.notify([&](CoreListener &listener) {
+                listener.onNotifyPresenceReceivedForUriOrTel(self, contact, uri, model);
+                listener.onNotifyPresenceReceived(self, contact);
+            });
+            changed.push_back(contact);
+        }
+        if (!changed.empty())
+            friends::FriendListAccess::notify(
+                *list, [&](FriendListListener &listener) { listener.onPresenceReceived(list, changed); });
+    }
 }
 
 std::shared_ptr<LdapParams> CoreImpl::createLdapParams() {

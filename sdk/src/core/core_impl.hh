@@ -158,6 +158,10 @@ public:
     std::shared_ptr<MagicSearch> createMagicSearch() override;
     // One synchronisation per address book at a time; a request while one runs is answered by it.
     void synchronizeAddressBook(std::shared_ptr<FriendList> list);
+    void enableFriendListSubscription(bool enabled) override;
+    bool friendListSubscriptionEnabled() const override { return mFriendSubscriptions; }
+    // The accounts subscribe to what the lists now want watched.
+    void refreshFriendSubscriptions();
     std::shared_ptr<LdapParams> createLdapParams() override;
     std::shared_ptr<RemoteContactDirectory>
     createLdapRemoteContactDirectory(std::shared_ptr<LdapParams> params) override;
@@ -262,6 +266,10 @@ private:
     friends::ContactStore &contacts() const;
     mutable std::shared_ptr<friends::ContactStore> mContacts;
     std::map<const FriendList *, std::shared_ptr<carddav::AddressBookSync>> mAddressBookSyncs;
+    bool mFriendSubscriptions = false;
+    // Friends' presence (core_friends.cc), for the accounts.
+    std::vector<std::string> watchedPresences(const account::AccountImpl &account) const override;
+    void presenceNotified(const std::string &uri, const std::shared_ptr<PresenceModel> &model) override;
     // Chat (core_chat.cc): opened at the first use; the stack hands it every MESSAGE.
     chat::ChatManager &chats() const;
     void attachChatToStack();

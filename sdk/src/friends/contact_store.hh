@@ -90,6 +90,14 @@ struct FriendAccess {
     static std::string &davHref(Friend &contact) { return contact.mDavHref; }
     static std::string &davEtag(Friend &contact) { return contact.mDavEtag; }
     static bool &davDirty(Friend &contact) { return contact.mDavDirty; }
+    // A NOTIFY's presence for the friend, told to its listeners.
+    static void presenceReceived(Friend &contact, std::shared_ptr<PresenceModel> model) {
+        contact.mPresenceModel = std::move(model);
+        const auto listeners = contact.mListeners;
+        const auto self = contact.shared_from_this();
+        for (const auto &listener : listeners)
+            listener->onPresenceReceived(self);
+    }
 };
 
 struct FriendListAccess {

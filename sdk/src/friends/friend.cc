@@ -25,6 +25,7 @@ void Friend::done() {
         mDavDirty = true;
     if (auto store = friends::FriendListAccess::store(*list))
         store->saveFriend(*this, *list);
+    list->updateSubscriptions();
 }
 
 int Friend::setName(const std::string &name) {
@@ -105,6 +106,15 @@ std::shared_ptr<Core> Friend::getCore() const {
 void Friend::remove() {
     if (auto list = mList.lock())
         list->removeFriend(shared_from_this());
+}
+
+void Friend::addListener(std::shared_ptr<FriendListener> listener) {
+    if (listener && std::find(mListeners.begin(), mListeners.end(), listener) == mListeners.end())
+        mListeners.push_back(std::move(listener));
+}
+
+void Friend::removeListener(std::shared_ptr<FriendListener> listener) {
+    mListeners.remove(listener);
 }
 
 std::string Vcard::asVcard4String() const {

@@ -25,6 +25,7 @@ FriendList::Status FriendList::addFriend(std::shared_ptr<Friend> contact) {
         friends::FriendAccess::davDirty(*contact) = true;
     if (auto store = mStore.lock())
         store->saveFriend(*contact, *this);
+    updateSubscriptions();
     return Status::OK;
 }
 
@@ -44,6 +45,7 @@ FriendList::Status FriendList::removeFriend(std::shared_ptr<Friend> contact) {
     }
     friends::FriendAccess::setList(*contact, nullptr);
     mFriends.erase(found);
+    updateSubscriptions();
     return Status::OK;
 }
 
@@ -151,6 +153,18 @@ void FriendList::enableDatabaseStorage(bool enabled) {
     mDatabaseStorage = enabled;
     if (auto store = mStore.lock(); store && enabled)
         store->storeWholeList(*this);
+}
+
+void FriendList::enableSubscriptions(bool enabled) {
+    if (mSubscriptions == enabled)
+        return;
+    mSubscriptions = enabled;
+    updateSubscriptions();
+}
+
+void FriendList::updateSubscriptions() {
+    if (auto core = std::dynamic_pointer_cast<core::CoreImpl>(mCore.lock()))
+        core->refreshFriendSubscriptions();
 }
 
 void FriendList::addListener(std::shared_ptr<FriendListListener> listener) {

@@ -237,6 +237,7 @@ void CoreModel::start() {
         if (auto ldapFriends = core->getFriendListByName(FriendLists::LdapListName))
             core->removeFriendList(ldapFriends);
     }
+    core->enableFriendListSubscription(true);
     if (core->getLogCollectionUploadServerUrl().empty())
         core->setLogCollectionUploadServerUrl(ServiceDefaults::LogUploadUrl);
 
