@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(QString::fromStdString(found->getName()), QStringLiteral("Carol Singer"));
     }
 
-    // The setting decides whether the LDAP copies survive a start.
+    // The setting decides whether the LDAP copies survive a start; friends' presence is watched after any start.
     void ldapFriendsAreClearedAtStartOnlyWhenAsked_data() {
         QTest::addColumn<bool>("clear");
         QTest::newRow("kept") << false;
@@ -146,6 +146,8 @@ private slots:
         QVERIFY(ldapFriendCount() > 0);
         App::getInstance()->initCore();
         QCOMPARE(ldapFriendCount() == 0, clear);
+        QVERIFY2(inSdkThread([]() { return CoreModel::getInstance()->getCore()->friendListSubscriptionEnabled(); }),
+                 "every start watches the friends' presence");
         inSdkThread([]() {
             CoreModel::getInstance()->getCore()->getConfig()->setInt("ui", "clear_local_ldap_friends_upon_startup",
                                                                     0);

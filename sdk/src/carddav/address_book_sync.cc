@@ -196,9 +196,8 @@ void AddressBookSync::pushNextChange(bool retried) {
     if (mToPush.empty())
         return pullTags();
     auto contact = mToPush.front();
-    auto store = FriendListAccess::store(*mList);
-    if (FriendAccess::vcard(*contact)->getUid().empty() && store)
-        store->saveFriend(*contact, *mList); // gives it its UID
+    if (const auto &card = FriendAccess::vcard(*contact); card->getUid().empty())
+        card->setUid(friends::vcard::newUid());
     const std::string href = hrefFor(*contact);
     const std::string &etag = FriendAccess::davEtag(*contact);
     std::vector<std::string> headers{"Content-Type: text/vcard; charset=utf-8",

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <sstream>
 
-#include <openssl/rand.h>
 
 #include <parlovox/address.hh>
 #include <parlovox/factory.hh>
 
 #include "friends/vcard_codec.hh"
 #include "logging/log.hh"
-#include "text/hex.hh"
 
 namespace parlovox::friends {
 
@@ -37,20 +35,6 @@ std::list<std::shared_ptr<Address>> splitAddresses(const std::string &joined) {
             addresses.push_back(std::move(address));
     }
     return addresses;
-}
-
-// An RFC 4122 version 4 UUID as a URN, the form address books expect of a UID.
-std::string newUid() {
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
-        log(LogLevel::Error, Domain, "No random bytes for a vCard UID");
-        return {};
-    }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    std::string hex = text::toHex(bytes);
-    return "urn:uuid:" + hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
-           hex.substr(16, 4) + "-" + hex.substr(20);
 }
 
 } // namespace
@@ -255,7 +239,7 @@ void ContactStore::saveFriend(Friend &contact, const FriendList &list) {
     auto &id = FriendAccess::storageId(contact);
     const auto &card = FriendAccess::vcard(contact);
     if (card->getUid().empty())
-        card->setUid(newUid());
+        card->setUid(vcard::newUid());
     const std::string addresses = joinAddresses(contact.getAddresses());
     const std::string text = vcard::write(vcard::fromFriend(contact));
     const std::string &href = FriendAccess::davHref(contact);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <optional>
 
+#include <openssl/rand.h>
+
 #include <parlovox/address.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
@@ -396,6 +398,19 @@ void append(std::string &out, std::string_view line) {
 }
 
 } // namespace
+
+std::string newUid() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        log(LogLevel::Error, Domain, "No random bytes for a vCard UID");
+        return {};
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    const std::string hex = text::toHex(bytes);
+    return "urn:uuid:" + hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
+           hex.substr(16, 4) + "-" + hex.substr(20);
+}
 
 std::string escapeText(std::string_view text) {
     std::string out;

@@ -38,6 +38,9 @@ ReadResult read(std::string_view text);
 // One card as vCard 4.0 text.
 std::string write(const Card &card);
 
+// An RFC 4122 version 4 UUID as a URN, the form address books expect of a UID; "" without random bytes.
+std::string newUid();
+
 Card fromFriend(const Friend &contact);
 // Replaces the friend's fields with the card's.
 void applyToFriend(const Card &card, Friend &contact);
