@@ -3,11 +3,8 @@
 #include <memory>
 #include <string>
 
-#include <parlovox/enums.hh>
-
 namespace parlovox {
 
-class Address;
 class Friend;
 
 // A phone number of a friend with the label it was given ("work", "home", ...; may be empty).
@@ -22,22 +19,6 @@ public:
 private:
     std::string mPhoneNumber;
     std::string mLabel;
-};
-
-// A device of a friend, as the identity store and verified calls know it.
-class FriendDevice {
-public:
-    FriendDevice(std::string displayName, std::shared_ptr<const Address> address, SecurityLevel level)
-        : mDisplayName(std::move(displayName)), mAddress(std::move(address)), mSecurityLevel(level) {}
-
-    std::string getDisplayName() const { return mDisplayName; }
-    std::shared_ptr<const Address> getAddress() const { return mAddress; }
-    SecurityLevel getSecurityLevel() const { return mSecurityLevel; }
-
-private:
-    std::string mDisplayName;
-    std::shared_ptr<const Address> mAddress;
-    SecurityLevel mSecurityLevel;
 };
 
 // The vCard of a friend: its text fields live here, its addresses and numbers on the friend. The card of a friend
