@@ -196,6 +196,10 @@ public:
     virtual std::shared_ptr<FriendList> getFriendListByName(const std::string &name) const = 0;
     virtual std::list<std::shared_ptr<FriendList>> getFriendsLists() const = 0;
     virtual std::shared_ptr<MagicSearch> createMagicSearch() = 0;
+    // Presence subscriptions of the friends of every list whose own subscriptions are on, made by the default
+    // account once registered; off until turned on. Off ends them.
+    virtual void enableFriendListSubscription(bool enabled) = 0;
+    virtual bool friendListSubscriptionEnabled() const = 0;
     virtual std::shared_ptr<LdapParams> createLdapParams() = 0;
     virtual std::shared_ptr<RemoteContactDirectory>
     createLdapRemoteContactDirectory(std::shared_ptr<LdapParams> params) = 0;

@@ -4,11 +4,19 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <parlovox/listener.hh>
+
+#include <parlovox/vcard.hh>
 
 namespace parlovox {
 
 class Address;
+class Core;
 class FriendList;
+class FriendListener;
+class PresenceModel;
 
 namespace friends {
 struct FriendAccess;
@@ -24,11 +32,17 @@ public:
     Friend &operator=(const Friend &) = delete;
 
     void edit();
-    // Writes the friend to its list's store; nothing happens for a friend in no list.
+    // Writes the friend to its list's store and brings the presence subscriptions up to date; nothing happens for
+    // a friend in no list.
     void done();
 
-    std::string getName() const { return mName; }
+    // The vCard's FN.
+    std::string getName() const { return mVcard->getFullName(); }
     int setName(const std::string &name);
+    // Null until createVcard, an import or a store gave the friend one.
+    std::shared_ptr<Vcard> getVcard() const { return mHasVcard ? mVcard : nullptr; }
+    // The friend's card with this FN (the existing one when there is one).
+    std::shared_ptr<Vcard> createVcard(const std::string &name);
 
     // The first address, or null.
     std::shared_ptr<const Address> getAddress() const;
@@ -40,21 +54,61 @@ public:
     // Weak equality with any of the friend's addresses.
     bool hasAddress(const std::shared_ptr<const Address> &address) const;
 
-    // The PHOTO URI as stored.
-    std::string getPhoto() const { return mPhoto; }
-    void setPhoto(const std::string &photo) { mPhoto = photo; }
+    std::list<std::string> getPhoneNumbers() const;
+    std::list<std::shared_ptr<FriendPhoneNumber>> getPhoneNumbersWithLabel() const { return mPhoneNumbers; }
+    void addPhoneNumber(const std::string &number);
+    // Labels are kept as given; a number already held keeps its first label.
+    void addPhoneNumberWithLabel(std::shared_ptr<FriendPhoneNumber> number);
+    void removePhoneNumber(const std::string &number);
+    bool hasPhoneNumber(const std::string &number) const;
+
+    bool getStarred() const { return mStarred; }
+    void setStarred(bool starred) { mStarred = starred; }
+
+    // The vCard's PHOTO URI as stored.
+    std::string getPhoto() const { return mVcard->getPhoto(); }
+    void setPhoto(const std::string &photo) { mVcard->setPhoto(photo); }
+    std::string getOrganization() const { return mVcard->getOrganization(); }
+    void setOrganization(const std::string &organization) { mVcard->setOrganization(organization); }
+    std::string getJobTitle() const { return mVcard->getJobTitle(); }
+    void setJobTitle(const std::string &title) { mVcard->setJobTitle(title); }
 
     std::shared_ptr<FriendList> getFriendList() const { return mList.lock(); }
+    // The core of its list; null for a friend in no list of a core.
+    std::shared_ptr<Core> getCore() const;
+    // Takes the friend out of its list and its storage.
+    void remove();
+
+    // The last presence a NOTIFY told for one of its addresses; null until then.
+    std::shared_ptr<PresenceModel> getPresenceModel() const { return mPresenceModel; }
+    void addListener(std::shared_ptr<FriendListener> listener);
+    void removeListener(std::shared_ptr<FriendListener> listener);
 
 private:
     friend struct friends::FriendAccess;
 
-    std::string mName;
+    std::shared_ptr<Vcard> mVcard;
+    bool mHasVcard = false;
     std::list<std::shared_ptr<Address>> mAddresses;
-    std::string mPhoto;
+    std::list<std::shared_ptr<FriendPhoneNumber>> mPhoneNumbers;
+    bool mStarred = false;
+    // vCard properties the engine does not use, kept for the address book.
+    std::vector<std::string> mOtherVcardLines;
     std::weak_ptr<FriendList> mList;
+    // Its card on the address book server: where, which version, and whether a local change waits to be pushed.
+    std::string mDavHref;
+    std::string mDavEtag;
+    bool mDavDirty = false;
     std::int64_t mStorageId = 0;
     int mEditDepth = 0;
+    std::shared_ptr<PresenceModel> mPresenceModel;
+    std::list<std::shared_ptr<FriendListener>> mListeners;
+};
+
+class FriendListener : public Listener {
+public:
+    // A presence NOTIFY changed this friend.
+    virtual void onPresenceReceived(const std::shared_ptr<Friend> &contact) { (void)contact; }
 };
 
 } // namespace parlovox

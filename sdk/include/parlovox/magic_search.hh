@@ -16,19 +16,25 @@ class RemoteContactDirectory;
 // One hit of a contact search.
 class SearchResult {
 public:
-    SearchResult(std::shared_ptr<Friend> contact, std::shared_ptr<const Address> address, int sourceFlags)
-        : mFriend(std::move(contact)), mAddress(std::move(address)), mSourceFlags(sourceFlags) {}
+    SearchResult(std::shared_ptr<Friend> contact, std::shared_ptr<const Address> address, int sourceFlags,
+                 std::string phoneNumber = {})
+        : mFriend(std::move(contact)), mAddress(std::move(address)), mPhoneNumber(std::move(phoneNumber)),
+          mSourceFlags(sourceFlags) {}
 
-    // For directory hits a friend in no list.
+    // The stored friend of the address when there is one; for directory hits a friend in no list; null for an
+    // address no friend has.
     std::shared_ptr<Friend> getFriend() const { return mFriend; }
     std::shared_ptr<const Address> getAddress() const { return mAddress; }
-    std::string getPhoneNumber() const { return {}; }
+    // The number that matched, for a friend found by one of its phone numbers.
+    std::string getPhoneNumber() const { return mPhoneNumber; }
+    // Every source that found it, once results are merged by friend.
     int getSourceFlags() const { return mSourceFlags; }
     bool hasSourceFlag(int source) const { return (mSourceFlags & source) != 0; }
 
 private:
     std::shared_ptr<Friend> mFriend;
     std::shared_ptr<const Address> mAddress;
+    std::string mPhoneNumber;
     int mSourceFlags;
 };
 

@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <parlovox/enums.hh>
 
@@ -57,6 +58,16 @@ public:
         return 0;
     }
     virtual void acknowledgeMissedCallsTo(const std::shared_ptr<const Address> &identity) { (void)identity; }
+    // The addresses (URI only) whose presence this account subscribes to: the watched friends, for the account
+    // that watches them.
+    virtual std::vector<std::string> watchedPresences(const AccountImpl &account) const {
+        (void)account;
+        return {};
+    }
+    // A NOTIFY told the presence of a watched address.
+    virtual void presenceNotified(const std::string &uri, const std::shared_ptr<PresenceModel> &model) {
+        (void)uri, (void)model;
+    }
     // The chat rooms whose local address is identity.
     virtual std::list<std::shared_ptr<ChatRoom>> chatRoomsOf(const std::shared_ptr<const Address> &identity) const {
         (void)identity;

@@ -100,8 +100,10 @@ std::shared_ptr<AuthInfo> AuthStore::add(const std::shared_ptr<AuthInfo> &info) 
         *same = info;
     else
         mRecords.push_back(info);
-    // With the realm known the password need not be kept at all.
-    if (!info->getPassword().empty() && !info->getRealm().empty()) {
+    // With the realm known a SIP record's password need not be kept at all. A record without domain may be an
+    // address book's, whose server may ask for Basic authentication: it keeps its password until a SIP challenge
+    // uses it.
+    if (!info->getPassword().empty() && !info->getRealm().empty() && !info->getDomain().empty()) {
         const std::string algorithm = info->getAlgorithm().empty() ? "MD5" : info->getAlgorithm();
         ha1For(*info, info->getRealm(), algorithm);
     }

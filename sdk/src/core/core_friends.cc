@@ -1,11 +1,17 @@
 #include <algorithm>
+#include <optional>
+#include <set>
 
+#include <parlovox/address.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/presence.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
 #include <parlovox/ldap.hh>
 #include <parlovox/magic_search.hh>
 
+#include "account/account_impl.hh"
+#include "carddav/address_book_sync.hh"
 #include "core/core_impl.hh"
 #include "friends/contact_store.hh"
 #include "friends/magic_search_impl.hh"
@@ -20,7 +26,8 @@ friends::ContactStore &CoreImpl::contacts() const {
         auto db = dataDir.empty() ? storage::Database::openInMemory(schemas)
                                   : storage::Database::open(dataDir + "/parlovox.db", schemas);
         auto *self = const_cast<CoreImpl *>(this);
-        mContacts = friends::ContactStore::open(std::move(db), [self](EventQueue::Task task) { self->post(task); });
+        mContacts = friends::ContactStore::open(
+            std::move(db), [self](EventQueue::Task task) { self->post(task); }, self->weak_from_this());
     }
     return *mContacts;
 }
@@ -39,6 +46,7 @@ std::shared_ptr<FriendList> CoreImpl::createFriendList() {
 
 void CoreImpl::addFriendList(std::shared_ptr<FriendList> list) {
     contacts().addList(list);
+    refreshFriendSubscriptions();
 }
 
 void CoreImpl::removeFriendList(std::shared_ptr<FriendList> list) {
@@ -46,6 +54,7 @@ void CoreImpl::removeFriendList(std::shared_ptr<FriendList> list) {
     if (std::find(lists.begin(), lists.end(), list) == lists.end())
         return;
     contacts().removeList(list);
+    refreshFriendSubscriptions();
     auto self = shared_from_this();
     mListeners.notify([&](CoreListener &listener) { listener.onFriendListRemoved(self, list); });
 }
@@ -60,6 +69,79 @@ std::list<std::shared_ptr<FriendList>> CoreImpl::getFriendsLists() const {
 
 std::shared_ptr<MagicSearch> CoreImpl::createMagicSearch() {
     return std::make_shared<friends::MagicSearchImpl>(contacts().weak_from_this());
+}
+
+void CoreImpl::synchronizeAddressBook(std::shared_ptr<FriendList> list) {
+    if (!list || mAddressBookSyncs.count(list.get()))
+        return;
+    // An address book's record has no SIP domain (the program stores it so); its password is kept for Basic.
+    auto credentials = [this](const std::string &realm) -> std::optional<carddav::Credentials> {
+        for (const auto &info : mAuth.list())
+            if (info->getDomain().empty() && !info->getPassword().empty() &&
+                (info->getRealm().empty() || info->getRealm() == realm))
+                return carddav::Credentials{info->getUsername(), info->getPassword()};
+        return std::nullopt;
+    };
+    const FriendList *key = list.get();
+    auto sync = std::make_shared<carddav::AddressBookSync>(list, httpClient(), credentials, [this, key] {
+        // Not from inside the finishing sync's own call chain.
+        post([this, key] { mAddressBookSyncs.erase(key); });
+    });
+    mAddressBookSyncs.emplace(key, sync);
+    sync->start();
+}
+
+void CoreImpl::enableFriendListSubscription(bool enabled) {
+    mFriendSubscriptions = enabled;
+    refreshFriendSubscriptions();
+}
+
+void CoreImpl::refreshFriendSubscriptions() {
+    const auto accounts = mAccounts;
+    for (const auto &account : accounts)
+        account->presenceChanged();
+}
+
+std::vector<std::string> CoreImpl::watchedPresences(const account::AccountImpl &account) const {
+    std::set<std::string> watched;
+    if (!mFriendSubscriptions || !mDefaultAccount || mDefaultAccount.get() != &account)
+        return {};
+    for (const auto &list : contacts().lists()) {
+        if (!list->subscriptionsEnabled())
+            continue;
+        for (const auto &contact : list->getFriends()) {
+            for (const auto &address : contact->getAddresses()) {
+                auto plain = address->clone();
+                plain->clean();
+                plain->setDisplayName("");
+                watched.insert(plain->asStringUriOnly());
+            }
+        }
+    }
+    return {watched.begin(), watched.end()};
+}
+
+void CoreImpl::presenceNotified(const std::string &uri, const std::shared_ptr<PresenceModel> &model) {
+    const auto address = Factory::get()->createAddress(uri);
+    if (!address)
+        return;
+    auto self = shared_from_this();
+    for (const auto &list : contacts().lists()) {
+        std::list<std::shared_ptr<Friend>> changed;
+        for (const auto &contact : list->getFriends()) {
+            if (!contact->hasAddress(address))
+                continue;
+            friends::FriendAccess::presenceReceived(*contact, model);
+            mListeners.notify([&](CoreListener &listener) {
+                listener.onNotifyPresenceReceivedForUriOrTel(self, contact, uri, model);
+                listener.onNotifyPresenceReceived(self, contact);
+            });
+            changed.push_back(contact);
+        }
+        if (!changed.empty())
+            friends::FriendListAccess::notify(
+                *list, [&](FriendListListener &listener) { listener.onPresenceReceived(list, changed); });
+    }
 }
 
 std::shared_ptr<LdapParams> CoreImpl::createLdapParams() {

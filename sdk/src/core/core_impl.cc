@@ -363,6 +363,8 @@ void CoreImpl::setDefaultAccount(std::shared_ptr<Account> account) {
         return;
     mDefaultAccount = chosen;
     saveDefaultAccount();
+    // The default account watches the friends' presence.
+    refreshFriendSubscriptions();
     auto self = shared_from_this();
     mListeners.notify([&](CoreListener &listener) { listener.onDefaultAccountChanged(self, chosen); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,10 @@ class Database;
 
 namespace parlovox::friends {
 class ContactStore;
+}
+
+namespace parlovox::carddav {
+class AddressBookSync;
 }
 
 namespace parlovox::chat {
@@ -154,6 +159,12 @@ public:
     std::shared_ptr<FriendList> getFriendListByName(const std::string &name) const override;
     std::list<std::shared_ptr<FriendList>> getFriendsLists() const override;
     std::shared_ptr<MagicSearch> createMagicSearch() override;
+    // One synchronisation per address book at a time; a request while one runs is answered by it.
+    void synchronizeAddressBook(std::shared_ptr<FriendList> list);
+    void enableFriendListSubscription(bool enabled) override;
+    bool friendListSubscriptionEnabled() const override { return mFriendSubscriptions; }
+    // The accounts subscribe to what the lists now want watched.
+    void refreshFriendSubscriptions();
     std::shared_ptr<LdapParams> createLdapParams() override;
     std::shared_ptr<RemoteContactDirectory>
     createLdapRemoteContactDirectory(std::shared_ptr<LdapParams> params) override;
@@ -260,6 +271,11 @@ private:
     // Opened at the first use; declared last so that its background jobs end while the queue still exists.
     friends::ContactStore &contacts() const;
     mutable std::shared_ptr<friends::ContactStore> mContacts;
+    std::map<const FriendList *, std::shared_ptr<carddav::AddressBookSync>> mAddressBookSyncs;
+    bool mFriendSubscriptions = false;
+    // Friends' presence (core_friends.cc), for the accounts.
+    std::vector<std::string> watchedPresences(const account::AccountImpl &account) const override;
+    void presenceNotified(const std::string &uri, const std::shared_ptr<PresenceModel> &model) override;
     // Chat (core_chat.cc): opened at the first use; the stack hands it every MESSAGE.
     chat::ChatManager &chats() const;
     void attachChatToStack();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <sstream>
 
+
 #include <parlovox/address.hh>
 #include <parlovox/factory.hh>
 
+#include "friends/vcard_codec.hh"
 #include "logging/log.hh"
 
 namespace parlovox::friends {
@@ -52,14 +54,32 @@ CREATE TABLE friends (
     addresses TEXT NOT NULL
 );
 CREATE INDEX friends_by_list ON friends(list_id);
+)sql"},
+                        // The whole card, so that every field of a contact survives a restart.
+                        {2, R"sql(
+ALTER TABLE friends ADD COLUMN vcard TEXT NOT NULL DEFAULT '';
+)sql"},
+                        // Address books: where each card lives on the server and what still has to reach it.
+                        {3, R"sql(
+ALTER TABLE friend_lists ADD COLUMN uri TEXT NOT NULL DEFAULT '';
+ALTER TABLE friends ADD COLUMN dav_href TEXT NOT NULL DEFAULT '';
+ALTER TABLE friends ADD COLUMN dav_etag TEXT NOT NULL DEFAULT '';
+ALTER TABLE friends ADD COLUMN dav_dirty INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE carddav_deletions (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    list_id INTEGER NOT NULL REFERENCES friend_lists(id) ON DELETE CASCADE,
+    href TEXT NOT NULL,
+    etag TEXT NOT NULL
+);
 )sql"}}};
 }
 
-ContactStore::ContactStore(std::shared_ptr<storage::Database> db, Post post)
-    : mDb(std::move(db)), mPost(std::move(post)) {}
+ContactStore::ContactStore(std::shared_ptr<storage::Database> db, Post post, std::weak_ptr<Core> core)
+    : mDb(std::move(db)), mPost(std::move(post)), mCore(std::move(core)) {}
 
-std::shared_ptr<ContactStore> ContactStore::open(std::shared_ptr<storage::Database> db, Post post) {
-    std::shared_ptr<ContactStore> store(new ContactStore(std::move(db), std::move(post)));
+std::shared_ptr<ContactStore> ContactStore::open(std::shared_ptr<storage::Database> db, Post post,
+                                                 std::weak_ptr<Core> core) {
+    std::shared_ptr<ContactStore> store(new ContactStore(std::move(db), std::move(post), std::move(core)));
     store->load();
     return store;
 }
@@ -71,21 +91,36 @@ ContactStore::~ContactStore() {
 }
 
 void ContactStore::load() {
-    auto lists = mDb->prepare("SELECT id, name, type FROM friend_lists ORDER BY id");
+    auto lists = mDb->prepare("SELECT id, name, type, uri FROM friend_lists ORDER BY id");
     while (lists.step()) {
         auto list = std::make_shared<FriendList>();
         FriendListAccess::storageId(*list) = lists.columnInt64(0);
         list->setDisplayName(lists.columnText(1));
         list->setType(static_cast<FriendList::Type>(lists.columnInt(2)));
-        auto friends = mDb->prepare("SELECT id, name, photo, addresses FROM friends WHERE list_id = ? ORDER BY id");
+        list->setUri(lists.columnText(3));
+        auto deletions = mDb->prepare("SELECT href, etag FROM carddav_deletions WHERE list_id = ? ORDER BY id");
+        deletions.bind(1, lists.columnInt64(0));
+        while (deletions.step())
+            FriendListAccess::pendingDeletions(*list).push_back({deletions.columnText(0), deletions.columnText(1)});
+        auto friends = mDb->prepare("SELECT id, name, photo, addresses, vcard, dav_href, dav_etag, dav_dirty FROM "
+                                    "friends WHERE list_id = ? ORDER BY id");
         friends.bind(1, lists.columnInt64(0));
         while (friends.step()) {
             auto contact = std::make_shared<Friend>();
             FriendAccess::storageId(*contact) = friends.columnInt64(0);
-            contact->setName(friends.columnText(1));
-            contact->setPhoto(friends.columnText(2));
-            for (const auto &address : splitAddresses(friends.columnText(3)))
-                contact->addAddress(address);
+            auto cards = vcard::read(friends.columnText(4));
+            if (cards.cards.size() == 1) {
+                vcard::applyToFriend(cards.cards.front(), *contact);
+            } else {
+                // A row written before the card was kept.
+                contact->setName(friends.columnText(1));
+                contact->setPhoto(friends.columnText(2));
+                for (const auto &address : splitAddresses(friends.columnText(3)))
+                    contact->addAddress(address);
+            }
+            FriendAccess::davHref(*contact) = friends.columnText(5);
+            FriendAccess::davEtag(*contact) = friends.columnText(6);
+            FriendAccess::davDirty(*contact) = friends.columnInt(7) != 0;
             FriendAccess::setList(*contact, list);
             FriendListAccess::friends(*list).push_back(std::move(contact));
         }
@@ -97,13 +132,10 @@ void ContactStore::load() {
 void ContactStore::addList(const std::shared_ptr<FriendList> &list) {
     if (!list || std::find(mLists.begin(), mLists.end(), list) != mLists.end())
         return;
-    storage::Transaction transaction(*mDb);
     FriendListAccess::attach(*list, shared_from_this());
-    saveList(*list);
-    for (const auto &contact : list->getFriends())
-        saveFriend(*contact, *list);
-    transaction.commit();
     mLists.push_back(list);
+    if (list->databaseStorageEnabled())
+        storeWholeList(*list);
 }
 
 void ContactStore::removeList(const std::shared_ptr<FriendList> &list) {
@@ -162,33 +194,81 @@ void ContactStore::reapFinishedJobs() {
     });
 }
 
+void ContactStore::storeWholeList(FriendList &list) {
+    storage::Transaction transaction(*mDb);
+    saveList(list);
+    for (const auto &contact : list.getFriends())
+        saveFriend(*contact, list);
+    saveDeletions(list);
+    transaction.commit();
+}
+
 void ContactStore::saveList(FriendList &list) {
+    if (!list.databaseStorageEnabled())
+        return;
     auto &id = FriendListAccess::storageId(list);
     const int type = static_cast<int>(list.getType());
     if (id == 0) {
-        if (mDb->run("INSERT INTO friend_lists (name, type) VALUES (?, ?)", list.getDisplayName(), type))
+        if (mDb->run("INSERT INTO friend_lists (name, type, uri) VALUES (?, ?, ?)", list.getDisplayName(), type,
+                     list.getUri()))
             id = mDb->lastInsertId();
         else
             log(LogLevel::Error, Domain, "Could not store a friend list");
     } else {
-        mDb->run("UPDATE friend_lists SET name = ?, type = ? WHERE id = ?", list.getDisplayName(), type, id);
+        mDb->run("UPDATE friend_lists SET name = ?, type = ?, uri = ? WHERE id = ?", list.getDisplayName(), type,
+                 list.getUri(), id);
     }
 }
 
+void ContactStore::saveDeletions(FriendList &list) {
+    if (!FriendListAccess::stored(list))
+        return;
+    const auto listId = FriendListAccess::storageId(list);
+    storage::Transaction transaction(*mDb);
+    mDb->run("DELETE FROM carddav_deletions WHERE list_id = ?", listId);
+    for (const auto &deletion : FriendListAccess::pendingDeletions(list))
+        mDb->run("INSERT INTO carddav_deletions (list_id, href, etag) VALUES (?, ?, ?)", listId, deletion.href,
+                 deletion.etag);
+    transaction.commit();
+}
+
 void ContactStore::saveFriend(Friend &contact, const FriendList &list) {
+    if (!FriendListAccess::stored(list))
+        return;
     const auto listId = FriendListAccess::storageId(const_cast<FriendList &>(list));
     auto &id = FriendAccess::storageId(contact);
+    const auto &card = FriendAccess::vcard(contact);
+    if (card->getUid().empty())
+        card->setUid(vcard::newUid());
     const std::string addresses = joinAddresses(contact.getAddresses());
+    const std::string text = vcard::write(vcard::fromFriend(contact));
+    const std::string &href = FriendAccess::davHref(contact);
+    const std::string &etag = FriendAccess::davEtag(contact);
+    const bool dirty = FriendAccess::davDirty(contact);
     if (id == 0) {
-        if (mDb->run("INSERT INTO friends (list_id, name, photo, addresses) VALUES (?, ?, ?, ?)", listId,
-                     contact.getName(), contact.getPhoto(), addresses))
+        if (mDb->run("INSERT INTO friends (list_id, name, photo, addresses, vcard, dav_href, dav_etag, dav_dirty) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                     listId, contact.getName(), contact.getPhoto(), addresses, text, href, etag, dirty))
             id = mDb->lastInsertId();
         else
             log(LogLevel::Error, Domain, "Could not store a friend");
     } else {
-        mDb->run("UPDATE friends SET list_id = ?, name = ?, photo = ?, addresses = ? WHERE id = ?", listId,
-                 contact.getName(), contact.getPhoto(), addresses, id);
+        mDb->run("UPDATE friends SET list_id = ?, name = ?, photo = ?, addresses = ?, vcard = ?, dav_href = ?, "
+                 "dav_etag = ?, dav_dirty = ? WHERE id = ?",
+                 listId, contact.getName(), contact.getPhoto(), addresses, text, href, etag, dirty, id);
     }
+}
+
+void ContactStore::saveFriends(const FriendList &list, const std::list<std::shared_ptr<Friend>> &added,
+                               const std::list<std::shared_ptr<Friend>> &updated) {
+    if (!FriendListAccess::stored(list))
+        return;
+    storage::Transaction transaction(*mDb);
+    for (const auto &contact : added)
+        saveFriend(*contact, list);
+    for (const auto &contact : updated)
+        saveFriend(*contact, list);
+    transaction.commit();
 }
 
 void ContactStore::deleteFriend(Friend &contact) {

@@ -27,7 +27,8 @@ public:
 
     // Reads the lists kept in the database. post hands a task to the core's thread; it must stay usable until this
     // store is destroyed.
-    static std::shared_ptr<ContactStore> open(std::shared_ptr<storage::Database> db, Post post);
+    static std::shared_ptr<ContactStore> open(std::shared_ptr<storage::Database> db, Post post,
+                                              std::weak_ptr<Core> core = {});
     // Waits for the background jobs still running.
     ~ContactStore();
     ContactStore(const ContactStore &) = delete;
@@ -49,12 +50,20 @@ public:
     void post(Task task) { mPost(std::move(task)); }
 
     // For Friend and FriendList.
+    void storeWholeList(FriendList &list);
     void saveList(FriendList &list);
     void saveFriend(Friend &contact, const FriendList &list);
+    // Many at once, in one transaction.
+    void saveFriends(const FriendList &list, const std::list<std::shared_ptr<Friend>> &added,
+                     const std::list<std::shared_ptr<Friend>> &updated);
+    std::shared_ptr<Core> core() const { return mCore.lock(); }
+    storage::Database &database() { return *mDb; }
     void deleteFriend(Friend &contact);
+    // The address book's queue of server deletions, as the list holds it now.
+    void saveDeletions(FriendList &list);
 
 private:
-    ContactStore(std::shared_ptr<storage::Database> db, Post post);
+    ContactStore(std::shared_ptr<storage::Database> db, Post post, std::weak_ptr<Core> core);
     void load();
     void reapFinishedJobs();
 
@@ -65,6 +74,7 @@ private:
 
     std::shared_ptr<storage::Database> mDb;
     Post mPost;
+    std::weak_ptr<Core> mCore;
     std::list<std::shared_ptr<FriendList>> mLists;
     std::list<std::shared_ptr<RemoteContactDirectory>> mDirectories;
     std::vector<Job> mJobs;
@@ -74,13 +84,40 @@ private:
 struct FriendAccess {
     static std::int64_t &storageId(Friend &contact) { return contact.mStorageId; }
     static void setList(Friend &contact, const std::shared_ptr<FriendList> &list) { contact.mList = list; }
+    // The card behind the friend's text fields, whether or not the program asked for it.
+    static const std::shared_ptr<Vcard> &vcard(Friend &contact) { return contact.mVcard; }
+    static std::vector<std::string> &otherVcardLines(Friend &contact) { return contact.mOtherVcardLines; }
+    static std::string &davHref(Friend &contact) { return contact.mDavHref; }
+    static std::string &davEtag(Friend &contact) { return contact.mDavEtag; }
+    static bool &davDirty(Friend &contact) { return contact.mDavDirty; }
+    // A NOTIFY's presence for the friend, told to its listeners.
+    static void presenceReceived(Friend &contact, std::shared_ptr<PresenceModel> model) {
+        contact.mPresenceModel = std::move(model);
+        const auto listeners = contact.mListeners;
+        const auto self = contact.shared_from_this();
+        for (const auto &listener : listeners)
+            listener->onPresenceReceived(self);
+    }
 };
 
 struct FriendListAccess {
     static std::int64_t &storageId(FriendList &list) { return list.mStorageId; }
-    static void attach(FriendList &list, const std::shared_ptr<ContactStore> &store) { list.mStore = store; }
+    static void attach(FriendList &list, const std::shared_ptr<ContactStore> &store) {
+        list.mStore = store;
+        list.mCore = store ? store->core() : nullptr;
+    }
+    static std::shared_ptr<Core> core(const FriendList &list) { return list.mCore.lock(); }
     static std::shared_ptr<ContactStore> store(const FriendList &list) { return list.mStore.lock(); }
     static std::list<std::shared_ptr<Friend>> &friends(FriendList &list) { return list.mFriends; }
+    static std::list<FriendList::PendingDeletion> &pendingDeletions(FriendList &list) {
+        return list.mPendingDeletions;
+    }
+    static bool stored(const FriendList &list) { return list.mDatabaseStorage && list.mStorageId != 0; }
+    static void notify(FriendList &list, const std::function<void(FriendListListener &)> &call) {
+        const auto listeners = list.mListeners;
+        for (const auto &listener : listeners)
+            call(*listener);
+    }
 };
 
 } // namespace parlovox::friends

@@ -2,6 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <parlovox/account.hh>
+#include <parlovox/call_log.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/core.hh>
 
 #include <parlovox/address.hh>
 #include <parlovox/factory.hh>
@@ -21,13 +29,57 @@ std::string lowered(std::string text) {
     return text;
 }
 
-bool friendMatches(const Friend &contact, const std::string &needle) {
-    if (needle.empty() || lowered(contact.getName()).find(needle) != std::string::npos)
-        return true;
-    const auto addresses = contact.getAddresses();
-    return std::any_of(addresses.begin(), addresses.end(), [&](const auto &address) {
-        return lowered(address->asStringUriOnly()).find(needle) != std::string::npos;
-    });
+// Plain substring tests: no character of the typed text has a meaning of its own.
+bool contains(const std::string &haystack, const std::string &needle) {
+    return needle.empty() || lowered(haystack).find(needle) != std::string::npos;
+}
+
+bool addressMatches(const Address &address, const std::string &needle) {
+    return contains(address.asStringUriOnly(), needle) || contains(address.getDisplayName(), needle);
+}
+
+// The number of the friend that matched, "" when another field did, nullopt when nothing did.
+std::optional<std::string> friendMatch(const Friend &contact, const std::string &needle) {
+    if (needle.empty() || contains(contact.getName(), needle) || contains(contact.getOrganization(), needle))
+        return std::string();
+    for (const auto &address : contact.getAddresses())
+        if (addressMatches(*address, needle))
+            return std::string();
+    for (const auto &number : contact.getPhoneNumbers())
+        if (contains(number, needle))
+            return number;
+    return std::nullopt;
+}
+
+bool inAList(const std::shared_ptr<Friend> &contact) {
+    return contact && contact->getFriendList();
+}
+
+std::string sortName(const SearchResult &result) {
+    if (const auto &contact = result.getFriend(); contact && !contact->getName().empty())
+        return lowered(contact->getName());
+    if (const auto &address = result.getAddress()) {
+        if (!address->getDisplayName().empty())
+            return lowered(address->getDisplayName());
+        return lowered(address->getUsername().empty() ? address->asStringUriOnly() : address->getUsername());
+    }
+    return lowered(result.getPhoneNumber());
+}
+
+// A friend of a list is one person whatever address found it; anyone else is known by the address, compared as
+// Address::weakEqual does.
+std::string personKey(const std::shared_ptr<Friend> &contact, const std::shared_ptr<const Address> &address) {
+    if (inAList(contact) || !address)
+        return "f" + std::to_string(reinterpret_cast<std::uintptr_t>(contact.get()));
+    return "a" + address->getUsername() + "@" + lowered(address->getDomain()) + ":" +
+           std::to_string(address->getPort());
+}
+
+// Friends of the lists first, then other people, then the typed address; each group by name.
+int rank(const SearchResult &result) {
+    if (inAList(result.getFriend()))
+        return 0;
+    return result.getSourceFlags() == MagicSearch::Request ? 2 : 1;
 }
 
 ldap::Query queryFor(const RemoteContactDirectory &directory, const std::string &text) {
@@ -54,20 +106,17 @@ ldap::Query queryFor(const RemoteContactDirectory &directory, const std::string 
 
 void MagicSearchImpl::getContactsListAsync(const std::string &filter, const std::string &domain, int sourceFlags,
                                            Aggregation aggregation) {
-    (void)domain, (void)aggregation;
     const std::uint64_t generation = ++mGeneration;
     mResults.clear();
+    mResultKeys.clear();
     mPendingSources = 0;
+    mDomain = domain;
+    mAggregation = aggregation;
     auto store = mStore.lock();
     const std::string text = storage::cutSearchText(filter);
 
-    if (store && (sourceFlags & Friends) != 0) {
-        const std::string needle = lowered(text);
-        for (const auto &list : store->lists())
-            for (const auto &contact : list->getFriends())
-                if (friendMatches(*contact, needle))
-                    mResults.push_back(std::make_shared<SearchResult>(contact, contact->getAddress(), Friends));
-    }
+    if (store)
+        searchLocally(*store, text, sourceFlags);
 
     if (store && (sourceFlags & LdapServers) != 0) {
         for (const auto &directory : store->directories()) {
@@ -117,7 +166,7 @@ void MagicSearchImpl::directoryAnswered(std::uint64_t generation,
                 contact->setName(hit.name);
                 contact->setAddress(address);
             }
-            mResults.push_back(std::make_shared<SearchResult>(contact, address, LdapServers));
+            add(std::move(contact), std::move(address), LdapServers);
         }
     }
     --mPendingSources;
@@ -132,12 +181,93 @@ void MagicSearchImpl::finishIfComplete(std::uint64_t generation) {
     if (generation != mGeneration || mPendingSources > 0)
         return;
     ++mGeneration; // the search is over: a late duplicate answer must not report it twice
-    mLastSearch = std::move(mResults);
+    mLastSearch = finalResults();
     mResults.clear();
-    if (mLimited && mLastSearch.size() > mLimit)
-        mLastSearch.resize(mLimit);
+    mResultKeys.clear();
     auto self = shared_from_this();
+    if (mLimited && mLastSearch.size() > mLimit) {
+        mLastSearch.resize(mLimit);
+        mListeners.notify([&](MagicSearchListener &listener) { listener.onMoreResultsAvailable(self, All); });
+    }
     mListeners.notify([&](MagicSearchListener &listener) { listener.onSearchResultsReceived(self); });
+}
+
+void MagicSearchImpl::searchLocally(ContactStore &store, const std::string &text, int sourceFlags) {
+    const std::string needle = lowered(text);
+    if ((sourceFlags & (Friends | FavoriteFriends | RemoteCardDAV)) != 0) {
+        for (const auto &list : store.lists()) {
+            // An address book is searched in its synchronised copy: its cards answer for the server.
+            const int bookSource = list->getType() == FriendList::Type::CardDAV ? sourceFlags & RemoteCardDAV : 0;
+            for (const auto &contact : list->getFriends()) {
+                int sources = (sourceFlags & Friends) | bookSource;
+                if (contact->getStarred())
+                    sources |= sourceFlags & FavoriteFriends;
+                if (sources == 0)
+                    continue;
+                if (auto number = friendMatch(*contact, needle))
+                    add(contact, contact->getAddress(), sources, *number);
+            }
+        }
+    }
+    const auto core = store.core();
+    if (!core)
+        return;
+    const auto addressFound = [&](const std::shared_ptr<const Address> &address, int source) {
+        if (!address)
+            return;
+        auto contact = store.findFriend(address);
+        if (addressMatches(*address, needle) || (contact && friendMatch(*contact, needle)))
+            add(std::move(contact), address, source);
+    };
+    if ((sourceFlags & CallLogs) != 0)
+        for (const auto &callLog : core->getCallLogs())
+            addressFound(callLog->getRemoteAddress(), CallLogs);
+    if ((sourceFlags & ChatRooms) != 0)
+        for (const auto &account : core->getAccountList())
+            for (const auto &room : account->getChatRooms())
+                addressFound(room->getPeerAddress(), ChatRooms);
+    if ((sourceFlags & Request) != 0 && !text.empty()) {
+        if (auto address = core->interpretUrl(text, false); address && address->isValid())
+            add(store.findFriend(address), address, Request);
+    }
+}
+
+// One result per friend or address and source; sources that find the same one again add nothing.
+void MagicSearchImpl::add(std::shared_ptr<Friend> contact, std::shared_ptr<const Address> address, int source,
+                          std::string phoneNumber) {
+    const std::string key = std::to_string(source) + personKey(contact, address);
+    if (!mResultKeys.insert(key).second)
+        return;
+    mResults.push_back(std::make_shared<SearchResult>(std::move(contact), std::move(address), source,
+                                                      std::move(phoneNumber)));
+}
+
+std::list<std::shared_ptr<SearchResult>> MagicSearchImpl::finalResults() {
+    std::vector<std::shared_ptr<SearchResult>> kept;
+    std::unordered_map<std::string, std::size_t> byPerson;
+    for (auto &result : mResults) {
+        const auto &address = result->getAddress();
+        if (!mDomain.empty() && address && lowered(address->getDomain()) != lowered(mDomain))
+            continue;
+        if (mAggregation == Aggregation::Friend) {
+            const auto [found, added] = byPerson.emplace(personKey(result->getFriend(), address), kept.size());
+            if (!added) {
+                auto &same = kept[found->second];
+                same = std::make_shared<SearchResult>(
+                    same->getFriend() ? same->getFriend() : result->getFriend(),
+                    same->getAddress() ? same->getAddress() : address, same->getSourceFlags() | result->getSourceFlags(),
+                    same->getPhoneNumber().empty() ? result->getPhoneNumber() : same->getPhoneNumber());
+                continue;
+            }
+        }
+        kept.push_back(result);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) {
+        const int rankA = rank(*a);
+        const int rankB = rank(*b);
+        return rankA != rankB ? rankA < rankB : sortName(*a) < sortName(*b);
+    });
+    return {kept.begin(), kept.end()};
 }
 
 } // namespace parlovox::friends

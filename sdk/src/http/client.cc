@@ -179,6 +179,12 @@ Client::Id Client::start(Request request, Callback done) {
     }
     if (!mSettings.userAgent.empty())
         set(CURLOPT_USERAGENT, mSettings.userAgent.c_str());
+    if (!request.username.empty()) {
+        // curl keeps its own copies of both.
+        set(CURLOPT_USERNAME, request.username.c_str());
+        set(CURLOPT_PASSWORD, request.password.c_str());
+        set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+    }
     for (const auto &header : request.headers)
         transfer->headers = curl_slist_append(transfer->headers, header.c_str());
     if (transfer->headers)

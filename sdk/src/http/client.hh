@@ -32,6 +32,9 @@ struct Request {
     std::string schemes = "https";
     // Larger answers fail the transfer rather than filling memory.
     std::size_t maxBodySize = 16 * 1024 * 1024;
+    // Basic or Digest, whichever the server asks for, when a user name is set.
+    std::string username;
+    std::string password;
 };
 
 struct Response {

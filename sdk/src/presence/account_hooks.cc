@@ -25,7 +25,11 @@ void AccountImpl::startPresence() {
         mListeners.notify(
             [&](AccountListener &listener) { listener.onMessageWaitingIndicationChanged(self, indication); });
     };
-    mPresence = std::make_unique<presence::AccountPresence>(*stack, lookup, notify);
+    auto presenceOfWatched = [this](const std::string &uri, const std::shared_ptr<PresenceModel> &model) {
+        if (mHost)
+            mHost->presenceNotified(uri, model);
+    };
+    mPresence = std::make_unique<presence::AccountPresence>(*stack, lookup, notify, presenceOfWatched);
 }
 
 void AccountImpl::updatePresence() {
@@ -52,6 +56,7 @@ void AccountImpl::updatePresence() {
     settings.publishExpires = mParams->getPublishExpires();
     if (const auto mwi = mParams->getMwiServerAddress())
         settings.mwiServer = mwi->asStringUriOnly();
+    settings.watched = mHost->watchedPresences(*this);
     mPresence->update(settings, mHost->presenceModel());
 }
 

@@ -1,14 +1,19 @@
 #include "presence/account_presence.hh"
 
+#include <algorithm>
+
 #include "logging/log.hh"
 #include "presence/message_summary.hh"
 #include "presence/pidf.hh"
 
 namespace parlovox::presence {
 
-AccountPresence::AccountPresence(sip::Stack &stack, sip::CredentialLookup lookup, MwiHandler onMwi)
-    : mPublication(stack, lookup), mSubscription(stack, lookup, [this](const std::string &body) { notified(body); }),
-      mOnMwi(std::move(onMwi)) {}
+AccountPresence::AccountPresence(sip::Stack &stack, sip::CredentialLookup lookup, MwiHandler onMwi,
+                                 PresenceHandler onPresence)
+    : mStack(stack), mLookup(lookup), mPublication(stack, lookup),
+      mSubscription(stack, lookup, "message-summary", "application/simple-message-summary",
+                    [this](const std::string &body) { notified(body); }),
+      mOnMwi(std::move(onMwi)), mOnPresence(std::move(onPresence)) {}
 
 void AccountPresence::update(const PresenceSettings &settings, const std::shared_ptr<const PresenceModel> &model) {
     mSettings = settings;
@@ -29,6 +34,36 @@ void AccountPresence::update(const PresenceSettings &settings, const std::shared
         mSubscription.subscribe(mwi, settings.mwiExpires);
         mSubscribed = true;
     }
+    watch(settings.watched);
+}
+
+void AccountPresence::watch(const std::vector<std::string> &uris) {
+    for (auto it = mWatched.begin(); it != mWatched.end();) {
+        if (std::find(uris.begin(), uris.end(), it->first) != uris.end()) {
+            ++it;
+            continue;
+        }
+        // Ended, or dropped at once when it never got going: no NOTIFY of it is wanted any more.
+        it->second->unsubscribe();
+        mEnding.push_back(std::move(it->second));
+        it = mWatched.erase(it);
+    }
+    for (const auto &uri : uris) {
+        if (mWatched.count(uri))
+            continue;
+        auto subscription = std::make_unique<EventSubscription>(
+            mStack, mLookup, "presence", "application/pidf+xml", [this, uri](const std::string &body) {
+                auto model = readPidf(body);
+                if (!model) {
+                    log(LogLevel::Warning, "presence", "presence NOTIFY of " + uri + " ignored: not a PIDF document");
+                    return;
+                }
+                mOnPresence(uri, model);
+            });
+        subscription->subscribe({mSettings.identity, uri, mSettings.route}, mSettings.watchExpires);
+        mWatched.emplace(uri, std::move(subscription));
+    }
+    std::erase_if(mEnding, [](const auto &subscription) { return !subscription->unsubscribing(); });
 }
 
 bool AccountPresence::leave() {
@@ -36,11 +71,13 @@ bool AccountPresence::leave() {
     if (mSubscribed)
         awaited = mSubscription.unsubscribe() || awaited;
     mSubscribed = false;
-    return awaited;
+    watch({});
+    return awaited || !mEnding.empty();
 }
 
 bool AccountPresence::leaving() const {
-    return mPublication.busy() || mSubscription.unsubscribing();
+    return mPublication.busy() || mSubscription.unsubscribing() ||
+           std::any_of(mEnding.begin(), mEnding.end(), [](const auto &ending) { return ending->unsubscribing(); });
 }
 
 void AccountPresence::tick(Clock::time_point now) {

@@ -2,13 +2,15 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <parlovox/mwi.hh>
 #include <parlovox/presence.hh>
 
-#include "presence/mwi_subscription.hh"
+#include "presence/event_subscription.hh"
 #include "presence/publication.hh"
 #include "sip/challenge_answer.hh"
 
@@ -24,15 +26,21 @@ struct PresenceSettings {
     int publishExpires = 120;
     std::string mwiServer; // empty: no subscription
     int mwiExpires = 3600;
+    // Addresses (URI only) whose presence is watched, one subscription each.
+    std::vector<std::string> watched;
+    int watchExpires = 600;
 };
 
-// The presence side of one account: its publication and its message-waiting subscription.
+// The presence side of one account: its publication, its message-waiting subscription and its subscriptions to the
+// presence of the addresses it watches.
 class AccountPresence {
 public:
     using Clock = std::chrono::steady_clock;
     using MwiHandler = std::function<void(const std::shared_ptr<const MessageWaitingIndication> &)>;
+    // A NOTIFY of a watched address changed its presence.
+    using PresenceHandler = std::function<void(const std::string &uri, const std::shared_ptr<PresenceModel> &)>;
 
-    AccountPresence(sip::Stack &stack, sip::CredentialLookup lookup, MwiHandler onMwi);
+    AccountPresence(sip::Stack &stack, sip::CredentialLookup lookup, MwiHandler onMwi, PresenceHandler onPresence);
 
     // The account is registered (again) or its settings changed: publish model when publishing is on,
     // withdraw what was published when it is off, (re)subscribe when the voicemail server changed.
@@ -45,10 +53,17 @@ public:
 
 private:
     void notified(const std::string &body);
+    void watch(const std::vector<std::string> &uris);
 
+    sip::Stack &mStack;
+    sip::CredentialLookup mLookup;
     Publication mPublication;
-    MwiSubscription mSubscription;
+    EventSubscription mSubscription;
     MwiHandler mOnMwi;
+    PresenceHandler mOnPresence;
+    std::map<std::string, std::unique_ptr<EventSubscription>> mWatched;
+    // Unsubscriptions waiting for their answer.
+    std::vector<std::unique_ptr<EventSubscription>> mEnding;
     PresenceSettings mSettings;
     bool mSubscribed = false;
 };

@@ -330,7 +330,7 @@ void CallCore::findRemoteFriend(QSharedPointer<CallCore> me) {
     if (ldap || cardDav)
         flags = (ldap ? parlovox::MagicSearch::LdapServers : 0) | (cardDav ? parlovox::MagicSearch::RemoteCardDAV : 0);
     mRemoteMagicSearchModel->search(ldap || cardDav ? mRemoteUsername : mRemoteAddress, flags,
-                                    parlovox::MagicSearch::Aggregation::Friend, -1);
+                                    ParlovoxEnums::MagicSearchAggregation::Friend, -1);
 }
 
 QString CallCore::getEncryptionString() const {

@@ -6,7 +6,7 @@
 #include "VideoStats.hpp"
 #include "ZrtpStats.hpp"
 #include "models/call/CallModel.hpp"
-#include "models/search/MagicSearchModel.hpp"
+#include "models/contact/MagicSearchModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
 
 #include <QObject>

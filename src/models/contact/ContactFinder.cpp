@@ -5,6 +5,7 @@
 #include "Thread.hpp"
 #include "models/address/AddressInterpreter.hpp"
 #include "models/core/CoreModel.hpp"
+#include "tools/ParlovoxEnums.hpp"
 #include "tools/text/TextBridge.hpp"
 
 #include <QDebug>
@@ -41,7 +42,10 @@ std::shared_ptr<parlovox::Friend> findFriend(const std::shared_ptr<const parlovo
         cache.appendOtherAddress(key);
         if (!core->getRemoteContactDirectories().empty()) {
             qDebug().noquote() << "Couldn't find friend" << key << "in core or in maps, use magic search";
-            cache.searchDirectories(key, FriendLists::DirectorySearchSources, FriendLists::DirectorySearchMaxResults);
+            if (auto coreModel = CoreModel::getInstance())
+                coreModel->runMagicSearch(key, FriendLists::DirectorySearchSources,
+                                          static_cast<int>(ParlovoxEnums::MagicSearchAggregation::Friend),
+                                          FriendLists::DirectorySearchMaxResults);
         }
     }
     return nullptr;

@@ -4,18 +4,16 @@
 #include <QSet>
 #include <QString>
 
-#include <list>
 #include <memory>
 
 namespace parlovox {
 class Core;
 class Friend;
-class MagicSearch;
 } // namespace parlovox
 
 // What the SDK thread already knows about remote addresses, keyed by their URI-only text: friends of the core,
 // friends that a directory search found, and addresses already searched. Also runs the one directory search per
-// unknown address. SDK thread only; cleared when the core changes (a restart makes a new one).
+// SDK thread only; cleared when the core changes (a restart makes a new one).
 class ContactLookupCache {
 public:
     static ContactLookupCache &instance(const std::shared_ptr<parlovox::Core> &core);
@@ -27,9 +25,7 @@ public:
     void appendKnownFriend(const QString &key, std::shared_ptr<parlovox::Friend> contact);
     void appendUnknownFriend(const QString &key, std::shared_ptr<parlovox::Friend> contact);
     void appendOtherAddress(const QString &key) { mOtherAddresses.insert(key); }
-
-    // Asks the remote directories about the text; every hit with a friend and an address becomes an unknown friend.
-    void searchDirectories(const QString &text, int sourceFlags, int maxResults);
+    void removeOtherAddress(const QString &key) { mOtherAddresses.remove(key); }
 
 private:
     explicit ContactLookupCache(std::weak_ptr<parlovox::Core> core) : mCore(std::move(core)) {}
@@ -38,6 +34,4 @@ private:
     QHash<QString, std::shared_ptr<parlovox::Friend>> mKnownFriends;
     QHash<QString, std::shared_ptr<parlovox::Friend>> mUnknownFriends;
     QSet<QString> mOtherAddresses;
-    // Searches still waiting for their answer; each removes itself when it comes.
-    std::list<std::shared_ptr<parlovox::MagicSearch>> mSearches;
 };

@@ -5,6 +5,8 @@
 #include "Paths.hpp"
 #include "ServiceDefaults.hpp"
 #include "Thread.hpp"
+#include "models/contact/FriendLists.hpp"
+#include "models/contact/MagicSearchModel.hpp"
 #include "models/logger/LoggerModel.hpp"
 #include "models/login/OIDCModel.hpp"
 #include "models/setting/SettingsModel.hpp"
@@ -61,6 +63,7 @@ CoreModel::~CoreModel() {
         if (request)
             request->deleteLater();
     mOidcRequests.clear();
+    mMagicSearch.reset();
     mLogger.reset();
     mCore.reset();
 }
@@ -198,6 +201,13 @@ void CoreModel::checkForUpdate(const std::string &version, bool requestedByUser)
     mCore->checkForUpdate(version);
 }
 
+void CoreModel::runMagicSearch(QString filter, int sourceFlags, int aggregation, int maxResults) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (mMagicSearch)
+        mMagicSearch->search(filter, sourceFlags, static_cast<ParlovoxEnums::MagicSearchAggregation>(aggregation),
+                             maxResults);
+}
+
 void CoreModel::start() {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     // A restart replaces the core: two running engines would share the same files.
@@ -223,11 +233,22 @@ void CoreModel::start() {
     migrate();
     ConfigBackup::protectAll(mConfigFilePath, *core->getConfig());
     setSecurityPaths();
+    if (SettingsModel::clearLocalLdapFriendsUponStartup(core->getConfig())) {
+        if (auto ldapFriends = core->getFriendListByName(FriendLists::LdapListName))
+            core->removeFriendList(ldapFriends);
+    }
+    core->enableFriendListSubscription(true);
     if (core->getLogCollectionUploadServerUrl().empty())
         core->setLogCollectionUploadServerUrl(ServiceDefaults::LogUploadUrl);
 
     const bool fixedTimer = core->getConfig()->getBool("app", "iterate_with_fixed_timer", false);
     mIterator = new CoreIterator(core, fixedTimer ? CoreIterator::Mode::Fixed : CoreIterator::Mode::OnWake, this);
+
+    auto magicSearch = core->createMagicSearch();
+    magicSearch->setLimitedSearch(true);
+    mMagicSearch = MagicSearchModel::create(magicSearch);
+    connect(mMagicSearch.get(), &MagicSearchModel::searchResultsReceived, this,
+            [this]() { emit magicSearchResultReceived(mMagicSearch->getLastSearch()); });
     mStarted = true;
 }
 

@@ -23,6 +23,7 @@
 #include <parlovox/core.hh>
 
 class LoggerModel;
+class MagicSearchModel;
 class OIDCModel;
 
 // The one owner of the engine core. Lives in the SDK thread: creates, migrates, starts and drives the core, and
@@ -75,6 +76,8 @@ public:
     // Points the engine's downloads at the folder the settings name, or the default one.
     void applyDownloadFolder();
     void checkForUpdate(const std::string &version, bool requestedByUser);
+    // Starts the core-wide contact search; its results come back as magicSearchResultReceived.
+    void runMagicSearch(QString filter, int sourceFlags, int aggregation, int maxResults);
 
     std::shared_ptr<parlovox::ChatRoom> mChatRoomInCreation;
 
@@ -85,6 +88,7 @@ signals:
     void friendUpdated(const std::shared_ptr<parlovox::Friend> &f);
     void unreadNotificationsChanged();
     void enabledLdapAddressBookSaved();
+    void magicSearchResultReceived(QString filter);
     void messageReadInChatRoom(const std::shared_ptr<parlovox::ChatRoom> &chatRoom);
 
     void accountAdded(const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::Account> &account);
@@ -259,6 +263,7 @@ private:
     std::shared_ptr<LoggerModel> mLogger;
     QString mConfigPath;
     CoreIterator *mIterator = nullptr;
+    std::shared_ptr<MagicSearchModel> mMagicSearch;
     bool mStarted = false;
     bool mCheckRequestedByUser = false;
     // The user's file as it was before the core first read it, kept aside when a migration changes it.

@@ -89,6 +89,15 @@ Kamailio::Kamailio(Options options) : mOptions(std::move(options)) {
         std::filesystem::create_directories(mRunDirectory);
     }
 
+    if (mOptions.presence) {
+        // db_text tables of the presence modules, empty but for their headers.
+        const std::filesystem::path tables = "/usr/share/kamailio/dbtext/kamailio";
+        std::filesystem::create_directories(mRunDirectory / "db");
+        for (const char *table : {"version", "presentity", "active_watchers", "watchers", "xcap"})
+            std::filesystem::copy_file(tables / table, mRunDirectory / "db" / table,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
     if (std::count(mOptions.transports.begin(), mOptions.transports.end(), Transport::Tls) != 0) {
         mCa = mOptions.ca ? mOptions.ca : std::make_shared<const TestCa>(mRunDirectory / "ca");
     }
@@ -169,6 +178,8 @@ std::string Kamailio::renderConfig() const {
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
         defines += "#!define WITH_" + name + "\n";
     }
+    if (mOptions.presence)
+        defines += "#!define WITH_PRESENCE\n";
     std::string users;
     for (const auto &user : mOptions.users) {
         users += "\t$sht(users=>" + user.name + ") = \"" + user.password + "\";\n";
@@ -189,6 +200,7 @@ std::string Kamailio::renderConfig() const {
     replaceAll(text, "{{TLS_CA_LIST}}", mCa ? mCa->caCertificate().string() : "");
     replaceAll(text, "{{USERS}}", users);
     replaceAll(text, "{{EXTRA_CONFIG}}", mOptions.extraConfig);
+    replaceAll(text, "{{PRESENCE_DB}}", "text://" + (mRunDirectory / "db").string());
     std::smatch left;
     if (std::regex_search(text, left, std::regex(R"(\{\{[A-Z_]+\}\})"))) {
         throw std::logic_error("Kamailio: unfilled placeholder in the template: " + left.str());

@@ -40,6 +40,9 @@ public:
         std::shared_ptr<const TestCa> ca{};
         // kamailio.cfg text placed after the module parameters, before the routing blocks.
         std::string extraConfig{};
+        // Also a presence agent (RFC 3856/3903): PUBLISH and SUBSCRIBE for presence are handled here, with the
+        // presence modules and their tables in the run folder.
+        bool presence = false;
         // Where the configuration, pid file and log go; empty: a temporary folder removed with the object.
         std::filesystem::path runDirectory{};
         std::chrono::milliseconds startTimeout{20000};

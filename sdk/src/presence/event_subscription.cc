@@ -1,4 +1,4 @@
-#include "presence/mwi_subscription.hh"
+#include "presence/event_subscription.hh"
 
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
@@ -12,21 +12,23 @@ namespace {
 constexpr std::string_view Domain = "presence";
 }
 
-MwiSubscription::MwiSubscription(sip::Stack &stack, sip::CredentialLookup lookup, NotifyHandler onNotify)
-    : mStack(stack), mLookup(std::move(lookup)), mOnNotify(std::move(onNotify)) {}
+EventSubscription::EventSubscription(sip::Stack &stack, sip::CredentialLookup lookup, std::string event,
+                                     std::string accept, NotifyHandler onNotify)
+    : mStack(stack), mLookup(std::move(lookup)), mEvent(std::move(event)), mAccept(std::move(accept)),
+      mOnNotify(std::move(onNotify)) {}
 
-MwiSubscription::~MwiSubscription() {
+EventSubscription::~EventSubscription() {
     sip::Stack::destroyHandle(mHandle);
 }
 
-void MwiSubscription::subscribe(const RequestTarget &target, int expires) {
+void EventSubscription::subscribe(const RequestTarget &target, int expires) {
     mTarget = target;
     mExpires = expires > 0 ? expires : 3600;
     mUnsubscribing = false;
     send(std::nullopt);
 }
 
-void MwiSubscription::send(const std::optional<sip::ChallengeAnswer> &authorization) {
+void EventSubscription::send(const std::optional<sip::ChallengeAnswer> &authorization) {
     // A new dialogue each time: a challenged SUBSCRIBE would otherwise wait in the stack for its own
     // authenticator.
     sip::Stack::destroyHandle(mHandle);
@@ -37,16 +39,16 @@ void MwiSubscription::send(const std::optional<sip::ChallengeAnswer> &authorizat
     const std::string route = mTarget.route.empty() ? std::string() : "<" + mTarget.route + ">";
     const std::string auth = authorization ? authorization->value : std::string();
     const bool proxy = authorization && authorization->proxy;
-    log(LogLevel::Debug, Domain, "SUBSCRIBE message-summary at " + mTarget.uri);
+    log(LogLevel::Debug, Domain, "SUBSCRIBE " + mEvent + " at " + mTarget.uri);
     nua_subscribe(mHandle, NUTAG_URL(URL_STRING_MAKE(mTarget.uri.c_str())), SIPTAG_FROM_STR(mTarget.identity.c_str()),
-                  SIPTAG_TO_STR(mTarget.uri.c_str()), SIPTAG_EVENT_STR("message-summary"),
-                  SIPTAG_ACCEPT_STR("application/simple-message-summary"), SIPTAG_EXPIRES_STR(expires.c_str()),
+                  SIPTAG_TO_STR(mTarget.uri.c_str()), SIPTAG_EVENT_STR(mEvent.c_str()),
+                  SIPTAG_ACCEPT_STR(mAccept.c_str()), SIPTAG_EXPIRES_STR(expires.c_str()),
                   TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
                   TAG_IF(!auth.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(auth.c_str())),
                   TAG_IF(!auth.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(auth.c_str())), TAG_END());
 }
 
-bool MwiSubscription::unsubscribe() {
+bool EventSubscription::unsubscribe() {
     if (!mHandle || !mActive) {
         sip::Stack::destroyHandle(mHandle);
         mHandle = nullptr;
@@ -58,7 +60,7 @@ bool MwiSubscription::unsubscribe() {
     return true;
 }
 
-void MwiSubscription::onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *, const sip_t *sip,
+void EventSubscription::onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *, const sip_t *sip,
                                  tagi_t[]) {
     const std::string reason = phrase ? phrase : "";
     if (event == nua_i_notify) {
@@ -89,7 +91,7 @@ void MwiSubscription::onNuaEvent(nua_event_t event, int status, const char *phra
     }
     mActive = false;
     log(LogLevel::Warning, Domain,
-        "message-summary subscription at " + mTarget.uri + " failed: " + std::to_string(status) + " " + reason);
+        mEvent + " subscription at " + mTarget.uri + " failed: " + std::to_string(status) + " " + reason);
 }
 
 } // namespace parlovox::presence

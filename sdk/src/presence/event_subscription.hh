@@ -9,16 +9,17 @@
 
 namespace parlovox::presence {
 
-// The account's message-summary subscription (RFC 3842) at its voicemail server; the stack refreshes it and
-// answers the NOTIFYs, whose bodies go to onNotify.
-class MwiSubscription final : public sip::HandleOwner {
+// One subscription of an account to an event package: message-summary (RFC 3842) at its voicemail server, or the
+// presence of a friend (RFC 3856). The stack refreshes it and answers the NOTIFYs, whose bodies go to onNotify.
+class EventSubscription final : public sip::HandleOwner {
 public:
     using NotifyHandler = std::function<void(const std::string &body)>;
 
-    MwiSubscription(sip::Stack &stack, sip::CredentialLookup lookup, NotifyHandler onNotify);
-    ~MwiSubscription() override;
-    MwiSubscription(const MwiSubscription &) = delete;
-    MwiSubscription &operator=(const MwiSubscription &) = delete;
+    EventSubscription(sip::Stack &stack, sip::CredentialLookup lookup, std::string event, std::string accept,
+                      NotifyHandler onNotify);
+    ~EventSubscription() override;
+    EventSubscription(const EventSubscription &) = delete;
+    EventSubscription &operator=(const EventSubscription &) = delete;
 
     void subscribe(const RequestTarget &target, int expires);
     // Ends the subscription; false when none is running (no answer will come).
@@ -34,6 +35,8 @@ private:
 
     sip::Stack &mStack;
     sip::CredentialLookup mLookup;
+    std::string mEvent;
+    std::string mAccept;
     NotifyHandler mOnNotify;
     nua_handle_t *mHandle = nullptr;
     RequestTarget mTarget;

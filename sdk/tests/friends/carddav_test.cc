@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+
+#include <testpeers/radicale.hh>
+
+#include "carddav/dav_xml.hh"
+#include "core/core_test_support.hh"
+
+using namespace parlovox;
+using namespace parlovox::test;
+
+namespace {
+
+constexpr auto User = "ann";
+constexpr auto Password = "ann-Books-7x3";
+constexpr auto Book = "contacts";
+
+class SyncListener : public FriendListListener {
+public:
+    void onSyncStatusChanged(const std::shared_ptr<FriendList> &, FriendList::SyncStatus status,
+                             const std::string &message) override {
+        statuses.push_back(status);
+        if (status == FriendList::SyncStatus::Failure)
+            failure = message;
+    }
+    void onContactCreated(const std::shared_ptr<FriendList> &, const std::shared_ptr<Friend> &contact) override {
+        created.push_back(contact);
+    }
+    void onContactDeleted(const std::shared_ptr<FriendList> &, const std::shared_ptr<Friend> &contact) override {
+        deleted.push_back(contact);
+    }
+    void onContactUpdated(const std::shared_ptr<FriendList> &, const std::shared_ptr<Friend> &contact,
+                          const std::shared_ptr<Friend> &) override {
+        updated.push_back(contact);
+    }
+    bool finished() const {
+        return !statuses.empty() && statuses.back() != FriendList::SyncStatus::Started;
+    }
+
+    std::vector<FriendList::SyncStatus> statuses;
+    std::string failure;
+    std::vector<std::shared_ptr<Friend>> created, deleted, updated;
+};
+
+// One engine with its own folder and database, and its address book list.
+struct Engine {
+    Engine(const std::string &bookUrl, const std::string &password) {
+        Factory::get()->setDataDir(folder.path());
+        core = makeCore(folder);
+        core->addAuthInfo(Factory::get()->createAuthInfo(User, "", password, "", testpeers::Radicale::Realm, ""));
+        openBook(bookUrl);
+        Factory::get()->setDataDir({});
+    }
+    ~Engine() { core.reset(); }
+
+    void openBook(const std::string &bookUrl) {
+        book = core->getFriendListByName("Work");
+        if (!book) {
+            book = core->createFriendList();
+            book->setDisplayName("Work");
+            book->setType(FriendList::Type::CardDAV);
+            book->setUri(bookUrl);
+            core->addFriendList(book);
+        }
+        listener = std::make_shared<SyncListener>();
+        book->addListener(listener);
+    }
+
+    // Runs one synchronisation to its end; the listener keeps what it said.
+    FriendList::SyncStatus sync() {
+        listener = std::make_shared<SyncListener>();
+        book->addListener(listener);
+        book->synchronizeFriendsFromServer();
+        EXPECT_TRUE(iterateUntil(core, [&] { return listener->finished(); }, std::chrono::seconds(30)));
+        book->removeListener(listener);
+        return listener->finished() ? listener->statuses.back() : FriendList::SyncStatus::Started;
+    }
+
+    std::shared_ptr<Friend> add(const std::string &name, const std::string &address) {
+        auto contact = core->createFriend();
+        contact->createVcard(name);
+        contact->setAddress(Factory::get()->createAddress(address));
+        book->addFriend(contact);
+        return contact;
+    }
+
+    std::shared_ptr<Friend> named(const std::string &name) const {
+        for (const auto &contact : book->getFriends())
+            if (contact->getName() == name)
+                return contact;
+        return nullptr;
+    }
+
+    TempFolder folder;
+    std::shared_ptr<Core> core;
+    std::shared_ptr<FriendList> book;
+    std::shared_ptr<SyncListener> listener;
+};
+
+class CardDavTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mServer = std::make_unique<testpeers::Radicale>(testpeers::Radicale::Options{
+            .users = {{User, Password, {Book}}}, .runDirectory = std::filesystem::path(mServerFolder.path())});
+    }
+
+    std::string bookUrl() const { return mServer->addressBookUrl(User, Book); }
+    std::string bookPath() const { return "/" + std::string(User) + "/" + Book + "/"; }
+
+    TempFolder mServerFolder;
+    std::unique_ptr<testpeers::Radicale> mServer;
+};
+
+TEST_F(CardDavTest, changesOfOneEngineReachTheServerAndASecondEngine) {
+    Engine first(bookUrl(), Password);
+    Engine second(bookUrl(), Password);
+    auto bob = first.add("Bob Builder", "sip:bob@quilbex7.test");
+    first.add("Carol Singer", "sip:carol@quilbex7.test");
+    ASSERT_EQ(first.sync(), FriendList::SyncStatus::Successful) << first.listener->failure << mServer->log();
+    EXPECT_EQ(first.listener->statuses.front(), FriendList::SyncStatus::Started);
+    EXPECT_EQ(mServer->cardFiles(User, Book).size(), 2u);
+
+    ASSERT_EQ(second.sync(), FriendList::SyncStatus::Successful) << second.listener->failure;
+    EXPECT_EQ(second.listener->created.size(), 2u);
+    ASSERT_TRUE(second.named("Bob Builder"));
+    EXPECT_EQ(second.named("Bob Builder")->getAddress()->asStringUriOnly(), "sip:bob@quilbex7.test");
+
+    bob->edit();
+    bob->setOrganization("Builders");
+    bob->done();
+    first.named("Carol Singer")->remove();
+    ASSERT_EQ(first.sync(), FriendList::SyncStatus::Successful) << first.listener->failure;
+    EXPECT_EQ(mServer->cardFiles(User, Book).size(), 1u) << "the removed card is deleted on the server";
+
+    ASSERT_EQ(second.sync(), FriendList::SyncStatus::Successful) << second.listener->failure;
+    EXPECT_EQ(second.listener->deleted.size(), 1u);
+    EXPECT_EQ(second.listener->updated.size(), 1u);
+    EXPECT_FALSE(second.named("Carol Singer"));
+    ASSERT_TRUE(second.named("Bob Builder"));
+    EXPECT_EQ(second.named("Bob Builder")->getOrganization(), "Builders");
+
+    // What a sync brought is stored: a restarted second engine has it without asking the server.
+    second.core.reset();
+    Factory::get()->setDataDir(second.folder.path());
+    second.core = makeCore(second.folder);
+    second.openBook(bookUrl());
+    Factory::get()->setDataDir({});
+    ASSERT_EQ(second.book->getFriends().size(), 1u);
+    EXPECT_EQ(second.book->getFriends().front()->getOrganization(), "Builders");
+}
+
+TEST_F(CardDavTest, aChangeMadeOnTheServerArrivesAtTheNextSync) {
+    Engine engine(bookUrl(), Password);
+    engine.add("Dave", "sip:dave@quilbex7.test");
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
+    const auto name = mServer->cardFiles(User, Book).front();
+    const std::string card = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:server-made\r\nFN:Erin & <Co>\r\n"
+                             "IMPP:sip:erin@quilbex7.test\r\nEND:VCARD\r\n";
+    ASSERT_EQ(mServer->request("PUT", bookPath() + "erin.vcf", User, {"Content-Type: text/vcard"}, card).status, 201);
+    const auto dave = mServer->request("GET", bookPath() + name, User);
+    std::string changed = dave.body;
+    changed.replace(changed.find("FN:Dave"), 7, "FN:David");
+    ASSERT_EQ(mServer->request("PUT", bookPath() + name, User, {"Content-Type: text/vcard"}, changed).status / 100, 2);
+
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
+    EXPECT_EQ(engine.listener->created.size(), 1u);
+    EXPECT_TRUE(engine.named("Erin & <Co>"));
+    EXPECT_TRUE(engine.named("David"));
+    EXPECT_EQ(engine.book->getFriends().size(), 2u);
+}
+
+TEST_F(CardDavTest, aConflictingChangeIsFetchedAndPushedAgain) {
+    Engine engine(bookUrl(), Password);
+    auto frank = engine.add("Frank", "sip:frank@quilbex7.test");
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
+    const auto name = mServer->cardFiles(User, Book).front();
+    // Someone else changes the card: the engine's version tag is now stale.
+    auto other = mServer->request("GET", bookPath() + name, User);
+    other.body.replace(other.body.find("FN:Frank"), 8, "FN:Francis");
+    ASSERT_EQ(mServer->request("PUT", bookPath() + name, User, {"Content-Type: text/vcard"}, other.body).status / 100,
+              2);
+
+    frank->edit();
+    frank->setOrganization("Mine wins");
+    frank->done();
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure << mServer->log();
+    const auto stored = mServer->request("GET", bookPath() + name, User);
+    EXPECT_NE(stored.body.find("ORG:Mine wins"), std::string::npos) << stored.body;
+    EXPECT_NE(mServer->log().find("412"), std::string::npos) << "the first push met the conflict";
+}
+
+TEST_F(CardDavTest, wrongCredentialsFailWithAMessage) {
+    Engine engine(bookUrl(), "not-the-password");
+    engine.add("Gina", "sip:gina@quilbex7.test");
+    EXPECT_EQ(engine.sync(), FriendList::SyncStatus::Failure);
+    EXPECT_NE(engine.listener->failure.find("user name or password"), std::string::npos) << engine.listener->failure;
+    EXPECT_TRUE(mServer->cardFiles(User, Book).empty());
+}
+
+TEST_F(CardDavTest, changesMadeWhileTheServerIsDownArePushedLater) {
+    Engine engine(bookUrl(), Password);
+    engine.add("Hank", "sip:hank@quilbex7.test");
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
+    const auto port = mServer->port();
+    mServer->stop();
+
+    engine.add("Ivy", "sip:ivy@quilbex7.test");
+    engine.named("Hank")->remove();
+    EXPECT_EQ(engine.sync(), FriendList::SyncStatus::Failure);
+    EXPECT_NE(engine.listener->failure.find("cannot be reached"), std::string::npos) << engine.listener->failure;
+
+    // The waiting changes survive a restart too.
+    engine.core.reset();
+    Factory::get()->setDataDir(engine.folder.path());
+    engine.core = makeCore(engine.folder);
+    engine.openBook(bookUrl());
+    Factory::get()->setDataDir({});
+
+    // The same storage and port, a new server process.
+    mServer = std::make_unique<testpeers::Radicale>(
+        testpeers::Radicale::Options{.users = {{User, Password, {}}},
+                                     .runDirectory = std::filesystem::path(mServerFolder.path()),
+                                     .port = port});
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
+    const auto files = mServer->cardFiles(User, Book);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(mServer->request("GET", bookPath() + files.front(), User).body.find("FN:Ivy"), std::string::npos);
+}
+
+TEST(DavXmlTest, readsMultistatusAndEscapesText) {
+    const auto resources = carddav::parseMultistatus(R"(<?xml version="1.0"?>
+<multistatus xmlns="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav">
+  <response><href>/ann/contacts/</href>
+    <propstat><prop><resourcetype><collection/><C:addressbook/></resourcetype></prop>
+      <status>HTTP/1.1 200 OK</status></propstat></response>
+  <response><href>/ann/contacts/a.vcf</href>
+    <propstat><prop><getetag>"e1"</getetag><C:address-data>BEGIN:VCARD&#13;
+END:VCARD</C:address-data></prop><status>HTTP/1.1 200 OK</status></propstat>
+    <propstat><prop><displayname/></prop><status>HTTP/1.1 404 Not Found</status></propstat></response>
+</multistatus>)");
+    ASSERT_EQ(resources.size(), 2u);
+    EXPECT_TRUE(resources[0].isAddressBook);
+    EXPECT_EQ(resources[1].etag, "\"e1\"");
+    EXPECT_EQ(resources[1].addressData, "BEGIN:VCARD\r\nEND:VCARD");
+    EXPECT_TRUE(carddav::parseMultistatus("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>")
+                    .empty());
+    EXPECT_EQ(carddav::xmlEscape("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;");
+    EXPECT_EQ(carddav::multigetBody({"/a&b.vcf"}).find("<d:href>/a&amp;b.vcf</d:href>") != std::string::npos, true);
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <parlovox/address.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+#include <parlovox/vcard.hh>
+
+#include "core/core_test_support.hh"
+#include "friends/vcard_codec.hh"
+
+using namespace parlovox;
+using namespace parlovox::test;
+
+namespace {
+
+// What a reader must find in one card.
+struct Expected {
+    std::string fullName;
+    std::string givenName;
+    std::string familyName;
+    std::string organization;
+    std::string jobTitle;
+    std::string photo;
+    std::vector<std::string> addresses;
+    std::vector<std::pair<std::string, std::string>> phones;
+    bool starred = false;
+};
+
+struct CardCase {
+    std::string name;
+    std::string text;
+    Expected expected;
+};
+
+std::vector<std::pair<std::string, std::string>> phonesOf(const Friend &contact) {
+    std::vector<std::pair<std::string, std::string>> phones;
+    for (const auto &phone : contact.getPhoneNumbersWithLabel())
+        phones.emplace_back(phone->getPhoneNumber(), phone->getLabel());
+    return phones;
+}
+
+std::vector<std::string> addressesOf(const Friend &contact) {
+    std::vector<std::string> addresses;
+    for (const auto &address : contact.getAddresses())
+        addresses.push_back(address->asStringUriOnly());
+    return addresses;
+}
+
+void expectFriend(const Friend &contact, const Expected &expected) {
+    EXPECT_EQ(contact.getName(), expected.fullName);
+    ASSERT_TRUE(contact.getVcard());
+    EXPECT_EQ(contact.getVcard()->getGivenName(), expected.givenName);
+    EXPECT_EQ(contact.getVcard()->getFamilyName(), expected.familyName);
+    EXPECT_EQ(contact.getOrganization(), expected.organization);
+    EXPECT_EQ(contact.getVcard()->getJobTitle(), expected.jobTitle);
+    EXPECT_EQ(contact.getPhoto(), expected.photo);
+    EXPECT_EQ(addressesOf(contact), expected.addresses);
+    EXPECT_EQ(phonesOf(contact), expected.phones);
+    EXPECT_EQ(contact.getStarred(), expected.starred);
+}
+
+const std::string LongPhoto = "data:image/png;base64," + std::string(300, 'A') + "==";
+
+class VcardRoundTripTest : public ::testing::TestWithParam<CardCase> {
+protected:
+    void SetUp() override { mCore = makeCore(mFolder); }
+    void TearDown() override { mCore.reset(); }
+
+    TempFolder mFolder;
+    std::shared_ptr<Core> mCore;
+};
+
+TEST_P(VcardRoundTripTest, readsTheCardAndWritesWhatAReaderReadsBackIdentically) {
+    auto first = mCore->createFriendList();
+    ASSERT_EQ(first->importFriendsFromVcard4Buffer(GetParam().text), 1);
+    ASSERT_EQ(first->getFriends().size(), 1u);
+    expectFriend(*first->getFriends().front(), GetParam().expected);
+
+    const std::string exported = first->exportFriendsAsVcard4Buffer();
+    for (std::size_t start = 0; start < exported.size();) {
+        const auto end = exported.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos) << "every line ends in CRLF";
+        EXPECT_LE(end - start, 75u) << "folded at 75 octets: " << exported.substr(start, end - start);
+        start = end + 2;
+    }
+    EXPECT_NE(exported.find("VERSION:4.0\r\n"), std::string::npos);
+
+    auto second = mCore->createFriendList();
+    ASSERT_EQ(second->importFriendsFromVcard4Buffer(exported), 1) << exported;
+    expectFriend(*second->getFriends().front(), GetParam().expected);
+    EXPECT_EQ(second->exportFriendsAsVcard4Buffer(), exported) << "a second export is the same text";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, VcardRoundTripTest,
+    ::testing::Values(
+        CardCase{"everyField",
+                 "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:1\r\nFN:Bob Builder\r\nN:Builder;Bob;;;\r\n"
+                 "ORG:Builders\\, Inc.\r\nTITLE:Chief\\; builder\r\nPHOTO:https://pics.test/bob.png\r\n"
+                 "IMPP:sip:bob@quilbex7.test\r\nIMPP:sip:robert@quilbex7.test\r\n"
+                 "TEL;TYPE=work:+33 1 23 45 67 89\r\nTEL;TYPE=\"home,cell\":+44 20 7946 0000\r\n"
+                 "TEL:555\r\nEMAIL:bob@mail.test\r\nX-PARLOVOX-STARRED:1\r\nEND:VCARD\r\n",
+                 {"Bob Builder",
+                  "Bob",
+                  "Builder",
+                  "Builders, Inc.",
+                  "Chief; builder",
+                  "https://pics.test/bob.png",
+                  {"sip:bob@quilbex7.test", "sip:robert@quilbex7.test"},
+                  {{"+33 1 23 45 67 89", "work"}, {"+44 20 7946 0000", "home,cell"}, {"555", ""}},
+                  true}},
+        CardCase{"nonAsciiNamesFolded",
+                 "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Zoë Ångström-Øre 山田太郎 Ñandú Ærøskøbing Œuvre Çelik Ğüneş Ωmega\r\n"
+                 "N:Ångström-Øre;Zoë;;;\r\nIMPP:sip:zoe@quilbex7.test\r\nEND:VCARD\r\n",
+                 {"Zoë Ångström-Øre 山田太郎 Ñandú Ærøskøbing Œuvre Çelik Ğüneş Ωmega",
+                  "Zoë",
+                  "Ångström-Øre",
+                  "",
+                  "",
+                  "",
+                  {"sip:zoe@quilbex7.test"},
+                  {}}},
+        CardCase{"longPhotoFolded",
+                 "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Carol\r\nPHOTO:" + LongPhoto.substr(0, 60) + "\r\n " +
+                     LongPhoto.substr(60) + "\r\nEND:VCARD\r\n",
+                 {"Carol", "", "", "", "", LongPhoto, {}, {}}},
+        CardCase{"version3WithBase64Photo",
+                 "BEGIN:VCARD\nVERSION:3.0\nFN:Dave\nN:Dave;;;;\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\n SkZJRg==\n"
+                 "TEL;TYPE=WORK,VOICE:tel:+1-555-0100\nX-SIP:dave@quilbex7.test\nEND:VCARD\n",
+                 {"Dave",
+                  "",
+                  "Dave",
+                  "",
+                  "",
+                  "data:image/jpeg;base64,/9j/4AAQSkZJRg==",
+                  {"sip:dave@quilbex7.test"},
+                  {{"+1-555-0100", "WORK"}}}},
+        CardCase{"version21QuotedPrintable",
+                 "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=\r\n"
+                 "=C3=BCrgen\r\nTEL;CELL:0612\r\nEND:VCARD\r\n",
+                 {"Jürgen Müller", "Jürgen", "Müller", "", "", "", {}, {{"0612", "CELL"}}}}),
+    [](const auto &info) { return info.param.name; });
+
+TEST(VcardReaderTest, skipsMalformedCardsAndKeepsTheOthers) {
+    const std::string text = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:First\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:4.0\r\nthis line has no colon\r\nFN:Broken\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:4.0\r\nEMAIL:nobody@mail.test\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:9.9\r\nFN:Future\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bad QP\r\nNOTE;ENCODING=QUOTED-PRINTABLE:=ZZ\r\n"
+                             "END:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Unfinished\r\n"
+                             "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Last\r\nEND:VCARD\r\n";
+    const auto result = friends::vcard::read(text);
+    ASSERT_EQ(result.cards.size(), 2u);
+    EXPECT_EQ(result.cards.front().fullName, "First");
+    EXPECT_EQ(result.cards.back().fullName, "Last");
+    EXPECT_EQ(result.skipped, 5);
+}
+
+TEST(VcardWriterTest, escapesTextAndNeverCutsACharacterWhenFolding) {
+    EXPECT_EQ(friends::vcard::escapeText("a,b;c\\d\ne"), "a\\,b\\;c\\\\d\\ne");
+    const std::string line = "FN:" + std::string(71, 'x') + "é" + std::string(80, 'y');
+    const std::string folded = friends::vcard::fold(line);
+    EXPECT_EQ(folded.substr(0, 76), "FN:" + std::string(71, 'x') + "\r\n") << "é does not fit in 75 octets";
+    EXPECT_EQ(folded.substr(76, 3), " é");
+}
+
+class VcardStorageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Factory::get()->setDataDir(mFolder.path());
+        mCore = makeCore(mFolder);
+    }
+    void TearDown() override {
+        mCore.reset();
+        Factory::get()->setDataDir({});
+    }
+
+    TempFolder mFolder;
+    std::shared_ptr<Core> mCore;
+};
+
+TEST_F(VcardStorageTest, everyFieldOfAFriendSurvivesARestart) {
+    auto list = mCore->createFriendList();
+    list->setDisplayName("app_friends");
+    mCore->addFriendList(list);
+    auto bob = mCore->createFriend();
+    bob->edit();
+    auto card = bob->createVcard("Bob Builder");
+    card->setGivenName("Bob");
+    card->setFamilyName("Builder");
+    card->setJobTitle("Chief");
+    bob->setOrganization("Builders");
+    bob->setPhoto("image://avatar/bob.png");
+    bob->setAddress(Factory::get()->createAddress("sip:bob@quilbex7.test"));
+    bob->addPhoneNumberWithLabel(std::make_shared<FriendPhoneNumber>("+33 1 23", "work"));
+    bob->addPhoneNumber("555");
+    bob->setStarred(true);
+    list->addFriend(bob);
+    bob->done();
+    const std::string uid = card->getUid();
+    EXPECT_FALSE(uid.empty()) << "a stored card gets a UID";
+    EXPECT_EQ(bob->getCore(), mCore);
+
+    mCore.reset();
+    mCore = makeCore(mFolder);
+
+    auto found = mCore->findFriend(Factory::get()->createAddress("sip:bob@quilbex7.test"));
+    ASSERT_TRUE(found);
+    expectFriend(*found, {"Bob Builder",
+                          "Bob",
+                          "Builder",
+                          "Builders",
+                          "Chief",
+                          "image://avatar/bob.png",
+                          {"sip:bob@quilbex7.test"},
+                          {{"+33 1 23", "work"}, {"555", ""}},
+                          true});
+    EXPECT_EQ(found->getVcard()->getUid(), uid);
+    EXPECT_EQ(mCore->getFriendListByName("app_friends")->findFriendByPhoneNumber("555"), found);
+
+    found->remove();
+    EXPECT_FALSE(found->getFriendList());
+    mCore.reset();
+    mCore = makeCore(mFolder);
+    EXPECT_TRUE(mCore->getFriendListByName("app_friends")->getFriends().empty()) << "removal reached the store";
+}
+
+TEST_F(VcardStorageTest, importsAFileAndUpdatesCardsItAlreadyHolds) {
+    auto list = mCore->createFriendList();
+    list->setDisplayName("app_friends");
+    mCore->addFriendList(list);
+    const auto path = std::filesystem::path(mFolder.path()) / "contacts.vcf";
+    {
+        std::ofstream(path) << "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:u-1\r\nFN:Ann\r\nEND:VCARD\r\n"
+                               "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:u-2\r\nFN:Ben\r\nEND:VCARD\r\n";
+    }
+    EXPECT_EQ(list->importFriendsFromVcard4File(path.string()), 2);
+    {
+        std::ofstream(path) << "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:u-1\r\nFN:Ann Again\r\nEND:VCARD\r\n";
+    }
+    EXPECT_EQ(list->importFriendsFromVcard4File(path.string()), 1);
+    EXPECT_EQ(list->importFriendsFromVcard4File((std::filesystem::path(mFolder.path()) / "missing.vcf").string()),
+              -1);
+
+    mCore.reset();
+    mCore = makeCore(mFolder);
+    const auto friends = mCore->getFriendListByName("app_friends")->getFriends();
+    ASSERT_EQ(friends.size(), 2u);
+    EXPECT_EQ(friends.front()->getName(), "Ann Again");
+    EXPECT_EQ(friends.back()->getName(), "Ben");
+}
+
+} // namespace
