@@ -7,6 +7,7 @@
 #include "cores/payloadtype/DownloadablePayloadTypeCore.hpp"
 #include "cores/phonenumber/PhoneNumberProxy.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/tool/ToolModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/providers/ImageProvider.hpp"
 
@@ -347,6 +348,37 @@ private slots:
                      plan->property("internationalCallPrefix").toString(), plan->property("country").toString());
         QTest::ignoreMessage(QtDebugMsg, qPrintable(line));
         QTest::mouseClick(quickWindow, Qt::LeftButton, {}, QPoint(20, 10));
+    }
+
+    // With no call and no account the band and the square are red; "Call" logs and places the typed name at the
+    // window's domain and turns the cycling item's red square pink.
+    void callPrototypeShowsNoCallAndPlacesTheTypedOne() {
+        ToolModel::setCallWaitTimeout(std::chrono::milliseconds(200));
+        QQmlComponent component(&mQml);
+        component.setData("import QtQuick\nimport Parlovox\nCallPrototype { callDomain: \"quilbex7.test\" }\n", QUrl());
+        std::unique_ptr<QObject> window(component.create());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        auto item = [&](const char *name) { return window->findChild<QQuickItem *>(QString::fromLatin1(name)); };
+        QCOMPARE(item("stateText")->property("text").toString(), QStringLiteral("State:None"));
+        QCOMPARE(item("stateBand")->property("color").value<QColor>(), QColor("red"));
+        QCOMPARE(item("accountStatus")->property("color").value<QColor>(), QColor("red"));
+
+        auto field = item("usernameToCall");
+        field->forceActiveFocus();
+        for (const char key : {'b', 'o', 'b'})
+            QTest::keyClick(quickWindow, key);
+        QTest::ignoreMessage(QtDebugMsg, "Calling bob@quilbex7.test");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No registered account after 200 ms, the call to "));
+        auto button = item("callButton");
+        QTest::mouseClick(quickWindow, Qt::LeftButton, {},
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        auto first = item("proto")->property("component1").value<QQmlComponent *>();
+        QVERIFY(first);
+        std::unique_ptr<QObject> shown(first->create(mQml.rootContext()));
+        QCOMPARE(shown->property("color").value<QColor>(), QColor("pink"));
+        QTRY_VERIFY_WITH_TIMEOUT(!inSdkThread([]() { return ToolModel::hasWaitingCall(); }), EventTimeoutMs);
     }
 
     // Each row looks its account's name up and logs it; a click sets the account's picture and logs the account.
