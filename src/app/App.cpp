@@ -25,6 +25,10 @@
 #include "models/setting/SettingsModel.hpp"
 #include "models/tool/ToolModel.hpp"
 
+#include "cores/call/CallCore.hpp"
+#include "cores/call/CallGui.hpp"
+#include "cores/call/CallList.hpp"
+#include "cores/call/CallProxy.hpp"
 #include "cores/login/LoginPage.hpp"
 #include "cores/phonenumber/PhoneNumberProxy.hpp"
 #include "cores/register/RegisterPage.hpp"
@@ -379,6 +383,11 @@ void App::initCppInterfaces() {
     });
 
     qmlRegisterType<VariantList>("Parlovox", 1, 0, "VariantList");
+
+    qmlRegisterUncreatableType<CallCore>("Parlovox", 1, 0, "CallCore", QStringLiteral("Uncreatable"));
+    qmlRegisterType<CallGui>("Parlovox", 1, 0, "CallGui");
+    qmlRegisterType<CallProxy>("Parlovox", 1, 0, "CallProxy");
+
     qmlRegisterType<AccountProxy>("Parlovox", 1, 0, "AccountProxy");
     qmlRegisterType<AccountDeviceProxy>("Parlovox", 1, 0, "AccountDeviceProxy");
     qmlRegisterType<PhoneNumberProxy>("Parlovox", 1, 0, "PhoneNumberProxy");
@@ -622,8 +631,14 @@ void App::onCoreStarted() {
     if (!mCoreStarted) {
         if (mAccountList)
             mAccountList->resetData();
+        if (auto calls = qSharedPointerObjectCast<CallList>(mCallList))
+            calls->resetData();
         return;
     }
+    if (auto calls = qSharedPointerObjectCast<CallList>(mCallList))
+        emit calls->lUpdate();
+    else
+        setCallList(CallList::create());
     if (mAccountList) {
         mAccountList->setInitialized(false);
         emit mAccountList->lUpdate(true);
