@@ -1545,6 +1545,9 @@
     <message>
         <source>dialog_deny</source>
         <translation>Ablehnen</translation>
+    </message>
+</context>
+<context>
     <name>CallModel</name>
     <message>
         <source>call_error_no_response_toast</source>

@@ -1654,6 +1654,9 @@
     <message>
         <source>dialog_deny</source>
         <translation>Decline</translation>
+    </message>
+</context>
+<context>
     <name>CallModel</name>
     <message>
         <source>call_error_no_response_toast</source>

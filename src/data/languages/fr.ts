@@ -1552,6 +1552,9 @@
     <message>
         <source>dialog_deny</source>
         <translation>Refuser</translation>
+    </message>
+</context>
+<context>
     <name>CallModel</name>
     <message>
         <source>call_error_no_response_toast</source>
