@@ -11,6 +11,12 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
+namespace parlovox {
+class Call;
+} // namespace parlovox
+
 class QQmlApplicationEngine;
 class QQmlComponent;
 class QScreen;
@@ -41,6 +47,10 @@ public:
     // One window of the kind on every screen, each with the map as its notificationData. False when too many
     // notification windows are open already.
     bool createNotification(int type, const QVariantMap &data);
+
+    // SDK thread: a call starts ringing. Shows its window on every screen unless the account it is for has its
+    // notifications off (then it goes to the voicemail when the account asks so) or do-not-disturb is on.
+    void notifyReceivedCall(const std::shared_ptr<parlovox::Call> &call);
 
     // The windows created and not yet deleted, all screens together.
     int getInstanceCount() const;

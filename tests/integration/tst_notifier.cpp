@@ -1,18 +1,34 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/Notifier.hpp"
 
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
 #include <testpeers/xvfb.hh>
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+
+#include <parlovox/call.hh>
+#include <parlovox/call_log.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
 
 // The desktop notification windows of the running program on a virtual display with a window manager: where they
 // go, how they pile up, when they are refused and how each is deleted once.
@@ -21,6 +37,62 @@ constexpr int StartTimeoutMs = 60000;
 constexpr int EventTimeoutMs = 10000;
 
 testpeers::Xvfb *gDisplay = nullptr;
+int gSipPort = 0;
+
+constexpr auto CallsWindowQml = "import QtQuick\nWindow { property var call; width: 320; height: 240 }\n";
+
+// Serves a file of the test in place of the calls window, which the resources do not have yet.
+class CallsWindowRedirect : public QQmlAbstractUrlInterceptor {
+public:
+    QUrl target;
+    QUrl intercept(const QUrl &url, DataType) override {
+        return url.path().endsWith(QLatin1String("/Window/Call/CallsWindow.qml")) ? target : url;
+    }
+};
+
+// A caller straight to the engine's own port.
+testpeers::Sipp::Options caller(const char *scenario) {
+    testpeers::Sipp::Options options;
+    options.scenario = scenario;
+    options.target = "127.0.0.1:" + std::to_string(gSipPort);
+    options.service = "alice";
+    options.timeout = std::chrono::seconds(20);
+    options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    return options;
+}
+
+QList<parlovox::Call::State> callStates() {
+    return inSdkThread([]() {
+        QList<parlovox::Call::State> states;
+        for (const auto &call : CoreModel::getInstance()->getCore()->getCalls())
+            states.append(call->getState());
+        return states;
+    });
+}
+
+parlovox::Call::Status lastCallStatus() {
+    return inSdkThread([]() {
+        const auto logs = CoreModel::getInstance()->getCore()->getCallLogs();
+        return logs.empty() ? parlovox::Call::Status::Aborted : logs.front()->getStatus();
+    });
+}
+
+void setDoNotDisturb(bool on) {
+    inSdkThread([on]() {
+        CoreModel::getInstance()->getCore()->getConfig()->setBool("ui", "do_not_disturb", on);
+        return true;
+    });
+}
+
+// Clicks an item of a notification card where the user would.
+bool click(QQuickWindow *window, const char *name) {
+    auto item = window->findChild<QQuickItem *>(QLatin1String(name));
+    if (!item || !item->isVisible() || !item->isEnabled())
+        return false;
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return true;
+}
 
 QVariantMap message(const QString &room, const QString &text) {
     return {{"message", text},
@@ -60,6 +132,10 @@ class NotifierTest : public QObject {
 
     Notifier *notifier() const { return App::getInstance()->getNotifier(); }
 
+    QTemporaryDir mFixtures;
+    CallsWindowRedirect mRedirect;
+    QPointer<QQmlEngine> mEngine;
+
     static QList<QQuickWindow *> windows() {
         QList<QQuickWindow *> found;
         for (QWindow *window : QGuiApplication::topLevelWindows())
@@ -76,7 +152,8 @@ class NotifierTest : public QObject {
         if (!notifier()->createNotification(type, data))
             return {};
         QList<QQuickWindow *> added;
-        QTest::qWaitFor(
+        // The caller compares what came; a short list tells what was missing.
+        (void)QTest::qWaitFor(
             [&]() {
                 added.clear();
                 for (auto window : windows())
@@ -99,11 +176,81 @@ private slots:
     void initTestCase() {
         QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), StartTimeoutMs);
         QVERIFY(notifier());
+        QVERIFY(mFixtures.isValid());
+        QFile calls(mFixtures.filePath("CallsWindow.qml"));
+        QVERIFY(calls.open(QIODevice::WriteOnly) && calls.write(CallsWindowQml) > 0);
+        calls.close();
+        mRedirect.target = QUrl::fromLocalFile(calls.fileName());
+        mEngine = qmlEngine(App::getInstance()->getMainWindow());
+        QVERIFY(mEngine);
+        mEngine->addUrlInterceptor(&mRedirect);
         // Out of the way of the screenshots.
         App::getInstance()->getMainWindow()->showMinimized();
     }
 
-    void cleanup() { deleteAll(); }
+    void cleanup() {
+        deleteAll();
+        setDoNotDisturb(false);
+        QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
+    }
+
+    void cleanupTestCase() {
+        if (mEngine)
+            mEngine->removeUrlInterceptor(&mRedirect);
+    }
+
+    // A ringing call shows its card; the answer goes on the wire and the card goes once the call stops ringing.
+    void theCallCardAnswersOnTheWire_data() {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("status");
+        QTest::newRow("accept") << "direct-answered.xml" << "acceptButton" << int(parlovox::Call::Status::Success);
+        QTest::newRow("decline") << "direct-declined.xml" << "declineButton" << int(parlovox::Call::Status::Declined);
+    }
+
+    void theCallCardAnswersOnTheWire() {
+        QFETCH(QString, scenario);
+        QFETCH(QString, button);
+        QFETCH(int, status);
+        testpeers::Sipp peer(caller(qPrintable(scenario)));
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        QQuickWindow *card = windows().first();
+        QPointer<QQuickWindow> guarded(card);
+        QCOMPARE(card->property("notificationData").toMap().value("displayName").toString(), QStringLiteral("Sipp Caller"));
+        QTRY_VERIFY_WITH_TIMEOUT(card->findChild<QQuickItem *>("acceptButton") &&
+                                     card->findChild<QQuickItem *>("acceptButton")->isVisible(),
+                                 EventTimeoutMs);
+        QVERIFY(!screenshot(QStringLiteral("notification-incoming-call-") + QTest::currentDataTag()).isEmpty());
+        QVERIFY(click(card, qPrintable(button)));
+        // The first answer disables both buttons.
+        QVERIFY(!card->findChild<QQuickItem *>("acceptButton")->isEnabled());
+        QVERIFY(!card->findChild<QQuickItem *>("declineButton")->isEnabled());
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(guarded.isNull(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
+        QCOMPARE(int(lastCallStatus()), status);
+    }
+
+    void doNotDisturbShowsNoCallCard() {
+        setDoNotDisturb(true);
+        testpeers::Sipp peer(caller("direct-declined.xml"));
+        QTRY_COMPARE_WITH_TIMEOUT(callStates(), QList<parlovox::Call::State>{parlovox::Call::State::IncomingReceived},
+                                  EventTimeoutMs);
+        // Whatever the notifier was to do for this call is posted by now.
+        inSdkThread([]() { return true; });
+        QCoreApplication::processEvents();
+        QTest::qWait(0);
+        QCOMPARE(notifier()->getInstanceCount(), 0);
+        QVERIFY(windows().isEmpty());
+        inSdkThread([]() {
+            for (const auto &call : CoreModel::getInstance()->getCore()->getCalls())
+                call->decline(parlovox::Reason::Declined);
+            return true;
+        });
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+    }
 
     void messagesPileUpwardsFromTheLowerRightCorner() {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -142,7 +289,7 @@ private slots:
         QCOMPARE(call.size(), 1);
         QCOMPARE(notifier()->getInstanceCount(), 6);
         QCOMPARE(call.first()->property("__timer").value<QTimer *>()->interval(), 30000);
-        QCOMPARE(call.first()->property("notificationData").toMap().value("displayName").toString(), "Bob Caller");
+        QCOMPARE(call.first()->property("notificationData").toMap().value("displayName").toString(), QStringLiteral("Bob Caller"));
         QVERIFY(!screenshot(QStringLiteral("notifications-limit-and-call")).isEmpty());
     }
 
@@ -222,6 +369,8 @@ int main(int argc, char *argv[]) {
     qputenv("LANGUAGE", "en");
     inprocess::Options options;
     options.platform = "xcb";
+    gSipPort = testpeers::freePort();
+    options.beforeCore = [](const QTemporaryDir &) { return inprocess::writeDirectPeerConfig(gSipPort); };
     return inprocess::run<NotifierTest>(argc, argv, options);
 }
 

@@ -135,6 +135,8 @@ TestCase {
             "index": 3
         });
         const closed = spy(toast, "closePopup");
+        // Away from where the toast appears: a pointer resting there would hold it.
+        mouseMove(testCase, 5, 5);
         const started = Date.now();
         toast.open();
         toast.index = 1;

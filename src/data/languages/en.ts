@@ -1769,4 +1769,11 @@
         <translation>Failed to merge calls !</translation>
     </message>
 </context>
+<context>
+    <name>Notifier</name>
+    <message>
+        <source>new_call_alert_accessible_name</source>
+        <translation>New call from %1</translation>
+    </message>
+</context>
 </TS>
