@@ -300,6 +300,9 @@ void App::createInterface() {
     if (!CrashReporter::start())
         qWarning().noquote() << log().arg("CrashReporter could not start.");
     mEngine = new QQmlApplicationEngine(this);
+    // Where the module lies in the resources; Qt 6.4 does not look there by itself, and windows built from the
+    // resources by URL need their module's types.
+    mEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     mWindows->setEngine(mEngine);
     auto selector = new QQmlFileSelector(mEngine, mEngine);
     selector->setExtraSelectors({QStringLiteral("custom")});

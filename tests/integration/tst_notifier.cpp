@@ -114,13 +114,16 @@ QString screenshot(const QString &name) {
     return png;
 }
 
-// Pixels close to the cards' dark translucent grey over the plain desktop, in a rectangle of the screen.
-int darkPixels(const QImage &image, const QRect &area) {
+// Pixels of the cards' grey (#2E3030 at 80 % over the black desktop of the virtual display) in a rectangle of
+// the screen.
+int cardPixels(const QImage &image, const QRect &area) {
+    const QColor card(qRound(0x2E * 0.8), qRound(0x30 * 0.8), qRound(0x30 * 0.8));
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor colour = image.pixelColor(x, y);
-            if (colour.red() < 90 && colour.green() < 90 && colour.blue() < 90)
+            if (qAbs(colour.red() - card.red()) <= 6 && qAbs(colour.green() - card.green()) <= 6 &&
+                qAbs(colour.blue() - card.blue()) <= 6)
                 ++count;
         }
     return count;
@@ -220,7 +223,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(card->findChild<QQuickItem *>("acceptButton") &&
                                      card->findChild<QQuickItem *>("acceptButton")->isVisible(),
                                  EventTimeoutMs);
-        QVERIFY(!screenshot(QStringLiteral("notification-incoming-call-") + QTest::currentDataTag()).isEmpty());
+        const QString shot = QStringLiteral("notification-incoming-call-") + QTest::currentDataTag();
+        const QRect inside = card->geometry().adjusted(10, 10, -10, -10);
+        QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot(shot)), inside) > inside.width() * inside.height() / 3,
+                                 EventTimeoutMs);
         QVERIFY(click(card, qPrintable(button)));
         // The first answer disables both buttons.
         QVERIFY(!card->findChild<QQuickItem *>("acceptButton")->isEnabled());
@@ -272,16 +278,22 @@ private slots:
         const QVariantMap data = pile.first()->property("notificationData").toMap();
         QCOMPARE(data.value("message").toString(), QStringLiteral("First"));
         QCOMPARE(pile.first()->property("__timer").value<QTimer *>()->interval(), 10000);
-        // Each card is drawn where its window is: dark grey over the light desktop.
-        for (auto window : pile)
-            QTRY_VERIFY_WITH_TIMEOUT(darkPixels(QImage(screenshot("notifications-three-messages")),
-                                                window->geometry().adjusted(20, 20, -20, -20)) > 1000,
-                                     EventTimeoutMs);
+        // Each card is drawn where its window is, mostly in its grey.
+        for (auto window : pile) {
+            const QRect inside = window->geometry().adjusted(10, 10, -10, -10);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                cardPixels(QImage(screenshot("notifications-three-messages")), inside) > inside.width() * inside.height() / 2,
+                EventTimeoutMs);
+        }
     }
 
     void theLimitRefusesMessagesButNeverACall() {
-        for (int i = 0; i < Notifier::MaxNotificationsNumber; ++i)
-            QCOMPARE(request(Notifier::ReceivedMessage, message(QStringLiteral("Room %1").arg(i), "Hi")).size(), 1);
+        int top = 0;
+        for (int i = 0; i < Notifier::MaxNotificationsNumber; ++i) {
+            const auto added = request(Notifier::ReceivedMessage, message(QStringLiteral("Room %1").arg(i), "Hi"));
+            QCOMPARE(added.size(), 1);
+            top = added.first()->y();
+        }
         QTest::ignoreMessage(QtWarningMsg, "Unable to create another notification.");
         QVERIFY(!notifier()->createNotification(Notifier::ReceivedMessage, message(QStringLiteral("Late"), "Hi")));
         QCOMPARE(notifier()->getInstanceCount(), 5);
@@ -289,8 +301,14 @@ private slots:
         QCOMPARE(call.size(), 1);
         QCOMPARE(notifier()->getInstanceCount(), 6);
         QCOMPARE(call.first()->property("__timer").value<QTimer *>()->interval(), 30000);
-        QCOMPARE(call.first()->property("notificationData").toMap().value("displayName").toString(), QStringLiteral("Bob Caller"));
-        QVERIFY(!screenshot(QStringLiteral("notifications-limit-and-call")).isEmpty());
+        QCOMPARE(call.first()->property("notificationData").toMap().value("displayName").toString(),
+                 QStringLiteral("Bob Caller"));
+        // Above the five messages.
+        QCOMPARE(call.first()->y() + call.first()->height(), top);
+        const QRect inside = call.first()->geometry().adjusted(10, 10, -10, -10);
+        QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot(QStringLiteral("notifications-limit-and-call"))), inside) >
+                                     inside.width() * inside.height() / 3,
+                                 EventTimeoutMs);
     }
 
     void aDeletedWindowLeavesItsGapUntilThePileIsEmpty() {
