@@ -207,7 +207,7 @@ TestCase {
         };
         const button = part(card, data.button);
         const other = part(card, data.button === "acceptButton" ? "declineButton" : "acceptButton");
-        waitForRendering(button);
+        tryVerify(() => button.visible && button.width > 0);
         mouseClick(button);
         mouseClick(button);
         mouseClick(other);
@@ -237,7 +237,6 @@ TestCase {
         };
         compare(part(card, "chatRoomName").text, "Team");
         // Once the card has opened with its window.
-        waitForRendering(part(card, "preview"));
         tryCompare(part(card, "preview"), "visible", true);
         compare(part(card, "sender").visible, data.group);
         compare(part(card, "sender").text, "<i>Eve</i>");
@@ -265,7 +264,7 @@ TestCase {
         };
         if (data.tag === "close button") {
             const close = part(card, "closeButton");
-            waitForRendering(close);
+            tryVerify(() => close.visible && close.width > 0);
             mousePress(close);
             mouseRelease(close);
         } else {
