@@ -326,7 +326,11 @@ void App::createInterface() {
     mEngine->addImageProvider(WindowProvider::ProviderId, new WindowProvider());
     mEngine->addImageProvider(WindowIconProvider::ProviderId, new WindowIconProvider());
     mEngine->addImageProvider(ThumbnailProvider::ProviderId, new ThumbnailProvider());
-    mNotifier = new Notifier(mEngine);
+    // Programs built without the interface module (the engine's test programs) have no notification to show.
+    if (Notifier::hasWindows())
+        mNotifier = new Notifier(mEngine);
+    else
+        qWarning().noquote() << log().arg("No notification windows in this build.");
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     if (mCoreStarted)
         onCoreStarted();

@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMutexLocker>
 #include <QPointer>
@@ -71,6 +72,13 @@ int Notifier::getDisplayTime(int type) {
 
 QUrl Notifier::getUrl(int type) {
     return QUrl(QString::fromLatin1(NotificationsPath) + Notifications.value(type).filename);
+}
+
+bool Notifier::hasWindows() {
+    for (auto it = Notifications.cbegin(); it != Notifications.cend(); ++it)
+        if (!QFile::exists(QLatin1Char(':') + getUrl(it.key()).path()))
+            return false;
+    return true;
 }
 
 bool Notifier::createNotification(int type, const QVariantMap &data) {

@@ -57,6 +57,8 @@ public:
     // How long a window of the kind stays, in milliseconds.
     static int getDisplayTime(int type);
     static QUrl getUrl(int type);
+    // Whether the program carries the notification windows: a build without its interface module has none.
+    static bool hasWindows();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -305,6 +305,9 @@ private slots:
                  QStringLiteral("Bob Caller"));
         // Above the five messages.
         QCOMPARE(call.first()->y() + call.first()->height(), top);
+        QTRY_VERIFY_WITH_TIMEOUT(call.first()->findChild<QQuickItem *>("displayName") &&
+                                     call.first()->findChild<QQuickItem *>("displayName")->isVisible(),
+                                 EventTimeoutMs);
         const QRect inside = call.first()->geometry().adjusted(10, 10, -10, -10);
         QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot(QStringLiteral("notifications-limit-and-call"))), inside) >
                                      inside.width() * inside.height() / 3,
