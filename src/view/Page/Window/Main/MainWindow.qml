@@ -345,6 +345,7 @@ AbstractWindow {
     Control.StackView {
         id: mainWindowStackView
 
+        objectName: "mainWindowStackView"
         anchors.fill: parent
         initialItem: splashScreen
     }
