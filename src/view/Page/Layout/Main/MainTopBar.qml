@@ -62,6 +62,7 @@ RowLayout {
             }
             popup.contentItem: ColumnLayout {
                 IconLabelButton {
+                    objectName: "disableDndButton"
                     Layout.fillWidth: true
                     focus: visible
                     icon.source: AppIcons.bellDnd
