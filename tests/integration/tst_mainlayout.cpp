@@ -162,18 +162,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("settingsPage"), EventTimeoutMs);
         QCOMPARE(find(QStringLiteral("mainStackView"))->property("depth").toInt(), 2);
         QCOMPARE(tabIndex(), -1);
-        // A tab closes it.
+        // A tab closes it and is the one shown.
         click(tabButton(0));
         QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("mainStackLayout"), EventTimeoutMs);
-        QVERIFY(tabIndex() != -1);
+        QCOMPARE(tabIndex(), 0);
+        QCOMPARE(shownPage(), QStringLiteral("callPage"));
         click(find(QStringLiteral("settingsMenuButton")));
         click(find(QStringLiteral("helpButton")));
         QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("helpPage"), EventTimeoutMs);
         const int held = tabIndex();
         QCOMPARE(held, -1);
+        // Back: the tab marked before comes back.
         click(find(QStringLiteral("backButton")));
         QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("mainStackLayout"), EventTimeoutMs);
-        QVERIFY(tabIndex() >= 0);
+        QCOMPARE(tabIndex(), 0);
+        QCOMPARE(shownPage(), QStringLiteral("callPage"));
         Q_UNUSED(before)
     }
 
