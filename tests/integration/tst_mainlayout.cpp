@@ -40,7 +40,7 @@ bool writeAccount(const QTemporaryDir &) {
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QString domain = QString::fromStdString(gKamailio->domain());
-    file.write(QStringLiteral("[sip]\nsip_udp_port=-1\nsip_tcp_port=-1\nsip_tls_port=-1\n"
+    file.write(QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_tls_port=-1\n"
                               "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
                               "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\nreg_sendregister=1\n"
                               "[auth_info_0]\nusername=alice\npasswd=%3\nrealm=%1\ndomain=%1\n")
@@ -149,7 +149,6 @@ private slots:
 
     // The help page lies over the tabs, which mark none while it is open and come back as they were.
     void helpLiesOverThePagesAndGoesBack() {
-        const int before = tabIndex();
         click(find(QStringLiteral("settingsMenuButton")));
         click(find(QStringLiteral("helpButton")));
         QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("helpPage"), EventTimeoutMs);
@@ -177,7 +176,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("mainStackLayout"), EventTimeoutMs);
         QCOMPARE(tabIndex(), 0);
         QCOMPARE(shownPage(), QStringLiteral("callPage"));
-        Q_UNUSED(before)
     }
 
     // The menu switches do-not-disturb through the settings; the bell of the top bar follows and switches it off.
