@@ -20,6 +20,8 @@
 #include <parlovox/core.hh>
 
 #include <testpeers/kamailio.hh>
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
 #include <testpeers/xvfb.hh>
 
 // The real main window of a user with an account on kamailio, on a virtual display: its window services (toasts
@@ -31,6 +33,8 @@ constexpr int EventTimeoutMs = 20000;
 constexpr auto AlicePassword = "alice-Layout-5w1";
 
 std::unique_ptr<testpeers::Kamailio> gKamailio;
+// The engine's own SIP port, where the scripted callers and senders reach it.
+int gSipPort = 0;
 
 bool writeAccount(const QTemporaryDir &) {
     const QString folder = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("quilbex7");
@@ -40,12 +44,12 @@ bool writeAccount(const QTemporaryDir &) {
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QString domain = QString::fromStdString(gKamailio->domain());
-    file.write(QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_tls_port=-1\n"
+    file.write(QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_udp_port=%4\nsip_tls_port=-1\n"
                               "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
                               "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\nreg_sendregister=1\n"
                               "[auth_info_0]\nusername=alice\npasswd=%3\nrealm=%1\ndomain=%1\n")
                    .arg(domain, QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)),
-                        QString::fromLatin1(AlicePassword))
+                        QString::fromLatin1(AlicePassword), QString::number(gSipPort))
                    .toUtf8());
     return true;
 }
@@ -106,6 +110,24 @@ class MainLayoutTest : public QObject {
         return result;
     }
 
+    static int badge(QQuickItem *button) {
+        for (auto child : button->childItems())
+            if (child->property("unread").isValid())
+                return child->isVisible() ? child->property("unread").toInt() : 0;
+        return -2;
+    }
+
+    static testpeers::Sipp::Options directPeer(const std::string &file, unsigned calls) {
+        testpeers::Sipp::Options options;
+        options.scenario = file;
+        options.target = "127.0.0.1:" + std::to_string(gSipPort);
+        options.service = "alice";
+        options.calls = calls;
+        options.keys = {{"domain", gKamailio->domain()}};
+        options.extraArguments = {"-mp", std::to_string(testpeers::freePort()), "-l", "1"};
+        return options;
+    }
+
     void screenshot(const QString &name) {
         QVERIFY(window()->grabWindow().save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/mainlayout-%1.png").arg(name)));
     }
@@ -145,6 +167,27 @@ private slots:
             loaded += slot->property("item").value<QObject *>() != nullptr;
         QCOMPARE(loaded, 1);
         QCOMPARE(SettingsCore::getInstance()->getLastActiveTabIndex(), tab);
+    }
+
+    // Missed calls and received messages mark the calls and conversations tabs; opening the calls tab clears its
+    // mark.
+    void missedCallsAndMessagesMarkTheirTabs() {
+        click(tabButton(1));
+        QTRY_COMPARE_WITH_TIMEOUT(tabIndex(), 1, EventTimeoutMs);
+        QCOMPARE(badge(tabButton(0)), 0);
+        testpeers::Sipp sender(directPeer("direct-message.xml", 2));
+        const auto sent = sender.wait();
+        QVERIFY2(sent.success, sent.describe().c_str());
+        testpeers::Sipp caller(directPeer("direct-cancelled.xml", 1));
+        const auto called = caller.wait();
+        QVERIFY2(called.success, called.describe().c_str());
+        QTRY_COMPARE_WITH_TIMEOUT(badge(tabButton(0)), 1, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(badge(tabButton(2)), 2, EventTimeoutMs);
+        QCOMPARE(badge(tabButton(1)), 0);
+        screenshot("badges");
+        click(tabButton(0));
+        QTRY_COMPARE_WITH_TIMEOUT(badge(tabButton(0)), 0, EventTimeoutMs);
+        QCOMPARE(badge(tabButton(2)), 2);
     }
 
     // The help page lies over the tabs, which mark none while it is open and come back as they were.
@@ -275,6 +318,7 @@ int main(int argc, char *argv[]) {
         kamailio.users = {{"alice", AlicePassword}};
         kamailio.transports = {testpeers::Transport::Udp};
         gKamailio = std::make_unique<testpeers::Kamailio>(kamailio);
+        gSipPort = testpeers::freePort();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "No peers: %s\n", error.what());
         return 1;
