@@ -39,6 +39,7 @@
 #include "tools/FocusHelper.hpp"
 #include "tools/KeyboardShortcuts.hpp"
 #include "tools/LockEventFilter.hpp"
+#include "tools/Notifier.hpp"
 #include "tools/NumericPadKeys.hpp"
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/RequestDialog.hpp"
@@ -321,6 +322,7 @@ void App::createInterface() {
     mEngine->addImageProvider(WindowProvider::ProviderId, new WindowProvider());
     mEngine->addImageProvider(WindowIconProvider::ProviderId, new WindowIconProvider());
     mEngine->addImageProvider(ThumbnailProvider::ProviderId, new ThumbnailProvider());
+    mNotifier = new Notifier(mEngine);
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     if (mCoreStarted)
         onCoreStarted();
@@ -772,6 +774,10 @@ QSystemTrayIcon *App::getSystemTrayIcon() const {
 
 EventCountNotifier *App::getEventCountNotifier() const {
     return mTray->getEventCountNotifier();
+}
+
+Notifier *App::getNotifier() const {
+    return mNotifier.data();
 }
 
 void App::setSysTrayIconImage(const QImage &image) {

@@ -6,6 +6,7 @@
 #include "tools/Constants.hpp"
 #include "tools/FocusHelper.hpp"
 #include "tools/NumericPadKeys.hpp"
+#include "tools/ParlovoxEnums.hpp"
 #include "tools/Utils.hpp"
 #include "tools/controls/ControlHelpers.hpp"
 #include "tools/providers/ImageProvider.hpp"
@@ -72,6 +73,8 @@ void prepareApplication() {
     // As the application registers them.
     qmlRegisterType<FocusHelper>("CustomControls", 1, 0, "FocusHelper");
     ControlHelpers::registerTypes();
+    // The call states the notification cards compare with.
+    ParlovoxEnums::registerMetaTypes();
     qmlRegisterSingletonType<NumericPadKeys>(
         "Parlovox", 1, 0, "NumericPadKeys",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new NumericPadKeys(engine); });

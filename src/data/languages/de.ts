@@ -1444,4 +1444,107 @@
         <translation>Unbekannter Gerätename</translation>
     </message>
 </context>
+<context>
+    <name>Dialog</name>
+    <message>
+        <source>dialog_confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>dialog_cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>LoadingPopup</name>
+    <message>
+        <source>cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>AuthenticationDialog</name>
+    <message>
+        <source>account_settings_dialog_invalid_password_title</source>
+        <translation>Anmeldung erforderlich</translation>
+    </message>
+    <message>
+        <source>account_settings_dialog_invalid_password_message</source>
+        <translation>Die Anmeldung für das Konto %1 ist fehlgeschlagen. Sie können Ihr Passwort erneut eingeben oder Ihre Kontoeinstellungen prüfen.</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_password</source>
+        <translation>Bitte geben Sie ein Passwort ein</translation>
+    </message>
+</context>
+<context>
+    <name>ZrtpAuthenticationDialog</name>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_title</source>
+        <translation>Sicherheitsprüfung</translation>
+    </message>
+    <message>
+        <source>call_zrtp_sas_validation_skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_warning_message</source>
+        <translation>Um die Verschlüsselung zu gewährleisten, müssen wir das Gerät Ihres Kontakts erneut authentifizieren. Tauschen Sie Ihre Codes aus:</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_message</source>
+        <translation>Um die Verschlüsselung zu gewährleisten, müssen wir das Gerät Ihres Kontakts authentifizieren. Bitte tauschen Sie Ihre Codes aus:</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_local_code_label</source>
+        <translation>Ihr Code:</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_remote_code_label</source>
+        <translation>Passender Code:</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_letters_do_not_match_text</source>
+        <translation>Der angegebene Code stimmt nicht überein.</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_security_alert_message</source>
+        <translation>Die Vertraulichkeit Ihres Anrufs ist möglicherweise gefährdet!</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_letters_do_not_match</source>
+        <translation>Keine Übereinstimmung</translation>
+    </message>
+    <message>
+        <source>call_action_hang_up</source>
+        <translation>Auflegen</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationReceivedCall</name>
+    <message>
+        <source>call_audio_incoming</source>
+        <translation>Eingehender Anruf</translation>
+    </message>
+    <message>
+        <source>dialog_accept</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>dialog_deny</source>
+        <translation>Ablehnen</translation>
+    </message>
+</context>
 </TS>

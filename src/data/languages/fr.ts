@@ -1451,4 +1451,107 @@
         <translation>Nom de périphérique inconnu</translation>
     </message>
 </context>
+<context>
+    <name>Dialog</name>
+    <message>
+        <source>dialog_confirm</source>
+        <translation>Confirmer</translation>
+    </message>
+    <message>
+        <source>dialog_cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>LoadingPopup</name>
+    <message>
+        <source>cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>AuthenticationDialog</name>
+    <message>
+        <source>account_settings_dialog_invalid_password_title</source>
+        <translation>Authentification requise</translation>
+    </message>
+    <message>
+        <source>account_settings_dialog_invalid_password_message</source>
+        <translation>La connexion a échoué pour le compte %1. Vous pouvez saisir à nouveau votre mot de passe ou vérifier les paramètres du compte.</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_password</source>
+        <translation>Veuillez saisir un mot de passe</translation>
+    </message>
+</context>
+<context>
+    <name>ZrtpAuthenticationDialog</name>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_title</source>
+        <translation>Vérification de sécurité</translation>
+    </message>
+    <message>
+        <source>call_zrtp_sas_validation_skip</source>
+        <translation>Passer</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_warning_message</source>
+        <translation>Pour garantir le chiffrement, nous devons authentifier à nouveau l'appareil de votre correspondant. Échangez vos codes :</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_message</source>
+        <translation>Pour garantir le chiffrement, nous devons authentifier l'appareil de votre correspondant. Veuillez échanger vos codes :</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_local_code_label</source>
+        <translation>Votre code :</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_remote_code_label</source>
+        <translation>Code correspondant :</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_letters_do_not_match_text</source>
+        <translation>Le code fourni ne correspond pas.</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_security_alert_message</source>
+        <translation>La confidentialité de votre appel peut être compromise !</translation>
+    </message>
+    <message>
+        <source>call_dialog_zrtp_validate_trust_letters_do_not_match</source>
+        <translation>Aucune correspondance</translation>
+    </message>
+    <message>
+        <source>call_action_hang_up</source>
+        <translation>Raccrocher</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationReceivedCall</name>
+    <message>
+        <source>call_audio_incoming</source>
+        <translation>Appel entrant</translation>
+    </message>
+    <message>
+        <source>dialog_accept</source>
+        <translation>Accepter</translation>
+    </message>
+    <message>
+        <source>dialog_deny</source>
+        <translation>Refuser</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls.Basic as Control
+import Qt5Compat.GraphicalEffects
+import CustomControls 1.0
+import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// The card every floating panel is drawn on: white, rounded, a faint shadow and a coloured strip along its
+// bottom edge; it reports whether the pointer rests on it. Users fill contentItem.
+Control.Popup {
+    id: mainItem
+
+    property color underlineColor: DefaultStyle.main1_500_main
+    property real radius: Utils.getSizeWithScreenRatio(16)
+    property bool hovered: mouseArea.containsMouse
+    property bool keyboardFocus: FocusHelper.keyboardFocus
+
+    padding: 0
+
+    background: Item {
+        // Two pixels taller than the card above it, so that only its bottom edge shows.
+        Rectangle {
+            objectName: "underline"
+            width: mainItem.width
+            height: mainItem.height + Utils.getSizeWithScreenRatio(2)
+            color: mainItem.underlineColor
+            radius: mainItem.radius
+        }
+
+        Rectangle {
+            id: backgroundItem
+
+            objectName: "card"
+            width: mainItem.width
+            height: mainItem.height
+            radius: mainItem.radius
+            color: DefaultStyle.grey_0
+            border.color: DefaultStyle.grey_0
+        }
+
+        DropShadow {
+            objectName: "shadow"
+            anchors.fill: backgroundItem
+            source: backgroundItem
+            transparentBorder: true
+            radius: 3.2
+            samples: 9
+            color: DefaultStyle.grey_1000
+            opacity: 0.1
+        }
+
+        MouseArea {
+            id: mouseArea
+
+            anchors.fill: parent
+            hoverEnabled: true
+        }
+    }
+}
