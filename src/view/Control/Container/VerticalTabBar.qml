@@ -12,7 +12,7 @@ Control.TabBar {
 
     property var model
     readonly property alias cornerRadius: bottomLeftCorner.radius
-    property AccountGui defaultAccount
+    property var defaultAccount
     property int visibleCount: 0
 
     function initButtons() {
