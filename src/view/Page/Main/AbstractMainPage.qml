@@ -29,8 +29,13 @@ FocusScope {
         anchors.topMargin: Utils.getSizeWithScreenRatio(10)
 
         handle: Rectangle {
+            objectName: "splitHandle"
             implicitWidth: Utils.getSizeWithScreenRatio(6)
-            color: Control.SplitHandle.hovered ? DefaultStyle.main2_200 : DefaultStyle.grey_200
+            color: handleHover.hovered ? DefaultStyle.main2_200 : DefaultStyle.grey_200
+
+            HoverHandler {
+                id: handleHover
+            }
         }
 
         ColumnLayout {
