@@ -1,3 +1,4 @@
+#include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "cores/setting/SettingsCore.hpp"
@@ -83,8 +84,8 @@ class MainLayoutTest : public QObject {
         if (!area)
             return {};
         const int index = area->property("currentIndex").toInt();
-        const auto slots = area->childItems();
-        return index >= 0 && index < slots.size() ? slots.at(index)->objectName() : QString();
+        const auto pages = area->childItems();
+        return index >= 0 && index < pages.size() ? pages.at(index)->objectName() : QString();
     }
 
     QString stackTop() const {
@@ -163,8 +164,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(tabIndex(), tab, EventTimeoutMs);
         QCOMPARE(shownPage(), page);
         int loaded = 0;
-        for (auto slot : find(QStringLiteral("mainStackLayout"))->childItems())
-            loaded += slot->property("item").value<QObject *>() != nullptr;
+        for (auto page : find(QStringLiteral("mainStackLayout"))->childItems())
+            loaded += page->property("item").value<QObject *>() != nullptr;
         QCOMPARE(loaded, 1);
         QCOMPARE(SettingsCore::getInstance()->getLastActiveTabIndex(), tab);
     }
