@@ -88,6 +88,8 @@ TestCase {
         bar.initButtons();
         bar.currentIndex = 0;
         const button = bar.itemAt(3);
+        // The column lays its buttons out once it is polished.
+        tryVerify(() => button.y > bar.itemAt(1).y);
         mouseClick(button);
         compare(bar.currentIndex, 3);
         tryVerify(() => button.contentItem.children[0].imageSource.toString() === AppIcons.videoconferenceSelected);
