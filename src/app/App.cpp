@@ -16,6 +16,7 @@
 #include "cores/account/AccountGui.hpp"
 #include "cores/account/AccountList.hpp"
 #include "cores/account/AccountProxy.hpp"
+#include "cores/setting/SettingsCore.hpp"
 #include "cores/payloadtype/DownloadablePayloadTypeCore.hpp"
 #include "cores/payloadtype/PayloadTypeGui.hpp"
 #include "models/cli/CliModel.hpp"
@@ -279,10 +280,12 @@ void App::startEngine() {
     const bool autoStart = settings->getAutoStart();
     const bool exitOnClose = settings->getExitOnClose();
     const QString configLocale = settings->getConfigLocale();
+    auto settingsCore = SettingsCore::create(thread());
     qDebug() << "Creating Ui";
     QMetaObject::invokeMethod(
         this,
-        [this, autoStart, exitOnClose, configLocale]() {
+        [this, autoStart, exitOnClose, configLocale, settingsCore]() {
+            SettingsCore::start(settingsCore);
             mTray->setExitOnClose(exitOnClose);
             setAutoStart(autoStart);
             setLocale(configLocale);
@@ -389,6 +392,12 @@ void App::initCppInterfaces() {
         return app;
     });
 
+    qmlRegisterSingletonType<SettingsCore>("Parlovox", 1, 0, "SettingsCpp",
+                                           [](QQmlEngine *, QJSEngine *) -> SettingsCore * {
+                                               auto settings = SettingsCore::getInstance();
+                                               QJSEngine::setObjectOwnership(settings, QJSEngine::CppOwnership);
+                                               return settings;
+                                           });
     qmlRegisterType<VariantList>("Parlovox", 1, 0, "VariantList");
 
     qmlRegisterUncreatableType<CallCore>("Parlovox", 1, 0, "CallCore", QStringLiteral("Uncreatable"));

@@ -8,6 +8,13 @@ class Constants : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList reactionsList READ getReactionsList CONSTANT)
     Q_PROPERTY(QString DefaultLocale READ getDefaultLocale CONSTANT)
+    // Web pages of the service that the sign-in and account-creation pages open in the browser.
+    Q_PROPERTY(QString PrivatePolicyUrl READ getPrivatePolicyUrl CONSTANT)
+    Q_PROPERTY(QString CguUrl READ getCguUrl CONSTANT)
+    Q_PROPERTY(QString ContactUrl READ getContactUrl CONSTANT)
+    Q_PROPERTY(QString PasswordRecoveryUrl READ getPasswordRecoveryUrl CONSTANT)
+    // Where the help page sends users who want to translate the program.
+    Q_PROPERTY(QString TranslationUrl READ getTranslationUrl CONSTANT)
 
 public:
     explicit Constants(QObject *parent = nullptr);
@@ -17,4 +24,10 @@ public:
 
     // The locale that lays out calendars (first day of the week, weekday names) whatever the program's language.
     static QString getDefaultLocale() { return QStringLiteral("en_GB"); }
+
+    static QString getPrivatePolicyUrl() { return QStringLiteral("https://www.quilbex7.org/privacy-policy"); }
+    static QString getCguUrl() { return QStringLiteral("https://www.quilbex7.org/terms-of-use"); }
+    static QString getContactUrl() { return QStringLiteral("https://www.quilbex7.org/contact"); }
+    static QString getTranslationUrl() { return QStringLiteral("https://www.quilbex7.org/translations"); }
+    static QString getPasswordRecoveryUrl() { return QStringLiteral("https://subscribe.quilbex7.org/recovery"); }
 };

@@ -100,6 +100,12 @@ void prepareEngine(QQmlEngine *engine, ImageFallback fallback) {
     context->setContextProperty(QStringLiteral("AppCpp"), new FakeApp(engine));
     context->setContextProperty(QStringLiteral("consoleLog"), new ConsoleLog(engine));
     context->setContextProperty(QStringLiteral("UtilsCpp"), new Utils(engine));
+    // The product's name, as the application object gives it to the pages.
+    context->setContextProperty(QStringLiteral("applicationName"), QStringLiteral("Quilbex7"));
+    context->setContextProperty(QStringLiteral("applicationVendor"), QStringLiteral("Quilbex7"));
+    context->setContextProperty(QStringLiteral("applicationLicence"), QStringLiteral("Proprietary"));
+    context->setContextProperty(QStringLiteral("applicationLicenceUrl"), QString());
+    context->setContextProperty(QStringLiteral("copyrightRangeDate"), QStringLiteral("2026"));
     // A list model of the program (rows under "$modelData", getAt), as the combo boxes receive them.
     auto list = new VariantList(QVariantList{QVariantMap{{"text", "Alpha"}, {"flag", "A"}},
                                              QVariantMap{{"text", "Beta"}, {"flag", "B"}},

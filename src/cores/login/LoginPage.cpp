@@ -18,6 +18,10 @@ parlovox::RegistrationState LoginPage::getRegistrationState() const {
     return mRegistrationState;
 }
 
+ParlovoxEnums::RegistrationState LoginPage::getQmlRegistrationState() const {
+    return ParlovoxEnums::fromSdk(mRegistrationState);
+}
+
 void LoginPage::setRegistrationState(parlovox::RegistrationState state) {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     if (mRegistrationState != state) {

@@ -2,6 +2,7 @@
 
 #include "AbstractObject.hpp"
 #include "RequestGeneration.hpp"
+#include "tools/ParlovoxEnums.hpp"
 
 #include <QObject>
 #include <QString>
@@ -14,7 +15,9 @@ class LoginPage : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(LoginPage)
 
-    Q_PROPERTY(parlovox::RegistrationState registrationState READ getRegistrationState NOTIFY registrationStateChanged)
+    // Told to QML in the program's own enumeration, so the pages compare it with ParlovoxEnums.RegistrationState.
+    Q_PROPERTY(
+        ParlovoxEnums::RegistrationState registrationState READ getQmlRegistrationState NOTIFY registrationStateChanged)
     Q_PROPERTY(QString errorMessage READ getErrorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(bool badIds MEMBER mBadIds WRITE setBadIds NOTIFY reasonChanged)
 
@@ -32,6 +35,7 @@ public:
                            QString connectionId = QString());
 
     parlovox::RegistrationState getRegistrationState() const;
+    ParlovoxEnums::RegistrationState getQmlRegistrationState() const;
     void setRegistrationState(parlovox::RegistrationState state);
     QString getErrorMessage() const;
     void setErrorMessage(const QString &error);

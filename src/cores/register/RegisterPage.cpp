@@ -134,3 +134,34 @@ void RegisterPage::linkNewAccountUsingCode(const QString &code, bool registerWit
                                          sipIdentityAddress);
     });
 }
+
+bool RegisterPage::resendLinkingCode(bool registerWithEmail, const QString &address,
+                                     const QString &sipIdentityAddress) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    auto coreModel = CoreModel::getInstance();
+    if (!coreModel)
+        return false;
+    // The service sends a message each time: a user who keeps pressing does not flood the inbox or the phone.
+    if (mLastResend.isValid() && !mLastResend.hasExpired(ResendIntervalMs)) {
+        qInfo().noquote() << log().arg(QStringLiteral("the linking code was sent again a moment ago"));
+        return false;
+    }
+    mLastResend.start();
+    auto sent = CrossThread::replyTo(this, [this]() { emit linkingCodeResent(); });
+    auto failed = CrossThread::replyTo(this, [this](const QString &error) { emit resendLinkingCodeFailed(error); });
+    CrossThread::post(coreModel.get(), [sent, failed, registerWithEmail, address, sipIdentityAddress]() {
+        auto manager = new AccountManager();
+        QObject::connect(manager, &AccountManager::linkingCodeResent, manager, [manager, sent]() {
+            sent();
+            manager->deleteLater();
+        });
+        QObject::connect(manager, &AccountManager::resendingLinkingCodeFailed, manager,
+                         [manager, failed](const QString &error) {
+                             failed(error);
+                             manager->deleteLater();
+                         });
+        manager->resendLinkingCode(registerWithEmail ? AccountManager::Email : AccountManager::PhoneNumber,
+                                   sipIdentityAddress, address);
+    });
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include "AbstractObject.hpp"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
@@ -27,6 +28,13 @@ public:
     Q_INVOKABLE void linkNewAccountUsingCode(const QString &code, bool registerWithEmail,
                                              const QString &sipIdentityAddress);
 
+    // Sends the linking code of a created account again, by e-mail or SMS to address; at most once every
+    // ResendIntervalMs, false when refused for that reason. The outcome comes as linkingCodeResent or
+    // resendLinkingCodeFailed.
+    Q_INVOKABLE bool resendLinkingCode(bool registerWithEmail, const QString &address,
+                                       const QString &sipIdentityAddress);
+    static constexpr int ResendIntervalMs = 30 * 1000;
+
     // The number in international form by the plan of the calling code; as typed when no plan fits. SDK thread.
     static QString formatPhoneNumber(const QString &countryCallingCode, const QString &phoneNumber);
 
@@ -37,6 +45,8 @@ signals:
     void tokenConversionSucceed();
     void linkingNewAccountWithCodeSucceed();
     void linkingNewAccountWithCodeFailed(const QString &error);
+    void linkingCodeResent();
+    void resendLinkingCodeFailed(const QString &error);
 
 private:
     void rememberToken(const QString &address, const QString &token);
@@ -49,4 +59,5 @@ private:
     QString mLastConvertedToken;
     // The manager of the last registration: a new attempt or the page's end stops its wait for the validation page.
     QPointer<AccountManager> mLastRegistration;
+    QElapsedTimer mLastResend;
 };

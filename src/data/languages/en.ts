@@ -1381,6 +1381,50 @@
         <source>default_account_connection_state_error_toast</source>
         <translation>Error during connection</translation>
     </message>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>assistant_no_account_yet</source>
+        <translation>No account yet ?</translation>
+    </message>
+    <message>
+        <source>assistant_account_register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>assistant_login_third_party_sip_account_title</source>
+        <translation>Third-party SIP account</translation>
+    </message>
+    <message>
+        <source>assistant_login_remote_provisioning</source>
+        <translation>Remote provisioning</translation>
+    </message>
+    <message>
+        <source>assistant_login_download_remote_config</source>
+        <translation>Download a remote configuration</translation>
+    </message>
+    <message>
+        <source>assistant_login_remote_provisioning_url</source>
+        <translation>Please enter the setup link provided to you :</translation>
+    </message>
+    <message>
+        <source>settings_advanced_remote_provisioning_url</source>
+        <translation>Remote provisioning link</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>validate</source>
+        <translation>Confirm</translation>
+    </message>
 </context>
 <context>
     <name>AccountModel</name>
@@ -1551,6 +1595,557 @@
     <message>
         <source>clear_text_input_acccessibility_label</source>
         <translation>Clear text input</translation>
+    </message>
+</context>
+<context>
+    <name>AbstractWindow</name>
+    <message>
+        <source>fps_counter</source>
+        <translation>%1 FPS</translation>
+    </message>
+</context>
+<context>
+    <name>AddressChooserPopup</name>
+    <message>
+        <source>contact_dialog_pick_phone_number_or_sip_address_title</source>
+        <translation>Choose a SIP number or address</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>information_popup_connexion_succeed_title</source>
+        <translation>Connection succeed</translation>
+    </message>
+    <message>
+        <source>information_popup_connexion_succeed_message</source>
+        <translation>You are logged in %1 mode</translation>
+    </message>
+    <message>
+        <source>interoperable</source>
+        <translation>interoperable</translation>
+    </message>
+    <message>
+        <source>call_transfer_successful_toast_title</source>
+        <translation>Call forwarded</translation>
+    </message>
+    <message>
+        <source>call_transfer_successful_toast_message</source>
+        <translation>Your correspondent has been transferred to the selected contact</translation>
+    </message>
+    <message>
+        <source>oidc_connection_waiting_message</source>
+        <translation>Trying to connect to single sign on on web page ...</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>captcha_validation_loading_message</source>
+        <translation>Please validate the captcha on the web page</translation>
+    </message>
+    <message>
+        <source>assistant_register_error_title</source>
+        <translation>Error while creating</translation>
+    </message>
+    <message>
+        <source>assistant_register_success_title</source>
+        <translation>Account created</translation>
+    </message>
+    <message>
+        <source>assistant_register_success_message</source>
+        <translation>The account has been created. You can now log in.</translation>
+    </message>
+    <message>
+        <source>assistant_register_error_code</source>
+        <translation>Error in validation code</translation>
+    </message>
+</context>
+<context>
+    <name>MainLayout</name>
+    <message>
+        <source>bottom_navigation_calls_label</source>
+        <translation>Calls</translation>
+    </message>
+    <message>
+        <source>open_calls_page_accessible_name</source>
+        <translation>Open calls pages</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_contacts_label</source>
+        <translation>Contacts</translation>
+    </message>
+    <message>
+        <source>open_contacts_page_accessible_name</source>
+        <translation>Open contacts page</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_conversations_label</source>
+        <translation>Conversations</translation>
+    </message>
+    <message>
+        <source>open_conversations_page_accessible_name</source>
+        <translation>Open conversations page</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_meetings_label</source>
+        <translation>Meetings</translation>
+    </message>
+    <message>
+        <source>open_contact_page_accessible_name</source>
+        <translation>Open meetings page</translation>
+    </message>
+</context>
+<context>
+    <name>MainTopBar</name>
+    <message>
+        <source>searchbar_placeholder_text</source>
+        <translation>Find contact, call %1</translation>
+    </message>
+    <message>
+        <source>searchbar_placeholder_text_chat_feature_enabled</source>
+        <translation>or send message …</translation>
+    </message>
+    <message>
+        <source>do_not_disturb_accessible_name</source>
+        <translation>Do not disturb</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_disable_do_not_disturb</source>
+        <translation>Disable do not disturb</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_enable_do_not_disturb</source>
+        <translation>Enable do not disturb</translation>
+    </message>
+    <message>
+        <source>account_list_accessible_name</source>
+        <translation>account list</translation>
+    </message>
+    <message>
+        <source>application_options_accessible_name</source>
+        <translation>Application options</translation>
+    </message>
+    <message>
+        <source>drawer_menu_manage_account</source>
+        <translation>My account</translation>
+    </message>
+    <message>
+        <source>settings_title</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>help_title</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>help_quit_title</source>
+        <translation>Quit the app</translation>
+    </message>
+    <message>
+        <source>quit_app_question</source>
+        <translation>Quit %1 ?</translation>
+    </message>
+    <message>
+        <source>drawer_menu_add_account</source>
+        <translation>Add an account</translation>
+    </message>
+</context>
+<context>
+    <name>HelpPage</name>
+    <message>
+        <source>help_title</source>
+        <translation>Help</translation>
+    </message>
+    <name>LoginLayout</name>
+    <message>
+        <source>help_about_title</source>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_title</source>
+        <translation>Privacy Policy</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_subtitle</source>
+        <translation>What information does %1 collect and use</translation>
+        <source>help_about_privacy_policy_link</source>
+        <translation>Visit our privacy policy</translation>
+    </message>
+    <message>
+        <source>help_about_version_title</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>help_check_for_update_button_label</source>
+        <translation>Check for update</translation>
+    </message>
+    <message>
+        <source>help_about_contribute_translations_title</source>
+        <translation>Contribute to the translation of %1</translation>
+    </message>
+    <message>
+        <source>help_troubleshooting_title</source>
+        <translation>Troubleshooting</translation>
+    </message>
+</context>
+<context>
+    <name>AccountListView</name>
+    <message>
+        <source>add_an_account</source>
+        <translation>Add an account</translation>
+    </message>
+</context>
+<context>
+    <name>WelcomePage</name>
+    <message>
+        <source>welcome_page_title</source>
+        <translation>Welcome</translation>
+    </message>
+    <message>
+        <source>welcome_page_subtitle</source>
+        <translation>on %1</translation>
+    </message>
+    <message>
+        <source>welcome_carousel_skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>welcome_page_1_message</source>
+        <translation>A secured and open application &lt;br&gt;for your &lt;b&gt;calls&lt;/b&gt;, &lt;b&gt;messages&lt;/b&gt; and &lt;b&gt;meetings&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>welcome_page_2_title</source>
+        <translation>Secured</translation>
+    </message>
+    <message>
+        <source>welcome_page_2_message</source>
+        <translation>Your communications are secure thanks to &lt;br&gt;&lt;b&gt;End-to-end encryption&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>welcome_page_3_title</source>
+        <translation>Open Source</translation>
+    </message>
+    <message>
+        <source>welcome_page_3_message</source>
+        <translation>An &lt;b&gt;open&lt;/b&gt; application and a &lt;b&gt;free&lt;/b&gt; &lt;br&gt;service for everyone.</translation>
+        <source>help_about_licence_title</source>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>help_about_copyright_title</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>LoginForm</name>
+    <message>
+        <source>username</source>
+        <translation>Username</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>mandatory_field_accessible_name</source>
+        <translation>%1 mandatory</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_username</source>
+        <translation>Please enter a username</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_password</source>
+        <translation>Please enter a password</translation>
+    </message>
+    <message>
+        <source>assistant_forgotten_password</source>
+        <translation>Forgotten password ?</translation>
+    </message>
+</context>
+<context>
+    <name>SIPLoginPage</name>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>assistant_login_third_party_sip_account_title</source>
+        <translation>Third-party SIP account</translation>
+    </message>
+    <message>
+        <source>assistant_no_account_yet</source>
+        <translation>No account yet ?</translation>
+    </message>
+    <message>
+        <source>assistant_account_register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Certaines fonctionnalités telles que les conversations de groupe, les vidéo-conférences, etc… nécessitent un compte %1.
+
+Ces fonctionnalités seront masquées si vous utilisez un compte SIP tiers.
+
+Pour les activer dans un projet commercial, merci de nous contacter.</source>
+        <translation>Some features such as group chats, video conferencing, etc. require a %1 account.
+
+These features will be hidden if you use a third-party SIP account.
+
+To enable them in a commercial project, please contact us.</translation>
+    </message>
+    <message>
+        <source>assistant_third_party_sip_account_create_parlovox_account</source>
+        <translation>Create a parlovox account</translation>
+    </message>
+    <message>
+        <source>assistant_third_party_sip_account_warning_ok</source>
+        <translation>I understand</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>Username</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>mandatory_field_accessible_name</source>
+        <translation>%1 mandatory</translation>
+    </message>
+    <message>
+        <source>sip_address_domain</source>
+        <translation>Domain</translation>
+    </message>
+    <message>
+        <source>sip_address_display_name</source>
+        <translation>Display name</translation>
+    </message>
+    <message>
+        <source>transport</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>login_advanced_parameters_label</source>
+        <translation>Advanced parameters</translation>
+    </message>
+    <message>
+        <source>login_id</source>
+        <translation>Authentication ID (if different)</translation>
+    </message>
+    <message>
+        <source>login_registrar_uri</source>
+        <translation>Registrar URI</translation>
+    </message>
+    <message>
+        <source>login_proxy_server_url</source>
+        <translation>Outbound SIP Proxy URI</translation>
+    </message>
+    <message>
+        <source>login_proxy_server_url_tooltip</source>
+        <translation>If this field is filled, the outbound proxy will be enabled automatically. Leave it empty to disable it.</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_username</source>
+        <translation>Please enter a username</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_password</source>
+        <translation>Please enter a password</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_domain</source>
+        <translation>Please enter a domain</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterPage</name>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>assistant_account_register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>assistant_already_have_an_account</source>
+        <translation>Already have an account ?</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>assistant_account_register_with_phone_number</source>
+        <translation>Register with a phone number</translation>
+    </message>
+    <message>
+        <source>assistant_account_register_with_email</source>
+        <translation>Register with email</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>Username</translation>
+    </message>
+    <message>
+        <source>domain</source>
+        <translation>Domain</translation>
+    </message>
+    <message>
+        <source>phone_number</source>
+        <translation>Phone number</translation>
+    </message>
+    <message>
+        <source>email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>assistant_account_register_password_confirmation</source>
+        <translation>Password confirmation</translation>
+    </message>
+    <message>
+        <source>mandatory_field_accessible_name</source>
+        <translation>%1 mandatory</translation>
+    </message>
+    <message>
+        <source>assistant_dialog_cgu_and_privacy_policy_message</source>
+        <translation>I accept the %1 and the %2</translation>
+    </message>
+    <message>
+        <source>assistant_dialog_general_terms_label</source>
+        <translation>terms of use</translation>
+    </message>
+    <message>
+        <source>assistant_dialog_privacy_policy_label</source>
+        <translation>privacy policy</translation>
+    </message>
+    <message>
+        <source>assistant_account_create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>assistant_account_create_missing_username_error</source>
+        <translation>Please enter a username</translation>
+    </message>
+    <message>
+        <source>assistant_account_create_missing_password_error</source>
+        <translation>Please enter a password</translation>
+    </message>
+    <message>
+        <source>assistant_account_create_confirm_password_error</source>
+        <translation>Passwords do not match</translation>
+    </message>
+    <message>
+        <source>assistant_account_create_missing_number_error</source>
+        <translation>Please enter a phone number</translation>
+    </message>
+    <message>
+        <source>assistant_account_create_missing_email_error</source>
+        <translation>Please enter an email</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterCheckingPage</name>
+    <message>
+        <source>email</source>
+        <translation>email</translation>
+    </message>
+    <message>
+        <source>phone_number</source>
+        <translation>phone number</translation>
+    </message>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>confirm_register_title</source>
+        <translation>Register | Confirm your %1</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_confirmation_explanation</source>
+        <translation>We have sent you a verification code to your %1 %2&lt;br&gt; Please enter it below</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_confirmation_did_not_receive_code</source>
+        <translation>Didn&apos;t receive the code?</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_confirmation_resend_code</source>
+        <translation>Resend code</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_confirmation_resend_code_error</source>
+        <translation>The code could not be sent again</translation>
+    </message>
+</context>
+<context>
+    <name>SecurityModePage</name>
+    <message>
+        <source>manage_account_choose_mode_title</source>
+        <translation>Choose your mode</translation>
+    </message>
+    <message>
+        <source>manage_account_choose_mode_message</source>
+        <translation>You can change the mode later.</translation>
+    </message>
+    <message>
+        <source>manage_account_e2e_encrypted_mode_default_title</source>
+        <translation>End to end encryption</translation>
+    </message>
+    <message>
+        <source>manage_account_e2e_encrypted_mode_default_summary</source>
+        <translation>This mode guarantees the confidentiality of all your communications. Our end-to-end encryption technology ensures maximum security for all your communications.</translation>
+    </message>
+    <message>
+        <source>manage_account_e2e_encrypted_mode_interoperable_title</source>
+        <translation>Interoperable</translation>
+    </message>
+    <message>
+        <source>manage_account_e2e_encrypted_mode_interoperable_summary</source>
+        <translation>This mode allows you to benefit from all the features of Parlovox, while remaining interoperable with any other SIP service.</translation>
+    </message>
+    <message>
+        <source>dialog_continue</source>
+        <translation>Continue</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneNumberInput</name>
+    <message>
+        <source>prefix_phone_number_accessible_name</source>
+        <translation>%1 prefix</translation>
+    </message>
+    <message>
+        <source>number_phone_number_accessible_name</source>
+        <translation>%1 number</translation>
     </message>
 </context>
 <context>

@@ -456,3 +456,36 @@ void AccountManager::linkNewAccountUsingCode(const QString &code, RegisterType r
     else
         model->linkPhoneNumberToAccountUsingCode(address, toStd(code));
 }
+
+void AccountManager::resendLinkingCode(RegisterType type, const QString &sipAddress, const QString &registerAddress) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    const auto expected =
+        type == Email ? RequestType::SendEmailLinkingCodeByEmail : RequestType::SendPhoneNumberLinkingCodeBySms;
+    auto model = servicesModel();
+    connect(model.get(), &AccountManagerServicesModel::requestSuccessfull, this,
+            [this, expected](const auto &request, const std::string &) {
+                if (!request || request->getType() != expected)
+                    return;
+                qInfo().noquote() << log().arg(QStringLiteral("linking code sent again"));
+                emit linkingCodeResent();
+            });
+    connect(model.get(), &AccountManagerServicesModel::requestError, this,
+            [this, expected](const auto &request, int, const std::string &errorMessage, const auto &) {
+                if (!request || request->getType() != expected)
+                    return;
+                const QString message = toQt(errorMessage);
+                qInfo().noquote() << log().arg(QStringLiteral("error sending the linking code again %1").arg(message));
+                emit resendingLinkingCodeFailed(message);
+            });
+    auto address = ToolModel::interpretUrl(sipAddress);
+    if (!address) {
+        qWarning().noquote() << log().arg(
+            QStringLiteral("cannot send a code for an unusable address: %1").arg(sipAddress));
+        emit resendingLinkingCodeFailed(tr("assistant_account_creation_address_error").arg(sipAddress));
+        return;
+    }
+    if (type == Email)
+        model->sendEmailLinkingCodeByEmail(address, toStd(registerAddress));
+    else
+        model->sendPhoneNumberLinkingCodeBySms(address, toStd(registerAddress));
+}

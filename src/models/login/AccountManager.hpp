@@ -64,6 +64,8 @@ public:
     void registerNewAccount(const QString &username, const QString &password, RegisterType type,
                             const QString &registerAddress, QString lastToken);
     void linkNewAccountUsingCode(const QString &code, RegisterType registerType, const QString &sipAddress);
+    // Asks the service again for the linking code of the created account sipAddress, sent to registerAddress.
+    void resendLinkingCode(RegisterType type, const QString &sipAddress, const QString &registerAddress);
     // Gives up waiting for the validation page, silently; true when it was waiting.
     bool stopPolling();
     bool isPolling() const;
@@ -88,6 +90,8 @@ signals:
     void errorInField(const QString &field, const QString &error);
     void linkingNewAccountWithCodeSucceed();
     void linkingNewAccountWithCodeFailed(const QString &error);
+    void linkingCodeResent();
+    void resendingLinkingCodeFailed(const QString &error);
 
 private:
     void onRegistrationStateChanged(const std::shared_ptr<parlovox::Account> &account,

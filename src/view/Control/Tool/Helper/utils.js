@@ -600,3 +600,17 @@ function updatePosition(scrollItem, list) {
     else if (bottom > scrollItem.contentY + scrollItem.height)
         scrollItem.contentY = bottom - scrollItem.height
 }
+
+// ---------------------------------------------------------------------------
+// Margins of the sign-in pages
+// ---------------------------------------------------------------------------
+
+// A margin that follows the window: the design value at the design size, falling linearly to the floor at the
+// window's minimum size and growing past the design value above the design size. Sizes of the window are real
+// pixels, the design size and values design units, mixed as the pages' layout asks.
+function getWindowRelativeMargin(designValue, floor, size, minimum, designSize) {
+    if (size === undefined || minimum === undefined || designSize === minimum)
+        return getSizeWithScreenRatio(designValue)
+    var inner = designValue - designValue * (designSize - size) / (designSize - minimum)
+    return Math.max(getSizeWithScreenRatio(floor), getSizeWithScreenRatio(inner))
+}

@@ -1,20 +1,358 @@
 import QtQuick
+import QtQuick.Controls.Basic as Control
+import QtQuick.Layouts
+import Parlovox
+import UtilsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
-Window {
+// The program's primary window: routes between the splash screen, the start and sign-in pages and the main
+// layout, and asks for a password again when an account's authentication fails.
+AbstractWindow {
     id: mainWindow
-    objectName: "mainWindow"
-    title: "Quilbex7"
-    width: 1200
-    height: 760
-    minimumWidth: 800
-    minimumHeight: 600
-    color: "#ffffff"
 
-    Image {
-        anchors.centerIn: parent
-        width: 128
-        height: 128
-        sourceSize: Qt.size(width, height)
-        source: "qrc:/data/image/logo.svg"
+    property var accountProxy
+    property bool authenticationPopupOpened: false
+
+    signal callCreated
+
+    function isCurrentPage(name) {
+        return mainWindowStackView.currentItem && mainWindowStackView.currentItem.objectName === name;
+    }
+
+    function initStackViewItem() {
+        if (!accountProxy || !accountProxy.isInitialized)
+            return;
+        if (accountProxy.haveAccount)
+            openMainPage();
+        else if (SettingsCpp.getFirstLaunch())
+            mainWindowStackView.replace(welcomePage, {}, Control.StackView.Immediate);
+        else if (SettingsCpp.assistantGoDirectlyToThirdPartySipAccountLogin)
+            mainWindowStackView.replace(sipLoginPage, {}, Control.StackView.Immediate);
+        else
+            mainWindowStackView.replace(loginPage, {}, Control.StackView.Immediate);
+    }
+
+    function openMainPage(connectionSucceed) {
+        if (!isCurrentPage("mainPage"))
+            mainWindowStackView.replace(mainPage, {}, Control.StackView.Immediate);
+        if (connectionSucceed)
+            showInformationPopup(qsTr("information_popup_connexion_succeed_title"), qsTr("information_popup_connexion_succeed_message").arg(qsTr("interoperable")), true);
+    }
+
+    function goToCallHistory() {
+        openMainPage();
+        mainWindowStackView.currentItem.goToCallHistory();
+    }
+
+    function goToNewCall() {
+        openMainPage();
+        mainWindowStackView.currentItem.goToNewCall();
+    }
+
+    function displayContactPage(contactAddress) {
+        openMainPage();
+        mainWindowStackView.currentItem.displayContactPage(contactAddress);
+    }
+
+    function displayCreateContactPage(name, contactAddress) {
+        openMainPage();
+        mainWindowStackView.currentItem.createContact(name, contactAddress);
+    }
+
+    function displayChatPage(contactAddress) {
+        openMainPage();
+        mainWindowStackView.currentItem.displayChatPage(contactAddress);
+    }
+
+    function openChat(chat) {
+        openMainPage();
+        mainWindowStackView.currentItem.openChat(chat);
+    }
+
+    function scheduleMeeting(subject, addresses) {
+        openMainPage();
+        mainWindowStackView.currentItem.scheduleMeeting(subject, addresses);
+    }
+
+    function transferCallSucceed() {
+        openMainPage();
+        showInformationPopup(qsTr("call_transfer_successful_toast_title"), qsTr("call_transfer_successful_toast_message"), true);
+    }
+
+    function goToLogin() {
+        if (SettingsCpp.assistantGoDirectlyToThirdPartySipAccountLogin)
+            mainWindowStackView.replace(sipLoginPage);
+        else
+            mainWindowStackView.replace(loginPage);
+    }
+
+    function openSSOPage() {
+        mainWindowStackView.replace(ssoPage);
+    }
+
+    function reauthenticateAccount(identity, domain, callback) {
+        if (authenticationPopupOpened)
+            return;
+        if (isCurrentPage("loginPage") || isCurrentPage("sipLoginPage"))
+            return;
+        console.log("Showing authentication dialog");
+        var dialog = authenticationPopupComp.createObject(mainWindow, {
+            "identity": identity,
+            "domain": domain,
+            "callback": callback
+        });
+        dialog.open();
+    }
+
+    title: applicationName
+    color: DefaultStyle.grey_0
+    minimumWidth: Utils.getSizeWithScreenRatio(1020)
+    minimumHeight: Utils.getSizeWithScreenRatio(700)
+    flags: Qt.Window
+
+    onCallCreated: {
+        if (isCurrentPage("mainPage"))
+            mainWindowStackView.currentItem.callCreated();
+    }
+
+    Instantiator {
+        id: accountProxyLoader
+
+        active: AppCpp.coreStarted
+
+        delegate: AccountProxy {
+            id: proxy
+
+            function route() {
+                if (isInitialized) {
+                    mainWindow.accountProxy = proxy;
+                    mainWindow.initStackViewItem();
+                }
+            }
+
+            onInitializedChanged: route()
+            // The account list may have loaded before this proxy was made.
+            Component.onCompleted: route()
+        }
+        onObjectRemoved: (index, object) => {
+            if (mainWindow.accountProxy === object)
+                mainWindow.accountProxy = null;
+        }
+    }
+
+    Connections {
+        target: SettingsCpp
+
+        function onAssistantGoDirectlyToThirdPartySipAccountLoginChanged() {
+            mainWindow.initStackViewItem();
+        }
+    }
+
+    Connections {
+        target: LoginPageCpp
+
+        function onRegistrationStateChanged() {
+            if (LoginPageCpp.registrationState == ParlovoxEnums.RegistrationState.Ok)
+                mainWindow.openMainPage(true);
+        }
+    }
+
+    Component {
+        id: splashScreen
+
+        Rectangle {
+            color: DefaultStyle.grey_0
+
+            Image {
+                anchors.centerIn: parent
+                width: Utils.getSizeWithScreenRatio(395)
+                height: Utils.getSizeWithScreenRatio(395)
+                sourceSize: Qt.size(width, height)
+                source: AppIcons.splashscreenLogo
+            }
+        }
+    }
+
+    Component {
+        id: ssoPage
+
+        Rectangle {
+            color: DefaultStyle.grey_0
+
+            Image {
+                id: ssoLogo
+
+                anchors.centerIn: parent
+                width: Utils.getSizeWithScreenRatio(395)
+                height: Utils.getSizeWithScreenRatio(395)
+                sourceSize: Qt.size(width, height)
+                source: AppIcons.splashscreenLogo
+            }
+            ColumnLayout {
+                anchors.top: ssoLogo.bottom
+                anchors.topMargin: Utils.getSizeWithScreenRatio(24)
+                anchors.horizontalCenter: parent.horizontalCenter
+
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("oidc_connection_waiting_message")
+                    font: Typography.h2
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: UtilsCpp.formatDuration(AppCpp.remainingTimeBeforeOidcTimeout)
+                    font: Typography.h3m
+                }
+                Button {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTr("cancel")
+                    onClicked: AppCpp.lForceOidcTimeout()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: welcomePage
+
+        WelcomePage {
+            onStartButtonPressed: {
+                mainWindow.goToLogin();
+                SettingsCpp.setFirstLaunch(false);
+            }
+        }
+    }
+
+    Component {
+        id: loginPage
+
+        LoginPage {
+            objectName: "loginPage"
+            showBackButton: false
+            Control.StackView.onActivated: {
+                if (mainWindow.accountProxy && mainWindow.accountProxy.haveAccount)
+                    showBackButton = true;
+            }
+            onGoBack: mainWindow.openMainPage()
+            onUseSIPButtonClicked: mainWindowStackView.push(sipLoginPage)
+            onGoToRegister: mainWindowStackView.replace(registerPage)
+        }
+    }
+
+    Component {
+        id: sipLoginPage
+
+        SIPLoginPage {
+            objectName: "sipLoginPage"
+            showBackButton: false
+            Control.StackView.onActivated: {
+                if (!SettingsCpp.assistantGoDirectlyToThirdPartySipAccountLogin || (mainWindow.accountProxy && mainWindow.accountProxy.haveAccount))
+                    showBackButton = true;
+            }
+            onGoBack: {
+                if (SettingsCpp.assistantGoDirectlyToThirdPartySipAccountLogin)
+                    mainWindow.openMainPage();
+                else
+                    mainWindowStackView.pop();
+            }
+            onGoToRegister: mainWindowStackView.replace(registerPage)
+        }
+    }
+
+    Component {
+        id: registerPage
+
+        RegisterPage {
+            onReturnToLogin: mainWindow.goToLogin()
+            onBrowserValidationRequested: mainWindow.showLoadingPopup(qsTr("captcha_validation_loading_message"), true)
+
+            Connections {
+                target: RegisterPageCpp
+
+                function onNewAccountCreationSucceed(withEmail, address, sipIdentityAddress) {
+                    mainWindowStackView.push(checkingPage, {
+                        "registerWithEmail": withEmail,
+                        "address": address,
+                        "sipIdentityAddress": sipIdentityAddress
+                    });
+                }
+                function onRegisterNewAccountFailed(errorMessage) {
+                    mainWindow.showInformationPopup(qsTr("assistant_register_error_title"), errorMessage, false);
+                    mainWindow.closeLoadingPopup();
+                }
+                function onTokenConversionSucceed() {
+                    mainWindow.closeLoadingPopup();
+                }
+            }
+        }
+    }
+
+    Component {
+        id: checkingPage
+
+        RegisterCheckingPage {
+            id: registerCheckingPage
+
+            onReturnToRegister: mainWindowStackView.pop()
+            onSendCode: code => RegisterPageCpp.linkNewAccountUsingCode(code, registerWithEmail, sipIdentityAddress)
+
+            Connections {
+                target: RegisterPageCpp
+
+                function onLinkingNewAccountWithCodeSucceed() {
+                    mainWindow.goToLogin();
+                    mainWindow.showInformationPopup(qsTr("assistant_register_success_title"), qsTr("assistant_register_success_message"), true);
+                }
+                function onLinkingNewAccountWithCodeFailed(errorMessage) {
+                    registerCheckingPage.errorMessage = "";
+                    registerCheckingPage.errorMessage = errorMessage.length > 0 ? errorMessage : qsTr("assistant_register_error_code");
+                }
+            }
+        }
+    }
+
+    Component {
+        id: securityModePage
+
+        SecurityModePage {
+            id: securePage
+
+            onModeSelected: index => {
+                console.debug("[SelectMode]User: User selected mode " + (index === 0 ? "chiffrement" : "interoperable"));
+                mainWindow.openMainPage();
+            }
+        }
+    }
+
+    Component {
+        id: mainPage
+
+        MainLayout {
+            id: mainLayout
+
+            objectName: "mainPage"
+            onAddAccountRequest: mainWindow.goToLogin()
+            onAccountRemoved: mainWindow.initStackViewItem()
+        }
+    }
+
+    Component {
+        id: authenticationPopupComp
+
+        AuthenticationDialog {
+            onOpened: mainWindow.authenticationPopupOpened = true
+            onClosed: {
+                mainWindow.authenticationPopupOpened = false;
+                destroy();
+            }
+        }
+    }
+
+    Control.StackView {
+        id: mainWindowStackView
+
+        objectName: "mainWindowStackView"
+        anchors.fill: parent
+        initialItem: splashScreen
     }
 }

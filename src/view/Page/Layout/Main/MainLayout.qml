@@ -1,0 +1,325 @@
+import QtQuick
+import QtQuick.Controls.Basic as Control
+import QtQuick.Layouts
+import Parlovox
+import UtilsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// The main screen once an account exists: the navigation tabs on the left, the top bar, and the page of the
+// selected tab, over which a contextual page (settings, account settings, help) can be laid.
+Item {
+    id: mainItem
+
+    property var contextualMenuOpenedComponent: undefined
+
+    signal addAccountRequest
+    signal openNewCallRequest
+    signal callCreated
+    signal openCallHistory
+    signal openNumPadRequest
+    signal displayContactRequested(string contactAddress)
+    signal displayChatRequested(string contactAddress)
+    signal openChatRequested(var chat)
+    signal createContactRequested(string name, string address)
+    signal scheduleMeetingRequested(string subject, var addresses)
+    signal accountRemoved
+
+    function goToNewCall() {
+        tabbar.currentIndex = 0;
+        openNewCallRequest();
+    }
+
+    function goToCallHistory() {
+        tabbar.currentIndex = 0;
+        openCallHistory();
+    }
+
+    function displayContactPage(contactAddress) {
+        tabbar.currentIndex = 1;
+        displayContactRequested(contactAddress);
+    }
+
+    function displayChatPage(contactAddress) {
+        tabbar.currentIndex = 2;
+        displayChatRequested(contactAddress);
+    }
+
+    function openChat(chat) {
+        tabbar.currentIndex = 2;
+        openChatRequested(chat);
+    }
+
+    function createContact(name, address) {
+        tabbar.currentIndex = 1;
+        createContactRequested(name, address);
+    }
+
+    function scheduleMeeting(subject, addresses) {
+        tabbar.currentIndex = 3;
+        scheduleMeetingRequested(subject, addresses);
+    }
+
+    function openContextualMenuComponent(component) {
+        if (contextualMenuOpenedComponent && contextualMenuOpenedComponent !== component) {
+            mainStackView.pop();
+            contextualMenuOpenedComponent.destroy();
+            contextualMenuOpenedComponent = undefined;
+        }
+        if (!contextualMenuOpenedComponent) {
+            mainStackView.push(component);
+            contextualMenuOpenedComponent = component;
+        }
+        topRow.settingsMenuButton.popup.close();
+    }
+
+    function closeContextualMenuComponent() {
+        mainStackView.pop();
+        if (contextualMenuOpenedComponent)
+            contextualMenuOpenedComponent.destroy();
+        contextualMenuOpenedComponent = undefined;
+    }
+
+    function openAccountSettings(account) {
+        var page = accountSettingsPageComponent.createObject(parent, {
+            "account": account
+        });
+        openContextualMenuComponent(page);
+    }
+
+    function createSettingsPage(defaultIndex) {
+        return settingsPageComponent.createObject(parent, defaultIndex === undefined ? {} : {
+            "defaultIndex": defaultIndex
+        });
+    }
+
+    function createHelpPage() {
+        return helpPageComponent.createObject(parent);
+    }
+
+    AccountProxy {
+        id: accountProxy
+
+        onDefaultAccountChanged: {
+            if (tabbar.currentIndex === 0 && defaultAccount && defaultAccount.core)
+                defaultAccount.core.lResetMissedCalls();
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.topMargin: Utils.getSizeWithScreenRatio(25)
+            spacing: 0
+
+            VerticalTabBar {
+                id: tabbar
+
+                objectName: "tabbar"
+                Layout.fillHeight: true
+                Layout.preferredWidth: Utils.getSizeWithScreenRatio(82)
+                defaultAccount: accountProxy.defaultAccount
+                model: [
+                    {
+                        "icon": AppIcons.phone,
+                        "selectedIcon": AppIcons.phoneSelected,
+                        "label": qsTr("bottom_navigation_calls_label"),
+                        "accessibilityLabel": qsTr("open_calls_page_accessible_name")
+                    },
+                    {
+                        "icon": AppIcons.adressBook,
+                        "selectedIcon": AppIcons.adressBookSelected,
+                        "label": qsTr("bottom_navigation_contacts_label"),
+                        "accessibilityLabel": qsTr("open_contacts_page_accessible_name")
+                    },
+                    {
+                        "icon": AppIcons.chatTeardropText,
+                        "selectedIcon": AppIcons.chatTeardropTextSelected,
+                        "label": qsTr("bottom_navigation_conversations_label"),
+                        "accessibilityLabel": qsTr("open_conversations_page_accessible_name"),
+                        "visible": !SettingsCpp.disableChatFeature
+                    },
+                    {
+                        "icon": AppIcons.videoconference,
+                        "selectedIcon": AppIcons.videoconferenceSelected,
+                        "label": qsTr("bottom_navigation_meetings_label"),
+                        "accessibilityLabel": qsTr("open_contact_page_accessible_name"),
+                        "visible": !SettingsCpp.disableMeetingsFeature
+                    }
+                ]
+
+                onCurrentIndexChanged: {
+                    if (currentIndex === -1 || currentIndex >= visibleCount)
+                        return;
+                    if (currentIndex === 0 && accountProxy.defaultAccount && accountProxy.defaultAccount.core)
+                        accountProxy.defaultAccount.core.lResetMissedCalls();
+                    if (mainItem.contextualMenuOpenedComponent) {
+                        // Ending the hold gives back the tab of before: the tab just chosen wins over it.
+                        var chosen = currentIndex;
+                        mainItem.closeContextualMenuComponent();
+                        currentIndex = chosen;
+                    }
+                }
+                onCountChanged: {
+                    if (currentIndex >= count)
+                        currentIndex = 0;
+                }
+                Keys.onRightPressed: event => {
+                    mainStackView.currentItem.forceActiveFocus();
+                    event.accepted = false;
+                }
+                Component.onCompleted: {
+                    if (SettingsCpp.shortcutCount > 0) {
+                        var entries = model;
+                        var shortcuts = SettingsCpp.shortcuts;
+                        for (var i = 0; i < shortcuts.length; ++i) {
+                            entries.push({
+                                "icon": shortcuts[i].icon,
+                                "selectedIcon": shortcuts[i].icon,
+                                "label": shortcuts[i].name,
+                                "colored": true,
+                                "link": shortcuts[i].link
+                            });
+                        }
+                        model = entries;
+                    }
+                    initButtons();
+                    currentIndex = SettingsCpp.getLastActiveTabIndex();
+                    updateVisibleCount();
+                    if (currentIndex === -1 || currentIndex >= visibleCount)
+                        currentIndex = 0;
+                }
+
+                Binding on currentIndex {
+                    when: mainItem.contextualMenuOpenedComponent != undefined
+                    value: -1
+                }
+            }
+            ColumnLayout {
+                spacing: 0
+
+                MainTopBar {
+                    id: topRow
+
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(50)
+                    Layout.leftMargin: Utils.getSizeWithScreenRatio(45)
+                    Layout.rightMargin: Utils.getSizeWithScreenRatio(41)
+                    layout: mainItem
+                    accountProxy: accountProxy
+                }
+
+                Component {
+                    id: mainStackLayoutComponent
+
+                    StackLayout {
+                        id: mainStackLayout
+
+                        property int _currentIndex: tabbar.currentIndex
+
+                        objectName: "mainStackLayout"
+                        currentIndex: -1
+                        // Links open in the desktop's handler and leave the page shown; -1 (a contextual page
+                        // holds the tabs) keeps the page under it.
+                        function showTab() {
+                            if (count === 0)
+                                return;
+                            if (_currentIndex >= count) {
+                                var entry = tabbar.model[_currentIndex];
+                                if (entry && entry.link) {
+                                    Qt.openUrlExternally(entry.link);
+                                    return;
+                                }
+                            }
+                            if (_currentIndex >= 0) {
+                                currentIndex = _currentIndex;
+                                SettingsCpp.setLastActiveTabIndex(currentIndex);
+                            }
+                        }
+
+                        on_CurrentIndexChanged: showTab()
+                        Component.onCompleted: showTab()
+                        onActiveFocusChanged: {
+                            if (activeFocus && currentIndex >= 0)
+                                children[currentIndex].forceActiveFocus();
+                        }
+
+                        // The pages of the tabs are not built yet: each is its overview frame.
+                        Loader {
+                            objectName: "callPage"
+                            active: mainStackLayout.currentIndex === 0
+                            sourceComponent: AbstractMainPage {}
+                        }
+                        Loader {
+                            objectName: "contactPage"
+                            active: mainStackLayout.currentIndex === 1
+                            sourceComponent: AbstractMainPage {}
+                        }
+                        Loader {
+                            objectName: "chatPage"
+                            active: mainStackLayout.currentIndex === 2
+                            sourceComponent: AbstractMainPage {}
+                        }
+                        Loader {
+                            objectName: "meetingPage"
+                            active: mainStackLayout.currentIndex === 3
+                            sourceComponent: AbstractMainPage {}
+                        }
+                    }
+                }
+                Component {
+                    id: accountSettingsPageComponent
+
+                    AbstractMainPage {
+                        property AccountGui account
+
+                        objectName: "accountSettingsPage"
+                    }
+                }
+                Component {
+                    id: settingsPageComponent
+
+                    AbstractMainPage {
+                        property int defaultIndex: -1
+
+                        objectName: "settingsPage"
+                    }
+                }
+                Component {
+                    id: helpPageComponent
+
+                    HelpPage {
+                        objectName: "helpPage"
+                        onGoBack: mainItem.closeContextualMenuComponent()
+                    }
+                }
+
+                Control.StackView {
+                    id: mainStackView
+
+                    objectName: "mainStackView"
+                    Layout.topMargin: Utils.getSizeWithScreenRatio(24)
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    initialItem: mainStackLayoutComponent
+                    pushEnter: noTransition
+                    pushExit: noTransition
+                    popEnter: noTransition
+                    popExit: noTransition
+
+                    Transition {
+                        id: noTransition
+
+                        PropertyAnimation {
+                            property: "opacity"
+                            from: 1
+                            to: 1
+                            duration: 0
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,269 @@
+import QtQuick
+import QtQuick.Controls.Basic as Control
+import QtQuick.Layouts
+import Parlovox
+import UtilsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// The top row of the main layout: the search bar, the do-not-disturb indicator, the account button with the
+// account list, and the application-options menu.
+RowLayout {
+    id: mainItem
+
+    required property var layout
+    required property var accountProxy
+    property alias magicSearchBar: magicSearchBar
+    property alias settingsMenuButton: settingsMenuButton
+    property alias avatarButton: avatarButton
+
+    spacing: Utils.getSizeWithScreenRatio(25)
+
+    Connections {
+        target: mainItem.layout
+
+        function onCallCreated() {
+            magicSearchBar.focus = false;
+            magicSearchBar.clearText();
+        }
+    }
+
+    SearchBar {
+        id: magicSearchBar
+
+        objectName: "magicSearchBar"
+        Layout.fillWidth: true
+        placeholderText: qsTr("searchbar_placeholder_text").arg(SettingsCpp.disableChatFeature ? "…" : qsTr("searchbar_placeholder_text_chat_feature_enabled"))
+        focusedBorderColor: DefaultStyle.main1_500_main
+        numericPadButton.visible: text.length === 0
+        numericPadButton.checkable: false
+        handleNumericPadPopupButtonsPressed: false
+        onOpenNumericPadRequested: mainItem.layout.goToNewCall()
+    }
+    RowLayout {
+        spacing: Utils.getSizeWithScreenRatio(10)
+
+        PopupButton {
+            id: deactivateDndButton
+
+            objectName: "deactivateDndButton"
+            Layout.preferredWidth: Utils.getSizeWithScreenRatio(32)
+            Layout.preferredHeight: Utils.getSizeWithScreenRatio(32)
+            visible: SettingsCpp.dnd
+            popup.padding: Utils.getSizeWithScreenRatio(14)
+            popUpTitle: qsTr("do_not_disturb_accessible_name")
+            contentItem: EffectImage {
+                imageSource: AppIcons.bellDnd
+                Layout.preferredWidth: Utils.getSizeWithScreenRatio(32)
+                Layout.preferredHeight: Utils.getSizeWithScreenRatio(32)
+                width: Utils.getSizeWithScreenRatio(32)
+                height: Utils.getSizeWithScreenRatio(32)
+                fillMode: Image.PreserveAspectFit
+                colorizationColor: DefaultStyle.main1_500_main
+            }
+            popup.contentItem: ColumnLayout {
+                IconLabelButton {
+                    objectName: "disableDndButton"
+                    Layout.fillWidth: true
+                    focus: visible
+                    icon.source: AppIcons.bellDnd
+                    icon.width: Utils.getSizeWithScreenRatio(32)
+                    icon.height: Utils.getSizeWithScreenRatio(32)
+                    text: qsTr("contact_presence_status_disable_do_not_disturb")
+                    onClicked: {
+                        deactivateDndButton.popup.close();
+                        SettingsCpp.dnd = false;
+                    }
+                }
+            }
+        }
+        PopupButton {
+            id: avatarButton
+
+            objectName: "avatarButton"
+            Layout.preferredWidth: Utils.getSizeWithScreenRatio(54)
+            Layout.preferredHeight: width
+            popup.topPadding: Utils.getSizeWithScreenRatio(23)
+            popup.bottomPadding: Utils.getSizeWithScreenRatio(23)
+            popup.leftPadding: Utils.getSizeWithScreenRatio(24)
+            popup.rightPadding: Utils.getSizeWithScreenRatio(24)
+            popUpTitle: qsTr("account_list_accessible_name")
+            contentItem: Item {
+                // The default account's initials until the contact list items bring their avatar.
+                Rectangle {
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: DefaultStyle.main1_500_main
+
+                    Text {
+                        anchors.centerIn: parent
+                        color: DefaultStyle.grey_0
+                        font.pixelSize: Typography.h4.pixelSize
+                        font.weight: Typography.h4.weight
+                        text: mainItem.accountProxy.defaultAccount ? UtilsCpp.getInitials(mainItem.accountProxy.defaultAccount.core.displayName) : ""
+                    }
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    color: "transparent"
+                    border.color: DefaultStyle.main2_900
+                    border.width: Utils.getSizeWithScreenRatio(3)
+                    radius: width / 2
+                    visible: avatarButton.keyboardFocus
+                }
+            }
+            popup.contentItem: AccountListView {
+                id: accounts
+
+                objectName: "accounts"
+                popupId: avatarButton
+                getPreviousItem: avatarButton.getPreviousItem
+                getNextItem: avatarButton.getNextItem
+                onAddAccountRequest: mainItem.layout.addAccountRequest()
+                onEditAccount: account => {
+                    avatarButton.popup.close();
+                    mainItem.layout.openAccountSettings(account);
+                }
+            }
+        }
+        PopupButton {
+            id: settingsMenuButton
+
+            // Up and Down walk the shown entries of the menu, wrapping around.
+            function focusEntry(entry, reason) {
+                if (entry)
+                    entry.forceActiveFocus(reason);
+            }
+
+            objectName: "settingsMenuButton"
+            icon.width: Utils.getSizeWithScreenRatio(24)
+            icon.height: Utils.getSizeWithScreenRatio(24)
+            popup.width: Utils.getSizeWithScreenRatio(271)
+            popup.padding: Utils.getSizeWithScreenRatio(14)
+            popUpTitle: qsTr("application_options_accessible_name")
+            popup.contentItem: FocusScope {
+                id: popupFocus
+
+                implicitWidth: settingsButtons.implicitWidth
+                implicitHeight: settingsButtons.implicitHeight
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Left || event.key === Qt.Key_Escape) {
+                        settingsMenuButton.popup.close();
+                        event.accepted = true;
+                    }
+                }
+
+                ColumnLayout {
+                    id: settingsButtons
+
+                    anchors.fill: parent
+                    spacing: Utils.getSizeWithScreenRatio(16)
+
+                    IconLabelButton {
+                        objectName: "accountButton"
+                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(0), Qt.BacktabFocusReason)
+                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(0), Qt.TabFocusReason)
+                        Layout.fillWidth: true
+                        visible: !SettingsCpp.hideAccountSettings
+                        icon.source: AppIcons.manageProfile
+                        icon.width: Utils.getSizeWithScreenRatio(32)
+                        icon.height: Utils.getSizeWithScreenRatio(32)
+                        text: qsTr("drawer_menu_manage_account")
+                        onClicked: mainItem.layout.openAccountSettings(mainItem.accountProxy.defaultAccount ? mainItem.accountProxy.defaultAccount : mainItem.accountProxy.firstAccount())
+                    }
+                    IconLabelButton {
+                        objectName: "dndButton"
+                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(1), Qt.BacktabFocusReason)
+                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(1), Qt.TabFocusReason)
+                        Layout.fillWidth: true
+                        icon.source: AppIcons.bellDnd
+                        icon.width: Utils.getSizeWithScreenRatio(32)
+                        icon.height: Utils.getSizeWithScreenRatio(32)
+                        text: SettingsCpp.dnd ? qsTr("contact_presence_status_disable_do_not_disturb") : qsTr("contact_presence_status_enable_do_not_disturb")
+                        onClicked: {
+                            settingsMenuButton.popup.close();
+                            SettingsCpp.dnd = !SettingsCpp.dnd;
+                        }
+                    }
+                    IconLabelButton {
+                        objectName: "settingsButton"
+                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(2), Qt.BacktabFocusReason)
+                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(2), Qt.TabFocusReason)
+                        Layout.fillWidth: true
+                        visible: !SettingsCpp.hideSettings
+                        icon.source: AppIcons.settings
+                        icon.width: Utils.getSizeWithScreenRatio(32)
+                        icon.height: Utils.getSizeWithScreenRatio(32)
+                        text: qsTr("settings_title")
+                        onClicked: mainItem.layout.openContextualMenuComponent(mainItem.layout.createSettingsPage())
+                    }
+                    IconLabelButton {
+                        objectName: "helpButton"
+                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(3), Qt.BacktabFocusReason)
+                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(3), Qt.TabFocusReason)
+                        Layout.fillWidth: true
+                        icon.source: AppIcons.question
+                        icon.width: Utils.getSizeWithScreenRatio(32)
+                        icon.height: Utils.getSizeWithScreenRatio(32)
+                        text: qsTr("help_title")
+                        onClicked: mainItem.layout.openContextualMenuComponent(mainItem.layout.createHelpPage())
+                    }
+                    IconLabelButton {
+                        objectName: "quitButton"
+                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(4), Qt.BacktabFocusReason)
+                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(4), Qt.TabFocusReason)
+                        Layout.fillWidth: true
+                        icon.source: AppIcons.power
+                        icon.width: Utils.getSizeWithScreenRatio(32)
+                        icon.height: Utils.getSizeWithScreenRatio(32)
+                        text: qsTr("help_quit_title")
+                        onClicked: {
+                            settingsMenuButton.popup.close();
+                            UtilsCpp.getMainWindow().showConfirmationLambdaPopup("", qsTr("quit_app_question").arg(applicationName), "", function (result) {
+                                if (result) {
+                                    console.info("Exiting App from Top Menu");
+                                    Qt.quit();
+                                }
+                            });
+                        }
+                    }
+                    Rectangle {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
+                        visible: addAccountButton.visible
+                        color: DefaultStyle.main2_400
+                    }
+                    IconLabelButton {
+                        id: addAccountButton
+
+                        objectName: "addAccountButton"
+                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(6), Qt.BacktabFocusReason)
+                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(6), Qt.TabFocusReason)
+                        Layout.fillWidth: true
+                        visible: SettingsCpp.maxAccount === 0 || SettingsCpp.maxAccount > mainItem.accountProxy.count
+                        icon.source: AppIcons.plusCircle
+                        icon.width: Utils.getSizeWithScreenRatio(32)
+                        icon.height: Utils.getSizeWithScreenRatio(32)
+                        text: qsTr("drawer_menu_add_account")
+                        onClicked: mainItem.layout.addAccountRequest()
+                    }
+                }
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                z: settingsMenuButton.z + 1
+                acceptedButtons: Qt.RightButton
+                onPressAndHold: debugPopup.popup.open()
+            }
+            PopupButton {
+                id: debugPopup
+
+                visible: false
+                popup.contentItem: Button {
+                    text: "debug: force crash"
+                    onClicked: UtilsCpp.forceCrash()
+                }
+            }
+        }
+    }
+}
