@@ -29,7 +29,7 @@ constexpr auto AlicePassword = "alice-Again-8qT";
 std::unique_ptr<testpeers::Kamailio> gKamailio;
 int gSipPort = 0;
 
-// An account on kamailio whose password the program does not know.
+// An account on kamailio whose password the program does not know; it registers once the test asks.
 bool writeAccount(const QTemporaryDir &) {
     const QString folder = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("quilbex7");
     if (!QDir().mkpath(folder))
@@ -40,7 +40,7 @@ bool writeAccount(const QTemporaryDir &) {
     const QString domain = QString::fromStdString(gKamailio->domain());
     file.write(QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_udp_port=%3\nsip_tls_port=-1\n"
                               "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
-                              "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\nreg_sendregister=1\n")
+                              "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\nreg_sendregister=0\n")
                    .arg(domain, QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)),
                         QString::number(gSipPort))
                    .toUtf8());
@@ -75,6 +75,12 @@ class ReauthenticationTest : public QObject {
         return dialog() ? dialog()->findChild<QQuickItem *>(QLatin1String(name)) : nullptr;
     }
 
+    QString shownPage() const {
+        auto stack = window() ? window()->findChild<QQuickItem *>("mainWindowStackView") : nullptr;
+        auto top = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+        return top ? top->objectName() : QString();
+    }
+
     void click(QQuickItem *target) {
         QVERIFY(target);
         QTRY_VERIFY_WITH_TIMEOUT(target->isVisible() && target->width() > 0, EventTimeoutMs);
@@ -90,6 +96,14 @@ private slots:
     void initTestCase() { QTRY_VERIFY_WITH_TIMEOUT(window() && window()->isExposed(), StartTimeoutMs); }
 
     void aRefusedAccountAsksForItsPasswordAndRegistersWithIt() {
+        // The window asks nothing while it shows a sign-in page: the account registers once the main page is up.
+        QTRY_VERIFY_WITH_TIMEOUT(shownPage() == QLatin1String("mainPage"), EventTimeoutMs);
+        inSdkThread([]() {
+            const auto account = engine()->getDefaultAccount();
+            auto params = account->getParams()->clone();
+            params->enableRegister(true);
+            return account->setParams(params);
+        });
         QTRY_VERIFY_WITH_TIMEOUT(dialog(), EventTimeoutMs);
         QVERIFY(aliceState() != parlovox::RegistrationState::Ok);
         QTRY_VERIFY_WITH_TIMEOUT(part("message") && part("message")->isVisible(), EventTimeoutMs);

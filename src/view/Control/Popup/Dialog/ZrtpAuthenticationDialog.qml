@@ -97,6 +97,7 @@ Dialog {
         }
 
         DropShadow {
+            z: -1
             anchors.fill: backgroundItem
             source: backgroundItem
             transparentBorder: true
