@@ -43,6 +43,7 @@
 #include "tools/FocusHelper.hpp"
 #include "tools/KeyboardShortcuts.hpp"
 #include "tools/LockEventFilter.hpp"
+#include "tools/Notifier.hpp"
 #include "tools/NumericPadKeys.hpp"
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/RequestDialog.hpp"
@@ -302,6 +303,9 @@ void App::createInterface() {
     if (!CrashReporter::start())
         qWarning().noquote() << log().arg("CrashReporter could not start.");
     mEngine = new QQmlApplicationEngine(this);
+    // Where the module lies in the resources; Qt 6.4 does not look there by itself, and windows built from the
+    // resources by URL need their module's types.
+    mEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     mWindows->setEngine(mEngine);
     auto selector = new QQmlFileSelector(mEngine, mEngine);
     selector->setExtraSelectors({QStringLiteral("custom")});
@@ -325,6 +329,11 @@ void App::createInterface() {
     mEngine->addImageProvider(WindowProvider::ProviderId, new WindowProvider());
     mEngine->addImageProvider(WindowIconProvider::ProviderId, new WindowIconProvider());
     mEngine->addImageProvider(ThumbnailProvider::ProviderId, new ThumbnailProvider());
+    // Programs built without the interface module (the engine's test programs) have no notification to show.
+    if (Notifier::hasWindows())
+        mNotifier = new Notifier(mEngine);
+    else
+        qWarning().noquote() << log().arg("No notification windows in this build.");
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     if (mCoreStarted)
         onCoreStarted();
@@ -787,6 +796,10 @@ QSystemTrayIcon *App::getSystemTrayIcon() const {
 
 EventCountNotifier *App::getEventCountNotifier() const {
     return mTray->getEventCountNotifier();
+}
+
+Notifier *App::getNotifier() const {
+    return mNotifier.data();
 }
 
 void App::setSysTrayIconImage(const QImage &image) {

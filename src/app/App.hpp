@@ -30,6 +30,7 @@ class CoreModel;
 class DefaultTranslatorCore;
 class EventCountNotifier;
 class LockEventFilter;
+class Notifier;
 class ProvisioningManager;
 class SettingsModel;
 class TrayManager;
@@ -153,6 +154,8 @@ public:
     // The tray's picture, for the unread badge; a null image brings the logo back.
     void setSysTrayIconImage(const QImage &image);
     EventCountNotifier *getEventCountNotifier() const;
+    // The desktop notification windows; null until the interface exists, and again once it is gone.
+    Notifier *getNotifier() const;
     void onExitOnCloseChanged(bool exitOnClose);
     // Writes or removes the autostart entry, every time.
     void setAutoStart(bool enabled);
@@ -227,6 +230,8 @@ private:
     QSharedPointer<SafeConnection<App, SettingsModel>> mSettingsModelConnection;
     std::weak_ptr<SettingsModel> mWatchedSettings;
     LockEventFilter *mLockEventFilter = nullptr;
+    // Owned by the QML engine it loads its windows on.
+    QPointer<Notifier> mNotifier;
     QDate mCurrentDate = QDate::currentDate();
     QTimer mDateTimer;
 };

@@ -13,6 +13,8 @@ class Constants : public QObject {
     Q_PROPERTY(QString CguUrl READ getCguUrl CONSTANT)
     Q_PROPERTY(QString ContactUrl READ getContactUrl CONSTANT)
     Q_PROPERTY(QString PasswordRecoveryUrl READ getPasswordRecoveryUrl CONSTANT)
+    // Where the help page sends users who want to translate the program.
+    Q_PROPERTY(QString TranslationUrl READ getTranslationUrl CONSTANT)
 
 public:
     explicit Constants(QObject *parent = nullptr);
@@ -26,5 +28,6 @@ public:
     static QString getPrivatePolicyUrl() { return QStringLiteral("https://www.quilbex7.org/privacy-policy"); }
     static QString getCguUrl() { return QStringLiteral("https://www.quilbex7.org/terms-of-use"); }
     static QString getContactUrl() { return QStringLiteral("https://www.quilbex7.org/contact"); }
+    static QString getTranslationUrl() { return QStringLiteral("https://www.quilbex7.org/translations"); }
     static QString getPasswordRecoveryUrl() { return QStringLiteral("https://subscribe.quilbex7.org/recovery"); }
 };

@@ -7,6 +7,7 @@
 #include "tools/RequestDialog.hpp"
 
 #include <QPointer>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -71,26 +72,41 @@ struct Step {
 
 Q_DECLARE_METATYPE(QList<Step>)
 
-namespace {
-// The main window as native code sees it: it keeps each question it is asked.
-class QuestionWindow : public QQuickWindow {
-    Q_OBJECT
-
-public:
-    QList<QPointer<RequestDialog>> questions;
-
-    Q_INVOKABLE void showConfirmationPopup(const QVariant &dialog) {
-        questions << qobject_cast<RequestDialog *>(dialog.value<QObject *>());
-    }
-};
-} // namespace
-
 // Links handed to the running program, as a second start or the desktop hands them, against a scripted callee.
 class LinksTest : public QObject {
     Q_OBJECT
 
-    QuestionWindow mWindow;
     int mShown = 0;
+
+    static QQuickWindow *window() { return App::getInstance()->getMainWindow(); }
+
+    // The confirmation dialogs open on the main window, oldest first.
+    static QList<QObject *> openDialogs() {
+        QList<QObject *> dialogs;
+        for (auto object : window()->contentItem()->findChildren<QObject *>())
+            if (object->property("requestDialog").isValid() && object->property("opened").toBool())
+                dialogs << object;
+        return dialogs;
+    }
+
+    // The questions the open dialogs ask.
+    static QList<RequestDialog *> questions() {
+        QList<RequestDialog *> asked;
+        for (auto dialog : openDialogs())
+            asked << qobject_cast<RequestDialog *>(dialog->property("requestDialog").value<QObject *>());
+        return asked;
+    }
+
+    // A click on a button of the newest dialog: without a title the first confirms and the second refuses.
+    static void answerLast(bool confirm) {
+        const auto dialogs = openDialogs();
+        QVERIFY(!dialogs.isEmpty());
+        auto button = dialogs.last()->findChild<QQuickItem *>(confirm ? "firstButton" : "secondButton");
+        QVERIFY(button);
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(openDialogs().size(), dialogs.size() - 1, EventTimeoutMs);
+    }
 
     static void openLink(const QString &link) { emit App::getInstance()->receivedMessage(0, link.toUtf8()); }
 
@@ -121,7 +137,7 @@ class LinksTest : public QObject {
 
 private slots:
     void initTestCase() {
-        App::getInstance()->setMainWindow(&mWindow);
+        QTRY_VERIFY_WITH_TIMEOUT(window() && window()->isExposed(), EventTimeoutMs * 3);
         connect(CliModel::getInstance().get(), &CliModel::showMainWindow, this, [this]() { ++mShown; });
         inSdkThread([]() {
             auto config = engine()->getConfig();
@@ -141,11 +157,9 @@ private slots:
                 engine()->removeAccount(account);
             return true;
         });
-        // Questions left open are closed, as the user would at last: that refuses them.
-        for (const auto &question : std::as_const(mWindow.questions))
-            if (question)
-                emit question->result(0);
-        mWindow.questions.clear();
+        // Questions left open are refused, as the user would at last.
+        while (!openDialogs().isEmpty())
+            answerLast(false);
         mShown = 0;
     }
 
@@ -169,7 +183,7 @@ private slots:
         const auto result = peer.wait();
         QVERIFY2(result.success, result.describe().c_str());
         QCOMPARE(invitedUsers(result.messages), (QStringList{"bob", "carol", "+33123456", "dave"}));
-        QVERIFY(mWindow.questions.isEmpty());
+        QVERIFY(questions().isEmpty());
     }
 
     // Each text runs its own commands, once and in order; a refused or unanswered configuration keeps what came
@@ -218,13 +232,13 @@ private slots:
         QVERIFY(peer.waitListening(5s));
         registerAt(peer);
         for (const auto &step : steps) {
-            const auto asked = mWindow.questions.size();
+            const auto asked = questions().size();
             openLink(step.text);
             if (step.answer != Answer::NoQuestion) {
-                QTRY_COMPARE_WITH_TIMEOUT(mWindow.questions.size(), asked + 1, EventTimeoutMs);
-                QCOMPARE(mWindow.questions.last()->getDetails(), QStringLiteral("https://127.0.0.1:9/c.xml"));
+                QTRY_COMPARE_WITH_TIMEOUT(questions().size(), asked + 1, EventTimeoutMs);
+                QCOMPARE(questions().last()->getDetails(), QStringLiteral("https://127.0.0.1:9/c.xml"));
                 if (step.answer == Answer::Refuse)
-                    emit mWindow.questions.last()->result(0);
+                    answerLast(false);
             }
             if (step.callee.isEmpty())
                 continue;
@@ -252,19 +266,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
 
         openLink("sip:bob@quilbex7.test?method=bye");
-        QTRY_COMPARE_WITH_TIMEOUT(mWindow.questions.size(), 1, EventTimeoutMs);
-        QVERIFY(mWindow.questions.first());
-        QCOMPARE(mWindow.questions.first()->getMessage(), QStringLiteral("A link asks to end the call with:"));
-        QCOMPARE(mWindow.questions.first()->getDetails(), QStringLiteral("sip:bob@quilbex7.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, EventTimeoutMs);
+        QVERIFY(questions().first());
+        QCOMPARE(questions().first()->getMessage(), QStringLiteral("A link asks to end the call with:"));
+        QCOMPARE(questions().first()->getDetails(), QStringLiteral("sip:bob@quilbex7.test"));
+        // The dialog shows the question as it is asked.
+        QCOMPARE(openDialogs().first()->property("text").toString(), QStringLiteral("A link asks to end the call with:"));
         // The question is out: the link has been handled, and the call is untouched.
         QCOMPARE(stateOf(call), parlovox::Call::State::StreamsRunning);
-        emit mWindow.questions.first()->result(0);
+        answerLast(false);
         // The answer travels to the SDK thread ahead of this look.
         QCOMPARE(stateOf(call), parlovox::Call::State::StreamsRunning);
 
         openLink("sip:bob@quilbex7.test?method=bye");
-        QTRY_COMPARE_WITH_TIMEOUT(mWindow.questions.size(), 2, EventTimeoutMs);
-        emit mWindow.questions.last()->result(1);
+        QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, EventTimeoutMs);
+        answerLast(true);
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::Released, EventTimeoutMs);
         const auto result = peer.wait();
         QVERIFY2(result.success, result.describe().c_str());

@@ -78,18 +78,28 @@ private slots:
         const auto id = QRegularExpression("Window id: (0x[0-9a-f]+)").match(info).captured(1);
         QVERIFY2(!id.isEmpty(), qPrintable(info));
         const QString shot = QDir(QUILBEX7_TEST_OUTPUT_DIR).filePath("mainwindow.png");
-        // The first frame may still be on its way: wait for the logo drawn at the centre on a white window.
+        // The first frame may still be on its way: wait for the white page with the theme's orange on it (the
+        // splash logo, then the welcome page).
         QImage image;
+        const auto orangePixels = [&]() {
+            int count = 0;
+            for (int y = 0; y < image.height(); y += 2)
+                for (int x = 0; x < image.width(); x += 2)
+                    if (const QColor c = image.pixelColor(x, y); c.red() > 240 && c.green() > 80 && c.green() < 105 && c.blue() < 20)
+                        ++count;
+            return count;
+        };
         QTRY_VERIFY_WITH_TIMEOUT(
             [&]() {
                 mDisplay->screenshot(shot.toStdString(), id.toULong(nullptr, 16));
                 image = QImage(shot);
-                return !image.isNull() &&
-                       image.pixelColor(image.width() / 2 - 40, image.height() / 2) == QColor("#fe5e00") &&
-                       image.pixelColor(10, 10) == QColor("#ffffff");
+                return !image.isNull() && image.pixelColor(10, 10) == QColor("#ffffff") && orangePixels() > 100;
             }(),
             StartTimeoutMs);
-        QCOMPARE(image.size(), QSize(1200, 760));
+        // The window opens as large as the design size allows on this 1280 x 800 screen, never smaller than its
+        // minimum.
+        QVERIFY2(image.width() <= 1280 && image.height() <= 800, qPrintable(info));
+        QVERIFY2(image.width() >= 900 && image.height() >= 600, qPrintable(info));
         QVERIFY(program.state() == QProcess::Running);
         stopProgram(program);
     }

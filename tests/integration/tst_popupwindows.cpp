@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "Thread.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <testpeers/xvfb.hh>
@@ -24,49 +25,11 @@
 // What UtilsCpp does with the program's windows on a virtual display with a window manager: information popups
 // (also raised from the SDK thread), showing windows, the calls window, the clipboard and the cursor; and the
 // style's colours and icons read from the interface's engine as the theme changes.
-//
-// The program's own main window has no popup column yet: a small window of the test, made on the application's
-// engine, takes its place with the same QML function, and colours its popups through UtilsCpp.
 namespace {
 constexpr int StartTimeoutMs = 60000;
 constexpr int EventTimeoutMs = 10000;
 
 testpeers::Xvfb *gDisplay = nullptr;
-
-constexpr auto PopupHostQml = R"(import QtQuick
-import UtilsCpp
-
-Window {
-    width: 480
-    height: 360
-    color: "white"
-    function showInformationPopup(title, description, isSuccess) {
-        popup.createObject(column, {"title": title, "description": description, "isSuccess": isSuccess})
-    }
-    Column {
-        id: column
-        anchors.fill: parent
-        spacing: 8
-    }
-    Component {
-        id: popup
-        Rectangle {
-            objectName: "informationPopup"
-            property string title
-            property string description
-            property bool isSuccess: true
-            width: 480
-            height: 100
-            color: UtilsCpp.getDefaultStyleColor(isSuccess ? "success_500_main" : "danger_500_main")
-            Text {
-                anchors.centerIn: parent
-                color: "white"
-                text: parent.title + "\n" + parent.description
-            }
-        }
-    }
-}
-)";
 
 constexpr auto CallsWindowQml = "import QtQuick\nWindow { property var call; width: 320; height: 240 }\n";
 
@@ -77,22 +40,6 @@ public:
     QUrl intercept(const QUrl &url, DataType) override {
         return url.path().endsWith(QLatin1String("/Window/Call/CallsWindow.qml")) ? target : url;
     }
-};
-
-// What the theme setting of the settings core offers the style: the one property it reads.
-class ThemeSetting : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QString themeMainColor MEMBER mTheme NOTIFY themeMainColorChanged)
-public:
-    void setTheme(const QString &theme) {
-        mTheme = theme;
-        emit themeMainColorChanged();
-    }
-signals:
-    void themeMainColorChanged();
-
-private:
-    QString mTheme = QStringLiteral("orange");
 };
 
 bool writeFile(const QString &path, const QByteArray &content) {
@@ -125,51 +72,52 @@ class PopupWindowsTest : public QObject {
 
     QTemporaryDir mFixtures;
     CallsWindowRedirect mRedirect;
-    ThemeSetting mTheme;
     QQmlEngine *mEngine = nullptr;
-    QPointer<QQuickWindow> mOriginalMain;
-    std::unique_ptr<QQuickWindow> mHost;
+    QPointer<QQuickWindow> mMain;
 
     App *app() const { return App::getInstance(); }
 
-    QList<QQuickItem *> popups() const { return mHost->findChildren<QQuickItem *>("informationPopup"); }
+    // The toasts a window lists, oldest first.
+    static QList<QObject *> popups(QQuickWindow *window) {
+        QList<QObject *> toasts;
+        auto layout = window ? window->contentItem()->findChild<QQuickItem *>(QStringLiteral("popupLayout")) : nullptr;
+        if (layout)
+            for (const auto &toast : layout->property("popupList").toList())
+                toasts << toast.value<QObject *>();
+        return toasts;
+    }
+    QList<QObject *> popups() const { return popups(mMain); }
+
+    // The theme as a user sets it: in the engine's configuration, which the settings core follows.
+    static void setTheme(const QString &theme) {
+        inSdkThread([theme]() { SettingsModel::getInstance()->setThemeMainColor(theme); });
+    }
 
 private slots:
     void initTestCase() {
         QVERIFY(mFixtures.isValid());
-        QTRY_VERIFY_WITH_TIMEOUT(app()->getMainWindow(), StartTimeoutMs);
-        mOriginalMain = app()->getMainWindow();
-        mEngine = qmlEngine(mOriginalMain);
+        QTRY_VERIFY_WITH_TIMEOUT(app()->getMainWindow() && app()->getMainWindow()->isExposed(), StartTimeoutMs);
+        mMain = app()->getMainWindow();
+        mEngine = qmlEngine(mMain);
         QVERIFY(mEngine);
         QVERIFY(writeFile(mFixtures.filePath("CallsWindow.qml"), CallsWindowQml));
         mRedirect.target = QUrl::fromLocalFile(mFixtures.filePath("CallsWindow.qml"));
         mEngine->addUrlInterceptor(&mRedirect);
-        mEngine->rootContext()->setContextProperty(QStringLiteral("SettingsCpp"), &mTheme);
-
-        QQmlComponent component(mEngine);
-        component.setData(PopupHostQml, QUrl::fromLocalFile(mFixtures.filePath("PopupHost.qml")));
-        mHost.reset(qobject_cast<QQuickWindow *>(component.create()));
-        QVERIFY2(mHost, qPrintable(component.errorString()));
-        // Alone on the screen, so that the screenshots see it whole.
-        mOriginalMain->hide();
-        mHost->show();
-        mHost->raise();
-        QVERIFY(QTest::qWaitForWindowExposed(mHost.get()));
-        app()->setMainWindow(mHost.get());
+        mMain->raise();
     }
 
     void cleanup() {
-        if (mHost)
-            qDeleteAll(popups());
-        mTheme.setTheme(QStringLiteral("orange"));
+        for (auto toast : popups())
+            QMetaObject::invokeMethod(toast, "close");
+        QTRY_VERIFY_WITH_TIMEOUT(popups().isEmpty(), EventTimeoutMs);
+        setTheme(QStringLiteral("orange"));
+        QTRY_COMPARE_WITH_TIMEOUT(Utils::getDefaultStyleColor(QStringLiteral("main1_500_main")), QColor("#FF5E00"),
+                                  EventTimeoutMs);
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
     }
 
     void cleanupTestCase() {
-        if (mOriginalMain)
-            app()->setMainWindow(mOriginalMain);
-        mHost.reset();
         if (mEngine)
             mEngine->removeUrlInterceptor(&mRedirect);
     }
@@ -179,41 +127,41 @@ private slots:
             Utils::showInformationPopup(QStringLiteral("Error"), QStringLiteral("Call could not be created"), false);
         });
         QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, EventTimeoutMs);
-        QQuickItem *popup = popups().first();
+        QObject *popup = popups().first();
         QCOMPARE(popup->property("title").toString(), QStringLiteral("Error"));
         QCOMPARE(popup->property("description").toString(), QStringLiteral("Call could not be created"));
         QCOMPARE(popup->property("isSuccess").toBool(), false);
+        // The toast's strip and title in the failure colour, nothing in the success colour.
         const QColor danger("#DD5F5F");
-        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(mHost.get(), danger, "information-popup-from-sdk-thread") > 480 * 80,
-                                 EventTimeoutMs);
-        QCOMPARE(pixelsOf(mHost.get(), QColor("#4FAE80"), "information-popup-from-sdk-thread"), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(mMain, danger, "information-popup-from-sdk-thread") > 200, EventTimeoutMs);
+        QCOMPARE(pixelsOf(mMain, QColor("#4FAE80"), "information-popup-from-sdk-thread"), 0);
     }
 
     void anInformationPopupIsASuccessUnlessToldOtherwise() {
         Utils::showInformationPopup(QStringLiteral("Saved"), QStringLiteral("The contact was saved"));
-        QCOMPARE(popups().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, EventTimeoutMs);
         QVERIFY(popups().first()->property("isSuccess").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(mHost.get(), QColor("#4FAE80"), "information-popup-success") > 480 * 80,
-                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(mMain, QColor("#4FAE80"), "information-popup-success") > 200, EventTimeoutMs);
     }
 
     void anInformationPopupGoesToTheWindowGiven() {
         std::unique_ptr<QQuickWindow> other;
         {
             QQmlComponent component(mEngine);
-            component.setData(PopupHostQml, QUrl::fromLocalFile(mFixtures.filePath("Other.qml")));
+            component.setData("import Parlovox\nAbstractWindow { width: 480; height: 360 }\n",
+                              QUrl::fromLocalFile(mFixtures.filePath("Other.qml")));
             other.reset(qobject_cast<QQuickWindow *>(component.create()));
+            QVERIFY2(other, qPrintable(component.errorString()));
         }
-        QVERIFY(other);
         Utils::showInformationPopup(QStringLiteral("Error"), QStringLiteral("elsewhere"), false, other.get());
-        QCOMPARE(other->findChildren<QQuickItem *>("informationPopup").size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(popups(other.get()).size(), 1, EventTimeoutMs);
         QVERIFY(popups().isEmpty());
         // A window gone before the popup arrives: nothing, and no crash.
         QPointer<QQuickWindow> gone = other.get();
         inSdkThread([gone]() { Utils::showInformationPopup("Error", "late", false, gone.data()); });
         other.reset();
         // Queued after the late one from the same thread: once it shows, the late one has been handled.
-        QPointer<QQuickWindow> host = mHost.get();
+        QPointer<QQuickWindow> host = mMain.data();
         inSdkThread([host]() { Utils::showInformationPopup("Marker", "after the late one", true, host.data()); });
         QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, EventTimeoutMs);
         QCOMPARE(popups().first()->property("title").toString(), QStringLiteral("Marker"));
@@ -249,7 +197,7 @@ private slots:
         // Nothing to show: nothing happens.
         Utils::smartShowWindow(nullptr);
         QCOMPARE(Utils::getLastActiveWindow(), nullptr);
-        QCOMPARE(Utils::getMainWindow(), mHost.get());
+        QCOMPARE(Utils::getMainWindow(), mMain.data());
     }
 
     void oneCallsWindowIsCreatedHiddenAndShownForACall() {
@@ -367,12 +315,14 @@ private slots:
     // The accent colours follow the theme setting at once; the others stay.
     void aThemeChangeIsSeenWithoutRestart() {
         QCOMPARE(Utils::getDefaultStyleColor(QStringLiteral("main1_500_main")), QColor("#FF5E00"));
-        mTheme.setTheme(QStringLiteral("blue"));
-        QCOMPARE(Utils::getDefaultStyleColor(QStringLiteral("main1_500_main")), QColor("#00AFF0"));
+        setTheme(QStringLiteral("blue"));
+        QTRY_COMPARE_WITH_TIMEOUT(Utils::getDefaultStyleColor(QStringLiteral("main1_500_main")), QColor("#00AFF0"),
+                                  EventTimeoutMs);
         QCOMPARE(Utils::getDefaultStyleColor(QStringLiteral("main1_600")), QColor("#008CC0"));
         QCOMPARE(Utils::getDefaultStyleColor(QStringLiteral("main2_600")), QColor("#4E6074"));
-        mTheme.setTheme(QStringLiteral("no-such-theme"));
-        QCOMPARE(Utils::getDefaultStyleColor(QStringLiteral("main1_500_main")), QColor("#FF5E00"));
+        setTheme(QStringLiteral("no-such-theme"));
+        QTRY_COMPARE_WITH_TIMEOUT(Utils::getDefaultStyleColor(QStringLiteral("main1_500_main")), QColor("#FF5E00"),
+                                  EventTimeoutMs);
     }
 
     // From another thread the mapping still answers, and the wrong thread is named in the log.
@@ -389,18 +339,16 @@ private slots:
         QPointer<QQmlEngine> old = mEngine;
         mEngine->removeUrlInterceptor(&mRedirect);
         mEngine = nullptr;
-        app()->setMainWindow(nullptr);
-        mHost.reset();
         app()->restart();
         QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), StartTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(app()->getMainWindow(), StartTimeoutMs);
         QQmlEngine *fresh = qmlEngine(app()->getMainWindow());
         QVERIFY(fresh);
-        mTheme.setTheme(QStringLiteral("green"));
-        fresh->rootContext()->setContextProperty(QStringLiteral("SettingsCpp"), &mTheme);
-        QCOMPARE(Utils::getDefaultStyleColor(QStringLiteral("main1_500_main")), QColor("#25D366"));
+        setTheme(QStringLiteral("green"));
+        QTRY_COMPARE_WITH_TIMEOUT(Utils::getDefaultStyleColor(QStringLiteral("main1_500_main")), QColor("#25D366"),
+                                  EventTimeoutMs);
         QCOMPARE(Utils::getPresenceIcon(ParlovoxEnums::Presence::Away), QUrl("image://internal/presence_away.svg"));
-        mOriginalMain = app()->getMainWindow();
+        mMain = app()->getMainWindow();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "tools/Constants.hpp"
 #include "tools/FocusHelper.hpp"
 #include "tools/NumericPadKeys.hpp"
+#include "tools/ParlovoxEnums.hpp"
 #include "tools/Utils.hpp"
 #include "tools/controls/ControlHelpers.hpp"
 #include "tools/providers/ImageProvider.hpp"
@@ -72,6 +73,8 @@ void prepareApplication() {
     // As the application registers them.
     qmlRegisterType<FocusHelper>("CustomControls", 1, 0, "FocusHelper");
     ControlHelpers::registerTypes();
+    // The call states the notification cards compare with.
+    ParlovoxEnums::registerMetaTypes();
     qmlRegisterSingletonType<NumericPadKeys>(
         "Parlovox", 1, 0, "NumericPadKeys",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new NumericPadKeys(engine); });
@@ -97,6 +100,12 @@ void prepareEngine(QQmlEngine *engine, ImageFallback fallback) {
     context->setContextProperty(QStringLiteral("AppCpp"), new FakeApp(engine));
     context->setContextProperty(QStringLiteral("consoleLog"), new ConsoleLog(engine));
     context->setContextProperty(QStringLiteral("UtilsCpp"), new Utils(engine));
+    // The product's name, as the application object gives it to the pages.
+    context->setContextProperty(QStringLiteral("applicationName"), QStringLiteral("Quilbex7"));
+    context->setContextProperty(QStringLiteral("applicationVendor"), QStringLiteral("Quilbex7"));
+    context->setContextProperty(QStringLiteral("applicationLicence"), QStringLiteral("Proprietary"));
+    context->setContextProperty(QStringLiteral("applicationLicenceUrl"), QString());
+    context->setContextProperty(QStringLiteral("copyrightRangeDate"), QStringLiteral("2026"));
     // A list model of the program (rows under "$modelData", getAt), as the combo boxes receive them.
     auto list = new VariantList(QVariantList{QVariantMap{{"text", "Alpha"}, {"flag", "A"}},
                                              QVariantMap{{"text", "Beta"}, {"flag", "B"}},

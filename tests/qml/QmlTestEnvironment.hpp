@@ -14,6 +14,9 @@ class FakeSettings : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString themeMainColor READ themeMainColor WRITE setThemeMainColor NOTIFY themeMainColorChanged)
     Q_PROPERTY(QString startTheme READ startTheme CONSTANT)
+    // The feature switches the navigation follows, off as in a default configuration.
+    Q_PROPERTY(bool disableChatFeature MEMBER mDisableChatFeature NOTIFY disableChatFeatureChanged)
+    Q_PROPERTY(bool disableMeetingsFeature MEMBER mDisableMeetingsFeature NOTIFY disableMeetingsFeatureChanged)
 
 public:
     explicit FakeSettings(QString theme, QObject *parent = nullptr);
@@ -23,10 +26,14 @@ public:
 
 signals:
     void themeMainColorChanged();
+    void disableChatFeatureChanged();
+    void disableMeetingsFeatureChanged();
 
 private:
     QString mTheme;
     QString mStartTheme;
+    bool mDisableChatFeature = false;
+    bool mDisableMeetingsFeature = false;
 };
 
 class FakeApp : public QObject {

@@ -61,6 +61,11 @@ TestCase {
         compare(bar.count, 4);
         bar.updateVisibleCount();
         compare(bar.visibleCount, 3, "the hidden entry is not counted");
+        // The layout counts while it is being made, before it is on screen.
+        bar.visible = false;
+        bar.updateVisibleCount();
+        compare(bar.visibleCount, 3, "counted by the entries, not by what is on screen yet");
+        bar.visible = true;
         // The hidden entry keeps its place: the meetings button is still the fourth.
         compare(bar.itemAt(3).modelData.label, "Meetings");
         verify(!bar.itemAt(2).visible);
@@ -83,6 +88,8 @@ TestCase {
         bar.initButtons();
         bar.currentIndex = 0;
         const button = bar.itemAt(3);
+        // The column lays its buttons out once it is polished.
+        tryVerify(() => button.y > bar.itemAt(1).y);
         mouseClick(button);
         compare(bar.currentIndex, 3);
         tryVerify(() => button.contentItem.children[0].imageSource.toString() === AppIcons.videoconferenceSelected);
@@ -209,6 +216,20 @@ TestCase {
         id: signalSpyComponent
 
         SignalSpy {}
+    }
+
+    function test_mainPageHandleFollowsTheHover() {
+        const page = createTemporaryObject(mainPageComponent, testCase);
+        const left = child(page, "leftPanel");
+        tryVerify(() => left.width > 0);
+        const split = child(page, "splitView");
+        const handle = child(split, "splitHandle");
+        verify(handle);
+        compare(Qt.colorEqual(handle.color, DefaultStyle.grey_200), true);
+        mouseMove(handle, handle.width / 2, handle.height / 2);
+        tryVerify(() => Qt.colorEqual(handle.color, DefaultStyle.main2_200));
+        mouseMove(page, page.width - 10, page.height / 2);
+        tryVerify(() => Qt.colorEqual(handle.color, DefaultStyle.grey_200));
     }
 
     function test_mainPageLeftPaneBounds() {

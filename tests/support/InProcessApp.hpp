@@ -6,6 +6,7 @@
 #include "models/core/CoreModel.hpp"
 
 #include <QByteArray>
+#include <QDir>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -30,6 +31,9 @@ struct Options {
     std::function<void()> afterTests;
     // Suites never ask the release server for updates, unless they serve the answer themselves.
     bool updateCheckOnStart = false;
+    // A profile folder that outlives the run, for suites that start the program again on it; empty: a temporary
+    // folder.
+    QString profile;
 };
 
 // For suites whose peers call the engine directly: SIP over UDP on this port only, and no sound card.
@@ -48,9 +52,12 @@ template <typename Suite> int run(int argc, char *argv[], const Options &options
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    const QDir profile(options.profile.isEmpty() ? home.path() : options.profile);
+    if (!profile.mkpath(QStringLiteral(".")))
+        return 1;
+    qputenv("HOME", profile.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", profile.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", profile.filePath("data").toUtf8());
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
     qputenv("TMPDIR", home.path().toUtf8());
     qputenv("QT_QPA_PLATFORM", options.platform);

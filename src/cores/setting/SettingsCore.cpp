@@ -2,6 +2,7 @@
 
 #include "Thread.hpp"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace {
@@ -29,6 +30,9 @@ QSharedPointer<SettingsCore> SettingsCore::create(QThread *guiThread) {
 
 void SettingsCore::start(const QSharedPointer<SettingsCore> &core) {
     Thread::mustBeInMainThread(QStringLiteral("[SettingsCore]: start"));
+    // Released with the application, not among the static objects that outlive it.
+    if (!gSettingsCore)
+        qAddPostRoutine([]() { gSettingsCore.reset(); });
     gSettingsCore = core;
     if (core)
         core->setSelf(core);

@@ -1660,4 +1660,11 @@
         <translation>Ablehnen</translation>
     </message>
 </context>
+<context>
+    <name>Notifier</name>
+    <message>
+        <source>new_call_alert_accessible_name</source>
+        <translation>Neuer Anruf von %1</translation>
+    </message>
+</context>
 </TS>

@@ -2417,4 +2417,11 @@ To enable them in a commercial project, please contact us.</translation>
         <translation>Close</translation>
     </message>
 </context>
+<context>
+    <name>Notifier</name>
+    <message>
+        <source>new_call_alert_accessible_name</source>
+        <translation>New call from %1</translation>
+    </message>
+</context>
 </TS>

@@ -1667,4 +1667,11 @@
         <translation>Refuser</translation>
     </message>
 </context>
+<context>
+    <name>Notifier</name>
+    <message>
+        <source>new_call_alert_accessible_name</source>
+        <translation>Nouvel appel de %1</translation>
+    </message>
+</context>
 </TS>

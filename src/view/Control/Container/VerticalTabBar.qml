@@ -12,17 +12,19 @@ Control.TabBar {
 
     property var model
     readonly property alias cornerRadius: bottomLeftCorner.radius
-    property AccountGui defaultAccount
+    property var defaultAccount
     property int visibleCount: 0
 
     function initButtons() {
         actionsRepeater.model = mainItem.model;
     }
 
+    // Counts the buttons their entries show, whether or not the bar itself is on screen yet: the layout reads
+    // the count while it is being made, before it is shown.
     function updateVisibleCount() {
         var count = 0;
         for (var i = 0; i < mainItem.contentChildren.length; ++i) {
-            if (mainItem.contentChildren[i].visible)
+            if (mainItem.contentChildren[i].shown)
                 ++count;
         }
         visibleCount = count;
@@ -106,9 +108,11 @@ Control.TabBar {
             topInset: Utils.getSizeWithScreenRatio(32)
             bottomInset: Utils.getSizeWithScreenRatio(32)
             hoverEnabled: true
-            visible: modelData.visible !== undefined && modelData.visible !== null ? modelData.visible : true
+            readonly property bool shown: modelData.visible !== undefined && modelData.visible !== null ? modelData.visible : true
+
+            visible: shown
             text: modelData.accessibilityLabel || ""
-            onVisibleChanged: mainItem.updateVisibleCount()
+            onShownChanged: mainItem.updateVisibleCount()
             onClicked: mainItem.setCurrentIndex(TabBar.index)
 
             UnreadNotification {

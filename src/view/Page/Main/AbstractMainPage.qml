@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The overview page of a main-layout tab: a list pane on the left and, on the right, the detail stack or, while
 // the list is empty, a placeholder that offers to create the first item.
@@ -28,8 +29,13 @@ FocusScope {
         anchors.topMargin: Utils.getSizeWithScreenRatio(10)
 
         handle: Rectangle {
+            objectName: "splitHandle"
             implicitWidth: Utils.getSizeWithScreenRatio(6)
-            color: Control.SplitHandle.hovered ? DefaultStyle.main2_200 : DefaultStyle.grey_200
+            color: handleHover.hovered ? DefaultStyle.main2_200 : DefaultStyle.grey_200
+
+            HoverHandler {
+                id: handleHover
+            }
         }
 
         ColumnLayout {

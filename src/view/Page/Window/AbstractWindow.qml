@@ -205,6 +205,7 @@ Control.ApplicationWindow {
         property int popupCount: popupList.length
         property real nextY: mainWindow.height
 
+        objectName: "popupLayout"
         anchors.fill: parent
 
         onPopupCountChanged: {

@@ -154,8 +154,12 @@ Item {
                         return;
                     if (currentIndex === 0 && accountProxy.defaultAccount && accountProxy.defaultAccount.core)
                         accountProxy.defaultAccount.core.lResetMissedCalls();
-                    if (mainItem.contextualMenuOpenedComponent)
+                    if (mainItem.contextualMenuOpenedComponent) {
+                        // Ending the hold gives back the tab of before: the tab just chosen wins over it.
+                        var chosen = currentIndex;
                         mainItem.closeContextualMenuComponent();
+                        currentIndex = chosen;
+                    }
                 }
                 onCountChanged: {
                     if (currentIndex >= count)

@@ -62,6 +62,7 @@ RowLayout {
             }
             popup.contentItem: ColumnLayout {
                 IconLabelButton {
+                    objectName: "disableDndButton"
                     Layout.fillWidth: true
                     focus: visible
                     icon.source: AppIcons.bellDnd
@@ -127,6 +128,12 @@ RowLayout {
         PopupButton {
             id: settingsMenuButton
 
+            // Up and Down walk the shown entries of the menu, wrapping around.
+            function focusEntry(entry, reason) {
+                if (entry)
+                    entry.forceActiveFocus(reason);
+            }
+
             objectName: "settingsMenuButton"
             icon.width: Utils.getSizeWithScreenRatio(24)
             icon.height: Utils.getSizeWithScreenRatio(24)
@@ -153,6 +160,8 @@ RowLayout {
 
                     IconLabelButton {
                         objectName: "accountButton"
+                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(0), Qt.BacktabFocusReason)
+                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(0), Qt.TabFocusReason)
                         Layout.fillWidth: true
                         visible: !SettingsCpp.hideAccountSettings
                         icon.source: AppIcons.manageProfile
@@ -163,6 +172,8 @@ RowLayout {
                     }
                     IconLabelButton {
                         objectName: "dndButton"
+                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(1), Qt.BacktabFocusReason)
+                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(1), Qt.TabFocusReason)
                         Layout.fillWidth: true
                         icon.source: AppIcons.bellDnd
                         icon.width: Utils.getSizeWithScreenRatio(32)
@@ -175,6 +186,8 @@ RowLayout {
                     }
                     IconLabelButton {
                         objectName: "settingsButton"
+                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(2), Qt.BacktabFocusReason)
+                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(2), Qt.TabFocusReason)
                         Layout.fillWidth: true
                         visible: !SettingsCpp.hideSettings
                         icon.source: AppIcons.settings
@@ -185,6 +198,8 @@ RowLayout {
                     }
                     IconLabelButton {
                         objectName: "helpButton"
+                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(3), Qt.BacktabFocusReason)
+                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(3), Qt.TabFocusReason)
                         Layout.fillWidth: true
                         icon.source: AppIcons.question
                         icon.width: Utils.getSizeWithScreenRatio(32)
@@ -194,6 +209,8 @@ RowLayout {
                     }
                     IconLabelButton {
                         objectName: "quitButton"
+                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(4), Qt.BacktabFocusReason)
+                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(4), Qt.TabFocusReason)
                         Layout.fillWidth: true
                         icon.source: AppIcons.power
                         icon.width: Utils.getSizeWithScreenRatio(32)
@@ -219,6 +236,8 @@ RowLayout {
                         id: addAccountButton
 
                         objectName: "addAccountButton"
+                        Keys.onUpPressed: settingsMenuButton.focusEntry(settingsMenuButton.getPreviousItem(6), Qt.BacktabFocusReason)
+                        Keys.onDownPressed: settingsMenuButton.focusEntry(settingsMenuButton.getNextItem(6), Qt.TabFocusReason)
                         Layout.fillWidth: true
                         visible: SettingsCpp.maxAccount === 0 || SettingsCpp.maxAccount > mainItem.accountProxy.count
                         icon.source: AppIcons.plusCircle

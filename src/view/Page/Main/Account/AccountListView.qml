@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The user's accounts in the account popup: a click makes an account the default, its edit button opens its
 // settings, and the last entry starts adding an account.

@@ -121,12 +121,18 @@ AbstractWindow {
         active: AppCpp.coreStarted
 
         delegate: AccountProxy {
-            onInitializedChanged: {
+            id: proxy
+
+            function route() {
                 if (isInitialized) {
-                    mainWindow.accountProxy = this;
+                    mainWindow.accountProxy = proxy;
                     mainWindow.initStackViewItem();
                 }
             }
+
+            onInitializedChanged: route()
+            // The account list may have loaded before this proxy was made.
+            Component.onCompleted: route()
         }
         onObjectRemoved: (index, object) => {
             if (mainWindow.accountProxy === object)
@@ -146,7 +152,7 @@ AbstractWindow {
         target: LoginPageCpp
 
         function onRegistrationStateChanged() {
-            if (LoginPageCpp.registrationState === ParlovoxEnums.RegistrationState.Ok)
+            if (LoginPageCpp.registrationState == ParlovoxEnums.RegistrationState.Ok)
                 mainWindow.openMainPage(true);
         }
     }
@@ -345,6 +351,7 @@ AbstractWindow {
     Control.StackView {
         id: mainWindowStackView
 
+        objectName: "mainWindowStackView"
         anchors.fill: parent
         initialItem: splashScreen
     }

@@ -1,0 +1,263 @@
+#include "Notifier.hpp"
+
+#include "AccessibilityHelper.hpp"
+#include "App.hpp"
+#include "Thread.hpp"
+#include "cores/call/CallCore.hpp"
+#include "cores/call/CallGui.hpp"
+#include "models/account/AccountModel.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
+#include "models/tool/ToolModel.hpp"
+
+#include <QDebug>
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include <parlovox/address.hh>
+#include <parlovox/call.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+
+const QHash<int, Notifier::Notification> Notifier::Notifications = {
+    {Notifier::ReceivedMessage, {QStringLiteral("NotificationReceivedMessage.qml"), 10, Notifier::ReceivedMessage}},
+    {Notifier::ReceivedCall, {QStringLiteral("NotificationReceivedCall.qml"), 30, Notifier::ReceivedCall}},
+};
+
+namespace {
+constexpr auto TimerProperty = "__timer";
+constexpr auto ValidProperty = "__valid";
+constexpr auto DataProperty = "notificationData";
+} // namespace
+
+Notifier::Notifier(QQmlApplicationEngine *engine) : QObject(engine), mEngine(engine) {
+    Thread::mustBeInMainThread(getClassName());
+    mComponents.resize(Notifications.size(), nullptr);
+    // A notification that cannot be built is a defect of the program itself: better not start than lose calls.
+    for (auto it = Notifications.cbegin(); it != Notifications.cend(); ++it) {
+        auto component = new QQmlComponent(mEngine, getUrl(it.key()), QQmlComponent::PreferSynchronous, this);
+        mComponents[it.key()] = component;
+        if (component->isError()) {
+            qWarning() << QStringLiteral("Errors found in `Notification` component %1:").arg(it.key())
+                       << component->errors();
+            std::abort();
+        }
+    }
+}
+
+Notifier::~Notifier() {
+    Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
+    mComponents.clear();
+    mScreenHeightOffset.clear();
+}
+
+int Notifier::getInstanceCount() const {
+    return mInstanceCount;
+}
+
+int Notifier::getDisplayTime(int type) {
+    const auto notification = Notifications.value(type);
+    return notification.type == ReceivedCall ? 30 * 1000 : notification.timeout * 1000;
+}
+
+QUrl Notifier::getUrl(int type) {
+    return QUrl(QString::fromLatin1(NotificationsPath) + Notifications.value(type).filename);
+}
+
+bool Notifier::hasWindows() {
+    for (auto it = Notifications.cbegin(); it != Notifications.cend(); ++it)
+        if (!QFile::exists(QLatin1Char(':') + getUrl(it.key()).path()))
+            return false;
+    return true;
+}
+
+bool Notifier::createNotification(int type, const QVariantMap &data) {
+    QMutexLocker locker(&mMutex);
+    qInfo().noquote() << log().arg("Create notification") << type;
+    // A call always gets its window: only messages wait for room.
+    if (type != ReceivedCall && mInstanceCount >= MaxNotificationsNumber) {
+        qWarning() << "Unable to create another notification.";
+        return false;
+    }
+    const QUrl url = getUrl(type);
+    for (QScreen *screen : QGuiApplication::screens()) {
+        ++mInstanceCount;
+        QPointer<QScreen> guardedScreen(screen);
+        // Single-shot and made right before its own load, so each handler gets the window of its load; queued,
+        // so it runs once this lock is released.
+        connect(
+            mEngine, &QQmlApplicationEngine::objectCreated, this,
+            [this, url, guardedScreen, type, data](QObject *object, const QUrl &createdUrl) {
+                onWindowCreated(object, createdUrl, url, guardedScreen, type, data);
+            },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        qDebug().noquote() << log().arg("Engine loading notification");
+        mEngine->load(url);
+    }
+    return true;
+}
+
+void Notifier::onWindowCreated(QObject *object, const QUrl &createdUrl, const QUrl &url, QScreen *screen, int type,
+                               const QVariantMap &data) {
+    if (!object && createdUrl == url) {
+        // A window that could not be made frees its place; the program goes on without it.
+        qCritical().noquote() << QStringLiteral("%1 couldn't be load.").arg(url.toString());
+        QMutexLocker locker(&mMutex);
+        if (--mInstanceCount == 0)
+            mScreenHeightOffset.clear();
+        return;
+    }
+    qInfo().noquote() << log().arg(QStringLiteral("Load %1").arg(url.toString()));
+    auto window = qobject_cast<QQuickWindow *>(object);
+    if (!window)
+        return;
+    window->setParent(static_cast<QWindow *>(nullptr));
+    window->setProperty(DataProperty, data);
+    if (screen)
+        window->setScreen(screen);
+    window->setFlags(Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+    const int timeout = getDisplayTime(type);
+    placeWindow(window, screen ? screen : window->screen());
+
+    // The window's closing signal carries a type Qt keeps private: its close event is watched instead.
+    window->installEventFilter(this);
+    connect(window, &QWindow::visibleChanged, window,
+            [this](bool visible) { qInfo().noquote() << log().arg("Notification visible changed") << visible; });
+    connect(window, &QWindow::activeChanged, window, [this, window]() {
+        qInfo().noquote() << log().arg("Notification active changed") << window->isActive();
+    });
+    connect(window, &QWindow::visibilityChanged, window, [this](QWindow::Visibility visibility) {
+        qInfo().noquote() << log().arg("Notification visibility changed") << visibility;
+    });
+    connect(window, &QWindow::widthChanged, window,
+            [this](int width) { qInfo().noquote() << log().arg("Notification width changed") << width; });
+    connect(window, &QWindow::heightChanged, window,
+            [this](int height) { qInfo().noquote() << log().arg("Notification height changed") << height; });
+    qInfo().noquote() << log().arg("Create notification:") << window;
+    showNotification(window, timeout);
+}
+
+// Windows pile upwards in the order they were made; a deleted one leaves its gap until the pile is empty.
+void Notifier::placeWindow(QObject *object, QScreen *screen) {
+    auto window = qobject_cast<QWindow *>(object);
+    if (!window || !screen)
+        return;
+    const int height = window->height();
+    const int width = window->width();
+    const QString key = screen->name();
+    const int offset = mScreenHeightOffset.value(key, 0);
+    const QRect available = screen->availableGeometry();
+    window->setX(available.x() + available.width() - width);
+    window->setY(available.y() + available.height() - offset - height);
+    mScreenHeightOffset[key] = offset + window->height();
+}
+
+void Notifier::showNotification(QObject *notification, int timeout) {
+    auto window = qobject_cast<QQuickWindow *>(notification);
+    if (!window)
+        return;
+    qInfo().noquote() << log().arg("Show notification");
+    auto timer = new QTimer(window);
+    timer->setInterval(timeout);
+    timer->setSingleShot(true);
+    window->setProperty(TimerProperty, QVariant::fromValue(timer));
+    if (auto app = App::getInstance()) {
+        QPointer<QQuickWindow> guarded(window);
+        connect(app, &App::sessionUnlocked, window, [this, guarded]() {
+            if (!guarded)
+                return;
+            qInfo().noquote() << log().arg("Windows : screen unlocked, force raising notification");
+            guarded->hide();
+            guarded->showNormal();
+            qInfo().noquote() << log().arg("Notification visibility : visible =") << guarded->isVisible()
+                              << "visibility =" << guarded->visibility();
+        });
+    }
+    window->hide();
+    window->showNormal();
+    qInfo().noquote() << log().arg("Notification visibility : visible =") << window->isVisible()
+                      << "visibility =" << window->visibility() << "size =" << window->width() << window->height();
+    connect(timer, &QTimer::timeout, this,
+            [this, window]() { deleteNotificationOnTimeout(QVariant::fromValue<QObject *>(window)); });
+    connect(window, SIGNAL(deleteNotification(QVariant)), this, SLOT(deleteNotification(QVariant)));
+    timer->start();
+}
+
+bool Notifier::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Close && qobject_cast<QQuickWindow *>(watched)) {
+        qInfo().noquote() << log().arg("Closing notification");
+        deleteNotification(QVariant::fromValue(watched));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Notifier::deleteNotificationOnTimeout(QVariant notification) {
+    deleteNotification(notification);
+}
+
+void Notifier::deleteNotification(QVariant notification) {
+    QMutexLocker locker(&mMutex);
+    auto window = notification.value<QObject *>();
+    // Its closing and its timer may both ask: the first one deletes it.
+    if (!window || window->property(ValidProperty).isValid())
+        return;
+    --mInstanceCount;
+    qInfo().noquote() << log().arg("Delete notification:") << window << mInstanceCount;
+    window->setProperty(ValidProperty, true);
+    if (auto timer = window->property(TimerProperty).value<QTimer *>())
+        timer->stop();
+    if (mInstanceCount == 0)
+        mScreenHeightOffset.clear();
+    locker.unlock();
+    window->deleteLater();
+}
+
+// Incoming calls --------------------------------------------------------------------------------------------------
+
+void Notifier::notifyReceivedCall(const std::shared_ptr<parlovox::Call> &call) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (!call)
+        return;
+    if (const auto account = ToolModel::findAccount(call->getToAddress())) {
+        const auto accountModel = AccountModel::create(account);
+        if (!accountModel->getNotificationsAllowed()) {
+            qInfo().noquote() << log().arg(
+                "Notifications have been disabled for this account - not creating a notification for incoming call");
+            if (accountModel->getForwardToVoicemailInDndPresence()) {
+                qInfo().noquote() << log().arg("Transferring call to voicemail");
+                const auto voicemail = accountModel->getVoicemailAddress();
+                if (const auto address = parlovox::Factory::get()->createAddress(voicemail.toStdString()))
+                    call->transferTo(address);
+            }
+            return;
+        }
+    }
+    auto gui = new CallGui(CallCore::create(call));
+    const QString displayName = ToolModel::getDisplayName(call->getRemoteAddress());
+    // The engine-side switch, read here with the rest: the window is not worth building under do-not-disturb.
+    const auto coreModel = CoreModel::getInstance();
+    const auto core = coreModel ? coreModel->getCore() : nullptr;
+    const bool dnd = core && SettingsModel::dndEnabled(core->getConfig());
+    QPointer<Notifier> notifier(this);
+    QPointer<CallGui> handle(gui);
+    QMetaObject::invokeMethod(App::getInstance(), [notifier, handle, displayName, dnd]() {
+        Thread::mustBeInMainThread(QString::fromLatin1(gClassName));
+        if (!handle)
+            return;
+        AccessibilityHelper::announceMessage(tr("new_call_alert_accessible_name").arg(displayName));
+        const QVariantMap data{{"displayName", displayName}, {"call", QVariant::fromValue<QObject *>(handle.data())}};
+        // A handle no window holds would keep its call's core for ever.
+        if (dnd || !notifier || !notifier->createNotification(ReceivedCall, data))
+            handle->deleteLater();
+    });
+}

@@ -1,0 +1,336 @@
+#include "EngineCalls.hpp"
+#include "InProcessApp.hpp"
+#include "SdkThread.hpp"
+#include "cores/setting/SettingsCore.hpp"
+#include "models/core/CoreModel.hpp"
+#include "tools/RequestDialog.hpp"
+#include "tools/Utils.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+#include <parlovox/account.hh>
+#include <parlovox/core.hh>
+
+#include <testpeers/kamailio.hh>
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
+#include <testpeers/xvfb.hh>
+
+// The real main window of a user with an account on kamailio, on a virtual display: its window services (toasts
+// raised from the SDK thread, confirmations asked by native code), the main layout's tabs and contextual pages,
+// and the do-not-disturb switch of the top bar.
+namespace {
+constexpr int StartTimeoutMs = 60000;
+constexpr int EventTimeoutMs = 20000;
+constexpr auto AlicePassword = "alice-Layout-5w1";
+
+std::unique_ptr<testpeers::Kamailio> gKamailio;
+// The engine's own SIP port, where the scripted callers and senders reach it.
+int gSipPort = 0;
+
+bool writeAccount(const QTemporaryDir &) {
+    const QString folder = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("quilbex7");
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile file(folder + "/parlovoxrc");
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QString domain = QString::fromStdString(gKamailio->domain());
+    file.write(QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_udp_port=%4\nsip_tls_port=-1\n"
+                              "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
+                              "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\nreg_sendregister=1\n"
+                              "[auth_info_0]\nusername=alice\npasswd=%3\nrealm=%1\ndomain=%1\n")
+                   .arg(domain, QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)),
+                        QString::fromLatin1(AlicePassword), QString::number(gSipPort))
+                   .toUtf8());
+    return true;
+}
+} // namespace
+
+class MainLayoutTest : public QObject {
+    Q_OBJECT
+
+    QQuickWindow *window() const { return App::getInstance()->getMainWindow(); }
+
+    template <typename T = QQuickItem> T *find(const QString &name) const {
+        if (!window())
+            return nullptr;
+        for (auto item : window()->contentItem()->findChildren<T *>(name))
+            if (!std::is_base_of_v<QQuickItem, T> || qobject_cast<QQuickItem *>(item)->isVisible())
+                return item;
+        return nullptr;
+    }
+
+    QQuickItem *tabbar() const { return find(QStringLiteral("tabbar")); }
+    int tabIndex() const { return tabbar()->property("currentIndex").toInt(); }
+
+    QQuickItem *tabButton(int index) const {
+        QQuickItem *button = nullptr;
+        QMetaObject::invokeMethod(tabbar(), "itemAt", Q_RETURN_ARG(QQuickItem *, button), Q_ARG(int, index));
+        return button;
+    }
+
+    QString shownPage() const {
+        auto area = find(QStringLiteral("mainStackLayout"));
+        if (!area)
+            return {};
+        const int index = area->property("currentIndex").toInt();
+        const auto pages = area->childItems();
+        return index >= 0 && index < pages.size() ? pages.at(index)->objectName() : QString();
+    }
+
+    QString stackTop() const {
+        auto stack = find(QStringLiteral("mainStackView"));
+        auto top = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+        return top ? top->objectName() : QString();
+    }
+
+    void click(QQuickItem *target) {
+        QVERIFY(target);
+        QTRY_VERIFY_WITH_TIMEOUT(target->isVisible() && target->width() > 0, EventTimeoutMs);
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+
+    // The toasts the window lists, oldest first.
+    QList<QObject *> toasts() const {
+        auto list = window()->contentItem()->findChild<QQuickItem *>(QStringLiteral("popupLayout"));
+        QList<QObject *> result;
+        if (list)
+            for (const auto &value : list->property("popupList").toList())
+                result << value.value<QObject *>();
+        return result;
+    }
+
+    static int badge(QQuickItem *button) {
+        for (auto child : button->childItems())
+            if (child->property("unread").isValid())
+                return child->isVisible() ? child->property("unread").toInt() : 0;
+        return -2;
+    }
+
+    static testpeers::Sipp::Options directPeer(const std::string &file, unsigned calls) {
+        testpeers::Sipp::Options options;
+        options.scenario = file;
+        options.target = "127.0.0.1:" + std::to_string(gSipPort);
+        options.service = "alice";
+        options.calls = calls;
+        options.keys = {{"domain", gKamailio->domain()}};
+        options.extraArguments = {"-mp", std::to_string(testpeers::freePort()), "-l", "1"};
+        return options;
+    }
+
+    void screenshot(const QString &name) {
+        QVERIFY(window()->grabWindow().save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/mainlayout-%1.png").arg(name)));
+    }
+
+private slots:
+    void initTestCase() {
+        QTRY_VERIFY_WITH_TIMEOUT(window() && window()->isExposed(), StartTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(tabbar(), StartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return engine()->getDefaultAccount()->getState(); }),
+                                  parlovox::RegistrationState::Ok, EventTimeoutMs);
+    }
+
+    void firstStartOpensTheContactsTab() {
+        QCOMPARE(tabIndex(), 1);
+        QCOMPARE(shownPage(), QStringLiteral("contactPage"));
+        screenshot("contacts");
+    }
+
+    // Each tab shows its page, only that one exists, and the choice is kept for the next start.
+    void eachTabShowsItsPage_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("calls") << 0 << "callPage";
+        QTest::newRow("conversations") << 2 << "chatPage";
+        QTest::newRow("meetings") << 3 << "meetingPage";
+        QTest::newRow("contacts") << 1 << "contactPage";
+    }
+
+    void eachTabShowsItsPage() {
+        QFETCH(int, tab);
+        QFETCH(QString, page);
+        click(tabButton(tab));
+        QTRY_COMPARE_WITH_TIMEOUT(tabIndex(), tab, EventTimeoutMs);
+        QCOMPARE(shownPage(), page);
+        int loaded = 0;
+        for (auto page : find(QStringLiteral("mainStackLayout"))->childItems())
+            loaded += page->property("item").value<QObject *>() != nullptr;
+        QCOMPARE(loaded, 1);
+        QCOMPARE(SettingsCore::getInstance()->getLastActiveTabIndex(), tab);
+    }
+
+    // Missed calls and received messages mark the calls and conversations tabs; opening the calls tab clears its
+    // mark.
+    void missedCallsAndMessagesMarkTheirTabs() {
+        click(tabButton(1));
+        QTRY_COMPARE_WITH_TIMEOUT(tabIndex(), 1, EventTimeoutMs);
+        QCOMPARE(badge(tabButton(0)), 0);
+        testpeers::Sipp sender(directPeer("direct-message.xml", 2));
+        const auto sent = sender.wait();
+        QVERIFY2(sent.success, sent.describe().c_str());
+        testpeers::Sipp caller(directPeer("direct-cancelled.xml", 1));
+        const auto called = caller.wait();
+        QVERIFY2(called.success, called.describe().c_str());
+        QTRY_COMPARE_WITH_TIMEOUT(badge(tabButton(0)), 1, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(badge(tabButton(2)), 2, EventTimeoutMs);
+        QCOMPARE(badge(tabButton(1)), 0);
+        screenshot("badges");
+        click(tabButton(0));
+        QTRY_COMPARE_WITH_TIMEOUT(badge(tabButton(0)), 0, EventTimeoutMs);
+        QCOMPARE(badge(tabButton(2)), 2);
+    }
+
+    // The help page lies over the tabs, which mark none while it is open and come back as they were.
+    void helpLiesOverThePagesAndGoesBack() {
+        click(find(QStringLiteral("settingsMenuButton")));
+        click(find(QStringLiteral("helpButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("helpPage"), EventTimeoutMs);
+        QCOMPARE(tabIndex(), -1);
+        QVERIFY(!find(QStringLiteral("settingsMenuButton"))->property("checked").toBool());
+        screenshot("help");
+        // Settings replace help: one contextual page at a time.
+        click(find(QStringLiteral("settingsMenuButton")));
+        click(find(QStringLiteral("settingsButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("settingsPage"), EventTimeoutMs);
+        QCOMPARE(find(QStringLiteral("mainStackView"))->property("depth").toInt(), 2);
+        QCOMPARE(tabIndex(), -1);
+        // A tab closes it and is the one shown.
+        click(tabButton(0));
+        QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("mainStackLayout"), EventTimeoutMs);
+        QCOMPARE(tabIndex(), 0);
+        QCOMPARE(shownPage(), QStringLiteral("callPage"));
+        click(find(QStringLiteral("settingsMenuButton")));
+        click(find(QStringLiteral("helpButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("helpPage"), EventTimeoutMs);
+        const int held = tabIndex();
+        QCOMPARE(held, -1);
+        // Back: the tab marked before comes back.
+        click(find(QStringLiteral("backButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("mainStackLayout"), EventTimeoutMs);
+        QCOMPARE(tabIndex(), 0);
+        QCOMPARE(shownPage(), QStringLiteral("callPage"));
+    }
+
+    // The menu switches do-not-disturb through the settings; the bell of the top bar follows and switches it off.
+    void doNotDisturbFromTheMenuAndTheBell() {
+        auto settings = SettingsCore::getInstance();
+        QVERIFY(!settings->getDnd());
+        QVERIFY(!find(QStringLiteral("deactivateDndButton")));
+        click(find(QStringLiteral("settingsMenuButton")));
+        QCOMPARE(find(QStringLiteral("dndButton"))->property("text").toString(), QStringLiteral("Enable do not disturb"));
+        click(find(QStringLiteral("dndButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(settings->getDnd(), EventTimeoutMs);
+        QVERIFY(inSdkThread([]() { return engine()->getConfig()->getBool("ui", "do_not_disturb", false); }));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("deactivateDndButton")), EventTimeoutMs);
+        screenshot("dnd");
+        click(find(QStringLiteral("deactivateDndButton")));
+        auto bell = find(QStringLiteral("deactivateDndButton"));
+        auto off = bell->property("popup").value<QObject *>();
+        QTRY_VERIFY_WITH_TIMEOUT(off->property("opened").toBool(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("disableDndButton")), EventTimeoutMs);
+        click(find(QStringLiteral("disableDndButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->getDnd(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("deactivateDndButton")), EventTimeoutMs);
+    }
+
+    // Toasts raised from the SDK thread reach the main window and stack upwards, the oldest lowest.
+    void toastsFromTheSdkThreadStackOnTheMainWindow() {
+        inSdkThread([]() {
+            Utils::showInformationPopup(QStringLiteral("First"), QStringLiteral("one"), true);
+            Utils::showInformationPopup(QStringLiteral("Second"), QStringLiteral("two"), false);
+            return true;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 2, EventTimeoutMs);
+        const auto list = toasts();
+        QCOMPARE(list[0]->property("title").toString(), QStringLiteral("First"));
+        QCOMPARE(list[1]->property("isSuccess").toBool(), false);
+        const qreal windowHeight = window()->height();
+        const qreal first = list[0]->property("height").toReal();
+        const qreal second = list[1]->property("height").toReal();
+        QCOMPARE(list[0]->property("y").toReal(), windowHeight - first);
+        QCOMPARE(list[1]->property("y").toReal(), windowHeight - first - 15 - second);
+        screenshot("toasts");
+        // The lower one closes: the other takes its place and index.
+        QMetaObject::invokeMethod(list[0], "close");
+        QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, EventTimeoutMs);
+        QCOMPARE(toasts().first()->property("index").toInt(), 0);
+        QCOMPARE(toasts().first()->property("y").toReal(), windowHeight - second);
+        QMetaObject::invokeMethod(toasts().first(), "close");
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().isEmpty(), EventTimeoutMs);
+    }
+
+    // A question native code asks: the left button confirms, the right refuses, Escape answers nothing.
+    void aNativeConfirmationAnswersItsRequest_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("confirm") << "firstButton" << 1 << 1;
+        QTest::newRow("cancel") << "secondButton" << 1 << 0;
+        QTest::newRow("escape") << "" << 0 << -1;
+    }
+
+    void aNativeConfirmationAnswersItsRequest() {
+        QFETCH(QString, button);
+        QFETCH(int, answers);
+        QFETCH(int, answer);
+        auto request = new RequestDialog(QStringLiteral("Apply this?"), QStringLiteral("https://example.test/c"));
+        QSignalSpy results(request, &RequestDialog::result);
+        QVERIFY(QMetaObject::invokeMethod(window(), "showConfirmationPopup",
+                                          Q_ARG(QVariant, QVariant::fromValue<QObject *>(request))));
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("firstButton")), EventTimeoutMs);
+        QCOMPARE(find(QStringLiteral("firstButton"))->property("text").toString(), QStringLiteral("Confirm"));
+        QCOMPARE(find(QStringLiteral("secondButton"))->property("text").toString(), QStringLiteral("Cancel"));
+        screenshot("confirmation");
+        if (button.isEmpty()) {
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("firstButton")), EventTimeoutMs);
+        } else {
+            target = find(button);
+            click(target);
+            QTRY_COMPARE_WITH_TIMEOUT(results.count(), answers, EventTimeoutMs);
+            QCOMPARE(results.first().first().toInt(), answer);
+        }
+        QCOMPARE(results.count(), answers);
+        delete request;
+    }
+};
+
+int main(int argc, char *argv[]) {
+    std::unique_ptr<testpeers::Xvfb> display;
+    try {
+        testpeers::Xvfb::Options options;
+        options.width = 1600;
+        options.height = 1050;
+        options.windowManager = true;
+        display = std::make_unique<testpeers::Xvfb>(options);
+        testpeers::Kamailio::Options kamailio;
+        kamailio.users = {{"alice", AlicePassword}};
+        kamailio.transports = {testpeers::Transport::Udp};
+        gKamailio = std::make_unique<testpeers::Kamailio>(kamailio);
+        gSipPort = testpeers::freePort();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "No peers: %s\n", error.what());
+        return 1;
+    }
+    display->exportEnvironment();
+    inprocess::Options options;
+    options.platform = "xcb";
+    options.beforeCore = writeAccount;
+    const int result = inprocess::run<MainLayoutTest>(argc, argv, options);
+    gKamailio.reset();
+    return result;
+}
+
+#include "tst_mainlayout.moc"

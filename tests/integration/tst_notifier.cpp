@@ -1,0 +1,398 @@
+#include "InProcessApp.hpp"
+#include "SdkThread.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
+#include "tools/Notifier.hpp"
+
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
+#include <testpeers/xvfb.hh>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include <parlovox/call.hh>
+#include <parlovox/call_log.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+
+// The desktop notification windows of the running program on a virtual display with a window manager: where they
+// go, how they pile up, when they are refused and how each is deleted once.
+namespace {
+constexpr int StartTimeoutMs = 60000;
+constexpr int EventTimeoutMs = 10000;
+
+testpeers::Xvfb *gDisplay = nullptr;
+int gSipPort = 0;
+
+constexpr auto CallsWindowQml = "import QtQuick\nWindow { property var call; width: 320; height: 240 }\n";
+
+// Serves a file of the test in place of the calls window, which the resources do not have yet.
+class CallsWindowRedirect : public QQmlAbstractUrlInterceptor {
+public:
+    QUrl target;
+    QUrl intercept(const QUrl &url, DataType) override {
+        return url.path().endsWith(QLatin1String("/Window/Call/CallsWindow.qml")) ? target : url;
+    }
+};
+
+// A caller straight to the engine's own port.
+testpeers::Sipp::Options caller(const char *scenario) {
+    testpeers::Sipp::Options options;
+    options.scenario = scenario;
+    options.target = "127.0.0.1:" + std::to_string(gSipPort);
+    options.service = "alice";
+    options.timeout = std::chrono::seconds(20);
+    options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    return options;
+}
+
+QList<parlovox::Call::State> callStates() {
+    return inSdkThread([]() {
+        QList<parlovox::Call::State> states;
+        for (const auto &call : CoreModel::getInstance()->getCore()->getCalls())
+            states.append(call->getState());
+        return states;
+    });
+}
+
+parlovox::Call::Status lastCallStatus() {
+    return inSdkThread([]() {
+        const auto logs = CoreModel::getInstance()->getCore()->getCallLogs();
+        return logs.empty() ? parlovox::Call::Status::Aborted : logs.front()->getStatus();
+    });
+}
+
+void setDoNotDisturb(bool on) {
+    inSdkThread([on]() {
+        CoreModel::getInstance()->getCore()->getConfig()->setBool("ui", "do_not_disturb", on);
+        return true;
+    });
+}
+
+// Clicks an item of a notification card where the user would.
+bool click(QQuickWindow *window, const char *name) {
+    auto item = window->findChild<QQuickItem *>(QLatin1String(name));
+    if (!item || !item->isVisible() || !item->isEnabled())
+        return false;
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return true;
+}
+
+QVariantMap message(const QString &room, const QString &text) {
+    return {{"message", text},
+            {"remoteAddress", QStringLiteral("<b>Eve</b> & co")},
+            {"chatRoomName", room},
+            {"chatRoomAddress", QStringLiteral("sip:team@example.org")},
+            {"avatarUri", room},
+            {"isGroupChat", true}};
+}
+
+QString screenshot(const QString &name) {
+    const QString png = QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
+    try {
+        gDisplay->screenshot(png.toStdString());
+    } catch (const std::exception &error) {
+        qWarning() << "screenshot failed:" << error.what();
+        return {};
+    }
+    return png;
+}
+
+// Pixels of the cards' grey (#2E3030 at 80 % over the black desktop of the virtual display) in a rectangle of
+// the screen.
+int cardPixels(const QImage &image, const QRect &area) {
+    const QColor card(qRound(0x2E * 0.8), qRound(0x30 * 0.8), qRound(0x30 * 0.8));
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (qAbs(colour.red() - card.red()) <= 6 && qAbs(colour.green() - card.green()) <= 6 &&
+                qAbs(colour.blue() - card.blue()) <= 6)
+                ++count;
+        }
+    return count;
+}
+} // namespace
+
+class NotifierTest : public QObject {
+    Q_OBJECT
+
+    Notifier *notifier() const { return App::getInstance()->getNotifier(); }
+
+    QTemporaryDir mFixtures;
+    CallsWindowRedirect mRedirect;
+    QPointer<QQmlEngine> mEngine;
+
+    static QList<QQuickWindow *> windows() {
+        QList<QQuickWindow *> found;
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            if (auto quick = qobject_cast<QQuickWindow *>(window);
+                quick && quick->objectName() == QLatin1String("__internalWindow") &&
+                !quick->property("__valid").isValid())
+                found.append(quick);
+        return found;
+    }
+
+    // The windows of one more request, once the engine has made and shown them.
+    QList<QQuickWindow *> request(int type, const QVariantMap &data) {
+        const auto before = windows();
+        if (!notifier()->createNotification(type, data))
+            return {};
+        QList<QQuickWindow *> added;
+        // The caller compares what came; a short list tells what was missing.
+        (void)QTest::qWaitFor(
+            [&]() {
+                added.clear();
+                for (auto window : windows())
+                    if (!before.contains(window) && window->isVisible())
+                        added.append(window);
+                return added.size() == QGuiApplication::screens().size();
+            },
+            EventTimeoutMs);
+        return added;
+    }
+
+    void deleteAll() {
+        for (auto window : windows())
+            window->close();
+        QTRY_COMPARE_WITH_TIMEOUT(notifier()->getInstanceCount(), 0, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(windows().isEmpty(), EventTimeoutMs);
+    }
+
+private slots:
+    void initTestCase() {
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), StartTimeoutMs);
+        QVERIFY(notifier());
+        QVERIFY(mFixtures.isValid());
+        QFile calls(mFixtures.filePath("CallsWindow.qml"));
+        QVERIFY(calls.open(QIODevice::WriteOnly) && calls.write(CallsWindowQml) > 0);
+        calls.close();
+        mRedirect.target = QUrl::fromLocalFile(calls.fileName());
+        mEngine = qmlEngine(App::getInstance()->getMainWindow());
+        QVERIFY(mEngine);
+        mEngine->addUrlInterceptor(&mRedirect);
+        // Out of the way of the screenshots.
+        App::getInstance()->getMainWindow()->showMinimized();
+    }
+
+    void cleanup() {
+        deleteAll();
+        setDoNotDisturb(false);
+        QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
+    }
+
+    void cleanupTestCase() {
+        if (mEngine)
+            mEngine->removeUrlInterceptor(&mRedirect);
+    }
+
+    // A ringing call shows its card; the answer goes on the wire and the card goes once the call stops ringing.
+    void theCallCardAnswersOnTheWire_data() {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("status");
+        QTest::newRow("accept") << "direct-answered.xml" << "acceptButton" << int(parlovox::Call::Status::Success);
+        QTest::newRow("decline") << "direct-declined.xml" << "declineButton" << int(parlovox::Call::Status::Declined);
+    }
+
+    void theCallCardAnswersOnTheWire() {
+        QFETCH(QString, scenario);
+        QFETCH(QString, button);
+        QFETCH(int, status);
+        testpeers::Sipp peer(caller(qPrintable(scenario)));
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        QQuickWindow *card = windows().first();
+        QPointer<QQuickWindow> guarded(card);
+        QCOMPARE(card->property("notificationData").toMap().value("displayName").toString(), QStringLiteral("Sipp Caller"));
+        QTRY_VERIFY_WITH_TIMEOUT(card->findChild<QQuickItem *>("acceptButton") &&
+                                     card->findChild<QQuickItem *>("acceptButton")->isVisible(),
+                                 EventTimeoutMs);
+        const QString shot = QStringLiteral("notification-incoming-call-") + QTest::currentDataTag();
+        const QRect inside = card->geometry().adjusted(10, 10, -10, -10);
+        QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot(shot)), inside) > inside.width() * inside.height() / 3,
+                                 EventTimeoutMs);
+        QVERIFY(click(card, qPrintable(button)));
+        // The first answer disables both buttons.
+        QVERIFY(!card->findChild<QQuickItem *>("acceptButton")->isEnabled());
+        QVERIFY(!card->findChild<QQuickItem *>("declineButton")->isEnabled());
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(guarded.isNull(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
+        QCOMPARE(int(lastCallStatus()), status);
+    }
+
+    void doNotDisturbShowsNoCallCard() {
+        setDoNotDisturb(true);
+        testpeers::Sipp peer(caller("direct-declined.xml"));
+        QTRY_COMPARE_WITH_TIMEOUT(callStates(), QList<parlovox::Call::State>{parlovox::Call::State::IncomingReceived},
+                                  EventTimeoutMs);
+        // Whatever the notifier was to do for this call is posted by now.
+        inSdkThread([]() { return true; });
+        QCoreApplication::processEvents();
+        QTest::qWait(0);
+        QCOMPARE(notifier()->getInstanceCount(), 0);
+        QVERIFY(windows().isEmpty());
+        inSdkThread([]() {
+            for (const auto &call : CoreModel::getInstance()->getCore()->getCalls())
+                call->decline(parlovox::Reason::Declined);
+            return true;
+        });
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+    }
+
+    void messagesPileUpwardsFromTheLowerRightCorner() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QList<QQuickWindow *> pile;
+        for (const auto &text : {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}) {
+            const auto added = request(Notifier::ReceivedMessage, message(QStringLiteral("Team"), text));
+            QCOMPARE(added.size(), 1);
+            pile.append(added.first());
+        }
+        QCOMPARE(notifier()->getInstanceCount(), 3);
+        int bottom = area.y() + area.height();
+        for (auto window : pile) {
+            QCOMPARE(window->flags(), Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
+            QCOMPARE(window->x() + window->width(), area.x() + area.width());
+            QCOMPARE(window->y() + window->height(), bottom);
+            QVERIFY(!window->transientParent());
+            bottom = window->y();
+        }
+        const QVariantMap data = pile.first()->property("notificationData").toMap();
+        QCOMPARE(data.value("message").toString(), QStringLiteral("First"));
+        QCOMPARE(pile.first()->property("__timer").value<QTimer *>()->interval(), 10000);
+        // Each card is drawn where its window is, mostly in its grey.
+        for (auto window : pile) {
+            const QRect inside = window->geometry().adjusted(10, 10, -10, -10);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                cardPixels(QImage(screenshot("notifications-three-messages")), inside) > inside.width() * inside.height() / 2,
+                EventTimeoutMs);
+        }
+    }
+
+    void theLimitRefusesMessagesButNeverACall() {
+        int top = 0;
+        for (int i = 0; i < Notifier::MaxNotificationsNumber; ++i) {
+            const auto added = request(Notifier::ReceivedMessage, message(QStringLiteral("Room %1").arg(i), "Hi"));
+            QCOMPARE(added.size(), 1);
+            top = added.first()->y();
+        }
+        QTest::ignoreMessage(QtWarningMsg, "Unable to create another notification.");
+        QVERIFY(!notifier()->createNotification(Notifier::ReceivedMessage, message(QStringLiteral("Late"), "Hi")));
+        QCOMPARE(notifier()->getInstanceCount(), 5);
+        const auto call = request(Notifier::ReceivedCall, {{"displayName", QStringLiteral("Bob Caller")}});
+        QCOMPARE(call.size(), 1);
+        QCOMPARE(notifier()->getInstanceCount(), 6);
+        QCOMPARE(call.first()->property("__timer").value<QTimer *>()->interval(), 30000);
+        QCOMPARE(call.first()->property("notificationData").toMap().value("displayName").toString(),
+                 QStringLiteral("Bob Caller"));
+        // Above the five messages.
+        QCOMPARE(call.first()->y() + call.first()->height(), top);
+        QTRY_VERIFY_WITH_TIMEOUT(call.first()->findChild<QQuickItem *>("displayName") &&
+                                     call.first()->findChild<QQuickItem *>("displayName")->isVisible(),
+                                 EventTimeoutMs);
+        const QRect inside = call.first()->geometry().adjusted(10, 10, -10, -10);
+        QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot(QStringLiteral("notifications-limit-and-call"))), inside) >
+                                     inside.width() * inside.height() / 3,
+                                 EventTimeoutMs);
+    }
+
+    void aDeletedWindowLeavesItsGapUntilThePileIsEmpty() {
+        const auto a = request(Notifier::ReceivedMessage, message("A", "a")).value(0);
+        const auto b = request(Notifier::ReceivedMessage, message("B", "b")).value(0);
+        const auto c = request(Notifier::ReceivedMessage, message("C", "c")).value(0);
+        QVERIFY(a && b && c);
+        const int bottomOfA = a->y() + a->height();
+        b->close();
+        QTRY_COMPARE_WITH_TIMEOUT(notifier()->getInstanceCount(), 2, EventTimeoutMs);
+        QCOMPARE(a->y() + a->height(), bottomOfA);
+        const auto d = request(Notifier::ReceivedMessage, message("D", "d")).value(0);
+        QVERIFY(d);
+        QCOMPARE(d->y() + d->height(), c->y());
+        deleteAll();
+        const auto e = request(Notifier::ReceivedMessage, message("E", "e")).value(0);
+        QVERIFY(e);
+        QCOMPARE(e->y() + e->height(), bottomOfA);
+    }
+
+    // Its own request, its closing and its timer may all come: the window goes once and the count drops once.
+    void aWindowIsDeletedOnce() {
+        const auto window = request(Notifier::ReceivedMessage, message("Once", "x")).value(0);
+        const auto other = request(Notifier::ReceivedMessage, message("Other", "y")).value(0);
+        QVERIFY(window && other);
+        QPointer<QQuickWindow> guarded(window);
+        QMetaObject::invokeMethod(window, "deleteNotificationSlot");
+        window->close();
+        notifier()->deleteNotificationOnTimeout(QVariant::fromValue<QObject *>(window));
+        QCOMPARE(notifier()->getInstanceCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(guarded.isNull(), EventTimeoutMs);
+        QVERIFY(other->isVisible());
+    }
+
+    void aWindowGoesWhenItsTimeIsOver() {
+        const auto window = request(Notifier::ReceivedMessage, message("Timer", "z")).value(0);
+        QVERIFY(window);
+        QPointer<QQuickWindow> guarded(window);
+        auto timer = window->property("__timer").value<QTimer *>();
+        QVERIFY(timer && timer->isActive());
+        // The same timer, run short.
+        timer->start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(guarded.isNull(), EventTimeoutMs);
+        QCOMPARE(notifier()->getInstanceCount(), 0);
+    }
+
+    void anUnlockRaisesTheWindowsAgainAndKeepsTheirTime() {
+        const auto window = request(Notifier::ReceivedMessage, message("Unlock", "u")).value(0);
+        QVERIFY(window);
+        auto timer = window->property("__timer").value<QTimer *>();
+        const int remaining = timer->remainingTime();
+        int hidden = 0;
+        const auto watch =
+            connect(window, &QWindow::visibleChanged, this, [&hidden](bool visible) { hidden += visible ? 0 : 1; });
+        emit App::getInstance()->sessionUnlocked();
+        disconnect(watch);
+        QCOMPARE(hidden, 1);
+        QVERIFY(window->isVisible());
+        QVERIFY(timer->isActive());
+        QVERIFY(timer->remainingTime() <= remaining);
+    }
+};
+
+int main(int argc, char *argv[]) {
+    std::unique_ptr<testpeers::Xvfb> display;
+    try {
+        testpeers::Xvfb::Options options;
+        options.windowManager = true;
+        display = std::make_unique<testpeers::Xvfb>(options);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "No virtual display: %s\n", error.what());
+        return 1;
+    }
+    display->exportEnvironment();
+    gDisplay = display.get();
+    qputenv("LANGUAGE", "en");
+    inprocess::Options options;
+    options.platform = "xcb";
+    gSipPort = testpeers::freePort();
+    options.beforeCore = [](const QTemporaryDir &) { return inprocess::writeDirectPeerConfig(gSipPort); };
+    return inprocess::run<NotifierTest>(argc, argv, options);
+}
+
+#include "tst_notifier.moc"
