@@ -10,7 +10,6 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -59,9 +58,10 @@ QQuickWindow *WindowManager::getOrCreateCallsWindow(const QVariant &callGui) {
         qInfo().noquote() << log().arg(QStringLiteral("Creating subwindow: `%1`.").arg(url.toString()));
         QQmlComponent component(mEngine, url);
         if (component.isError()) {
-            // The window is part of the program's resources: an error here is a broken build.
+            // A call must survive a calls window that fails to load: the call goes on without it.
             qWarning() << component.errors();
-            abort();
+            qCritical().noquote() << log().arg("Calls window could not be created.");
+            return nullptr;
         }
         qInfo().noquote() << log().arg(QStringLiteral("Subwindow status: `%1`.").arg(component.status()));
         QObject *object = component.create();

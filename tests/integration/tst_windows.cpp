@@ -5,6 +5,7 @@
 #include <QQmlAbstractUrlInterceptor>
 #include <QQmlEngine>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstdio>
@@ -109,6 +110,22 @@ private slots:
         QVERIFY(window);
         QCOMPARE(app()->getCallsWindow(), window);
         QCOMPARE(window->property("call").value<QObject *>(), &mSecondCall);
+    }
+
+    // A calls window that does not load leaves the call and the program running without it.
+    void aCallsWindowThatFailsToLoadIsNoWindow() {
+        QVERIFY(writeFile(mFixtures.filePath("BrokenCallsWindow.qml"), "import QtQuick\nWindow { nonsense: }\n"));
+        delete app()->getCallsWindow();
+        mEngine->clearComponentCache();
+        const QUrl good = mRedirect.target;
+        mRedirect.target = QUrl::fromLocalFile(mFixtures.filePath("BrokenCallsWindow.qml"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("BrokenCallsWindow.qml"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("Calls window could not be created"));
+        QCOMPARE(app()->getOrCreateCallsWindow(QVariant::fromValue<QObject *>(&mFirstCall)), nullptr);
+        QCOMPARE(app()->getCallsWindow(), nullptr);
+        mEngine->clearComponentCache();
+        mRedirect.target = good;
+        QVERIFY(app()->getOrCreateCallsWindow(QVariant::fromValue<QObject *>(&mFirstCall)));
     }
 };
 
