@@ -299,6 +299,9 @@ void App::createInterface() {
     if (!CrashReporter::start())
         qWarning().noquote() << log().arg("CrashReporter could not start.");
     mEngine = new QQmlApplicationEngine(this);
+    // Where the module's files lie in the resources: Qt 6.4 does not look there by itself, and a build that loads
+    // the module from its files (the tests do) needs it before the first component.
+    mEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     mWindows->setEngine(mEngine);
     auto selector = new QQmlFileSelector(mEngine, mEngine);
     selector->setExtraSelectors({QStringLiteral("custom")});

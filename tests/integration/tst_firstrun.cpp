@@ -45,7 +45,7 @@ protected:
     QQuickWindow *window() const { return App::getInstance()->getMainWindow(); }
 
     QQuickItem *find(const QString &name) const {
-        auto root = window() ? window()->contentItem() : nullptr;
+        QObject *root = window();
         if (!root)
             return nullptr;
         // The visible one: a page below the top of a stack keeps its items.
@@ -56,8 +56,7 @@ protected:
     }
 
     QString currentPage() const {
-        auto view = window() ? window()->contentItem()->findChild<QQuickItem *>(QStringLiteral("mainWindowStackView"))
-                             : nullptr;
+        auto view = window() ? window()->findChild<QQuickItem *>(QStringLiteral("mainWindowStackView")) : nullptr;
         auto item = view ? view->property("currentItem").value<QQuickItem *>() : nullptr;
         return item ? item->objectName() : QString();
     }

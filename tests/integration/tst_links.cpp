@@ -83,7 +83,7 @@ class LinksTest : public QObject {
     // The confirmation dialogs open on the main window, oldest first.
     static QList<QObject *> openDialogs() {
         QList<QObject *> dialogs;
-        for (auto object : window()->contentItem()->findChildren<QObject *>())
+        for (auto object : window()->findChildren<QObject *>())
             if (object->property("requestDialog").isValid() && object->property("opened").toBool())
                 dialogs << object;
         return dialogs;

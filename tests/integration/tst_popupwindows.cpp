@@ -80,7 +80,7 @@ class PopupWindowsTest : public QObject {
     // The toasts a window lists, oldest first.
     static QList<QObject *> popups(QQuickWindow *window) {
         QList<QObject *> toasts;
-        auto layout = window ? window->contentItem()->findChild<QQuickItem *>(QStringLiteral("popupLayout")) : nullptr;
+        auto layout = window ? window->findChild<QQuickItem *>(QStringLiteral("popupLayout")) : nullptr;
         if (layout)
             for (const auto &toast : layout->property("popupList").toList())
                 toasts << toast.value<QObject *>();

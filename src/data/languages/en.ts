@@ -1572,6 +1572,17 @@
     </message>
 </context>
 <context>
+    <name>DecoratedTextField</name>
+    <message>
+        <source>textfield_error_message_cannot_be_empty</source>
+        <translation>can not be empty</translation>
+    </message>
+    <message>
+        <source>textfield_error_message_unknown_format</source>
+        <translation>Unknown format</translation>
+    </message>
+</context>
+<context>
     <name>TextField</name>
     <message>
         <source>show_accessible_name</source>
@@ -1758,7 +1769,6 @@
         <source>help_title</source>
         <translation>Help</translation>
     </message>
-    <name>LoginLayout</name>
     <message>
         <source>help_about_title</source>
         <translation>About %1</translation>
@@ -2095,7 +2105,7 @@ To enable them in a commercial project, please contact us.</translation>
     </message>
     <message>
         <source>assistant_account_creation_confirmation_did_not_receive_code</source>
-        <translation>Didn&apos;t receive the code?</translation>
+        <translation>Didn't receive the code?</translation>
     </message>
     <message>
         <source>assistant_account_creation_confirmation_resend_code</source>
@@ -2249,6 +2259,157 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>dialog_deny</source>
         <translation>Decline</translation>
+    </message>
+</context>
+<context>
+    <name>LoginLayout</name>
+    <message>
+        <source>help_about_title</source>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_title</source>
+        <translation>Privacy Policy</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_link</source>
+        <translation>Visit our privacy policy</translation>
+    </message>
+    <message>
+        <source>help_about_version_title</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>help_about_licence_title</source>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>help_about_copyright_title</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>CallModel</name>
+    <message>
+        <source>call_error_no_response_toast</source>
+        <translation>No response</translation>
+    </message>
+    <message>
+        <source>call_error_forbidden_resource_toast</source>
+        <translation>403 : Forbidden resource</translation>
+    </message>
+    <message>
+        <source>call_error_user_declined_toast</source>
+        <translation>User declined the call</translation>
+    </message>
+    <message>
+        <source>call_error_user_not_found_toast</source>
+        <translation>User was not found</translation>
+    </message>
+    <message>
+        <source>call_error_not_answered_toast</source>
+        <translation>Request timeout</translation>
+    </message>
+    <message>
+        <source>call_error_user_busy_toast</source>
+        <translation>User is busy</translation>
+    </message>
+    <message>
+        <source>call_error_io_error_toast</source>
+        <translation>Unavailable service or network error</translation>
+    </message>
+    <message>
+        <source>call_error_do_not_disturb_toast</source>
+        <translation>User cannot be disturbed</translation>
+    </message>
+    <message>
+        <source>call_error_incompatible_media_params_toast</source>
+        <translation>User can't accept your call</translation>
+    </message>
+    <message>
+        <source>call_error_temporarily_unavailable_toast</source>
+        <translation>Temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>call_error_server_timeout_toast</source>
+        <translation>Server timeout</translation>
+    </message>
+</context>
+<context>
+    <name>CallCore</name>
+    <message>
+        <source>media_encryption_none</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>media_encryption_srtp</source>
+        <translation>SRTP</translation>
+    </message>
+    <message>
+        <source>media_encryption_zrtp</source>
+        <translation>ZRTP</translation>
+    </message>
+    <message>
+        <source>media_encryption_post_quantum</source>
+        <translation>Post quantum ZRTP</translation>
+    </message>
+    <message>
+        <source>media_encryption_dtls</source>
+        <translation>DTLS</translation>
+    </message>
+    <message>
+        <source>call_record_end_message</source>
+        <translation>Recording ended</translation>
+    </message>
+    <message>
+        <source>call_record_saved_in_file_message</source>
+        <translation>Recording has been saved in file : %1</translation>
+    </message>
+    <message>
+        <source>call_stats_codec_label</source>
+        <translation>Codec: %1 / %2 kHz</translation>
+    </message>
+    <message>
+        <source>call_stats_bandwidth_label</source>
+        <translation>Bandwidth : %1 %2 kbits/s %3 %4 kbits/s</translation>
+    </message>
+    <message>
+        <source>call_stats_loss_rate_label</source>
+        <translation>Loss rate: %1% %2%</translation>
+    </message>
+    <message>
+        <source>call_stats_jitter_buffer_label</source>
+        <translation>Jitter buffer : %1 ms</translation>
+    </message>
+    <message>
+        <source>call_stats_resolution_label</source>
+        <translation>Video resolution: %1 %2 %3 %4</translation>
+    </message>
+    <message>
+        <source>call_stats_fps_label</source>
+        <translation>FPS : %1 %2 %3 %4</translation>
+    </message>
+</context>
+<context>
+    <name>CallList</name>
+    <message>
+        <source>info_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>info_popup_merge_calls_failed_message</source>
+        <translation>Failed to merge calls !</translation>
+    </message>
+</context>
+<context>
+    <name>Notifier</name>
+    <message>
+        <source>new_call_alert_accessible_name</source>
+        <translation>New call from %1</translation>
     </message>
 </context>
 </TS>

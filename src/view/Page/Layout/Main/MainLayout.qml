@@ -239,7 +239,11 @@ Item {
                         }
 
                         on_CurrentIndexChanged: showTab()
-                        Component.onCompleted: showTab()
+                        // Made after the tab bar chose its tab: show that page, already saved.
+                        Component.onCompleted: {
+                            if (_currentIndex >= 0 && _currentIndex < count)
+                                currentIndex = _currentIndex;
+                        }
                         onActiveFocusChanged: {
                             if (activeFocus && currentIndex >= 0)
                                 children[currentIndex].forceActiveFocus();
