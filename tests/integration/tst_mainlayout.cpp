@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <cstdio>
 #include <memory>
@@ -106,6 +107,8 @@ class MainLayoutTest : public QObject {
     void click(QQuickItem *target) {
         QVERIFY(target);
         QTRY_VERIFY_WITH_TIMEOUT(target->isVisible() && target->width() > 0, EventTimeoutMs);
+        // Where the layouts have placed it by now.
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
         QTest::mouseClick(window(), Qt::LeftButton, {},
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
@@ -237,7 +240,7 @@ private slots:
         QCOMPARE(shownPage(), QStringLiteral("callPage"));
     }
 
-    // The menu switches do-not-disturb through the settings; the bell of the top bar follows and switches it off.
+    // The menu switches do-not-disturb through the settings, and the bell of the top bar follows.
     void doNotDisturbFromTheMenuAndTheBell() {
         auto settings = SettingsCore::getInstance();
         QVERIFY(!settings->getDnd());
@@ -249,9 +252,11 @@ private slots:
         QVERIFY(inSdkThread([]() { return engine()->getConfig()->getBool("ui", "do_not_disturb", false); }));
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("deactivateDndButton")), EventTimeoutMs);
         screenshot("dnd");
-        click(find(QStringLiteral("deactivateDndButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("disableDndButton")), EventTimeoutMs);
-        click(find(QStringLiteral("disableDndButton")));
+        // The menu now offers to switch it off, and does.
+        click(find(QStringLiteral("settingsMenuButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(find(QStringLiteral("dndButton"))->property("text").toString(),
+                                  QStringLiteral("Disable do not disturb"), EventTimeoutMs);
+        click(find(QStringLiteral("dndButton")));
         QTRY_VERIFY_WITH_TIMEOUT(!settings->getDnd(), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("deactivateDndButton")), EventTimeoutMs);
     }

@@ -170,6 +170,8 @@ Item {
                     event.accepted = false;
                 }
                 Component.onCompleted: {
+                    // Read first: the first button made becomes the current tab, and the page area saves it.
+                    var saved = SettingsCpp.getLastActiveTabIndex();
                     if (SettingsCpp.shortcutCount > 0) {
                         var entries = model;
                         var shortcuts = SettingsCpp.shortcuts;
@@ -185,7 +187,7 @@ Item {
                         model = entries;
                     }
                     initButtons();
-                    currentIndex = SettingsCpp.getLastActiveTabIndex();
+                    currentIndex = saved;
                     updateVisibleCount();
                     if (currentIndex === -1 || currentIndex >= visibleCount)
                         currentIndex = 0;
