@@ -62,24 +62,38 @@ protected:
         return item ? item->objectName() : QString();
     }
 
+    // The page stack has ended its transition and the layouts have placed everything.
+    void settle() {
+        auto view = window()->findChild<QQuickItem *>(QStringLiteral("mainWindowStackView"));
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->property("busy").toBool(), EventTimeoutMs);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+    }
+
     void click(const QString &name) {
+        settle();
         QQuickItem *target = nullptr;
         QTRY_VERIFY2_WITH_TIMEOUT((target = find(name)) && target->width() > 0 && target->isEnabled(),
                                   qPrintable(name), EventTimeoutMs);
-        QVERIFY(QQuickTest::qWaitForPolish(window()));
         const QPoint centre = target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+        xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
     }
 
     void typeInto(const QString &name, const QString &text) {
-        click(name);
-        QTRY_VERIFY_WITH_TIMEOUT(find(name)->hasActiveFocus(), EventTimeoutMs);
+        // A field may still slide in with its page: click again until it takes the focus.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&]() {
+                click(name);
+                return find(name)->hasActiveFocus();
+            }(),
+            qPrintable(name), EventTimeoutMs);
         xdotool({"type", "--delay", "15", text});
         QTRY_COMPARE_WITH_TIMEOUT(find(name)->property("text").toString(), text, EventTimeoutMs);
     }
 
     // A screenshot of the window as the X server has it, to look at.
     void screenshot(const QString &step) {
+        settle();
         const QString path = QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR))
                                  .filePath(QStringLiteral("firstrun-%1-%2.png").arg(++mShots).arg(step));
         QProcess import;
