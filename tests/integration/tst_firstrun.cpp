@@ -102,6 +102,21 @@ protected:
         QVERIFY(import.waitForFinished(20000) && import.exitCode() == 0);
     }
 
+    // A text shown on screen, such as a tab's label, which shows once its icon has loaded.
+    bool textShown(const QString &text) const { return textShownIn(window()->contentItem(), text); }
+
+    // Through the item tree: the delegates of repeaters and lists have no object parent.
+    static bool textShownIn(QQuickItem *item, const QString &text) {
+        if (!item || !item->isVisible())
+            return false;
+        if (item->property("text").toString() == text)
+            return true;
+        for (auto child : item->childItems())
+            if (textShownIn(child, text))
+                return true;
+        return false;
+    }
+
     static parlovox::RegistrationState accountState() {
         return inSdkThread([]() {
             auto accounts = engine()->getAccountList();
@@ -156,6 +171,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("mainPage"), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(accountState(), parlovox::RegistrationState::Ok, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(find("tabbar"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(textShown(QStringLiteral("Contacts")), EventTimeoutMs);
         screenshot("main-layout");
     }
 
@@ -170,6 +186,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("mainPage"), StartTimeoutMs);
         QVERIFY(!find(QStringLiteral("welcomeTitle")));
         QTRY_VERIFY_WITH_TIMEOUT(find("tabbar"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(textShown(QStringLiteral("Contacts")), EventTimeoutMs);
         screenshot("restart-main-layout");
     }
 };
