@@ -26,6 +26,10 @@
 #include "models/setting/SettingsModel.hpp"
 #include "models/tool/ToolModel.hpp"
 
+#include "cores/call/CallCore.hpp"
+#include "cores/call/CallGui.hpp"
+#include "cores/call/CallList.hpp"
+#include "cores/call/CallProxy.hpp"
 #include "cores/login/LoginPage.hpp"
 #include "cores/phonenumber/PhoneNumberProxy.hpp"
 #include "cores/register/RegisterPage.hpp"
@@ -299,8 +303,8 @@ void App::createInterface() {
     if (!CrashReporter::start())
         qWarning().noquote() << log().arg("CrashReporter could not start.");
     mEngine = new QQmlApplicationEngine(this);
-    // Where the module's files lie in the resources: Qt 6.4 does not look there by itself, and a build that loads
-    // the module from its files (the tests do) needs it before the first component.
+    // Where the module lies in the resources; Qt 6.4 does not look there by itself, and windows built from the
+    // resources by URL need their module's types.
     mEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     mWindows->setEngine(mEngine);
     auto selector = new QQmlFileSelector(mEngine, mEngine);
@@ -325,7 +329,11 @@ void App::createInterface() {
     mEngine->addImageProvider(WindowProvider::ProviderId, new WindowProvider());
     mEngine->addImageProvider(WindowIconProvider::ProviderId, new WindowIconProvider());
     mEngine->addImageProvider(ThumbnailProvider::ProviderId, new ThumbnailProvider());
-    mNotifier = new Notifier(mEngine);
+    // Programs built without the interface module (the engine's test programs) have no notification to show.
+    if (Notifier::hasWindows())
+        mNotifier = new Notifier(mEngine);
+    else
+        qWarning().noquote() << log().arg("No notification windows in this build.");
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     if (mCoreStarted)
         onCoreStarted();
@@ -391,6 +399,11 @@ void App::initCppInterfaces() {
                                                return settings;
                                            });
     qmlRegisterType<VariantList>("Parlovox", 1, 0, "VariantList");
+
+    qmlRegisterUncreatableType<CallCore>("Parlovox", 1, 0, "CallCore", QStringLiteral("Uncreatable"));
+    qmlRegisterType<CallGui>("Parlovox", 1, 0, "CallGui");
+    qmlRegisterType<CallProxy>("Parlovox", 1, 0, "CallProxy");
+
     qmlRegisterType<AccountProxy>("Parlovox", 1, 0, "AccountProxy");
     qmlRegisterType<AccountDeviceProxy>("Parlovox", 1, 0, "AccountDeviceProxy");
     qmlRegisterType<PhoneNumberProxy>("Parlovox", 1, 0, "PhoneNumberProxy");
@@ -634,8 +647,14 @@ void App::onCoreStarted() {
     if (!mCoreStarted) {
         if (mAccountList)
             mAccountList->resetData();
+        if (auto calls = qSharedPointerObjectCast<CallList>(mCallList))
+            calls->resetData();
         return;
     }
+    if (auto calls = qSharedPointerObjectCast<CallList>(mCallList))
+        emit calls->lUpdate();
+    else
+        setCallList(CallList::create());
     if (mAccountList) {
         mAccountList->setInitialized(false);
         emit mAccountList->lUpdate(true);

@@ -1,11 +1,13 @@
 #include "CoreEventHandler.hpp"
 
+#include "App.hpp"
 #include "SafeConnection.hpp"
 #include "Thread.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/CallbackHelper.hpp"
+#include "tools/Notifier.hpp"
 #include "tools/ParlovoxEnums.hpp"
 
 #include <QDebug>
@@ -41,6 +43,17 @@ void CoreEventHandler::setSelf(const QSharedPointer<CoreEventHandler> &self,
         });
     connect(coreModel.get(), &CoreModel::authenticationRequested, this, &CoreEventHandler::onAuthenticationRequested,
             Qt::DirectConnection);
+    // In the SDK thread, where the call is: the notifier reads it there before it shows anything.
+    connect(
+        coreModel.get(), &CoreModel::callStateChanged, this,
+        [](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Call> &call,
+           parlovox::Call::State state, const std::string &) {
+            if (state != parlovox::Call::State::IncomingReceived)
+                return;
+            if (auto notifier = App::getInstance() ? App::getInstance()->getNotifier() : nullptr)
+                notifier->notifyReceivedCall(call);
+        },
+        Qt::DirectConnection);
     // The core may have been on before the connection existed.
     mCoreModelConnection->invokeToModel([this]() {
         const auto model = CoreModel::getInstance();

@@ -1,10 +1,18 @@
 #include "Notifier.hpp"
 
+#include "AccessibilityHelper.hpp"
 #include "App.hpp"
 #include "Thread.hpp"
+#include "cores/call/CallCore.hpp"
+#include "cores/call/CallGui.hpp"
+#include "models/account/AccountModel.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
+#include "models/tool/ToolModel.hpp"
 
 #include <QDebug>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMutexLocker>
 #include <QPointer>
@@ -15,6 +23,11 @@
 #include <QTimer>
 
 #include <cstdlib>
+
+#include <parlovox/address.hh>
+#include <parlovox/call.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
 
 const QHash<int, Notifier::Notification> Notifier::Notifications = {
     {Notifier::ReceivedMessage, {QStringLiteral("NotificationReceivedMessage.qml"), 10, Notifier::ReceivedMessage}},
@@ -59,6 +72,13 @@ int Notifier::getDisplayTime(int type) {
 
 QUrl Notifier::getUrl(int type) {
     return QUrl(QString::fromLatin1(NotificationsPath) + Notifications.value(type).filename);
+}
+
+bool Notifier::hasWindows() {
+    for (auto it = Notifications.cbegin(); it != Notifications.cend(); ++it)
+        if (!QFile::exists(QLatin1Char(':') + getUrl(it.key()).path()))
+            return false;
+    return true;
 }
 
 bool Notifier::createNotification(int type, const QVariantMap &data) {
@@ -200,4 +220,44 @@ void Notifier::deleteNotification(QVariant notification) {
         mScreenHeightOffset.clear();
     locker.unlock();
     window->deleteLater();
+}
+
+// Incoming calls --------------------------------------------------------------------------------------------------
+
+void Notifier::notifyReceivedCall(const std::shared_ptr<parlovox::Call> &call) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (!call)
+        return;
+    if (const auto account = ToolModel::findAccount(call->getToAddress())) {
+        const auto accountModel = AccountModel::create(account);
+        if (!accountModel->getNotificationsAllowed()) {
+            qInfo().noquote() << log().arg(
+                "Notifications have been disabled for this account - not creating a notification for incoming call");
+            if (accountModel->getForwardToVoicemailInDndPresence()) {
+                qInfo().noquote() << log().arg("Transferring call to voicemail");
+                const auto voicemail = accountModel->getVoicemailAddress();
+                if (const auto address = parlovox::Factory::get()->createAddress(voicemail.toStdString()))
+                    call->transferTo(address);
+            }
+            return;
+        }
+    }
+    auto gui = new CallGui(CallCore::create(call));
+    const QString displayName = ToolModel::getDisplayName(call->getRemoteAddress());
+    // The engine-side switch, read here with the rest: the window is not worth building under do-not-disturb.
+    const auto coreModel = CoreModel::getInstance();
+    const auto core = coreModel ? coreModel->getCore() : nullptr;
+    const bool dnd = core && SettingsModel::dndEnabled(core->getConfig());
+    QPointer<Notifier> notifier(this);
+    QPointer<CallGui> handle(gui);
+    QMetaObject::invokeMethod(App::getInstance(), [notifier, handle, displayName, dnd]() {
+        Thread::mustBeInMainThread(QString::fromLatin1(gClassName));
+        if (!handle)
+            return;
+        AccessibilityHelper::announceMessage(tr("new_call_alert_accessible_name").arg(displayName));
+        const QVariantMap data{{"displayName", displayName}, {"call", QVariant::fromValue<QObject *>(handle.data())}};
+        // A handle no window holds would keep its call's core for ever.
+        if (dnd || !notifier || !notifier->createNotification(ReceivedCall, data))
+            handle->deleteLater();
+    });
 }

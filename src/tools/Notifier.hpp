@@ -11,6 +11,12 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
+namespace parlovox {
+class Call;
+} // namespace parlovox
+
 class QQmlApplicationEngine;
 class QQmlComponent;
 class QScreen;
@@ -42,11 +48,17 @@ public:
     // notification windows are open already.
     bool createNotification(int type, const QVariantMap &data);
 
+    // SDK thread: a call starts ringing. Shows its window on every screen unless the account it is for has its
+    // notifications off (then it goes to the voicemail when the account asks so) or do-not-disturb is on.
+    void notifyReceivedCall(const std::shared_ptr<parlovox::Call> &call);
+
     // The windows created and not yet deleted, all screens together.
     int getInstanceCount() const;
     // How long a window of the kind stays, in milliseconds.
     static int getDisplayTime(int type);
     static QUrl getUrl(int type);
+    // Whether the program carries the notification windows: a build without its interface module has none.
+    static bool hasWindows();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

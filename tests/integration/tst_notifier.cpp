@@ -1,18 +1,34 @@
 #include "InProcessApp.hpp"
+#include "SdkThread.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/Notifier.hpp"
 
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
 #include <testpeers/xvfb.hh>
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+
+#include <parlovox/call.hh>
+#include <parlovox/call_log.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
 
 // The desktop notification windows of the running program on a virtual display with a window manager: where they
 // go, how they pile up, when they are refused and how each is deleted once.
@@ -21,6 +37,62 @@ constexpr int StartTimeoutMs = 60000;
 constexpr int EventTimeoutMs = 10000;
 
 testpeers::Xvfb *gDisplay = nullptr;
+int gSipPort = 0;
+
+constexpr auto CallsWindowQml = "import QtQuick\nWindow { property var call; width: 320; height: 240 }\n";
+
+// Serves a file of the test in place of the calls window, which the resources do not have yet.
+class CallsWindowRedirect : public QQmlAbstractUrlInterceptor {
+public:
+    QUrl target;
+    QUrl intercept(const QUrl &url, DataType) override {
+        return url.path().endsWith(QLatin1String("/Window/Call/CallsWindow.qml")) ? target : url;
+    }
+};
+
+// A caller straight to the engine's own port.
+testpeers::Sipp::Options caller(const char *scenario) {
+    testpeers::Sipp::Options options;
+    options.scenario = scenario;
+    options.target = "127.0.0.1:" + std::to_string(gSipPort);
+    options.service = "alice";
+    options.timeout = std::chrono::seconds(20);
+    options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    return options;
+}
+
+QList<parlovox::Call::State> callStates() {
+    return inSdkThread([]() {
+        QList<parlovox::Call::State> states;
+        for (const auto &call : CoreModel::getInstance()->getCore()->getCalls())
+            states.append(call->getState());
+        return states;
+    });
+}
+
+parlovox::Call::Status lastCallStatus() {
+    return inSdkThread([]() {
+        const auto logs = CoreModel::getInstance()->getCore()->getCallLogs();
+        return logs.empty() ? parlovox::Call::Status::Aborted : logs.front()->getStatus();
+    });
+}
+
+void setDoNotDisturb(bool on) {
+    inSdkThread([on]() {
+        CoreModel::getInstance()->getCore()->getConfig()->setBool("ui", "do_not_disturb", on);
+        return true;
+    });
+}
+
+// Clicks an item of a notification card where the user would.
+bool click(QQuickWindow *window, const char *name) {
+    auto item = window->findChild<QQuickItem *>(QLatin1String(name));
+    if (!item || !item->isVisible() || !item->isEnabled())
+        return false;
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return true;
+}
 
 QVariantMap message(const QString &room, const QString &text) {
     return {{"message", text},
@@ -42,13 +114,16 @@ QString screenshot(const QString &name) {
     return png;
 }
 
-// Pixels close to the cards' dark translucent grey over the plain desktop, in a rectangle of the screen.
-int darkPixels(const QImage &image, const QRect &area) {
+// Pixels of the cards' grey (#2E3030 at 80 % over the black desktop of the virtual display) in a rectangle of
+// the screen.
+int cardPixels(const QImage &image, const QRect &area) {
+    const QColor card(qRound(0x2E * 0.8), qRound(0x30 * 0.8), qRound(0x30 * 0.8));
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor colour = image.pixelColor(x, y);
-            if (colour.red() < 90 && colour.green() < 90 && colour.blue() < 90)
+            if (qAbs(colour.red() - card.red()) <= 6 && qAbs(colour.green() - card.green()) <= 6 &&
+                qAbs(colour.blue() - card.blue()) <= 6)
                 ++count;
         }
     return count;
@@ -59,6 +134,10 @@ class NotifierTest : public QObject {
     Q_OBJECT
 
     Notifier *notifier() const { return App::getInstance()->getNotifier(); }
+
+    QTemporaryDir mFixtures;
+    CallsWindowRedirect mRedirect;
+    QPointer<QQmlEngine> mEngine;
 
     static QList<QQuickWindow *> windows() {
         QList<QQuickWindow *> found;
@@ -76,7 +155,8 @@ class NotifierTest : public QObject {
         if (!notifier()->createNotification(type, data))
             return {};
         QList<QQuickWindow *> added;
-        QTest::qWaitFor(
+        // The caller compares what came; a short list tells what was missing.
+        (void)QTest::qWaitFor(
             [&]() {
                 added.clear();
                 for (auto window : windows())
@@ -99,11 +179,84 @@ private slots:
     void initTestCase() {
         QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), StartTimeoutMs);
         QVERIFY(notifier());
+        QVERIFY(mFixtures.isValid());
+        QFile calls(mFixtures.filePath("CallsWindow.qml"));
+        QVERIFY(calls.open(QIODevice::WriteOnly) && calls.write(CallsWindowQml) > 0);
+        calls.close();
+        mRedirect.target = QUrl::fromLocalFile(calls.fileName());
+        mEngine = qmlEngine(App::getInstance()->getMainWindow());
+        QVERIFY(mEngine);
+        mEngine->addUrlInterceptor(&mRedirect);
         // Out of the way of the screenshots.
         App::getInstance()->getMainWindow()->showMinimized();
     }
 
-    void cleanup() { deleteAll(); }
+    void cleanup() {
+        deleteAll();
+        setDoNotDisturb(false);
+        QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
+    }
+
+    void cleanupTestCase() {
+        if (mEngine)
+            mEngine->removeUrlInterceptor(&mRedirect);
+    }
+
+    // A ringing call shows its card; the answer goes on the wire and the card goes once the call stops ringing.
+    void theCallCardAnswersOnTheWire_data() {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("status");
+        QTest::newRow("accept") << "direct-answered.xml" << "acceptButton" << int(parlovox::Call::Status::Success);
+        QTest::newRow("decline") << "direct-declined.xml" << "declineButton" << int(parlovox::Call::Status::Declined);
+    }
+
+    void theCallCardAnswersOnTheWire() {
+        QFETCH(QString, scenario);
+        QFETCH(QString, button);
+        QFETCH(int, status);
+        testpeers::Sipp peer(caller(qPrintable(scenario)));
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        QQuickWindow *card = windows().first();
+        QPointer<QQuickWindow> guarded(card);
+        QCOMPARE(card->property("notificationData").toMap().value("displayName").toString(), QStringLiteral("Sipp Caller"));
+        QTRY_VERIFY_WITH_TIMEOUT(card->findChild<QQuickItem *>("acceptButton") &&
+                                     card->findChild<QQuickItem *>("acceptButton")->isVisible(),
+                                 EventTimeoutMs);
+        const QString shot = QStringLiteral("notification-incoming-call-") + QTest::currentDataTag();
+        const QRect inside = card->geometry().adjusted(10, 10, -10, -10);
+        QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot(shot)), inside) > inside.width() * inside.height() / 3,
+                                 EventTimeoutMs);
+        QVERIFY(click(card, qPrintable(button)));
+        // The first answer disables both buttons.
+        QVERIFY(!card->findChild<QQuickItem *>("acceptButton")->isEnabled());
+        QVERIFY(!card->findChild<QQuickItem *>("declineButton")->isEnabled());
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(guarded.isNull(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
+        QCOMPARE(int(lastCallStatus()), status);
+    }
+
+    void doNotDisturbShowsNoCallCard() {
+        setDoNotDisturb(true);
+        testpeers::Sipp peer(caller("direct-declined.xml"));
+        QTRY_COMPARE_WITH_TIMEOUT(callStates(), QList<parlovox::Call::State>{parlovox::Call::State::IncomingReceived},
+                                  EventTimeoutMs);
+        // Whatever the notifier was to do for this call is posted by now.
+        inSdkThread([]() { return true; });
+        QCoreApplication::processEvents();
+        QTest::qWait(0);
+        QCOMPARE(notifier()->getInstanceCount(), 0);
+        QVERIFY(windows().isEmpty());
+        inSdkThread([]() {
+            for (const auto &call : CoreModel::getInstance()->getCore()->getCalls())
+                call->decline(parlovox::Reason::Declined);
+            return true;
+        });
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+    }
 
     void messagesPileUpwardsFromTheLowerRightCorner() {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -125,16 +278,22 @@ private slots:
         const QVariantMap data = pile.first()->property("notificationData").toMap();
         QCOMPARE(data.value("message").toString(), QStringLiteral("First"));
         QCOMPARE(pile.first()->property("__timer").value<QTimer *>()->interval(), 10000);
-        // Each card is drawn where its window is: dark grey over the light desktop.
-        for (auto window : pile)
-            QTRY_VERIFY_WITH_TIMEOUT(darkPixels(QImage(screenshot("notifications-three-messages")),
-                                                window->geometry().adjusted(20, 20, -20, -20)) > 1000,
-                                     EventTimeoutMs);
+        // Each card is drawn where its window is, mostly in its grey.
+        for (auto window : pile) {
+            const QRect inside = window->geometry().adjusted(10, 10, -10, -10);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                cardPixels(QImage(screenshot("notifications-three-messages")), inside) > inside.width() * inside.height() / 2,
+                EventTimeoutMs);
+        }
     }
 
     void theLimitRefusesMessagesButNeverACall() {
-        for (int i = 0; i < Notifier::MaxNotificationsNumber; ++i)
-            QCOMPARE(request(Notifier::ReceivedMessage, message(QStringLiteral("Room %1").arg(i), "Hi")).size(), 1);
+        int top = 0;
+        for (int i = 0; i < Notifier::MaxNotificationsNumber; ++i) {
+            const auto added = request(Notifier::ReceivedMessage, message(QStringLiteral("Room %1").arg(i), "Hi"));
+            QCOMPARE(added.size(), 1);
+            top = added.first()->y();
+        }
         QTest::ignoreMessage(QtWarningMsg, "Unable to create another notification.");
         QVERIFY(!notifier()->createNotification(Notifier::ReceivedMessage, message(QStringLiteral("Late"), "Hi")));
         QCOMPARE(notifier()->getInstanceCount(), 5);
@@ -142,8 +301,17 @@ private slots:
         QCOMPARE(call.size(), 1);
         QCOMPARE(notifier()->getInstanceCount(), 6);
         QCOMPARE(call.first()->property("__timer").value<QTimer *>()->interval(), 30000);
-        QCOMPARE(call.first()->property("notificationData").toMap().value("displayName").toString(), "Bob Caller");
-        QVERIFY(!screenshot(QStringLiteral("notifications-limit-and-call")).isEmpty());
+        QCOMPARE(call.first()->property("notificationData").toMap().value("displayName").toString(),
+                 QStringLiteral("Bob Caller"));
+        // Above the five messages.
+        QCOMPARE(call.first()->y() + call.first()->height(), top);
+        QTRY_VERIFY_WITH_TIMEOUT(call.first()->findChild<QQuickItem *>("displayName") &&
+                                     call.first()->findChild<QQuickItem *>("displayName")->isVisible(),
+                                 EventTimeoutMs);
+        const QRect inside = call.first()->geometry().adjusted(10, 10, -10, -10);
+        QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot(QStringLiteral("notifications-limit-and-call"))), inside) >
+                                     inside.width() * inside.height() / 3,
+                                 EventTimeoutMs);
     }
 
     void aDeletedWindowLeavesItsGapUntilThePileIsEmpty() {
@@ -222,6 +390,8 @@ int main(int argc, char *argv[]) {
     qputenv("LANGUAGE", "en");
     inprocess::Options options;
     options.platform = "xcb";
+    gSipPort = testpeers::freePort();
+    options.beforeCore = [](const QTemporaryDir &) { return inprocess::writeDirectPeerConfig(gSipPort); };
     return inprocess::run<NotifierTest>(argc, argv, options);
 }
 

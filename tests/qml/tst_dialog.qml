@@ -53,6 +53,7 @@ TestCase {
         verify(dialog);
         dialog.open();
         tryCompare(dialog, "opened", true);
+        waitForRendering(dialog.contentItem);
         return dialog;
     }
 
@@ -107,7 +108,8 @@ TestCase {
         const dialog = open(dialogComponent, {
             "title": data.title,
             "text": data.text,
-            "details": data.details
+            "details": data.details,
+            "width": 637
         });
         compare(dialog.leftPadding, Utils.getSizeWithScreenRatio(data.padding));
         compare(dialog.rightPadding, Utils.getSizeWithScreenRatio(data.padding));
@@ -123,7 +125,12 @@ TestCase {
         compare(part(dialog, "detailsText").horizontalAlignment, Text.AlignHCenter);
         const row = part(dialog, "buttonsLayout");
         compare(row.spacing, Utils.getSizeWithScreenRatio(data.spacing));
-        compare(row.Layout.alignment, Qt.AlignBottom | data.align);
+        const column = row.parent;
+        waitForRendering(dialog.contentItem);
+        if (data.align === Qt.AlignRight)
+            fuzzyCompare(row.x + row.width, column.width, 1);
+        else
+            fuzzyCompare(row.x, (column.width - row.width) / 2, 1);
         verify(part(dialog, "firstButton").visible);
         verify(part(dialog, "secondButton").visible);
     }

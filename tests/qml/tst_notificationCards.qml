@@ -99,6 +99,18 @@ TestCase {
         });
     }
 
+    // A part of the card drawn inside the window.
+    function part(card, name) {
+        let content = null;
+        for (let i = 0; i < card._content.length; ++i)
+            if (card._content[i].objectName === "content")
+                content = card._content[i];
+        verify(content, "content");
+        const found = findChild(content.contentItem, name) || findChild(content.background, name);
+        verify(found, name);
+        return found;
+    }
+
     function show(component) {
         const window = createTemporaryObject(component, testCase);
         verify(window);
@@ -158,8 +170,8 @@ TestCase {
             "displayName": "<b>Bob</b>"
         };
         compare(closing.count, 0, "a ringing call keeps its card");
-        compare(findChild(card.contentItem, "displayName").text, "<b>Bob</b>");
-        compare(findChild(card.contentItem, "displayName").textFormat, Text.PlainText);
+        compare(part(card, "displayName").text, "<b>Bob</b>");
+        compare(part(card, "displayName").textFormat, Text.PlainText);
         call.core.status = 3;
         compare(closing.count, 0, "a status alone never closes it");
         call.core.state = data.state;
@@ -193,9 +205,9 @@ TestCase {
             "call": call,
             "displayName": "Bob"
         };
-        const button = findChild(card.contentItem, data.button);
-        const other = findChild(card.contentItem, data.button === "acceptButton" ? "declineButton" : "acceptButton");
-        waitForRendering(button);
+        const button = part(card, data.button);
+        const other = part(card, data.button === "acceptButton" ? "declineButton" : "acceptButton");
+        tryVerify(() => button.visible && button.width > 0);
         mouseClick(button);
         mouseClick(button);
         mouseClick(other);
@@ -223,12 +235,14 @@ TestCase {
             "message": "Hello",
             "avatarUri": "Team"
         };
-        compare(findChild(card.contentItem, "chatRoomName").text, "Team");
-        compare(findChild(card.contentItem, "sender").visible, data.group);
-        compare(findChild(card.contentItem, "sender").text, "<i>Eve</i>");
-        compare(findChild(card.contentItem, "sender").textFormat, Text.PlainText, "a sender's name is never markup");
-        compare(findChild(card.contentItem, "preview").text, "Hello");
-        compare(findChild(card.contentItem, "preview").maximumLineCount, 2);
+        compare(part(card, "chatRoomName").text, "Team");
+        // Once the card has opened with its window.
+        tryCompare(part(card, "preview"), "visible", true);
+        compare(part(card, "sender").visible, data.group);
+        compare(part(card, "sender").text, "<i>Eve</i>");
+        compare(part(card, "sender").textFormat, Text.PlainText, "a sender's name is never markup");
+        compare(part(card, "preview").text, "Hello");
+        compare(part(card, "preview").maximumLineCount, 2);
     }
 
     function test_messageCardCloses_data() {
@@ -249,8 +263,8 @@ TestCase {
             "message": "Hello"
         };
         if (data.tag === "close button") {
-            const close = findChild(card.contentItem, "closeButton");
-            waitForRendering(close);
+            const close = part(card, "closeButton");
+            tryVerify(() => close.visible && close.width > 0);
             mousePress(close);
             mouseRelease(close);
         } else {

@@ -77,6 +77,13 @@ TestCase {
         });
     }
 
+    function autoClose(toast) {
+        for (let i = 0; i < toast.contentData.length; ++i)
+            if (toast.contentData[i].objectName === "autoClosePopup")
+                return toast.contentData[i];
+        fail("no auto-close timer");
+    }
+
     function openPopup(component, properties) {
         const popup = createTemporaryObject(component, testCase, properties || {});
         verify(popup);
@@ -135,6 +142,8 @@ TestCase {
             "index": 3
         });
         const closed = spy(toast, "closePopup");
+        // Away from where the toast appears: a pointer resting there would hold it.
+        mouseMove(testCase, 5, 5);
         const started = Date.now();
         toast.open();
         toast.index = 1;
@@ -155,8 +164,7 @@ TestCase {
         mouseMove(toast.contentItem, 5, 5);
         tryCompare(toast, "hovered", true);
         verify(close.visible);
-        wait(5500);
-        verify(toast.opened, "it stays while the pointer rests on it");
+        verify(!autoClose(toast).running, "it stays while the pointer rests on it");
         const left = Date.now();
         mouseMove(testCase, 5, 5);
         tryCompare(toast, "visible", false, 7000);

@@ -90,7 +90,7 @@ TestCase {
         mouseClick(part(dialog, "noMatchButton"));
         compare(call.requests, ["check:8kkm", "check: "], "no match sends one blank, never an empty string");
         verify(dialog.opened, "checking a code leaves the dialog to its owner");
-        mouseClick(findChild(dialog.background, "skipButton"));
+        mouseClick(part(dialog, "skipButton"));
         compare(call.requests[2], "skip");
         tryCompare(dialog, "visible", false);
     }
@@ -144,7 +144,7 @@ TestCase {
         dialog.securityError = data.error;
         compare(Qt.colorEqual(findChild(dialog.background, "headerBand").color, data.band), true);
         compare(findChild(dialog.background, "warningShield").visible, data.error);
-        compare(findChild(dialog.background, "skipButton").visible, !data.error);
+        compare(part(dialog, "skipButton").visible, !data.error);
         compare(part(dialog, "codeColumn").visible, !data.error);
         compare(part(dialog, "alertColumn").visible, data.error);
         compare(part(dialog, "noMatchButton").visible, !data.error);

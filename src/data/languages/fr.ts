@@ -1554,4 +1554,124 @@
         <translation>Refuser</translation>
     </message>
 </context>
+<context>
+    <name>CallModel</name>
+    <message>
+        <source>call_error_no_response_toast</source>
+        <translation>Pas de réponse</translation>
+    </message>
+    <message>
+        <source>call_error_forbidden_resource_toast</source>
+        <translation>403 : Ressource interdite</translation>
+    </message>
+    <message>
+        <source>call_error_user_declined_toast</source>
+        <translation>L&apos;utilisateur a refusé l&apos;appel</translation>
+    </message>
+    <message>
+        <source>call_error_user_not_found_toast</source>
+        <translation>L&apos;utilisateur n&apos;a pas été trouvé</translation>
+    </message>
+    <message>
+        <source>call_error_not_answered_toast</source>
+        <translation>Délai de la requête dépassé</translation>
+    </message>
+    <message>
+        <source>call_error_user_busy_toast</source>
+        <translation>L&apos;utilisateur est occupé</translation>
+    </message>
+    <message>
+        <source>call_error_io_error_toast</source>
+        <translation>Service indisponible ou erreur réseau</translation>
+    </message>
+    <message>
+        <source>call_error_do_not_disturb_toast</source>
+        <translation>L&apos;utilisateur ne peut pas être dérangé</translation>
+    </message>
+    <message>
+        <source>call_error_incompatible_media_params_toast</source>
+        <translation>L&apos;utilisateur ne peut pas accepter votre appel</translation>
+    </message>
+    <message>
+        <source>call_error_temporarily_unavailable_toast</source>
+        <translation>Temporairement indisponible</translation>
+    </message>
+    <message>
+        <source>call_error_server_timeout_toast</source>
+        <translation>Délai du serveur dépassé</translation>
+    </message>
+</context>
+<context>
+    <name>CallCore</name>
+    <message>
+        <source>media_encryption_none</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>media_encryption_srtp</source>
+        <translation>SRTP</translation>
+    </message>
+    <message>
+        <source>media_encryption_zrtp</source>
+        <translation>ZRTP</translation>
+    </message>
+    <message>
+        <source>media_encryption_post_quantum</source>
+        <translation>ZRTP post-quantique</translation>
+    </message>
+    <message>
+        <source>media_encryption_dtls</source>
+        <translation>DTLS</translation>
+    </message>
+    <message>
+        <source>call_record_end_message</source>
+        <translation>Enregistrement terminé</translation>
+    </message>
+    <message>
+        <source>call_record_saved_in_file_message</source>
+        <translation>L&apos;enregistrement a été sauvegardé dans le fichier : %1</translation>
+    </message>
+    <message>
+        <source>call_stats_codec_label</source>
+        <translation>Codec : %1 / %2 kHz</translation>
+    </message>
+    <message>
+        <source>call_stats_bandwidth_label</source>
+        <translation>Bande passante : %1 %2 kbits/s %3 %4 kbits/s</translation>
+    </message>
+    <message>
+        <source>call_stats_loss_rate_label</source>
+        <translation>Taux de perte : %1% %2%</translation>
+    </message>
+    <message>
+        <source>call_stats_jitter_buffer_label</source>
+        <translation>Tampon de gigue : %1 ms</translation>
+    </message>
+    <message>
+        <source>call_stats_resolution_label</source>
+        <translation>Résolution vidéo : %1 %2 %3 %4</translation>
+    </message>
+    <message>
+        <source>call_stats_fps_label</source>
+        <translation>IPS : %1 %2 %3 %4</translation>
+    </message>
+</context>
+<context>
+    <name>CallList</name>
+    <message>
+        <source>info_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>info_popup_merge_calls_failed_message</source>
+        <translation>Impossible de fusionner les appels !</translation>
+    </message>
+</context>
+<context>
+    <name>Notifier</name>
+    <message>
+        <source>new_call_alert_accessible_name</source>
+        <translation>Nouvel appel de %1</translation>
+    </message>
+</context>
 </TS>

@@ -39,6 +39,7 @@ Popup {
     Timer {
         id: autoClosePopup
 
+        objectName: "autoClosePopup"
         interval: 5000
         onTriggered: mainItem.close()
     }

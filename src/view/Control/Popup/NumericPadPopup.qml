@@ -16,7 +16,7 @@ Control.Popup {
     property var currentCall
 
     signal buttonPressed(string text)
-    signal keyPadKeyPressed(KeyEvent event)
+    signal keyPadKeyPressed(var event)
     signal launchCall
     signal wipe
 

@@ -27,17 +27,7 @@ Control.Popup {
             radius: mainItem.radius
         }
 
-        Rectangle {
-            id: backgroundItem
-
-            objectName: "card"
-            width: mainItem.width
-            height: mainItem.height
-            radius: mainItem.radius
-            color: DefaultStyle.grey_0
-            border.color: DefaultStyle.grey_0
-        }
-
+        // Beneath the card: faded as a whole, the effect would also draw its black over the card.
         DropShadow {
             objectName: "shadow"
             anchors.fill: backgroundItem
@@ -47,6 +37,17 @@ Control.Popup {
             samples: 9
             color: DefaultStyle.grey_1000
             opacity: 0.1
+        }
+
+        Rectangle {
+            id: backgroundItem
+
+            objectName: "card"
+            width: mainItem.width
+            height: mainItem.height
+            radius: mainItem.radius
+            color: DefaultStyle.grey_0
+            border.color: DefaultStyle.grey_0
         }
 
         MouseArea {

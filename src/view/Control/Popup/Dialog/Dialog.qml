@@ -23,9 +23,13 @@ Popup {
     property bool firstButtonAccept: true
     property bool secondButtonAccept: false
     readonly property bool _titled: title.length !== 0
+    // Entries of the button row, counted once the user's are in: the row's list notifies nothing.
+    property int _buttonEntries: 2
 
     signal accepted
     signal rejected
+
+    Component.onCompleted: _buttonEntries = buttonsLayout.data.length
 
     modal: true
     anchors.centerIn: parent
@@ -127,7 +131,7 @@ Popup {
                     id: firstButtonId
 
                     objectName: "firstButton"
-                    visible: buttonsLayout.data.length === 2
+                    visible: mainItem._buttonEntries === 2
                     text: mainItem.firstButtonText
                     style: mainItem.firstButtonAccept ? ButtonStyle.main : ButtonStyle.secondary
                     focus: !mainItem.firstButtonAccept
@@ -146,7 +150,7 @@ Popup {
                     id: secondButtonId
 
                     objectName: "secondButton"
-                    visible: buttonsLayout.data.length === 2
+                    visible: mainItem._buttonEntries === 2
                     text: mainItem.secondButtonText
                     style: mainItem.firstButtonAccept ? ButtonStyle.secondary : ButtonStyle.main
                     focus: !mainItem.secondButtonAccept

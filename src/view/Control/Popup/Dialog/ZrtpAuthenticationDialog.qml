@@ -85,26 +85,6 @@ Dialog {
                     font.weight: Typography.p2l.weight
                 }
             }
-
-            SmallButton {
-                objectName: "skipButton"
-                visible: !mainItem.securityError
-                anchors.top: parent.top
-                anchors.right: parent.right
-                anchors.topMargin: Utils.getSizeWithScreenRatio(10)
-                anchors.rightMargin: Utils.getSizeWithScreenRatio(17)
-                style: ButtonStyle.noBackground
-                text: qsTr("call_zrtp_sas_validation_skip")
-                textColor: DefaultStyle.grey_0
-                hoveredTextColor: DefaultStyle.grey_100
-                pressedTextColor: DefaultStyle.grey_200
-                underline: true
-                onClicked: {
-                    if (mainItem.call)
-                        mainItem.call.core.lSkipZrtpAuthentication();
-                    mainItem.close();
-                }
-            }
         }
 
         Rectangle {
@@ -117,6 +97,7 @@ Dialog {
         }
 
         DropShadow {
+            z: -1
             anchors.fill: backgroundItem
             source: backgroundItem
             transparentBorder: true
@@ -124,6 +105,27 @@ Dialog {
             samples: 9
             color: DefaultStyle.grey_900
             opacity: 0.1
+        }
+
+        // Drawn over the band, but held by the content: a modal popup gives the pointer to its content only.
+        SmallButton {
+            objectName: "skipButton"
+            parent: mainItem.contentItem
+            z: 2
+            x: mainItem.width - width - Utils.getSizeWithScreenRatio(17)
+            y: Utils.getSizeWithScreenRatio(10) - mainItem.topPadding
+            visible: !mainItem.securityError
+            style: ButtonStyle.noBackground
+            text: qsTr("call_zrtp_sas_validation_skip")
+            textColor: DefaultStyle.grey_0
+            hoveredTextColor: DefaultStyle.grey_100
+            pressedTextColor: DefaultStyle.grey_200
+            underline: true
+            onClicked: {
+                if (mainItem.call)
+                    mainItem.call.core.lSkipZrtpAuthentication();
+                mainItem.close();
+            }
         }
     }
 

@@ -22,7 +22,8 @@ Notification {
     backgroundColor: DefaultStyle.grey_600
     backgroundOpacity: 0.8
     overriddenWidth: Utils.getSizeWithScreenRatio(400)
-    overriddenHeight: content.height
+    // The card's own size: its height is held to the window's, which would keep both at the first one.
+    overriddenHeight: content.implicitHeight
 
     onStateChanged: {
         if (state != ParlovoxEnums.CallState.IncomingReceived)
@@ -43,7 +44,6 @@ Notification {
         background: Item {}
 
         contentItem: ColumnLayout {
-            anchors.verticalCenter: parent.verticalCenter
             spacing: Utils.getSizeWithScreenRatio(9)
 
             RowLayout {

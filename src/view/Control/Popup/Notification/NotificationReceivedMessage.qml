@@ -21,7 +21,8 @@ Notification {
     backgroundColor: DefaultStyle.grey_600
     backgroundOpacity: 0.8
     overriddenWidth: Utils.getSizeWithScreenRatio(400)
-    overriddenHeight: content.height
+    // The card's own size: its height is held to the window's, which would keep both at the first one.
+    overriddenHeight: content.implicitHeight
 
     // Every screen's card of one message shares the conversation object: opening it closes them all.
     Connections {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// Ready-to-show lines of the audio stream's statistics.
+struct AudioStats {
+    Q_GADGET
+    Q_PROPERTY(QString codec MEMBER codec)
+    Q_PROPERTY(QString bandwidth MEMBER bandwidth)
+    Q_PROPERTY(QString lossRate MEMBER lossRate)
+    Q_PROPERTY(QString jitterBufferSize MEMBER jitterBufferSize)
+
+public:
+    QString codec;
+    QString bandwidth;
+    QString lossRate;
+    QString jitterBufferSize;
+
+    bool operator==(const AudioStats &other) const = default;
+};

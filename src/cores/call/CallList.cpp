@@ -1,0 +1,163 @@
+#include "CallList.hpp"
+
+#include "App.hpp"
+#include "CallCore.hpp"
+#include "CallGui.hpp"
+#include "Thread.hpp"
+#include "models/core/CoreModel.hpp"
+#include "tools/Utils.hpp"
+
+#include <QDebug>
+#include <QJSEngine>
+
+#include <parlovox/core.hh>
+
+QSharedPointer<CallList> CallList::create() {
+    QSharedPointer<CallList> list(new CallList(), &QObject::deleteLater);
+    list->moveToThread(App::getInstance()->thread());
+    list->setSelf(list);
+    return list;
+}
+
+CallList::CallList() : ListProxy(nullptr) {
+    Thread::mustBeInMainThread(getClassName());
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+}
+
+CallList::~CallList() {
+    Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
+    mModelConnection = nullptr;
+    mCurrentCall = nullptr;
+}
+
+void CallList::setSelf(QSharedPointer<CallList> me) {
+    mModelConnection = SafeConnection<CallList, CoreModel>::create(me, CoreModel::getInstance());
+    auto connection = mModelConnection.get();
+    CallList *list = this;
+    connection->makeConnectToModel(&CallList::lUpdate, [connection, list]() {
+        connection->invokeToModel([connection, list]() {
+            Thread::mustBeInParlovoxThread(list->getClassName());
+            auto core = CoreModel::getInstance()->getCore();
+            if (!core)
+                return;
+            auto current = core->getCurrentCall();
+            QList<QSharedPointer<QObject>> cores;
+            QSharedPointer<CallCore> currentCore;
+            for (const auto &call : core->getCalls()) {
+                auto callCore = list->createCallCore(call);
+                if (call == current)
+                    currentCore = callCore;
+                cores.append(callCore);
+            }
+            connection->invokeToCore([list, cores, currentCore]() {
+                Thread::mustBeInMainThread(list->getClassName());
+                list->resetData(cores);
+                list->setHaveCall(!cores.isEmpty());
+                list->setCurrentCall(currentCore);
+            });
+        });
+    });
+    connection->makeConnectToModel(&CallList::lMergeAll, [connection, list]() {
+        connection->invokeToModel([connection, list]() {
+            // The engine has no conferences yet, so no call can join one.
+            qWarning().noquote() << list->log().arg(QStringLiteral("Failed to merge calls"));
+            connection->invokeToCore([]() {
+                Utils::showInformationPopup(tr("info_popup_error_title"), tr("info_popup_merge_calls_failed_message"),
+                                            false);
+            });
+        });
+    });
+    connection->makeConnectToCore(&CoreModel::firstCallStarted, [connection, list]() {
+        connection->invokeToCore([list]() { emit list->lUpdate(); });
+    });
+    connection->makeConnectToCore(&CoreModel::lastCallEnded, [connection, list]() {
+        connection->invokeToCore([list]() {
+            list->setHaveCall(false);
+            list->setCurrentCall(QSharedPointer<CallCore>());
+        });
+    });
+    connection->makeConnectToCore(&CoreModel::callCreated,
+                                  [connection, list](const std::shared_ptr<parlovox::Call> &call) {
+                                      auto callCore = list->createCallCore(call);
+                                      connection->invokeToCore([list, callCore]() {
+                                          if (list->rowCount() == 0)
+                                              list->setCurrentCall(callCore);
+                                          list->add(callCore);
+                                      });
+                                  });
+    emit lUpdate();
+}
+
+QSharedPointer<CallCore> CallList::createCallCore(const std::shared_ptr<parlovox::Call> &call) {
+    auto core = CallCore::create(call);
+    connect(core.get(), &CallCore::stateChanged, this, &CallList::onCallStateChanged);
+    return core;
+}
+
+CallGui *CallList::getCurrentCall() const {
+    return mCurrentCall ? new CallGui(mCurrentCall) : nullptr;
+}
+
+void CallList::setCurrentCall(CallGui *call) {
+    setCurrentCall(call ? call->getSharedCore() : QSharedPointer<CallCore>());
+}
+
+void CallList::setCurrentCall(QSharedPointer<CallCore> core) {
+    if (mCurrentCall == core)
+        return;
+    mCurrentCall = std::move(core);
+    emit currentCallChanged();
+}
+
+void CallList::setHaveCall(bool haveCall) {
+    if (mHaveCall == haveCall)
+        return;
+    mHaveCall = haveCall;
+    emit haveCallChanged();
+}
+
+QSharedPointer<CallCore> CallList::getFirstIncomingCall() const {
+    for (const auto &core : getSharedList<CallCore>())
+        if (core && core->getState() == ParlovoxEnums::CallState::IncomingReceived)
+            return core;
+    return nullptr;
+}
+
+QSharedPointer<CallCore> CallList::getNextCall() const {
+    for (const auto &core : getSharedList<CallCore>())
+        if (core && core != mCurrentCall)
+            return core;
+    return nullptr;
+}
+
+void CallList::onCallStateChanged() {
+    auto core = qobject_cast<CallCore *>(sender());
+    if (!core)
+        return;
+    const auto state = core->getState();
+    if (state == ParlovoxEnums::CallState::StreamsRunning || state == ParlovoxEnums::CallState::Resuming) {
+        // A core that is no longer a row (a reload replaced it) never changes the current call.
+        if (auto row = qSharedPointerObjectCast<CallCore>(get(core)))
+            setCurrentCall(row);
+    } else if (state == ParlovoxEnums::CallState::Released) {
+        auto row = get(core);
+        if (!row)
+            return;
+        disconnect(core, nullptr, this, nullptr);
+        if (mCurrentCall.get() == core) {
+            auto next = getNextCall();
+            if (next)
+                emit next->lSetPaused(false);
+            setCurrentCall(next);
+        }
+        remove(row);
+    }
+}
+
+QVariant CallList::data(const QModelIndex &index, int role) const {
+    const int row = index.row();
+    if (!index.isValid() || row < 0 || index.column() < 0 || row >= rowCount() || role != Qt::DisplayRole)
+        return QVariant();
+    auto core = qSharedPointerObjectCast<CallCore>(getAt(row));
+    return core ? QVariant::fromValue(new CallGui(core)) : QVariant();
+}

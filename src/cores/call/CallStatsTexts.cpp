@@ -1,0 +1,84 @@
+#include "CallStatsTexts.hpp"
+
+#include "tools/Utils.hpp"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+#include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/call_stats.hh>
+#include <parlovox/payload_type.hh>
+
+namespace {
+const QString Up = QStringLiteral("\u2191");
+const QString Down = QStringLiteral("\u2193");
+
+QString translated(const char *id) {
+    return QCoreApplication::translate("CallCore", id);
+}
+
+QString codecOf(const std::shared_ptr<const parlovox::PayloadType> &payload) {
+    return CallStatsTexts::codec(payload ? Utils::toQString(payload->getMimeType()) : QString(),
+                                 payload ? payload->getClockRate() : 0);
+}
+} // namespace
+
+QString CallStatsTexts::codec(const QString &mimeType, int clockRate) {
+    return translated("call_stats_codec_label").arg(mimeType).arg(clockRate / 1000);
+}
+
+QString CallStatsTexts::bandwidth(float upload, float download) {
+    return translated("call_stats_bandwidth_label")
+        .arg(Up)
+        .arg(static_cast<double>(std::round(upload)))
+        .arg(Down)
+        .arg(static_cast<double>(std::round(download)));
+}
+
+QString CallStatsTexts::lossRate(float sender, float receiver) {
+    return translated("call_stats_loss_rate_label").arg(static_cast<double>(sender)).arg(static_cast<double>(receiver));
+}
+
+QString CallStatsTexts::jitterBuffer(float milliseconds) {
+    return translated("call_stats_jitter_buffer_label").arg(static_cast<double>(milliseconds));
+}
+
+QString CallStatsTexts::resolution(const QString &sent, const QString &received) {
+    return translated("call_stats_resolution_label").arg(Up, sent, Down, received);
+}
+
+QString CallStatsTexts::fps(float sent, float received) {
+    return translated("call_stats_fps_label")
+        .arg(Up)
+        .arg(static_cast<double>(sent))
+        .arg(Down)
+        .arg(static_cast<double>(received));
+}
+
+AudioStats CallStatsTexts::audioStatsOf(const std::shared_ptr<parlovox::Call> &call) {
+    AudioStats stats;
+    auto params = call->getCurrentParams();
+    stats.codec = codecOf(params ? params->getUsedAudioPayloadType() : nullptr);
+    if (auto values = call->getAudioStats()) {
+        stats.bandwidth = bandwidth(values->getUploadBandwidth(), values->getDownloadBandwidth());
+        stats.lossRate = lossRate(values->getSenderLossRate(), values->getReceiverLossRate());
+        stats.jitterBufferSize = jitterBuffer(values->getJitterBufferSizeMs());
+    }
+    return stats;
+}
+
+VideoStats CallStatsTexts::videoStatsOf(const std::shared_ptr<parlovox::Call> &call) {
+    VideoStats stats;
+    auto params = call->getCurrentParams();
+    stats.codec = codecOf(params ? params->getUsedVideoPayloadType() : nullptr);
+    if (auto values = call->getVideoStats()) {
+        stats.bandwidth = bandwidth(values->getUploadBandwidth(), values->getDownloadBandwidth());
+        stats.lossRate = lossRate(values->getSenderLossRate(), values->getReceiverLossRate());
+    }
+    // The engine's parameters name no video definitions yet.
+    stats.resolution = resolution(QString(), QString());
+    stats.fps = fps(params ? params->getSentFramerate() : 0, params ? params->getReceivedFramerate() : 0);
+    return stats;
+}
