@@ -73,8 +73,8 @@ protected:
     void click(const QString &name) {
         settle();
         QQuickItem *target = nullptr;
-        QTRY_VERIFY2_WITH_TIMEOUT((target = find(name)) && target->width() > 0 && target->isEnabled(),
-                                  qPrintable(name), EventTimeoutMs);
+        QTRY_VERIFY2_WITH_TIMEOUT((target = find(name)) && target->width() > 0 && target->isEnabled(), qPrintable(name),
+                                  EventTimeoutMs);
         const QPoint centre = target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
     }
@@ -97,8 +97,7 @@ protected:
         const QString path = QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR))
                                  .filePath(QStringLiteral("firstrun-%1-%2.png").arg(++mShots).arg(step));
         QProcess import;
-        import.start(QStringLiteral("import"),
-                     {"-window", QString::number(window()->winId()), path});
+        import.start(QStringLiteral("import"), {"-window", QString::number(window()->winId()), path});
         QVERIFY(import.waitForFinished(20000) && import.exitCode() == 0);
     }
 
@@ -123,7 +122,6 @@ protected:
             return accounts.empty() ? parlovox::RegistrationState::None : accounts.front()->getState();
         });
     }
-
 };
 
 class FirstRunTest : public ProgramWindow {
@@ -163,9 +161,8 @@ private slots:
         typeInto("usernameEdit", QStringLiteral("alice"));
         typeInto("passwordEdit", QString::fromLatin1(AlicePassword));
         typeInto("domainEdit", QString::fromStdString(mKamailio->domain()));
-        typeInto("registrarUriEdit",
-                 QStringLiteral("sip:%1;transport=udp")
-                     .arg(QString::fromStdString(mKamailio->address(testpeers::Transport::Udp))));
+        typeInto("registrarUriEdit", QStringLiteral("sip:%1;transport=udp")
+                                         .arg(QString::fromStdString(mKamailio->address(testpeers::Transport::Udp))));
         screenshot("sip-form");
         click("connectionButton");
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("mainPage"), EventTimeoutMs);
@@ -174,7 +171,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(textShown(QStringLiteral("Contacts")), EventTimeoutMs);
         screenshot("main-layout");
     }
-
 };
 
 class RestartTest : public ProgramWindow {

@@ -271,7 +271,8 @@ private slots:
         QCOMPARE(questions().first()->getMessage(), QStringLiteral("A link asks to end the call with:"));
         QCOMPARE(questions().first()->getDetails(), QStringLiteral("sip:bob@quilbex7.test"));
         // The dialog shows the question as it is asked.
-        QCOMPARE(openDialogs().first()->property("text").toString(), QStringLiteral("A link asks to end the call with:"));
+        QCOMPARE(openDialogs().first()->property("text").toString(),
+                 QStringLiteral("A link asks to end the call with:"));
         // The question is out: the link has been handled, and the call is untouched.
         QCOMPARE(stateOf(call), parlovox::Call::State::StreamsRunning);
         answerLast(false);

@@ -46,13 +46,14 @@ bool writeAccount(const QTemporaryDir &) {
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QString domain = QString::fromStdString(gKamailio->domain());
-    file.write(QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_udp_port=%4\nsip_tls_port=-1\n"
-                              "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
-                              "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\nreg_sendregister=1\n"
-                              "[auth_info_0]\nusername=alice\npasswd=%3\nrealm=%1\ndomain=%1\n")
-                   .arg(domain, QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)),
-                        QString::fromLatin1(AlicePassword), QString::number(gSipPort))
-                   .toUtf8());
+    file.write(
+        QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_udp_port=%4\nsip_tls_port=-1\n"
+                       "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
+                       "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\nreg_sendregister=1\n"
+                       "[auth_info_0]\nusername=alice\npasswd=%3\nrealm=%1\ndomain=%1\n")
+            .arg(domain, QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)),
+                 QString::fromLatin1(AlicePassword), QString::number(gSipPort))
+            .toUtf8());
     return true;
 }
 } // namespace
@@ -246,7 +247,8 @@ private slots:
         QVERIFY(!settings->getDnd());
         QVERIFY(!find(QStringLiteral("deactivateDndButton")));
         click(find(QStringLiteral("settingsMenuButton")));
-        QCOMPARE(find(QStringLiteral("dndButton"))->property("text").toString(), QStringLiteral("Enable do not disturb"));
+        QCOMPARE(find(QStringLiteral("dndButton"))->property("text").toString(),
+                 QStringLiteral("Enable do not disturb"));
         click(find(QStringLiteral("dndButton")));
         QTRY_VERIFY_WITH_TIMEOUT(settings->getDnd(), EventTimeoutMs);
         QVERIFY(inSdkThread([]() { return engine()->getConfig()->getBool("ui", "do_not_disturb", false); }));
