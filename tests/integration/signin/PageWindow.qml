@@ -10,8 +10,8 @@ Window {
 
     width: 1512
     height: 982
-    minimumWidth: 1200
-    minimumHeight: 720
+    minimumWidth: 1020
+    minimumHeight: 700
     visible: true
     color: "white"
 

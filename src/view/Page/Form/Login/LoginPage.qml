@@ -11,8 +11,8 @@ LoginLayout {
     id: mainItem
 
     property bool showBackButton: false
-    // The settings object exists once the native side has made it visible.
-    readonly property var settings: typeof SettingsCpp !== "undefined" ? SettingsCpp : null
+    // Null until the engine has started and the settings have been read.
+    readonly property var settings: SettingsCpp
 
     signal goBack
     signal useSIPButtonClicked
@@ -88,8 +88,8 @@ LoginLayout {
             anchors.left: parent.left
             anchors.top: parent.top
             anchors.bottom: parent.bottom
+            anchors.right: parent.right
             anchors.leftMargin: Utils.getSizeWithScreenRatio(127)
-            width: content.implicitWidth
             contentWidth: content.implicitWidth
             contentHeight: content.implicitHeight
 

@@ -12,8 +12,8 @@ LoginLayout {
     id: mainItem
 
     property bool showBackButton: false
-    // The settings object exists once the native side has made it visible.
-    readonly property var settings: typeof SettingsCpp !== "undefined" ? SettingsCpp : null
+    // Null until the engine has started and the settings have been read.
+    readonly property var settings: SettingsCpp
 
     signal goBack
     signal goToRegister
@@ -381,7 +381,7 @@ LoginLayout {
                     TemporaryText {
                         id: errorText
 
-                        objectName: "errorText"
+                        objectName: "generalErrorText"
                         Layout.fillWidth: true
                     }
 
