@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 #include <vector>
@@ -103,6 +104,8 @@ class LinksTest : public QObject {
         QVERIFY(!dialogs.isEmpty());
         auto button = dialogs.last()->findChild<QQuickItem *>(confirm ? "firstButton" : "secondButton");
         QVERIFY(button);
+        // Where the dialog's layout has placed it by now.
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
         QTest::mouseClick(window(), Qt::LeftButton, {},
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         QTRY_COMPARE_WITH_TIMEOUT(openDialogs().size(), dialogs.size() - 1, EventTimeoutMs);
