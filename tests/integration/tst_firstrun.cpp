@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <cstdio>
 #include <memory>
@@ -45,7 +46,7 @@ protected:
     QQuickWindow *window() const { return App::getInstance()->getMainWindow(); }
 
     QQuickItem *find(const QString &name) const {
-        auto root = window() ? window()->contentItem() : nullptr;
+        QObject *root = window();
         if (!root)
             return nullptr;
         // The visible one: a page below the top of a stack keeps its items.
@@ -56,35 +57,63 @@ protected:
     }
 
     QString currentPage() const {
-        auto view = window() ? window()->contentItem()->findChild<QQuickItem *>(QStringLiteral("mainWindowStackView"))
-                             : nullptr;
+        auto view = window() ? window()->findChild<QQuickItem *>(QStringLiteral("mainWindowStackView")) : nullptr;
         auto item = view ? view->property("currentItem").value<QQuickItem *>() : nullptr;
         return item ? item->objectName() : QString();
     }
 
+    // The page stack has ended its transition and the layouts have placed everything.
+    void settle() {
+        auto view = window()->findChild<QQuickItem *>(QStringLiteral("mainWindowStackView"));
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->property("busy").toBool(), EventTimeoutMs);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+    }
+
     void click(const QString &name) {
+        settle();
         QQuickItem *target = nullptr;
-        QTRY_VERIFY2_WITH_TIMEOUT((target = find(name)) && target->width() > 0 && target->isEnabled(),
-                                  qPrintable(name), EventTimeoutMs);
+        QTRY_VERIFY2_WITH_TIMEOUT((target = find(name)) && target->width() > 0 && target->isEnabled(), qPrintable(name),
+                                  EventTimeoutMs);
         const QPoint centre = target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+        xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
     }
 
     void typeInto(const QString &name, const QString &text) {
-        click(name);
-        QTRY_VERIFY_WITH_TIMEOUT(find(name)->hasActiveFocus(), EventTimeoutMs);
+        // A field may still slide in with its page: click again until it takes the focus.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&]() {
+                click(name);
+                return find(name)->hasActiveFocus();
+            }(),
+            qPrintable(name), EventTimeoutMs);
         xdotool({"type", "--delay", "15", text});
         QTRY_COMPARE_WITH_TIMEOUT(find(name)->property("text").toString(), text, EventTimeoutMs);
     }
 
     // A screenshot of the window as the X server has it, to look at.
     void screenshot(const QString &step) {
+        settle();
         const QString path = QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR))
                                  .filePath(QStringLiteral("firstrun-%1-%2.png").arg(++mShots).arg(step));
         QProcess import;
-        import.start(QStringLiteral("import"),
-                     {"-window", QString::number(window()->winId()), path});
+        import.start(QStringLiteral("import"), {"-window", QString::number(window()->winId()), path});
         QVERIFY(import.waitForFinished(20000) && import.exitCode() == 0);
+    }
+
+    // A text shown on screen, such as a tab's label, which shows once its icon has loaded.
+    bool textShown(const QString &text) const { return textShownIn(window()->contentItem(), text); }
+
+    // Through the item tree: the delegates of repeaters and lists have no object parent.
+    static bool textShownIn(QQuickItem *item, const QString &text) {
+        if (!item || !item->isVisible())
+            return false;
+        if (item->property("text").toString() == text)
+            return true;
+        for (auto child : item->childItems())
+            if (textShownIn(child, text))
+                return true;
+        return false;
     }
 
     static parlovox::RegistrationState accountState() {
@@ -93,7 +122,6 @@ protected:
             return accounts.empty() ? parlovox::RegistrationState::None : accounts.front()->getState();
         });
     }
-
 };
 
 class FirstRunTest : public ProgramWindow {
@@ -133,17 +161,16 @@ private slots:
         typeInto("usernameEdit", QStringLiteral("alice"));
         typeInto("passwordEdit", QString::fromLatin1(AlicePassword));
         typeInto("domainEdit", QString::fromStdString(mKamailio->domain()));
-        typeInto("registrarUriEdit",
-                 QStringLiteral("sip:%1;transport=udp")
-                     .arg(QString::fromStdString(mKamailio->address(testpeers::Transport::Udp))));
+        typeInto("registrarUriEdit", QStringLiteral("sip:%1;transport=udp")
+                                         .arg(QString::fromStdString(mKamailio->address(testpeers::Transport::Udp))));
         screenshot("sip-form");
         click("connectionButton");
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("mainPage"), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(accountState(), parlovox::RegistrationState::Ok, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(find("tabbar"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(textShown(QStringLiteral("Contacts")), EventTimeoutMs);
         screenshot("main-layout");
     }
-
 };
 
 class RestartTest : public ProgramWindow {
@@ -155,6 +182,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("mainPage"), StartTimeoutMs);
         QVERIFY(!find(QStringLiteral("welcomeTitle")));
         QTRY_VERIFY_WITH_TIMEOUT(find("tabbar"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(textShown(QStringLiteral("Contacts")), EventTimeoutMs);
         screenshot("restart-main-layout");
     }
 };

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 #include <vector>
@@ -83,7 +84,7 @@ class LinksTest : public QObject {
     // The confirmation dialogs open on the main window, oldest first.
     static QList<QObject *> openDialogs() {
         QList<QObject *> dialogs;
-        for (auto object : window()->contentItem()->findChildren<QObject *>())
+        for (auto object : window()->findChildren<QObject *>())
             if (object->property("requestDialog").isValid() && object->property("opened").toBool())
                 dialogs << object;
         return dialogs;
@@ -103,6 +104,8 @@ class LinksTest : public QObject {
         QVERIFY(!dialogs.isEmpty());
         auto button = dialogs.last()->findChild<QQuickItem *>(confirm ? "firstButton" : "secondButton");
         QVERIFY(button);
+        // Where the dialog's layout has placed it by now.
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
         QTest::mouseClick(window(), Qt::LeftButton, {},
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
         QTRY_COMPARE_WITH_TIMEOUT(openDialogs().size(), dialogs.size() - 1, EventTimeoutMs);
@@ -271,7 +274,8 @@ private slots:
         QCOMPARE(questions().first()->getMessage(), QStringLiteral("A link asks to end the call with:"));
         QCOMPARE(questions().first()->getDetails(), QStringLiteral("sip:bob@quilbex7.test"));
         // The dialog shows the question as it is asked.
-        QCOMPARE(openDialogs().first()->property("text").toString(), QStringLiteral("A link asks to end the call with:"));
+        QCOMPARE(openDialogs().first()->property("text").toString(),
+                 QStringLiteral("A link asks to end the call with:"));
         // The question is out: the link has been handled, and the call is untouched.
         QCOMPARE(stateOf(call), parlovox::Call::State::StreamsRunning);
         answerLast(false);

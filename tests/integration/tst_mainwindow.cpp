@@ -85,7 +85,8 @@ private slots:
             int count = 0;
             for (int y = 0; y < image.height(); y += 2)
                 for (int x = 0; x < image.width(); x += 2)
-                    if (const QColor c = image.pixelColor(x, y); c.red() > 240 && c.green() > 80 && c.green() < 105 && c.blue() < 20)
+                    if (const QColor c = image.pixelColor(x, y);
+                        c.red() > 240 && c.green() > 80 && c.green() < 105 && c.blue() < 20)
                         ++count;
             return count;
         };

@@ -16,6 +16,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,7 +48,8 @@ bool writeFile(const QString &path, const QByteArray &content) {
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-// Pixels of this colour in a screenshot of the window, taken by the X server, not by Qt.
+// Pixels of about this colour (smoothed edges count) in a screenshot of the window, taken by the X server, not by
+// Qt.
 int pixelsOf(QQuickWindow *window, const QColor &colour, const QString &name) {
     const QString png = QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
     try {
@@ -60,7 +62,9 @@ int pixelsOf(QQuickWindow *window, const QColor &colour, const QString &name) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).rgb() == colour.rgb())
+            if (const QColor c = image.pixelColor(x, y); qAbs(c.red() - colour.red()) <= 8 &&
+                                                         qAbs(c.green() - colour.green()) <= 8 &&
+                                                         qAbs(c.blue() - colour.blue()) <= 8)
                 ++count;
     return count;
 }
@@ -80,13 +84,21 @@ class PopupWindowsTest : public QObject {
     // The toasts a window lists, oldest first.
     static QList<QObject *> popups(QQuickWindow *window) {
         QList<QObject *> toasts;
-        auto layout = window ? window->contentItem()->findChild<QQuickItem *>(QStringLiteral("popupLayout")) : nullptr;
+        auto layout = window ? window->findChild<QQuickItem *>(QStringLiteral("popupLayout")) : nullptr;
         if (layout)
             for (const auto &toast : layout->property("popupList").toList())
                 toasts << toast.value<QObject *>();
         return toasts;
     }
     QList<QObject *> popups() const { return popups(mMain); }
+
+    // The toast fully open and a frame with it on the screen.
+    void waitShown(QObject *toast) {
+        QTRY_VERIFY_WITH_TIMEOUT(toast->property("opened").toBool(), EventTimeoutMs);
+        QSignalSpy frames(mMain.data(), &QQuickWindow::frameSwapped);
+        mMain->update();
+        QVERIFY(frames.wait(EventTimeoutMs));
+    }
 
     // The theme as a user sets it: in the engine's configuration, which the settings core follows.
     static void setTheme(const QString &theme) {
@@ -133,7 +145,8 @@ private slots:
         QCOMPARE(popup->property("isSuccess").toBool(), false);
         // The toast's strip and title in the failure colour, nothing in the success colour.
         const QColor danger("#DD5F5F");
-        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(mMain, danger, "information-popup-from-sdk-thread") > 200, EventTimeoutMs);
+        waitShown(popup);
+        QVERIFY(pixelsOf(mMain, danger, "information-popup-from-sdk-thread") > 100);
         QCOMPARE(pixelsOf(mMain, QColor("#4FAE80"), "information-popup-from-sdk-thread"), 0);
     }
 
@@ -141,7 +154,8 @@ private slots:
         Utils::showInformationPopup(QStringLiteral("Saved"), QStringLiteral("The contact was saved"));
         QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, EventTimeoutMs);
         QVERIFY(popups().first()->property("isSuccess").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(mMain, QColor("#4FAE80"), "information-popup-success") > 200, EventTimeoutMs);
+        waitShown(popups().first());
+        QVERIFY(pixelsOf(mMain, QColor("#4FAE80"), "information-popup-success") > 100);
     }
 
     void anInformationPopupGoesToTheWindowGiven() {

@@ -6,8 +6,8 @@
 #include "models/core/CoreModel.hpp"
 
 #include <QByteArray>
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QSharedPointer>

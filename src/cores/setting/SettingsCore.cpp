@@ -50,7 +50,7 @@ void SettingsCore::setSelf(const QSharedPointer<SettingsCore> &me) {
     auto connection = mSettingsModelConnection.get();
     SettingsCore *core = this;
 #define QUILBEX7_SETTINGS_CORE_FOLLOW(Type, name, Name)                                                                \
-    connection->forwardToCore(&SettingsModel::name##Changed, [core](const Type &value) {                             \
+    connection->forwardToCore(&SettingsModel::name##Changed, [core](const Type &value) {                               \
         if (core->m##Name == value)                                                                                    \
             return;                                                                                                    \
         core->m##Name = value;                                                                                         \

@@ -170,6 +170,8 @@ Item {
                     event.accepted = false;
                 }
                 Component.onCompleted: {
+                    // Read first: the first button made becomes the current tab, and the page area saves it.
+                    var saved = SettingsCpp.getLastActiveTabIndex();
                     if (SettingsCpp.shortcutCount > 0) {
                         var entries = model;
                         var shortcuts = SettingsCpp.shortcuts;
@@ -185,7 +187,7 @@ Item {
                         model = entries;
                     }
                     initButtons();
-                    currentIndex = SettingsCpp.getLastActiveTabIndex();
+                    currentIndex = saved;
                     updateVisibleCount();
                     if (currentIndex === -1 || currentIndex >= visibleCount)
                         currentIndex = 0;
@@ -239,7 +241,11 @@ Item {
                         }
 
                         on_CurrentIndexChanged: showTab()
-                        Component.onCompleted: showTab()
+                        // Made after the tab bar chose its tab: show that page, already saved.
+                        Component.onCompleted: {
+                            if (_currentIndex >= 0 && _currentIndex < count)
+                                currentIndex = _currentIndex;
+                        }
                         onActiveFocusChanged: {
                             if (activeFocus && currentIndex >= 0)
                                 children[currentIndex].forceActiveFocus();

@@ -104,6 +104,7 @@ AbstractWindow {
         dialog.open();
     }
 
+    objectName: "mainWindow"
     title: applicationName
     color: DefaultStyle.grey_0
     minimumWidth: Utils.getSizeWithScreenRatio(1020)
