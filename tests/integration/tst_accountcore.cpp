@@ -1,3 +1,4 @@
+#include "App.hpp"
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
 #include "SdkThread.hpp"
@@ -14,6 +15,8 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QPointer>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -766,7 +769,9 @@ private slots:
         QCOMPARE(list()->findAccountByAddress(QStringLiteral("sip:nora@quilbex7.test")).get(), old.data());
 
         inSdkThread([account]() { engine()->removeAccount(account); });
-        QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), EventTimeoutMs);
+        // Handles that the main window's lists gave to QML go with the script engine's next collection.
+        auto qml = qmlEngine(App::getInstance()->getMainWindow());
+        QTRY_VERIFY_WITH_TIMEOUT((qml ? qml->collectGarbage() : void(), old.isNull()), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(oldModel.expired(), EventTimeoutMs);
         QVERIFY(!list()->findAccountByAddress(QStringLiteral("sip:nora@quilbex7.test")));
     }
