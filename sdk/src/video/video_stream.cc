@@ -75,6 +75,11 @@ struct VideoStream::Shared {
     std::atomic<bool> alive{true};
     std::atomic<bool> keyFrameWanted{true};
     std::atomic<uint32_t> localSsrc{randomU32()};
+    // One source's numbering and media clock run on across restarts: a peer would take packets numbered
+    // anew under the same SSRC for late ones and drop them.
+    std::atomic<uint16_t> nextSequence{static_cast<uint16_t>(randomU32())};
+    uint32_t timestampBase = randomU32();
+    Clock::time_point clockStart = Clock::now();
     std::atomic<uint32_t> remoteSsrc{0};
     std::atomic<float> senderLossPercent{0};
     std::atomic<bool> lossReported{false};
@@ -146,6 +151,9 @@ bool VideoStream::start(const VideoStreamParams &params) {
         mShared->preview = previous->preview;
     }
     mShared->localSsrc = previous->localSsrc.load();
+    mShared->nextSequence = previous->nextSequence.load();
+    mShared->timestampBase = previous->timestampBase;
+    mShared->clockStart = previous->clockStart;
     mTransport.setProtection(params.protection);
     mTransport.setOutgoingFilter(params.outgoingFilter);
     if (sends(params.direction) && params.source &&
@@ -178,8 +186,7 @@ void VideoStream::sendLoop() {
     std::unique_ptr<Vp8Encoder> encoder;
     Vp8Packetizer packetizer;
     Scaler scaler;
-    uint16_t sequence = static_cast<uint16_t>(randomU32());
-    const uint32_t timestampBase = randomU32();
+    uint16_t sequence = shared->nextSequence;
     const auto started = Clock::now();
     const auto period = std::chrono::microseconds(1000000 / std::max(params.framesPerSecond, 1));
     auto next = started;
@@ -227,14 +234,16 @@ void VideoStream::sendLoop() {
         encoded.clear();
         if (!encoder->encode(*scaled, shared->keyFrameWanted.exchange(false), encoded))
             continue;
-        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count();
-        const uint32_t timestamp = timestampBase + static_cast<uint32_t>(elapsed * ClockRate / 1000000);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - shared->clockStart).count();
+        const uint32_t timestamp = shared->timestampBase + static_cast<uint32_t>(elapsed * ClockRate / 1000000);
         for (const auto &frame : encoded) {
             const auto payloads = packetizer.packetize(frame.data.data(), frame.data.size());
             for (size_t i = 0; i < payloads.size(); ++i) {
                 const auto packet =
                     media::buildRtp(static_cast<uint8_t>(params.payloadNumber), i + 1 == payloads.size(), sequence++,
                                     timestamp, shared->localSsrc, payloads[i].data(), payloads[i].size());
+                shared->nextSequence = sequence;
                 if (mTransport.sendRtp(packet)) {
                     ++shared->packetsSent;
                     shared->bytesSent += packet.size();

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "media/event_sink.hh"
 #include "media/rtp_packet.hh"
@@ -90,6 +94,87 @@ TEST(VideoStreamTest, lossBringsKeyFramesAndASmallerSizeThatComesBack) {
         << "still sending " << sender.stats().sentWidth << " wide";
     sender.stop();
     receiver.stop();
+}
+
+// Notes the number, time stamp and source of every RTP packet sent.
+class PacketLog : public media::PacketFilter {
+public:
+    struct Entry {
+        uint16_t sequence;
+        uint32_t timestamp;
+        uint32_t ssrc;
+    };
+    bool pass(const uint8_t *data, size_t size, bool rtcp) override {
+        if (auto packet = rtcp ? std::nullopt : media::parseRtp(data, size)) {
+            std::lock_guard lock(mutex);
+            entries.push_back({packet->sequence, packet->timestamp, packet->ssrc});
+        }
+        return true;
+    }
+    size_t size() const {
+        std::lock_guard lock(mutex);
+        return entries.size();
+    }
+    mutable std::mutex mutex;
+    std::vector<Entry> entries;
+};
+
+// A new source restarts the stream under the same SSRC: its packets go on from the last number and time, so the
+// peer takes them for what follows and shows the new pictures.
+TEST(VideoStreamTest, aRestartWithANewSourceGoesOnWhereTheLastRunStopped) {
+    auto sink = std::make_shared<NoEvents>();
+    VideoStream sender(sink), receiver(sink);
+    ASSERT_TRUE(sender.bind("127.0.0.1"));
+    ASSERT_TRUE(receiver.bind("127.0.0.1"));
+    ASSERT_TRUE(sender.setRemote("127.0.0.1", receiver.localRtpPort()));
+    ASSERT_TRUE(receiver.setRemote("127.0.0.1", sender.localRtpPort()));
+    auto sent = std::make_shared<PacketLog>();
+    auto display = std::make_shared<FrameSlot>();
+    receiver.setDisplay(display);
+    VideoStreamParams receiving;
+    receiving.payloadNumber = 97;
+    receiving.direction = MediaDirection::RecvOnly;
+    ASSERT_TRUE(receiver.start(receiving));
+
+    VideoStreamParams sending;
+    sending.payloadNumber = 97;
+    sending.direction = MediaDirection::SendOnly;
+    sending.definition = 2;
+    sending.outgoingFilter = sent;
+    std::vector<size_t> restarts;
+    for (int run = 0; run < 4; ++run) {
+        if (run % 2)
+            sending.source = std::make_shared<TestPatternSource>();
+        else
+            sending.source = std::make_shared<StillPictureSource>();
+        restarts.push_back(sent->size());
+        ASSERT_TRUE(sender.start(sending));
+        const size_t before = sent->size();
+        ASSERT_TRUE(waitFor([&] { return sent->size() > before + 3; }, 5s));
+    }
+    uint64_t serial = 0;
+    std::string mismatch = "nothing shown";
+    EXPECT_TRUE(waitFor(
+        [&] {
+            if (auto frame = display->takeNewer(serial))
+                mismatch = patternMismatch(*frame);
+            return mismatch.empty();
+        },
+        5s))
+        << mismatch;
+    sender.stop();
+    receiver.stop();
+
+    std::lock_guard lock(sent->mutex);
+    const auto &entries = sent->entries;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const bool restarted = std::find(restarts.begin(), restarts.end(), i) != restarts.end();
+        EXPECT_EQ(entries[i].ssrc, entries[0].ssrc) << "packet " << i;
+        EXPECT_EQ(entries[i].sequence, static_cast<uint16_t>(entries[i - 1].sequence + 1))
+            << "packet " << i << (restarted ? ", the first after a restart" : "");
+        EXPECT_GE(static_cast<int32_t>(entries[i].timestamp - entries[i - 1].timestamp), 0)
+            << "packet " << i << (restarted ? ", the first after a restart" : "");
+    }
 }
 
 } // namespace
