@@ -106,6 +106,10 @@ class SignInPagesTest : public QObject {
         mWindow->setProperty("pageSource", pageUrl(path));
         if (!QTest::qWaitForWindowExposed(mWindow.get()))
             return nullptr;
+        // The program's own main window is up too: keys go to the page's window only once it is the active one.
+        mWindow->requestActivate();
+        if (!QTest::qWaitForWindowActive(mWindow.get()))
+            return nullptr;
         auto page = mWindow->property("page").value<QQuickItem *>();
         if (!page)
             qWarning() << "the page did not load:" << path;
@@ -680,8 +684,10 @@ private slots:
         typeInto("passwordEdit", QStringLiteral("unused"));
         typeInto("domainEdit", QString::fromLatin1(ServiceDomain));
         typeInto("registrarUriEdit", QStringLiteral("sip:127.0.0.1:%1;transport=udp").arg(sipp.localPort()));
+        // The sign-in on loopback can be over before a poll would see the busy button: its changes are counted.
+        QSignalSpy busy(item("connectionButton"), &QQuickItem::enabledChanged);
         click("connectionButton");
-        QTRY_VERIFY(!item("connectionButton")->isEnabled());
+        QTRY_VERIFY(busy.count() >= 1);
         QTRY_COMPARE_WITH_TIMEOUT(loginPage()->getRegistrationState(), parlovox::RegistrationState::Ok, EventTimeoutMs);
         QTRY_VERIFY(item("connectionButton")->isEnabled());
         QCOMPARE(text(item("generalErrorText")), QString());
