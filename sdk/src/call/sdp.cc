@@ -110,14 +110,7 @@ bool SdpCodec::isTelephoneEvent() const {
     return sameText(name, "telephone-event");
 }
 
-std::optional<SdpSession> parseSdp(std::string_view text) {
-    SdpSession session;
-    bool sawVersion = false;
-    // Attributes before the first m= line belong to the session; a direction there is the default of every stream.
-    MediaDirection sessionDirection = MediaDirection::SendRecv;
-    SdpAudio *audio = nullptr;
-    bool inOtherMedia = false;
-    std::size_t at = 0;
+std::optional<SdpLine> nextSdpLine(std::string_view text, std::size_t &at) {
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos)
@@ -126,10 +119,23 @@ std::optional<SdpSession> parseSdp(std::string_view text) {
         at = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.size() < 2 || line[1] != '=')
-            continue;
-        const char type = line[0];
-        const std::string_view value = line.substr(2);
+        if (line.size() >= 2 && line[1] == '=')
+            return SdpLine{line[0], line.substr(2)};
+    }
+    return std::nullopt;
+}
+
+std::optional<SdpSession> parseSdp(std::string_view text) {
+    SdpSession session;
+    bool sawVersion = false;
+    // Attributes before the first m= line belong to the session; a direction there is the default of every stream.
+    MediaDirection sessionDirection = MediaDirection::SendRecv;
+    SdpAudio *audio = nullptr;
+    bool inOtherMedia = false;
+    std::size_t at = 0;
+    while (const auto line = nextSdpLine(text, at)) {
+        const char type = line->type;
+        const std::string_view value = line->value;
         if (type == 'v') {
             sawVersion = true;
         } else if (type == 'o') {

@@ -65,6 +65,15 @@ struct SdpSession {
     std::optional<SdpAudio> audio;
 };
 
+// One "x=value" line of a session description.
+struct SdpLine {
+    char type;
+    std::string_view value;
+};
+// The line of text from `at` on, with `at` moved past it; lines that are not "x=..." are skipped, CRLF or LF
+// endings alike. Nothing at the end of the text.
+std::optional<SdpLine> nextSdpLine(std::string_view text, std::size_t &at);
+
 // Nothing when the text is not a session description we can read (no v= line, broken m= line).
 std::optional<SdpSession> parseSdp(std::string_view text);
 std::string formatSdp(const SdpSession &session);

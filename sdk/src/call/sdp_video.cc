@@ -73,18 +73,9 @@ std::optional<SdpVideo> parseSdpVideo(std::string_view text) {
     std::optional<SdpVideo> video;
     bool inMedia = false, inVideo = false;
     std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.size() < 2 || line[1] != '=')
-            continue;
-        const char type = line[0];
-        const std::string_view value = line.substr(2);
+    while (const auto line = nextSdpLine(text, at)) {
+        const char type = line->type;
+        const std::string_view value = line->value;
         if (type == 'm') {
             inMedia = true;
             const auto parts = words(value);
