@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -314,20 +315,19 @@ private slots:
         QCOMPARE(find(QStringLiteral("secondButton"))->property("text").toString(), QStringLiteral("Cancel"));
         screenshot("confirmation");
         if (button.isEmpty()) {
-            QObject *dialog = nullptr;
+            QPointer<QObject> dialog;
             for (auto object : window()->findChildren<QObject *>())
                 if (object->property("requestDialog").value<QObject *>() == request)
                     dialog = object;
             QVERIFY(dialog);
-            // Escape reaches the dialog once it is open and holds the focus.
             QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), EventTimeoutMs);
+            // Keys reach the dialog only in the active window, as they do for a user.
+            window()->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(window()));
             QTest::keyClick(window(), Qt::Key_Escape);
-            QEXPECT_FAIL("escape", "Escape pressed on the window does not reach the open dialog", Continue);
-            QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 2000);
-            // Closed or not, Escape gives no answer.
+            // The window destroys the dialog once it has closed.
+            QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull() || !dialog->property("visible").toBool(), EventTimeoutMs);
             QCOMPARE(results.count(), 0);
-            QMetaObject::invokeMethod(dialog, "close");
-            QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), EventTimeoutMs);
         } else {
             target = find(button);
             click(target);
