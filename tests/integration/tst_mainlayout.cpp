@@ -291,6 +291,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(toasts().isEmpty(), EventTimeoutMs);
     }
 
+    // The banner names the call in progress, not one still ringing in, and goes with the call.
+    void theBannerNamesTheCallInProgress() {
+        auto banner = window()->findChild<QObject *>(QStringLiteral("currentCallNotif"));
+        QVERIFY(banner);
+        QVERIFY(!banner->property("visible").toBool());
+        auto options = directPeer("direct-answered-kept.xml", 1);
+        options.timeout = std::chrono::milliseconds(EventTimeoutMs);
+        testpeers::Sipp caller(options);
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        auto call = calls().front();
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QVERIFY(!banner->property("visible").toBool());
+        inSdkThread([call]() { return call->accept(); });
+        QTRY_VERIFY_WITH_TIMEOUT(banner->property("visible").toBool(), EventTimeoutMs);
+        auto button = window()->findChild<QQuickItem *>(QStringLiteral("currentCallButton"));
+        QVERIFY(button);
+        QTRY_COMPARE_WITH_TIMEOUT(button->property("text").toString(), QStringLiteral("Appel en cours : Sipp Caller"),
+                                  EventTimeoutMs);
+        // Centred on the layout, over the pages.
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, 0));
+        QVERIFY2(qAbs(centre.x() - window()->width() / 2.0) <= 1, qPrintable(QString::number(centre.x())));
+        screenshot("current-call");
+        inSdkThread([call]() { return call->terminate(); });
+        QTRY_VERIFY_WITH_TIMEOUT(!banner->property("visible").toBool(), EventTimeoutMs);
+        const auto result = caller.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+    }
+
     // A question native code asks: the left button confirms, the right refuses, Escape answers nothing.
     void aNativeConfirmationAnswersItsRequest_data() {
         QTest::addColumn<QString>("button");

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The main screen once an account exists: the navigation tabs on the left, the top bar, and the page of the
 // selected tab, over which a contextual page (settings, account settings, help) can be laid.
@@ -105,8 +106,45 @@ Item {
         }
     }
 
+    CallProxy {
+        id: callsModel
+
+        sourceModel: AppCpp.calls
+    }
+
     Item {
         anchors.fill: parent
+
+        // Names the call in progress over the pages; a click brings its calls window forward.
+        Popup {
+            id: currentCallNotif
+
+            objectName: "currentCallNotif"
+            property var currentCall: callsModel.currentCall ? callsModel.currentCall : null
+            property string remoteName: currentCall ? currentCall.core.remoteName : ""
+
+            background: Item {}
+            closePolicy: Control.Popup.NoAutoClose
+            visible: !!currentCall && currentCall.core.state !== ParlovoxEnums.CallState.Idle
+                     && currentCall.core.state !== ParlovoxEnums.CallState.IncomingReceived
+                     && currentCall.core.state !== ParlovoxEnums.CallState.PushIncomingReceived
+            x: mainItem.width / 2 - width / 2
+            y: contentItem.height / 2
+            contentItem: MediumButton {
+                objectName: "currentCallButton"
+                style: ButtonStyle.toast
+                // Fixed texts: the banner reads the same in every language.
+                text: currentCallNotif.currentCall
+                      ? (currentCallNotif.currentCall.core.conference
+                         ? "Réunion en cours : " + currentCallNotif.currentCall.core.conference.core.subject
+                         : "Appel en cours : " + currentCallNotif.remoteName)
+                      : "appel en cours"
+                onClicked: {
+                    var callsWindow = UtilsCpp.getOrCreateCallsWindow(currentCallNotif.currentCall);
+                    UtilsCpp.smartShowWindow(callsWindow);
+                }
+            }
+        }
 
         RowLayout {
             anchors.fill: parent
