@@ -1,0 +1,351 @@
+// Start-up figures of the program against the floor, a bare Qt Quick window, on one virtual display with Mesa:
+// - launch: from the start of the process to the first frame of its window on the screen (the window is mapped and
+//   the centre of it no longer shows the root window's pixels);
+// - resident memory and threads 10 s after the start;
+// - exit: from SIGTERM to the end of the process; for the program, with alice's account on kamailio, which must
+//   be gone from the registrar by then.
+// Each kind starts once untimed (caches, databases), then runs the given number of times; medians are printed.
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <testpeers/kamailio.hh>
+#include <testpeers/sip_probe.hh>
+#include <testpeers/temp_dir.hh>
+#include <testpeers/xvfb.hh>
+
+extern char **environ;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto AlicePassword = "alice-Start-7hz2";
+constexpr auto FrameTimeout = 60s;
+constexpr auto ExitTimeout = 10s;
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The screen of the virtual display: notices windows mapped on the root and reads their pixels.
+class Screen {
+public:
+    explicit Screen(const std::string &display) : mConnection(xcb_connect(display.c_str(), nullptr)) {
+        if (xcb_connection_has_error(mConnection))
+            throw std::runtime_error("cannot connect to " + display);
+        mRoot = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(mConnection, mRoot, XCB_CW_EVENT_MASK, &mask);
+        const char name[] = "_NET_WM_PID";
+        auto reply = xcb_intern_atom_reply(mConnection, xcb_intern_atom(mConnection, 0, sizeof name - 1, name), nullptr);
+        mPidAtom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        xcb_flush(mConnection);
+    }
+    ~Screen() { xcb_disconnect(mConnection); }
+    Screen(const Screen &) = delete;
+    Screen &operator=(const Screen &) = delete;
+
+    // The moment the first window of pid showed a drawn frame, or nothing by the deadline.
+    std::optional<Clock::time_point> firstFrameOf(pid_t pid, Clock::time_point deadline) {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        while (window == XCB_WINDOW_NONE && Clock::now() < deadline) {
+            while (auto event = xcb_poll_for_event(mConnection)) {
+                if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+                    const auto mapped = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
+                    if (pidOf(mapped) == pid)
+                        window = mapped;
+                }
+                free(event);
+            }
+            if (window == XCB_WINDOW_NONE)
+                std::this_thread::sleep_for(1ms);
+        }
+        if (window == XCB_WINDOW_NONE)
+            return std::nullopt;
+        const auto background = rootCentre(window);
+        while (Clock::now() < deadline) {
+            const auto shown = centre(window, window);
+            if (!shown.empty() && shown != background)
+                return Clock::now();
+            std::this_thread::sleep_for(1ms);
+        }
+        return std::nullopt;
+    }
+
+    // Forgets the windows of earlier runs.
+    void drain() {
+        xcb_flush(mConnection);
+        while (auto event = xcb_poll_for_event(mConnection))
+            free(event);
+    }
+
+private:
+    static constexpr uint16_t Sample = 16;
+
+    pid_t pidOf(xcb_window_t window) {
+        auto reply = xcb_get_property_reply(
+            mConnection, xcb_get_property(mConnection, 0, window, mPidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        pid_t pid = 0;
+        if (reply && xcb_get_property_value_length(reply) == 4)
+            pid = static_cast<pid_t>(*static_cast<uint32_t *>(xcb_get_property_value(reply)));
+        free(reply);
+        return pid;
+    }
+
+    // The pixels of the square at the centre of window, read from drawable (the window or the root under it).
+    std::string centre(xcb_window_t window, xcb_drawable_t drawable) {
+        auto geometry = xcb_get_geometry_reply(mConnection, xcb_get_geometry(mConnection, window), nullptr);
+        if (!geometry)
+            return {};
+        int16_t x = static_cast<int16_t>(geometry->width / 2 - Sample / 2);
+        int16_t y = static_cast<int16_t>(geometry->height / 2 - Sample / 2);
+        if (drawable != window) {
+            auto translated = xcb_translate_coordinates_reply(
+                mConnection, xcb_translate_coordinates(mConnection, window, drawable, x, y), nullptr);
+            if (translated) {
+                x = translated->dst_x;
+                y = translated->dst_y;
+            }
+            free(translated);
+        }
+        free(geometry);
+        auto image = xcb_get_image_reply(
+            mConnection,
+            xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, x, y, Sample, Sample, ~0u), nullptr);
+        std::string pixels;
+        if (image)
+            pixels.assign(reinterpret_cast<const char *>(xcb_get_image_data(image)),
+                          static_cast<std::size_t>(xcb_get_image_data_length(image)));
+        free(image);
+        return pixels;
+    }
+
+    std::string rootCentre(xcb_window_t window) { return centre(window, mRoot); }
+
+    xcb_connection_t *mConnection;
+    xcb_window_t mRoot = XCB_WINDOW_NONE;
+    xcb_atom_t mPidAtom = XCB_ATOM_NONE;
+};
+
+struct Figures {
+    double launchMs = 0;
+    long residentKiB = 0;
+    int threads = 0;
+    double exitMs = 0;
+    bool unregistered = true;
+};
+
+long statusField(pid_t pid, const std::string &field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+    return -1;
+}
+
+// The status kamailio gives an OPTIONS for alice: the program's answer while she is registered, 404 after.
+int probeAlice(const testpeers::Kamailio &kamailio, int id) {
+    std::ostringstream request;
+    request << "OPTIONS sip:alice@" << kamailio.domain() << " SIP/2.0\r\n"
+            << "Via: SIP/2.0/UDP 127.0.0.1:{local_port};branch=z9hG4bK-start-" << id << ";rport\r\n"
+            << "Max-Forwards: 70\r\nFrom: <sip:probe@elsewhere.test>;tag=start" << id << "\r\n"
+            << "To: <sip:alice@" << kamailio.domain() << ">\r\nCall-ID: start-probe-" << id
+            << "@127.0.0.1\r\nCSeq: 1 OPTIONS\r\nContent-Length: 0\r\n\r\n";
+    const auto answer = testpeers::sipRequest(testpeers::Transport::Udp, testpeers::Kamailio::Host,
+                                              kamailio.port(testpeers::Transport::Udp), request.str(), 1s);
+    return answer ? testpeers::sipStatus(*answer) : 0;
+}
+
+class Bench {
+public:
+    Bench()
+        : mXvfb([] {
+              testpeers::Xvfb::Options options;
+              options.width = 1920;
+              options.height = 1200;
+              return options;
+          }()),
+          mKamailio([] {
+              testpeers::Kamailio::Options options;
+              options.users = {{"alice", AlicePassword}};
+              options.transports = {testpeers::Transport::Udp};
+              return options;
+          }()),
+          mScreen((mXvfb.exportEnvironment(), mXvfb.display())) {
+        writeProgramHome();
+    }
+
+    Figures run(const char *binary, const std::filesystem::path &home, bool registers) {
+        mScreen.drain();
+        const auto started = Clock::now();
+        const pid_t pid = spawn(binary, home);
+        Figures figures;
+        const auto frame = mScreen.firstFrameOf(pid, started + FrameTimeout);
+        if (!frame)
+            throw std::runtime_error(std::string("no frame from ") + binary);
+        figures.launchMs = millisecondsBetween(started, *frame);
+        int probes = 0;
+        if (registers)
+            while (probeAlice(mKamailio, ++probes) != 200)
+                if (Clock::now() - started > FrameTimeout)
+                    throw std::runtime_error("alice never registered");
+        std::this_thread::sleep_until(started + 10s);
+        figures.residentKiB = statusField(pid, "VmRSS");
+        figures.threads = static_cast<int>(statusField(pid, "Threads"));
+        const auto terminated = Clock::now();
+        kill(pid, SIGTERM);
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (Clock::now() - terminated > ExitTimeout) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                throw std::runtime_error(std::string(binary) + " did not end on SIGTERM");
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        figures.exitMs = millisecondsBetween(terminated, Clock::now());
+        if (registers)
+            figures.unregistered = probeAlice(mKamailio, ++probes) == 404;
+        return figures;
+    }
+
+    const std::filesystem::path &programHome() const { return mProgramHome.path(); }
+    const std::filesystem::path &floorHome() const { return mFloorHome.path(); }
+
+private:
+    // alice's account on kamailio, so that the program starts to its main layout and registers.
+    void writeProgramHome() {
+        const auto home = mProgramHome.path();
+        std::filesystem::create_directories(home / "config/quilbex7");
+        std::ofstream(home / "config/quilbex7/parlovoxrc")
+            << "[sip]\nbind_address=127.0.0.1\nsip_tls_port=-1\nshutdown_timeout_ms=3000\n"
+            << "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
+            << "[ui]\nrc_version=7\n"
+            << "[proxy_0]\nreg_identity=sip:alice@" << mKamailio.domain()
+            << "\nreg_proxy=sip:" << mKamailio.address(testpeers::Transport::Udp) << "\nreg_sendregister=1\n"
+            << "[auth_info_0]\nusername=alice\npasswd=" << AlicePassword << "\nrealm=" << mKamailio.domain()
+            << "\ndomain=" << mKamailio.domain() << "\n";
+    }
+
+    static pid_t spawn(const char *binary, const std::filesystem::path &home) {
+        for (const char *folder : {"config", "data", "runtime", "tmp"})
+            std::filesystem::create_directories(home / folder);
+        std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+        std::vector<std::string> variables;
+        for (char **variable = environ; *variable; ++variable) {
+            const std::string entry(*variable);
+            const auto name = entry.substr(0, entry.find('='));
+            if (name != "HOME" && name.rfind("XDG_", 0) != 0 && name != "TMPDIR")
+                variables.push_back(entry);
+        }
+        variables.push_back("HOME=" + home.string());
+        variables.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+        variables.push_back("XDG_DATA_HOME=" + (home / "data").string());
+        variables.push_back("XDG_RUNTIME_DIR=" + (home / "runtime").string());
+        variables.push_back("TMPDIR=" + (home / "tmp").string());
+        std::vector<char *> environment;
+        for (auto &variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
+        std::string program(binary);
+        char *arguments[] = {program.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int error = posix_spawn(&pid, binary, &actions, nullptr, arguments, environment.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (error != 0)
+            throw std::runtime_error(std::string("cannot start ") + binary);
+        return pid;
+    }
+
+    testpeers::Xvfb mXvfb;
+    testpeers::Kamailio mKamailio;
+    Screen mScreen;
+    testpeers::TempDir mProgramHome;
+    testpeers::TempDir mFloorHome;
+};
+
+template <typename T> T median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Summary {
+    double launchMs, fastestMs, slowestMs, residentMiB, exitMs;
+    int threads;
+    bool unregistered;
+};
+
+Summary summarize(const std::vector<Figures> &runs) {
+    std::vector<double> launch, exit, resident;
+    std::vector<int> threads;
+    bool unregistered = true;
+    for (const auto &figures : runs) {
+        launch.push_back(figures.launchMs);
+        exit.push_back(figures.exitMs);
+        resident.push_back(static_cast<double>(figures.residentKiB) / 1024.0);
+        threads.push_back(figures.threads);
+        unregistered = unregistered && figures.unregistered;
+    }
+    return {median(launch), *std::min_element(launch.begin(), launch.end()),
+            *std::max_element(launch.begin(), launch.end()), median(resident), median(exit), median(threads),
+            unregistered};
+}
+
+void print(const char *kind, const Summary &summary) {
+    std::printf("%-8s launch %7.1f ms (fastest %7.1f, slowest %7.1f)  resident %6.1f MiB  threads %3d  "
+                "exit %6.1f ms%s\n",
+                kind, summary.launchMs, summary.fastestMs, summary.slowestMs, summary.residentMiB, summary.threads,
+                summary.exitMs, summary.unregistered ? "" : "  (the account was still registered after the exit)");
+}
+} // namespace
+
+int main(int argc, char *argv[]) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    try {
+        Bench bench;
+        bench.run(FLOOR_BINARY, bench.floorHome(), false);
+        bench.run(QUILBEX7_BINARY, bench.programHome(), true);
+        std::vector<Figures> floor, program;
+        for (int run = 0; run < runs; ++run) {
+            floor.push_back(bench.run(FLOOR_BINARY, bench.floorHome(), false));
+            program.push_back(bench.run(QUILBEX7_BINARY, bench.programHome(), true));
+        }
+        const auto floorSummary = summarize(floor);
+        const auto programSummary = summarize(program);
+        print("floor", floorSummary);
+        print("program", programSummary);
+        std::printf("launch %.2f x the floor (target 1.25), memory the floor + %.1f MiB (target 25), exit %.0f ms "
+                    "(target 500)\n",
+                    programSummary.launchMs / floorSummary.launchMs,
+                    programSummary.residentMiB - floorSummary.residentMiB, programSummary.exitMs);
+    } catch (const std::exception &error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
