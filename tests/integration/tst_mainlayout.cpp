@@ -1,7 +1,10 @@
 #include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
+#include "cores/account/AccountCore.hpp"
+#include "cores/account/AccountList.hpp"
 #include "cores/setting/SettingsCore.hpp"
+#include "models/account/AccountModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
@@ -17,10 +20,13 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <parlovox/account.hh>
+#include <parlovox/address.hh>
 #include <parlovox/core.hh>
+#include <parlovox/factory.hh>
 
 #include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
@@ -264,6 +270,84 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("deactivateDndButton")), EventTimeoutMs);
     }
 
+    // The voicemail indicator: hidden while nothing waits and no account has a voicemail address; the count of a
+    // message-waiting notice; a click calls the voicemail address, or says that there is none.
+    void theVoicemailIndicatorSumsWaitingMessagesAndCallsTheVoicemail() {
+        auto indicator = window()->findChild<QQuickItem *>(QStringLiteral("voicemail"));
+        QVERIFY(indicator);
+        QVERIFY(!indicator->isVisible());
+        testpeers::Sipp::Options options;
+        options.scenario = "voicemail-count.xml";
+        options.keys = {{"new_messages", "3"}};
+        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        testpeers::Sipp voicemail(options);
+        QVERIFY(voicemail.waitListening(std::chrono::seconds(10)));
+        const auto setParams = [](const std::function<void(parlovox::AccountParams &)> &change) {
+            inSdkThread([change]() {
+                auto account = engine()->getDefaultAccount();
+                auto params = account->getParams()->clone();
+                change(*params);
+                return account->setParams(params);
+            });
+        };
+        const std::string server = "sip:voicemail@127.0.0.1:" + std::to_string(voicemail.localPort());
+        setParams([server](parlovox::AccountParams &params) {
+            params.setMwiServerAddress(parlovox::Factory::get()->createAddress(server));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(indicator->isVisible(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(indicator->property("voicemailCount").toInt(), 3, EventTimeoutMs);
+        QVERIFY(indicator->property("showMwi").toBool());
+        const auto notified = voicemail.wait();
+        QVERIFY2(notified.success, notified.describe().c_str());
+        screenshot("voicemail");
+        // Beside the account button, not under it.
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        const auto avatar = find(QStringLiteral("avatarButton"));
+        QVERIFY(indicator->mapToScene(QPointF(indicator->width(), 0)).x() <= avatar->mapToScene(QPointF(0, 0)).x());
+
+        // One account without a voicemail address: the click only says so.
+        click(indicator->findChild<QQuickItem *>(QStringLiteral("voicemailButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, EventTimeoutMs);
+        QCOMPARE(toasts().first()->property("title").toString(), QStringLiteral("Error"));
+        QCOMPARE(toasts().first()->property("description").toString(),
+                 QStringLiteral("The voicemail URI is not defined."));
+        QVERIFY(calls().empty());
+        QMetaObject::invokeMethod(toasts().first(), "close");
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().isEmpty(), EventTimeoutMs);
+
+        // With an address, the click calls it.
+        testpeers::Sipp::Options calleeOptions;
+        calleeOptions.scenario = "direct-callee.xml";
+        calleeOptions.service = "voicemail";
+        calleeOptions.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        testpeers::Sipp callee(calleeOptions);
+        QVERIFY(callee.waitListening(std::chrono::seconds(10)));
+        const int voicemailPort = callee.localPort();
+        auto account = App::getInstance()->getAccountList()->getDefaultAccountCore();
+        QVERIFY(account);
+        const auto model = account->getModel();
+        inSdkThread([model, voicemailPort]() {
+            model->setVoicemailAddress(QStringLiteral("sip:voicemail@127.0.0.1:%1").arg(voicemailPort));
+            return true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!account->property("voicemailAddress").toString().isEmpty(), EventTimeoutMs);
+        click(indicator->findChild<QQuickItem *>(QStringLiteral("voicemailButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(calls().front()), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        inSdkThread([]() { return engine()->terminateAllCalls(); });
+        QTRY_VERIFY_WITH_TIMEOUT(calls().empty(), EventTimeoutMs);
+        const auto called = callee.wait();
+        QVERIFY2(called.success, called.describe().c_str());
+        QVERIFY2(called.messages.find("INVITE sip:voicemail@127.0.0.1:" + std::to_string(voicemailPort) + " SIP/2.0") !=
+                     std::string::npos,
+                 called.messages.c_str());
+        inSdkThread([model]() {
+            model->setVoicemailAddress(QString());
+            return true;
+        });
+        setParams([](parlovox::AccountParams &params) { params.setMwiServerAddress(nullptr); });
+    }
+
     // Toasts raised from the SDK thread reach the main window and stack upwards, the oldest lowest.
     void toastsFromTheSdkThreadStackOnTheMainWindow() {
         inSdkThread([]() {
@@ -295,7 +379,8 @@ private slots:
     void theBannerNamesTheCallInProgress() {
         auto banner = window()->findChild<QObject *>(QStringLiteral("currentCallNotif"));
         QVERIFY(banner);
-        QVERIFY(!banner->property("visible").toBool());
+        // The end of an earlier test's call reaches the banner through the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(!banner->property("visible").toBool(), EventTimeoutMs);
         auto options = directPeer("direct-answered-kept.xml", 1);
         options.timeout = std::chrono::milliseconds(EventTimeoutMs);
         testpeers::Sipp caller(options);

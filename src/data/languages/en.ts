@@ -1875,6 +1875,14 @@
         <source>drawer_menu_add_account</source>
         <translation>Add an account</translation>
     </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>no_voicemail_uri_error_message</source>
+        <translation>The voicemail URI is not defined.</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

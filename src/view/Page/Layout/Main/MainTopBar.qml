@@ -5,8 +5,8 @@ import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
-// The top row of the main layout: the search bar, the do-not-disturb indicator, the account button with the
-// account list, and the application-options menu.
+// The top row of the main layout: the search bar, the do-not-disturb and voicemail indicators, the account button
+// with the account list, and the application-options menu.
 RowLayout {
     id: mainItem
 
@@ -76,12 +76,70 @@ RowLayout {
                 }
             }
         }
+        Voicemail {
+            id: voicemail
+
+            objectName: "voicemail"
+            Layout.preferredWidth: Utils.getSizeWithScreenRatio(42)
+            Layout.preferredHeight: Utils.getSizeWithScreenRatio(36)
+            visible: false
+
+            // Sums the accounts' waiting messages; runs on their flag and address notices, not on a count alone.
+            function updateCumulatedMwi() {
+                let count = 0;
+                let waiting = false;
+                let supported = false;
+                for (let index = 0; index < mainItem.accountProxy.count; ++index) {
+                    const account = mainItem.accountProxy.getAt(index);
+                    if (!account || !account.core)
+                        continue;
+                    count += account.core.voicemailCount;
+                    waiting = waiting || account.core.showMwi;
+                    supported = supported || account.core.voicemailAddress.length > 0;
+                }
+                showMwi = waiting;
+                voicemailCount = count;
+                visible = waiting || supported;
+            }
+
+            Component.onCompleted: updateCumulatedMwi()
+            onClicked: {
+                if (mainItem.accountProxy.count > 1) {
+                    avatarButton.popup.open();
+                    return;
+                }
+                const account = mainItem.accountProxy.defaultAccount;
+                if (account && account.core && account.core.voicemailAddress.length > 0)
+                    UtilsCpp.createCall(account.core.voicemailAddress);
+                else
+                    UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), qsTr("no_voicemail_uri_error_message"), false);
+            }
+
+            Repeater {
+                model: mainItem.accountProxy
+
+                delegate: Item {
+                    required property var modelData
+
+                    Connections {
+                        target: modelData && modelData.core ? modelData.core : null
+
+                        function onShowMwiChanged() {
+                            voicemail.updateCumulatedMwi();
+                        }
+                        function onVoicemailAddressChanged() {
+                            voicemail.updateCumulatedMwi();
+                        }
+                    }
+                }
+            }
+        }
         PopupButton {
             id: avatarButton
 
             objectName: "avatarButton"
             Layout.preferredWidth: Utils.getSizeWithScreenRatio(54)
-            Layout.preferredHeight: width
+            Layout.preferredHeight: Layout.preferredWidth
             popup.topPadding: Utils.getSizeWithScreenRatio(23)
             popup.bottomPadding: Utils.getSizeWithScreenRatio(23)
             popup.leftPadding: Utils.getSizeWithScreenRatio(24)
