@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QJSEngine>
 
+#include <parlovox/call.hh>
 #include <parlovox/core.hh>
 
 QSharedPointer<CallList> CallList::create() {
@@ -44,6 +45,11 @@ void CallList::setSelf(QSharedPointer<CallList> me) {
             QList<QSharedPointer<QObject>> cores;
             QSharedPointer<CallCore> currentCore;
             for (const auto &call : core->getCalls()) {
+                // A call that has already ended sends no more states: its row would never leave the list.
+                const auto state = call->getState();
+                if (state == parlovox::Call::State::End || state == parlovox::Call::State::Error ||
+                    state == parlovox::Call::State::Released)
+                    continue;
                 auto callCore = list->createCallCore(call);
                 if (call == current)
                     currentCore = callCore;
