@@ -91,7 +91,8 @@ void RecorderCore::buildRecorder(QSharedPointer<RecorderCore> me) {
     mModelConnection->makeConnectToCore(&RecorderModel::errorChanged, [this, toCore](const QString &error) {
         toCore([this, error]() { emit errorChanged(error); });
     });
-    emit ready();
+    // Said from the GUI thread: the handle connects to the core only after creating it, which can be after this build.
+    mModelConnection->invokeToCore([this]() { emit ready(); });
 }
 
 std::shared_ptr<RecorderModel> &RecorderCore::getModel() {

@@ -15,7 +15,7 @@ class CoreModel;
 class RecorderModel;
 
 // One voice recording as QML sees it. The engine recorder (audio-only Matroska) is built in the SDK thread after the
-// core exists, which then says ready; requests made before that are lost.
+// core exists, which then says ready (in the GUI thread); requests made before that are lost.
 class RecorderCore : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(RecorderCore)
