@@ -94,7 +94,8 @@ inline double toneShare(const std::vector<int16_t> &samples, int rate, double fr
     }
     if (total <= 0)
         return 0;
-    const double power = previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    const double power =
+        previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
     return 2 * power / (double(samples.size()) * total);
 }
 

@@ -94,9 +94,9 @@ private slots:
         QTest::newRow("a family alone") << int(PayloadTypeProxy::Audio) << QStringList();
         QTest::newRow("an availability alone") << int(PayloadTypeProxy::NotDownloadable) << QStringList();
         QTest::newRow("all") << int(PayloadTypeProxy::All) << QStringList();
-        QTest::newRow("two families")
-            << (PayloadTypeProxy::Audio | PayloadTypeProxy::Video | PayloadTypeProxy::NotDownloadable)
-            << QStringList();
+        QTest::newRow("two families") << (PayloadTypeProxy::Audio | PayloadTypeProxy::Video |
+                                          PayloadTypeProxy::NotDownloadable)
+                                      << QStringList();
     }
 
     void filtersOnOneFamilyAndOneAvailability() {
@@ -115,7 +115,8 @@ private slots:
         std::unique_ptr<QObject> one(list->data(first, 0).value<QObject *>());
         std::unique_ptr<QObject> two(list->data(first, 0).value<QObject *>());
         QVERIFY(one && two && one != two);
-        QCOMPARE(qobject_cast<PayloadTypeGui *>(one.get())->getCore(), qobject_cast<PayloadTypeGui *>(two.get())->getCore());
+        QCOMPARE(qobject_cast<PayloadTypeGui *>(one.get())->getCore(),
+                 qobject_cast<PayloadTypeGui *>(two.get())->getCore());
         QVERIFY(!list->data(first, Qt::UserRole).isValid());
         QVERIFY(!list->data(list->index(list->rowCount(), 0), 0).isValid());
     }
@@ -157,8 +158,9 @@ private slots:
         QVERIFY(core->getEnabled());
         QVERIFY(core->setProperty("enabled", false));
         core->save();
-        QTRY_VERIFY_WITH_TIMEOUT(!inSdkThread([engineEnabled]() { return engineEnabled(CoreModel::getInstance()->getCore()); }),
-                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !inSdkThread([engineEnabled]() { return engineEnabled(CoreModel::getInstance()->getCore()); }),
+            EventTimeoutMs);
         QSignalSpy enabledChanged(core, &PayloadTypeCore::enabledChanged);
         core->save();
         inSdkThread([]() {});
@@ -178,16 +180,17 @@ private slots:
 
         // The rebuilt list shows the engine's state.
         proxy->reload();
-        QTRY_VERIFY_WITH_TIMEOUT(proxy->rowCount() > 1 &&
-                                     !std::unique_ptr<PayloadTypeGui>(qobject_cast<PayloadTypeGui *>(
-                                                                          proxy->getAt(1).value<QObject *>()))
-                                          ->getCore()
-                                          ->getEnabled(),
-                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            proxy->rowCount() > 1 &&
+                !std::unique_ptr<PayloadTypeGui>(qobject_cast<PayloadTypeGui *>(proxy->getAt(1).value<QObject *>()))
+                     ->getCore()
+                     ->getEnabled(),
+            EventTimeoutMs);
         QVERIFY(core->setProperty("enabled", true));
         core->save();
-        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([engineEnabled]() { return engineEnabled(CoreModel::getInstance()->getCore()); }),
-                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            inSdkThread([engineEnabled]() { return engineEnabled(CoreModel::getInstance()->getCore()); }),
+            EventTimeoutMs);
     }
 
     // Last: once the plug-in is in the process the engine offers H264 for good.

@@ -171,6 +171,36 @@ private slots:
         QCOMPARE(recorder->getCore()->getState(), ParlovoxEnums::RecorderState::Closed);
     }
 
+    // The capture volume is kept as an integer truncated toward zero; a value with a fraction is told every time.
+    void keepsTheCaptureVolumeTruncated_data() {
+        QTest::addColumn<QList<float>>("volumes");
+        QTest::addColumn<QList<int>>("kept");
+        QTest::addColumn<int>("told");
+        QTest::newRow("whole, twice") << QList<float>{2.0f, 2.0f} << QList<int>{2, 2} << 1;
+        QTest::newRow("with a fraction, twice") << QList<float>{2.5f, 2.5f} << QList<int>{2, 2} << 2;
+        QTest::newRow("negative") << QList<float>{-3.7f} << QList<int>{-3} << 1;
+        QTest::newRow("unchanged zero") << QList<float>{0.0f} << QList<int>{0} << 0;
+    }
+
+    void keepsTheCaptureVolumeTruncated() {
+        QFETCH(QList<float>, volumes);
+        QFETCH(QList<int>, kept);
+        QFETCH(int, told);
+        RecorderGui recorder;
+        RecorderCore *core = recorder.getCore();
+        QSignalSpy changes(core, &RecorderCore::captureVolumeChanged);
+        settle();
+        QCoreApplication::processEvents();
+        // The build's own first value comes from a recorder that has captured nothing yet.
+        core->setCaptureVolume(0.0f);
+        changes.clear();
+        for (qsizetype i = 0; i < volumes.size(); ++i) {
+            core->setCaptureVolume(volumes[i]);
+            QCOMPARE(core->property("captureVolume").toInt(), kept[i]);
+        }
+        QCOMPARE(changes.size(), told);
+    }
+
     // A start asked before the recorder exists is lost, and ready comes once.
     void aStartBeforeReadyIsLost() {
         RecorderGui recorder;

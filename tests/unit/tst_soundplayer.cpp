@@ -30,7 +30,9 @@ QString folderFile(const QString &name) {
 }
 
 void setSound(const char *key, const QString &value) {
-    inSdkThread([key, value]() { CoreModel::getInstance()->getCore()->getConfig()->setString("sound", key, value.toStdString()); });
+    inSdkThread([key, value]() {
+        CoreModel::getInstance()->getCore()->getConfig()->setString("sound", key, value.toStdString());
+    });
 }
 
 // Whatever the SDK thread was asked before has run, and what it posted back has been delivered.
@@ -160,8 +162,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(core->getDuration() >= 400, EventTimeoutMs);
         emit core->lPlay();
         QTRY_COMPARE_WITH_TIMEOUT(eof.size(), 1, EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(core->getPlaybackState(), ParlovoxEnums::PlaybackState::StoppedState,
-                                  EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getPlaybackState(), ParlovoxEnums::PlaybackState::StoppedState, EventTimeoutMs);
         QVERIFY2(heardToneShare() > 0.5, qPrintable(QString::number(heardToneShare())));
     }
 
@@ -181,13 +182,17 @@ private slots:
         const QStringList told = inSdkThread([]() {
             QStringList log;
             auto model = Utils::makeQObject_ptr<SoundPlayerModel>(nullptr);
-            QObject::connect(model.get(), &SoundPlayerModel::stopped, [&log](bool force) { log << QStringLiteral("stopped %1").arg(force); });
+            QObject::connect(model.get(), &SoundPlayerModel::stopped,
+                             [&log](bool force) { log << QStringLiteral("stopped %1").arg(force); });
             QObject::connect(model.get(), qOverload<>(&SoundPlayerModel::open), [&log]() { log << "open"; });
-            QObject::connect(model.get(), &SoundPlayerModel::errorChanged, [&log](const QString &error) { log << error; });
-            QObject::connect(model.get(), &SoundPlayerModel::positionChanged, [&log](int position) { log << QStringLiteral("position %1").arg(position); });
-            QObject::connect(model.get(), &SoundPlayerModel::playbackStateChanged, [&log](ParlovoxEnums::PlaybackState state) {
-                log << QStringLiteral("state %1").arg(static_cast<int>(state));
-            });
+            QObject::connect(model.get(), &SoundPlayerModel::errorChanged,
+                             [&log](const QString &error) { log << error; });
+            QObject::connect(model.get(), &SoundPlayerModel::positionChanged,
+                             [&log](int position) { log << QStringLiteral("position %1").arg(position); });
+            QObject::connect(model.get(), &SoundPlayerModel::playbackStateChanged,
+                             [&log](ParlovoxEnums::PlaybackState state) {
+                                 log << QStringLiteral("state %1").arg(static_cast<int>(state));
+                             });
             log << QStringLiteral("play empty %1").arg(model->play(QString(), true));
             log << QStringLiteral("play %1").arg(model->play(QStringLiteral("x.wav"), true));
             model->pause();
@@ -197,9 +202,26 @@ private slots:
             model->onEofReached(nullptr);
             return log;
         });
-        QCOMPARE(told, QStringList({"play empty 0", "stopped 0", "state 2", "open", "sound_player_play_error", "state 3",
-                                    "play 0", "sound_player_pause_error", "state 3", "open", "position 0", "stopped 1",
-                                    "state 2", "duration 0 video 0"}));
+        QCOMPARE(told, QStringList({"play empty 0", "stopped 0", "state 2", "open", "sound_player_play_error",
+                                    "state 3", "play 0", "sound_player_pause_error", "state 3", "open", "position 0",
+                                    "stopped 1", "state 2", "duration 0 video 0"}));
+    }
+
+    // Only the end of the model's own player is told.
+    void anEndOfAnotherPlayerIsNotTold() {
+        const int told = inSdkThread([]() {
+            auto core = CoreModel::getInstance()->getCore();
+            auto own = core->createLocalPlayer("Null: null", std::string(), nullptr);
+            auto other = core->createLocalPlayer("Null: null", std::string(), nullptr);
+            auto model = Utils::makeQObject_ptr<SoundPlayerModel>(own);
+            int count = 0;
+            QObject::connect(model.get(), &SoundPlayerModel::eofReached, [&count]() { ++count; });
+            model->onEofReached(other);
+            const int fromOther = count;
+            model->onEofReached(own);
+            return fromOther * 10 + count;
+        });
+        QCOMPARE(told, 1);
     }
 
     // A player made for a new path takes the ringer device when asked to; a new ringer device rebuilds every live
@@ -232,7 +254,8 @@ private slots:
     void aNewPathIsAnnouncedOnceAfterItIsStored() {
         auto player = makePlayer(folderFile("tone.wav"));
         QStringList seen;
-        connect(player.get(), &SoundPlayerGui::sourceChanged, this, [&seen, &player]() { seen << player->getSource(); });
+        connect(player.get(), &SoundPlayerGui::sourceChanged, this,
+                [&seen, &player]() { seen << player->getSource(); });
         player->setSource(folderFile("tone.wav"));
         player->setSource(folderFile("tone.mka"));
         QCOMPARE(seen, QStringList({folderFile("tone.mka")}));

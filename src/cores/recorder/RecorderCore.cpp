@@ -68,10 +68,10 @@ void RecorderCore::buildRecorder(QSharedPointer<RecorderCore> me) {
         if (auto strong = connection.toStrongRef())
             strong->invokeToCore(work);
     };
-    mModelConnection->makeConnectToModel(&RecorderCore::lStart,
-                                         [toModel]() { toModel([](RecorderModel *recording) { recording->start(); }); });
-    mModelConnection->makeConnectToModel(&RecorderCore::lPause,
-                                         [toModel]() { toModel([](RecorderModel *recording) { recording->pause(); }); });
+    mModelConnection->makeConnectToModel(
+        &RecorderCore::lStart, [toModel]() { toModel([](RecorderModel *recording) { recording->start(); }); });
+    mModelConnection->makeConnectToModel(
+        &RecorderCore::lPause, [toModel]() { toModel([](RecorderModel *recording) { recording->pause(); }); });
     mModelConnection->makeConnectToModel(&RecorderCore::lStop,
                                          [toModel]() { toModel([](RecorderModel *recording) { recording->stop(); }); });
     mModelConnection->makeConnectToModel(&RecorderCore::lRefresh, [this, toModel, toCore]() {

@@ -70,9 +70,10 @@ void SoundPlayerCore::buildInternalPlayer(QSharedPointer<SoundPlayerCore> me) {
     const QVariantMap device = !settingsModel ? QVariantMap()
                                : mIsRinger    ? settingsModel->getRingerDevice()
                                               : settingsModel->getPlaybackDevice();
-    auto player = core ? core->createLocalPlayer(Utils::toStdString(device.value(QStringLiteral("display_name")).toString()),
-                                                 std::string(), nullptr)
-                       : nullptr;
+    auto player =
+        core ? core->createLocalPlayer(Utils::toStdString(device.value(QStringLiteral("display_name")).toString()),
+                                       std::string(), nullptr)
+             : nullptr;
     if (!player)
         qWarning().noquote() << log().arg(QStringLiteral("No player could be made on `%1`.")
                                               .arg(device.value(QStringLiteral("display_name")).toString()));
@@ -112,15 +113,13 @@ void SoundPlayerCore::connectModel(const QSharedPointer<SoundPlayerCore> &me) {
             return;
         buildInternalPlayer(core);
         // The old player's own report of its stop was cut with its links: the new links carry it.
-        mModelConnection->invokeToCore(
-            [this]() { setPlaybackState(ParlovoxEnums::PlaybackState::StoppedState); });
+        mModelConnection->invokeToCore([this]() { setPlaybackState(ParlovoxEnums::PlaybackState::StoppedState); });
     });
     mModelConnection->makeConnectToModel(&SoundPlayerCore::lPause,
                                          [toModel]() { toModel([](SoundPlayerModel *player) { player->pause(); }); });
-    mModelConnection->makeConnectToCore(&SoundPlayerModel::playbackStateChanged,
-                                        [this, toCore](ParlovoxEnums::PlaybackState state) {
-                                            toCore([this, state]() { setPlaybackState(state); });
-                                        });
+    mModelConnection->makeConnectToCore(
+        &SoundPlayerModel::playbackStateChanged,
+        [this, toCore](ParlovoxEnums::PlaybackState state) { toCore([this, state]() { setPlaybackState(state); }); });
     mModelConnection->makeConnectToModel(&SoundPlayerCore::lOpen, [this, toModel, tellDuration]() {
         toModel([source = mSource, tellDuration](SoundPlayerModel *player) {
             player->open(source);

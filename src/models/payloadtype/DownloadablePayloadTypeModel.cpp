@@ -1,7 +1,7 @@
 #include "DownloadablePayloadTypeModel.hpp"
 
-#include "Thread.hpp"
 #include "DownloadedCodecs.hpp"
+#include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 
 #include <QDebug>

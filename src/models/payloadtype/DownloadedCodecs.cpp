@@ -76,8 +76,9 @@ void loadAll() {
             continue;
         }
         if (!isIntact(entry.filePath())) {
-            qWarning().noquote()
-                << QStringLiteral("[ToolModel] Refusing codec `%1`: it is not the library that was installed.").arg(name);
+            qWarning().noquote() << QStringLiteral(
+                                        "[ToolModel] Refusing codec `%1`: it is not the library that was installed.")
+                                        .arg(name);
             continue;
         }
         qInfo().noquote() << QStringLiteral("Loading `%1` symbols…").arg(name);

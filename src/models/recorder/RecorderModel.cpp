@@ -22,8 +22,7 @@ void RecorderModel::start() {
 
 void RecorderModel::start(const QDateTime &when) {
     Thread::mustBeInParlovoxThread(log().arg(QLatin1String(Q_FUNC_INFO)));
-    const QString name =
-        QStringLiteral("vocal_%1.mka").arg(when.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss-zzz")));
+    const QString name = QStringLiteral("vocal_%1.mka").arg(when.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss-zzz")));
     const auto settings = SettingsModel::getInstance();
     const QString wanted = QStringLiteral("%1%2").arg(settings ? settings->getSavedCallsFolder() : QString(), name);
     bool found = false;

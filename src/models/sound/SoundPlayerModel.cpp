@@ -5,7 +5,8 @@
 
 #include <QDebug>
 
-SoundPlayerModel::SoundPlayerModel(const std::shared_ptr<parlovox::Player> &player) : ::Listener<parlovox::Player, parlovox::PlayerListener>(player) {
+SoundPlayerModel::SoundPlayerModel(const std::shared_ptr<parlovox::Player> &player)
+    : ::Listener<parlovox::Player, parlovox::PlayerListener>(player) {
     Thread::mustBeInParlovoxThread(getClassName());
 }
 
@@ -17,7 +18,8 @@ SoundPlayerModel::~SoundPlayerModel() {
 bool SoundPlayerModel::open(const QString &source) {
     // Re-opening the open file keeps its position, which a resume and a seek rely on: a refusal is only worth a line.
     if (!mMonitor || mMonitor->open(Utils::toStdString(source)) != 0)
-        qWarning().noquote() << log().arg(QStringLiteral("%1 Unable to open: `%2`").arg(QLatin1String(Q_FUNC_INFO), source));
+        qWarning().noquote() << log().arg(
+            QStringLiteral("%1 Unable to open: `%2`").arg(QLatin1String(Q_FUNC_INFO), source));
     emit open();
     return true;
 }
