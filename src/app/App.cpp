@@ -19,6 +19,9 @@
 #include "cores/setting/SettingsCore.hpp"
 #include "cores/payloadtype/DownloadablePayloadTypeCore.hpp"
 #include "cores/payloadtype/PayloadTypeGui.hpp"
+#include "cores/payloadtype/PayloadTypeProxy.hpp"
+#include "cores/recorder/RecorderGui.hpp"
+#include "cores/sound/SoundPlayerGui.hpp"
 #include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/logger/LoggerModel.hpp"
@@ -408,6 +411,11 @@ void App::initCppInterfaces() {
     qmlRegisterType<AccountDeviceProxy>("Parlovox", 1, 0, "AccountDeviceProxy");
     qmlRegisterType<PhoneNumberProxy>("Parlovox", 1, 0, "PhoneNumberProxy");
     qmlRegisterType<PayloadTypeCore>("Parlovox", 1, 0, "PayloadTypeCore");
+
+    // Media: players and recorders of voice messages, and the codec lists of the settings.
+    qmlRegisterType<SoundPlayerGui>("Parlovox", 1, 0, "SoundPlayerGui");
+    qmlRegisterType<RecorderGui>("Parlovox", 1, 0, "RecorderGui");
+    qmlRegisterType<PayloadTypeProxy>("Parlovox", 1, 0, "PayloadTypeProxy");
 
     // Without a default constructor: QML receives them from native code but never creates one.
     qmlRegisterType<VariantObject>("Parlovox", 1, 0, "VariantObject");

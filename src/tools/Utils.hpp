@@ -18,7 +18,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 class DownloadablePayloadTypeCore;
 class QImage;
@@ -35,6 +37,11 @@ class Utils : public QObject, public AbstractObject {
 
 public:
     explicit Utils(QObject *parent = nullptr);
+
+    // An object without parent, deleted by the event loop of its own thread once the last pointer goes.
+    template <typename T, typename... Args> static std::shared_ptr<T> makeQObject_ptr(Args &&...args) {
+        return std::shared_ptr<T>(new T(std::forward<Args>(args)...), [](T *object) { object->deleteLater(); });
+    }
 
     // Dates, times and durations.
     Q_INVOKABLE static QString formatDate(const QDateTime &date, bool includeTime = true,

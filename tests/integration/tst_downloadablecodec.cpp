@@ -3,6 +3,7 @@
 #include "Thread.hpp"
 #include "cores/payloadtype/DownloadablePayloadTypeCore.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/payloadtype/DownloadedCodecs.hpp"
 #include "models/tool/ToolModel.hpp"
 
 #include <QDir>
@@ -10,11 +11,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+#include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/payload_type.hh>
 
@@ -132,22 +136,103 @@ private slots:
         QCOMPARE(readAll(Paths::getCodecsDirPath() + QStringLiteral("H264.txt")), mUrl);
         QVERIFY(engineListsH264());
         QVERIFY(!inSdkThread([&core]() { return core->shouldDownloadUpdate(); }));
+        QVERIFY(DownloadedCodecs::isIntact(Paths::getCodecsDirPath() + QString::fromLatin1(InstallName)));
+    }
+
+    // A library changed after its installation is not loaded by the next start.
+    void aTamperedLibraryIsRefusedAtTheNextStart() {
+        auto core = makeCore(mDigest);
+        QSignalSpy loaded(core.get(), &DownloadablePayloadTypeCore::loaded);
+        core->downloadAndExtract();
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, EventTimeoutMs);
+        const QString library = Paths::getCodecsDirPath() + QString::fromLatin1(InstallName);
+        QFile changed(library);
+        QVERIFY(changed.open(QIODevice::Append));
+        changed.write("x");
+        changed.close();
+        QVERIFY(!DownloadedCodecs::isIntact(library));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Refusing codec `%1`").arg(InstallName)));
+        inSdkThread([]() {
+            ToolModel::updateCodecs();
+            ToolModel::loadDownloadedCodecs();
+            return true;
+        });
+    }
+
+    // A missing archive and a server that stops sending: the error, and no file left.
+    void aFailedDownloadInstallsNothing_data() {
+        QTest::addColumn<bool>("stalls");
+        QTest::newRow("not found") << false;
+        QTest::newRow("no data for a whole period") << true;
+    }
+
+    void aFailedDownloadInstallsNothing() {
+        QFETCH(bool, stalls);
+        QTcpServer server;
+        QList<QTcpSocket *> held;
+        if (stalls) {
+            QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+            // Headers and a first part, then nothing more while the connection stays open.
+            connect(&server, &QTcpServer::newConnection, this, [&server, &held]() {
+                QTcpSocket *socket = server.nextPendingConnection();
+                held << socket;
+                connect(socket, &QTcpSocket::readyRead, socket, [socket]() {
+                    socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n");
+                    socket->write(QByteArray(1000, 'B'));
+                });
+            });
+        }
+        const QString url = stalls ? QStringLiteral("http://127.0.0.1:%1/stalled.so.bz2").arg(server.serverPort())
+                                   : mUrl.section('/', 0, -2) + QStringLiteral("/missing.so.bz2");
+        inSdkThread([]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setInt("app", "codec_download_stall_timeout", 300);
+        });
+        auto core = inSdkThread([url]() {
+            return DownloadablePayloadTypeCore::create(PayloadTypeCore::Video, QStringLiteral("H264"),
+                                                       QStringLiteral("H.264"), url, QString::fromLatin1(InstallName),
+                                                       QString(64, QLatin1Char('0')));
+        });
+        inSdkThread([]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setInt("app", "codec_download_stall_timeout", 0);
+        });
+        QSignalSpy downloadError(core.get(), &DownloadablePayloadTypeCore::downloadError);
+        QSignalSpy extractSuccess(core.get(), &DownloadablePayloadTypeCore::extractSuccess);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(stalls ? QStringLiteral("failed: timeout")
+                                                                     : QStringLiteral("Download of .* failed")));
+        core->downloadAndExtract();
+        QTRY_COMPARE_WITH_TIMEOUT(downloadError.size(), 1, EventTimeoutMs);
+        QCOMPARE(extractSuccess.size(), 0);
+        QCOMPARE(codecFiles(), QStringList());
+        qDeleteAll(held);
     }
 
     // An update is kept aside as "<name>.in" and takes the library's place at the next start.
     void anUpdateWaitsForTheNextStart() {
+        // An older release is installed.
+        QVERIFY(QDir().mkpath(Paths::getCodecsDirPath()));
+        const QString library = Paths::getCodecsDirPath() + QString::fromLatin1(InstallName);
+        writeFile(library, "older release");
+        QVERIFY(DownloadedCodecs::trust(library));
+        writeFile(Paths::getCodecsDirPath() + QStringLiteral("H264.txt"), "http://127.0.0.1:1/older.so.bz2");
         auto core = makeCore(mDigest);
+        QVERIFY(inSdkThread([&core]() { return core->shouldDownloadUpdate(); }));
         QSignalSpy loaded(core.get(), &DownloadablePayloadTypeCore::loaded);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not a library file")));
         core->downloadAndExtract(true);
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, EventTimeoutMs);
         QCOMPARE(loaded.first().first().toBool(), false);
-        QCOMPARE(codecFiles(), QStringList({"H264.txt", QString::fromLatin1(InstallName) + ".in"}));
+        QCOMPARE(codecFiles(), QStringList({"H264.txt", InstallName, QString::fromLatin1(InstallName) + ".in"}));
+        QCOMPARE(readAll(Paths::getCodecsDirPath() + QStringLiteral("H264.txt")), mUrl);
+        QCOMPARE(readAll(library), QStringLiteral("older release"));
         inSdkThread([]() {
             ToolModel::updateCodecs();
             return true;
         });
         QCOMPARE(codecFiles(), QStringList({"H264.txt", InstallName}));
+        QVERIFY(readAll(library) != QStringLiteral("older release"));
+        QVERIFY(DownloadedCodecs::isIntact(library));
+        QVERIFY(!inSdkThread([&core]() { return core->shouldDownloadUpdate(); }));
     }
 
     void decidesWhetherAnInstalledCopyIsOutdated_data() {

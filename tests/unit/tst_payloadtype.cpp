@@ -75,6 +75,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(engineEnabled(type), EventTimeoutMs);
     }
 
+    // Switched off and on again before saving: two edits, and the engine keeps its codec on.
+    void anEditUndoneBeforeSaveLeavesTheEngineAsItWas() {
+        auto type = audioType("PCMU");
+        QVERIFY(type);
+        auto core = inSdkThread([type]() { return PayloadTypeCore::create(PayloadTypeCore::Audio, type); });
+        QSignalSpy changed(core.get(), &PayloadTypeCore::changed);
+        QSignalSpy enabledChanged(core.get(), &PayloadTypeCore::enabledChanged);
+        QVERIFY(core->setProperty("enabled", false));
+        QVERIFY(core->setProperty("enabled", true));
+        QVERIFY(core->setProperty("enabled", true));
+        QCOMPARE(changed.size(), 2);
+        core->save();
+        inSdkThread([]() {});
+        QCoreApplication::processEvents();
+        QVERIFY(engineEnabled(type));
+        QCOMPARE(enabledChanged.size(), 0);
+        QCOMPARE(core->getEnabled(), true);
+    }
+
     void aCoreWithoutModelSavesNothing() {
         PayloadTypeCore core;
         QSignalSpy changed(&core, &PayloadTypeCore::changed);

@@ -3,6 +3,7 @@
 #include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/payloadtype/DownloadedCodecs.hpp"
 #include "models/tool/ToolModel.hpp"
 
 #include <QCoreApplication>
@@ -234,13 +235,17 @@ private slots:
         const QString folder = Paths::getCodecsDirPath();
         QVERIFY(QDir().mkpath(folder));
         writeFile(folder + "/libcodec.so", "old");
+        QVERIFY(DownloadedCodecs::trust(folder + "/libcodec.so"));
         writeFile(folder + "/libcodec.so.in", "new");
+        QVERIFY(DownloadedCodecs::trust(folder + "/libcodec.so.in"));
         writeFile(folder + "/notes.in", "left alone");
         writeFile(folder + "/libcodec.so.txt.in", "left alone");
         inSdkThread([]() {
             ToolModel::updateCodecs();
             return true;
         });
+        // The replacement's digest came along with it.
+        QVERIFY(DownloadedCodecs::isIntact(folder + "/libcodec.so"));
         QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
                  QStringList({"libcodec.so", "libcodec.so.txt.in", "notes.in"}));
         QFile promoted(folder + "/libcodec.so");
@@ -256,6 +261,17 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         const QString library = folder + "/libnfh264.so";
         QVERIFY(QFile::copy(QStringLiteral(QUILBEX7_TEST_PLUGIN), library));
+        QVERIFY(DownloadedCodecs::trust(library));
+        // Loadable libraries that are not what was installed: one changed since, one never installed.
+        const QString tampered = folder + "/libtampered.so";
+        QVERIFY(QFile::copy(QStringLiteral(QUILBEX7_TEST_PLUGIN), tampered));
+        QVERIFY(DownloadedCodecs::trust(tampered));
+        QFile changed(tampered);
+        QVERIFY(changed.open(QIODevice::Append));
+        changed.write("x");
+        changed.close();
+        const QString stranger = folder + "/libstranger.so";
+        QVERIFY(QFile::copy(QStringLiteral(QUILBEX7_TEST_PLUGIN), stranger));
         const auto listsH264 = []() {
             return inSdkThread([]() {
                 for (const auto &type : CoreModel::getInstance()->getCore()->getVideoPayloadTypes())
@@ -266,8 +282,11 @@ private slots:
         };
         QVERIFY(!listsH264());
         writeFile(folder + "/libbroken.so", "not an ELF file");
+        QVERIFY(DownloadedCodecs::trust(folder + "/libbroken.so"));
         writeFile(folder + "/video.txt", "http://codec.test/1.0");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to load `libbroken.so` symbols\\."));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Refusing codec `libtampered.so`"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Refusing codec `libstranger.so`"));
         inSdkThread([]() {
             ToolModel::loadDownloadedCodecs();
             return true;
@@ -275,6 +294,8 @@ private slots:
         void *handle = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
         QVERIFY2(handle, "the codec library is not in the process");
         dlclose(handle);
+        for (const QString &refused : {tampered, stranger})
+            QVERIFY2(!dlopen(refused.toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD), qPrintable(refused));
         QVERIFY(listsH264());
         QDir(folder).removeRecursively();
     }

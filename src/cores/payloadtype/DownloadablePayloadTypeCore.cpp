@@ -3,7 +3,9 @@
 #include "App.hpp"
 #include "Paths.hpp"
 #include "Thread.hpp"
+#include "models/core/CoreModel.hpp"
 #include "models/payloadtype/DownloadablePayloadTypeModel.hpp"
+#include "models/payloadtype/DownloadedCodecs.hpp"
 #include "tools/FileDownloader.hpp"
 #include "tools/FileExtractor.hpp"
 #include "tools/Utils.hpp"
@@ -13,12 +15,17 @@
 #include <QJSEngine>
 #include <QUrl>
 
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+
 QSharedPointer<DownloadablePayloadTypeCore>
 DownloadablePayloadTypeCore::create(Family family, const QString &mimeType, const QString &encoderDescription,
                                     const QString &downloadUrl, const QString &installName, const QString &checksum) {
     QSharedPointer<DownloadablePayloadTypeCore> core(
         new DownloadablePayloadTypeCore(family, mimeType, encoderDescription, downloadUrl, installName, checksum),
         &QObject::deleteLater);
+    if (auto engine = CoreModel::getInstanceCore())
+        core->mStallTimeoutMs = engine->getConfig()->getInt("app", "codec_download_stall_timeout", 0);
     core->setSelf(core);
     core->moveToThread(App::getInstance()->thread());
     return core;
@@ -65,6 +72,8 @@ void DownloadablePayloadTypeCore::downloadAndExtract(bool isUpdate) {
     const QString versionFile = versionFilePath();
 
     auto *downloader = new FileDownloader(this);
+    if (mStallTimeoutMs > 0)
+        downloader->setStallTimeout(mStallTimeoutMs);
     downloader->setUrl(QUrl(mDownloadUrl, QUrl::TolerantMode));
     downloader->setDownloadFolder(codecsFolder);
     auto *extractor = new FileExtractor(downloader);
@@ -102,7 +111,9 @@ void DownloadablePayloadTypeCore::downloadAndExtract(bool isUpdate) {
                 qWarning().noquote() << log().arg(
                     QStringLiteral("Unable to write codec version in: `%1`.").arg(versionFile));
                 emit extractError();
-            } else if (version.write(mDownloadUrl.toUtf8()) == -1) {
+            } else if (version.write(mDownloadUrl.toUtf8()) == -1 ||
+                       !DownloadedCodecs::trust(extractor->getExtractFolder() + QStringLiteral("/") +
+                                                extractor->getExtractName())) {
                 extractor->remove();
                 version.close();
                 version.remove();

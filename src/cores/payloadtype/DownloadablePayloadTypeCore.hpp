@@ -47,6 +47,9 @@ private:
     QString mDownloadUrl;
     QString mInstallName;
     QString mChecksum;
+    // How long a download may go without data, from the configuration ("app", "codec_download_stall_timeout", ms);
+    // 0: the downloader's own period.
+    int mStallTimeoutMs = 0;
     std::shared_ptr<DownloadablePayloadTypeModel> mDownloadableModel;
     QSharedPointer<SafeConnection<DownloadablePayloadTypeCore, DownloadablePayloadTypeModel>> mDownloadableConnection;
 };

@@ -1,5 +1,6 @@
 #include "DownloadablePayloadTypeModel.hpp"
 
+#include "DownloadedCodecs.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 
@@ -22,6 +23,9 @@ void DownloadablePayloadTypeModel::loadLibrary(const QString &filePath) {
     bool success = false;
     if (!QLibrary::isLibrary(filePath)) {
         qWarning().noquote() << log().arg(QStringLiteral("Failed loading library (not a library file):")) << filePath;
+    } else if (!DownloadedCodecs::isIntact(filePath)) {
+        qWarning().noquote() << log().arg(QStringLiteral("Failed loading library (not the file that was installed):"))
+                             << filePath;
     } else {
         // Never unloaded: the engine keeps using what the library registered.
         QLibrary library(filePath);

@@ -3,6 +3,7 @@
 #include "Paths.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
+#include "tools/FileDownloader.hpp"
 
 #include <QDebug>
 #include <QDir>
@@ -20,6 +21,30 @@ QString librarySuffix() {
     return suffix;
 }
 
+namespace {
+QString digestPath(const QString &libraryPath) {
+    const QFileInfo library(libraryPath);
+    return library.path() + QStringLiteral("/.") + library.fileName() + QStringLiteral(".sha256");
+}
+} // namespace
+
+bool trust(const QString &libraryPath) {
+    const QString digest = FileDownloader::getFileChecksum(libraryPath);
+    QFile record(digestPath(libraryPath));
+    if (digest.isEmpty() || !record.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray text = digest.toLatin1();
+    return record.write(text) == text.size();
+}
+
+bool isIntact(const QString &libraryPath) {
+    QFile record(digestPath(libraryPath));
+    if (!record.open(QIODevice::ReadOnly))
+        return false;
+    const QString expected = QString::fromLatin1(record.readAll());
+    return !expected.isEmpty() && FileDownloader::getFileChecksum(libraryPath) == expected;
+}
+
 void update() {
     Thread::mustBeInParlovoxThread(
         QStringLiteral("[%1]: %2").arg(QLatin1String("ToolModel"), QString::fromLatin1(Q_FUNC_INFO)));
@@ -31,6 +56,9 @@ void update() {
         const QString target = entry.path() + QDir::separator() + entry.completeBaseName();
         QFile::remove(target);
         QFile::rename(entry.filePath(), target);
+        // The update's digest goes with it; without one the new library stays unloaded.
+        QFile::remove(digestPath(target));
+        QFile::rename(digestPath(entry.filePath()), digestPath(target));
     }
 }
 
@@ -45,6 +73,12 @@ void loadAll() {
         const QString name = entry.fileName();
         if (!QLibrary::isLibrary(name)) {
             qInfo().noquote() << QStringLiteral("[ToolModel] Found codec file `%1` that is not a library").arg(name);
+            continue;
+        }
+        if (!isIntact(entry.filePath())) {
+            qWarning().noquote() << QStringLiteral(
+                                        "[ToolModel] Refusing codec `%1`: it is not the library that was installed.")
+                                        .arg(name);
             continue;
         }
         qInfo().noquote() << QStringLiteral("Loading `%1` symbols…").arg(name);

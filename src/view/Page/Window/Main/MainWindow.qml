@@ -153,8 +153,32 @@ AbstractWindow {
         target: LoginPageCpp
 
         function onRegistrationStateChanged() {
-            if (LoginPageCpp.registrationState == ParlovoxEnums.RegistrationState.Ok)
-                mainWindow.openMainPage(true);
+            if (LoginPageCpp.registrationState != ParlovoxEnums.RegistrationState.Ok)
+                return;
+            mainWindow.openMainPage(true);
+            // Each sign-in offers again the codecs the engine still lacks.
+            codecOffers.model = null;
+            codecOffers.model = downloadableCodecs;
+        }
+    }
+
+    // The downloadable video codecs that the engine does not offer yet; the H.264 one is proposed for installation.
+    PayloadTypeProxy {
+        id: downloadableCodecs
+
+        filterType: PayloadTypeProxy.Video | PayloadTypeProxy.Downloadable
+    }
+
+    Repeater {
+        id: codecOffers
+
+        delegate: Item {
+            required property var modelData
+
+            Component.onCompleted: {
+                if (modelData.core.mimeType === "H264")
+                    Utils.openCodecOnlineInstallerDialog(mainWindow, modelData.core);
+            }
         }
     }
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+#include "SafeConnection.hpp"
+#include "tools/ParlovoxEnums.hpp"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class CoreModel;
+class SettingsModel;
+class SoundPlayerModel;
+
+// One audio file player as QML sees it. Its engine player is built in the SDK thread after the core exists, and built
+// again for each new path and each new ringer device; requests made before the first build are lost.
+class SoundPlayerCore : public QObject, public AbstractObject {
+    Q_OBJECT
+    QUILBEX7_ABSTRACT_OBJECT(SoundPlayerCore)
+    Q_PROPERTY(QString source READ getSource WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QString baseName READ getBaseName NOTIFY sourceChanged)
+    Q_PROPERTY(ParlovoxEnums::PlaybackState playbackState READ getPlaybackState WRITE setPlaybackState NOTIFY
+                   playbackStateChanged)
+    // Also told after each open: an engine player knows its length only once a file is open on it.
+    Q_PROPERTY(int duration READ getDuration NOTIFY durationChanged)
+    Q_PROPERTY(int position READ getPosition WRITE setPosition NOTIFY positionChanged)
+    Q_PROPERTY(bool isRinger READ getIsRinger WRITE setIsRinger)
+    Q_PROPERTY(QDateTime creationDateTime READ getCreationDateTime NOTIFY sourceChanged)
+
+public:
+    // GUI thread: a wired core whose first build is posted to the SDK thread.
+    static QSharedPointer<SoundPlayerCore> create();
+
+    SoundPlayerCore();
+    ~SoundPlayerCore() override;
+
+    void setSelf(QSharedPointer<SoundPlayerCore> me);
+    // SDK thread: a new engine player on the device now configured, a new model, the handlers connected again.
+    void buildInternalPlayer(QSharedPointer<SoundPlayerCore> me);
+
+    QString getSource() const;
+    void setSource(const QString &source);
+    QString getBaseName() const;
+    ParlovoxEnums::PlaybackState getPlaybackState() const;
+    void setPlaybackState(ParlovoxEnums::PlaybackState playbackState);
+    int getDuration() const;
+    void setDuration(int duration);
+    int getPosition() const;
+    void setPosition(int position);
+    bool getIsRinger() const;
+    void setIsRinger(bool isRinger);
+    QDateTime getCreationDateTime() const;
+    void setError(const QString &error);
+    void handleEof();
+
+signals:
+    bool lOpen();
+    void lPause();
+    bool lPlay();
+    bool lRestart();
+    void lStop(bool force = false);
+    void lSeek(int offset);
+    void lRefreshPosition();
+
+    void paused();
+    void playing();
+    void stopped();
+    void errorChanged(QString error);
+    void eofReached();
+    void sourceChanged(QString source);
+    void playbackStateChanged(ParlovoxEnums::PlaybackState playbackState);
+    void positionChanged();
+    void durationChanged();
+
+private:
+    using ModelConnection = SafeConnection<SoundPlayerCore, SoundPlayerModel>;
+
+    void connectModel(const QSharedPointer<SoundPlayerCore> &me);
+
+    QString mSource;
+    ParlovoxEnums::PlaybackState mPlaybackState = ParlovoxEnums::PlaybackState::StoppedState;
+    // Read by the build in the SDK thread.
+    std::atomic<bool> mIsRinger{false};
+    int mPosition = 0;
+    // Written by the build in the SDK thread.
+    std::atomic<int> mDuration{0};
+    bool mEndOfFile = false;
+    // The SDK thread alone touches the model and its connection while the core lives.
+    std::shared_ptr<SoundPlayerModel> mModel;
+    QSharedPointer<ModelConnection> mModelConnection;
+    QSharedPointer<SafeConnection<SoundPlayerCore, CoreModel>> mCoreModelConnection;
+    QSharedPointer<SafeConnection<SoundPlayerCore, SettingsModel>> mSettingsModelConnection;
+};
