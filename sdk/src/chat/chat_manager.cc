@@ -19,6 +19,7 @@
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
+#include "account/auth_store.hh"
 #include "address/address_impl.hh"
 #include "call/call_host.hh"
 #include "call/call_manager.hh"
@@ -32,6 +33,7 @@
 #include "chat/message_transmission.hh"
 #include "chat/utf8_text.hh"
 #include "logging/log.hh"
+#include "sip/challenge_answer.hh"
 #include "sip/digest.hh"
 #include "sip/stack.hh"
 
@@ -85,6 +87,26 @@ std::shared_ptr<Address> addressOfUri(const url_t *url) {
     auto address = address::AddressImpl::parse(text ? text : "");
     su_free(nullptr, text);
     return address;
+}
+
+// One "Digest a=b, c="d"" challenge of a WWW-Authenticate header; nothing for another scheme.
+std::optional<sip::DigestChallenge> httpDigestChallenge(std::string_view value) {
+    constexpr std::string_view Scheme = "digest ";
+    if (value.size() <= Scheme.size() || lowered(value.substr(0, Scheme.size())) != Scheme)
+        return std::nullopt;
+    std::vector<std::string> parameters(1);
+    bool quoted = false;
+    for (const char c : value.substr(Scheme.size())) {
+        if (c == '"')
+            quoted = !quoted;
+        if (c == ',' && !quoted) {
+            parameters.emplace_back();
+            continue;
+        }
+        if (!parameters.back().empty() || (c != ' ' && c != '\t'))
+            parameters.back() += c;
+    }
+    return sip::parseDigestChallenge(parameters);
 }
 
 } // namespace
@@ -812,7 +834,12 @@ bool ChatManager::uploadNext(const std::shared_ptr<ChatMessageImpl> &message) {
     row.fileSize = size;
     message->changeState(ChatMessage::State::FileTransferInProgress);
     std::weak_ptr<ChatManager> weak = weak_from_this();
-    mFiles.upload(message, content, server, transferLimits(),
+    const auto room = message->room();
+    auto authorize = [weak, room, server](const http::Response &challenge) {
+        const auto self = weak.lock();
+        return self && room ? self->uploadAuthorization(room, challenge, server) : std::string();
+    };
+    mFiles.upload(message, content, server, transferLimits(), std::move(authorize),
                   [weak, message, content](const FileTransfers::Uploaded &result) {
                       if (auto self = weak.lock())
                           self->uploadFinished(message, content, result);
@@ -834,6 +861,33 @@ void ChatManager::uploadFinished(const std::shared_ptr<ChatMessageImpl> &message
         return;
     message->changeState(ChatMessage::State::FileTransferDone);
     dispatch(message);
+}
+
+std::string ChatManager::uploadAuthorization(const std::shared_ptr<ChatRoomImpl> &room, const http::Response &challenge,
+                                             const std::string &url) {
+    std::vector<sip::DigestChallenge> offered;
+    for (const auto &value : challenge.headerValues("WWW-Authenticate"))
+        if (auto parsed = httpDigestChallenge(value))
+            offered.push_back(std::move(*parsed));
+    const auto local = room->getLocalAddress();
+    auto &store = mHost.authStore();
+    const auto choice = sip::chooseDigest(offered, [&](const std::string &realm, const std::string &algorithm) {
+        return store.digestCredentials(local->getUsername(), local->getDomain(), realm, algorithm);
+    });
+    if (!choice) {
+        log(LogLevel::Warning, Domain, "the file-transfer server asks for credentials the account does not have");
+        return {};
+    }
+    // The request target: the path and query of the address.
+    const std::size_t scheme = url.find("://");
+    const std::size_t path = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
+    sip::DigestRequest request;
+    request.method = "POST";
+    request.uri = path == std::string::npos ? std::string("/") : url.substr(path);
+    request.username = choice->credentials.username;
+    request.ha1 = choice->credentials.ha1;
+    request.cnonce = sip::makeCnonce();
+    return sip::digestCredentials(choice->challenge, request);
 }
 
 bool ChatManager::download(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,

@@ -154,6 +154,9 @@ private:
     // Received files up to the configured size go to the download folder at once.
     void autoDownload(const std::shared_ptr<ChatMessageImpl> &message);
     FileTransfers::Limits transferLimits() const;
+    // The digest answer of the room's account to a file-transfer server's 401 for a POST to url; "" when none.
+    std::string uploadAuthorization(const std::shared_ptr<ChatRoomImpl> &room, const http::Response &challenge,
+                                    const std::string &url);
     void start(MessageTransmission::Request request, MessageTransmission::Done done);
     // False when the rate limits turned the message down (answered 486 or 503 on handle).
     bool admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from);

@@ -41,6 +41,10 @@ struct FileTransfers::Transfer {
     http::Client::Id id = 0;
     bool upload = false;
     UploadDone uploadDone;
+    Authorize authorize;
+    bool authorized = false;
+    std::string server;
+    Limits limits;
     ChatMessage::State before = ChatMessage::State::Idle;
     int fd = -1;
     std::string part;
@@ -95,30 +99,47 @@ void FileTransfers::progress(Transfer &transfer, std::uint64_t done, std::uint64
 }
 
 void FileTransfers::upload(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
-                           const std::string &server, Limits limits, UploadDone done) {
+                           const std::string &server, Limits limits, Authorize authorize, UploadDone done) {
     auto transfer = std::make_unique<Transfer>();
     transfer->message = message;
     transfer->content = content;
     transfer->upload = true;
     transfer->uploadDone = std::move(done);
-    const auto &row = content->row();
+    transfer->authorize = std::move(authorize);
+    transfer->server = server;
+    transfer->limits = limits;
+    Transfer *raw = transfer.get();
+    mTransfers.push_back(std::move(transfer));
+    log(LogLevel::Message, Domain, "uploading " + std::to_string(content->row().fileSize) + " bytes to " + server);
+    startUpload(raw, {});
+}
+
+void FileTransfers::startUpload(Transfer *raw, const std::string &authorization) {
+    const auto &row = raw->content->row();
     http::Request request;
-    request.url = server;
+    request.url = raw->server;
     request.method = "POST";
     request.schemes = "http,https";
     request.form.push_back({"File", row.name, row.type + "/" + row.subtype, row.filePath, {}});
+    if (!authorization.empty())
+        request.headers.push_back("Authorization: " + authorization);
     request.maxBodySize = LongestUploadAnswer;
     request.timeout = std::chrono::milliseconds(0);
-    request.stallTimeout = limits.stall;
-    Transfer *raw = transfer.get();
+    request.stallTimeout = raw->limits.stall;
     request.progress = [this, raw](std::uint64_t sent, std::uint64_t total) { progress(*raw, sent, total); };
-    mTransfers.push_back(std::move(transfer));
-    log(LogLevel::Message, Domain, "uploading " + std::to_string(row.fileSize) + " bytes to " + server);
     raw->id =
         mHttp().start(std::move(request), [this, raw](const http::Response &response) { uploaded(raw, response); });
 }
 
 void FileTransfers::uploaded(Transfer *raw, const http::Response &response) {
+    // A challenge is answered once with the account's credentials; a second one means they do not fit.
+    if (response.status == 401 && !raw->authorized && raw->authorize) {
+        raw->authorized = true;
+        if (const auto authorization = raw->authorize(response); !authorization.empty()) {
+            startUpload(raw, authorization);
+            return;
+        }
+    }
     auto transfer = take(raw);
     if (!transfer)
         return;

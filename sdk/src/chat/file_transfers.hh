@@ -32,14 +32,17 @@ public:
         std::string until;
     };
     using UploadDone = std::function<void(const Uploaded &)>;
+    // The Authorization value answering a server's 401, "" when there is none.
+    using Authorize = std::function<std::string(const http::Response &challenge)>;
 
     FileTransfers(ChatManager &manager, std::function<http::Client &()> http);
     ~FileTransfers();
     FileTransfers(const FileTransfers &) = delete;
     FileTransfers &operator=(const FileTransfers &) = delete;
 
+    // Uploads content; a 401 is answered once with what authorize gives.
     void upload(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
-                const std::string &server, Limits limits, UploadDone done);
+                const std::string &server, Limits limits, Authorize authorize, UploadDone done);
     // Downloads content of message to target (or a free name beside it); the message tells how it goes.
     bool download(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
                   const std::string &target, Limits limits);
@@ -53,6 +56,7 @@ private:
     void progress(Transfer &transfer, std::uint64_t done, std::uint64_t total);
     void downloaded(Transfer *transfer, const http::Response &response);
     void uploaded(Transfer *transfer, const http::Response &response);
+    void startUpload(Transfer *transfer, const std::string &authorization);
     std::unique_ptr<Transfer> take(Transfer *transfer);
 
     ChatManager &mManager;

@@ -231,6 +231,34 @@ TEST_F(FileTransferTest, aFailedOrStalledOrOversizedUploadEndsInErrorAndSendingA
     EXPECT_EQ(bob.recorder->messages.size(), 2u);
 }
 
+TEST_F(FileTransferTest, aServerAskingForCredentialsGetsTheAccountsDigestOnce) {
+    const struct {
+        const char *name;
+        std::string serverPassword;
+        bool delivered;
+    } cases[] = {
+        {"the account's password", AlicePassword, true},
+        {"another password", "not-alices-password", false},
+    };
+    const auto room = alice.roomWith(bobUri());
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        testpeers::FileTransferServer guarded({.users = {{"alice", each.serverPassword}}, .realm = kamailio.domain()});
+        alice.core->getConfig()->setString("misc", "file_transfer_server_url", guarded.url("/auth/upload"));
+        const std::string path = alice.folder.file("guarded.bin");
+        writeBytes(path, patterned(20000, 7));
+        const auto message = room->createEmptyMessage();
+        message->addFileContent(Factory::get()->createContentFromFile(path));
+        message->send();
+        const auto wanted = each.delivered ? MessageState::Delivered : MessageState::FileTransferError;
+        ASSERT_TRUE(both(alice, bob, [&] { return message->getState() == wanted; })) << guarded.requestLog();
+        // One challenge, one answer: never a second try with the same credentials.
+        const auto log = guarded.requestLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+        EXPECT_EQ(guarded.storedFiles().size(), each.delivered ? 1u : 0u);
+    }
+}
+
 TEST_F(FileTransferTest, aFailedDownloadEndsInErrorAndLeavesNoPartialFile) {
     const struct {
         const char *name;

@@ -13,11 +13,13 @@ url and the upload itself behave:
                        truncate  a complete answer holding only half of the file
   /fail              500 once the body is read
   /stall             the body is read, then no answer until the client gives up
+  /auth/upload       as /upload, for a user of --user answering an MD5 digest challenge of --realm (else 401)
 
 Bodies are streamed to disk, never held in memory. Every request is logged as one JSON object a line.
 """
 
 import argparse
+import hashlib
 import http.server
 import json
 import mmap
@@ -39,6 +41,8 @@ def parse_arguments():
     parser.add_argument("--request-log", required=True)
     parser.add_argument("--until", default="2099-12-31T23:59:59Z")
     parser.add_argument("--stall-seconds", type=float, default=60.0)
+    parser.add_argument("--realm", default="files")
+    parser.add_argument("--user", action="append", default=[], help="name:password")
     return parser.parse_args()
 
 
@@ -51,6 +55,33 @@ def log_request(method, path, status, size):
     with LOG_LOCK:
         with open(ARGS.request_log, "a", encoding="utf-8") as log:
             log.write(json.dumps({"method": method, "path": path, "status": status, "size": size}) + "\n")
+
+
+def md5(text):
+    return hashlib.md5(text.encode("utf-8")).hexdigest()
+
+
+def digest_parameters(value):
+    if not value.lower().startswith("digest "):
+        return {}
+    return {name.lower(): quoted or plain
+            for name, quoted, plain in re.findall(r'(\w+)=(?:"([^"]*)"|([^,\s]*))', value[len("digest "):])}
+
+
+def authorized(value, method):
+    """Whether an Authorization value answers our challenge (RFC 7616, MD5, qop auth) for a known user."""
+    users = dict(entry.split(":", 1) for entry in ARGS.user)
+    parameters = digest_parameters(value or "")
+    user = parameters.get("username")
+    if user not in users or parameters.get("realm") != ARGS.realm or parameters.get("nonce") != NONCE:
+        return False
+    ha1 = md5("%s:%s:%s" % (user, ARGS.realm, users[user]))
+    ha2 = md5("%s:%s" % (method, parameters.get("uri", "")))
+    expected = md5("%s:%s:%s:%s:auth:%s" % (ha1, NONCE, parameters.get("nc", ""), parameters.get("cnonce", ""), ha2))
+    return parameters.get("qop") == "auth" and parameters.get("response") == expected
+
+
+NONCE = os.urandom(16).hex()
 
 
 def next_id():
@@ -107,6 +138,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             else:
                 self.stall()
             return
+        if path == "/auth/upload":
+            if not authorized(self.headers.get("Authorization"), "POST"):
+                size = self.read_body_to(None)
+                log_request("POST", path, 401, size)
+                self.send_response(401)
+                self.send_header("WWW-Authenticate",
+                                 'Digest realm="%s", nonce="%s", qop="auth", algorithm=MD5' % (ARGS.realm, NONCE))
+                self.send_header("Content-Length", "0")
+                self.send_header("Connection", "close")
+                self.end_headers()
+                self.close_connection = True
+                return
+            path = "/upload"
         mode = path[len("/upload/"):] if path.startswith("/upload/") else ""
         if path != "/upload" and mode not in MODES:
             self.read_body_to(None)

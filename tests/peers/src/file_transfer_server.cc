@@ -23,7 +23,10 @@ FileTransferServer::FileTransferServer(Options options) : mOptions(std::move(opt
         "--port-file",      portFile.string(),
         "--storage",        (mRunDirectory / "storage").string(),
         "--request-log",    (mRunDirectory / "requests.jsonl").string(),
-        "--stall-seconds",  std::to_string(mOptions.stall.count())};
+        "--stall-seconds",  std::to_string(mOptions.stall.count()),
+        "--realm",          mOptions.realm};
+    for (const auto &[user, password] : mOptions.users)
+        command.insert(command.end(), {"--user", user + ":" + password});
     mProcess =
         std::make_unique<Process>(Process::Options{command, {}, mRunDirectory, mRunDirectory / "server.log", {}});
     const bool ready =

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testpeers {
@@ -23,6 +24,9 @@ public:
         std::filesystem::path runDirectory{};
         // How long a stalled answer lasts at most, should the client never give up.
         std::chrono::seconds stall{60};
+        // Who may POST to /auth/upload, answering an MD5 digest challenge of realm.
+        std::vector<std::pair<std::string, std::string>> users{};
+        std::string realm = "files";
         std::chrono::milliseconds startTimeout{10000};
     };
 
