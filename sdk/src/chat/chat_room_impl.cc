@@ -193,13 +193,22 @@ void ChatRoomImpl::deleteMessage(std::shared_ptr<ChatMessage> message) {
     const auto manager = mManager.lock();
     if (!impl || !manager || impl->room().get() != this || impl->row().id == 0)
         return;
+    // A deleted message neither sends nor receives its files any more.
+    manager->cancelFileTransfer(*impl);
     manager->store().deleteMessage(impl->row().id);
     mMessages.erase(impl->row().id);
 }
 
 void ChatRoomImpl::deleteHistory() {
-    if (const auto manager = mManager.lock())
+    if (const auto manager = mManager.lock()) {
+        std::vector<std::shared_ptr<ChatMessageImpl>> live;
+        for (const auto &[id, weak] : mMessages)
+            if (auto message = weak.lock())
+                live.push_back(std::move(message));
+        for (const auto &message : live)
+            manager->cancelFileTransfer(*message);
         manager->store().deleteMessages(mRow.id);
+    }
     mMessages.clear();
 }
 

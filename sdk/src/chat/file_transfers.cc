@@ -65,9 +65,8 @@ FileTransfers::FileTransfers(ChatManager &manager, std::function<http::Client &(
     : mManager(manager), mHttp(std::move(http)) {}
 
 FileTransfers::~FileTransfers() {
-    auto &client = mHttp();
     for (const auto &transfer : mTransfers)
-        client.cancel(transfer->id);
+        mHttp().cancel(transfer->id);
 }
 
 bool FileTransfers::running(const ChatMessageImpl *message) const {

@@ -229,6 +229,23 @@ TEST_F(FileTransferTest, aFailedOrStalledOrOversizedUploadEndsInErrorAndSendingA
         EXPECT_EQ(bob.recorder->messages.back()->getFileTransferInformation()->getFileSize(), each.size);
     }
     EXPECT_EQ(bob.recorder->messages.size(), 2u);
+
+    // Cancelled by the user while the server keeps it waiting.
+    alice.core->getConfig()->setString("misc", "file_transfer_server_url", server.url("/stall"));
+    alice.core->getConfig()->setInt("misc", "file_transfer_stall_timeout", 30);
+    const std::string path = alice.folder.file("cancelled.bin");
+    writeBytes(path, patterned(5000, 8));
+    const auto message = room->createEmptyMessage();
+    message->addFileContent(Factory::get()->createContentFromFile(path));
+    auto sent = std::make_shared<TransferRecorder>();
+    message->addListener(sent);
+    message->send();
+    ASSERT_TRUE(both(alice, bob, [&] { return !sent->progress.empty() && sent->progress.back().first == 5000; }));
+    message->cancelFileTransfer();
+    EXPECT_EQ(sent->states,
+              (std::vector<MessageState>{MessageState::FileTransferInProgress, MessageState::FileTransferCancelling,
+                                         MessageState::FileTransferError}));
+    EXPECT_EQ(bob.recorder->messages.size(), 2u);
 }
 
 TEST_F(FileTransferTest, aServerAskingForCredentialsGetsTheAccountsDigestOnce) {
