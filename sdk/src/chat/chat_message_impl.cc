@@ -57,6 +57,8 @@ void ChatMessageImpl::addFileContent(std::shared_ptr<Content> content) {
         const auto described = ContentImpl::ofFile(row.filePath);
         if (row.name.empty())
             row.name = described->row().name;
+        if (row.fileSize == 0)
+            row.fileSize = described->row().fileSize;
         if (row.type.empty() || row.subtype.empty()) {
             row.type = described->row().type;
             row.subtype = described->row().subtype;
