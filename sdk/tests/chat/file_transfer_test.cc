@@ -516,5 +516,34 @@ TEST_F(HostileFileNameTest, receivedNamesLandSafelyInTheDownloadFolder) {
     EXPECT_FALSE(fs::exists(folder.file("x")));
 }
 
+TEST_F(HostileFileNameTest, aComposedFileTakesWhatTheComposerLeftOpenFromTheFile) {
+    const std::string path = folder.file("Holiday.JPG");
+    writeBytes(path, patterned(1234, 9));
+    auto params = core->createConferenceParams(nullptr);
+    params->enableChat(true);
+    const auto room = core->createChatRoom(params, {Factory::get()->createAddress("sip:bob@127.0.0.1")});
+    ASSERT_TRUE(room);
+    const struct {
+        const char *name;
+        std::string expected;
+    } cases[] = {{"", "Holiday.JPG"}, {"../../beach \x01.jpg", "beach .jpg"}};
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto content = core->createContent();
+        content->setFilePath(path);
+        if (*each.name)
+            content->setName(each.name);
+        const auto message = room->createEmptyMessage();
+        message->addFileContent(content);
+        ASSERT_EQ(message->getFileTransferInformation(), content);
+        EXPECT_EQ(content->getName(), each.expected);
+        EXPECT_EQ(content->getFileSize(), 1234u);
+        EXPECT_EQ(content->getType() + "/" + content->getSubtype(), "image/jpeg");
+        EXPECT_TRUE(content->isFile());
+        EXPECT_FALSE(content->isFileTransfer());
+        EXPECT_EQ(content->getFilePath(), path);
+    }
+}
+
 } // namespace
 } // namespace parlovox::test
