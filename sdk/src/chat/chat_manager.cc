@@ -218,6 +218,8 @@ std::shared_ptr<ChatRoomImpl> ChatManager::obtain(const std::shared_ptr<const Ad
 void ChatManager::remove(const std::shared_ptr<ChatRoomImpl> &room) {
     if (std::find(mRooms.begin(), mRooms.end(), room) == mRooms.end())
         return;
+    // Its messages go first, so that none of them still sends or receives a file.
+    room->deleteHistory();
     mStore.deleteRoom(room->storageId());
     std::erase(mRooms, room);
     log(LogLevel::Message, Domain, "chat room " + room->getIdentifier() + " deleted");

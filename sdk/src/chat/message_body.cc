@@ -63,6 +63,9 @@ std::optional<ContentRow> contentOf(std::string_view contentType, std::string_vi
 } // namespace
 
 MimePart writeMessageBody(const std::vector<ContentRow> &contents) {
+    // A message without parts is an empty text, as it always was.
+    if (contents.empty())
+        return partOf(ContentRow::text({}));
     if (contents.size() == 1)
         return partOf(contents.front());
     std::vector<MimePart> parts;

@@ -124,6 +124,9 @@ TEST(MessageBody, aTextAndAFileTravelAsOneMultipartBody) {
     const auto single = writeMessageBody({ContentRow::text("hi")});
     EXPECT_EQ(single.contentType, "text/plain;charset=UTF-8");
     EXPECT_EQ(single.body, "hi");
+    const auto none = writeMessageBody({});
+    EXPECT_EQ(none.contentType, "text/plain;charset=UTF-8");
+    EXPECT_EQ(none.body, "");
 }
 
 TEST(MessageBody, anIllFormedMultipartBodyIsNoMessage) {
