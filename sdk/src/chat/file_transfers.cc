@@ -35,6 +35,8 @@ bool writeAll(int fd, std::string_view data) {
 } // namespace
 
 struct FileTransfers::Transfer {
+    // What the HTTP callbacks find it by: a callback told just before may have cancelled it.
+    std::uint64_t serial = 0;
     // Held while the transfer runs, so that its callbacks have a message to tell.
     std::shared_ptr<ChatMessageImpl> message;
     std::shared_ptr<ContentImpl> content;
@@ -74,6 +76,12 @@ bool FileTransfers::running(const ChatMessageImpl *message) const {
                        [&](const auto &transfer) { return transfer->message.get() == message; });
 }
 
+FileTransfers::Transfer *FileTransfers::find(std::uint64_t serial) const {
+    const auto found = std::find_if(mTransfers.begin(), mTransfers.end(),
+                                    [&](const auto &transfer) { return transfer->serial == serial; });
+    return found == mTransfers.end() ? nullptr : found->get();
+}
+
 std::unique_ptr<FileTransfers::Transfer> FileTransfers::take(Transfer *transfer) {
     const auto found =
         std::find_if(mTransfers.begin(), mTransfers.end(), [&](const auto &held) { return held.get() == transfer; });
@@ -100,6 +108,7 @@ void FileTransfers::progress(Transfer &transfer, std::uint64_t done, std::uint64
 void FileTransfers::upload(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
                            const std::string &server, Limits limits, Authorize authorize, UploadDone done) {
     auto transfer = std::make_unique<Transfer>();
+    transfer->serial = ++mSerial;
     transfer->message = message;
     transfer->content = content;
     transfer->upload = true;
@@ -125,9 +134,15 @@ void FileTransfers::startUpload(Transfer *raw, const std::string &authorization)
     request.maxBodySize = LongestUploadAnswer;
     request.timeout = std::chrono::milliseconds(0);
     request.stallTimeout = raw->limits.stall;
-    request.progress = [this, raw](std::uint64_t sent, std::uint64_t total) { progress(*raw, sent, total); };
-    raw->id =
-        mHttp().start(std::move(request), [this, raw](const http::Response &response) { uploaded(raw, response); });
+    const auto serial = raw->serial;
+    request.progress = [this, serial](std::uint64_t sent, std::uint64_t total) {
+        if (auto *transfer = find(serial))
+            progress(*transfer, sent, total);
+    };
+    raw->id = mHttp().start(std::move(request), [this, serial](const http::Response &response) {
+        if (auto *transfer = find(serial))
+            uploaded(transfer, response);
+    });
 }
 
 void FileTransfers::uploaded(Transfer *raw, const http::Response &response) {
@@ -160,6 +175,7 @@ bool FileTransfers::download(const std::shared_ptr<ChatMessageImpl> &message,
     if (running(message.get()) || target.empty() || content->row().url.empty())
         return false;
     auto transfer = std::make_unique<Transfer>();
+    transfer->serial = ++mSerial;
     transfer->message = message;
     transfer->content = content;
     transfer->target = target;
@@ -183,11 +199,17 @@ bool FileTransfers::download(const std::shared_ptr<ChatMessageImpl> &message,
         raw->written += chunk.size();
         return true;
     };
-    request.progress = [this, raw](std::uint64_t received, std::uint64_t total) { progress(*raw, received, total); };
+    const auto serial = raw->serial;
+    request.progress = [this, serial](std::uint64_t received, std::uint64_t total) {
+        if (auto *transfer = find(serial))
+            progress(*transfer, received, total);
+    };
     mTransfers.push_back(std::move(transfer));
     message->changeState(ChatMessage::State::FileTransferInProgress);
-    raw->id =
-        mHttp().start(std::move(request), [this, raw](const http::Response &response) { downloaded(raw, response); });
+    raw->id = mHttp().start(std::move(request), [this, serial](const http::Response &response) {
+        if (auto *transfer = find(serial))
+            downloaded(transfer, response);
+    });
     return true;
 }
 

@@ -58,10 +58,12 @@ private:
     void uploaded(Transfer *transfer, const http::Response &response);
     void startUpload(Transfer *transfer, const std::string &authorization);
     std::unique_ptr<Transfer> take(Transfer *transfer);
+    Transfer *find(std::uint64_t serial) const;
 
     ChatManager &mManager;
     std::function<http::Client &()> mHttp;
     std::vector<std::unique_ptr<Transfer>> mTransfers;
+    std::uint64_t mSerial = 0;
 };
 
 } // namespace parlovox::chat
