@@ -109,7 +109,8 @@ struct StoredRoom {
                 row.time = 1700000000 + i;
                 row.fromAddress = row.outgoing ? room.localAddress : room.peerAddress;
                 row.toAddress = row.outgoing ? room.peerAddress : room.localAddress;
-                row.contents.push_back({"text", "plain", "message number " + std::to_string(i) + " of the history"});
+                row.contents.push_back(
+                    parlovox::chat::ContentRow::text("message number " + std::to_string(i) + " of the history"));
                 store.insertMessage(row);
             }
             transaction.commit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <list>
 #include <memory>
@@ -10,6 +11,7 @@
 namespace parlovox {
 
 class Address;
+class Buffer;
 class ChatMessageListener;
 class ChatMessageReaction;
 class ChatRoom;
@@ -42,6 +44,9 @@ public:
     virtual std::list<std::shared_ptr<Content>> getContents() const = 0;
     // Adds a text/plain part to a message not sent yet; ignored once it was sent.
     virtual void addUtf8TextContent(const std::string &text) = 0;
+    // Adds a file (from Factory::createContentFromFile or Core::createContent) to a message not sent yet; send()
+    // uploads it to the file-transfer server first.
+    virtual void addFileContent(std::shared_ptr<Content> content) = 0;
     // Sends a new message, or again one in NotDelivered; the outcome comes as state changes.
     virtual void send() = 0;
 
@@ -81,6 +86,17 @@ public:
     // Every participant's reaction, the own one included, oldest first.
     virtual std::list<std::shared_ptr<const ChatMessageReaction>> getReactions() const = 0;
 
+    // Files. Downloads a received file content of this message to the path set by Content::setFilePath (the
+    // state is FileTransferInProgress meanwhile); false when refused: no such file content, no path, or a
+    // transfer already running.
+    virtual bool downloadContent(std::shared_ptr<Content> content) = 0;
+    // Stops the running upload (the message ends FileTransferError) or download (it goes back to its state
+    // before; nothing stays of the partial file).
+    virtual void cancelFileTransfer() = 0;
+    // The first file content, downloaded or not; null when the message carries no file.
+    virtual std::shared_ptr<Content> getFileTransferInformation() const = 0;
+    virtual bool hasConferenceInvitationContent() const = 0;
+
     virtual void addListener(std::shared_ptr<ChatMessageListener> listener) = 0;
     virtual void removeListener(std::shared_ptr<ChatMessageListener> listener) = 0;
 
@@ -107,6 +123,33 @@ public:
     virtual void onReactionRemoved(const std::shared_ptr<ChatMessage> &message,
                                    const std::shared_ptr<const Address> &address) {
         (void)message, (void)address;
+    }
+
+    // A download finished: the file is at the content's path.
+    virtual void onFileTransferTerminated(const std::shared_ptr<ChatMessage> &message,
+                                          const std::shared_ptr<Content> &content) {
+        (void)message, (void)content;
+    }
+    // Chunk callbacks, for logs. The engine streams files between disk and network itself and raises neither;
+    // onFileTransferSend may return null, and the engine then reads the upload from the content's file.
+    virtual void onFileTransferRecv(const std::shared_ptr<ChatMessage> &message,
+                                    const std::shared_ptr<Content> &content,
+                                    const std::shared_ptr<const Buffer> &buffer) {
+        (void)message, (void)content, (void)buffer;
+    }
+    virtual std::shared_ptr<Buffer> onFileTransferSend(const std::shared_ptr<ChatMessage> &message,
+                                                       const std::shared_ptr<Content> &content, std::size_t offset,
+                                                       std::size_t size) = 0;
+    virtual void onFileTransferSendChunk(const std::shared_ptr<ChatMessage> &message,
+                                         const std::shared_ptr<Content> &content, std::size_t offset, std::size_t size,
+                                         const std::shared_ptr<Buffer> &buffer) {
+        (void)message, (void)content, (void)offset, (void)size, (void)buffer;
+    }
+    // Bytes of the content sent or received so far, of total.
+    virtual void onFileTransferProgressIndication(const std::shared_ptr<ChatMessage> &message,
+                                                  const std::shared_ptr<Content> &content, std::size_t offset,
+                                                  std::size_t total) {
+        (void)message, (void)content, (void)offset, (void)total;
     }
 };
 

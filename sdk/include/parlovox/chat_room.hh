@@ -15,7 +15,9 @@ class Account;
 class Address;
 class ChatMessageReaction;
 class ChatRoomListener;
+class Content;
 class EventLog;
+class Recorder;
 
 // A conversation. A basic room carries one-to-one messages over SIP MESSAGE between its local address (an own
 // identity) and its peer address. One object per room: every getter and callback hands out the same shared_ptr
@@ -62,6 +64,13 @@ public:
     virtual std::shared_ptr<ChatMessage> createForwardMessage(std::shared_ptr<ChatMessage> message) = 0;
     // An unsent empty message answering message, to which the caller adds its text.
     virtual std::shared_ptr<ChatMessage> createReplyMessage(std::shared_ptr<ChatMessage> message) = 0;
+    // An unsent message holding the closed recorder's file as a voice message with its duration; null while the
+    // recorder is not closed or has no file.
+    virtual std::shared_ptr<ChatMessage> createVoiceRecordingMessage(std::shared_ptr<Recorder> recorder) = 0;
+    // The file contents of the room's messages, oldest first: pictures and videos, and every other file (voice
+    // messages are neither).
+    virtual std::list<std::shared_ptr<Content>> getMediaContents() const = 0;
+    virtual std::list<std::shared_ptr<Content>> getDocumentContents() const = 0;
 
     // The newest count entries that pass filters (0: all), oldest first.
     virtual std::list<std::shared_ptr<EventLog>> getHistory(int count, unsigned filters) = 0;

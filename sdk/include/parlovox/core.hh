@@ -31,6 +31,7 @@ class Conference;
 class ConferenceInfo;
 class ConferenceParams;
 class Config;
+class Content;
 class Core;
 class CoreListener;
 class Friend;
@@ -291,6 +292,8 @@ public:
     // Deletes the room and its history here; the room then reports Deleted and takes no more messages. A message
     // from its peer later makes a new room.
     virtual void deleteChatRoom(std::shared_ptr<ChatRoom> room) = 0;
+    // An empty content owned by no message, to fill for ChatMessage::addFileContent. Never null.
+    std::shared_ptr<Content> createContent();
 
 protected:
     Core() = default;

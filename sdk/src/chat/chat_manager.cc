@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <iterator>
 #include <utility>
 
@@ -16,18 +17,23 @@
 #include <parlovox/chat_message_reaction.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
+#include <parlovox/factory.hh>
 
+#include "account/auth_store.hh"
 #include "address/address_impl.hh"
 #include "call/call_host.hh"
 #include "call/call_manager.hh"
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_message_reaction_impl.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/content_impl.hh"
 #include "chat/cpim.hh"
 #include "chat/is_composing.hh"
+#include "chat/message_body.hh"
 #include "chat/message_transmission.hh"
 #include "chat/utf8_text.hh"
 #include "logging/log.hh"
+#include "sip/challenge_answer.hh"
 #include "sip/digest.hh"
 #include "sip/stack.hh"
 
@@ -57,7 +63,11 @@ constexpr std::string_view Reaction = "application/vnd.parlovox.reaction";
 constexpr std::string_view Ephemeral = "application/vnd.parlovox.ephemeral";
 // Room for one emoji, the longest sequences included; anything longer is no reaction.
 constexpr std::size_t LongestReaction = 64;
-constexpr const char *Accepted = "text/plain, message/cpim, application/im-iscomposing+xml";
+constexpr const char *Accepted = "text/plain, message/cpim, application/im-iscomposing+xml, "
+                                 "application/vnd.gsma.rcs-ft-http+xml, multipart/mixed";
+// The largest file sent by default (50 MB), and how long a transfer may stand still.
+constexpr int LargestUpload = 52428800;
+constexpr int StallSeconds = 30;
 // A peer announcing typing without a refresh time is taken as typing that long (RFC 3994).
 constexpr std::chrono::seconds RemoteComposingDefault{120};
 constexpr std::size_t CpimEnvelope = 4096;
@@ -79,6 +89,26 @@ std::shared_ptr<Address> addressOfUri(const url_t *url) {
     return address;
 }
 
+// One "Digest a=b, c="d"" challenge of a WWW-Authenticate header; nothing for another scheme.
+std::optional<sip::DigestChallenge> httpDigestChallenge(std::string_view value) {
+    constexpr std::string_view Scheme = "digest ";
+    if (value.size() <= Scheme.size() || lowered(value.substr(0, Scheme.size())) != Scheme)
+        return std::nullopt;
+    std::vector<std::string> parameters(1);
+    bool quoted = false;
+    for (const char c : value.substr(Scheme.size())) {
+        if (c == '"')
+            quoted = !quoted;
+        if (c == ',' && !quoted) {
+            parameters.emplace_back();
+            continue;
+        }
+        if (!parameters.back().empty() || (c != ' ' && c != '\t'))
+            parameters.back() += c;
+    }
+    return sip::parseDigestChallenge(parameters);
+}
+
 } // namespace
 
 std::shared_ptr<Address> bareAddress(const std::shared_ptr<const Address> &address) {
@@ -90,8 +120,9 @@ std::shared_ptr<Address> bareAddress(const std::shared_ptr<const Address> &addre
     return bare;
 }
 
-ChatManager::ChatManager(call::CallHost &host, std::shared_ptr<storage::Database> db)
-    : mHost(host), mDb(std::move(db)), mStore(mDb) {}
+ChatManager::ChatManager(call::CallHost &host, std::shared_ptr<storage::Database> db,
+                         std::function<http::Client &()> http)
+    : mHost(host), mDb(std::move(db)), mStore(mDb), mFiles(*this, std::move(http)) {}
 
 ChatManager::~ChatManager() {
     stackStopping();
@@ -187,6 +218,8 @@ std::shared_ptr<ChatRoomImpl> ChatManager::obtain(const std::shared_ptr<const Ad
 void ChatManager::remove(const std::shared_ptr<ChatRoomImpl> &room) {
     if (std::find(mRooms.begin(), mRooms.end(), room) == mRooms.end())
         return;
+    // Its messages go first, so that none of them still sends or receives a file.
+    room->deleteHistory();
     mStore.deleteRoom(room->storageId());
     std::erase(mRooms, room);
     log(LogLevel::Message, Domain, "chat room " + room->getIdentifier() + " deleted");
@@ -243,7 +276,7 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         nua_respond(handle, SIP_413_REQUEST_TOO_LARGE, NUTAG_WITH_THIS(nua), TAG_END());
         return;
     }
-    if (mime != TextPlain && mime != Cpim && mime != Composing) {
+    if (mime != Cpim && mime != Composing && !isMessageBodyType(mime)) {
         log(LogLevel::Message, Domain, "MESSAGE of type " + (mime.empty() ? std::string("none") : mime) + " refused");
         nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted), TAG_END());
         return;
@@ -287,19 +320,35 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             nua_respond(handle, SIP_413_REQUEST_TOO_LARGE, NUTAG_WITH_THIS(nua), TAG_END());
             return;
         }
-        if (cpim->contentType != TextPlain) {
+        if (!isMessageBodyType(cpim->contentType)) {
             nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted),
                         TAG_END());
             return;
         }
+        auto contents = readMessageBody(cpim->contentTypeHeader, cpim->content);
+        if (!contents) {
+            log(LogLevel::Message, Domain, "ill-formed message body refused");
+            nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
+            return;
+        }
+        incoming.contents = std::move(*contents);
         incoming.cpim = std::move(*cpim);
     } else if (mime == Composing) {
         nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
         takeComposing(incoming, body);
         return;
     } else {
-        incoming.cpim.contentType = TextPlain;
-        incoming.cpim.content = std::string(body);
+        std::string full = mime;
+        if (const char *boundary = type ? msg_params_find(type->c_params, "boundary=") : nullptr)
+            full += ";boundary=" + std::string(boundary);
+        auto contents = readMessageBody(full, body);
+        if (!contents) {
+            log(LogLevel::Message, Domain, "ill-formed message body refused");
+            nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
+            return;
+        }
+        incoming.contents = std::move(*contents);
+        incoming.cpim.contentType = mime;
     }
     const auto stored = store(incoming);
     nua_respond(handle, stored.status, sip_status_phrase(stored.status), NUTAG_WITH_THIS(nua), TAG_END());
@@ -310,6 +359,7 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     // A message ends the typing that led to it.
     remoteComposing(stored.room, false);
     received(stored.room, stored.message);
+    autoDownload(stored.message);
 }
 
 ChatManager::Stored ChatManager::store(const Incoming &incoming) {
@@ -334,7 +384,7 @@ ChatManager::Stored ChatManager::store(const Incoming &incoming) {
     row.replyTo = cleanUtf8(cpim.replyTo);
     row.forwarded = cpim.forwarded;
     row.ephemeralLifetime = cpim.ephemeralLifetime;
-    row.contents.push_back({"text", "plain", cleanUtf8(cpim.content)});
+    row.contents = incoming.contents;
     if (!mStore.insertMessage(row)) {
         log(LogLevel::Error, Domain, "cannot store a message of " + room->getIdentifier());
         return {500, room, nullptr};
@@ -723,7 +773,8 @@ void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
     if (!room || !message->isOutgoing())
         return;
     // Once written, only a message that failed goes out again.
-    if (row.id != 0 && message->getState() != ChatMessage::State::NotDelivered)
+    if (row.id != 0 && message->getState() != ChatMessage::State::NotDelivered &&
+        message->getState() != ChatMessage::State::FileTransferError)
         return;
     const time_t now = std::time(nullptr);
     if (row.id == 0) {
@@ -732,14 +783,151 @@ void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
         row.time = now;
         if (room->ephemeralEnabled())
             row.ephemeralLifetime = room->getEphemeralLifetime();
-        if (mStore.insertMessage(row))
+        row.contents = message->contentRows();
+        if (mStore.insertMessage(row)) {
+            message->stored(row.contents);
             room->adopt(message);
-        else
+        } else {
             log(LogLevel::Error, Domain, "cannot store an outgoing message of " + room->getIdentifier());
+        }
+        row.contents.clear();
     }
     room->touch(now);
     // The message tells the peer that the typing is over.
     room->composing().lastKeystroke.reset();
+    if (!uploadNext(message))
+        dispatch(message);
+}
+
+FileTransfers::Limits ChatManager::transferLimits() const {
+    FileTransfers::Limits limits;
+    limits.stall = std::chrono::seconds(
+        std::max(1, mHost.callConfig().getInt("misc", "file_transfer_stall_timeout", StallSeconds)));
+    return limits;
+}
+
+bool ChatManager::uploadNext(const std::shared_ptr<ChatMessageImpl> &message) {
+    const auto &contents = message->contents();
+    const auto next =
+        std::find_if(contents.begin(), contents.end(), [](const auto &content) { return content->needsUpload(); });
+    if (next == contents.end())
+        return false;
+    const auto content = *next;
+    auto &row = content->row();
+    const auto &config = mHost.callConfig();
+    const std::string server = config.getString("misc", "file_transfer_server_url", "");
+    const auto largest =
+        static_cast<std::uint64_t>(std::max(0, config.getInt("misc", "max_file_transfer_size", LargestUpload)));
+    std::error_code error;
+    const auto size = row.filePath.empty() ? 0 : std::filesystem::file_size(row.filePath, error);
+    std::string problem;
+    if (server.empty())
+        problem = "no file-transfer server is set";
+    else if (row.filePath.empty() || error || !std::filesystem::is_regular_file(row.filePath, error))
+        problem = "the file " + row.filePath + " cannot be read";
+    else if (size > largest)
+        problem =
+            "the file has " + std::to_string(size) + " bytes, more than the " + std::to_string(largest) + " allowed";
+    if (!problem.empty()) {
+        log(LogLevel::Warning, Domain, "file not sent: " + problem);
+        message->changeState(ChatMessage::State::FileTransferError);
+        return true;
+    }
+    row.fileSize = size;
+    message->changeState(ChatMessage::State::FileTransferInProgress);
+    std::weak_ptr<ChatManager> weak = weak_from_this();
+    const auto room = message->room();
+    auto authorize = [weak, room, server](const http::Response &challenge) {
+        const auto self = weak.lock();
+        return self && room ? self->uploadAuthorization(room, challenge, server) : std::string();
+    };
+    mFiles.upload(message, content, server, transferLimits(), std::move(authorize),
+                  [weak, message, content](const FileTransfers::Uploaded &result) {
+                      if (auto self = weak.lock())
+                          self->uploadFinished(message, content, result);
+                  });
+    return true;
+}
+
+void ChatManager::uploadFinished(const std::shared_ptr<ChatMessageImpl> &message,
+                                 const std::shared_ptr<ContentImpl> &content, const FileTransfers::Uploaded &result) {
+    if (!result.ok) {
+        message->changeState(ChatMessage::State::FileTransferError);
+        return;
+    }
+    auto &row = content->row();
+    row.url = result.url;
+    row.expiry = result.until;
+    mStore.updateContent(row);
+    if (uploadNext(message))
+        return;
+    message->changeState(ChatMessage::State::FileTransferDone);
+    dispatch(message);
+}
+
+std::string ChatManager::uploadAuthorization(const std::shared_ptr<ChatRoomImpl> &room, const http::Response &challenge,
+                                             const std::string &url) {
+    std::vector<sip::DigestChallenge> offered;
+    for (const auto &value : challenge.headerValues("WWW-Authenticate"))
+        if (auto parsed = httpDigestChallenge(value))
+            offered.push_back(std::move(*parsed));
+    const auto local = room->getLocalAddress();
+    auto &store = mHost.authStore();
+    const auto choice = sip::chooseDigest(offered, [&](const std::string &realm, const std::string &algorithm) {
+        return store.digestCredentials(local->getUsername(), local->getDomain(), realm, algorithm);
+    });
+    if (!choice) {
+        log(LogLevel::Warning, Domain, "the file-transfer server asks for credentials the account does not have");
+        return {};
+    }
+    // The request target: the path and query of the address.
+    const std::size_t scheme = url.find("://");
+    const std::size_t path = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
+    sip::DigestRequest request;
+    request.method = "POST";
+    request.uri = path == std::string::npos ? std::string("/") : url.substr(path);
+    request.username = choice->credentials.username;
+    request.ha1 = choice->credentials.ha1;
+    request.cnonce = sip::makeCnonce();
+    return sip::digestCredentials(choice->challenge, request);
+}
+
+bool ChatManager::download(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
+                           const std::string &target) {
+    return mFiles.download(message, content, target, transferLimits());
+}
+
+void ChatManager::cancelFileTransfer(const ChatMessageImpl &message) {
+    mFiles.cancel(&message);
+}
+
+void ChatManager::autoDownload(const std::shared_ptr<ChatMessageImpl> &message) {
+    const int largest = mHost.callConfig().getInt("app", "auto_download_incoming_files_max_size", -1);
+    const std::string folder = Factory::get()->getDownloadDir();
+    if (largest < 0 || folder.empty())
+        return;
+    std::error_code error;
+    const auto canonicalFolder = std::filesystem::canonical(folder, error);
+    if (error)
+        return;
+    for (const auto &content : message->contents()) {
+        if (!content->isFileTransfer() ||
+            (largest > 0 && content->row().fileSize > static_cast<std::uint64_t>(largest)))
+            continue;
+        const auto target = canonicalFolder / content->getName();
+        // The name is a base name already; the check holds whatever a later change to names lets through.
+        if (target.parent_path() != canonicalFolder)
+            continue;
+        // One transfer at a time per message: the others wait for downloadContent.
+        if (mFiles.download(message, content, target.string(), transferLimits()))
+            return;
+    }
+}
+
+void ChatManager::dispatch(const std::shared_ptr<ChatMessageImpl> &message) {
+    const auto room = message->room();
+    if (!room)
+        return;
     auto account = accountOf(room->getLocalAddress());
     const bool waits = waitsForRegistration(account);
     message->changeState(waits ? ChatMessage::State::PendingDelivery : ChatMessage::State::InProgress);
@@ -810,13 +998,15 @@ void ChatManager::transmit(const std::shared_ptr<ChatMessageImpl> &message) {
         cpim.replyTo = message->row().replyTo;
         cpim.forwarded = message->row().forwarded;
         cpim.ephemeralLifetime = message->row().ephemeralLifetime;
-        cpim.contentType = "text/plain;charset=UTF-8";
-        cpim.content = message->body();
+        auto body = writeMessageBody(message->contentRows());
+        cpim.contentType = std::move(body.contentType);
+        cpim.content = std::move(body.body);
         request.contentType = Cpim;
         request.body = writeCpim(cpim);
     } else {
-        request.contentType = "text/plain;charset=UTF-8";
-        request.body = message->body();
+        auto body = writeMessageBody(message->contentRows());
+        request.contentType = std::move(body.contentType);
+        request.body = std::move(body.body);
     }
     std::weak_ptr<ChatManager> weak = weak_from_this();
     start(std::move(request), [weak, message](bool success) {
@@ -890,6 +1080,7 @@ void ChatManager::finished(MessageTransmission *transmission) {
 }
 
 void ChatManager::stackStopping() {
+    mFiles.cancelAll();
     auto sending = std::exchange(mSending, {});
     std::vector<MessageTransmission::Done> unanswered;
     for (auto &transmission : sending)

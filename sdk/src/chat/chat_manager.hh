@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "chat/chat_store.hh"
 #include "chat/cpim.hh"
+#include "chat/file_transfers.hh"
 #include "chat/imdn.hh"
 #include "chat/inbound_limiter.hh"
 #include "chat/message_transmission.hh"
@@ -31,12 +33,14 @@ namespace parlovox::chat {
 
 class ChatMessageImpl;
 class ChatRoomImpl;
+class ContentImpl;
 
 // The chat of one core: its rooms, incoming SIP MESSAGE requests and the messages going out. The core's view
 // for calls (CallHost) serves it as well: stack, credentials, accounts, listeners.
 class ChatManager : public std::enable_shared_from_this<ChatManager> {
 public:
-    ChatManager(call::CallHost &host, std::shared_ptr<storage::Database> db);
+    // http gives the core's HTTP client, which the core polls; files travel over it.
+    ChatManager(call::CallHost &host, std::shared_ptr<storage::Database> db, std::function<http::Client &()> http);
     ~ChatManager();
     ChatManager(const ChatManager &) = delete;
     ChatManager &operator=(const ChatManager &) = delete;
@@ -84,8 +88,12 @@ public:
     std::optional<std::chrono::steady_clock::time_point> nextDue() const;
     // Tells the room's and the core's listeners that the room was read.
     void roomRead(const std::shared_ptr<ChatRoomImpl> &room);
-    // The stack is about to go: messages still waiting for their answer end NotDelivered.
+    // The stack is about to go: messages still waiting for their answer end NotDelivered, file transfers stop.
     void stackStopping();
+    // Downloads a received file of message to target; false when refused.
+    bool download(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
+                  const std::string &target);
+    void cancelFileTransfer(const ChatMessageImpl &message);
 
     ChatStore &store() { return mStore; }
 
@@ -101,6 +109,7 @@ private:
         // The identity of the account it is for.
         std::shared_ptr<const Address> local;
         CpimMessage cpim;
+        std::vector<ContentRow> contents;
     };
     struct Stored {
         int status;
@@ -136,6 +145,18 @@ private:
     bool usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const;
     MessageTransmission::Request requestTo(const std::shared_ptr<ChatRoomImpl> &room) const;
     void transmit(const std::shared_ptr<ChatMessageImpl> &message);
+    // Sends a message whose files are all on the server, or keeps it for the registration.
+    void dispatch(const std::shared_ptr<ChatMessageImpl> &message);
+    // Starts the upload of the message's next file that is not on the server yet; false when there is none.
+    bool uploadNext(const std::shared_ptr<ChatMessageImpl> &message);
+    void uploadFinished(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
+                        const FileTransfers::Uploaded &result);
+    // Received files up to the configured size go to the download folder at once.
+    void autoDownload(const std::shared_ptr<ChatMessageImpl> &message);
+    FileTransfers::Limits transferLimits() const;
+    // The digest answer of the room's account to a file-transfer server's 401 for a POST to url; "" when none.
+    std::string uploadAuthorization(const std::shared_ptr<ChatRoomImpl> &room, const http::Response &challenge,
+                                    const std::string &url);
     void start(MessageTransmission::Request request, MessageTransmission::Done done);
     // False when the rate limits turned the message down (answered 486 or 503 on handle).
     bool admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from);
@@ -148,6 +169,7 @@ private:
     InboundLimiter mLimiter;
     std::vector<std::shared_ptr<ChatRoomImpl>> mRooms;
     std::vector<std::unique_ptr<MessageTransmission>> mSending;
+    FileTransfers mFiles;
     // The earliest expiry of an ephemeral message (time_t); 0 when no countdown runs.
     time_t mNextExpiry = 0;
     // Incoming messages of the current iterate, per room, while aggregation is on.

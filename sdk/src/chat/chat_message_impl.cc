@@ -1,5 +1,7 @@
 #include "chat/chat_message_impl.hh"
 
+#include <algorithm>
+
 #include <parlovox/address.hh>
 
 #include "address/address_impl.hh"
@@ -18,6 +20,9 @@ namespace chat {
 
 ChatMessageImpl::ChatMessageImpl(std::weak_ptr<ChatRoomImpl> room, MessageRow row)
     : mRoom(std::move(room)), mRow(std::move(row)) {
+    for (auto &content : mRow.contents)
+        mContents.push_back(std::make_shared<ContentImpl>(std::move(content)));
+    mRow.contents.clear();
     if (!mRow.fromAddress.empty())
         mFrom = address::AddressImpl::parse(mRow.fromAddress);
     if (!mRow.toAddress.empty())
@@ -32,24 +37,81 @@ void ChatMessageImpl::setAddresses(std::shared_ptr<const Address> from, std::sha
 }
 
 std::list<std::shared_ptr<Content>> ChatMessageImpl::getContents() const {
-    std::list<std::shared_ptr<Content>> contents;
-    for (const auto &content : mRow.contents)
-        contents.push_back(std::make_shared<ContentImpl>(content.type, content.subtype, content.body));
-    return contents;
+    return {mContents.begin(), mContents.end()};
 }
 
 void ChatMessageImpl::addUtf8TextContent(const std::string &text) {
     if (mRow.id != 0)
         return;
-    mRow.contents.push_back({"text", "plain", text});
+    mContents.push_back(std::make_shared<ContentImpl>(ContentRow::text(text)));
+}
+
+void ChatMessageImpl::addFileContent(std::shared_ptr<Content> content) {
+    auto file = std::dynamic_pointer_cast<ContentImpl>(content);
+    if (mRow.id != 0 || !file || std::find(mContents.begin(), mContents.end(), file) != mContents.end())
+        return;
+    auto &row = file->row();
+    row.file = true;
+    // What the composer left open comes from the file itself.
+    if (!row.filePath.empty()) {
+        const auto described = ContentImpl::ofFile(row.filePath);
+        if (row.name.empty())
+            row.name = described->row().name;
+        if (row.fileSize == 0)
+            row.fileSize = described->row().fileSize;
+        if (row.type.empty() || row.subtype.empty()) {
+            row.type = described->row().type;
+            row.subtype = described->row().subtype;
+        }
+    }
+    mContents.push_back(std::move(file));
 }
 
 std::string ChatMessageImpl::body() const {
     std::string text;
-    for (const auto &content : mRow.contents)
-        if (content.type == "text")
-            text += content.body;
+    for (const auto &content : mContents)
+        if (content->isText())
+            text += content->row().body;
     return text;
+}
+
+std::vector<ContentRow> ChatMessageImpl::contentRows() const {
+    std::vector<ContentRow> rows;
+    for (const auto &content : mContents)
+        rows.push_back(content->row());
+    return rows;
+}
+
+void ChatMessageImpl::stored(const std::vector<ContentRow> &rows) {
+    for (std::size_t i = 0; i < rows.size() && i < mContents.size(); ++i)
+        mContents[i]->row().id = rows[i].id;
+}
+
+bool ChatMessageImpl::downloadContent(std::shared_ptr<Content> content) {
+    const auto file = std::dynamic_pointer_cast<ContentImpl>(content);
+    const auto room = mRoom.lock();
+    const auto manager = room ? room->manager() : nullptr;
+    if (!manager || !file || std::find(mContents.begin(), mContents.end(), file) == mContents.end() ||
+        !file->isFileTransfer())
+        return false;
+    return manager->download(shared_from_this(), file, file->downloadTarget());
+}
+
+void ChatMessageImpl::cancelFileTransfer() {
+    const auto room = mRoom.lock();
+    if (const auto manager = room ? room->manager() : nullptr)
+        manager->cancelFileTransfer(*this);
+}
+
+std::shared_ptr<Content> ChatMessageImpl::getFileTransferInformation() const {
+    for (const auto &content : mContents)
+        if (content->row().file)
+            return content;
+    return nullptr;
+}
+
+bool ChatMessageImpl::hasConferenceInvitationContent() const {
+    return std::any_of(mContents.begin(), mContents.end(), [](const auto &content) { return content->isIcalendar(); });
 }
 
 std::string ChatMessageImpl::getUtf8Text() const {

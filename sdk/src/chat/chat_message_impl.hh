@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <parlovox/chat_event_log.hh>
 #include <parlovox/chat_message.hh>
@@ -11,6 +12,7 @@
 namespace parlovox::chat {
 
 class ChatRoomImpl;
+class ContentImpl;
 
 // A message over its row. Its room keeps one object per row; an unsent message has no row until send().
 class ChatMessageImpl final : public ChatMessage, public std::enable_shared_from_this<ChatMessageImpl> {
@@ -19,6 +21,7 @@ public:
 
     std::list<std::shared_ptr<Content>> getContents() const override;
     void addUtf8TextContent(const std::string &text) override;
+    void addFileContent(std::shared_ptr<Content> content) override;
     void send() override;
     std::string getUtf8Text() const override;
     time_t getTime() const override { return mRow.time; }
@@ -40,6 +43,10 @@ public:
     std::shared_ptr<ChatMessageReaction> createReaction(const std::string &utf8Body) override;
     std::shared_ptr<const ChatMessageReaction> getOwnReaction() const override;
     std::list<std::shared_ptr<const ChatMessageReaction>> getReactions() const override;
+    bool downloadContent(std::shared_ptr<Content> content) override;
+    void cancelFileTransfer() override;
+    std::shared_ptr<Content> getFileTransferInformation() const override;
+    bool hasConferenceInvitationContent() const override;
     void addListener(std::shared_ptr<ChatMessageListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<ChatMessageListener> listener) override { mListeners.remove(listener); }
 
@@ -51,13 +58,19 @@ public:
     void changeState(State state);
     // The message's history entry: the same object while someone holds it.
     std::shared_ptr<EventLog> event();
-    // The text the peer receives.
+    // The text parts, joined.
     std::string body() const;
+    // The parts as rows, for the store and the wire; stored() takes the ids the store gave them.
+    std::vector<ContentRow> contentRows() const;
+    void stored(const std::vector<ContentRow> &rows);
+    const std::vector<std::shared_ptr<ContentImpl>> &contents() const { return mContents; }
     template <typename F> void notify(F &&call) { mListeners.notify(std::forward<F>(call)); }
 
 private:
     std::weak_ptr<ChatRoomImpl> mRoom;
+    // The row's contents live here, one object per part.
     MessageRow mRow;
+    std::vector<std::shared_ptr<ContentImpl>> mContents;
     std::shared_ptr<const Address> mFrom;
     std::shared_ptr<const Address> mTo;
     core::ListenerList<ChatMessageListener> mListeners;

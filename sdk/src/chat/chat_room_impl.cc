@@ -5,9 +5,11 @@
 
 #include <parlovox/address.hh>
 #include <parlovox/chat_event_log.hh>
+#include <parlovox/recorder.hh>
 
 #include "chat/chat_manager.hh"
 #include "chat/chat_message_impl.hh"
+#include "chat/content_impl.hh"
 
 namespace parlovox {
 
@@ -191,13 +193,22 @@ void ChatRoomImpl::deleteMessage(std::shared_ptr<ChatMessage> message) {
     const auto manager = mManager.lock();
     if (!impl || !manager || impl->room().get() != this || impl->row().id == 0)
         return;
+    // A deleted message neither sends nor receives its files any more.
+    manager->cancelFileTransfer(*impl);
     manager->store().deleteMessage(impl->row().id);
     mMessages.erase(impl->row().id);
 }
 
 void ChatRoomImpl::deleteHistory() {
-    if (const auto manager = mManager.lock())
+    if (const auto manager = mManager.lock()) {
+        std::vector<std::shared_ptr<ChatMessageImpl>> live;
+        for (const auto &[id, weak] : mMessages)
+            if (auto message = weak.lock())
+                live.push_back(std::move(message));
+        for (const auto &message : live)
+            manager->cancelFileTransfer(*message);
         manager->store().deleteMessages(mRow.id);
+    }
     mMessages.clear();
 }
 
@@ -223,12 +234,57 @@ std::shared_ptr<ChatMessageImpl> ChatRoomImpl::messageWithId(const std::string &
 }
 
 std::shared_ptr<ChatMessage> ChatRoomImpl::createForwardMessage(std::shared_ptr<ChatMessage> message) {
+    const auto original = std::dynamic_pointer_cast<ChatMessageImpl>(message);
+    if (!original)
+        return nullptr;
+    auto forward = std::dynamic_pointer_cast<ChatMessageImpl>(createEmptyMessage());
+    if (!forward)
+        return nullptr;
+    forward->row().forwarded = true;
+    // Files already on the server travel as their description again; nothing is uploaded twice.
+    for (const auto &content : original->contents())
+        if (content->row().file) {
+            auto row = content->row();
+            row.id = 0;
+            forward->addFileContent(std::make_shared<ContentImpl>(std::move(row)));
+        }
+    forward->addUtf8TextContent(original->getUtf8Text());
+    return forward;
+}
+
+std::shared_ptr<ChatMessage> ChatRoomImpl::createVoiceRecordingMessage(std::shared_ptr<Recorder> recorder) {
+    if (!recorder || recorder->getState() != Recorder::State::Closed || recorder->getFile().empty())
+        return nullptr;
+    auto message = createEmptyMessage();
     if (!message)
         return nullptr;
-    auto forward = std::dynamic_pointer_cast<ChatMessageImpl>(createMessageFromUtf8(message->getUtf8Text()));
-    if (forward)
-        forward->row().forwarded = true;
-    return forward;
+    auto voice = ContentImpl::ofFile(recorder->getFile());
+    voice->row().voice = true;
+    voice->row().duration = recorder->getDuration();
+    message->addFileContent(voice);
+    return message;
+}
+
+std::list<std::shared_ptr<Content>> ChatRoomImpl::filesOf(bool media) const {
+    std::list<std::shared_ptr<Content>> files;
+    const auto manager = mManager.lock();
+    if (!manager)
+        return files;
+    for (auto &row : manager->store().fileContents(mRow.id)) {
+        if (row.voice)
+            continue;
+        if ((row.type == "image" || row.type == "video") == media)
+            files.push_back(std::make_shared<ContentImpl>(std::move(row)));
+    }
+    return files;
+}
+
+std::list<std::shared_ptr<Content>> ChatRoomImpl::getMediaContents() const {
+    return filesOf(true);
+}
+
+std::list<std::shared_ptr<Content>> ChatRoomImpl::getDocumentContents() const {
+    return filesOf(false);
 }
 
 std::shared_ptr<ChatMessage> ChatRoomImpl::createReplyMessage(std::shared_ptr<ChatMessage> message) {

@@ -35,6 +35,9 @@ public:
     std::shared_ptr<ChatMessage> createEmptyMessage() override;
     std::shared_ptr<ChatMessage> createForwardMessage(std::shared_ptr<ChatMessage> message) override;
     std::shared_ptr<ChatMessage> createReplyMessage(std::shared_ptr<ChatMessage> message) override;
+    std::shared_ptr<ChatMessage> createVoiceRecordingMessage(std::shared_ptr<Recorder> recorder) override;
+    std::list<std::shared_ptr<Content>> getMediaContents() const override;
+    std::list<std::shared_ptr<Content>> getDocumentContents() const override;
     std::list<std::shared_ptr<EventLog>> getHistory(int count, unsigned filters) override;
     std::list<std::shared_ptr<EventLog>> getHistoryEvents(int count) override { return getHistory(count, 0); }
     std::list<std::shared_ptr<EventLog>> getHistoryRangeEvents(int begin, int end) override;
@@ -95,6 +98,8 @@ private:
     // The stored message behind an entry of this room; 0 for anything else.
     std::int64_t rowOf(const std::shared_ptr<const EventLog> &event) const;
     std::list<std::shared_ptr<EventLog>> eventsOf(std::vector<MessageRow> rows);
+    // The room's files that are (media) or are not (documents) pictures and videos; voice messages neither.
+    std::list<std::shared_ptr<Content>> filesOf(bool media) const;
 
     std::weak_ptr<ChatManager> mManager;
     RoomRow mRow;

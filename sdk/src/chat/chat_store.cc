@@ -73,12 +73,46 @@ ALTER TABLE chat_messages ADD COLUMN ephemeral_expire INTEGER NOT NULL DEFAULT 0
 CREATE INDEX chat_messages_by_expiry ON chat_messages (ephemeral_expire) WHERE ephemeral_expire > 0;
 )sql";
 
+// Files: sent ones and received ones, downloaded or still on the file-transfer server.
+constexpr std::string_view SchemaV5 = R"sql(
+ALTER TABLE chat_contents ADD COLUMN is_file INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE chat_contents ADD COLUMN name TEXT NOT NULL DEFAULT '';
+ALTER TABLE chat_contents ADD COLUMN file_path TEXT NOT NULL DEFAULT '';
+ALTER TABLE chat_contents ADD COLUMN file_size INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE chat_contents ADD COLUMN voice INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE chat_contents ADD COLUMN duration INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE chat_contents ADD COLUMN url TEXT NOT NULL DEFAULT '';
+ALTER TABLE chat_contents ADD COLUMN expiry TEXT NOT NULL DEFAULT '';
+)sql";
+
+constexpr std::string_view ContentColumns =
+    "SELECT c.type, c.subtype, c.body, c.is_file, c.name, c.file_path, c.file_size, c.voice, c.duration, c.url, "
+    "c.expiry, c.id FROM chat_contents c ";
+
+ContentRow readContent(const storage::Statement &query) {
+    ContentRow row;
+    row.type = query.columnText(0);
+    row.subtype = query.columnText(1);
+    row.body = query.columnText(2);
+    row.file = query.columnInt(3) != 0;
+    row.name = query.columnText(4);
+    row.filePath = query.columnText(5);
+    row.fileSize = static_cast<std::uint64_t>(query.columnInt64(6));
+    row.voice = query.columnInt(7) != 0;
+    row.duration = query.columnInt(8);
+    row.url = query.columnText(9);
+    row.expiry = query.columnText(10);
+    row.id = query.columnInt64(11);
+    return row;
+}
+
 } // namespace
 
 storage::Schema ChatStore::schema() {
     return storage::Schema{std::string(Component),
                            {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2},
-                            storage::Migration{3, SchemaV3}, storage::Migration{4, SchemaV4}}};
+                            storage::Migration{3, SchemaV3}, storage::Migration{4, SchemaV4},
+                            storage::Migration{5, SchemaV5}}};
 }
 
 bool ChatStore::setReaction(std::int64_t message, const std::string &fromAddress, const std::string &body) {
@@ -151,14 +185,39 @@ bool ChatStore::insertMessage(MessageRow &row) {
         return false;
     const std::int64_t id = mDb->lastInsertId();
     int position = 0;
-    for (const auto &content : row.contents)
-        if (!mDb->run("INSERT INTO chat_contents (message_id, position, type, subtype, body) VALUES (?, ?, ?, ?, ?)",
-                      id, position++, content.type, content.subtype, content.body))
+    std::vector<std::int64_t> contentIds;
+    for (const auto &content : row.contents) {
+        if (!mDb->run("INSERT INTO chat_contents (message_id, position, type, subtype, body, is_file, name, "
+                      "file_path, file_size, voice, duration, url, expiry) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                      "?, ?)",
+                      id, position++, content.type, content.subtype, content.body, content.file, content.name,
+                      content.filePath, static_cast<std::int64_t>(content.fileSize), content.voice, content.duration,
+                      content.url, content.expiry))
             return false;
+        contentIds.push_back(mDb->lastInsertId());
+    }
     if (!transaction.commit())
         return false;
     row.id = id;
+    for (std::size_t i = 0; i < contentIds.size(); ++i)
+        row.contents[i].id = contentIds[i];
     return true;
+}
+
+void ChatStore::updateContent(const ContentRow &content) {
+    mDb->run("UPDATE chat_contents SET file_path = ?, file_size = ?, url = ?, expiry = ? WHERE id = ?",
+             content.filePath, static_cast<std::int64_t>(content.fileSize), content.url, content.expiry, content.id);
+}
+
+std::vector<ContentRow> ChatStore::fileContents(std::int64_t room) {
+    std::vector<ContentRow> contents;
+    auto query = mDb->prepare(std::string(ContentColumns) +
+                              "JOIN chat_messages m ON m.id = c.message_id WHERE m.room_id = ? AND c.is_file = 1 "
+                              "ORDER BY m.id, c.position");
+    query.bind(1, room);
+    while (query.step())
+        contents.push_back(readContent(query));
+    return contents;
 }
 
 void ChatStore::setState(std::int64_t message, int state) {
@@ -218,10 +277,10 @@ int ChatStore::messageCount(std::int64_t room) {
 
 std::vector<ContentRow> ChatStore::contentsOf(std::int64_t message) {
     std::vector<ContentRow> contents;
-    auto query = mDb->prepare("SELECT type, subtype, body FROM chat_contents WHERE message_id = ? ORDER BY position");
+    auto query = mDb->prepare(std::string(ContentColumns) + "WHERE c.message_id = ? ORDER BY c.position");
     query.bind(1, message);
     while (query.step())
-        contents.push_back({query.columnText(0), query.columnText(1), query.columnText(2)});
+        contents.push_back(readContent(query));
     return contents;
 }
 
@@ -339,8 +398,8 @@ std::optional<MessageRow> ChatStore::search(std::int64_t room, std::string_view 
     // Text parts only: file descriptions and notices are no message text.
     const std::string sql =
         std::string(MessageColumns) + "WHERE room_id = ? AND (? = 0 OR id " + (backward ? "<" : ">") +
-        " ?) AND EXISTS (SELECT 1 FROM chat_contents c WHERE c.message_id = chat_messages.id AND c.type = 'text' "
-        "AND c.subtype = 'plain' AND c.body LIKE ? ESCAPE '\\') ORDER BY id " +
+        " ?) AND EXISTS (SELECT 1 FROM chat_contents c WHERE c.message_id = chat_messages.id AND c.is_file = 0 "
+        "AND c.type = 'text' AND c.subtype = 'plain' AND c.body LIKE ? ESCAPE '\\') ORDER BY id " +
         (backward ? "DESC" : "ASC") + " LIMIT 1";
     auto query = mDb->prepare(sql);
     query.bind(1, room).bind(2, from).bind(3, from).bind(4, storage::likeContains(text));

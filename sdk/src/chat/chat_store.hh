@@ -15,7 +15,28 @@ namespace parlovox::chat {
 struct ContentRow {
     std::string type;
     std::string subtype;
+    // Text of a body part; empty for a file.
     std::string body;
+    bool file = false;
+    // A file's safe base name, its path here (empty while it is only on the server), its size in bytes.
+    std::string name;
+    std::string filePath;
+    std::uint64_t fileSize = 0;
+    // A voice message and its duration in milliseconds.
+    bool voice = false;
+    int duration = 0;
+    // Where the file is on the file-transfer server, and until when (as the server said); empty before upload.
+    std::string url;
+    std::string expiry;
+    std::int64_t id = 0;
+
+    static ContentRow text(std::string body) {
+        ContentRow row;
+        row.type = "text";
+        row.subtype = "plain";
+        row.body = std::move(body);
+        return row;
+    }
 };
 
 struct RoomRow {
@@ -80,8 +101,12 @@ public:
     // The earliest expiry of a started countdown; 0 when none runs.
     time_t nextExpiry();
 
-    // The message with its contents, in one transaction; sets row.id.
+    // The message with its contents, in one transaction; sets row.id and the contents' ids.
     bool insertMessage(MessageRow &row);
+    // What changed of a stored file content: its path, size, server address.
+    void updateContent(const ContentRow &content);
+    // The file contents of the room's messages, oldest first.
+    std::vector<ContentRow> fileContents(std::int64_t room);
     void setState(std::int64_t message, int state);
     // With their contents and reactions.
     void deleteMessage(std::int64_t message);

@@ -4,56 +4,52 @@
 
 #include <parlovox/content.hh>
 
+#include "chat/chat_store.hh"
+
 namespace parlovox::chat {
 
-// A part of a message's body held in memory.
+// A part of a message over its row: text, or a file here or on the file-transfer server. A message keeps one
+// object per part, so the same object comes back from getContents and the file-transfer callbacks.
 class ContentImpl final : public Content {
 public:
-    ContentImpl(std::string type, std::string subtype, std::string body)
-        : mType(std::move(type)), mSubtype(std::move(subtype)), mBody(std::move(body)) {}
+    explicit ContentImpl(ContentRow row) : mRow(std::move(row)) {}
+    // A file on this machine, typed after its extension.
+    static std::shared_ptr<ContentImpl> ofFile(const std::string &path);
 
-    std::string getType() const override { return mType; }
-    std::string getSubtype() const override { return mSubtype; }
-    std::string getUtf8Text() const override { return isText() ? mBody : std::string(); }
-    bool isText() const override { return mType == "text"; }
-    bool isFile() const override { return false; }
-    std::string getName() const override { return {}; }
-    std::string getFilePath() const override { return {}; }
-    std::size_t getFileSize() const override { return 0; }
+    std::string getType() const override { return mRow.type; }
+    std::string getSubtype() const override { return mRow.subtype; }
+    std::string getUtf8Text() const override { return mRow.file ? std::string() : mRow.body; }
+    bool isText() const override { return !mRow.file && mRow.type == "text"; }
+    void setType(const std::string &type) override { mRow.type = type; }
+    void setSubtype(const std::string &subtype) override { mRow.subtype = subtype; }
+    void setName(const std::string &name) override;
+    void setFilePath(const std::string &path) override;
+    void setSize(std::size_t size) override { mRow.fileSize = size; }
+    bool isFile() const override { return mRow.file && !mRow.filePath.empty(); }
+    bool isFileTransfer() const override { return mRow.file && !mRow.url.empty() && mRow.filePath.empty(); }
+    bool isVoiceRecording() const override { return mRow.file && mRow.voice; }
+    bool isIcalendar() const override { return mRow.type == "text" && mRow.subtype == "calendar"; }
+    bool isMultipart() const override { return mRow.type == "multipart"; }
+    std::list<std::shared_ptr<Content>> getParts() const override { return {}; }
+    std::string getName() const override { return mRow.name; }
+    std::string getFilePath() const override { return mRow.filePath; }
+    std::size_t getFileSize() const override { return static_cast<std::size_t>(mRow.fileSize); }
+    int getFileDuration() const override { return mRow.duration; }
+    // The engine keeps no encrypted store, so a file is always readable as it is.
     bool isFileEncrypted() const override { return false; }
     std::string exportPlainFile() const override { return {}; }
 
-private:
-    std::string mType;
-    std::string mSubtype;
-    std::string mBody;
-};
-
-} // namespace parlovox::chat
-
-namespace parlovox::chat {
-
-// A file on this machine. The engine keeps no encrypted store, so the file is always readable as it is.
-class FileContent final : public Content {
-public:
-    explicit FileContent(std::string path);
-
-    std::string getType() const override { return mType; }
-    std::string getSubtype() const override { return mSubtype; }
-    std::string getUtf8Text() const override { return {}; }
-    bool isText() const override { return false; }
-    bool isFile() const override { return true; }
-    std::string getName() const override { return mName; }
-    std::string getFilePath() const override { return mPath; }
-    std::size_t getFileSize() const override;
-    bool isFileEncrypted() const override { return false; }
-    std::string exportPlainFile() const override { return {}; }
+    // For the engine.
+    ContentRow &row() { return mRow; }
+    const ContentRow &row() const { return mRow; }
+    // Where a download of this received file goes, as setFilePath asked.
+    const std::string &downloadTarget() const { return mTarget; }
+    // A file sent from here that is not on the server yet.
+    bool needsUpload() const { return mRow.file && mRow.url.empty(); }
 
 private:
-    std::string mPath;
-    std::string mName;
-    std::string mType;
-    std::string mSubtype;
+    ContentRow mRow;
+    std::string mTarget;
 };
 
 } // namespace parlovox::chat

@@ -160,6 +160,7 @@ std::optional<CpimMessage> readCpim(std::string_view body) {
         if (name == "content-type") {
             const std::string_view value = header.value;
             message.contentType = lowered(trimmed(value.substr(0, value.find(';'))));
+            message.contentTypeHeader = std::string(trimmed(value));
         } else if (name == "content-length") {
             std::size_t value = 0;
             const auto *first = header.value.data();

@@ -27,6 +27,8 @@ struct CpimMessage {
     // The inner MIME part: type without parameters, lower case, and its bytes.
     std::string contentType;
     std::string content;
+    // The inner Content-Type as written, parameters included (a multipart boundary).
+    std::string contentTypeHeader;
 };
 
 // The longest ephemeral lifetime taken from a peer: a year, in seconds.

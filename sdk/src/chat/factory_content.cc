@@ -1,9 +1,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
 #include "chat/content_impl.hh"
+#include "chat/file_name.hh"
 
 namespace parlovox {
 
@@ -35,22 +37,39 @@ std::string lowered(std::string text) {
 
 } // namespace
 
-FileContent::FileContent(std::string path) : mPath(std::move(path)), mType("application"), mSubtype("octet-stream") {
-    const std::filesystem::path file(mPath);
-    mName = file.filename().string();
+std::shared_ptr<ContentImpl> ContentImpl::ofFile(const std::string &path) {
+    ContentRow row;
+    row.file = true;
+    row.filePath = path;
+    row.type = "application";
+    row.subtype = "octet-stream";
+    const std::filesystem::path file(path);
+    row.name = safeFileName(file.filename().string());
     const std::string extension = lowered(file.extension().string());
     for (const auto &known : KnownTypes)
         if (extension == known.extension) {
-            mType = known.type;
-            mSubtype = known.subtype;
+            row.type = known.type;
+            row.subtype = known.subtype;
             break;
         }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    row.fileSize = error ? 0 : static_cast<std::uint64_t>(size);
+    return std::make_shared<ContentImpl>(std::move(row));
 }
 
-std::size_t FileContent::getFileSize() const {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(mPath, error);
-    return error ? 0 : static_cast<std::size_t>(size);
+void ContentImpl::setName(const std::string &name) {
+    mRow.name = safeFileName(name);
+}
+
+void ContentImpl::setFilePath(const std::string &path) {
+    // A received file stays on the server until downloaded: the path is where it will go.
+    if (isFileTransfer()) {
+        mTarget = path;
+        return;
+    }
+    mRow.filePath = path;
+    mRow.file = true;
 }
 
 } // namespace chat
@@ -58,7 +77,13 @@ std::size_t FileContent::getFileSize() const {
 std::shared_ptr<Content> Factory::createContentFromFile(const std::string &path) {
     if (path.empty())
         return nullptr;
-    return std::make_shared<chat::FileContent>(path);
+    return chat::ContentImpl::ofFile(path);
+}
+
+std::shared_ptr<Content> Core::createContent() {
+    chat::ContentRow row;
+    row.file = true;
+    return std::make_shared<chat::ContentImpl>(std::move(row));
 }
 
 } // namespace parlovox

@@ -17,7 +17,9 @@ chat::ChatManager &CoreImpl::chats() const {
         auto db = path.empty() ? storage::Database::openInMemory(schemas) : storage::Database::open(path, schemas);
         auto *self = const_cast<CoreImpl *>(this);
         call::CallHost &host = *self;
-        mChats = std::make_shared<chat::ChatManager>(host, std::move(db));
+        // Files travel over the core's HTTP client, which iterate polls.
+        mChats = std::make_shared<chat::ChatManager>(host, std::move(db),
+                                                     [self]() -> http::Client & { return self->httpClient(); });
         mChats->load();
     }
     return *mChats;

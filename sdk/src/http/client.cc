@@ -35,7 +35,17 @@ struct Client::Transfer {
     Id id = 0;
     CURL *easy = nullptr;
     curl_slist *headers = nullptr;
+    curl_mime *form = nullptr;
     std::string requestBody;
+    std::function<bool(std::string_view)> sink;
+    std::function<void(std::uint64_t, std::uint64_t)> progress;
+    // What curl last counted, and what the progress callback was last told.
+    std::uint64_t count = 0;
+    std::uint64_t expected = 0;
+    std::uint64_t toldCount = 0;
+    std::uint64_t toldExpected = 0;
+    bool upload = false;
+    bool sinkRefused = false;
     std::size_t maxBodySize = 0;
     bool tooLarge = false;
     Response response;
@@ -45,12 +55,33 @@ struct Client::Transfer {
     ~Transfer() {
         if (easy)
             curl_easy_cleanup(easy);
+        curl_mime_free(form);
         curl_slist_free_all(headers);
+    }
+
+    static int onProgress(void *user, curl_off_t downTotal, curl_off_t downDone, curl_off_t upTotal,
+                          curl_off_t upDone) {
+        auto *transfer = static_cast<Transfer *>(user);
+        transfer->count = static_cast<std::uint64_t>(transfer->upload ? upDone : downDone);
+        transfer->expected = static_cast<std::uint64_t>(transfer->upload ? upTotal : downTotal);
+        return 0;
     }
 
     static size_t onData(char *data, size_t size, size_t count, void *user) {
         auto *transfer = static_cast<Transfer *>(user);
         const size_t length = size * count;
+        // Only a successful answer goes to the sink: an error page is no file.
+        if (transfer->sink) {
+            long status = 0;
+            curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+            if (status < 200 || status >= 300)
+                return length;
+            if (!transfer->sink(std::string_view(data, length))) {
+                transfer->sinkRefused = true;
+                return 0;
+            }
+            return length;
+        }
         if (transfer->response.body.size() + length > transfer->maxBodySize) {
             transfer->tooLarge = true;
             return 0;
@@ -169,7 +200,19 @@ Client::Id Client::start(Request request, Callback done) {
     set(CURLOPT_MAXREDIRS, 5L);
     set(CURLOPT_REDIR_PROTOCOLS_STR, startsWithHttps(request.url) ? "https" : "http,https");
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(mSettings.connectTimeout.count()));
-    set(CURLOPT_TIMEOUT_MS, static_cast<long>(mSettings.timeout.count()));
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.value_or(mSettings.timeout).count()));
+    if (request.stallTimeout.count() > 0) {
+        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stallTimeout.count()));
+    }
+    transfer->sink = std::move(request.sink);
+    transfer->progress = std::move(request.progress);
+    transfer->easy = easy;
+    if (transfer->progress) {
+        set(CURLOPT_NOPROGRESS, 0L);
+        set(CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+        set(CURLOPT_XFERINFODATA, transfer.get());
+    }
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!mSettings.caFile.empty()) {
@@ -189,7 +232,24 @@ Client::Id Client::start(Request request, Callback done) {
         transfer->headers = curl_slist_append(transfer->headers, header.c_str());
     if (transfer->headers)
         set(CURLOPT_HTTPHEADER, transfer->headers);
-    if (request.method != "GET") {
+    if (!request.form.empty()) {
+        transfer->upload = true;
+        transfer->form = curl_mime_init(easy);
+        for (const auto &part : request.form) {
+            curl_mimepart *made = curl_mime_addpart(transfer->form);
+            ok = ok && made && curl_mime_name(made, part.name.c_str()) == CURLE_OK;
+            if (!part.filePath.empty())
+                // Read from disk while it is sent: the file is never whole in memory.
+                ok = ok && curl_mime_filedata(made, part.filePath.c_str()) == CURLE_OK;
+            else
+                ok = ok && curl_mime_data(made, part.data.data(), part.data.size()) == CURLE_OK;
+            // Set after the file: curl_mime_filedata names the part after the file on disk.
+            ok = ok && curl_mime_filename(made, part.fileName.empty() ? nullptr : part.fileName.c_str()) == CURLE_OK;
+            if (!part.contentType.empty())
+                ok = ok && curl_mime_type(made, part.contentType.c_str()) == CURLE_OK;
+        }
+        set(CURLOPT_MIMEPOST, transfer->form);
+    } else if (request.method != "GET") {
         transfer->requestBody = std::move(request.body);
         if (request.method == "POST")
             set(CURLOPT_POST, 1L);
@@ -199,7 +259,6 @@ Client::Id Client::start(Request request, Callback done) {
         set(CURLOPT_POSTFIELDS, transfer->requestBody.c_str());
     }
 
-    transfer->easy = easy;
     if (!ok || curl_multi_add_handle(multiOf(mMulti), easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
         transfer->easy = nullptr;
@@ -239,7 +298,9 @@ void Client::finish(Transfer &transfer, int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_OK)
         return;
-    if (transfer.tooLarge)
+    if (transfer.sinkRefused)
+        response.error = "the received data could not be kept";
+    else if (transfer.tooLarge)
         response.error = "the answer is larger than " + std::to_string(transfer.maxBodySize) + " bytes";
     else if (transfer.errorBuffer[0])
         response.error = transfer.errorBuffer;
@@ -284,6 +345,20 @@ void Client::poll() {
     }
     if (timedOut)
         curl_multi_socket_action(multiOf(mMulti), CURL_SOCKET_TIMEOUT, 0, &running);
+    struct Moved {
+        Id id;
+        std::function<void(std::uint64_t, std::uint64_t)> progress;
+        std::uint64_t done;
+        std::uint64_t total;
+    };
+    std::vector<Moved> moved;
+    const auto noteProgress = [&moved](Transfer &transfer) {
+        if (!transfer.progress || (transfer.count == transfer.toldCount && transfer.expected == transfer.toldExpected))
+            return;
+        transfer.toldCount = transfer.count;
+        transfer.toldExpected = transfer.expected;
+        moved.push_back({transfer.id, transfer.progress, transfer.count, transfer.expected});
+    };
     int queued = 0;
     while (CURLMsg *message = curl_multi_info_read(multiOf(mMulti), &queued)) {
         if (message->msg != CURLMSG_DONE)
@@ -295,12 +370,22 @@ void Client::poll() {
         if (!transfer)
             continue;
         finish(*transfer, code);
+        noteProgress(*transfer);
+        // Finished transfers are told their last progress whatever happens next.
+        if (!moved.empty() && moved.back().id == transfer->id)
+            moved.back().id = 0;
         curl_multi_remove_handle(multiOf(mMulti), easy);
         finished.emplace_back(std::move(transfer->done), std::move(transfer->response));
         mTransfers.erase(transfer->id);
     }
+    for (auto &[id, transfer] : mTransfers)
+        noteProgress(*transfer);
 
     // Callbacks run last: they may start or cancel transfers, or drop the client's owner's state.
+    for (const auto &each : moved)
+        // A running transfer an earlier callback cancelled is told nothing more.
+        if (each.id == 0 || mTransfers.count(each.id))
+            each.progress(each.done, each.total);
     for (auto &[done, response] : finished)
         if (done)
             done(response);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,26 @@ struct Request {
     // Basic or Digest, whichever the server asks for, when a user name is set.
     std::string username;
     std::string password;
+
+    // A multipart/form-data body instead of body: each part is a file read from disk while it is sent, or data.
+    struct FormPart {
+        std::string name;
+        std::string fileName;
+        std::string contentType;
+        std::string filePath;
+        std::string data;
+    };
+    std::vector<FormPart> form;
+    // Takes the answer's body as it arrives instead of the response collecting it; false aborts the transfer.
+    // Called from inside poll(), before the completion callback; it must not start or cancel transfers.
+    std::function<bool(std::string_view chunk)> sink;
+    // Bytes sent (uploads) or received (downloads) so far, and the total when known (else 0). Told from poll()
+    // after the transfer moved on, never from inside curl; it may cancel transfers.
+    std::function<void(std::uint64_t done, std::uint64_t total)> progress;
+    // Replaces the client's whole-transfer time-out; zero: none, for transfers as long as their file.
+    std::optional<std::chrono::milliseconds> timeout;
+    // Fails the transfer when less than one byte a second moved for that long (zero: never).
+    std::chrono::seconds stallTimeout{0};
 };
 
 struct Response {

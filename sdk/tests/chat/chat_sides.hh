@@ -54,7 +54,16 @@ public:
     std::vector<std::string> events;
 };
 
-class StateRecorder : public ChatMessageListener {
+// A message listener that leaves file uploads to the engine, as the program does.
+class MessageListener : public ChatMessageListener {
+public:
+    std::shared_ptr<Buffer> onFileTransferSend(const std::shared_ptr<ChatMessage> &, const std::shared_ptr<Content> &,
+                                               std::size_t, std::size_t) override {
+        return nullptr;
+    }
+};
+
+class StateRecorder : public MessageListener {
 public:
     void onMsgStateChanged(const std::shared_ptr<ChatMessage> &, ChatMessage::State state) override {
         states.push_back(state);

@@ -120,7 +120,7 @@ TEST_F(ChatExchangeTest, aReplyAndAForwardKeepTheirMarks) {
     EXPECT_FALSE(gotForward->getReplyMessage());
 }
 
-class ReactionRecorder : public ChatMessageListener {
+class ReactionRecorder : public MessageListener {
 public:
     void onNewMessageReaction(const std::shared_ptr<ChatMessage> &,
                               const std::shared_ptr<const ChatMessageReaction> &reaction) override {
@@ -175,7 +175,7 @@ TEST_F(ChatExchangeTest, reactionsReplaceAndWithdrawOnBothSides) {
     EXPECT_EQ(bobSees->events.size(), 4u);
 }
 
-class EphemeralRecorder : public ChatRoomListener, public ChatMessageListener {
+class EphemeralRecorder : public ChatRoomListener, public MessageListener {
 public:
     void onEphemeralEvent(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &event) override {
         notices.push_back({event->getType(), event->getEphemeralMessageLifetime()});

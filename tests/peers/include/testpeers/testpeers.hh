@@ -3,6 +3,7 @@
 // Everything tests use to start their peers on 127.0.0.1.
 #include <testpeers/data_dir.hh>
 #include <testpeers/errors.hh>
+#include <testpeers/file_transfer_server.hh>
 #include <testpeers/kamailio.hh>
 #include <testpeers/oidc_provider.hh>
 #include <testpeers/ports.hh>

@@ -1,0 +1,83 @@
+#include "chat/file_name.hh"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "chat/utf8_text.hh"
+
+namespace parlovox::chat {
+
+namespace {
+
+constexpr std::size_t LongestName = 255;
+
+// At most max bytes, never ending inside a UTF-8 sequence.
+std::string cut(std::string text, std::size_t max) {
+    if (text.size() <= max)
+        return text;
+    std::size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
+}
+
+} // namespace
+
+std::string safeFileName(std::string_view name) {
+    const std::size_t separator = name.find_last_of("/\\");
+    if (separator != std::string_view::npos)
+        name.remove_prefix(separator + 1);
+    std::string kept;
+    for (const char c : cleanUtf8(name))
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f)
+            kept += c;
+    kept = cut(std::move(kept), LongestName);
+    if (kept.empty() || kept == "." || kept == "..")
+        return "file";
+    return kept;
+}
+
+int createPartFile(const std::string &wanted, std::string &path) {
+    const auto folder = std::filesystem::path(wanted).parent_path();
+    std::string pattern = (folder / ".parlovox-download-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    // mkostemp creates the file exclusively, mode 0600: nothing may run it or read it half-written.
+    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd >= 0)
+        path = buffer.data();
+    return fd;
+}
+
+std::string publishPartFile(const std::string &part, const std::string &wanted) {
+    const std::filesystem::path target(wanted);
+    const std::string name = target.filename().string();
+    const std::size_t dot = name.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > 0;
+    const std::string stem = hasExtension ? name.substr(0, dot) : name;
+    const std::string extension = hasExtension ? name.substr(dot) : std::string();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::string candidate = name;
+        if (attempt > 0) {
+            const std::string suffix = " (" + std::to_string(attempt) + ")" + extension;
+            candidate = cut(stem, LongestName > suffix.size() ? LongestName - suffix.size() : 0) + suffix;
+        }
+        const std::string path = (target.parent_path() / candidate).string();
+        // Never over an existing file, nor through a link someone put there.
+        if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+            return path;
+        if (errno != EEXIST)
+            break;
+    }
+    ::unlink(part.c_str());
+    return {};
+}
+
+} // namespace parlovox::chat

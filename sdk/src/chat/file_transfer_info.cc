@@ -1,0 +1,177 @@
+#include "chat/file_transfer_info.hh"
+
+#include <charconv>
+#include <memory>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include "chat/file_name.hh"
+#include "chat/utf8_text.hh"
+
+namespace parlovox::chat {
+
+namespace {
+
+constexpr const char *FileNs = "urn:gsma:params:xml:ns:rcs:rcs:fthttp";
+constexpr const char *OwnNs = "urn:parlovox:params:xml:ns:file-transfer";
+// Longer texts from a peer are no file description.
+constexpr std::size_t LongestValue = 4096;
+
+bool is(const xmlNode *node, const char *ns, const char *name) {
+    return node && node->type == XML_ELEMENT_NODE && node->ns && node->ns->href &&
+           xmlStrEqual(node->ns->href, BAD_CAST ns) && xmlStrEqual(node->name, BAD_CAST name);
+}
+
+const xmlNode *child(const xmlNode *node, const char *ns, const char *name) {
+    for (const xmlNode *each = node ? node->children : nullptr; each; each = each->next)
+        if (is(each, ns, name))
+            return each;
+    return nullptr;
+}
+
+std::string textOf(const xmlNode *node) {
+    if (!node)
+        return {};
+    xmlChar *content = xmlNodeGetContent(node);
+    std::string text = content ? reinterpret_cast<const char *>(content) : "";
+    xmlFree(content);
+    return text;
+}
+
+std::string attribute(const xmlNode *node, const char *name) {
+    if (!node)
+        return {};
+    xmlChar *value = xmlGetProp(node, BAD_CAST name);
+    std::string text = value ? reinterpret_cast<const char *>(value) : "";
+    xmlFree(value);
+    return text;
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+template <typename T> std::optional<T> number(std::string_view text) {
+    T value{};
+    const auto *first = text.data();
+    const auto *last = first + text.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (text.empty() || error != std::errc() || end != last)
+        return std::nullopt;
+    return value;
+}
+
+// RFC 6838 restricted names.
+bool isToken(std::string_view text) {
+    if (text.empty() || text.size() > 127)
+        return false;
+    for (const char c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              std::string_view("!#$&-^_.+").find(c) != std::string_view::npos))
+            return false;
+    return true;
+}
+
+bool isWebAddress(std::string_view url) {
+    const auto starts = [&](std::string_view scheme) {
+        if (url.size() <= scheme.size())
+            return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            if (static_cast<char>(url[i] | 0x20) != scheme[i] && url[i] != scheme[i])
+                return false;
+        return true;
+    };
+    if (!starts("http://") && !starts("https://"))
+        return false;
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string writeFileTransferInfo(const FileTransferInfo &info) {
+    std::string out = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<file xmlns=\"") + FileNs +
+                      "\" xmlns:pv=\"" + OwnNs + "\">\r\n<file-info type=\"file\">\r\n";
+    out += "<file-size>" + std::to_string(info.size) + "</file-size>\r\n";
+    out += "<file-name>" + escaped(info.name) + "</file-name>\r\n";
+    out += "<content-type>" + escaped(info.type + "/" + info.subtype) + "</content-type>\r\n";
+    if (info.voice)
+        out += "<pv:voice-recording duration=\"" + std::to_string(info.duration) + "\"/>\r\n";
+    out += "<data url=\"" + escaped(info.url) + "\"";
+    if (!info.until.empty())
+        out += " until=\"" + escaped(info.until) + "\"";
+    out += "/>\r\n</file-info>\r\n</file>\r\n";
+    return out;
+}
+
+std::optional<FileTransferInfo> readFileTransferInfo(std::string_view xml) {
+    // No entities are substituted and nothing is fetched: a peer's document stays what it says.
+    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "file.xml", nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        &xmlFreeDoc);
+    const xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (!is(root, FileNs, "file"))
+        return std::nullopt;
+    const xmlNode *fileInfo = nullptr;
+    for (const xmlNode *each = root->children; each; each = each->next)
+        // A thumbnail comes as a file-info of its own type; only the file counts.
+        if (is(each, FileNs, "file-info") && attribute(each, "type") != "thumbnail") {
+            fileInfo = each;
+            break;
+        }
+    const xmlNode *data = child(fileInfo, FileNs, "data");
+    if (!data)
+        return std::nullopt;
+    FileTransferInfo info;
+    info.url = attribute(data, "url");
+    info.until = cleanUtf8(attribute(data, "until"));
+    const auto size = number<std::uint64_t>(textOf(child(fileInfo, FileNs, "file-size")));
+    if (!isWebAddress(info.url) || info.url.size() > LongestValue || info.until.size() > LongestValue || !size)
+        return std::nullopt;
+    info.size = *size;
+    info.name = safeFileName(textOf(child(fileInfo, FileNs, "file-name")));
+    const std::string type = textOf(child(fileInfo, FileNs, "content-type"));
+    const std::string_view mime = std::string_view(type).substr(0, type.find(';'));
+    const std::size_t slash = mime.find('/');
+    if (slash != std::string_view::npos && isToken(mime.substr(0, slash)) && isToken(mime.substr(slash + 1))) {
+        info.type = std::string(mime.substr(0, slash));
+        info.subtype = std::string(mime.substr(slash + 1));
+        for (auto *part : {&info.type, &info.subtype})
+            for (auto &c : *part)
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+    } else {
+        info.type = "application";
+        info.subtype = "octet-stream";
+    }
+    if (const xmlNode *voice = child(fileInfo, OwnNs, "voice-recording")) {
+        info.voice = true;
+        info.duration = std::max(0, number<int>(attribute(voice, "duration")).value_or(0));
+    }
+    return info;
+}
+
+} // namespace parlovox::chat

@@ -1,0 +1,276 @@
+#include "chat/file_transfers.hh"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
+
+#include "chat/chat_manager.hh"
+#include "chat/chat_message_impl.hh"
+#include "chat/content_impl.hh"
+#include "chat/file_name.hh"
+#include "chat/file_transfer_info.hh"
+#include "logging/log.hh"
+
+namespace parlovox::chat {
+
+namespace {
+
+constexpr std::string_view Domain = "chat";
+// The server's answer to an upload is a short description, never a file.
+constexpr std::size_t LongestUploadAnswer = 64 * 1024;
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const auto written = ::write(fd, data.data(), data.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+struct FileTransfers::Transfer {
+    // What the HTTP callbacks find it by: a callback told just before may have cancelled it.
+    std::uint64_t serial = 0;
+    // Held while the transfer runs, so that its callbacks have a message to tell.
+    std::shared_ptr<ChatMessageImpl> message;
+    std::shared_ptr<ContentImpl> content;
+    http::Client::Id id = 0;
+    bool upload = false;
+    UploadDone uploadDone;
+    Authorize authorize;
+    bool authorized = false;
+    std::string server;
+    Limits limits;
+    ChatMessage::State before = ChatMessage::State::Idle;
+    int fd = -1;
+    std::string part;
+    std::string target;
+    std::uint64_t written = 0;
+    std::uint64_t expected = 0;
+
+    ~Transfer() {
+        if (fd >= 0)
+            ::close(fd);
+        // Nothing of an unfinished download stays behind.
+        if (!part.empty())
+            ::unlink(part.c_str());
+    }
+};
+
+FileTransfers::FileTransfers(ChatManager &manager, std::function<http::Client &()> http)
+    : mManager(manager), mHttp(std::move(http)) {}
+
+FileTransfers::~FileTransfers() {
+    for (const auto &transfer : mTransfers)
+        mHttp().cancel(transfer->id);
+}
+
+bool FileTransfers::running(const ChatMessageImpl *message) const {
+    return std::any_of(mTransfers.begin(), mTransfers.end(),
+                       [&](const auto &transfer) { return transfer->message.get() == message; });
+}
+
+FileTransfers::Transfer *FileTransfers::find(std::uint64_t serial) const {
+    const auto found = std::find_if(mTransfers.begin(), mTransfers.end(),
+                                    [&](const auto &transfer) { return transfer->serial == serial; });
+    return found == mTransfers.end() ? nullptr : found->get();
+}
+
+std::unique_ptr<FileTransfers::Transfer> FileTransfers::take(Transfer *transfer) {
+    const auto found =
+        std::find_if(mTransfers.begin(), mTransfers.end(), [&](const auto &held) { return held.get() == transfer; });
+    if (found == mTransfers.end())
+        return nullptr;
+    auto taken = std::move(*found);
+    mTransfers.erase(found);
+    return taken;
+}
+
+void FileTransfers::progress(Transfer &transfer, std::uint64_t done, std::uint64_t total) {
+    // Uploads count the multipart framing as well: what the listeners hear is bytes of the file.
+    const std::uint64_t size = transfer.content->row().fileSize;
+    const std::uint64_t offset = transfer.upload ? std::min(done, size) : done;
+    const std::uint64_t whole = transfer.upload || total == 0 ? size : total;
+    std::shared_ptr<ChatMessage> handle = transfer.message;
+    std::shared_ptr<Content> content = transfer.content;
+    transfer.message->notify([&](ChatMessageListener &listener) {
+        listener.onFileTransferProgressIndication(handle, content, static_cast<std::size_t>(offset),
+                                                  static_cast<std::size_t>(whole));
+    });
+}
+
+void FileTransfers::upload(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
+                           const std::string &server, Limits limits, Authorize authorize, UploadDone done) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->serial = ++mSerial;
+    transfer->message = message;
+    transfer->content = content;
+    transfer->upload = true;
+    transfer->uploadDone = std::move(done);
+    transfer->authorize = std::move(authorize);
+    transfer->server = server;
+    transfer->limits = limits;
+    Transfer *raw = transfer.get();
+    mTransfers.push_back(std::move(transfer));
+    log(LogLevel::Message, Domain, "uploading " + std::to_string(content->row().fileSize) + " bytes to " + server);
+    startUpload(raw, {});
+}
+
+void FileTransfers::startUpload(Transfer *raw, const std::string &authorization) {
+    const auto &row = raw->content->row();
+    http::Request request;
+    request.url = raw->server;
+    request.method = "POST";
+    request.schemes = "http,https";
+    request.form.push_back({"File", row.name, row.type + "/" + row.subtype, row.filePath, {}});
+    if (!authorization.empty())
+        request.headers.push_back("Authorization: " + authorization);
+    request.maxBodySize = LongestUploadAnswer;
+    request.timeout = std::chrono::milliseconds(0);
+    request.stallTimeout = raw->limits.stall;
+    const auto serial = raw->serial;
+    request.progress = [this, serial](std::uint64_t sent, std::uint64_t total) {
+        if (auto *transfer = find(serial))
+            progress(*transfer, sent, total);
+    };
+    raw->id = mHttp().start(std::move(request), [this, serial](const http::Response &response) {
+        if (auto *transfer = find(serial))
+            uploaded(transfer, response);
+    });
+}
+
+void FileTransfers::uploaded(Transfer *raw, const http::Response &response) {
+    // A challenge is answered once with the account's credentials; a second one means they do not fit.
+    if (response.status == 401 && !raw->authorized && raw->authorize) {
+        raw->authorized = true;
+        if (const auto authorization = raw->authorize(response); !authorization.empty()) {
+            startUpload(raw, authorization);
+            return;
+        }
+    }
+    auto transfer = take(raw);
+    if (!transfer)
+        return;
+    Uploaded result;
+    if (const auto problem = response.problem(); !problem.empty()) {
+        log(LogLevel::Warning, Domain, "file upload failed: " + problem);
+    } else if (const auto info = readFileTransferInfo(response.body)) {
+        result = {true, info->url, info->until};
+    } else {
+        log(LogLevel::Warning, Domain, "file upload failed: the server's answer describes no file");
+    }
+    if (result.ok)
+        progress(*transfer, transfer->content->row().fileSize, transfer->content->row().fileSize);
+    transfer->uploadDone(result);
+}
+
+bool FileTransfers::download(const std::shared_ptr<ChatMessageImpl> &message,
+                             const std::shared_ptr<ContentImpl> &content, const std::string &target, Limits limits) {
+    if (running(message.get()) || target.empty() || content->row().url.empty())
+        return false;
+    auto transfer = std::make_unique<Transfer>();
+    transfer->serial = ++mSerial;
+    transfer->message = message;
+    transfer->content = content;
+    transfer->target = target;
+    transfer->expected = content->row().fileSize;
+    transfer->before = message->getState();
+    transfer->fd = createPartFile(target, transfer->part);
+    if (transfer->fd < 0) {
+        log(LogLevel::Warning, Domain, "cannot write a file beside " + target);
+        return false;
+    }
+    http::Request request;
+    request.url = content->row().url;
+    request.schemes = "http,https";
+    request.timeout = std::chrono::milliseconds(0);
+    request.stallTimeout = limits.stall;
+    Transfer *raw = transfer.get();
+    request.sink = [raw](std::string_view chunk) {
+        // Never more than the sender announced: a server cannot fill the disk.
+        if (raw->written + chunk.size() > raw->expected || !writeAll(raw->fd, chunk))
+            return false;
+        raw->written += chunk.size();
+        return true;
+    };
+    const auto serial = raw->serial;
+    request.progress = [this, serial](std::uint64_t received, std::uint64_t total) {
+        if (auto *transfer = find(serial))
+            progress(*transfer, received, total);
+    };
+    mTransfers.push_back(std::move(transfer));
+    message->changeState(ChatMessage::State::FileTransferInProgress);
+    raw->id = mHttp().start(std::move(request), [this, serial](const http::Response &response) {
+        if (auto *transfer = find(serial))
+            downloaded(transfer, response);
+    });
+    return true;
+}
+
+void FileTransfers::downloaded(Transfer *raw, const http::Response &response) {
+    auto transfer = take(raw);
+    if (!transfer)
+        return;
+    ::close(transfer->fd);
+    transfer->fd = -1;
+    std::string problem = response.problem();
+    if (problem.empty() && transfer->written != transfer->expected)
+        problem = "the server sent " + std::to_string(transfer->written) + " of " + std::to_string(transfer->expected) +
+                  " bytes";
+    std::string path;
+    if (problem.empty()) {
+        path = publishPartFile(transfer->part, transfer->target);
+        transfer->part.clear();
+        if (path.empty())
+            problem = "cannot put the file at " + transfer->target;
+    }
+    const auto &message = transfer->message;
+    if (!problem.empty()) {
+        log(LogLevel::Warning, Domain, "file download failed: " + problem);
+        message->changeState(ChatMessage::State::FileTransferError);
+        return;
+    }
+    auto &row = transfer->content->row();
+    row.filePath = path;
+    row.fileSize = transfer->written;
+    mManager.store().updateContent(row);
+    log(LogLevel::Message, Domain, "file of " + std::to_string(row.fileSize) + " bytes downloaded");
+    message->changeState(ChatMessage::State::FileTransferDone);
+    std::shared_ptr<ChatMessage> handle = message;
+    std::shared_ptr<Content> content = transfer->content;
+    message->notify([&](ChatMessageListener &listener) { listener.onFileTransferTerminated(handle, content); });
+}
+
+bool FileTransfers::cancel(const ChatMessageImpl *message) {
+    const auto found = std::find_if(mTransfers.begin(), mTransfers.end(),
+                                    [&](const auto &transfer) { return transfer->message.get() == message; });
+    if (found == mTransfers.end())
+        return false;
+    auto transfer = std::move(*found);
+    mTransfers.erase(found);
+    mHttp().cancel(transfer->id);
+    transfer->message->changeState(ChatMessage::State::FileTransferCancelling);
+    if (transfer->upload) {
+        transfer->uploadDone({});
+        return true;
+    }
+    const auto cancelled = transfer->message;
+    const auto before = transfer->before;
+    // The part file goes with the transfer.
+    transfer.reset();
+    cancelled->changeState(before);
+    return true;
+}
+
+void FileTransfers::cancelAll() {
+    while (!mTransfers.empty())
+        cancel(mTransfers.front()->message.get());
+}
+
+} // namespace parlovox::chat
