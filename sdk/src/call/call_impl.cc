@@ -864,10 +864,10 @@ int CallImpl::transferToAnother(std::shared_ptr<Call> dest) {
     if (!other || other.get() == this || mEnded || !mHandle || !answered() || !other->answered() || other->mEnded ||
         !other->mHandle)
         return -1;
-    mTransfer.referReplacing(mHandle,
-                             CallTransfer::replacingTarget(other->mRemote->asStringUriOnly(), other->mCallId,
-                                                           other->mLocalTag, other->mRemoteTag),
-                             other);
+    const std::string target = CallTransfer::replacingTarget(other->mRemote->asStringUriOnly(), other->mHandle);
+    if (target.empty())
+        return -1;
+    mTransfer.referReplacing(mHandle, target, other);
     mManager.transferStateChanged(shared_from_this(), mTransfer.state());
     return 0;
 }
@@ -969,16 +969,6 @@ void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua
     auto keep = shared_from_this();
     const std::string text = phrase ? phrase : "";
     log(LogLevel::Debug, Domain, std::string(nua_event_name(event)) + " " + std::to_string(status) + " " + text);
-    // Dialog tags, for a Replaces naming this dialog.
-    if (sip && sip->sip_from && sip->sip_to && (event == nua_r_invite || event == nua_i_invite) && status < 300) {
-        const char *fromTag = sip->sip_from->a_tag;
-        const char *toTag = sip->sip_to->a_tag;
-        const bool ours = mDir == Dir::Outgoing;
-        if (fromTag)
-            (ours ? mLocalTag : mRemoteTag) = fromTag;
-        if (toTag)
-            (ours ? mRemoteTag : mLocalTag) = toTag;
-    }
     switch (event) {
     case nua_r_invite:
         if (mPending != Pending::None)

@@ -193,8 +193,6 @@ private:
     std::string mRequestUri;
     std::string mRoute;
     std::string mContact;
-    std::string mLocalTag;
-    std::string mRemoteTag;
     int mAuthAttempts = 0;
     // CSeq of the INVITE that answers a challenge; 0: the stack's own.
     std::uint32_t mNextCseq = 0;
