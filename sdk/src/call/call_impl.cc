@@ -521,7 +521,7 @@ bool CallImpl::openStream(const std::string &address) {
 
 bool CallImpl::openVideo(const std::string &address) {
     return mVideo.open(
-        address, weak_from_this(), mCurrentParams,
+        address, weak_from_this(), mCurrentParams, mMedia.security(),
         {.statsUpdated =
              [this](const std::shared_ptr<const CallStats> &stats) {
                  mManager.statsUpdated(shared_from_this(), stats);

@@ -75,6 +75,8 @@ public:
     void offerPlainFromNowOn() { mSecurity.offerPlainFromNowOn(); }
     // The call's ZRTP handshake; null when ZRTP was never negotiated.
     const std::shared_ptr<media::ZrtpSession> &zrtp() const { return mSecurity.zrtp(); }
+    // The call's encryption, which the video stream follows.
+    MediaSecurity &security() { return mSecurity; }
 
     // Starts or restarts the stream for what the last exchange settled, and writes it into current; false when
     // the SDP gives nothing usable.

@@ -8,7 +8,9 @@
 #include "call/call_manager.hh"
 #include "core/core_video.hh"
 #include "logging/log.hh"
+#include "media/dtls_srtp.hh"
 #include "media/srtp_session.hh"
+#include "media/zrtp_shared_keys.hh"
 #include "video/renderers.hh"
 #include "video/screen_source.hh"
 #include "video/video_definition_table.hh"
@@ -20,13 +22,10 @@ namespace {
 constexpr std::string_view Domain = "video";
 constexpr const char *Codec = "VP8";
 
-bool audioEncryptedBySdes(const std::string &audioSection) {
-    return audioSection.find(" RTP/SAVP") != std::string::npos;
-}
-
-// An encryption whose keys the video stream does not share: video stays out rather than go in clear.
-bool audioEncryptedOtherwise(const std::string &audioSection) {
-    return audioSection.find("UDP/TLS/") != std::string::npos || audioSection.find("a=zrtp-hash") != std::string::npos;
+// The encryption of the audio section of one of our descriptions.
+MediaEncryption encryptionBeside(const std::string &description) {
+    const auto session = parseSdp(description);
+    return session && session->audio ? MediaSecurity::describedBy(*session->audio) : MediaEncryption::None;
 }
 
 std::string sizeOf(int width, int height) {
@@ -46,7 +45,9 @@ CallVideo::~CallVideo() {
 }
 
 bool CallVideo::open(const std::string &address, std::weak_ptr<void> owner, std::shared_ptr<CallParams> current,
-                     Events events) {
+                     MediaSecurity &security, Events events) {
+    mSecurity = &security;
+    mOwner = owner;
     mCurrent = current;
     mEvents = std::move(events);
     mStream = std::make_unique<video::VideoStream>(mManager.eventSink());
@@ -102,12 +103,23 @@ MediaDirection CallVideo::wanted(const CallParams &params, bool answering) const
     return direction;
 }
 
+bool CallVideo::writeDtls(SdpVideo &video, const std::optional<DtlsRole> &role) {
+    const auto &identity = mSecurity ? mSecurity->dtlsIdentity() : std::nullopt;
+    if (!identity)
+        return false;
+    video.profile = "UDP/TLS/RTP/SAVP";
+    video.fingerprint = identity->fingerprint;
+    // A running association keeps its roles; a new one lets the answerer choose (RFC 5763 5).
+    video.setup = role ? (role->client ? "active" : "passive") : "actpass";
+    return true;
+}
+
 std::string CallVideo::localSection(const CallParams &params, const std::string &audioSection,
                                     MediaDirection audioDirection, bool answer) {
     SdpVideo video;
     video.port = mStream ? mStream->localRtpPort() : 0;
-    const bool secure = audioEncryptedBySdes(audioSection);
-    const bool usable = mNumber >= 0 && mStream && !audioEncryptedOtherwise(audioSection);
+    const MediaEncryption beside = encryptionBeside(audioSection);
+    const bool usable = mNumber >= 0 && mStream && mSecurity;
     if (answer) {
         mPendingOffer.reset();
         if (!mRemoteOffer)
@@ -120,12 +132,22 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
         std::optional<CryptoAnswer> crypto;
         if (offer.secure())
             crypto = answerCryptoOffer(offer.cryptos);
-        const bool acceptable = usable && theirs && offer.port != 0 && direction != MediaDirection::Invalid &&
-                                checkVideo(offer).empty() && (offer.secure() ? crypto.has_value() : !secure);
+        // RFC 4145: a side that names no role is active. We take the role the offerer left us.
+        std::optional<DtlsRole> dtls;
+        if (offer.dtls() && beside == MediaEncryption::DTLS && MediaSecurity::usableFingerprint(offer.fingerprint))
+            dtls = DtlsRole{!(offer.setup == "active" || offer.setup.empty()), offer.fingerprint};
+        // Plain video goes beside plain audio, or beside ZRTP audio whose session keys it.
+        const bool keyed = offer.secure() ? crypto.has_value()
+                           : offer.dtls() ? dtls.has_value()
+                                          : beside == MediaEncryption::None || beside == MediaEncryption::ZRTP;
         video.profile = offer.profile;
+        const bool acceptable = usable && theirs && offer.port != 0 && direction != MediaDirection::Invalid &&
+                                checkVideo(offer).empty() && keyed && (!dtls || writeDtls(video, dtls));
         if (!acceptable) {
             mAgreement.reset();
             video.port = 0;
+            video.fingerprint.clear();
+            video.setup.clear();
             video.codecs = theirs ? std::vector<SdpCodec>{*theirs} : offer.codecs;
             if (video.codecs.empty())
                 video.codecs.push_back({mNumber >= 0 ? mNumber : 97, Codec, 90000, 1, {}});
@@ -134,18 +156,21 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
         }
         video.codecs = {*theirs};
         video.direction = direction;
-        Agreement agreement{theirs->number, direction, offer.address, offer.port, offer.rtcpPort, std::nullopt};
+        Agreement agreement{theirs->number, direction, offer.address, offer.port, offer.rtcpPort, {}, {}, false};
         if (crypto) {
             video.cryptos = {crypto->line};
             agreement.srtp = crypto->agreement;
         }
+        agreement.dtls = dtls;
+        agreement.zrtp = !offer.secure() && !offer.dtls() && beside == MediaEncryption::ZRTP;
         mAgreement = agreement;
         return formatSdpVideo(video);
     }
     MediaDirection direction = wanted(params, false);
     if (direction != MediaDirection::Invalid && audioDirection != MediaDirection::Invalid)
         direction = intersect(direction, audioDirection);
-    const bool offered = usable && direction != MediaDirection::Invalid;
+    const bool offered = usable && direction != MediaDirection::Invalid &&
+                         (beside != MediaEncryption::DTLS || mSecurity->dtlsIdentity());
     if (!offered && !mInSession) {
         mPendingOffer.reset();
         return {};
@@ -155,12 +180,15 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
     video.direction = offered ? direction : MediaDirection::Inactive;
     if (!offered)
         video.port = 0;
-    if (secure && offered) {
+    if (offered && beside == MediaEncryption::SRTP) {
         if (mLocalCryptos.empty())
             mLocalCryptos = makeCryptoOffer();
         video.profile = "RTP/SAVP";
         video.cryptos = mLocalCryptos;
+    } else if (offered && beside == MediaEncryption::DTLS) {
+        writeDtls(video, mDtls ? mDtlsRole : std::nullopt);
     }
+    mOfferedBeside = beside;
     mPendingOffer = video;
     return formatSdpVideo(video);
 }
@@ -182,21 +210,36 @@ void CallVideo::takeRemote(const std::string &body, bool offer) {
     const SdpCodec *codec = remote->codec(Codec);
     if (!codec)
         return;
-    Agreement agreement{codec->number,    intersect(ours->direction, reverse(remote->direction)),
-                        remote->address,  remote->port,
-                        remote->rtcpPort, std::nullopt};
-    if (!ours->cryptos.empty()) {
+    Agreement agreement{codec->number,
+                        intersect(ours->direction, reverse(remote->direction)),
+                        remote->address,
+                        remote->port,
+                        remote->rtcpPort,
+                        {},
+                        {},
+                        false};
+    const auto session = parseSdp(body);
+    const MediaEncryption audio =
+        session && session->audio ? MediaSecurity::describedBy(*session->audio) : MediaEncryption::None;
+    if (!ours->cryptos.empty() || ours->dtls()) {
         // A plain answer to our encrypted video is taken only with plain audio beside it.
-        const auto session = parseSdp(body);
-        const bool audioSecure = session && session->audio && session->audio->secure();
-        if (remote->secure()) {
+        if (remote->secure() && !ours->cryptos.empty()) {
             agreement.srtp = readCryptoAnswer(remote->cryptos, ours->cryptos);
             if (!agreement.srtp)
                 return;
-        } else if (audioSecure) {
+        } else if (remote->dtls() && ours->dtls()) {
+            if (!MediaSecurity::usableFingerprint(remote->fingerprint))
+                return;
+            // The answerer took a role; an answer naming none is active (RFC 4145).
+            agreement.dtls = DtlsRole{remote->setup == "passive", remote->fingerprint};
+        } else if (remote->secure() || remote->dtls() || audio != MediaEncryption::None) {
             return;
         }
-    } else if (remote->secure()) {
+    } else if (remote->secure() || remote->dtls()) {
+        return;
+    } else if (mOfferedBeside == MediaEncryption::ZRTP && audio == MediaEncryption::ZRTP) {
+        agreement.zrtp = true;
+    } else if (audio != MediaEncryption::None) {
         return;
     }
     mAgreement = agreement;
@@ -238,8 +281,12 @@ void CallVideo::apply(const CallParams &params) {
     const std::string signature =
         mAgreement->address + " " + std::to_string(mAgreement->port) + " " + std::to_string(mAgreement->rtcpPort) +
         " " + std::to_string(mAgreement->number) + " " + std::to_string(static_cast<int>(mAgreement->direction)) + " " +
-        (mAgreement->srtp ? base64Encode(mAgreement->srtp->receiveKey) : "-") + " " + definition + " " +
-        std::to_string(params.cameraEnabled()) + std::to_string(params.screenSharingEnabled()) + " " +
+        (mAgreement->srtp ? base64Encode(mAgreement->srtp->receiveKey) : "-") + " " +
+        (mAgreement->dtls
+             ? (mAgreement->dtls->client ? "dtls-client " : "dtls-server ") + mAgreement->dtls->peerFingerprint
+             : "-") +
+        (mAgreement->zrtp ? " zrtp " : " - ") + definition + " " + std::to_string(params.cameraEnabled()) +
+        std::to_string(params.screenSharingEnabled()) + " " +
         (mSource ? std::to_string(static_cast<int>(mSource->getScreenSharingType())) + ":" +
                        std::to_string(mSource->value())
                  : "camera");
@@ -257,17 +304,52 @@ void CallVideo::apply(const CallParams &params) {
         if (table[i].name == video::definitionNamed(definition).name)
             streamParams.definition = i;
     streamParams.framesPerSecond = std::clamp(config.getInt("video", "framerate", 25), 1, 60);
-    if (mAgreement->srtp) {
-        streamParams.protection = media::SrtpSession::create(mAgreement->srtp->suite, mAgreement->srtp->sendKey,
-                                                             mAgreement->srtp->receiveKey);
-        if (!streamParams.protection) {
-            stop();
-            return;
-        }
+    if (!protection(streamParams.protection)) {
+        log(LogLevel::Warning, Domain, "no protection for the video stream: video stays off");
+        stop();
+        return;
     }
     if (mAgreement->direction == MediaDirection::SendRecv || mAgreement->direction == MediaDirection::SendOnly)
         streamParams.source = makeSource(params);
     mRunning = mStream->start(streamParams) ? signature : std::string();
+    if (!mRunning.empty())
+        log(LogLevel::Message, Domain,
+            std::string("video stream started, ") + (mAgreement->srtp   ? "SRTP with SDES keys"
+                                                     : mAgreement->dtls ? "DTLS-SRTP"
+                                                     : mAgreement->zrtp ? "SRTP with keys of the ZRTP session"
+                                                                        : "plain RTP"));
+}
+
+bool CallVideo::protection(std::shared_ptr<media::PacketProtection> &protection) {
+    protection.reset();
+    if (mAgreement->srtp) {
+        protection = media::SrtpSession::create(mAgreement->srtp->suite, mAgreement->srtp->sendKey,
+                                                mAgreement->srtp->receiveKey);
+        return protection != nullptr;
+    }
+    if (mAgreement->dtls) {
+        const auto &identity = mSecurity->dtlsIdentity();
+        if (!identity)
+            return false;
+        if (!mDtls || mDtlsRole != mAgreement->dtls) {
+            mDtls = media::DtlsSrtp::create(*identity, mAgreement->dtls->client, mAgreement->dtls->peerFingerprint,
+                                            mManager.eventSink(), [owner = mOwner](bool ok, const std::string &why) {
+                                                if (!ok && owner.lock())
+                                                    log(LogLevel::Warning, Domain, "video encryption failed, " + why);
+                                            });
+            mDtlsRole = mAgreement->dtls;
+        }
+        protection = mDtls;
+        return protection != nullptr;
+    }
+    if (mAgreement->zrtp) {
+        if (!mSecurity->zrtp())
+            return false;
+        if (!mZrtpKeys)
+            mZrtpKeys = std::make_shared<media::ZrtpSharedKeys>(mSecurity->zrtp(), "video");
+        protection = mZrtpKeys;
+    }
+    return true;
 }
 
 void CallVideo::stop() {

@@ -12,11 +12,17 @@ namespace {
 constexpr std::string_view Domain = "call";
 constexpr std::string_view DtlsProfile = "UDP/TLS/RTP/SAVP";
 
-bool sha256Fingerprint(const std::string &fingerprint) {
+} // namespace
+
+bool MediaSecurity::usableFingerprint(const std::string &fingerprint) {
     return fingerprint.size() > 8 && ::strncasecmp(fingerprint.c_str(), "sha-256 ", 8) == 0;
 }
 
-} // namespace
+const std::optional<media::DtlsIdentity> &MediaSecurity::dtlsIdentity() {
+    if (!mIdentity && mContext.identity)
+        mIdentity = mContext.identity();
+    return mIdentity;
+}
 
 void MediaSecurity::writeOffer(SdpAudio &audio, MediaEncryption asked, bool mandatory) {
     // A call once encrypted stays so in its re-offers, whatever was asked.
@@ -29,9 +35,7 @@ void MediaSecurity::writeOffer(SdpAudio &audio, MediaEncryption asked, bool mand
         log(LogLevel::Warning, Domain, "ZRTP unavailable: SRTP with SDES keys offered instead");
         wanted = MediaEncryption::SRTP;
     }
-    if (wanted == MediaEncryption::DTLS && !mIdentity && mContext.identity)
-        mIdentity = mContext.identity();
-    if (wanted == MediaEncryption::DTLS && !mIdentity) {
+    if (wanted == MediaEncryption::DTLS && !dtlsIdentity()) {
         log(LogLevel::Warning, Domain, "No DTLS certificate: SRTP with SDES keys offered instead");
         wanted = MediaEncryption::SRTP;
     }
@@ -65,11 +69,7 @@ void MediaSecurity::writeAnswer(SdpAudio &audio) {
 }
 
 bool MediaSecurity::takeDtls(const SdpAudio &audio, bool answering) {
-    if (!sha256Fingerprint(audio.fingerprint))
-        return false;
-    if (!mIdentity && mContext.identity)
-        mIdentity = mContext.identity();
-    if (!mIdentity)
+    if (!usableFingerprint(audio.fingerprint) || !dtlsIdentity())
         return false;
     // RFC 4145: a side that names no role is active. The answerer takes the role the offerer left it.
     const bool client = answering ? !(audio.setup == "active" || audio.setup.empty()) : audio.setup == "passive";

@@ -58,6 +58,10 @@ public:
     bool protection(std::shared_ptr<media::PacketProtection> &protection);
     // The encryption a description of the peer proposes or took.
     static MediaEncryption describedBy(const SdpAudio &audio);
+    // Our DTLS certificate, loaded (or made) on first use; nothing when there is none.
+    const std::optional<media::DtlsIdentity> &dtlsIdentity();
+    // A fingerprint we can check a certificate against (SHA-256).
+    static bool usableFingerprint(const std::string &fingerprint);
     // The ZRTP handshake of the call, once one was offered or answered.
     const std::shared_ptr<media::ZrtpSession> &zrtp() const { return mZrtp; }
     // ZRTP's algorithm names in the statistics, once it settled.

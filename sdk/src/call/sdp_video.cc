@@ -3,6 +3,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "text/blanks.hh"
+
 namespace parlovox::call {
 
 namespace {
@@ -68,7 +70,7 @@ const SdpCodec *SdpVideo::codec(std::string_view name) const {
 
 std::optional<SdpVideo> parseSdpVideo(std::string_view text) {
     // Video reads the session's connection and direction itself, so that the audio parser stays as it is.
-    std::string sessionAddress, sessionType;
+    std::string sessionAddress, sessionType, sessionFingerprint;
     MediaDirection sessionDirection = MediaDirection::SendRecv;
     std::optional<SdpVideo> video;
     bool inMedia = false, inVideo = false;
@@ -118,9 +120,16 @@ std::optional<SdpVideo> parseSdpVideo(std::string_view text) {
                 (inVideo ? video->direction : sessionDirection) = *direction;
                 continue;
             }
-            if (!inVideo)
+            if (!inVideo) {
+                if (!inMedia && name == "fingerprint")
+                    sessionFingerprint = std::string(text::trimBlanks(rest));
                 continue;
-            if (name == "rtcp") {
+            }
+            if (name == "fingerprint") {
+                video->fingerprint = std::string(text::trimBlanks(rest));
+            } else if (name == "setup") {
+                video->setup = std::string(text::trimBlanks(rest));
+            } else if (name == "rtcp") {
                 const auto parts = words(rest);
                 if (!parts.empty())
                     video->rtcpPort = number(parts[0]).value_or(0);
@@ -152,6 +161,8 @@ std::optional<SdpVideo> parseSdpVideo(std::string_view text) {
         video->address = sessionAddress;
         video->addressType = sessionType;
     }
+    if (video && video->fingerprint.empty())
+        video->fingerprint = sessionFingerprint;
     return video;
 }
 
@@ -176,6 +187,10 @@ std::string formatSdpVideo(const SdpVideo &video) {
     }
     for (const auto &crypto : video.cryptos)
         out << "a=crypto:" << crypto.tag << ' ' << crypto.suite << " inline:" << crypto.key << "\r\n";
+    if (!video.fingerprint.empty())
+        out << "a=fingerprint:" << video.fingerprint << "\r\n";
+    if (!video.setup.empty())
+        out << "a=setup:" << video.setup << "\r\n";
     out << "a=" << directionAttribute(video.direction) << "\r\n";
     return out.str();
 }

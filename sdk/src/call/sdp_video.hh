@@ -20,8 +20,12 @@ struct SdpVideo {
     std::vector<SdpCodec> codecs;
     MediaDirection direction = MediaDirection::SendRecv;
     std::vector<SdpCrypto> cryptos;
+    // DTLS-SRTP: the section's a=fingerprint (else the session's) and a=setup role, as for audio.
+    std::string fingerprint;
+    std::string setup;
 
     bool secure() const { return profile == "RTP/SAVP" || profile == "RTP/SAVPF"; }
+    bool dtls() const { return profile == "UDP/TLS/RTP/SAVP" || profile == "UDP/TLS/RTP/SAVPF"; }
     // The payload of that name at 90 kHz; null when absent.
     const SdpCodec *codec(std::string_view name) const;
 };

@@ -103,6 +103,9 @@ std::shared_ptr<CallParams> videoParams(const std::shared_ptr<Core> &core) {
 struct EncryptionCase {
     const char *name;
     MediaEncryption encryption;
+    // The profile of the video lines, and how the video stream is keyed.
+    const char *videoProfile;
+    const char *videoKeys;
 };
 
 class VideoCallTest : public ::testing::TestWithParam<EncryptionCase> {};
@@ -174,20 +177,28 @@ TEST_P(VideoCallTest, patternCrossesBothWaysAndCameraOffStopsOnlyOurs) {
     LoggingService::get()->removeListener(logs);
     LoggingService::get()->setLogLevel(LogLevel::Message);
 
-    // Video goes encrypted exactly when the audio does, and its keys stay out of the log like the audio's.
+    // Video goes encrypted exactly when the audio does: with SDES keys or a DTLS handshake of its own, or, beside
+    // ZRTP, on a plain line with keys from the audio's ZRTP session. Its keys stay out of the log like the audio's.
     std::string written;
     for (const auto &line : logs->lines())
         written += line.message + "\n";
-    const bool encrypted = GetParam().encryption == MediaEncryption::SRTP;
-    EXPECT_EQ(std::regex_search(written, std::regex("m=video [1-9][0-9]* RTP/SAVP 97")), encrypted);
-    EXPECT_EQ(std::regex_search(written, std::regex("m=video [1-9][0-9]* RTP/AVP 97")), !encrypted);
+    EXPECT_TRUE(std::regex_search(
+        written, std::regex("m=video [1-9][0-9]* " + std::string(GetParam().videoProfile) + " 97[\\r\\n]")));
+    EXPECT_EQ(std::regex_search(written, std::regex("m=video [1-9][0-9]* UDP/TLS/RTP/SAVP 97(\\s+[ac]=[^\\r\\n]*)*"
+                                                    "\\s+a=fingerprint:sha-256 [^\\r\\n]+\\s+a=setup:")),
+              GetParam().encryption == MediaEncryption::DTLS);
+    EXPECT_NE(written.find("video stream started, " + std::string(GetParam().videoKeys)), std::string::npos);
     EXPECT_FALSE(std::regex_search(written, std::regex("inline:(?!<hidden>)")));
+    EXPECT_EQ(written.find("video encryption failed"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VideoCallTest,
-                         ::testing::Values(EncryptionCase{"plain", MediaEncryption::None},
-                                           EncryptionCase{"srtp", MediaEncryption::SRTP}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VideoCallTest,
+    ::testing::Values(EncryptionCase{"plain", MediaEncryption::None, "RTP/AVP", "plain RTP"},
+                      EncryptionCase{"srtp", MediaEncryption::SRTP, "RTP/SAVP", "SRTP with SDES keys"},
+                      EncryptionCase{"dtls", MediaEncryption::DTLS, "UDP/TLS/RTP/SAVP", "DTLS-SRTP"},
+                      EncryptionCase{"zrtp", MediaEncryption::ZRTP, "RTP/AVP", "SRTP with keys of the ZRTP session"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(VideoReinviteTest, reinviteAddsVideoToAnAudioCall) {
     VideoPair pair;
