@@ -156,13 +156,14 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
         }
         video.codecs = {*theirs};
         video.direction = direction;
-        Agreement agreement{theirs->number, direction, offer.address, offer.port, offer.rtcpPort, {}, {}, false};
+        Agreement agreement{theirs->number, direction, offer.address, offer.port, offer.rtcpPort, {}, {}, false, false};
         if (crypto) {
             video.cryptos = {crypto->line};
             agreement.srtp = crypto->agreement;
         }
         agreement.dtls = dtls;
         agreement.zrtp = !offer.secure() && !offer.dtls() && beside == MediaEncryption::ZRTP;
+        agreement.rtcpMux = video.rtcpMux = offer.rtcpMux;
         mAgreement = agreement;
         return formatSdpVideo(video);
     }
@@ -178,6 +179,7 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
     mInSession = true;
     video.codecs = {{mNumber >= 0 ? mNumber : 97, Codec, 90000, 1, {}}};
     video.direction = offered ? direction : MediaDirection::Inactive;
+    video.rtcpMux = offered;
     if (!offered)
         video.port = 0;
     if (offered && beside == MediaEncryption::SRTP) {
@@ -217,6 +219,7 @@ void CallVideo::takeRemote(const std::string &body, bool offer) {
                         remote->rtcpPort,
                         {},
                         {},
+                        false,
                         false};
     const auto session = parseSdp(body);
     const MediaEncryption audio =
@@ -242,6 +245,7 @@ void CallVideo::takeRemote(const std::string &body, bool offer) {
     } else if (audio != MediaEncryption::None) {
         return;
     }
+    agreement.rtcpMux = ours->rtcpMux && remote->rtcpMux;
     mAgreement = agreement;
 }
 
@@ -285,7 +289,7 @@ void CallVideo::apply(const CallParams &params) {
         (mAgreement->dtls
              ? (mAgreement->dtls->client ? "dtls-client " : "dtls-server ") + mAgreement->dtls->peerFingerprint
              : "-") +
-        (mAgreement->zrtp ? " zrtp " : " - ") + definition + " " + std::to_string(params.cameraEnabled()) +
+        (mAgreement->zrtp ? " zrtp " : " - ") + (mAgreement->rtcpMux ? "mux " : "") + definition + " " + std::to_string(params.cameraEnabled()) +
         std::to_string(params.screenSharingEnabled()) + " " +
         (mSource ? std::to_string(static_cast<int>(mSource->getScreenSharingType())) + ":" +
                        std::to_string(mSource->value())
@@ -303,6 +307,7 @@ void CallVideo::apply(const CallParams &params) {
     for (size_t i = 0; i < table.size(); ++i)
         if (table[i].name == video::definitionNamed(definition).name)
             streamParams.definition = i;
+    streamParams.rtcpMux = mAgreement->rtcpMux;
     streamParams.framesPerSecond = std::clamp(config.getInt("video", "framerate", 25), 1, 60);
     if (!protection(streamParams.protection)) {
         log(LogLevel::Warning, Domain, "no protection for the video stream: video stays off");

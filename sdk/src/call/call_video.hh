@@ -79,6 +79,7 @@ private:
         std::optional<DtlsRole> dtls;
         // Keys derived from the audio's ZRTP session.
         bool zrtp = false;
+        bool rtcpMux = false;
     };
     MediaDirection wanted(const CallParams &params, bool answering) const;
     std::shared_ptr<video::VideoSource> makeSource(const CallParams &params) const;

@@ -129,6 +129,8 @@ std::optional<SdpVideo> parseSdpVideo(std::string_view text) {
                 video->fingerprint = std::string(text::trimBlanks(rest));
             } else if (name == "setup") {
                 video->setup = std::string(text::trimBlanks(rest));
+            } else if (name == "rtcp-mux") {
+                video->rtcpMux = true;
             } else if (name == "rtcp") {
                 const auto parts = words(rest);
                 if (!parts.empty())
@@ -178,6 +180,8 @@ std::string formatSdpVideo(const SdpVideo &video) {
     }
     if (video.port != 0)
         out << "a=rtcp:" << (video.rtcpPort ? video.rtcpPort : video.port + 1) << "\r\n";
+    if (video.port != 0 && video.rtcpMux)
+        out << "a=rtcp-mux\r\n";
     for (const auto &codec : video.codecs) {
         out << "a=rtpmap:" << codec.number << ' ' << codec.name << '/' << codec.clockRate << "\r\n";
         if (video.port != 0) {

@@ -23,6 +23,8 @@ struct SdpVideo {
     // DTLS-SRTP: the section's a=fingerprint (else the session's) and a=setup role, as for audio.
     std::string fingerprint;
     std::string setup;
+    // a=rtcp-mux (RFC 5761): RTCP shares the RTP port.
+    bool rtcpMux = false;
 
     bool secure() const { return profile == "RTP/SAVP" || profile == "RTP/SAVPF"; }
     bool dtls() const { return profile == "UDP/TLS/RTP/SAVP" || profile == "UDP/TLS/RTP/SAVPF"; }

@@ -149,6 +149,7 @@ bool AudioStream::start(const AudioStreamParams &params) {
     mParams = params;
     mTransport.setOutgoingFilter(params.outgoingFilter);
     mTransport.setProtection(params.protection);
+    mTransport.setRtcpMux(params.rtcpMux);
     {
         std::lock_guard lock(mShared->mutex);
         if (mShared->jitter)

@@ -52,6 +52,8 @@ struct AudioStreamParams {
     int echoDelayMs = 0;
     // SRTP; null for plain RTP.
     std::shared_ptr<PacketProtection> protection;
+    // RTCP on the RTP port (a=rtcp-mux agreed).
+    bool rtcpMux = false;
 };
 
 // Told on the core's thread, through the EventSink; nothing is told once stop() returned.

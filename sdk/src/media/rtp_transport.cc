@@ -204,8 +204,18 @@ bool RtpTransport::sendRtp(const std::vector<uint8_t> &packet) {
     return send(mRtpFd, remoteRtp(), packet, false);
 }
 
+void RtpTransport::setRtcpMux(bool mux) {
+    std::lock_guard lock(mMutex);
+    mRtcpMux = mux;
+}
+
 bool RtpTransport::sendRtcp(const std::vector<uint8_t> &packet) {
-    return send(mRtcpFd, remoteRtcp(), packet, true);
+    bool mux = false;
+    {
+        std::lock_guard lock(mMutex);
+        mux = mRtcpMux;
+    }
+    return mux ? send(mRtpFd, remoteRtp(), packet, true) : send(mRtcpFd, remoteRtcp(), packet, true);
 }
 
 bool RtpTransport::send(int fd, const SocketAddress &to, const std::vector<uint8_t> &packet, bool rtcp) {

@@ -67,6 +67,8 @@ public:
     void setOutgoingFilter(std::shared_ptr<PacketFilter> filter);
     // Null: packets go as they are.
     void setProtection(std::shared_ptr<PacketProtection> protection);
+    // RTCP on the RTP port both ways (RFC 5761): one path, and one DTLS handshake, for the whole stream.
+    void setRtcpMux(bool mux);
 
     bool sendRtp(const std::vector<uint8_t> &packet);
     bool sendRtcp(const std::vector<uint8_t> &packet);
@@ -91,6 +93,7 @@ private:
     mutable std::mutex mMutex;
     SocketAddress mRemoteRtp;
     SocketAddress mRemoteRtcp;
+    bool mRtcpMux = false;
     std::shared_ptr<PacketFilter> mFilter;
     std::shared_ptr<PacketProtection> mProtection;
 };

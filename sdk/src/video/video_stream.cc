@@ -155,6 +155,7 @@ bool VideoStream::start(const VideoStreamParams &params) {
     mShared->timestampBase = previous->timestampBase;
     mShared->clockStart = previous->clockStart;
     mTransport.setProtection(params.protection);
+    mTransport.setRtcpMux(params.rtcpMux);
     mTransport.setOutgoingFilter(params.outgoingFilter);
     if (sends(params.direction) && params.source &&
         !params.source->open(definitions()[params.definition].width, definitions()[params.definition].height,

@@ -28,6 +28,8 @@ struct VideoStreamParams {
     std::string cname = "parlovox";
     std::shared_ptr<media::PacketProtection> protection;
     std::shared_ptr<media::PacketFilter> outgoingFilter;
+    // RTCP on the RTP port (a=rtcp-mux agreed).
+    bool rtcpMux = false;
 };
 
 // What a second of the stream looked like, beside the common statistics.
