@@ -156,7 +156,8 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
         }
         video.codecs = {*theirs};
         video.direction = direction;
-        Agreement agreement{theirs->number, direction, offer.address, offer.port, offer.rtcpPort, {}, {}, false, false};
+        Agreement agreement{theirs->number, direction, offer.address, offer.port, offer.rtcpPort, {}, {},
+                            false,          false,     false};
         if (crypto) {
             video.cryptos = {crypto->line};
             agreement.srtp = crypto->agreement;
@@ -164,6 +165,8 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
         agreement.dtls = dtls;
         agreement.zrtp = !offer.secure() && !offer.dtls() && beside == MediaEncryption::ZRTP;
         agreement.rtcpMux = video.rtcpMux = offer.rtcpMux;
+        // Our answer asks for generic NACK too; it is used when the offer did.
+        agreement.nack = offer.nack;
         mAgreement = agreement;
         return formatSdpVideo(video);
     }
@@ -220,6 +223,7 @@ void CallVideo::takeRemote(const std::string &body, bool offer) {
                         {},
                         {},
                         false,
+                        false,
                         false};
     const auto session = parseSdp(body);
     const MediaEncryption audio =
@@ -246,6 +250,7 @@ void CallVideo::takeRemote(const std::string &body, bool offer) {
         return;
     }
     agreement.rtcpMux = ours->rtcpMux && remote->rtcpMux;
+    agreement.nack = remote->nack;
     mAgreement = agreement;
 }
 
@@ -289,7 +294,8 @@ void CallVideo::apply(const CallParams &params) {
         (mAgreement->dtls
              ? (mAgreement->dtls->client ? "dtls-client " : "dtls-server ") + mAgreement->dtls->peerFingerprint
              : "-") +
-        (mAgreement->zrtp ? " zrtp " : " - ") + (mAgreement->rtcpMux ? "mux " : "") + definition + " " + std::to_string(params.cameraEnabled()) +
+        (mAgreement->zrtp ? " zrtp " : " - ") + (mAgreement->rtcpMux ? "mux " : "") +
+        (mAgreement->nack ? "nack " : "") + definition + " " + std::to_string(params.cameraEnabled()) +
         std::to_string(params.screenSharingEnabled()) + " " +
         (mSource ? std::to_string(static_cast<int>(mSource->getScreenSharingType())) + ":" +
                        std::to_string(mSource->value())
@@ -308,6 +314,7 @@ void CallVideo::apply(const CallParams &params) {
         if (table[i].name == video::definitionNamed(definition).name)
             streamParams.definition = i;
     streamParams.rtcpMux = mAgreement->rtcpMux;
+    streamParams.nack = mAgreement->nack;
     streamParams.framesPerSecond = std::clamp(config.getInt("video", "framerate", 25), 1, 60);
     if (!protection(streamParams.protection)) {
         log(LogLevel::Warning, Domain, "no protection for the video stream: video stays off");

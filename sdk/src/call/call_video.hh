@@ -80,6 +80,7 @@ private:
         // Keys derived from the audio's ZRTP session.
         bool zrtp = false;
         bool rtcpMux = false;
+        bool nack = false;
     };
     MediaDirection wanted(const CallParams &params, bool answering) const;
     std::shared_ptr<video::VideoSource> makeSource(const CallParams &params) const;

@@ -131,6 +131,11 @@ std::optional<SdpVideo> parseSdpVideo(std::string_view text) {
                 video->setup = std::string(text::trimBlanks(rest));
             } else if (name == "rtcp-mux") {
                 video->rtcpMux = true;
+            } else if (name == "rtcp-fb") {
+                const auto parts = words(rest);
+                // "nack" alone is the generic NACK; "nack pli" is a key-frame request.
+                if (parts.size() == 2 && parts[1] == "nack")
+                    video->nack = true;
             } else if (name == "rtcp") {
                 const auto parts = words(rest);
                 if (!parts.empty())
@@ -185,6 +190,7 @@ std::string formatSdpVideo(const SdpVideo &video) {
     for (const auto &codec : video.codecs) {
         out << "a=rtpmap:" << codec.number << ' ' << codec.name << '/' << codec.clockRate << "\r\n";
         if (video.port != 0) {
+            out << "a=rtcp-fb:" << codec.number << " nack\r\n";
             out << "a=rtcp-fb:" << codec.number << " nack pli\r\n";
             out << "a=rtcp-fb:" << codec.number << " ccm fir\r\n";
         }

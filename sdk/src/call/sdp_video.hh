@@ -25,6 +25,8 @@ struct SdpVideo {
     std::string setup;
     // a=rtcp-mux (RFC 5761): RTCP shares the RTP port.
     bool rtcpMux = false;
+    // a=rtcp-fb:<payload> nack (RFC 4585): lost packets may be asked for again.
+    bool nack = false;
 
     bool secure() const { return profile == "RTP/SAVP" || profile == "RTP/SAVPF"; }
     bool dtls() const { return profile == "UDP/TLS/RTP/SAVP" || profile == "UDP/TLS/RTP/SAVPF"; }

@@ -30,6 +30,8 @@ struct VideoStreamParams {
     std::shared_ptr<media::PacketFilter> outgoingFilter;
     // RTCP on the RTP port (a=rtcp-mux agreed).
     bool rtcpMux = false;
+    // Generic NACK agreed (RFC 4585): a lost packet is asked for again, and what the peer asks for is sent again.
+    bool nack = false;
 };
 
 // What a second of the stream looked like, beside the common statistics.
@@ -52,7 +54,8 @@ struct VideoStreamListener {
 
 // A VP8 video stream with a peer: grab, scale, encode, packetize and send at the frame rate; receive, gather,
 // decode and hand the newest picture to the display slot. RTCP reports every second, key-frame requests after a
-// loss, and a bit rate and size that follow the loss the peer reports. Two threads; methods for one thread.
+// loss, and a bit rate and size that follow the loss the peer reports. With NACK, lost packets are asked for and
+// sent again from a short history before a key frame is needed. Two threads; methods for one thread.
 class VideoStream {
 public:
     explicit VideoStream(std::shared_ptr<media::EventSink> sink);

@@ -49,8 +49,16 @@ TEST(SdpVideoTest, formatsWhatItReads) {
     const std::string text = call::formatSdpVideo(video);
     EXPECT_NE(text.find("a=rtcp-fb:97 nack pli\r\n"), std::string::npos);
     EXPECT_NE(text.find("a=rtcp-fb:97 ccm fir\r\n"), std::string::npos);
+    EXPECT_NE(text.find("a=rtcp-fb:97 nack\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("a=rtcp-mux"), std::string::npos);
     const auto back = parseSdpVideo(Head + Audio + text);
     ASSERT_TRUE(back);
+    // Generic NACK is read apart from the key-frame request that shares its name.
+    EXPECT_TRUE(back->nack);
+    EXPECT_FALSE(back->rtcpMux);
+    EXPECT_FALSE(parseSdpVideo(Head + Audio + "m=video 5000 RTP/AVP 97\r\na=rtcp-fb:97 nack pli\r\n")->nack);
+    video.rtcpMux = true;
+    EXPECT_TRUE(parseSdpVideo(Head + Audio + call::formatSdpVideo(video))->rtcpMux);
     EXPECT_EQ(back->port, 7000);
     EXPECT_EQ(back->direction, MediaDirection::RecvOnly);
     EXPECT_EQ(back->codec("VP8")->number, 97);

@@ -6,12 +6,14 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "media/event_sink.hh"
 #include "media/rtp_packet.hh"
 #include "video/frame_slot.hh"
+#include "video/rtcp_feedback.hh"
 #include "video/video_definition_table.hh"
 #include "video/video_stream.hh"
 #include "video/video_test_support.hh"
@@ -95,6 +97,109 @@ TEST(VideoStreamTest, lossBringsKeyFramesAndASmallerSizeThatComesBack) {
     sender.stop();
     receiver.stop();
 }
+
+// Loses every seventh RTP packet the first time it is sent (after the first few, so the stream has begun), and
+// notes whose packets they are.
+class LossOnceLink : public media::PacketFilter {
+public:
+    bool pass(const uint8_t *data, size_t size, bool rtcp) override {
+        const auto packet = rtcp ? std::nullopt : media::parseRtp(data, size);
+        if (!packet)
+            return true;
+        ssrc = packet->ssrc;
+        std::lock_guard lock(mutex);
+        if (++seen < 10 || packet->sequence % 7 != 0)
+            return true;
+        return !dropped.insert(packet->sequence).second;
+    }
+    std::atomic<uint32_t> ssrc{0};
+    std::mutex mutex;
+    int seen = 0;
+    std::set<uint16_t> dropped;
+};
+
+// Counts the feedback a receiver sends about the stream of a link.
+class FeedbackCount : public media::PacketFilter {
+public:
+    explicit FeedbackCount(std::shared_ptr<LossOnceLink> link) : mLink(std::move(link)) {}
+    bool pass(const uint8_t *data, size_t size, bool rtcp) override {
+        if (rtcp) {
+            nacks += !nackedSequences(data, size, mLink->ssrc).empty();
+            keyFrameRequests += asksForKeyFrame(data, size, mLink->ssrc);
+        }
+        return true;
+    }
+    std::atomic<int> nacks{0}, keyFrameRequests{0};
+
+private:
+    std::shared_ptr<LossOnceLink> mLink;
+};
+
+struct NackCase {
+    const char *name;
+    bool nack;
+};
+
+class VideoNackTest : public ::testing::TestWithParam<NackCase> {};
+
+// A link that loses packets once: with NACK the receiver asks for them, the sender sends them again from its history
+// and every picture is shown whole without a key-frame request; without, each loss costs a key frame.
+TEST_P(VideoNackTest, lostPacketsAreAskedForAndSentAgain) {
+    auto sink = std::make_shared<NoEvents>();
+    VideoStream sender(sink), receiver(sink);
+    ASSERT_TRUE(sender.bind("127.0.0.1"));
+    ASSERT_TRUE(receiver.bind("127.0.0.1"));
+    ASSERT_TRUE(sender.setRemote("127.0.0.1", receiver.localRtpPort()));
+    ASSERT_TRUE(receiver.setRemote("127.0.0.1", sender.localRtpPort()));
+    auto link = std::make_shared<LossOnceLink>();
+    auto feedback = std::make_shared<FeedbackCount>(link);
+    auto display = std::make_shared<FrameSlot>();
+    receiver.setDisplay(display);
+
+    VideoStreamParams sending;
+    sending.payloadNumber = 97;
+    sending.direction = MediaDirection::SendOnly;
+    sending.source = std::make_shared<TestPatternSource>();
+    sending.definition = 2;
+    sending.outgoingFilter = link;
+    sending.nack = GetParam().nack;
+    VideoStreamParams receiving;
+    receiving.payloadNumber = 97;
+    receiving.direction = MediaDirection::RecvOnly;
+    receiving.outgoingFilter = feedback;
+    receiving.nack = GetParam().nack;
+    ASSERT_TRUE(sender.start(sending));
+    ASSERT_TRUE(receiver.start(receiving));
+
+    uint64_t serial = 0;
+    int shown = 0;
+    std::string mismatch;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (auto frame = display->takeNewer(serial)) {
+                ++shown;
+                mismatch += patternMismatch(*frame);
+            }
+            std::lock_guard lock(link->mutex);
+            return link->dropped.size() >= 8;
+        },
+        15s));
+    sender.stop();
+    receiver.stop();
+    EXPECT_EQ(mismatch, "");
+    if (GetParam().nack) {
+        EXPECT_GT(feedback->nacks, 0);
+        EXPECT_EQ(feedback->keyFrameRequests, 0);
+        EXPECT_GT(shown, 10);
+    } else {
+        EXPECT_EQ(feedback->nacks, 0);
+        EXPECT_GT(feedback->keyFrameRequests, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoNackTest,
+                         ::testing::Values(NackCase{"withNack", true}, NackCase{"withoutNack", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Notes the number, time stamp and source of every RTP packet sent.
 class PacketLog : public media::PacketFilter {
