@@ -281,6 +281,15 @@ std::string CallImpl::localSdp(MediaDirection direction, const std::optional<Aud
     return audio + mVideo.localSection(*mParams, audio, direction, answer.has_value());
 }
 
+void CallImpl::setNativeVideoWindowId(void *id) {
+    if (mVideo.setRenderer(id))
+        return;
+    log(LogLevel::Warning, Domain, "call " + mCallId + ": the remote video cannot be drawn there");
+    auto self = shared_from_this();
+    mListeners.notify(
+        [&](CallListener &listener) { listener.onVideoDisplayErrorOccurred(self, CallVideo::NotARenderer); });
+}
+
 void CallImpl::setVideoSource(std::shared_ptr<const VideoSourceDescriptor> source) {
     // The call keeps its own copy: the program goes on changing the descriptor it gave.
     mVideo.setSource(source ? source->clone() : nullptr);

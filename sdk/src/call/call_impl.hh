@@ -111,7 +111,7 @@ public:
     std::shared_ptr<const VideoSourceDescriptor> getVideoSource() const override { return mVideo.source(); }
     void setVideoSource(std::shared_ptr<const VideoSourceDescriptor> source) override;
     void *createNativeVideoWindowId() override { return mVideo.createRenderer(); }
-    void setNativeVideoWindowId(void *id) override { mVideo.setRenderer(id); }
+    void setNativeVideoWindowId(void *id) override;
 
     bool getAuthenticationTokenVerified() const override;
     bool getZrtpCacheMismatchFlag() const override;

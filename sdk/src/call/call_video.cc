@@ -374,11 +374,12 @@ void *CallVideo::createRenderer() {
     return core::CoreVideo::of(*mManager.host().coreHandle()).createRenderer();
 }
 
-void CallVideo::setRenderer(void *renderer) {
+bool CallVideo::setRenderer(void *renderer) {
+    auto slot = video::slotOfRenderer(renderer);
     // With display switched off (Core::enableVideoDisplay) pictures are received but drawn nowhere.
     if (mStream)
-        mStream->setDisplay(
-            mManager.host().callConfig().getBool("video", "display", true) ? video::slotOfRenderer(renderer) : nullptr);
+        mStream->setDisplay(mManager.host().callConfig().getBool("video", "display", true) ? slot : nullptr);
+    return !renderer || slot;
 }
 
 } // namespace parlovox::call

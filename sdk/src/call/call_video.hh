@@ -59,8 +59,12 @@ public:
     std::shared_ptr<const CallStats> stats() const { return mStats; }
     std::shared_ptr<const VideoSourceDescriptor> source() const { return mSource; }
     void setSource(std::shared_ptr<const VideoSourceDescriptor> source) { mSource = std::move(source); }
+    // The error onVideoDisplayErrorOccurred tells when a pointer given to draw in is no live renderer of ours.
+    static constexpr int NotARenderer = 1;
+
     void *createRenderer();
-    void setRenderer(void *renderer);
+    // False when renderer (not null) is no live renderer: nothing is drawn then.
+    bool setRenderer(void *renderer);
 
 private:
     // Our DTLS role on the video port and the certificate the peer must show there.

@@ -23,7 +23,11 @@ using State = Call::State;
 class FrameCounter : public CallListener {
 public:
     void onNextVideoFrameDecoded(const std::shared_ptr<Call> &) override { ++decoded; }
+    void onVideoDisplayErrorOccurred(const std::shared_ptr<Call> &, int errorCode) override {
+        displayErrors.push_back(errorCode);
+    }
     int decoded = 0;
+    std::vector<int> displayErrors;
 };
 
 // Two parties whose camera is the test pattern, at a small size so the test stays quick.
@@ -163,10 +167,15 @@ TEST_P(VideoCallTest, patternCrossesBothWaysAndCameraOffStopsOnlyOurs) {
     }));
     EXPECT_EQ(bobNew, 0);
 
-    // The program's item goes while pictures still come: drawing stops, nothing breaks, a stale pointer is ignored.
+    // The program's item goes while pictures still come: drawing stops, nothing breaks, a stale pointer is ignored
+    // and told as a display error; unbinding is no error.
     void *stale = aliceSees.get();
     aliceSees.reset();
+    EXPECT_TRUE(pair.frames->displayErrors.empty());
     pair.outgoing->setNativeVideoWindowId(stale);
+    EXPECT_EQ(pair.frames->displayErrors.size(), 1u);
+    pair.outgoing->setNativeVideoWindowId(nullptr);
+    EXPECT_EQ(pair.frames->displayErrors.size(), 1u);
     const auto before = pair.outgoing->getVideoStats()->values().packetsReceived;
     EXPECT_TRUE(pair.drive([&] { return pair.outgoing->getVideoStats()->values().packetsReceived > before; }));
     ASSERT_EQ(pair.outgoing->terminate(), 0);
