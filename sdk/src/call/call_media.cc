@@ -189,10 +189,10 @@ bool CallMedia::followCoreDevice(bool capture, const std::shared_ptr<AudioDevice
     return true;
 }
 
-bool CallMedia::startRecording(const std::string &path) {
+bool CallMedia::startRecording(const std::string &path, std::optional<media::AudioFileWriter::VideoTrack> video) {
     if (path.empty() || !running())
         return false;
-    return mStream->startRecording(path);
+    return mStream->startRecording(path, video);
 }
 
 void CallMedia::stopRecording() {

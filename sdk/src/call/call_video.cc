@@ -370,6 +370,24 @@ void CallVideo::stop() {
         mStream->stop();
 }
 
+std::optional<media::AudioFileWriter::VideoTrack> CallVideo::recordingTrack() const {
+    if (mRunning.empty() || !mAgreement ||
+        (mAgreement->direction != MediaDirection::SendRecv && mAgreement->direction != MediaDirection::RecvOnly))
+        return std::nullopt;
+    const auto stats = mStream->stats();
+    if (stats.receivedWidth > 0 && stats.receivedHeight > 0)
+        return media::AudioFileWriter::VideoTrack{stats.receivedWidth, stats.receivedHeight};
+    // Nothing decoded yet: the size we ask for; a player scales pictures of another size.
+    const auto &definition = video::definitionNamed(mManager.host().callConfig().getString("video", "size", "vga"));
+    return media::AudioFileWriter::VideoTrack{definition.width, definition.height};
+}
+
+void CallVideo::record(std::shared_ptr<media::AudioFileWriter> recorder) {
+    mRecorder = std::move(recorder);
+    if (mStream)
+        mStream->setRecorder(mRecorder);
+}
+
 void *CallVideo::createRenderer() {
     return core::CoreVideo::of(*mManager.host().coreHandle()).createRenderer();
 }

@@ -62,6 +62,11 @@ public:
     // The error onVideoDisplayErrorOccurred tells when a pointer given to draw in is no live renderer of ours.
     static constexpr int NotARenderer = 1;
 
+    // The size of the video track a call recording starting now gets; nothing while no video is received.
+    std::optional<media::AudioFileWriter::VideoTrack> recordingTrack() const;
+    // The call recording the peer's video goes into; null stops.
+    void record(std::shared_ptr<media::AudioFileWriter> recorder);
+
     void *createRenderer();
     // False when renderer (not null) is no live renderer: nothing is drawn then.
     bool setRenderer(void *renderer);
@@ -120,6 +125,7 @@ private:
     std::string mRunning;
     std::shared_ptr<const CallStats> mStats;
     std::shared_ptr<const VideoSourceDescriptor> mSource;
+    std::shared_ptr<media::AudioFileWriter> mRecorder;
 };
 
 } // namespace parlovox::call

@@ -96,6 +96,8 @@ struct VideoStream::Shared {
     mutable std::mutex mutex;
     std::shared_ptr<FrameSlot> display;
     std::shared_ptr<FrameSlot> preview;
+    std::shared_ptr<media::AudioFileWriter> recorder;
+    std::atomic<bool> recorderKeyFrameWanted{false};
     FramePtr lastDecoded;
     VideoStreamStats stats;
 };
@@ -135,6 +137,12 @@ void VideoStream::setPreview(std::shared_ptr<FrameSlot> slot) {
     mShared->preview = std::move(slot);
 }
 
+void VideoStream::setRecorder(std::shared_ptr<media::AudioFileWriter> recorder) {
+    std::lock_guard lock(mShared->mutex);
+    mShared->recorderKeyFrameWanted = recorder != nullptr;
+    mShared->recorder = std::move(recorder);
+}
+
 FramePtr VideoStream::lastDecodedFrame() const {
     std::lock_guard lock(mShared->mutex);
     return mShared->lastDecoded;
@@ -155,6 +163,7 @@ bool VideoStream::start(const VideoStreamParams &params) {
         std::lock_guard lock(previous->mutex);
         mShared->display = previous->display;
         mShared->preview = previous->preview;
+        mShared->recorder = previous->recorder;
     }
     mShared->localSsrc = previous->localSsrc.load();
     mShared->nextSequence = previous->nextSequence.load();
@@ -304,6 +313,15 @@ void VideoStream::receiveLoop() {
         auto result = depacketizer.push(packet->sequence, packet->timestamp, packet->marker, packet->payload,
                                         packet->payloadSize);
         bool broken = result.lost;
+        if (result.frame) {
+            std::shared_ptr<media::AudioFileWriter> recorder;
+            {
+                std::lock_guard lock(shared->mutex);
+                recorder = shared->recorder;
+            }
+            if (recorder)
+                recorder->writeVideo(result.frame->data(), result.frame->size(), result.keyFrame);
+        }
         if (result.frame && decoder) {
             pictures.clear();
             broken = !decoder->decode(result.frame->data(), result.frame->size(), pictures) || broken;
@@ -325,7 +343,9 @@ void VideoStream::receiveLoop() {
             }
         }
         const auto now = Clock::now();
-        if (broken && now - lastKeyFrameRequest > KeyFrameRequestSpacing) {
+        // A recording that just began needs a key frame to start its video track.
+        const bool forRecording = shared->recorderKeyFrameWanted.exchange(false);
+        if (forRecording || (broken && now - lastKeyFrameRequest > KeyFrameRequestSpacing)) {
             lastKeyFrameRequest = now;
             // A loss report first, as a compound packet must start; then both kinds of request, since
             // some senders heed only one.

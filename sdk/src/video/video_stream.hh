@@ -11,6 +11,7 @@
 #include <parlovox/enums.hh>
 
 #include "media/event_sink.hh"
+#include "media/media_file.hh"
 #include "media/rtp_transport.hh"
 #include "video/frame_slot.hh"
 #include "video/video_source.hh"
@@ -76,6 +77,9 @@ public:
     void setDisplay(std::shared_ptr<FrameSlot> slot);
     // Where the pictures sent go, as they were grabbed (self-view); null for none. Any thread.
     void setPreview(std::shared_ptr<FrameSlot> slot);
+    // The call recording that takes the peer's frames as they came (from a key frame on, which is asked for);
+    // null for none. Any thread.
+    void setRecorder(std::shared_ptr<media::AudioFileWriter> recorder);
     FramePtr lastDecodedFrame() const;
     VideoStreamStats stats() const;
 

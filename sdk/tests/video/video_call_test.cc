@@ -8,11 +8,17 @@
 
 #include <regex>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include "call/call_party.hh"
+#include "media/media_file.hh"
 #include "support/log_capture.hh"
 #include "video/test_renderer.hh"
 #include "video/video_devices.hh"
 #include "video/video_test_support.hh"
+#include "video/vp8_codec.hh"
 
 namespace parlovox::test {
 namespace {
@@ -244,6 +250,68 @@ TEST(VideoReinviteTest, refusedVideoLeavesTheAudioCall) {
     ASSERT_EQ(pair.outgoing->terminate(), 0);
     EXPECT_TRUE(pair.drive([&] { return pair.incoming->getState() == State::Released; }));
     EXPECT_FALSE(pair.outgoing->getCallLog()->isVideoEnabled());
+}
+
+// The VP8 frames of the first video track of a Matroska file, in order, with their key-frame flags; nothing when
+// the file has no such track.
+std::vector<std::pair<std::vector<uint8_t>, bool>> videoTrackOf(const std::string &path) {
+    std::vector<std::pair<std::vector<uint8_t>, bool>> frames;
+    AVFormatContext *format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+        return frames;
+    int track = -1;
+    if (avformat_find_stream_info(format, nullptr) >= 0)
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            if (format->streams[i]->codecpar->codec_id == AV_CODEC_ID_VP8)
+                track = static_cast<int>(i);
+    AVPacket *packet = av_packet_alloc();
+    while (track >= 0 && av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == track)
+            frames.emplace_back(std::vector<uint8_t>(packet->data, packet->data + packet->size),
+                                (packet->flags & AV_PKT_FLAG_KEY) != 0);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    return frames;
+}
+
+// The call recording of a video call holds the peer's pictures beside the sound: a Matroska file with a VP8 track
+// that starts on a key frame and decodes to the peer's test pattern.
+TEST(VideoRecordingTest, callRecordingCarriesThePeersVideo) {
+    VideoPair pair;
+    const std::string path = pair.alice.folder.file("call.mkv");
+    auto params = videoParams(pair.alice.core);
+    params->setRecordFile(path);
+    ASSERT_TRUE(pair.connect(params, videoParams(pair.bob.core)));
+    std::unique_ptr<TestRenderer> aliceSees(VideoPair::bind(pair.outgoing));
+    ASSERT_EQ(pair.waitForPattern(*aliceSees), "");
+
+    pair.outgoing->startRecording();
+    ASSERT_TRUE(pair.outgoing->getCurrentParams()->isRecording());
+    int shown = 0;
+    ASSERT_TRUE(pair.drive([&] { return aliceSees->takeNewer() && ++shown >= 30; }));
+    pair.outgoing->stopRecording();
+    ASSERT_EQ(pair.outgoing->terminate(), 0);
+    EXPECT_TRUE(pair.drive([&] { return pair.incoming->getState() == State::Released; }));
+
+    media::AudioFileReader audio;
+    ASSERT_TRUE(audio.open(path, 48000));
+    EXPECT_TRUE(audio.hasVideo());
+    EXPECT_GT(audio.durationMs(), 500);
+    const auto frames = videoTrackOf(path);
+    ASSERT_GT(frames.size(), 10u);
+    EXPECT_TRUE(frames.front().second);
+    auto decoder = video::Vp8Decoder::create();
+    ASSERT_TRUE(decoder);
+    std::string mismatch = "nothing decoded";
+    for (const auto &[data, key] : frames) {
+        std::vector<video::FramePtr> pictures;
+        ASSERT_TRUE(decoder->decode(data.data(), data.size(), pictures));
+        if (!pictures.empty())
+            mismatch = patternMismatch(*pictures.back());
+    }
+    EXPECT_EQ(mismatch, "");
 }
 
 } // namespace
