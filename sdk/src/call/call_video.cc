@@ -383,9 +383,8 @@ std::optional<media::AudioFileWriter::VideoTrack> CallVideo::recordingTrack() co
 }
 
 void CallVideo::record(std::shared_ptr<media::AudioFileWriter> recorder) {
-    mRecorder = std::move(recorder);
     if (mStream)
-        mStream->setRecorder(mRecorder);
+        mStream->setRecorder(std::move(recorder));
 }
 
 void *CallVideo::createRenderer() {

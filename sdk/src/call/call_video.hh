@@ -125,7 +125,6 @@ private:
     std::string mRunning;
     std::shared_ptr<const CallStats> mStats;
     std::shared_ptr<const VideoSourceDescriptor> mSource;
-    std::shared_ptr<media::AudioFileWriter> mRecorder;
 };
 
 } // namespace parlovox::call
