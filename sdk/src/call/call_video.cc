@@ -315,6 +315,7 @@ void CallVideo::apply(const CallParams &params) {
             streamParams.definition = i;
     streamParams.rtcpMux = mAgreement->rtcpMux;
     streamParams.nack = mAgreement->nack;
+    streamParams.stillPictureWhenSilent = !(params.screenSharingEnabled() && mSource);
     streamParams.framesPerSecond = std::clamp(config.getInt("video", "framerate", 25), 1, 60);
     if (!protection(streamParams.protection)) {
         log(LogLevel::Warning, Domain, "no protection for the video stream: video stays off");

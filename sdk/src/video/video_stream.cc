@@ -208,6 +208,7 @@ void VideoStream::sendLoop() {
     auto next = started;
     auto lastPicture = started;
     bool failureTold = false;
+    auto source = params.source;
     std::vector<Vp8Encoder::Encoded> encoded;
     while (mRunning) {
         next += period;
@@ -225,10 +226,15 @@ void VideoStream::sendLoop() {
         } else if (encoder->bitRate() != rate.bitRate()) {
             encoder->setBitRate(rate.bitRate());
         }
-        FramePtr picture = params.source->ended() ? nullptr : params.source->grab();
+        FramePtr picture = source->ended() ? nullptr : source->grab();
         if (!picture) {
-            if (!failureTold && (params.source->ended() || Clock::now() - lastPicture > SourceSilenceLimit)) {
+            if (!failureTold && (source->ended() || Clock::now() - lastPicture > SourceSilenceLimit)) {
                 failureTold = true;
+                if (params.stillPictureWhenSilent) {
+                    auto still = std::make_shared<StillPictureSource>();
+                    if (still->open(definition.width, definition.height, params.framesPerSecond))
+                        source = still;
+                }
                 std::weak_ptr<Shared> weak = shared;
                 if (auto told = mListener.onSourceFailed)
                     mSink->post([weak, told] {

@@ -33,6 +33,9 @@ struct VideoStreamParams {
     bool rtcpMux = false;
     // Generic NACK agreed (RFC 4585): a lost packet is asked for again, and what the peer asks for is sent again.
     bool nack = false;
+    // A source that gives nothing for a while, or ends, is replaced by the still picture (a camera that stopped):
+    // the peer sees a card rather than a frozen picture. onSourceFailed is told all the same.
+    bool stillPictureWhenSilent = false;
 };
 
 // What a second of the stream looked like, beside the common statistics.

@@ -201,6 +201,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, VideoNackTest,
                          ::testing::Values(NackCase{"withNack", true}, NackCase{"withoutNack", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A camera that gives a few pictures of the test pattern, then none.
+class StallingCamera : public VideoSource {
+public:
+    bool open(int width, int height, int framesPerSecond) override {
+        return mPattern.open(width, height, framesPerSecond);
+    }
+    FramePtr grab() override { return ++mGrabs <= 10 ? mPattern.grab() : nullptr; }
+
+private:
+    TestPatternSource mPattern;
+    int mGrabs = 0;
+};
+
+// Whether a picture is the still card: a lighter middle in a darker frame.
+bool isStillPicture(const VideoFrame &frame) {
+    const auto near = [](const VideoFrame::Yuv &got, const VideoFrame::Yuv &want) {
+        return std::abs(got.y - want.y) < 24 && std::abs(got.u - want.u) < 24 && std::abs(got.v - want.v) < 24;
+    };
+    return near(frame.at(frame.width() / 2, frame.height() / 2), yuvOf(150, 150, 160)) &&
+           near(frame.at(2, 2), yuvOf(70, 70, 80));
+}
+
+// A camera that stops giving pictures is replaced by the still picture: the peer sees the card instead of the last
+// picture frozen.
+TEST(VideoStreamTest, aCameraThatStopsIsReplacedByTheStillPicture) {
+    auto sink = std::make_shared<NoEvents>();
+    VideoStream sender(sink), receiver(sink);
+    ASSERT_TRUE(sender.bind("127.0.0.1"));
+    ASSERT_TRUE(receiver.bind("127.0.0.1"));
+    ASSERT_TRUE(sender.setRemote("127.0.0.1", receiver.localRtpPort()));
+    ASSERT_TRUE(receiver.setRemote("127.0.0.1", sender.localRtpPort()));
+    auto display = std::make_shared<FrameSlot>();
+    receiver.setDisplay(display);
+    VideoStreamParams receiving;
+    receiving.payloadNumber = 97;
+    receiving.direction = MediaDirection::RecvOnly;
+    ASSERT_TRUE(receiver.start(receiving));
+    VideoStreamParams sending;
+    sending.payloadNumber = 97;
+    sending.direction = MediaDirection::SendOnly;
+    sending.definition = 2;
+    sending.source = std::make_shared<StallingCamera>();
+    sending.stillPictureWhenSilent = true;
+    ASSERT_TRUE(sender.start(sending));
+
+    uint64_t serial = 0;
+    bool sawPattern = false, sawStill = false;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            if (auto frame = display->takeNewer(serial)) {
+                sawPattern = sawPattern || patternMismatch(*frame).empty();
+                sawStill = sawPattern && isStillPicture(*frame);
+            }
+            return sawStill;
+        },
+        8s));
+    EXPECT_TRUE(sawPattern);
+    sender.stop();
+    receiver.stop();
+}
+
 // Notes the number, time stamp and source of every RTP packet sent.
 class PacketLog : public media::PacketFilter {
 public:
