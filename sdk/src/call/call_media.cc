@@ -157,7 +157,7 @@ bool CallMedia::apply(CallParams &current) {
     params.rtcpMux = remote.rtcpMux;
     params.echoCancellation = mManager.host().callConfig().getBool("sound", "echo_cancellation", true);
     params.echoDelayMs = mManager.host().callConfig().getInt("sound", "ec_delay_ms", 0);
-    if (!mSecurity.protection(params.protection))
+    if (!mSecurity.protection(params.protection, params.rtcpProtection, params.rtcpMux))
         return false;
     auto &cards = mManager.soundCards();
     params.captureCard = mInputDevice ? cards.find(mInputDevice->getId()) : nullptr;

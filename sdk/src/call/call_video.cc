@@ -317,7 +317,7 @@ void CallVideo::apply(const CallParams &params) {
     streamParams.nack = mAgreement->nack;
     streamParams.stillPictureWhenSilent = !(params.screenSharingEnabled() && mSource);
     streamParams.framesPerSecond = std::clamp(config.getInt("video", "framerate", 25), 1, 60);
-    if (!protection(streamParams.protection)) {
+    if (!protection(streamParams.protection, streamParams.rtcpProtection)) {
         log(LogLevel::Warning, Domain, "no protection for the video stream: video stays off");
         stop();
         return;
@@ -333,8 +333,10 @@ void CallVideo::apply(const CallParams &params) {
                                                                         : "plain RTP"));
 }
 
-bool CallVideo::protection(std::shared_ptr<media::PacketProtection> &protection) {
+bool CallVideo::protection(std::shared_ptr<media::PacketProtection> &protection,
+                           std::shared_ptr<media::PacketProtection> &rtcpProtection) {
     protection.reset();
+    rtcpProtection.reset();
     if (mAgreement->srtp) {
         protection = media::SrtpSession::create(mAgreement->srtp->suite, mAgreement->srtp->sendKey,
                                                 mAgreement->srtp->receiveKey);
@@ -344,16 +346,24 @@ bool CallVideo::protection(std::shared_ptr<media::PacketProtection> &protection)
         const auto &identity = mSecurity->dtlsIdentity();
         if (!identity)
             return false;
+        const auto settled = [owner = mOwner](bool ok, const std::string &why) {
+            if (!ok && owner.lock())
+                log(LogLevel::Warning, Domain, "video encryption failed, " + why);
+        };
+        const auto &role = *mAgreement->dtls;
         if (!mDtls || mDtlsRole != mAgreement->dtls) {
-            mDtls = media::DtlsSrtp::create(*identity, mAgreement->dtls->client, mAgreement->dtls->peerFingerprint,
-                                            mManager.eventSink(), [owner = mOwner](bool ok, const std::string &why) {
-                                                if (!ok && owner.lock())
-                                                    log(LogLevel::Warning, Domain, "video encryption failed, " + why);
-                                            });
+            mDtls =
+                media::DtlsSrtp::create(*identity, role.client, role.peerFingerprint, mManager.eventSink(), settled);
+            mDtlsRtcp.reset();
             mDtlsRole = mAgreement->dtls;
         }
+        // Without rtcp-mux the RTCP port has a handshake of its own.
+        if (!mAgreement->rtcpMux && !mDtlsRtcp)
+            mDtlsRtcp =
+                media::DtlsSrtp::create(*identity, role.client, role.peerFingerprint, mManager.eventSink(), settled);
         protection = mDtls;
-        return protection != nullptr;
+        rtcpProtection = mAgreement->rtcpMux ? nullptr : mDtlsRtcp;
+        return protection != nullptr && (mAgreement->rtcpMux || rtcpProtection != nullptr);
     }
     if (mAgreement->zrtp) {
         if (!mSecurity->zrtp())

@@ -95,8 +95,10 @@ private:
     std::shared_ptr<video::VideoSource> makeSource(const CallParams &params) const;
     // Our DTLS lines for the video section; false without a certificate.
     bool writeDtls(SdpVideo &video, const std::optional<DtlsRole> &role);
-    // The protection the agreement asks for: null for plain video; false when it cannot be built.
-    bool protection(std::shared_ptr<media::PacketProtection> &protection);
+    // The protection the agreement asks for: null for plain video; false when it cannot be built. rtcpProtection:
+    // RTCP's own on its port (DTLS without rtcp-mux), else null.
+    bool protection(std::shared_ptr<media::PacketProtection> &protection,
+                    std::shared_ptr<media::PacketProtection> &rtcpProtection);
 
     CallManager &mManager;
     MediaSecurity *mSecurity = nullptr;
@@ -119,6 +121,7 @@ private:
     MediaEncryption mOfferedBeside = MediaEncryption::None;
     // Kept across restarts, so that a handshake is made once per call and role.
     std::shared_ptr<media::PacketProtection> mDtls;
+    std::shared_ptr<media::PacketProtection> mDtlsRtcp;
     std::optional<DtlsRole> mDtlsRole;
     std::shared_ptr<media::PacketProtection> mZrtpKeys;
     // What the running stream was started with, so that an exchange that changed nothing does not restart it.

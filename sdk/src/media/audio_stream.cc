@@ -150,6 +150,7 @@ bool AudioStream::start(const AudioStreamParams &params) {
     mTransport.setOutgoingFilter(params.outgoingFilter);
     mTransport.setProtection(params.protection);
     mTransport.setRtcpMux(params.rtcpMux);
+    mTransport.setRtcpProtection(params.rtcpMux ? nullptr : params.rtcpProtection);
     {
         std::lock_guard lock(mShared->mutex);
         if (mShared->jitter)

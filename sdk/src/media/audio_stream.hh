@@ -56,6 +56,8 @@ struct AudioStreamParams {
     std::shared_ptr<PacketProtection> protection;
     // RTCP on the RTP port (a=rtcp-mux agreed).
     bool rtcpMux = false;
+    // Without rtcp-mux, RTCP's own protection on its port (a DTLS handshake of its own); null: protection.
+    std::shared_ptr<PacketProtection> rtcpProtection;
 };
 
 // Told on the core's thread, through the EventSink; nothing is told once stop() returned.

@@ -171,6 +171,7 @@ bool VideoStream::start(const VideoStreamParams &params) {
     mShared->clockStart = previous->clockStart;
     mTransport.setProtection(params.protection);
     mTransport.setRtcpMux(params.rtcpMux);
+    mTransport.setRtcpProtection(params.rtcpMux ? nullptr : params.rtcpProtection);
     mTransport.setOutgoingFilter(params.outgoingFilter);
     if (sends(params.direction) && params.source &&
         !params.source->open(definitions()[params.definition].width, definitions()[params.definition].height,

@@ -31,6 +31,8 @@ struct VideoStreamParams {
     std::shared_ptr<media::PacketFilter> outgoingFilter;
     // RTCP on the RTP port (a=rtcp-mux agreed).
     bool rtcpMux = false;
+    // Without rtcp-mux, RTCP's own protection on its port (a DTLS handshake of its own); null: protection.
+    std::shared_ptr<media::PacketProtection> rtcpProtection;
     // Generic NACK agreed (RFC 4585): a lost packet is asked for again, and what the peer asks for is sent again.
     bool nack = false;
     // A source that gives nothing for a while, or ends, is replaced by the still picture (a camera that stopped):

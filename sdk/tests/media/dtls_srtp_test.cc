@@ -49,14 +49,20 @@ struct End {
                             .onDtmfReceived = {}});
     }
 
+    // rtcpMux false with rtcpHandshake: the RTCP port has a handshake of its own.
     void startWith(const media::DtlsIdentity &mine, bool client, const std::string &peerFingerprint,
-                   std::shared_ptr<TestEventSink> sink, bool rtcpMux = false) {
+                   std::shared_ptr<TestEventSink> sink, bool rtcpMux = false, bool rtcpHandshake = false) {
         exchange =
             media::DtlsSrtp::create(mine, client, peerFingerprint, sink, [this](bool ok, const std::string &why) {
                 outcome = ok;
                 reason = why;
             });
         ASSERT_TRUE(exchange);
+        if (rtcpHandshake) {
+            rtcpExchange = media::DtlsSrtp::create(mine, client, peerFingerprint, sink,
+                                                   [this](bool ok, const std::string &) { rtcpOutcome = ok; });
+            ASSERT_TRUE(rtcpExchange);
+        }
         media::AudioStreamParams params;
         params.sendPayload = Pcmu;
         params.captureCard = card;
@@ -64,6 +70,7 @@ struct End {
         params.cardRate = CardRate;
         params.protection = exchange;
         params.rtcpMux = rtcpMux;
+        params.rtcpProtection = rtcpExchange;
         ASSERT_TRUE(stream.start(params));
     }
 
@@ -71,7 +78,9 @@ struct End {
     std::shared_ptr<media::FileSoundCard> card;
     media::AudioStream stream;
     std::shared_ptr<media::DtlsSrtp> exchange;
+    std::shared_ptr<media::DtlsSrtp> rtcpExchange;
     std::optional<bool> outcome;
+    std::optional<bool> rtcpOutcome;
     std::string reason;
     unsigned long long packetsReceived = 0;
     int reports = 0;
@@ -204,6 +213,39 @@ TEST_F(DtlsSrtpTest, muxedRtcpTakesTheRtpPathAndItsHandshake) {
             // Every report carries SRTCP's index and tag.
             EXPECT_GE(datagram.bytes.size(), 8u + 4 + 10);
         }
+}
+
+// A peer that does not mux: the RTCP port runs a handshake of its own (RFC 5764 4.1) and its reports go there under
+// the keys of that handshake.
+TEST_F(DtlsSrtpTest, rtcpPortWithoutMuxHasAHandshakeOfItsOwn) {
+    // A second tap between the RTCP ports.
+    WireTap rtcpTap(client.stream.localRtpPort() + 1, server.stream.localRtpPort() + 1);
+    ASSERT_TRUE(client.stream.setRemote("127.0.0.1", tap->portForA(), rtcpTap.portForA()));
+    ASSERT_TRUE(server.stream.setRemote("127.0.0.1", tap->portForB(), rtcpTap.portForB()));
+    client.startWith(clientIdentity, true, serverIdentity.fingerprint, sink, false, true);
+    server.startWith(serverIdentity, false, clientIdentity.fingerprint, sink, false, true);
+    const auto rtcpFrom = [&](bool fromClient) {
+        const auto wire = rtcpTap.captured();
+        return std::count_if(wire.begin(), wire.end(),
+                             [&](const auto &d) { return d.fromA == fromClient && isRtcp(d); });
+    };
+    ASSERT_TRUE(sink->runUntil(
+        [&] {
+            return client.outcome && server.outcome && client.rtcpOutcome && server.rtcpOutcome &&
+                   rtcpFrom(true) >= 2 && rtcpFrom(false) >= 2;
+        },
+        8s))
+        << client.reason << " / " << server.reason;
+    EXPECT_TRUE(*client.outcome && *server.outcome);
+    EXPECT_TRUE(*client.rtcpOutcome && *server.rtcpOutcome);
+    client.stream.stop();
+    server.stream.stop();
+    bool dtlsOnRtcpFromClient = false, dtlsOnRtcpFromServer = false;
+    for (const auto &datagram : rtcpTap.captured())
+        (datagram.fromA ? dtlsOnRtcpFromClient : dtlsOnRtcpFromServer) |= isDtls(datagram);
+    EXPECT_TRUE(dtlsOnRtcpFromClient && dtlsOnRtcpFromServer);
+    for (const auto &datagram : tap->captured())
+        EXPECT_FALSE(isRtcp(datagram));
 }
 
 TEST_F(DtlsSrtpTest, certificateOtherThanAnnouncedFailsAndMediaStaysBlocked) {
