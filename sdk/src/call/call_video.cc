@@ -107,7 +107,9 @@ bool CallVideo::writeDtls(SdpVideo &video, const std::optional<DtlsRole> &role) 
     const auto &identity = mSecurity ? mSecurity->dtlsIdentity() : std::nullopt;
     if (!identity)
         return false;
-    video.profile = "UDP/TLS/RTP/SAVP";
+    // An answer keeps the offer's DTLS profile (with or without feedback).
+    if (!video.dtls())
+        video.profile = "UDP/TLS/RTP/SAVP";
     video.fingerprint = identity->fingerprint;
     // A running association keeps its roles; a new one lets the answerer choose (RFC 5763 5).
     video.setup = role ? (role->client ? "active" : "passive") : "actpass";
