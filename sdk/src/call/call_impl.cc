@@ -281,6 +281,15 @@ std::string CallImpl::localSdp(MediaDirection direction, const std::optional<Aud
     return audio + mVideo.localSection(*mParams, audio, direction, answer.has_value());
 }
 
+void CallImpl::setNativeVideoWindowId(void *id) {
+    if (mVideo.setRenderer(id))
+        return;
+    log(LogLevel::Warning, Domain, "call " + mCallId + ": the remote video cannot be drawn there");
+    auto self = shared_from_this();
+    mListeners.notify(
+        [&](CallListener &listener) { listener.onVideoDisplayErrorOccurred(self, CallVideo::NotARenderer); });
+}
+
 void CallImpl::setVideoSource(std::shared_ptr<const VideoSourceDescriptor> source) {
     // The call keeps its own copy: the program goes on changing the descriptor it gave.
     mVideo.setSource(source ? source->clone() : nullptr);
@@ -521,7 +530,7 @@ bool CallImpl::openStream(const std::string &address) {
 
 bool CallImpl::openVideo(const std::string &address) {
     return mVideo.open(
-        address, weak_from_this(), mCurrentParams,
+        address, weak_from_this(), mCurrentParams, mMedia.security(),
         {.statsUpdated =
              [this](const std::shared_ptr<const CallStats> &stats) {
                  mManager.statsUpdated(shared_from_this(), stats);
@@ -864,10 +873,10 @@ int CallImpl::transferToAnother(std::shared_ptr<Call> dest) {
     if (!other || other.get() == this || mEnded || !mHandle || !answered() || !other->answered() || other->mEnded ||
         !other->mHandle)
         return -1;
-    mTransfer.referReplacing(mHandle,
-                             CallTransfer::replacingTarget(other->mRemote->asStringUriOnly(), other->mCallId,
-                                                           other->mLocalTag, other->mRemoteTag),
-                             other);
+    const std::string target = CallTransfer::replacingTarget(other->mRemote->asStringUriOnly(), other->mHandle);
+    if (target.empty())
+        return -1;
+    mTransfer.referReplacing(mHandle, target, other);
     mManager.transferStateChanged(shared_from_this(), mTransfer.state());
     return 0;
 }
@@ -941,12 +950,15 @@ void CallImpl::abandon() {
 }
 
 void CallImpl::startRecording() {
-    if (mMedia.startRecording(mParams->getRecordFile()))
+    if (mMedia.startRecording(mParams->getRecordFile(), mVideo.recordingTrack())) {
         mCurrentParams->setRecording(true);
+        mVideo.record(mMedia.recording());
+    }
     tellRecording();
 }
 
 void CallImpl::stopRecording() {
+    mVideo.record(nullptr);
     mMedia.stopRecording();
     mCurrentParams->setRecording(false);
     tellRecording();
@@ -969,16 +981,6 @@ void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua
     auto keep = shared_from_this();
     const std::string text = phrase ? phrase : "";
     log(LogLevel::Debug, Domain, std::string(nua_event_name(event)) + " " + std::to_string(status) + " " + text);
-    // Dialog tags, for a Replaces naming this dialog.
-    if (sip && sip->sip_from && sip->sip_to && (event == nua_r_invite || event == nua_i_invite) && status < 300) {
-        const char *fromTag = sip->sip_from->a_tag;
-        const char *toTag = sip->sip_to->a_tag;
-        const bool ours = mDir == Dir::Outgoing;
-        if (fromTag)
-            (ours ? mLocalTag : mRemoteTag) = fromTag;
-        if (toTag)
-            (ours ? mRemoteTag : mLocalTag) = toTag;
-    }
     switch (event) {
     case nua_r_invite:
         if (mPending != Pending::None)

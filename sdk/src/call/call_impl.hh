@@ -111,7 +111,7 @@ public:
     std::shared_ptr<const VideoSourceDescriptor> getVideoSource() const override { return mVideo.source(); }
     void setVideoSource(std::shared_ptr<const VideoSourceDescriptor> source) override;
     void *createNativeVideoWindowId() override { return mVideo.createRenderer(); }
-    void setNativeVideoWindowId(void *id) override { mVideo.setRenderer(id); }
+    void setNativeVideoWindowId(void *id) override;
 
     bool getAuthenticationTokenVerified() const override;
     bool getZrtpCacheMismatchFlag() const override;
@@ -193,8 +193,6 @@ private:
     std::string mRequestUri;
     std::string mRoute;
     std::string mContact;
-    std::string mLocalTag;
-    std::string mRemoteTag;
     int mAuthAttempts = 0;
     // CSeq of the INVITE that answers a challenge; 0: the stack's own.
     std::uint32_t mNextCseq = 0;

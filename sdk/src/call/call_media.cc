@@ -89,11 +89,13 @@ std::string CallMedia::localSdp(MediaDirection direction, const CallParams &para
     audio.recording = recording && mManager.host().callConfig().getBool("app", "record_aware", false);
     if (answer) {
         audio.codecs.push_back(answer->codec);
+        audio.rtcpMux = mRemoteSdp && mRemoteSdp->audio && mRemoteSdp->audio->rtcpMux;
         if (answer->telephoneEvent >= 0)
             audio.codecs.push_back({answer->telephoneEvent, "telephone-event", answer->telephoneEventRate, 1, "0-15"});
         mSecurity.writeAnswer(audio);
     } else {
         audio.codecs = mOffered;
+        audio.rtcpMux = true;
         mSecurity.writeOffer(audio, params.getMediaEncryption(), encryptionMandatory());
     }
     session.audio = audio;
@@ -151,9 +153,11 @@ bool CallMedia::apply(CallParams &current) {
     params.telephoneEventNumber = mAgreement->telephoneEvent;
     params.telephoneEventRate = mAgreement->telephoneEventRate;
     params.direction = mDirection;
+    // Both offer and answer said a=rtcp-mux: the answer only says it when the offer did.
+    params.rtcpMux = remote.rtcpMux;
     params.echoCancellation = mManager.host().callConfig().getBool("sound", "echo_cancellation", true);
     params.echoDelayMs = mManager.host().callConfig().getInt("sound", "ec_delay_ms", 0);
-    if (!mSecurity.protection(params.protection))
+    if (!mSecurity.protection(params.protection, params.rtcpProtection, params.rtcpMux))
         return false;
     auto &cards = mManager.soundCards();
     params.captureCard = mInputDevice ? cards.find(mInputDevice->getId()) : nullptr;
@@ -185,10 +189,10 @@ bool CallMedia::followCoreDevice(bool capture, const std::shared_ptr<AudioDevice
     return true;
 }
 
-bool CallMedia::startRecording(const std::string &path) {
+bool CallMedia::startRecording(const std::string &path, std::optional<media::AudioFileWriter::VideoTrack> video) {
     if (path.empty() || !running())
         return false;
-    return mStream->startRecording(path);
+    return mStream->startRecording(path, video);
 }
 
 void CallMedia::stopRecording() {

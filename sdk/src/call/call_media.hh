@@ -75,6 +75,8 @@ public:
     void offerPlainFromNowOn() { mSecurity.offerPlainFromNowOn(); }
     // The call's ZRTP handshake; null when ZRTP was never negotiated.
     const std::shared_ptr<media::ZrtpSession> &zrtp() const { return mSecurity.zrtp(); }
+    // The call's encryption, which the video stream follows.
+    MediaSecurity &security() { return mSecurity; }
 
     // Starts or restarts the stream for what the last exchange settled, and writes it into current; false when
     // the SDP gives nothing usable.
@@ -85,7 +87,10 @@ public:
     int sendDtmf(char digit) { return mStream ? mStream->sendDtmf(digit) : -1; }
     float recordVolume() const { return running() ? mStream->recordLevelDb() : -120.0f; }
     std::shared_ptr<const CallStats> stats() const { return mStats; }
-    bool startRecording(const std::string &path);
+    bool startRecording(const std::string &path,
+                        std::optional<media::AudioFileWriter::VideoTrack> video = std::nullopt);
+    // The file being recorded; null when none.
+    std::shared_ptr<media::AudioFileWriter> recording() const { return mStream ? mStream->recording() : nullptr; }
     void stopRecording();
 
     bool microphoneMuted() const { return mMicMuted; }

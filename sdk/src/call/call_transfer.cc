@@ -30,11 +30,15 @@ int sipfragStatus(const std::string &body) {
 
 } // namespace
 
-std::string CallTransfer::replacingTarget(const std::string &uri, const std::string &callId,
-                                          const std::string &localTag, const std::string &remoteTag) {
-    // Replaces names the other dialog as its receiver sees it: its own tag is the to-tag.
-    const std::string replaces = callId + ";to-tag=" + remoteTag + ";from-tag=" + localTag;
-    return uri + "?Replaces=" + text::percentEncode(replaces);
+std::string CallTransfer::replacingTarget(const std::string &uri, nua_handle_t *handle) {
+    // The stack knows the dialog's tags whichever side placed the call; ours is the from-tag, since the receiver of
+    // Replaces reads its own tag as the to-tag (RFC 3891).
+    su_home_t home[1] = {SU_HOME_INIT(home)};
+    const sip_replaces_t *replaces = handle ? nua_handle_make_replaces(handle, home, 0) : nullptr;
+    char *text = replaces ? sip_header_as_string(home, reinterpret_cast<const sip_header_t *>(replaces)) : nullptr;
+    std::string target = text ? uri + "?Replaces=" + text::percentEncode(text) : std::string();
+    su_home_deinit(home);
+    return target;
 }
 
 void CallTransfer::refer(nua_handle_t *handle, const std::string &target) {

@@ -30,9 +30,9 @@ public:
     // The call a REFER of ours asked to be replaced, told when the transfer ends; null when none.
     std::shared_ptr<CallImpl> replaced() const { return mReplaced.lock(); }
 
-    // A Refer-To URI asking its receiver to call uri in place of our dialog callId with the tags given.
-    static std::string replacingTarget(const std::string &uri, const std::string &callId, const std::string &localTag,
-                                       const std::string &remoteTag);
+    // A Refer-To URI asking its receiver to call uri in place of the dialog of handle; empty while that dialog has no
+    // tags of both sides yet.
+    static std::string replacingTarget(const std::string &uri, nua_handle_t *handle);
     // Sends a REFER on handle to target.
     void refer(nua_handle_t *handle, const std::string &target);
     // The same for a target made by replacingTarget: replaced is the call it replaces, ended when it took.

@@ -8,7 +8,9 @@
 #include "call/call_manager.hh"
 #include "core/core_video.hh"
 #include "logging/log.hh"
+#include "media/dtls_srtp.hh"
 #include "media/srtp_session.hh"
+#include "media/zrtp_shared_keys.hh"
 #include "video/renderers.hh"
 #include "video/screen_source.hh"
 #include "video/video_definition_table.hh"
@@ -20,13 +22,10 @@ namespace {
 constexpr std::string_view Domain = "video";
 constexpr const char *Codec = "VP8";
 
-bool audioEncryptedBySdes(const std::string &audioSection) {
-    return audioSection.find(" RTP/SAVP") != std::string::npos;
-}
-
-// An encryption whose keys the video stream does not share: video stays out rather than go in clear.
-bool audioEncryptedOtherwise(const std::string &audioSection) {
-    return audioSection.find("UDP/TLS/") != std::string::npos || audioSection.find("a=zrtp-hash") != std::string::npos;
+// The encryption of the audio section of one of our descriptions.
+MediaEncryption encryptionBeside(const std::string &description) {
+    const auto session = parseSdp(description);
+    return session && session->audio ? MediaSecurity::describedBy(*session->audio) : MediaEncryption::None;
 }
 
 std::string sizeOf(int width, int height) {
@@ -46,7 +45,9 @@ CallVideo::~CallVideo() {
 }
 
 bool CallVideo::open(const std::string &address, std::weak_ptr<void> owner, std::shared_ptr<CallParams> current,
-                     Events events) {
+                     MediaSecurity &security, Events events) {
+    mSecurity = &security;
+    mOwner = owner;
     mCurrent = current;
     mEvents = std::move(events);
     mStream = std::make_unique<video::VideoStream>(mManager.eventSink());
@@ -102,12 +103,25 @@ MediaDirection CallVideo::wanted(const CallParams &params, bool answering) const
     return direction;
 }
 
+bool CallVideo::writeDtls(SdpVideo &video, const std::optional<DtlsRole> &role) {
+    const auto &identity = mSecurity ? mSecurity->dtlsIdentity() : std::nullopt;
+    if (!identity)
+        return false;
+    // An answer keeps the offer's DTLS profile (with or without feedback).
+    if (!video.dtls())
+        video.profile = "UDP/TLS/RTP/SAVP";
+    video.fingerprint = identity->fingerprint;
+    // A running association keeps its roles; a new one lets the answerer choose (RFC 5763 5).
+    video.setup = role ? (role->client ? "active" : "passive") : "actpass";
+    return true;
+}
+
 std::string CallVideo::localSection(const CallParams &params, const std::string &audioSection,
                                     MediaDirection audioDirection, bool answer) {
     SdpVideo video;
     video.port = mStream ? mStream->localRtpPort() : 0;
-    const bool secure = audioEncryptedBySdes(audioSection);
-    const bool usable = mNumber >= 0 && mStream && !audioEncryptedOtherwise(audioSection);
+    const MediaEncryption beside = encryptionBeside(audioSection);
+    const bool usable = mNumber >= 0 && mStream && mSecurity;
     if (answer) {
         mPendingOffer.reset();
         if (!mRemoteOffer)
@@ -120,12 +134,22 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
         std::optional<CryptoAnswer> crypto;
         if (offer.secure())
             crypto = answerCryptoOffer(offer.cryptos);
-        const bool acceptable = usable && theirs && offer.port != 0 && direction != MediaDirection::Invalid &&
-                                checkVideo(offer).empty() && (offer.secure() ? crypto.has_value() : !secure);
+        // RFC 4145: a side that names no role is active. We take the role the offerer left us.
+        std::optional<DtlsRole> dtls;
+        if (offer.dtls() && beside == MediaEncryption::DTLS && MediaSecurity::usableFingerprint(offer.fingerprint))
+            dtls = DtlsRole{!(offer.setup == "active" || offer.setup.empty()), offer.fingerprint};
+        // Plain video goes beside plain audio, or beside ZRTP audio whose session keys it.
+        const bool keyed = offer.secure() ? crypto.has_value()
+                           : offer.dtls() ? dtls.has_value()
+                                          : beside == MediaEncryption::None || beside == MediaEncryption::ZRTP;
         video.profile = offer.profile;
+        const bool acceptable = usable && theirs && offer.port != 0 && direction != MediaDirection::Invalid &&
+                                checkVideo(offer).empty() && keyed && (!dtls || writeDtls(video, dtls));
         if (!acceptable) {
             mAgreement.reset();
             video.port = 0;
+            video.fingerprint.clear();
+            video.setup.clear();
             video.codecs = theirs ? std::vector<SdpCodec>{*theirs} : offer.codecs;
             if (video.codecs.empty())
                 video.codecs.push_back({mNumber >= 0 ? mNumber : 97, Codec, 90000, 1, {}});
@@ -134,18 +158,25 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
         }
         video.codecs = {*theirs};
         video.direction = direction;
-        Agreement agreement{theirs->number, direction, offer.address, offer.port, offer.rtcpPort, std::nullopt};
+        Agreement agreement{theirs->number, direction, offer.address, offer.port, offer.rtcpPort, {}, {},
+                            false,          false,     false};
         if (crypto) {
             video.cryptos = {crypto->line};
             agreement.srtp = crypto->agreement;
         }
+        agreement.dtls = dtls;
+        agreement.zrtp = !offer.secure() && !offer.dtls() && beside == MediaEncryption::ZRTP;
+        agreement.rtcpMux = video.rtcpMux = offer.rtcpMux;
+        // Our answer asks for generic NACK too; it is used when the offer did.
+        agreement.nack = offer.nack;
         mAgreement = agreement;
         return formatSdpVideo(video);
     }
     MediaDirection direction = wanted(params, false);
     if (direction != MediaDirection::Invalid && audioDirection != MediaDirection::Invalid)
         direction = intersect(direction, audioDirection);
-    const bool offered = usable && direction != MediaDirection::Invalid;
+    const bool offered = usable && direction != MediaDirection::Invalid &&
+                         (beside != MediaEncryption::DTLS || mSecurity->dtlsIdentity());
     if (!offered && !mInSession) {
         mPendingOffer.reset();
         return {};
@@ -153,14 +184,18 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
     mInSession = true;
     video.codecs = {{mNumber >= 0 ? mNumber : 97, Codec, 90000, 1, {}}};
     video.direction = offered ? direction : MediaDirection::Inactive;
+    video.rtcpMux = offered;
     if (!offered)
         video.port = 0;
-    if (secure && offered) {
+    if (offered && beside == MediaEncryption::SRTP) {
         if (mLocalCryptos.empty())
             mLocalCryptos = makeCryptoOffer();
         video.profile = "RTP/SAVP";
         video.cryptos = mLocalCryptos;
+    } else if (offered && beside == MediaEncryption::DTLS) {
+        writeDtls(video, mDtls ? mDtlsRole : std::nullopt);
     }
+    mOfferedBeside = beside;
     mPendingOffer = video;
     return formatSdpVideo(video);
 }
@@ -182,23 +217,42 @@ void CallVideo::takeRemote(const std::string &body, bool offer) {
     const SdpCodec *codec = remote->codec(Codec);
     if (!codec)
         return;
-    Agreement agreement{codec->number,    intersect(ours->direction, reverse(remote->direction)),
-                        remote->address,  remote->port,
-                        remote->rtcpPort, std::nullopt};
-    if (!ours->cryptos.empty()) {
+    Agreement agreement{codec->number,
+                        intersect(ours->direction, reverse(remote->direction)),
+                        remote->address,
+                        remote->port,
+                        remote->rtcpPort,
+                        {},
+                        {},
+                        false,
+                        false,
+                        false};
+    const auto session = parseSdp(body);
+    const MediaEncryption audio =
+        session && session->audio ? MediaSecurity::describedBy(*session->audio) : MediaEncryption::None;
+    if (!ours->cryptos.empty() || ours->dtls()) {
         // A plain answer to our encrypted video is taken only with plain audio beside it.
-        const auto session = parseSdp(body);
-        const bool audioSecure = session && session->audio && session->audio->secure();
-        if (remote->secure()) {
+        if (remote->secure() && !ours->cryptos.empty()) {
             agreement.srtp = readCryptoAnswer(remote->cryptos, ours->cryptos);
             if (!agreement.srtp)
                 return;
-        } else if (audioSecure) {
+        } else if (remote->dtls() && ours->dtls()) {
+            if (!MediaSecurity::usableFingerprint(remote->fingerprint))
+                return;
+            // The answerer took a role; an answer naming none is active (RFC 4145).
+            agreement.dtls = DtlsRole{remote->setup == "passive", remote->fingerprint};
+        } else if (remote->secure() || remote->dtls() || audio != MediaEncryption::None) {
             return;
         }
-    } else if (remote->secure()) {
+    } else if (remote->secure() || remote->dtls()) {
+        return;
+    } else if (mOfferedBeside == MediaEncryption::ZRTP && audio == MediaEncryption::ZRTP) {
+        agreement.zrtp = true;
+    } else if (audio != MediaEncryption::None) {
         return;
     }
+    agreement.rtcpMux = ours->rtcpMux && remote->rtcpMux;
+    agreement.nack = remote->nack;
     mAgreement = agreement;
 }
 
@@ -238,8 +292,13 @@ void CallVideo::apply(const CallParams &params) {
     const std::string signature =
         mAgreement->address + " " + std::to_string(mAgreement->port) + " " + std::to_string(mAgreement->rtcpPort) +
         " " + std::to_string(mAgreement->number) + " " + std::to_string(static_cast<int>(mAgreement->direction)) + " " +
-        (mAgreement->srtp ? base64Encode(mAgreement->srtp->receiveKey) : "-") + " " + definition + " " +
-        std::to_string(params.cameraEnabled()) + std::to_string(params.screenSharingEnabled()) + " " +
+        (mAgreement->srtp ? base64Encode(mAgreement->srtp->receiveKey) : "-") + " " +
+        (mAgreement->dtls
+             ? (mAgreement->dtls->client ? "dtls-client " : "dtls-server ") + mAgreement->dtls->peerFingerprint
+             : "-") +
+        (mAgreement->zrtp ? " zrtp " : " - ") + (mAgreement->rtcpMux ? "mux " : "") +
+        (mAgreement->nack ? "nack " : "") + definition + " " + std::to_string(params.cameraEnabled()) +
+        std::to_string(params.screenSharingEnabled()) + " " +
         (mSource ? std::to_string(static_cast<int>(mSource->getScreenSharingType())) + ":" +
                        std::to_string(mSource->value())
                  : "camera");
@@ -256,18 +315,66 @@ void CallVideo::apply(const CallParams &params) {
     for (size_t i = 0; i < table.size(); ++i)
         if (table[i].name == video::definitionNamed(definition).name)
             streamParams.definition = i;
+    streamParams.rtcpMux = mAgreement->rtcpMux;
+    streamParams.nack = mAgreement->nack;
+    streamParams.stillPictureWhenSilent = !(params.screenSharingEnabled() && mSource);
     streamParams.framesPerSecond = std::clamp(config.getInt("video", "framerate", 25), 1, 60);
-    if (mAgreement->srtp) {
-        streamParams.protection = media::SrtpSession::create(mAgreement->srtp->suite, mAgreement->srtp->sendKey,
-                                                             mAgreement->srtp->receiveKey);
-        if (!streamParams.protection) {
-            stop();
-            return;
-        }
+    if (!protection(streamParams.protection, streamParams.rtcpProtection)) {
+        log(LogLevel::Warning, Domain, "no protection for the video stream: video stays off");
+        stop();
+        return;
     }
     if (mAgreement->direction == MediaDirection::SendRecv || mAgreement->direction == MediaDirection::SendOnly)
         streamParams.source = makeSource(params);
     mRunning = mStream->start(streamParams) ? signature : std::string();
+    if (!mRunning.empty())
+        log(LogLevel::Message, Domain,
+            std::string("video stream started, ") + (mAgreement->srtp   ? "SRTP with SDES keys"
+                                                     : mAgreement->dtls ? "DTLS-SRTP"
+                                                     : mAgreement->zrtp ? "SRTP with keys of the ZRTP session"
+                                                                        : "plain RTP"));
+}
+
+bool CallVideo::protection(std::shared_ptr<media::PacketProtection> &protection,
+                           std::shared_ptr<media::PacketProtection> &rtcpProtection) {
+    protection.reset();
+    rtcpProtection.reset();
+    if (mAgreement->srtp) {
+        protection = media::SrtpSession::create(mAgreement->srtp->suite, mAgreement->srtp->sendKey,
+                                                mAgreement->srtp->receiveKey);
+        return protection != nullptr;
+    }
+    if (mAgreement->dtls) {
+        const auto &identity = mSecurity->dtlsIdentity();
+        if (!identity)
+            return false;
+        const auto settled = [owner = mOwner](bool ok, const std::string &why) {
+            if (!ok && owner.lock())
+                log(LogLevel::Warning, Domain, "video encryption failed, " + why);
+        };
+        const auto &role = *mAgreement->dtls;
+        if (!mDtls || mDtlsRole != mAgreement->dtls) {
+            mDtls =
+                media::DtlsSrtp::create(*identity, role.client, role.peerFingerprint, mManager.eventSink(), settled);
+            mDtlsRtcp.reset();
+            mDtlsRole = mAgreement->dtls;
+        }
+        // Without rtcp-mux the RTCP port has a handshake of its own.
+        if (!mAgreement->rtcpMux && !mDtlsRtcp)
+            mDtlsRtcp =
+                media::DtlsSrtp::create(*identity, role.client, role.peerFingerprint, mManager.eventSink(), settled);
+        protection = mDtls;
+        rtcpProtection = mAgreement->rtcpMux ? nullptr : mDtlsRtcp;
+        return protection != nullptr && (mAgreement->rtcpMux || rtcpProtection != nullptr);
+    }
+    if (mAgreement->zrtp) {
+        if (!mSecurity->zrtp())
+            return false;
+        if (!mZrtpKeys)
+            mZrtpKeys = std::make_shared<media::ZrtpSharedKeys>(mSecurity->zrtp(), "video");
+        protection = mZrtpKeys;
+    }
+    return true;
 }
 
 void CallVideo::stop() {
@@ -276,15 +383,33 @@ void CallVideo::stop() {
         mStream->stop();
 }
 
+std::optional<media::AudioFileWriter::VideoTrack> CallVideo::recordingTrack() const {
+    if (mRunning.empty() || !mAgreement ||
+        (mAgreement->direction != MediaDirection::SendRecv && mAgreement->direction != MediaDirection::RecvOnly))
+        return std::nullopt;
+    const auto stats = mStream->stats();
+    if (stats.receivedWidth > 0 && stats.receivedHeight > 0)
+        return media::AudioFileWriter::VideoTrack{stats.receivedWidth, stats.receivedHeight};
+    // Nothing decoded yet: the size we ask for; a player scales pictures of another size.
+    const auto &definition = video::definitionNamed(mManager.host().callConfig().getString("video", "size", "vga"));
+    return media::AudioFileWriter::VideoTrack{definition.width, definition.height};
+}
+
+void CallVideo::record(std::shared_ptr<media::AudioFileWriter> recorder) {
+    if (mStream)
+        mStream->setRecorder(std::move(recorder));
+}
+
 void *CallVideo::createRenderer() {
     return core::CoreVideo::of(*mManager.host().coreHandle()).createRenderer();
 }
 
-void CallVideo::setRenderer(void *renderer) {
+bool CallVideo::setRenderer(void *renderer) {
+    auto slot = video::slotOfRenderer(renderer);
     // With display switched off (Core::enableVideoDisplay) pictures are received but drawn nowhere.
     if (mStream)
-        mStream->setDisplay(
-            mManager.host().callConfig().getBool("video", "display", true) ? video::slotOfRenderer(renderer) : nullptr);
+        mStream->setDisplay(mManager.host().callConfig().getBool("video", "display", true) ? slot : nullptr);
+    return !renderer || slot;
 }
 
 } // namespace parlovox::call

@@ -9,6 +9,7 @@
 #include <parlovox/call_params.hh>
 #include <parlovox/call_stats.hh>
 
+#include "call/media_security.hh"
 #include "call/sdes.hh"
 #include "call/sdp_video.hh"
 #include "video/video_stream.hh"
@@ -23,8 +24,9 @@ class CallManager;
 
 // The video side of one call: the m=video section of its offers and answers, the VP8 stream that section
 // settles, where its pictures are drawn, and what it sends: the chosen camera, or a shared screen or window.
-// Video goes encrypted whenever the call's audio is (SDES keys of its own); with an encryption it cannot follow it
-// is not offered and is refused, so that no picture leaves in clear beside encrypted sound.
+// Video goes encrypted whenever the call's audio is: SDES keys of its own, a DTLS handshake of its own on the video
+// port with the call's certificate, or SRTP keys derived from the audio's ZRTP session. No picture leaves in clear
+// beside encrypted sound: a plain video line beside encrypted audio is refused.
 class CallVideo {
 public:
     struct Events {
@@ -39,9 +41,9 @@ public:
     CallVideo &operator=(const CallVideo &) = delete;
 
     // The stream on address; what it reports reaches events while owner lives, and its sizes and rates are written
-    // into current.
+    // into current. security is the call's audio encryption, which video follows.
     bool open(const std::string &address, std::weak_ptr<void> owner, std::shared_ptr<CallParams> current,
-              Events events);
+              MediaSecurity &security, Events events);
     // Our m=video section, to follow the audio section audioSection (direction audioDirection) of the same
     // description: an offer, or the answer to the peer's last offer. Empty when neither side has video.
     std::string localSection(const CallParams &params, const std::string &audioSection, MediaDirection audioDirection,
@@ -57,10 +59,25 @@ public:
     std::shared_ptr<const CallStats> stats() const { return mStats; }
     std::shared_ptr<const VideoSourceDescriptor> source() const { return mSource; }
     void setSource(std::shared_ptr<const VideoSourceDescriptor> source) { mSource = std::move(source); }
+    // The error onVideoDisplayErrorOccurred tells when a pointer given to draw in is no live renderer of ours.
+    static constexpr int NotARenderer = 1;
+
+    // The size of the video track a call recording starting now gets; nothing while no video is received.
+    std::optional<media::AudioFileWriter::VideoTrack> recordingTrack() const;
+    // The call recording the peer's video goes into; null stops.
+    void record(std::shared_ptr<media::AudioFileWriter> recorder);
+
     void *createRenderer();
-    void setRenderer(void *renderer);
+    // False when renderer (not null) is no live renderer: nothing is drawn then.
+    bool setRenderer(void *renderer);
 
 private:
+    // Our DTLS role on the video port and the certificate the peer must show there.
+    struct DtlsRole {
+        bool client = false;
+        std::string peerFingerprint;
+        bool operator==(const DtlsRole &) const = default;
+    };
     struct Agreement {
         int number = -1;
         MediaDirection direction = MediaDirection::Inactive;
@@ -68,11 +85,24 @@ private:
         int port = 0;
         int rtcpPort = 0;
         std::optional<SrtpAgreement> srtp;
+        std::optional<DtlsRole> dtls;
+        // Keys derived from the audio's ZRTP session.
+        bool zrtp = false;
+        bool rtcpMux = false;
+        bool nack = false;
     };
     MediaDirection wanted(const CallParams &params, bool answering) const;
     std::shared_ptr<video::VideoSource> makeSource(const CallParams &params) const;
+    // Our DTLS lines for the video section; false without a certificate.
+    bool writeDtls(SdpVideo &video, const std::optional<DtlsRole> &role);
+    // The protection the agreement asks for: null for plain video; false when it cannot be built. rtcpProtection:
+    // RTCP's own on its port (DTLS without rtcp-mux), else null.
+    bool protection(std::shared_ptr<media::PacketProtection> &protection,
+                    std::shared_ptr<media::PacketProtection> &rtcpProtection);
 
     CallManager &mManager;
+    MediaSecurity *mSecurity = nullptr;
+    std::weak_ptr<void> mOwner;
     std::unique_ptr<video::VideoStream> mStream;
     std::weak_ptr<CallParams> mCurrent;
     Events mEvents;
@@ -87,6 +117,13 @@ private:
     std::optional<SdpVideo> mPendingOffer;
     std::vector<SdpCrypto> mLocalCryptos;
     std::optional<Agreement> mAgreement;
+    // The encryption of the audio beside our pending offer.
+    MediaEncryption mOfferedBeside = MediaEncryption::None;
+    // Kept across restarts, so that a handshake is made once per call and role.
+    std::shared_ptr<media::PacketProtection> mDtls;
+    std::shared_ptr<media::PacketProtection> mDtlsRtcp;
+    std::optional<DtlsRole> mDtlsRole;
+    std::shared_ptr<media::PacketProtection> mZrtpKeys;
     // What the running stream was started with, so that an exchange that changed nothing does not restart it.
     std::string mRunning;
     std::shared_ptr<const CallStats> mStats;

@@ -12,11 +12,17 @@ namespace {
 constexpr std::string_view Domain = "call";
 constexpr std::string_view DtlsProfile = "UDP/TLS/RTP/SAVP";
 
-bool sha256Fingerprint(const std::string &fingerprint) {
+} // namespace
+
+bool MediaSecurity::usableFingerprint(const std::string &fingerprint) {
     return fingerprint.size() > 8 && ::strncasecmp(fingerprint.c_str(), "sha-256 ", 8) == 0;
 }
 
-} // namespace
+const std::optional<media::DtlsIdentity> &MediaSecurity::dtlsIdentity() {
+    if (!mIdentity && mContext.identity)
+        mIdentity = mContext.identity();
+    return mIdentity;
+}
 
 void MediaSecurity::writeOffer(SdpAudio &audio, MediaEncryption asked, bool mandatory) {
     // A call once encrypted stays so in its re-offers, whatever was asked.
@@ -29,9 +35,7 @@ void MediaSecurity::writeOffer(SdpAudio &audio, MediaEncryption asked, bool mand
         log(LogLevel::Warning, Domain, "ZRTP unavailable: SRTP with SDES keys offered instead");
         wanted = MediaEncryption::SRTP;
     }
-    if (wanted == MediaEncryption::DTLS && !mIdentity && mContext.identity)
-        mIdentity = mContext.identity();
-    if (wanted == MediaEncryption::DTLS && !mIdentity) {
+    if (wanted == MediaEncryption::DTLS && !dtlsIdentity()) {
         log(LogLevel::Warning, Domain, "No DTLS certificate: SRTP with SDES keys offered instead");
         wanted = MediaEncryption::SRTP;
     }
@@ -65,16 +69,14 @@ void MediaSecurity::writeAnswer(SdpAudio &audio) {
 }
 
 bool MediaSecurity::takeDtls(const SdpAudio &audio, bool answering) {
-    if (!sha256Fingerprint(audio.fingerprint))
-        return false;
-    if (!mIdentity && mContext.identity)
-        mIdentity = mContext.identity();
-    if (!mIdentity)
+    if (!usableFingerprint(audio.fingerprint) || !dtlsIdentity())
         return false;
     // RFC 4145: a side that names no role is active. The answerer takes the role the offerer left it.
     const bool client = answering ? !(audio.setup == "active" || audio.setup.empty()) : audio.setup == "passive";
-    if (mDtls && (client != mDtlsClient || ::strcasecmp(audio.fingerprint.c_str(), mPeerFingerprint.c_str()) != 0))
+    if (mDtls && (client != mDtlsClient || ::strcasecmp(audio.fingerprint.c_str(), mPeerFingerprint.c_str()) != 0)) {
         mDtls.reset();
+        mDtlsRtcp.reset();
+    }
     mDtlsClient = client;
     mPeerFingerprint = audio.fingerprint;
     return true;
@@ -157,8 +159,10 @@ bool MediaSecurity::takeAnswer(const SdpAudio &answer, bool mandatory) {
     return !mandatory;
 }
 
-bool MediaSecurity::protection(std::shared_ptr<media::PacketProtection> &protection) {
+bool MediaSecurity::protection(std::shared_ptr<media::PacketProtection> &protection,
+                               std::shared_ptr<media::PacketProtection> &rtcpProtection, bool rtcpMux) {
     protection.reset();
+    rtcpProtection.reset();
     switch (mSettled) {
     case MediaEncryption::SRTP:
         protection = mSrtp ? media::SrtpSession::create(mSrtp->suite, mSrtp->sendKey, mSrtp->receiveKey) : nullptr;
@@ -166,8 +170,16 @@ bool MediaSecurity::protection(std::shared_ptr<media::PacketProtection> &protect
     case MediaEncryption::DTLS:
         if (!mDtls && mIdentity)
             mDtls = media::DtlsSrtp::create(*mIdentity, mDtlsClient, mPeerFingerprint, mContext.sink, mContext.settled);
+        // Without rtcp-mux the RTCP port has a handshake of its own; the call's encryption is the RTP port's.
+        if (!rtcpMux && !mDtlsRtcp && mIdentity)
+            mDtlsRtcp = media::DtlsSrtp::create(*mIdentity, mDtlsClient, mPeerFingerprint, mContext.sink,
+                                                [](bool ok, const std::string &why) {
+                                                    if (!ok)
+                                                        log(LogLevel::Warning, Domain, "DTLS on the RTCP port: " + why);
+                                                });
         protection = mDtls;
-        return protection != nullptr;
+        rtcpProtection = rtcpMux ? nullptr : mDtlsRtcp;
+        return protection != nullptr && (rtcpMux || rtcpProtection != nullptr);
     case MediaEncryption::ZRTP:
         protection = mZrtp;
         return protection != nullptr;

@@ -55,9 +55,15 @@ public:
     // What the last exchange settled.
     MediaEncryption settled() const { return mSettled; }
     // The stream's protection for what was settled; null for plain media, or when it cannot be built (false).
-    bool protection(std::shared_ptr<media::PacketProtection> &protection);
+    // rtcpProtection: RTCP's own on its port (DTLS without rtcp-mux), else null.
+    bool protection(std::shared_ptr<media::PacketProtection> &protection,
+                    std::shared_ptr<media::PacketProtection> &rtcpProtection, bool rtcpMux);
     // The encryption a description of the peer proposes or took.
     static MediaEncryption describedBy(const SdpAudio &audio);
+    // Our DTLS certificate, loaded (or made) on first use; nothing when there is none.
+    const std::optional<media::DtlsIdentity> &dtlsIdentity();
+    // A fingerprint we can check a certificate against (SHA-256).
+    static bool usableFingerprint(const std::string &fingerprint);
     // The ZRTP handshake of the call, once one was offered or answered.
     const std::shared_ptr<media::ZrtpSession> &zrtp() const { return mZrtp; }
     // ZRTP's algorithm names in the statistics, once it settled.
@@ -81,6 +87,7 @@ private:
     bool mDtlsClient = false;
     std::string mPeerFingerprint;
     std::shared_ptr<media::DtlsSrtp> mDtls;
+    std::shared_ptr<media::DtlsSrtp> mDtlsRtcp;
     std::shared_ptr<media::ZrtpSession> mZrtp;
 };
 

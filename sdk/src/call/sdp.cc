@@ -214,6 +214,8 @@ std::optional<SdpSession> parseSdp(std::string_view text) {
                 audio->setup = std::string(text::trimBlanks(rest));
             } else if (name == "zrtp-hash") {
                 audio->zrtpHash = std::string(text::trimBlanks(rest));
+            } else if (name == "rtcp-mux") {
+                audio->rtcpMux = true;
             } else if (name == "record") {
                 audio->recording = rest == "on";
             } else if (name == "crypto") {
@@ -312,6 +314,8 @@ std::string formatSdp(const SdpSession &session) {
         out << "\r\n";
         if (audio->port != 0)
             out << "a=rtcp:" << (audio->rtcpPort ? audio->rtcpPort : audio->port + 1) << "\r\n";
+        if (audio->port != 0 && audio->rtcpMux)
+            out << "a=rtcp-mux\r\n";
         for (const auto &codec : audio->codecs) {
             out << "a=rtpmap:" << codec.number << ' ' << codec.name << '/' << codec.clockRate;
             if (codec.channels > 1)

@@ -48,6 +48,8 @@ struct SdpAudio {
     std::string setup;
     // ZRTP (RFC 6189): the a=zrtp-hash value, "1.10" and the hexadecimal hash of the Hello to come.
     std::string zrtpHash;
+    // a=rtcp-mux (RFC 5761): RTCP shares the RTP port.
+    bool rtcpMux = false;
 
     bool secure() const { return profile == "RTP/SAVP"; }
     bool dtls() const { return profile == "UDP/TLS/RTP/SAVP"; }

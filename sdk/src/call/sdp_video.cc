@@ -3,6 +3,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "text/blanks.hh"
+
 namespace parlovox::call {
 
 namespace {
@@ -68,7 +70,7 @@ const SdpCodec *SdpVideo::codec(std::string_view name) const {
 
 std::optional<SdpVideo> parseSdpVideo(std::string_view text) {
     // Video reads the session's connection and direction itself, so that the audio parser stays as it is.
-    std::string sessionAddress, sessionType;
+    std::string sessionAddress, sessionType, sessionFingerprint;
     MediaDirection sessionDirection = MediaDirection::SendRecv;
     std::optional<SdpVideo> video;
     bool inMedia = false, inVideo = false;
@@ -118,9 +120,23 @@ std::optional<SdpVideo> parseSdpVideo(std::string_view text) {
                 (inVideo ? video->direction : sessionDirection) = *direction;
                 continue;
             }
-            if (!inVideo)
+            if (!inVideo) {
+                if (!inMedia && name == "fingerprint")
+                    sessionFingerprint = std::string(text::trimBlanks(rest));
                 continue;
-            if (name == "rtcp") {
+            }
+            if (name == "fingerprint") {
+                video->fingerprint = std::string(text::trimBlanks(rest));
+            } else if (name == "setup") {
+                video->setup = std::string(text::trimBlanks(rest));
+            } else if (name == "rtcp-mux") {
+                video->rtcpMux = true;
+            } else if (name == "rtcp-fb") {
+                const auto parts = words(rest);
+                // "nack" alone is the generic NACK; "nack pli" is a key-frame request.
+                if (parts.size() == 2 && parts[1] == "nack")
+                    video->nack = true;
+            } else if (name == "rtcp") {
                 const auto parts = words(rest);
                 if (!parts.empty())
                     video->rtcpPort = number(parts[0]).value_or(0);
@@ -152,6 +168,8 @@ std::optional<SdpVideo> parseSdpVideo(std::string_view text) {
         video->address = sessionAddress;
         video->addressType = sessionType;
     }
+    if (video && video->fingerprint.empty())
+        video->fingerprint = sessionFingerprint;
     return video;
 }
 
@@ -167,15 +185,22 @@ std::string formatSdpVideo(const SdpVideo &video) {
     }
     if (video.port != 0)
         out << "a=rtcp:" << (video.rtcpPort ? video.rtcpPort : video.port + 1) << "\r\n";
+    if (video.port != 0 && video.rtcpMux)
+        out << "a=rtcp-mux\r\n";
     for (const auto &codec : video.codecs) {
         out << "a=rtpmap:" << codec.number << ' ' << codec.name << '/' << codec.clockRate << "\r\n";
         if (video.port != 0) {
+            out << "a=rtcp-fb:" << codec.number << " nack\r\n";
             out << "a=rtcp-fb:" << codec.number << " nack pli\r\n";
             out << "a=rtcp-fb:" << codec.number << " ccm fir\r\n";
         }
     }
     for (const auto &crypto : video.cryptos)
         out << "a=crypto:" << crypto.tag << ' ' << crypto.suite << " inline:" << crypto.key << "\r\n";
+    if (!video.fingerprint.empty())
+        out << "a=fingerprint:" << video.fingerprint << "\r\n";
+    if (!video.setup.empty())
+        out << "a=setup:" << video.setup << "\r\n";
     out << "a=" << directionAttribute(video.direction) << "\r\n";
     return out.str();
 }

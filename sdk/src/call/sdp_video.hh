@@ -20,8 +20,16 @@ struct SdpVideo {
     std::vector<SdpCodec> codecs;
     MediaDirection direction = MediaDirection::SendRecv;
     std::vector<SdpCrypto> cryptos;
+    // DTLS-SRTP: the section's a=fingerprint (else the session's) and a=setup role, as for audio.
+    std::string fingerprint;
+    std::string setup;
+    // a=rtcp-mux (RFC 5761): RTCP shares the RTP port.
+    bool rtcpMux = false;
+    // a=rtcp-fb:<payload> nack (RFC 4585): lost packets may be asked for again.
+    bool nack = false;
 
     bool secure() const { return profile == "RTP/SAVP" || profile == "RTP/SAVPF"; }
+    bool dtls() const { return profile == "UDP/TLS/RTP/SAVP" || profile == "UDP/TLS/RTP/SAVPF"; }
     // The payload of that name at 90 kHz; null when absent.
     const SdpCodec *codec(std::string_view name) const;
 };

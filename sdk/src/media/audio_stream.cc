@@ -90,7 +90,7 @@ struct AudioStream::Shared {
 
     std::mutex recordMutex;
     // Outlives restarts of the stream: a recording runs from startRecording to stopRecording or stop.
-    std::unique_ptr<AudioFileWriter> recorder;
+    std::shared_ptr<AudioFileWriter> recorder;
     int recordRate = 0;
     std::deque<int16_t> recordLocal;
     // Local audio is mixed in once two frames wait, so the capture and play threads' phases never starve it.
@@ -149,6 +149,8 @@ bool AudioStream::start(const AudioStreamParams &params) {
     mParams = params;
     mTransport.setOutgoingFilter(params.outgoingFilter);
     mTransport.setProtection(params.protection);
+    mTransport.setRtcpMux(params.rtcpMux);
+    mTransport.setRtcpProtection(params.rtcpMux ? nullptr : params.rtcpProtection);
     {
         std::lock_guard lock(mShared->mutex);
         if (mShared->jitter)
@@ -210,11 +212,11 @@ int AudioStream::sendDtmf(char digit) {
     return 0;
 }
 
-bool AudioStream::startRecording(const std::string &path) {
+bool AudioStream::startRecording(const std::string &path, std::optional<AudioFileWriter::VideoTrack> video) {
     if (!mRunning)
         return false;
-    auto writer = std::make_unique<AudioFileWriter>();
-    if (!writer->open(path, MediaFileFormat::Unknown, mParams.cardRate))
+    auto writer = std::make_shared<AudioFileWriter>();
+    if (!writer->open(path, MediaFileFormat::Unknown, mParams.cardRate, video))
         return false;
     std::lock_guard lock(mShared->recordMutex);
     if (mShared->recorder)
@@ -232,6 +234,11 @@ void AudioStream::stopRecording() {
         mShared->recorder->close();
     mShared->recorder.reset();
     mShared->recordLocal.clear();
+}
+
+std::shared_ptr<AudioFileWriter> AudioStream::recording() const {
+    std::lock_guard lock(mShared->recordMutex);
+    return mShared->recorder;
 }
 
 bool AudioStream::isRecording() const {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <parlovox/payload_type.hh>
 
 #include "media/event_sink.hh"
+#include "media/media_file.hh"
 #include "media/rtp_transport.hh"
 #include "media/sound_card.hh"
 
@@ -52,6 +54,10 @@ struct AudioStreamParams {
     int echoDelayMs = 0;
     // SRTP; null for plain RTP.
     std::shared_ptr<PacketProtection> protection;
+    // RTCP on the RTP port (a=rtcp-mux agreed).
+    bool rtcpMux = false;
+    // Without rtcp-mux, RTCP's own protection on its port (a DTLS handshake of its own); null: protection.
+    std::shared_ptr<PacketProtection> rtcpProtection;
 };
 
 // Told on the core's thread, through the EventSink; nothing is told once stop() returned.
@@ -98,10 +104,13 @@ public:
     float playbackLevelDb() const { return mPlaybackLevel; }
 
     // Records both sides mixed (Matroska/Opus, or WAV for ".wav"); only while running. Restarts keep writing to
-    // the file until stopRecording or stop.
-    bool startRecording(const std::string &path);
+    // the file until stopRecording or stop. With video, the Matroska file gets a video track of that size, which
+    // the call's video stream fills through recording().
+    bool startRecording(const std::string &path, std::optional<AudioFileWriter::VideoTrack> video = std::nullopt);
     void stopRecording();
     bool isRecording() const;
+    // The file being recorded; null when none.
+    std::shared_ptr<AudioFileWriter> recording() const;
 
     // Latest statistics (also posted every second).
     CallStats stats() const;

@@ -1,6 +1,7 @@
 #include "media/media_file.hh"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <mutex>
 #include <vector>
@@ -58,7 +59,13 @@ bool endsWith(const std::string &text, const std::string &suffix) {
 // ---- writer
 
 struct AudioFileWriter::Private {
+    // write() and writeVideo() come from the audio and the video threads.
+    mutable std::mutex mutex;
     WavWriter wav;
+    AVStream *videoStream = nullptr;
+    std::chrono::steady_clock::time_point openedAt;
+    bool videoKeyed = false;
+    int64_t lastVideoMs = -1;
     AVFormatContext *format = nullptr;
     AVCodecContext *codec = nullptr;
     AVStream *stream = nullptr;
@@ -125,6 +132,7 @@ struct AudioFileWriter::Private {
             format = nullptr;
         }
         stream = nullptr;
+        videoStream = nullptr;
         pending.clear();
     }
 };
@@ -135,15 +143,24 @@ AudioFileWriter::~AudioFileWriter() {
 }
 
 bool AudioFileWriter::isOpen() const {
+    std::lock_guard lock(d->mutex);
     return d->wav.isOpen() || d->format != nullptr;
 }
 
+bool AudioFileWriter::hasVideoTrack() const {
+    std::lock_guard lock(d->mutex);
+    return d->videoStream != nullptr;
+}
+
 int64_t AudioFileWriter::durationMs() const {
+    std::lock_guard lock(d->mutex);
     return d->inputRate > 0 ? d->inputFrames * 1000 / d->inputRate : 0;
 }
 
-bool AudioFileWriter::open(const std::string &path, MediaFileFormat format, int sampleRate) {
+bool AudioFileWriter::open(const std::string &path, MediaFileFormat format, int sampleRate,
+                           std::optional<VideoTrack> video) {
     close();
+    std::lock_guard lock(d->mutex);
     routeFfmpegLog();
     d->inputRate = sampleRate;
     d->inputFrames = 0;
@@ -196,6 +213,17 @@ bool AudioFileWriter::open(const std::string &path, MediaFileFormat format, int 
             return false;
         }
     }
+    if (video && video->width > 0 && video->height > 0) {
+        d->videoStream = avformat_new_stream(d->format, nullptr);
+        d->videoStream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+        d->videoStream->codecpar->codec_id = AV_CODEC_ID_VP8;
+        d->videoStream->codecpar->width = video->width;
+        d->videoStream->codecpar->height = video->height;
+        d->videoStream->time_base = AVRational{1, 1000};
+    }
+    d->openedAt = std::chrono::steady_clock::now();
+    d->videoKeyed = false;
+    d->lastVideoMs = -1;
     if ((r = avio_open(&d->format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0 ||
         (r = avformat_write_header(d->format, nullptr)) < 0) {
         log(LogLevel::Error, Domain, "Cannot write " + path + ": " + avError(r));
@@ -206,6 +234,7 @@ bool AudioFileWriter::open(const std::string &path, MediaFileFormat format, int 
 }
 
 bool AudioFileWriter::write(const int16_t *samples, size_t frames) {
+    std::lock_guard lock(d->mutex);
     if (d->wav.isOpen()) {
         d->wav.write(samples, frames);
         d->inputFrames += static_cast<int64_t>(frames);
@@ -228,7 +257,35 @@ bool AudioFileWriter::write(const int16_t *samples, size_t frames) {
     return d->encodePending(false);
 }
 
+bool AudioFileWriter::writeVideo(const uint8_t *frame, size_t size, bool keyFrame) {
+    std::lock_guard lock(d->mutex);
+    if (!d->format || !d->videoStream || !frame || size == 0 || (!d->videoKeyed && !keyFrame))
+        return false;
+    d->videoKeyed = true;
+    // The audio's clock starts at the opening too, so both tracks stay in step.
+    int64_t ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - d->openedAt).count();
+    ms = std::max(ms, d->lastVideoMs + 1);
+    d->lastVideoMs = ms;
+    AVPacket *packet = av_packet_alloc();
+    if (!packet || av_new_packet(packet, static_cast<int>(size)) < 0) {
+        av_packet_free(&packet);
+        return false;
+    }
+    std::copy_n(frame, size, packet->data);
+    packet->pts = packet->dts = ms;
+    packet->duration = 0;
+    if (keyFrame)
+        packet->flags |= AV_PKT_FLAG_KEY;
+    packet->stream_index = d->videoStream->index;
+    av_packet_rescale_ts(packet, AVRational{1, 1000}, d->videoStream->time_base);
+    const bool written = av_interleaved_write_frame(d->format, packet) >= 0;
+    av_packet_free(&packet);
+    return written;
+}
+
 void AudioFileWriter::close() {
+    std::lock_guard lock(d->mutex);
     if (d->wav.isOpen()) {
         d->wav.close();
         return;

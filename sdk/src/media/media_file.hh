@@ -2,23 +2,37 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <parlovox/enums.hh>
 
 namespace parlovox::media {
 
-// Writes mono 16-bit audio to a WAV file, or Opus in Matroska (.mka/.mkv), through FFmpeg's libraries.
+// Writes mono 16-bit audio to a WAV file, or Opus in Matroska (.mka/.mkv), through FFmpeg's libraries; a Matroska
+// file may carry a VP8 video track beside it, whose frames are written as they came. Audio and video may be written
+// from two threads.
 class AudioFileWriter {
 public:
+    // The size of the pictures of a video track.
+    struct VideoTrack {
+        int width = 0;
+        int height = 0;
+    };
+
     AudioFileWriter();
     ~AudioFileWriter();
     AudioFileWriter(const AudioFileWriter &) = delete;
     AudioFileWriter &operator=(const AudioFileWriter &) = delete;
 
     // Unknown picks from the extension (".wav" for WAV, Matroska otherwise).
-    bool open(const std::string &path, MediaFileFormat format, int sampleRate);
+    bool open(const std::string &path, MediaFileFormat format, int sampleRate,
+              std::optional<VideoTrack> video = std::nullopt);
     bool write(const int16_t *samples, size_t frames);
+    // One encoded VP8 frame of the video track, timed by its arrival; frames before the first key frame are
+    // dropped, since nothing could show them. False when the file has no video track or the frame was dropped.
+    bool writeVideo(const uint8_t *frame, size_t size, bool keyFrame);
+    bool hasVideoTrack() const;
     // Finishes the file (sizes, duration, index); harmless when not open.
     void close();
     bool isOpen() const;

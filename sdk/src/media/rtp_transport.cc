@@ -137,6 +137,7 @@ bool RtpTransport::bind(const std::string &localAddress, int rtpPort) {
 
 void RtpTransport::close() {
     setProtection(nullptr);
+    setRtcpProtection(nullptr);
     if (mRtpFd >= 0)
         ::close(mRtpFd);
     if (mRtcpFd >= 0)
@@ -179,6 +180,26 @@ void RtpTransport::setProtection(std::shared_ptr<PacketProtection> protection) {
         protection->setExchangeSender([this](const std::vector<uint8_t> &packet) { return sendRaw(packet); });
 }
 
+void RtpTransport::setRtcpProtection(std::shared_ptr<PacketProtection> protection) {
+    std::shared_ptr<PacketProtection> previous;
+    {
+        std::lock_guard lock(mMutex);
+        previous = std::exchange(mRtcpProtection, protection);
+    }
+    if (previous && previous != protection)
+        previous->setExchangeSender({});
+    if (protection && previous != protection)
+        protection->setExchangeSender([this](const std::vector<uint8_t> &packet) { return sendRawRtcp(packet); });
+}
+
+bool RtpTransport::sendRawRtcp(const std::vector<uint8_t> &packet) {
+    const SocketAddress to = remoteRtcp();
+    if (mRtcpFd < 0 || !to.valid())
+        return false;
+    return sendto(mRtcpFd, packet.data(), packet.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr *>(&to.storage),
+                  to.length) == static_cast<ssize_t>(packet.size());
+}
+
 bool RtpTransport::sendRaw(const std::vector<uint8_t> &packet) {
     const SocketAddress to = remoteRtp();
     if (mRtpFd < 0 || !to.valid())
@@ -204,8 +225,18 @@ bool RtpTransport::sendRtp(const std::vector<uint8_t> &packet) {
     return send(mRtpFd, remoteRtp(), packet, false);
 }
 
+void RtpTransport::setRtcpMux(bool mux) {
+    std::lock_guard lock(mMutex);
+    mRtcpMux = mux;
+}
+
 bool RtpTransport::sendRtcp(const std::vector<uint8_t> &packet) {
-    return send(mRtcpFd, remoteRtcp(), packet, true);
+    bool mux = false;
+    {
+        std::lock_guard lock(mMutex);
+        mux = mRtcpMux;
+    }
+    return mux ? send(mRtpFd, remoteRtp(), packet, true) : send(mRtcpFd, remoteRtcp(), packet, true);
 }
 
 bool RtpTransport::send(int fd, const SocketAddress &to, const std::vector<uint8_t> &packet, bool rtcp) {
@@ -216,7 +247,7 @@ bool RtpTransport::send(int fd, const SocketAddress &to, const std::vector<uint8
     {
         std::lock_guard lock(mMutex);
         filter = mFilter;
-        protection = mProtection;
+        protection = fd == mRtcpFd && mRtcpProtection ? mRtcpProtection : mProtection;
     }
     if (filter && !filter->pass(packet.data(), packet.size(), rtcp))
         return true;
@@ -247,13 +278,16 @@ RtpTransport::Received RtpTransport::receive(std::vector<uint8_t> &buffer, Socke
             continue;
         buffer.resize(static_cast<size_t>(got));
         std::shared_ptr<PacketProtection> protection;
+        // A key exchange of its own on the RTCP port (DTLS without rtcp-mux) takes its packets there.
+        bool ownExchange = i == 0;
         {
             std::lock_guard lock(mMutex);
-            protection = mProtection;
+            ownExchange = ownExchange || mRtcpProtection != nullptr;
+            protection = i == 1 && mRtcpProtection ? mRtcpProtection : mProtection;
         }
         // RTCP multiplexed on the RTP port shows by its packet type (RFC 5761).
         const bool rtcp = i == 1 || (buffer.size() >= 2 && buffer[1] >= 192 && buffer[1] <= 223);
-        if (protection && i == 0 && protection->takeExchangePacket(buffer))
+        if (protection && ownExchange && protection->takeExchangePacket(buffer))
             return Received::Nothing;
         if (protection && !protection->unprotect(buffer, rtcp))
             return Received::Nothing;

@@ -67,6 +67,11 @@ public:
     void setOutgoingFilter(std::shared_ptr<PacketFilter> filter);
     // Null: packets go as they are.
     void setProtection(std::shared_ptr<PacketProtection> protection);
+    // RTCP on the RTP port both ways (RFC 5761): one path, and one DTLS handshake, for the whole stream.
+    void setRtcpMux(bool mux);
+    // RTCP's own protection while it has its own port, with its own key exchange there (DTLS-SRTP keys each
+    // component apart, RFC 5764 4.1); null: RTCP goes under the stream's protection.
+    void setRtcpProtection(std::shared_ptr<PacketProtection> protection);
 
     bool sendRtp(const std::vector<uint8_t> &packet);
     bool sendRtcp(const std::vector<uint8_t> &packet);
@@ -84,6 +89,7 @@ public:
 private:
     bool send(int fd, const SocketAddress &to, const std::vector<uint8_t> &packet, bool rtcp);
     bool sendRaw(const std::vector<uint8_t> &packet);
+    bool sendRawRtcp(const std::vector<uint8_t> &packet);
 
     int mRtpFd = -1;
     int mRtcpFd = -1;
@@ -91,8 +97,10 @@ private:
     mutable std::mutex mMutex;
     SocketAddress mRemoteRtp;
     SocketAddress mRemoteRtcp;
+    bool mRtcpMux = false;
     std::shared_ptr<PacketFilter> mFilter;
     std::shared_ptr<PacketProtection> mProtection;
+    std::shared_ptr<PacketProtection> mRtcpProtection;
 };
 
 } // namespace parlovox::media

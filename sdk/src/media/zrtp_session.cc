@@ -75,8 +75,8 @@ ZrtpSession::ZrtpSession(std::shared_ptr<zrtp::Cache> cache, std::shared_ptr<Eve
 
 ZrtpSession::~ZrtpSession() {
     stopTimer();
-    for (auto *secret :
-         {&mH0, &mS0, &mSendKey, &mReceiveKey, &mMacKeyOwn, &mMacKeyPeer, &mZrtpKeyOwn, &mZrtpKeyPeer, &mNewRs1})
+    for (auto *secret : {&mH0, &mS0, &mSendKey, &mReceiveKey, &mMacKeyOwn, &mMacKeyPeer, &mZrtpKeyOwn, &mZrtpKeyPeer,
+                         &mNewRs1, &mSessionKey, &mPendingSessionKey})
         wipe(*secret);
 }
 
@@ -462,6 +462,8 @@ bool ZrtpSession::deriveKeys(const Bytes &peerPublic, const zrtp::DhPart &peerPa
     mZrtpKeyOwn = mInitiator ? keyI : keyR;
     mZrtpKeyPeer = mInitiator ? keyR : keyI;
     mNewRs1 = zrtp::kdf(mS0, "retained secret", context, 256);
+    mPendingSessionKey = zrtp::kdf(mS0, "ZRTP Session Key", context, 256);
+    mKdfContext = context;
 
     Outcome outcome;
     outcome.sas = zrtp::base32Sas(zrtp::kdf(mS0, "SAS", context, 256));
@@ -486,11 +488,35 @@ void ZrtpSession::secure() {
     retained.rs1 = mNewRs1;
     retained.rs2 = mRetained ? mRetained->rs1 : Bytes();
     retained.verified = mOutcome->verified;
+    {
+        std::lock_guard lock(mStreamMutex);
+        mSessionKey = std::exchange(mPendingSessionKey, Bytes());
+    }
     // Media first: the file is flushed to disk, which may take a while.
     succeed(SrtpSuite::AesCm128HmacSha1_80, mSendKey, mReceiveKey);
     wipe(mSendKey);
     wipe(mReceiveKey);
     mCache->store(mPeer->zid, retained);
+}
+
+std::optional<std::pair<Bytes, Bytes>> ZrtpSession::streamKeys(std::string_view stream) const {
+    std::lock_guard lock(mStreamMutex);
+    if (mSessionKey.empty())
+        return std::nullopt;
+    // A master secret of the stream's own, so that no two streams ever share a key stream.
+    Bytes context = mKdfContext;
+    context.insert(context.end(), stream.begin(), stream.end());
+    Bytes master = zrtp::kdf(mSessionKey, "ZRTP MSK", context, 256);
+    Bytes initiator = zrtp::kdf(master, "Initiator SRTP master key", mKdfContext, 128);
+    Bytes initiatorSalt = zrtp::kdf(master, "Initiator SRTP master salt", mKdfContext, 112);
+    Bytes responder = zrtp::kdf(master, "Responder SRTP master key", mKdfContext, 128);
+    Bytes responderSalt = zrtp::kdf(master, "Responder SRTP master salt", mKdfContext, 112);
+    initiator.insert(initiator.end(), initiatorSalt.begin(), initiatorSalt.end());
+    responder.insert(responder.end(), responderSalt.begin(), responderSalt.end());
+    for (Bytes *secret : {&master, &initiatorSalt, &responderSalt})
+        wipe(*secret);
+    return mInitiator ? std::make_pair(std::move(initiator), std::move(responder))
+                      : std::make_pair(std::move(responder), std::move(initiator));
 }
 
 void ZrtpSession::abort(const std::string &why) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "media/key_exchange.hh"
 #include "media/zrtp_cache.hh"
@@ -45,6 +47,10 @@ public:
     std::optional<Outcome> outcome() const;
     // The user's pick among the remote tokens (" " for none): true when it is the peer's; remembered either way.
     bool checkToken(const std::string &token);
+
+    // The SRTP keys, ours then the peer's, of a further stream of the call named stream ("video"), derived from the
+    // session key once the handshake is secure (RFC 6189 4.5.2); nothing before. Never waits for handshake work.
+    std::optional<std::pair<zrtp::Bytes, zrtp::Bytes>> streamKeys(std::string_view stream) const;
 
 private:
     enum class Step { Discovery, CommitSent, DhPart1Sent, DhPart2Sent, Confirm1Sent, Confirm2Sent, Secure };
@@ -111,6 +117,12 @@ private:
     std::chrono::milliseconds mResendInterval{50};
 
     std::optional<Outcome> mOutcome;
+
+    // The session key and KDF context further streams derive from, kept apart from mMutex once secure.
+    mutable std::mutex mStreamMutex;
+    zrtp::Bytes mSessionKey;
+    zrtp::Bytes mKdfContext;
+    zrtp::Bytes mPendingSessionKey;
 };
 
 } // namespace parlovox::media

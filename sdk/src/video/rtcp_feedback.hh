@@ -12,4 +12,9 @@ std::vector<uint8_t> buildFullIntraRequest(uint32_t senderSsrc, uint32_t mediaSs
 // True when a compound packet holds a PLI for mediaSsrc or a FIR entry naming it.
 bool asksForKeyFrame(const uint8_t *data, size_t size, uint32_t mediaSsrc);
 
+// Generic NACK (RFC 4585 6.2.1) asking the sender of mediaSsrc to send these packets again.
+std::vector<uint8_t> buildGenericNack(uint32_t senderSsrc, uint32_t mediaSsrc, const std::vector<uint16_t> &lost);
+// The sequence numbers the generic NACKs of a compound packet ask of mediaSsrc.
+std::vector<uint16_t> nackedSequences(const uint8_t *data, size_t size, uint32_t mediaSsrc);
+
 } // namespace parlovox::video

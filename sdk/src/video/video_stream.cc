@@ -12,6 +12,8 @@ extern "C" {
 #include "media/reception_stats.hh"
 #include "media/rtp_packet.hh"
 #include "video/bit_rate_controller.hh"
+#include "video/reorder_buffer.hh"
+#include "video/retransmission_history.hh"
 #include "video/rtcp_feedback.hh"
 #include "video/video_definition_table.hh"
 #include "video/vp8_codec.hh"
@@ -26,6 +28,9 @@ constexpr int ClockRate = 90000;
 // Key-frame requests are spaced so that one lost packet does not make the sender burst frame after frame.
 constexpr auto KeyFrameRequestSpacing = std::chrono::milliseconds(500);
 constexpr auto SourceSilenceLimit = std::chrono::seconds(2);
+// How long packets after a gap wait for the missing one to be sent again: a few round trips on a usual path, short
+// enough that the picture does not visibly stall.
+constexpr auto NackWait = std::chrono::milliseconds(150);
 
 using Clock = std::chrono::steady_clock;
 
@@ -86,10 +91,13 @@ struct VideoStream::Shared {
     std::atomic<uint64_t> packetsSent{0}, bytesSent{0}, framesSent{0};
     std::atomic<uint32_t> lastSentTimestamp{0};
     std::atomic<int> sentWidth{0}, sentHeight{0};
+    RetransmissionHistory history;
 
     mutable std::mutex mutex;
     std::shared_ptr<FrameSlot> display;
     std::shared_ptr<FrameSlot> preview;
+    std::shared_ptr<media::AudioFileWriter> recorder;
+    std::atomic<bool> recorderKeyFrameWanted{false};
     FramePtr lastDecoded;
     VideoStreamStats stats;
 };
@@ -129,6 +137,12 @@ void VideoStream::setPreview(std::shared_ptr<FrameSlot> slot) {
     mShared->preview = std::move(slot);
 }
 
+void VideoStream::setRecorder(std::shared_ptr<media::AudioFileWriter> recorder) {
+    std::lock_guard lock(mShared->mutex);
+    mShared->recorderKeyFrameWanted = recorder != nullptr;
+    mShared->recorder = std::move(recorder);
+}
+
 FramePtr VideoStream::lastDecodedFrame() const {
     std::lock_guard lock(mShared->mutex);
     return mShared->lastDecoded;
@@ -149,12 +163,15 @@ bool VideoStream::start(const VideoStreamParams &params) {
         std::lock_guard lock(previous->mutex);
         mShared->display = previous->display;
         mShared->preview = previous->preview;
+        mShared->recorder = previous->recorder;
     }
     mShared->localSsrc = previous->localSsrc.load();
     mShared->nextSequence = previous->nextSequence.load();
     mShared->timestampBase = previous->timestampBase;
     mShared->clockStart = previous->clockStart;
     mTransport.setProtection(params.protection);
+    mTransport.setRtcpMux(params.rtcpMux);
+    mTransport.setRtcpProtection(params.rtcpMux ? nullptr : params.rtcpProtection);
     mTransport.setOutgoingFilter(params.outgoingFilter);
     if (sends(params.direction) && params.source &&
         !params.source->open(definitions()[params.definition].width, definitions()[params.definition].height,
@@ -192,6 +209,7 @@ void VideoStream::sendLoop() {
     auto next = started;
     auto lastPicture = started;
     bool failureTold = false;
+    auto source = params.source;
     std::vector<Vp8Encoder::Encoded> encoded;
     while (mRunning) {
         next += period;
@@ -209,10 +227,15 @@ void VideoStream::sendLoop() {
         } else if (encoder->bitRate() != rate.bitRate()) {
             encoder->setBitRate(rate.bitRate());
         }
-        FramePtr picture = params.source->ended() ? nullptr : params.source->grab();
+        FramePtr picture = source->ended() ? nullptr : source->grab();
         if (!picture) {
-            if (!failureTold && (params.source->ended() || Clock::now() - lastPicture > SourceSilenceLimit)) {
+            if (!failureTold && (source->ended() || Clock::now() - lastPicture > SourceSilenceLimit)) {
                 failureTold = true;
+                if (params.stillPictureWhenSilent) {
+                    auto still = std::make_shared<StillPictureSource>();
+                    if (still->open(definition.width, definition.height, params.framesPerSecond))
+                        source = still;
+                }
                 std::weak_ptr<Shared> weak = shared;
                 if (auto told = mListener.onSourceFailed)
                     mSink->post([weak, told] {
@@ -244,6 +267,8 @@ void VideoStream::sendLoop() {
                     media::buildRtp(static_cast<uint8_t>(params.payloadNumber), i + 1 == payloads.size(), sequence++,
                                     timestamp, shared->localSsrc, payloads[i].data(), payloads[i].size());
                 shared->nextSequence = sequence;
+                if (params.nack)
+                    shared->history.keep(static_cast<uint16_t>(sequence - 1), packet);
                 if (mTransport.sendRtp(packet)) {
                     ++shared->packetsSent;
                     shared->bytesSent += packet.size();
@@ -286,8 +311,64 @@ void VideoStream::receiveLoop() {
         });
     };
 
+    ReorderBuffer reorder(NackWait);
+    // Depacketizes and decodes one packet of the peer's stream, in order; asks for a key frame when the picture broke.
+    auto handOn = [&](const std::vector<uint8_t> &bytes) {
+        const auto packet = media::parseRtp(bytes.data(), bytes.size());
+        if (!packet)
+            return;
+        auto result = depacketizer.push(packet->sequence, packet->timestamp, packet->marker, packet->payload,
+                                        packet->payloadSize);
+        bool broken = result.lost;
+        if (result.frame) {
+            std::shared_ptr<media::AudioFileWriter> recorder;
+            {
+                std::lock_guard lock(shared->mutex);
+                recorder = shared->recorder;
+            }
+            if (recorder)
+                recorder->writeVideo(result.frame->data(), result.frame->size(), result.keyFrame);
+        }
+        if (result.frame && decoder) {
+            pictures.clear();
+            broken = !decoder->decode(result.frame->data(), result.frame->size(), pictures) || broken;
+            for (auto &picture : pictures) {
+                ++framesReceived;
+                std::shared_ptr<FrameSlot> display;
+                {
+                    std::lock_guard lock(shared->mutex);
+                    shared->lastDecoded = picture;
+                    display = shared->display;
+                }
+                if (display)
+                    display->put(picture);
+                if (picture->width() != shownWidth || picture->height() != shownHeight) {
+                    shownWidth = picture->width();
+                    shownHeight = picture->height();
+                    post(mListener.onFirstFrameDecoded);
+                }
+            }
+        }
+        const auto now = Clock::now();
+        // A recording that just began needs a key frame to start its video track.
+        const bool forRecording = shared->recorderKeyFrameWanted.exchange(false);
+        if (forRecording || (broken && now - lastKeyFrameRequest > KeyFrameRequestSpacing)) {
+            lastKeyFrameRequest = now;
+            // A loss report first, as a compound packet must start; then both kinds of request, since
+            // some senders heed only one.
+            media::RtcpReport report;
+            report.ssrc = shared->localSsrc;
+            auto out = media::buildRtcp(report, params.cname);
+            const auto pli = buildPictureLossIndication(shared->localSsrc, packet->ssrc);
+            const auto fir = buildFullIntraRequest(shared->localSsrc, packet->ssrc, firSequence++);
+            out.insert(out.end(), pli.begin(), pli.end());
+            out.insert(out.end(), fir.begin(), fir.end());
+            mTransport.sendRtcp(out);
+        }
+    };
+
     while (mRunning) {
-        const auto kind = mTransport.receive(buffer, from, 50);
+        const auto kind = mTransport.receive(buffer, from, reorder.holding() ? 10 : 50);
         const bool rtcp = kind == media::RtpTransport::Received::Rtcp ||
                           (kind == media::RtpTransport::Received::Rtp && media::isRtcp(buffer.data(), buffer.size()));
         if (rtcp) {
@@ -297,6 +378,10 @@ void VideoStream::receiveLoop() {
             }
             if (asksForKeyFrame(buffer.data(), buffer.size(), shared->localSsrc))
                 shared->keyFrameWanted = true;
+            if (params.nack)
+                for (const uint16_t sequence : nackedSequences(buffer.data(), buffer.size(), shared->localSsrc))
+                    if (const auto again = shared->history.find(sequence))
+                        mTransport.sendRtp(*again);
             std::vector<media::RtcpReport> reports;
             media::parseRtcp(buffer.data(), buffer.size(), reports);
             for (const auto &report : reports) {
@@ -326,49 +411,27 @@ void VideoStream::receiveLoop() {
                 if (!reception.started() || reception.ssrc() != packet->ssrc) {
                     reception.reset(packet->ssrc, ClockRate);
                     depacketizer = Vp8Depacketizer();
+                    reorder.reset();
                     shared->remoteSsrc = packet->ssrc;
                 }
                 reception.onPacket(packet->sequence, packet->timestamp, nowMs());
                 bytesReceived += buffer.size();
-                auto result = depacketizer.push(packet->sequence, packet->timestamp, packet->marker, packet->payload,
-                                                packet->payloadSize);
-                bool broken = result.lost;
-                if (result.frame && decoder) {
-                    pictures.clear();
-                    broken = !decoder->decode(result.frame->data(), result.frame->size(), pictures) || broken;
-                    for (auto &picture : pictures) {
-                        ++framesReceived;
-                        std::shared_ptr<FrameSlot> display;
-                        {
-                            std::lock_guard lock(shared->mutex);
-                            shared->lastDecoded = picture;
-                            display = shared->display;
-                        }
-                        if (display)
-                            display->put(picture);
-                        if (picture->width() != shownWidth || picture->height() != shownHeight) {
-                            shownWidth = picture->width();
-                            shownHeight = picture->height();
-                            post(mListener.onFirstFrameDecoded);
-                        }
-                    }
-                }
-                const auto now = Clock::now();
-                if (broken && now - lastKeyFrameRequest > KeyFrameRequestSpacing) {
-                    lastKeyFrameRequest = now;
-                    // A loss report first, as a compound packet must start; then both kinds of request, since
-                    // some senders heed only one.
+                if (!params.nack) {
+                    handOn(buffer);
+                } else if (const auto missing = reorder.push(packet->sequence, buffer, Clock::now());
+                           !missing.empty()) {
                     media::RtcpReport report;
                     report.ssrc = shared->localSsrc;
                     auto out = media::buildRtcp(report, params.cname);
-                    const auto pli = buildPictureLossIndication(shared->localSsrc, packet->ssrc);
-                    const auto fir = buildFullIntraRequest(shared->localSsrc, packet->ssrc, firSequence++);
-                    out.insert(out.end(), pli.begin(), pli.end());
-                    out.insert(out.end(), fir.begin(), fir.end());
+                    const auto nack = buildGenericNack(shared->localSsrc, packet->ssrc, missing);
+                    out.insert(out.end(), nack.begin(), nack.end());
                     mTransport.sendRtcp(out);
                 }
             }
         }
+        if (params.nack)
+            for (const auto &held : reorder.pop(Clock::now()))
+                handOn(held);
 
         const auto now = Clock::now();
         if (now - lastReport < std::chrono::seconds(1))

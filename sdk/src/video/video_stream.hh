@@ -11,6 +11,7 @@
 #include <parlovox/enums.hh>
 
 #include "media/event_sink.hh"
+#include "media/media_file.hh"
 #include "media/rtp_transport.hh"
 #include "video/frame_slot.hh"
 #include "video/video_source.hh"
@@ -28,6 +29,15 @@ struct VideoStreamParams {
     std::string cname = "parlovox";
     std::shared_ptr<media::PacketProtection> protection;
     std::shared_ptr<media::PacketFilter> outgoingFilter;
+    // RTCP on the RTP port (a=rtcp-mux agreed).
+    bool rtcpMux = false;
+    // Without rtcp-mux, RTCP's own protection on its port (a DTLS handshake of its own); null: protection.
+    std::shared_ptr<media::PacketProtection> rtcpProtection;
+    // Generic NACK agreed (RFC 4585): a lost packet is asked for again, and what the peer asks for is sent again.
+    bool nack = false;
+    // A source that gives nothing for a while, or ends, is replaced by the still picture (a camera that stopped):
+    // the peer sees a card rather than a frozen picture. onSourceFailed is told all the same.
+    bool stillPictureWhenSilent = false;
 };
 
 // What a second of the stream looked like, beside the common statistics.
@@ -50,7 +60,8 @@ struct VideoStreamListener {
 
 // A VP8 video stream with a peer: grab, scale, encode, packetize and send at the frame rate; receive, gather,
 // decode and hand the newest picture to the display slot. RTCP reports every second, key-frame requests after a
-// loss, and a bit rate and size that follow the loss the peer reports. Two threads; methods for one thread.
+// loss, and a bit rate and size that follow the loss the peer reports. With NACK, lost packets are asked for and
+// sent again from a short history before a key frame is needed. Two threads; methods for one thread.
 class VideoStream {
 public:
     explicit VideoStream(std::shared_ptr<media::EventSink> sink);
@@ -71,6 +82,9 @@ public:
     void setDisplay(std::shared_ptr<FrameSlot> slot);
     // Where the pictures sent go, as they were grabbed (self-view); null for none. Any thread.
     void setPreview(std::shared_ptr<FrameSlot> slot);
+    // The call recording that takes the peer's frames as they came (from a key frame on, which is asked for);
+    // null for none. Any thread.
+    void setRecorder(std::shared_ptr<media::AudioFileWriter> recorder);
     FramePtr lastDecodedFrame() const;
     VideoStreamStats stats() const;
 

@@ -122,6 +122,10 @@ TEST_P(CallAudioTest, toneCrossesACallThroughTheProxy) {
     EXPECT_EQ(written.find("a=fingerprint:sha-256 ") != std::string::npos, dtls);
     EXPECT_EQ(written.find("a=zrtp-hash:1.10 ") != std::string::npos, c.encryption == MediaEncryption::ZRTP);
     EXPECT_FALSE(std::regex_search(written, std::regex("inline:(?!<hidden>)")));
+    // Both ends offer RTCP on the RTP port and take it: the offer and the answer say so.
+    const auto offered = written.find("a=rtcp-mux");
+    EXPECT_NE(offered, std::string::npos);
+    EXPECT_NE(written.find("a=rtcp-mux", offered + 1), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CallAudioTest,

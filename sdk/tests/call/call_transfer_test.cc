@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <parlovox/call_params.hh>
+#include <parlovox/config.hh>
 
 #include "call/call_party.hh"
 
@@ -54,9 +58,12 @@ protected:
     }
 
     testpeers::Kamailio kamailio{proxyOptions()};
-    CallParty alice{kamailio, "alice", "alice-secret-1"};
-    CallParty bob{kamailio, "bob", "bob-secret-2"};
-    CallParty carol{kamailio, "carol", "carol-secret-3"};
+    // Alice and Carol each speak a tone of their own, Bob is silent: who hears whom is read from the recordings.
+    static constexpr double AliceTone = 1000;
+    static constexpr double CarolTone = 1500;
+    CallParty alice{kamailio, "alice", "alice-secret-1", AliceTone};
+    CallParty bob{kamailio, "bob", "bob-secret-2", 0};
+    CallParty carol{kamailio, "carol", "carol-secret-3", CarolTone};
 };
 
 TEST_F(CallTransferTest, blindTransferMovesThePeerToTheTarget) {
@@ -144,6 +151,101 @@ TEST_F(CallTransferTest, attendedTransferReplacesTheConsultationCall) {
     bobToCarol->terminate();
     EXPECT_TRUE(drive([&] { return released(bobToCarol) && released(carolFromBob); }));
 }
+
+// Who placed each of the transferor's two calls: the dialog to replace is named with the tags as the transferor holds
+// them, which differ between a call it placed and one it answered.
+struct AttendedCase {
+    const char *name;
+    bool aliceCalledBob;
+    bool carolCalledBob;
+};
+
+class AttendedTransferTest : public CallTransferTest, public ::testing::WithParamInterface<AttendedCase> {
+protected:
+    // The two ends of a call between the transferor Bob and party, Bob's end second, whoever placed it.
+    std::pair<std::shared_ptr<Call>, std::shared_ptr<Call>> connectWithBob(CallParty &party, bool partyCalls) {
+        if (partyCalls)
+            return connect(party, bob);
+        auto [fromBob, answered] = connect(bob, party);
+        return {answered, fromBob};
+    }
+
+    // From now on the party's loudspeaker records into a file of its own, so it holds only the calls that start later.
+    static std::string recordFromNowOn(CallParty &party) {
+        const std::string path = party.folder.file("after-transfer.wav");
+        party.core->getConfig()->setString("sound", "file_card_playback", path);
+        return path;
+    }
+
+    // The recording, still being written, holds that many seconds of sound at the rate its header names.
+    static bool holdsSeconds(const std::string &path, double seconds) {
+        std::ifstream file(path, std::ios::binary);
+        uint8_t rate[4] = {};
+        if (!file.seekg(24).read(reinterpret_cast<char *>(rate), sizeof rate))
+            return false;
+        const double bytesPerSecond = 2.0 * (rate[0] | rate[1] << 8 | rate[2] << 16 | rate[3] << 24);
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        return !error && bytesPerSecond > 0 && double(size) > 44 + seconds * bytesPerSecond;
+    }
+
+    // The last second of a recording carries the frequency and little else.
+    static void expectHeard(const std::string &path, double frequency, const std::string &who) {
+        int rate = 0, channels = 0;
+        std::vector<int16_t> heard;
+        ASSERT_TRUE(media::readWavFile(path, rate, channels, heard)) << who;
+        ASSERT_GT(heard.size(), static_cast<size_t>(rate)) << who;
+        const std::vector<int16_t> tail(heard.end() - rate, heard.end());
+        EXPECT_GT(toneShare(tail, frequency, rate), 0.5) << who;
+    }
+};
+
+TEST_P(AttendedTransferTest, leavesTheOtherTwoPartiesTalking) {
+    const auto &c = GetParam();
+    auto [aliceWithBob, bobWithAlice] = connectWithBob(alice, c.aliceCalledBob);
+    ASSERT_TRUE(aliceWithBob) << describe(bob.recorder->states) << kamailio.log();
+    ASSERT_EQ(bobWithAlice->pause(), 0);
+    ASSERT_TRUE(drive([&] { return bobWithAlice->getState() == State::Paused; }));
+    auto [carolWithBob, bobWithCarol] = connectWithBob(carol, c.carolCalledBob);
+    ASSERT_TRUE(carolWithBob) << describe(bob.recorder->states);
+    const std::string aliceHears = recordFromNowOn(alice);
+    const std::string carolHears = recordFromNowOn(carol);
+
+    // Bob joins Alice with Carol: Alice calls Carol with Replaces naming Bob's call with Carol, which Carol drops.
+    const auto aliceCalls = alice.recorder->calls.size();
+    const auto carolCalls = carol.recorder->calls.size();
+    ASSERT_EQ(bobWithAlice->transferToAnother(bobWithCarol), 0);
+    ASSERT_TRUE(drive([&] {
+        return alice.recorder->calls.size() > aliceCalls && carol.recorder->calls.size() > carolCalls;
+    })) << describe(alice.recorder->states);
+    auto aliceWithCarol = alice.recorder->last();
+    auto carolWithAlice = carol.recorder->last();
+    EXPECT_EQ(aliceWithCarol->getRemoteAddress()->getUsername(), "carol");
+    EXPECT_EQ(carolWithAlice->getRemoteAddress()->getUsername(), "alice");
+    ASSERT_TRUE(drive([&] {
+        return running(aliceWithCarol) && running(carolWithAlice) && released(bobWithAlice) &&
+               released(bobWithCarol) && released(aliceWithBob) && released(carolWithBob);
+    })) << "alice " << describe(alice.recorder->states) << "carol " << describe(carol.recorder->states) << "bob "
+        << describe(bob.recorder->transferStates);
+    EXPECT_EQ(bobWithAlice->getTransferState(), State::Connected);
+    EXPECT_EQ(bobWithAlice->getReason(), Reason::Transferred);
+    EXPECT_EQ(carolWithBob->getReason(), Reason::Transferred);
+    EXPECT_EQ(bob.core->getCallsNb(), 0);
+
+    // Alice and Carol hear each other.
+    EXPECT_TRUE(drive([&] { return holdsSeconds(aliceHears, 2) && holdsSeconds(carolHears, 2); }));
+    aliceWithCarol->terminate();
+    ASSERT_TRUE(drive([&] { return released(aliceWithCarol) && released(carolWithAlice); }));
+    expectHeard(aliceHears, CarolTone, "alice");
+    expectHeard(carolHears, AliceTone, "carol");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AttendedTransferTest,
+                         ::testing::Values(AttendedCase{"bobPlacedBoth", false, false},
+                                           AttendedCase{"bobAnsweredAlice", true, false},
+                                           AttendedCase{"bobAnsweredCarol", false, true},
+                                           AttendedCase{"bobAnsweredBoth", true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace parlovox::test

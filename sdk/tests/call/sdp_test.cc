@@ -81,6 +81,7 @@ TEST(Sdp, readsAndWritesTheKeyingAttributes) {
                                   "a=fingerprint:sha-256 CC:DD\r\n"
                                   "m=audio 4000 UDP/TLS/RTP/SAVP 0\r\n"
                                   "a=setup:actpass\r\n"
+                                  "a=rtcp-mux\r\n"
                                   "a=zrtp-hash:1.10 0123abcd\r\n");
     ASSERT_TRUE(session && session->audio);
     // The session-level fingerprint holds for the audio; the video's own does not leak into it.
@@ -88,6 +89,7 @@ TEST(Sdp, readsAndWritesTheKeyingAttributes) {
     EXPECT_TRUE(session->audio->dtls());
     EXPECT_EQ(session->audio->setup, "actpass");
     EXPECT_EQ(session->audio->zrtpHash, "1.10 0123abcd");
+    EXPECT_TRUE(session->audio->rtcpMux);
 
     SdpSession written = *session;
     written.originAddress = "127.0.0.1";
@@ -99,6 +101,9 @@ TEST(Sdp, readsAndWritesTheKeyingAttributes) {
     EXPECT_EQ(again->audio->setup, "active");
     EXPECT_EQ(again->audio->zrtpHash, "1.10 0123abcd");
     EXPECT_EQ(again->audio->profile, "UDP/TLS/RTP/SAVP");
+    EXPECT_TRUE(again->audio->rtcpMux);
+    written.audio->rtcpMux = false;
+    EXPECT_FALSE(parseSdp(formatSdp(written))->audio->rtcpMux);
 }
 
 struct UsableCase {

@@ -49,20 +49,28 @@ struct End {
                             .onDtmfReceived = {}});
     }
 
+    // rtcpMux false with rtcpHandshake: the RTCP port has a handshake of its own.
     void startWith(const media::DtlsIdentity &mine, bool client, const std::string &peerFingerprint,
-                   std::shared_ptr<TestEventSink> sink) {
+                   std::shared_ptr<TestEventSink> sink, bool rtcpMux = false, bool rtcpHandshake = false) {
         exchange =
             media::DtlsSrtp::create(mine, client, peerFingerprint, sink, [this](bool ok, const std::string &why) {
                 outcome = ok;
                 reason = why;
             });
         ASSERT_TRUE(exchange);
+        if (rtcpHandshake) {
+            rtcpExchange = media::DtlsSrtp::create(mine, client, peerFingerprint, sink,
+                                                   [this](bool ok, const std::string &) { rtcpOutcome = ok; });
+            ASSERT_TRUE(rtcpExchange);
+        }
         media::AudioStreamParams params;
         params.sendPayload = Pcmu;
         params.captureCard = card;
         params.playbackCard = card;
         params.cardRate = CardRate;
         params.protection = exchange;
+        params.rtcpMux = rtcpMux;
+        params.rtcpProtection = rtcpExchange;
         ASSERT_TRUE(stream.start(params));
     }
 
@@ -70,7 +78,9 @@ struct End {
     std::shared_ptr<media::FileSoundCard> card;
     media::AudioStream stream;
     std::shared_ptr<media::DtlsSrtp> exchange;
+    std::shared_ptr<media::DtlsSrtp> rtcpExchange;
     std::optional<bool> outcome;
+    std::optional<bool> rtcpOutcome;
     std::string reason;
     unsigned long long packetsReceived = 0;
     int reports = 0;
@@ -79,6 +89,40 @@ struct End {
 bool isDtls(const WireTap::Datagram &d) {
     return !d.bytes.empty() && d.bytes[0] >= 20 && d.bytes[0] <= 63;
 }
+
+bool isRtcp(const WireTap::Datagram &d) {
+    return d.bytes.size() >= 8 && (d.bytes[0] & 0xc0) == 0x80 && d.bytes[1] >= 200 && d.bytes[1] <= 204;
+}
+
+// A UDP port on loopback that only counts what reaches it.
+class Trap {
+public:
+    Trap() : mFd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(mFd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    }
+    ~Trap() { ::close(mFd); }
+    Trap(const Trap &) = delete;
+    Trap &operator=(const Trap &) = delete;
+    int port() const {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        getsockname(mFd, reinterpret_cast<sockaddr *>(&address), &length);
+        return ntohs(address.sin_port);
+    }
+    int received() const {
+        int count = 0;
+        uint8_t buffer[2048];
+        while (recv(mFd, buffer, sizeof buffer, 0) >= 0)
+            ++count;
+        return count;
+    }
+
+private:
+    int mFd;
+};
 
 bool isRtp(const WireTap::Datagram &d) {
     return d.bytes.size() > RtpHeader && (d.bytes[0] & 0xc0) == 0x80 && (d.bytes[1] & 0x7f) == Pcmu.number;
@@ -142,6 +186,66 @@ TEST_F(DtlsSrtpTest, handshakeKeysTheStreamAndNothingPlainCrossesTheWire) {
     ASSERT_TRUE(media::readWavFile(server.output, rate, channels, heard));
     ASSERT_GT(heard.size(), static_cast<size_t>(CardRate));
     EXPECT_GT(toneShare(heard, 1000, CardRate, CardRate / 4), 0.8);
+}
+
+// With a=rtcp-mux agreed, RTCP leaves from and goes to the RTP ports, keyed by the one handshake made there; the
+// peer's RTCP port is never used.
+TEST_F(DtlsSrtpTest, muxedRtcpTakesTheRtpPathAndItsHandshake) {
+    Trap rtcpPorts;
+    ASSERT_TRUE(client.stream.setRemote("127.0.0.1", tap->portForA(), rtcpPorts.port()));
+    ASSERT_TRUE(server.stream.setRemote("127.0.0.1", tap->portForB(), rtcpPorts.port()));
+    client.startWith(clientIdentity, true, serverIdentity.fingerprint, sink, true);
+    server.startWith(serverIdentity, false, clientIdentity.fingerprint, sink, true);
+    const auto rtcpFrom = [&](bool fromClient) {
+        const auto wire = tap->captured();
+        return std::count_if(wire.begin(), wire.end(),
+                             [&](const auto &d) { return d.fromA == fromClient && isRtcp(d); });
+    };
+    ASSERT_TRUE(sink->runUntil(
+        [&] { return client.outcome && server.outcome && rtcpFrom(true) >= 2 && rtcpFrom(false) >= 2; }, 8s))
+        << client.reason << " / " << server.reason;
+    EXPECT_TRUE(*client.outcome && *server.outcome);
+    client.stream.stop();
+    server.stream.stop();
+    EXPECT_EQ(rtcpPorts.received(), 0);
+    for (const auto &datagram : tap->captured())
+        if (isRtcp(datagram)) {
+            // Every report carries SRTCP's index and tag.
+            EXPECT_GE(datagram.bytes.size(), 8u + 4 + 10);
+        }
+}
+
+// A peer that does not mux: the RTCP port runs a handshake of its own (RFC 5764 4.1) and its reports go there under
+// the keys of that handshake.
+TEST_F(DtlsSrtpTest, rtcpPortWithoutMuxHasAHandshakeOfItsOwn) {
+    // A second tap between the RTCP ports.
+    WireTap rtcpTap(client.stream.localRtpPort() + 1, server.stream.localRtpPort() + 1);
+    ASSERT_TRUE(client.stream.setRemote("127.0.0.1", tap->portForA(), rtcpTap.portForA()));
+    ASSERT_TRUE(server.stream.setRemote("127.0.0.1", tap->portForB(), rtcpTap.portForB()));
+    client.startWith(clientIdentity, true, serverIdentity.fingerprint, sink, false, true);
+    server.startWith(serverIdentity, false, clientIdentity.fingerprint, sink, false, true);
+    const auto rtcpFrom = [&](bool fromClient) {
+        const auto wire = rtcpTap.captured();
+        return std::count_if(wire.begin(), wire.end(),
+                             [&](const auto &d) { return d.fromA == fromClient && isRtcp(d); });
+    };
+    ASSERT_TRUE(sink->runUntil(
+        [&] {
+            return client.outcome && server.outcome && client.rtcpOutcome && server.rtcpOutcome &&
+                   rtcpFrom(true) >= 2 && rtcpFrom(false) >= 2;
+        },
+        8s))
+        << client.reason << " / " << server.reason;
+    EXPECT_TRUE(*client.outcome && *server.outcome);
+    EXPECT_TRUE(*client.rtcpOutcome && *server.rtcpOutcome);
+    client.stream.stop();
+    server.stream.stop();
+    bool dtlsOnRtcpFromClient = false, dtlsOnRtcpFromServer = false;
+    for (const auto &datagram : rtcpTap.captured())
+        (datagram.fromA ? dtlsOnRtcpFromClient : dtlsOnRtcpFromServer) |= isDtls(datagram);
+    EXPECT_TRUE(dtlsOnRtcpFromClient && dtlsOnRtcpFromServer);
+    for (const auto &datagram : tap->captured())
+        EXPECT_FALSE(isRtcp(datagram));
 }
 
 TEST_F(DtlsSrtpTest, certificateOtherThanAnnouncedFailsAndMediaStaysBlocked) {

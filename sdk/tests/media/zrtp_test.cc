@@ -17,6 +17,7 @@
 #include "media/wav_file.hh"
 #include "media/wire_tap.hh"
 #include "media/zrtp_session.hh"
+#include "media/zrtp_shared_keys.hh"
 #include "support/temp_folder.hh"
 
 namespace parlovox::test {
@@ -276,6 +277,55 @@ TEST_F(ZrtpTest, changedRetainedSecretRaisesTheMismatchFlag) {
         EXPECT_FALSE(outcome->verified);
     }
     EXPECT_EQ(next.caller.session->outcome()->sas, next.callee.session->outcome()->sas);
+}
+
+// An RTP packet of a video stream: payload 97, the sequence number given, a recognisable payload.
+std::vector<uint8_t> videoPacket(uint16_t sequence, uint32_t ssrc) {
+    std::vector<uint8_t> packet{0x80,
+                                97,
+                                uint8_t(sequence >> 8),
+                                uint8_t(sequence),
+                                0,
+                                0,
+                                0,
+                                1,
+                                uint8_t(ssrc >> 24),
+                                uint8_t(ssrc >> 16),
+                                uint8_t(ssrc >> 8),
+                                uint8_t(ssrc)};
+    for (int i = 0; i < 100; ++i)
+        packet.push_back(static_cast<uint8_t>(0x9d + i));
+    return packet;
+}
+
+TEST_F(ZrtpTest, videoBesideTheAudioIsKeyedFromTheSessionOnceItIsSecure) {
+    auto call = std::make_unique<ZrtpCall>(folder, "video", sink, cacheOf("caller"), cacheOf("callee"));
+    media::ZrtpSharedKeys callerVideo(call->caller.session, "video");
+    media::ZrtpSharedKeys calleeVideo(call->callee.session, "video");
+    // Nothing leaves before the handshake is through.
+    auto early = videoPacket(1, 0x1111);
+    EXPECT_FALSE(callerVideo.protect(early, false));
+
+    ASSERT_TRUE(settle(*call)) << call->caller.reason << " / " << call->callee.reason;
+    ASSERT_TRUE(*call->caller.settled && *call->callee.settled);
+    struct Way {
+        media::ZrtpSharedKeys *from;
+        media::ZrtpSharedKeys *to;
+        uint32_t ssrc;
+    };
+    for (const auto &way : {Way{&callerVideo, &calleeVideo, 0x1111}, Way{&calleeVideo, &callerVideo, 0x2222}}) {
+        const auto plain = videoPacket(2, way.ssrc);
+        auto packet = plain;
+        ASSERT_TRUE(way.from->protect(packet, false));
+        EXPECT_GT(packet.size(), plain.size());
+        EXPECT_FALSE(std::equal(plain.begin() + RtpHeader, plain.end(), packet.begin() + RtpHeader));
+        ASSERT_TRUE(way.to->unprotect(packet, false));
+        EXPECT_EQ(packet, plain);
+    }
+    // The stream's keys are its own: the audio's do not open its packets.
+    auto packet = videoPacket(3, 0x1111);
+    ASSERT_TRUE(callerVideo.protect(packet, false));
+    EXPECT_FALSE(call->callee.session->unprotect(packet, false));
 }
 
 struct AgreementCase {

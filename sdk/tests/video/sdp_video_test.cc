@@ -49,14 +49,50 @@ TEST(SdpVideoTest, formatsWhatItReads) {
     const std::string text = call::formatSdpVideo(video);
     EXPECT_NE(text.find("a=rtcp-fb:97 nack pli\r\n"), std::string::npos);
     EXPECT_NE(text.find("a=rtcp-fb:97 ccm fir\r\n"), std::string::npos);
+    EXPECT_NE(text.find("a=rtcp-fb:97 nack\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("a=rtcp-mux"), std::string::npos);
     const auto back = parseSdpVideo(Head + Audio + text);
     ASSERT_TRUE(back);
+    // Generic NACK is read apart from the key-frame request that shares its name.
+    EXPECT_TRUE(back->nack);
+    EXPECT_FALSE(back->rtcpMux);
+    EXPECT_FALSE(parseSdpVideo(Head + Audio + "m=video 5000 RTP/AVP 97\r\na=rtcp-fb:97 nack pli\r\n")->nack);
+    video.rtcpMux = true;
+    EXPECT_TRUE(parseSdpVideo(Head + Audio + call::formatSdpVideo(video))->rtcpMux);
     EXPECT_EQ(back->port, 7000);
     EXPECT_EQ(back->direction, MediaDirection::RecvOnly);
     EXPECT_EQ(back->codec("VP8")->number, 97);
     // A refused stream names no RTCP port and asks for no feedback.
     video.port = 0;
     EXPECT_EQ(call::formatSdpVideo(video).find("a=rtcp"), std::string::npos);
+}
+
+TEST(SdpVideoTest, dtlsLinesAreReadWithTheSessionFingerprintAsDefault) {
+    const std::string fingerprint = "sha-256 AB:CD:EF";
+    const auto own = parseSdpVideo(Head + Audio + "m=video 5000 UDP/TLS/RTP/SAVP 96\r\na=fingerprint:" + fingerprint +
+                                   "\r\na=setup:actpass\r\n");
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->dtls());
+    EXPECT_FALSE(own->secure());
+    EXPECT_EQ(own->fingerprint, fingerprint);
+    EXPECT_EQ(own->setup, "actpass");
+    const auto inherited = parseSdpVideo(Head + "a=fingerprint:sha-256 01:02\r\n" + Audio +
+                                         "a=fingerprint:sha-256 03:04\r\nm=video 5000 UDP/TLS/RTP/SAVPF 96\r\n");
+    ASSERT_TRUE(inherited);
+    EXPECT_TRUE(inherited->dtls());
+    EXPECT_EQ(inherited->fingerprint, "sha-256 01:02");
+
+    call::SdpVideo video;
+    video.port = 7000;
+    video.profile = "UDP/TLS/RTP/SAVP";
+    video.codecs = {{97, "VP8", 90000, 1, {}}};
+    video.fingerprint = fingerprint;
+    video.setup = "passive";
+    const auto back = parseSdpVideo(Head + Audio + call::formatSdpVideo(video));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->profile, "UDP/TLS/RTP/SAVP");
+    EXPECT_EQ(back->fingerprint, fingerprint);
+    EXPECT_EQ(back->setup, "passive");
 }
 
 TEST(SdpVideoTest, unusableStreamsAreTold) {

@@ -8,11 +8,17 @@
 
 #include <regex>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include "call/call_party.hh"
+#include "media/media_file.hh"
 #include "support/log_capture.hh"
 #include "video/test_renderer.hh"
 #include "video/video_devices.hh"
 #include "video/video_test_support.hh"
+#include "video/vp8_codec.hh"
 
 namespace parlovox::test {
 namespace {
@@ -23,7 +29,11 @@ using State = Call::State;
 class FrameCounter : public CallListener {
 public:
     void onNextVideoFrameDecoded(const std::shared_ptr<Call> &) override { ++decoded; }
+    void onVideoDisplayErrorOccurred(const std::shared_ptr<Call> &, int errorCode) override {
+        displayErrors.push_back(errorCode);
+    }
     int decoded = 0;
+    std::vector<int> displayErrors;
 };
 
 // Two parties whose camera is the test pattern, at a small size so the test stays quick.
@@ -103,6 +113,9 @@ std::shared_ptr<CallParams> videoParams(const std::shared_ptr<Core> &core) {
 struct EncryptionCase {
     const char *name;
     MediaEncryption encryption;
+    // The profile of the video lines, and how the video stream is keyed.
+    const char *videoProfile;
+    const char *videoKeys;
 };
 
 class VideoCallTest : public ::testing::TestWithParam<EncryptionCase> {};
@@ -160,10 +173,15 @@ TEST_P(VideoCallTest, patternCrossesBothWaysAndCameraOffStopsOnlyOurs) {
     }));
     EXPECT_EQ(bobNew, 0);
 
-    // The program's item goes while pictures still come: drawing stops, nothing breaks, a stale pointer is ignored.
+    // The program's item goes while pictures still come: drawing stops, nothing breaks, a stale pointer is ignored
+    // and told as a display error; unbinding is no error.
     void *stale = aliceSees.get();
     aliceSees.reset();
+    EXPECT_TRUE(pair.frames->displayErrors.empty());
     pair.outgoing->setNativeVideoWindowId(stale);
+    EXPECT_EQ(pair.frames->displayErrors.size(), 1u);
+    pair.outgoing->setNativeVideoWindowId(nullptr);
+    EXPECT_EQ(pair.frames->displayErrors.size(), 1u);
     const auto before = pair.outgoing->getVideoStats()->values().packetsReceived;
     EXPECT_TRUE(pair.drive([&] { return pair.outgoing->getVideoStats()->values().packetsReceived > before; }));
     ASSERT_EQ(pair.outgoing->terminate(), 0);
@@ -174,20 +192,28 @@ TEST_P(VideoCallTest, patternCrossesBothWaysAndCameraOffStopsOnlyOurs) {
     LoggingService::get()->removeListener(logs);
     LoggingService::get()->setLogLevel(LogLevel::Message);
 
-    // Video goes encrypted exactly when the audio does, and its keys stay out of the log like the audio's.
+    // Video goes encrypted exactly when the audio does: with SDES keys or a DTLS handshake of its own, or, beside
+    // ZRTP, on a plain line with keys from the audio's ZRTP session. Its keys stay out of the log like the audio's.
     std::string written;
     for (const auto &line : logs->lines())
         written += line.message + "\n";
-    const bool encrypted = GetParam().encryption == MediaEncryption::SRTP;
-    EXPECT_EQ(std::regex_search(written, std::regex("m=video [1-9][0-9]* RTP/SAVP 97")), encrypted);
-    EXPECT_EQ(std::regex_search(written, std::regex("m=video [1-9][0-9]* RTP/AVP 97")), !encrypted);
+    EXPECT_TRUE(std::regex_search(
+        written, std::regex("m=video [1-9][0-9]* " + std::string(GetParam().videoProfile) + " 97[\\r\\n]")));
+    EXPECT_EQ(std::regex_search(written, std::regex("m=video [1-9][0-9]* UDP/TLS/RTP/SAVP 97(\\s+[ac]=[^\\r\\n]*)*"
+                                                    "\\s+a=fingerprint:sha-256 [^\\r\\n]+\\s+a=setup:")),
+              GetParam().encryption == MediaEncryption::DTLS);
+    EXPECT_NE(written.find("video stream started, " + std::string(GetParam().videoKeys)), std::string::npos);
     EXPECT_FALSE(std::regex_search(written, std::regex("inline:(?!<hidden>)")));
+    EXPECT_EQ(written.find("video encryption failed"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VideoCallTest,
-                         ::testing::Values(EncryptionCase{"plain", MediaEncryption::None},
-                                           EncryptionCase{"srtp", MediaEncryption::SRTP}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VideoCallTest,
+    ::testing::Values(EncryptionCase{"plain", MediaEncryption::None, "RTP/AVP", "plain RTP"},
+                      EncryptionCase{"srtp", MediaEncryption::SRTP, "RTP/SAVP", "SRTP with SDES keys"},
+                      EncryptionCase{"dtls", MediaEncryption::DTLS, "UDP/TLS/RTP/SAVP", "DTLS-SRTP"},
+                      EncryptionCase{"zrtp", MediaEncryption::ZRTP, "RTP/AVP", "SRTP with keys of the ZRTP session"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(VideoReinviteTest, reinviteAddsVideoToAnAudioCall) {
     VideoPair pair;
@@ -224,6 +250,68 @@ TEST(VideoReinviteTest, refusedVideoLeavesTheAudioCall) {
     ASSERT_EQ(pair.outgoing->terminate(), 0);
     EXPECT_TRUE(pair.drive([&] { return pair.incoming->getState() == State::Released; }));
     EXPECT_FALSE(pair.outgoing->getCallLog()->isVideoEnabled());
+}
+
+// The VP8 frames of the first video track of a Matroska file, in order, with their key-frame flags; nothing when
+// the file has no such track.
+std::vector<std::pair<std::vector<uint8_t>, bool>> videoTrackOf(const std::string &path) {
+    std::vector<std::pair<std::vector<uint8_t>, bool>> frames;
+    AVFormatContext *format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+        return frames;
+    int track = -1;
+    if (avformat_find_stream_info(format, nullptr) >= 0)
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            if (format->streams[i]->codecpar->codec_id == AV_CODEC_ID_VP8)
+                track = static_cast<int>(i);
+    AVPacket *packet = av_packet_alloc();
+    while (track >= 0 && av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == track)
+            frames.emplace_back(std::vector<uint8_t>(packet->data, packet->data + packet->size),
+                                (packet->flags & AV_PKT_FLAG_KEY) != 0);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    return frames;
+}
+
+// The call recording of a video call holds the peer's pictures beside the sound: a Matroska file with a VP8 track
+// that starts on a key frame and decodes to the peer's test pattern.
+TEST(VideoRecordingTest, callRecordingCarriesThePeersVideo) {
+    VideoPair pair;
+    const std::string path = pair.alice.folder.file("call.mkv");
+    auto params = videoParams(pair.alice.core);
+    params->setRecordFile(path);
+    ASSERT_TRUE(pair.connect(params, videoParams(pair.bob.core)));
+    std::unique_ptr<TestRenderer> aliceSees(VideoPair::bind(pair.outgoing));
+    ASSERT_EQ(pair.waitForPattern(*aliceSees), "");
+
+    pair.outgoing->startRecording();
+    ASSERT_TRUE(pair.outgoing->getCurrentParams()->isRecording());
+    int shown = 0;
+    ASSERT_TRUE(pair.drive([&] { return aliceSees->takeNewer() && ++shown >= 30; }));
+    pair.outgoing->stopRecording();
+    ASSERT_EQ(pair.outgoing->terminate(), 0);
+    EXPECT_TRUE(pair.drive([&] { return pair.incoming->getState() == State::Released; }));
+
+    media::AudioFileReader audio;
+    ASSERT_TRUE(audio.open(path, 48000));
+    EXPECT_TRUE(audio.hasVideo());
+    EXPECT_GT(audio.durationMs(), 500);
+    const auto frames = videoTrackOf(path);
+    ASSERT_GT(frames.size(), 10u);
+    EXPECT_TRUE(frames.front().second);
+    auto decoder = video::Vp8Decoder::create();
+    ASSERT_TRUE(decoder);
+    std::string mismatch = "nothing decoded";
+    for (const auto &[data, key] : frames) {
+        std::vector<video::FramePtr> pictures;
+        ASSERT_TRUE(decoder->decode(data.data(), data.size(), pictures));
+        if (!pictures.empty())
+            mismatch = patternMismatch(*pictures.back());
+    }
+    EXPECT_EQ(mismatch, "");
 }
 
 } // namespace

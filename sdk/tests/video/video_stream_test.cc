@@ -6,12 +6,14 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "media/event_sink.hh"
 #include "media/rtp_packet.hh"
 #include "video/frame_slot.hh"
+#include "video/rtcp_feedback.hh"
 #include "video/video_definition_table.hh"
 #include "video/video_stream.hh"
 #include "video/video_test_support.hh"
@@ -92,6 +94,170 @@ TEST(VideoStreamTest, lossBringsKeyFramesAndASmallerSizeThatComesBack) {
     link->lossy = false;
     EXPECT_TRUE(waitFor([&] { return sender.stats().sentWidth == 640; }, 40s))
         << "still sending " << sender.stats().sentWidth << " wide";
+    sender.stop();
+    receiver.stop();
+}
+
+// Loses every seventh RTP packet the first time it is sent (after the first few, so the stream has begun), and
+// notes whose packets they are.
+class LossOnceLink : public media::PacketFilter {
+public:
+    bool pass(const uint8_t *data, size_t size, bool rtcp) override {
+        const auto packet = rtcp ? std::nullopt : media::parseRtp(data, size);
+        if (!packet)
+            return true;
+        ssrc = packet->ssrc;
+        std::lock_guard lock(mutex);
+        if (++seen < 10 || packet->sequence % 7 != 0)
+            return true;
+        return !dropped.insert(packet->sequence).second;
+    }
+    std::atomic<uint32_t> ssrc{0};
+    std::mutex mutex;
+    int seen = 0;
+    std::set<uint16_t> dropped;
+};
+
+// Counts the feedback a receiver sends about the stream of a link.
+class FeedbackCount : public media::PacketFilter {
+public:
+    explicit FeedbackCount(std::shared_ptr<LossOnceLink> link) : mLink(std::move(link)) {}
+    bool pass(const uint8_t *data, size_t size, bool rtcp) override {
+        if (rtcp) {
+            nacks += !nackedSequences(data, size, mLink->ssrc).empty();
+            keyFrameRequests += asksForKeyFrame(data, size, mLink->ssrc);
+        }
+        return true;
+    }
+    std::atomic<int> nacks{0}, keyFrameRequests{0};
+
+private:
+    std::shared_ptr<LossOnceLink> mLink;
+};
+
+struct NackCase {
+    const char *name;
+    bool nack;
+};
+
+class VideoNackTest : public ::testing::TestWithParam<NackCase> {};
+
+// A link that loses packets once: with NACK the receiver asks for them, the sender sends them again from its history
+// and every picture is shown whole without a key-frame request; without, each loss costs a key frame.
+TEST_P(VideoNackTest, lostPacketsAreAskedForAndSentAgain) {
+    auto sink = std::make_shared<NoEvents>();
+    VideoStream sender(sink), receiver(sink);
+    ASSERT_TRUE(sender.bind("127.0.0.1"));
+    ASSERT_TRUE(receiver.bind("127.0.0.1"));
+    ASSERT_TRUE(sender.setRemote("127.0.0.1", receiver.localRtpPort()));
+    ASSERT_TRUE(receiver.setRemote("127.0.0.1", sender.localRtpPort()));
+    auto link = std::make_shared<LossOnceLink>();
+    auto feedback = std::make_shared<FeedbackCount>(link);
+    auto display = std::make_shared<FrameSlot>();
+    receiver.setDisplay(display);
+
+    VideoStreamParams sending;
+    sending.payloadNumber = 97;
+    sending.direction = MediaDirection::SendOnly;
+    sending.source = std::make_shared<TestPatternSource>();
+    sending.definition = 2;
+    sending.outgoingFilter = link;
+    sending.nack = GetParam().nack;
+    VideoStreamParams receiving;
+    receiving.payloadNumber = 97;
+    receiving.direction = MediaDirection::RecvOnly;
+    receiving.outgoingFilter = feedback;
+    receiving.nack = GetParam().nack;
+    ASSERT_TRUE(sender.start(sending));
+    ASSERT_TRUE(receiver.start(receiving));
+
+    uint64_t serial = 0;
+    int shown = 0;
+    std::string mismatch;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (auto frame = display->takeNewer(serial)) {
+                ++shown;
+                mismatch += patternMismatch(*frame);
+            }
+            std::lock_guard lock(link->mutex);
+            return link->dropped.size() >= 8;
+        },
+        15s));
+    sender.stop();
+    receiver.stop();
+    EXPECT_EQ(mismatch, "");
+    if (GetParam().nack) {
+        EXPECT_GT(feedback->nacks, 0);
+        EXPECT_EQ(feedback->keyFrameRequests, 0);
+        EXPECT_GT(shown, 10);
+    } else {
+        EXPECT_EQ(feedback->nacks, 0);
+        EXPECT_GT(feedback->keyFrameRequests, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoNackTest,
+                         ::testing::Values(NackCase{"withNack", true}, NackCase{"withoutNack", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A camera that gives a few pictures of the test pattern, then none.
+class StallingCamera : public VideoSource {
+public:
+    bool open(int width, int height, int framesPerSecond) override {
+        return mPattern.open(width, height, framesPerSecond);
+    }
+    FramePtr grab() override { return ++mGrabs <= 10 ? mPattern.grab() : nullptr; }
+
+private:
+    TestPatternSource mPattern;
+    int mGrabs = 0;
+};
+
+// Whether a picture is the still card: a lighter middle in a darker frame.
+bool isStillPicture(const VideoFrame &frame) {
+    const auto near = [](const VideoFrame::Yuv &got, const VideoFrame::Yuv &want) {
+        return std::abs(got.y - want.y) < 24 && std::abs(got.u - want.u) < 24 && std::abs(got.v - want.v) < 24;
+    };
+    return near(frame.at(frame.width() / 2, frame.height() / 2), yuvOf(150, 150, 160)) &&
+           near(frame.at(2, 2), yuvOf(70, 70, 80));
+}
+
+// A camera that stops giving pictures is replaced by the still picture: the peer sees the card instead of the last
+// picture frozen.
+TEST(VideoStreamTest, aCameraThatStopsIsReplacedByTheStillPicture) {
+    auto sink = std::make_shared<NoEvents>();
+    VideoStream sender(sink), receiver(sink);
+    ASSERT_TRUE(sender.bind("127.0.0.1"));
+    ASSERT_TRUE(receiver.bind("127.0.0.1"));
+    ASSERT_TRUE(sender.setRemote("127.0.0.1", receiver.localRtpPort()));
+    ASSERT_TRUE(receiver.setRemote("127.0.0.1", sender.localRtpPort()));
+    auto display = std::make_shared<FrameSlot>();
+    receiver.setDisplay(display);
+    VideoStreamParams receiving;
+    receiving.payloadNumber = 97;
+    receiving.direction = MediaDirection::RecvOnly;
+    ASSERT_TRUE(receiver.start(receiving));
+    VideoStreamParams sending;
+    sending.payloadNumber = 97;
+    sending.direction = MediaDirection::SendOnly;
+    sending.definition = 2;
+    sending.source = std::make_shared<StallingCamera>();
+    sending.stillPictureWhenSilent = true;
+    ASSERT_TRUE(sender.start(sending));
+
+    uint64_t serial = 0;
+    bool sawPattern = false, sawStill = false;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            if (auto frame = display->takeNewer(serial)) {
+                sawPattern = sawPattern || patternMismatch(*frame).empty();
+                sawStill = sawPattern && isStillPicture(*frame);
+            }
+            return sawStill;
+        },
+        8s));
+    EXPECT_TRUE(sawPattern);
     sender.stop();
     receiver.stop();
 }

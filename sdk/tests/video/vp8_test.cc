@@ -3,6 +3,7 @@
 #include <set>
 
 #include "video/bit_rate_controller.hh"
+#include "video/reorder_buffer.hh"
 #include "video/rtcp_feedback.hh"
 #include "video/video_definition_table.hh"
 #include "video/video_test_support.hh"
@@ -161,6 +162,71 @@ TEST(RtcpFeedbackTest, keyFrameRequestsAreFoundForOurStreamOnly) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(asksForKeyFrame(c.packet.data(), c.packet.size(), ours), c.asks) << c.name;
+}
+
+TEST(RtcpFeedbackTest, genericNackNamesEveryLostPacketOfOurStream) {
+    const uint32_t ours = 0x11223344, theirs = 0x55667788;
+    const std::vector<std::vector<uint16_t>> cases = {
+        {7},
+        {100, 101, 102},
+        {10, 26, 27},         // the mask reaches 16 packets on
+        {65534, 65535, 0, 1}, // across the wrap
+        {500, 300},
+    };
+    for (const auto &lost : cases) {
+        auto packet = buildGenericNack(theirs, ours, lost);
+        EXPECT_EQ(nackedSequences(packet.data(), packet.size(), ours), lost) << lost.front();
+        EXPECT_TRUE(nackedSequences(packet.data(), packet.size(), theirs).empty());
+        // After a report, as in a compound packet; cut short, nothing is read.
+        auto compound = buildPictureLossIndication(theirs, theirs);
+        compound.insert(compound.end(), packet.begin(), packet.end());
+        EXPECT_EQ(nackedSequences(compound.data(), compound.size(), ours), lost);
+        packet.pop_back();
+        EXPECT_TRUE(nackedSequences(packet.data(), packet.size(), ours).empty());
+    }
+    EXPECT_TRUE(buildGenericNack(theirs, ours, {}).empty());
+}
+
+// What comes out of a reorder buffer, packets named by their first byte.
+std::vector<int> namesOf(const std::vector<std::vector<uint8_t>> &packets) {
+    std::vector<int> names;
+    for (const auto &packet : packets)
+        names.push_back(packet.at(0));
+    return names;
+}
+
+TEST(ReorderBufferTest, holdsPacketsAfterAGapUntilItIsFilledOrTheWaitIsOver) {
+    using namespace std::chrono_literals;
+    const auto t0 = ReorderBuffer::Clock::now();
+    ReorderBuffer buffer(100ms);
+    const auto packet = [](int name) { return std::vector<uint8_t>{static_cast<uint8_t>(name)}; };
+    // In order: through at once, across the wrap of the numbers.
+    EXPECT_TRUE(buffer.push(65535, packet(1), t0).empty());
+    EXPECT_TRUE(buffer.push(0, packet(2), t0).empty());
+    EXPECT_EQ(namesOf(buffer.pop(t0)), (std::vector<int>{1, 2}));
+    // 1 and 2 lost: told once, and 3 waits for them.
+    EXPECT_EQ(buffer.push(3, packet(5), t0), (std::vector<uint16_t>{1, 2}));
+    EXPECT_TRUE(buffer.push(4, packet(6), t0).empty());
+    EXPECT_TRUE(buffer.pop(t0 + 50ms).empty());
+    EXPECT_TRUE(buffer.holding());
+    // 2 comes again first, then 1: everything leaves in order.
+    EXPECT_TRUE(buffer.push(2, packet(4), t0 + 60ms).empty());
+    EXPECT_TRUE(buffer.pop(t0 + 60ms).empty());
+    EXPECT_TRUE(buffer.push(1, packet(3), t0 + 70ms).empty());
+    EXPECT_EQ(namesOf(buffer.pop(t0 + 70ms)), (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_FALSE(buffer.holding());
+    // 5 never comes: 6 leaves once the wait is over, and 5 arriving later is dropped.
+    EXPECT_EQ(buffer.push(6, packet(8), t0 + 80ms), (std::vector<uint16_t>{5}));
+    EXPECT_TRUE(buffer.pop(t0 + 170ms).empty());
+    EXPECT_EQ(namesOf(buffer.pop(t0 + 180ms)), (std::vector<int>{8}));
+    EXPECT_TRUE(buffer.push(5, packet(7), t0 + 200ms).empty());
+    EXPECT_TRUE(buffer.pop(t0 + 400ms).empty());
+    // A duplicate is dropped; a jump far ahead starts again there.
+    EXPECT_TRUE(buffer.push(7, packet(9), t0 + 400ms).empty());
+    EXPECT_TRUE(buffer.push(7, packet(9), t0 + 400ms).empty());
+    EXPECT_EQ(namesOf(buffer.pop(t0 + 400ms)), (std::vector<int>{9}));
+    EXPECT_TRUE(buffer.push(30000, packet(10), t0 + 400ms).empty());
+    EXPECT_EQ(namesOf(buffer.pop(t0 + 400ms)), (std::vector<int>{10}));
 }
 
 TEST(BitRateControllerTest, stepsDownOnLossAndBackWhenClean) {
