@@ -190,7 +190,74 @@ std::optional<UserEntry> readUser(xmlNodePtr node) {
     return user;
 }
 
+void mergeEndpoint(EndpointEntry &into, const EndpointEntry &change) {
+    if (change.displayText)
+        into.displayText = change.displayText;
+    if (change.status)
+        into.status = change.status;
+    if (change.joiningTime)
+        into.joiningTime = change.joiningTime;
+    if (change.speaking)
+        into.speaking = change.speaking;
+    if (change.muted)
+        into.muted = change.muted;
+    if (change.media)
+        into.media = change.media;
+}
+
+void mergeUser(UserEntry &into, const UserEntry &change) {
+    if (change.displayText)
+        into.displayText = change.displayText;
+    if (change.roles)
+        into.roles = change.roles;
+    for (const auto &endpoint : change.endpoints) {
+        const auto known = std::find_if(into.endpoints.begin(), into.endpoints.end(),
+                                        [&](const EndpointEntry &e) { return e.entity == endpoint.entity; });
+        if (endpoint.state == "deleted") {
+            if (known != into.endpoints.end())
+                into.endpoints.erase(known);
+        } else if (known == into.endpoints.end()) {
+            into.endpoints.push_back(endpoint);
+            into.endpoints.back().state = "full";
+        } else if (endpoint.state == "full") {
+            *known = endpoint;
+        } else {
+            mergeEndpoint(*known, endpoint);
+        }
+    }
+}
+
 } // namespace
+
+bool applyConferenceChange(ConferenceDocument &state, const ConferenceDocument &change) {
+    if (change.state == "full") {
+        state = change;
+        return true;
+    }
+    if (change.version != state.version + 1)
+        return false;
+    state.version = change.version;
+    if (change.subject)
+        state.subject = change.subject;
+    if (change.activeSpeaker)
+        state.activeSpeaker = change.activeSpeaker;
+    for (const auto &user : change.users) {
+        const auto known = std::find_if(state.users.begin(), state.users.end(),
+                                        [&](const UserEntry &u) { return u.entity == user.entity; });
+        if (user.state == "deleted") {
+            if (known != state.users.end())
+                state.users.erase(known);
+        } else if (known == state.users.end()) {
+            state.users.push_back(user);
+            state.users.back().state = "full";
+        } else if (user.state == "full") {
+            *known = user;
+        } else {
+            mergeUser(*known, user);
+        }
+    }
+    return true;
+}
 
 bool UserEntry::hasRole(std::string_view role) const {
     return roles && std::find(roles->begin(), roles->end(), role) != roles->end();

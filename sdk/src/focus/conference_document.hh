@@ -68,6 +68,11 @@ std::string writeConferenceDocument(const ConferenceDocument &document);
 // not a number, a state or user without the attributes the package requires.
 std::optional<ConferenceDocument> readConferenceDocument(std::string_view text);
 
+// Brings state up to date with a received document: a full one replaces it, a partial one changes what it names.
+// False, leaving state as it was, for a partial document that does not follow state's version (one was lost: ask
+// for the full state again).
+bool applyConferenceChange(ConferenceDocument &state, const ConferenceDocument &change);
+
 // RFC 3339 in UTC, as <when> carries it; nothing for another form.
 std::string formatUtcTime(std::time_t time);
 std::optional<std::time_t> parseUtcTime(std::string_view text);

@@ -678,7 +678,7 @@ void FocusServer::endConference(const std::string &id) {
                 nua_bye(device.handle, TAG_END());
     for (auto &subscription : conference.subscriptions())
         nua_notify(subscription.handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_terminated),
-                   SIPTAG_SUBSCRIPTION_STATE_STR("terminated;reason=noresource"), TAG_END());
+                   TAG_END());
     log(LogLevel::Message, Domain, "conference " + conference.uri() + " ended");
     mEnded.insert(id);
     mConferences.erase(found);
@@ -731,11 +731,16 @@ void FocusServer::onNuaEvent(nua_event_t event, int status, const char *, nua_ha
         else
             nua_respond(handle, 481, "Subscription Does Not Exist", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
         break;
-    case nua_r_notify:
-        // A subscriber that no longer knows the subscription is dropped.
-        if ((status >= 300 && status != 401 && status != 407) || (status >= 200 && !conference))
+    case nua_r_notify: {
+        // A subscriber that no longer knows the subscription is dropped; one of an ended conference goes once its
+        // last NOTIFY is through.
+        int substate = nua_substate_active;
+        tl_gets(tags, NUTAG_SUBSTATE_REF(substate), TAG_END());
+        if ((status >= 300 && status != 401 && status != 407) ||
+            (status >= 200 && !conference && substate == nua_substate_terminated))
             sessionEnded(handle);
         break;
+    }
     case nua_i_info:
         if (conference)
             onAdminRequest(*conference, handle, sip);
