@@ -295,6 +295,19 @@ void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip, bool 
     log(LogLevel::Message, Domain,
         "conference " + created.uri() + " created by " + creator + " with " + std::to_string(invitees.size()) +
             " invitees");
+    if (sdp.empty() && created.audio()) {
+        // A session that only asks for the conference (its creator is among the invitees, called with media).
+        nua_handle_bind(handle, this);
+        mHandles[handle] = id;
+        const std::string contact = "<" + created.uri() + ">;isfocus";
+        nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()), SIPTAG_CONTACT_STR(contact.c_str()),
+                    TAG_END());
+        for (const auto &invitee : invitees)
+            dialOut(created, invitee);
+        if (invitees.empty())
+            endConference(id);
+        return;
+    }
     join(created, handle, sip, invitees);
 }
 
@@ -388,7 +401,8 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     }
     nua_handle_t *handle = mStack->createHandle(this);
     mHandles[handle] = conference.id();
-    const std::string from = "<" + conference.uri() + ">";
+    // The isfocus mark lets the callee tell a call from a conference without reading its Contact.
+    const std::string from = "<" + conference.uri() + ";isfocus>";
     const std::string to = "<" + target + ">";
     const std::string contact = "<" + conference.uri() + ">;isfocus";
     const std::string route = mSettings.outboundProxy.empty() ? "" : "<" + mSettings.outboundProxy + ";lr>";
@@ -435,8 +449,7 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
         conference.mixer().add(device->leg);
         conference.mixer().start();
     }
-    if (sip && sip->sip_contact)
-        device->endpoint = fullUri(sip->sip_contact->m_url);
+    // The device keeps the address it was called at: subscribers already know it by that name.
     device->status = "connected";
     device->joined = std::time(nullptr);
     conference.noteDevice();
@@ -552,7 +565,7 @@ void FocusServer::onAdminRequest(FocusConference &conference, nua_handle_t *hand
         return;
     }
     for (const auto &wanted : request->users)
-        if (!conference.findUser(wanted.entity)) {
+        if (!conference.findUser(wanted.entity) && wanted.state != "full") {
             nua_respond(handle, 404, "No such participant", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
             return;
         }
@@ -569,6 +582,11 @@ void FocusServer::onAdminRequest(FocusConference &conference, nua_handle_t *hand
             continue;
         }
         FocusUser *user = conference.findUser(wanted.entity);
+        if (!user || user->devices.empty()) {
+            // Someone new: the focus calls him in.
+            dialOut(conference, wanted.entity);
+            continue;
+        }
         bool changed = false;
         if (wanted.roles && wanted.hasRole("admin") != user->admin) {
             user->admin = wanted.hasRole("admin");

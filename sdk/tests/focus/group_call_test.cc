@@ -92,15 +92,17 @@ protected:
         }));
     }
 
-    // What the party heard in the last second of its recording, and the recording's rate.
+    // A second of what the party heard at the end of its recording, and the recording's rate.
     std::vector<int16_t> lastSecondHeard(CallParty &party, int &rate) {
         party.core->stop();
         int channels = 0;
         std::vector<int16_t> heard;
         EXPECT_TRUE(media::readWavFile(party.output, rate, channels, heard));
-        if (heard.size() < static_cast<size_t>(rate))
+        // The very end may hold the moments after the others hung up: a second before it is the conversation.
+        const auto margin = static_cast<size_t>(rate / 2);
+        if (heard.size() < static_cast<size_t>(rate) + margin)
             return {};
-        return std::vector<int16_t>(heard.end() - rate, heard.end());
+        return std::vector<int16_t>(heard.end() - rate - static_cast<long>(margin), heard.end() - static_cast<long>(margin));
     }
 
     std::unique_ptr<testpeers::Kamailio> kamailio;
