@@ -16,6 +16,34 @@ void ConferenceManager::stackStopping() {
     for (auto &conference : mConferences)
         conference->abandon();
     mConferences.clear();
+    mLocalFocus.reset();
+}
+
+void ConferenceManager::iterate() {
+    if (mLocalFocus)
+        mLocalFocus->step(std::chrono::milliseconds(0));
+}
+
+std::string ConferenceManager::localFactory(const Account &account) {
+    sip::Stack *stack = mHost.conferenceStack();
+    if (!stack)
+        return {};
+    if (!mLocalFocus) {
+        focus::FocusSettings settings;
+        const auto server = account.getParams()->getServerAddress();
+        // The focus calls the members through the account's proxy, and listens where the proxy reaches this host.
+        if (server) {
+            settings.outboundProxy = server->asStringUriOnly();
+            settings.bindAddress = stack->localAddressFor(server->getDomain());
+        }
+        std::string error;
+        mLocalFocus = focus::FocusServer::create(settings, error);
+        if (!mLocalFocus) {
+            log(LogLevel::Warning, "conference", "cannot start the local focus: " + error);
+            return {};
+        }
+    }
+    return mLocalFocus->audioVideoFactoryUri();
 }
 
 std::shared_ptr<Conference> ConferenceManager::create(std::shared_ptr<ConferenceParams> params,
@@ -24,12 +52,12 @@ std::shared_ptr<Conference> ConferenceManager::create(std::shared_ptr<Conference
         return nullptr;
     const auto factory = account->getParams()->getAudioVideoConferenceFactoryAddress();
     const auto identity = account->getParams()->getIdentityAddress();
-    if (!factory || !identity) {
-        log(LogLevel::Warning, "conference", "no audio-video conference factory for the account: no group call");
+    if (!identity)
         return nullptr;
-    }
-    auto conference = std::make_shared<ConferenceImpl>(mHost, std::move(params), identityOf(*identity),
-                                                       factory->asStringUriOnly());
+    const std::string factoryUri = factory ? factory->asStringUriOnly() : localFactory(*account);
+    if (factoryUri.empty())
+        return nullptr;
+    auto conference = std::make_shared<ConferenceImpl>(mHost, std::move(params), identityOf(*identity), factoryUri);
     mConferences.push_back(conference);
     mHost.conferenceStateChanged(conference, conference->getState());
     return conference;

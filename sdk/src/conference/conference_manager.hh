@@ -7,6 +7,7 @@
 
 #include "conference/conference_host.hh"
 #include "conference/conference_impl.hh"
+#include "focus/focus_server.hh"
 
 namespace parlovox::conference {
 
@@ -17,8 +18,11 @@ public:
     explicit ConferenceManager(ConferenceHost &host) : mHost(host) {}
     ~ConferenceManager() override;
 
-    // Null when the account has no audio-video conference factory.
+    // On the account's audio-video factory; without one, on a focus of this core's own, which mixes here. Null
+    // without an account or when no focus could be started.
     std::shared_ptr<Conference> create(std::shared_ptr<ConferenceParams> params, const std::shared_ptr<Account> &account);
+    // Runs what the local focus has to do; part of the core's iterate.
+    void iterate();
     std::shared_ptr<Conference> conferenceOf(const std::shared_ptr<Call> &call) const;
     void stackStopping();
 
@@ -27,7 +31,11 @@ public:
                             const std::string &message) override;
 
 private:
+    // The factory of the local focus, started on first use; empty when it cannot start.
+    std::string localFactory(const Account &account);
+
     ConferenceHost &mHost;
+    std::unique_ptr<focus::FocusServer> mLocalFocus;
     std::vector<std::shared_ptr<ConferenceImpl>> mConferences;
 };
 

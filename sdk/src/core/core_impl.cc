@@ -159,6 +159,7 @@ void CoreImpl::iterate() {
         mHttp->poll();
     mQueue.drain();
     mCalls->tick();
+    mConferences->iterate();
     chatTick();
     const auto now = account::AccountImpl::Clock::now();
     const auto accounts = mAccounts;

@@ -63,7 +63,9 @@ protected:
         focus = startFocus(*kamailio);
         ASSERT_TRUE(focus);
         const std::string factory =
-            "[proxy_default_values]\naudio_video_conference_factory_uri=" + focus->audioVideoFactoryUri() + "\n";
+            localFocus() ? std::string()
+                         : "[proxy_default_values]\naudio_video_conference_factory_uri=" +
+                               focus->audioVideoFactoryUri() + "\n";
         alice = std::make_unique<CallParty>(*kamailio, "alice", "alice-secret-1", 0, factory);
         bob = std::make_unique<CallParty>(*kamailio, "bob", "bob-secret-2", 1100, factory);
         carol = std::make_unique<CallParty>(*kamailio, "carol", "carol-secret-3", 0, factory);
@@ -76,6 +78,8 @@ protected:
             << kamailio->log();
     }
 
+    // No factory on the accounts: the conference is hosted and mixed by the creator's own engine.
+    virtual bool localFocus() const { return false; }
     std::vector<CallParty *> parties() { return {alice.get(), bob.get(), carol.get()}; }
 
     bool drive(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 10s) {
@@ -263,14 +267,33 @@ TEST_F(ConferenceClient, mergesRunningCalls) {
     EXPECT_EQ(conference->getParticipantDeviceList().size(), 3u);
 }
 
-// Without a factory on the account there is no group call to make.
-TEST(ConferenceWithoutFactoryTest, isRefused) {
-    testpeers::Kamailio::Options options;
-    options.users = {{"alice", "alice-secret-1"}};
-    options.transports = {testpeers::Transport::Udp};
-    testpeers::Kamailio kamailio(options);
-    CallParty alice(kamailio, "alice", "alice-secret-1");
-    EXPECT_FALSE(alice.core->createConferenceWithParams(alice.core->createConferenceParams(nullptr)));
+class LocalConferenceClient : public ConferenceClient {
+protected:
+    bool localFocus() const override { return true; }
+};
+
+// Without a factory on the account, alice's engine hosts the group call itself: the others join it through the
+// proxy and hear each other as with a server, and it ends with its last member.
+TEST_F(LocalConferenceClient, groupCallMixedByTheCreatorsEngine) {
+    auto conference = alice->core->createConferenceWithParams(alice->core->createConferenceParams(nullptr));
+    ASSERT_TRUE(conference);
+    ASSERT_EQ(conference->inviteParticipants({bob->address(*kamailio), carol->address(*kamailio)}, nullptr), 0);
+    answerAndSettle(conference);
+    EXPECT_EQ(focus->conferenceCount(), 0u) << "the server of the fixture stays out of it";
+    ASSERT_TRUE(drive([&] {
+        for (const auto &side : conferences)
+            if (deviceOwner(side->getActiveSpeakerParticipantDevice()) != "bob")
+                return false;
+        return true;
+    }));
+    for (auto &side : conferences)
+        side->terminate();
+    ASSERT_TRUE(drive([&] {
+        for (const auto &side : conferences)
+            if (side->getState() != Conference::State::Terminated)
+                return false;
+        return true;
+    }));
 }
 
 } // namespace
