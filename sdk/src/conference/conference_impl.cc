@@ -9,6 +9,7 @@
 #include <sofia-sip/url.h>
 
 #include <parlovox/address.hh>
+#include <parlovox/call_params.hh>
 #include <parlovox/factory.hh>
 
 #include "conference/identity.hh"
@@ -269,7 +270,7 @@ void ConferenceImpl::received(const focus::ConferenceDocument &document) {
         nua_subscribe(mSubscription, SIPTAG_EXPIRES_STR("600"), TAG_END());
         return;
     }
-    reconcile(full);
+    reconcile();
     if (full) {
         if (!mHaveState) {
             mHaveState = true;
@@ -280,8 +281,13 @@ void ConferenceImpl::received(const focus::ConferenceDocument &document) {
     }
 }
 
-void ConferenceImpl::reconcile(bool) {
+void ConferenceImpl::reconcile() {
     auto self = shared_from_this();
+    // What this side can tell of the others' media is its own hop to the focus: encrypted or not.
+    const auto current = mCall ? mCall->getCurrentParams() : nullptr;
+    const parlovox::SecurityLevel level = current && current->getMediaEncryption() != MediaEncryption::None
+                                    ? parlovox::SecurityLevel::PointToPointEncrypted
+                                    : parlovox::SecurityLevel::None;
     std::set<std::string> users;
     std::set<std::string> endpoints;
     for (const auto &entry : mDocument.users) {
@@ -298,6 +304,7 @@ void ConferenceImpl::reconcile(bool) {
                 mMe = participant;
         }
         const bool adminMoved = participant->takeRoles(entry);
+        participant->setSecurityLevel(level);
         if (added && participant != mMe)
             mListeners.notify([&](ConferenceListener &l) { l.onParticipantAdded(self, participant); });
         else if (adminMoved)
@@ -312,6 +319,7 @@ void ConferenceImpl::reconcile(bool) {
                                                                  participant);
                 participant->devices().push_back(device);
             }
+            device->setSecurityLevel(level);
             const auto changes = device->take(endpoint);
             if (fresh) {
                 mListeners.notify([&](ConferenceListener &l) { l.onParticipantDeviceAdded(self, device); });

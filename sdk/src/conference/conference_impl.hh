@@ -85,7 +85,7 @@ private:
     int request(const focus::ConferenceDocument &change);
     void received(const focus::ConferenceDocument &document);
     // Brings the members and devices in line with mDocument and tells the listeners what changed.
-    void reconcile(bool full);
+    void reconcile();
     std::string entityOf(const std::shared_ptr<const Participant> &participant) const;
 
     ConferenceHost &mHost;

@@ -21,7 +21,7 @@ public:
     bool getIsSpeaking() const override { return mSpeaking; }
     bool isInConference() const override { return mState != State::OnHold && mState != State::Left; }
     State getState() const override { return mState; }
-    SecurityLevel getSecurityLevel() const override { return SecurityLevel::PointToPointEncrypted; }
+    SecurityLevel getSecurityLevel() const override { return mSecurity; }
     time_t getTimeOfJoining() const override { return mJoined; }
     bool getStreamAvailability(StreamType type) const override {
         return type == StreamType::Audio && mAudio != MediaDirection::Inactive;
@@ -48,6 +48,7 @@ public:
     // Tells this device's listeners; the conference tells its own.
     void tell(const Changes &changes);
     void leave() { mState = State::Left; }
+    void setSecurityLevel(SecurityLevel level) { mSecurity = level; }
 
 private:
     std::shared_ptr<const Address> mAddress;
@@ -58,6 +59,7 @@ private:
     bool mSpeaking = false;
     time_t mJoined = 0;
     MediaDirection mAudio = MediaDirection::Inactive;
+    SecurityLevel mSecurity = SecurityLevel::None;
     core::ListenerList<ParticipantDeviceListener> mListeners;
 };
 

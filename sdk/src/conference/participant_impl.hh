@@ -17,7 +17,7 @@ public:
     bool isFocus() const override { return mFocus; }
     time_t getCreationTime() const override { return mJoined; }
     std::list<std::shared_ptr<ParticipantDevice>> getDevices() const override { return mDevices; }
-    SecurityLevel getSecurityLevel() const override { return SecurityLevel::PointToPointEncrypted; }
+    SecurityLevel getSecurityLevel() const override { return mSecurity; }
     Role getRole() const override { return Role::Speaker; }
 
     // True when the admin flag moved.
@@ -29,12 +29,14 @@ public:
         return changed;
     }
     std::list<std::shared_ptr<ParticipantDevice>> &devices() { return mDevices; }
+    void setSecurityLevel(SecurityLevel level) { mSecurity = level; }
 
 private:
     std::shared_ptr<const Address> mAddress;
     time_t mJoined;
     bool mAdmin = false;
     bool mFocus = false;
+    SecurityLevel mSecurity = SecurityLevel::None;
     std::list<std::shared_ptr<ParticipantDevice>> mDevices;
 };
 

@@ -9,6 +9,7 @@
 
 #include <sofia-sip/nua.h>
 
+#include "call/sdp.hh"
 #include "focus/audio_mixer.hh"
 #include "focus/conference_document.hh"
 
@@ -23,6 +24,8 @@ struct FocusDevice {
     bool speaking = false;
     nua_handle_t *handle = nullptr;
     std::shared_ptr<MixerLeg> leg;
+    // The keys of a call the focus placed with SRTP offered (RFC 4568); empty for a plain offer.
+    std::vector<call::SdpCrypto> offeredKeys;
 };
 
 struct FocusUser {

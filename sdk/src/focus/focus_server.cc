@@ -383,7 +383,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
         dialOut(conference, invitee);
 }
 
-void FocusServer::dialOut(FocusConference &conference, const std::string &target) {
+void FocusServer::dialOut(FocusConference &conference, const std::string &target, bool plain) {
     url_t *url = url_hdup(nullptr, URL_STRING_MAKE(target.c_str())->us_url);
     const std::string entity = identityOf(url);
     su_free(nullptr, url);
@@ -394,9 +394,16 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     if (conference.audio() && !leg)
         return;
     std::string offer;
+    std::vector<call::SdpCrypto> keys;
     if (leg) {
         auto session = sessionFor(mediaAddress(), leg->port());
         session.audio->codecs = ourCodecs();
+        if (!plain) {
+            // Each leg has keys of its own: the media are protected hop by hop.
+            keys = call::makeCryptoOffer();
+            session.audio->profile = "RTP/SAVP";
+            session.audio->cryptos = keys;
+        }
         offer = call::formatSdp(session);
     }
     nua_handle_t *handle = mStack->createHandle(this);
@@ -418,6 +425,7 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     device.status = "dialing-out";
     device.handle = handle;
     device.leg = leg;
+    device.offeredKeys = keys;
     user.devices.push_back(device);
     log(LogLevel::Message, Domain, "calling " + target + " into " + conference.uri());
     publish(conference, conference.userChange(user, false));
@@ -431,6 +439,18 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
     if (status < 200) {
         return;
     }
+    if (status == 488 && !device->offeredKeys.empty()) {
+        // The callee cannot take SRTP: it is called again with plain media.
+        const std::string target = device->endpoint;
+        if (device->leg)
+            conference.mixer().remove(device->leg->id());
+        std::erase_if(user->devices, [&](const FocusDevice &d) { return d.handle == handle; });
+        mHandles.erase(handle);
+        nua_handle_bind(handle, nullptr);
+        nua_handle_destroy(handle);
+        dialOut(conference, target, true);
+        return;
+    }
     if (status >= 300) {
         // The participant could not be reached: the session ends, and with it the device (sessionEnded).
         return;
@@ -440,10 +460,18 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
         std::optional<call::AudioAgreement> agreement;
         if (answer && answer->audio && call::checkAudio(*answer).empty())
             agreement = call::readAnswer(*answer->audio, ourCodecs());
-        if (!agreement || !device->leg->setCodec(legCodec(agreement->codec))) {
+        std::optional<call::SrtpAgreement> keys;
+        if (agreement && !device->offeredKeys.empty() && answer->audio->secure())
+            keys = call::readCryptoAnswer(answer->audio->cryptos, device->offeredKeys);
+        const bool keysMissing = !device->offeredKeys.empty() && answer && answer->audio && answer->audio->secure() &&
+                                 !keys;
+        if (!agreement || keysMissing || !device->leg->setCodec(legCodec(agreement->codec))) {
             nua_bye(handle, TAG_END());
             return;
         }
+        if (keys)
+            device->leg->transport().setProtection(
+                media::SrtpSession::create(keys->suite, keys->sendKey, keys->receiveKey));
         device->leg->transport().setRemote(rtpOf(*answer), rtcpOf(*answer));
         device->leg->startReceiving();
         conference.mixer().add(device->leg);

@@ -58,7 +58,8 @@ private:
     void createConference(nua_handle_t *handle, const sip_t *sip, bool chat);
     void join(FocusConference &conference, nua_handle_t *handle, const sip_t *sip,
               const std::vector<std::string> &invitees);
-    void dialOut(FocusConference &conference, const std::string &target);
+    // Offers SRTP keys unless plain: a callee that cannot take them (488) is called again without.
+    void dialOut(FocusConference &conference, const std::string &target, bool plain = false);
     void onReinvite(FocusConference &conference, nua_handle_t *handle, const sip_t *sip);
     void onDialOutAnswer(FocusConference &conference, nua_handle_t *handle, int status, const sip_t *sip);
     void onSubscribe(FocusConference &conference, nua_handle_t *handle, const sip_t *sip);

@@ -176,6 +176,8 @@ TEST_F(ConferenceClient, groupCallThroughTheFocus) {
         for (const auto &device : devices) {
             addresses.insert(device->getAddress()->asStringUriOnly());
             EXPECT_EQ(device->getState(), ParticipantDevice::State::Present);
+            // Each hop to the focus has its own SRTP keys.
+            EXPECT_EQ(device->getSecurityLevel(), SecurityLevel::PointToPointEncrypted);
         }
         std::set<std::string> aliceAddresses;
         for (const auto &device : conference->getParticipantDeviceList())

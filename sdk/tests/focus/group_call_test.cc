@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include <parlovox/call_params.hh>
+
 #include "focus/focus_test_support.hh"
 
 namespace parlovox::test {
@@ -123,6 +125,10 @@ struct Heard {
 // Each participant hears the two others' tones, and never its own voice back.
 TEST_F(GroupCall, eachHearsTheOthersAndNotItself) {
     join(700, 1100, 1500);
+    // The focus offered each of them keys of their own.
+    for (auto *party : parties())
+        EXPECT_EQ(party->recorder->last()->getCurrentParams()->getMediaEncryption(), MediaEncryption::SRTP)
+            << party->user;
     run(3s);
 
     ASSERT_EQ(controller.answer(subscription), 200);
