@@ -94,6 +94,29 @@ bool readInviteBody(const sip_t *sip, std::string &sdp, std::vector<std::string>
     return true;
 }
 
+// The m= lines of an offer after its first audio stream, refused (port 0) in the same order: an answer has one
+// line per offered stream, and the focus mixes audio only.
+std::string refusedStreams(std::string_view offer) {
+    std::string lines;
+    bool audioSeen = false;
+    std::size_t at = 0;
+    while (const auto line = call::nextSdpLine(offer, at)) {
+        if (line->type != 'm')
+            continue;
+        const std::string value(line->value);
+        if (!audioSeen && value.rfind("audio ", 0) == 0) {
+            audioSeen = true;
+            continue;
+        }
+        // "media port proto fmt...": the port becomes 0, the rest stays.
+        const auto first = value.find(' ');
+        const auto second = first == std::string::npos ? first : value.find(' ', first + 1);
+        if (second != std::string::npos)
+            lines += "m=" + value.substr(0, first) + " 0" + value.substr(second) + "\r\n";
+    }
+    return lines;
+}
+
 std::vector<call::SdpCodec> ourCodecs() {
     call::SdpCodec opus;
     opus.number = 96;
@@ -351,7 +374,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
                 crypto->agreement.suite, crypto->agreement.sendKey, crypto->agreement.receiveKey));
         }
         leg->held = offer->audio->direction != MediaDirection::SendRecv;
-        answer = call::formatSdp(session);
+        answer = call::formatSdp(session) + refusedStreams(sdp);
     }
 
     nua_handle_bind(handle, this);
@@ -513,7 +536,7 @@ void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, 
         device->leg->transport().setProtection(media::SrtpSession::create(
             crypto->agreement.suite, crypto->agreement.sendKey, crypto->agreement.receiveKey));
     }
-    const std::string answer = call::formatSdp(session);
+    const std::string answer = call::formatSdp(session) + refusedStreams(payload(sip));
     nua_respond(handle, SIP_200_OK, SIPTAG_CONTACT_STR(("<" + conference.uri() + ">;isfocus").c_str()),
                 SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(answer.c_str()), TAG_END());
     const bool held = offer->audio->direction != MediaDirection::SendRecv;

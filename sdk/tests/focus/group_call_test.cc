@@ -266,13 +266,16 @@ TEST_F(GroupCall, leavingAndComingBack) {
     }));
     EXPECT_EQ(focus->conferenceCount(), 1u);
 
-    auto back = bob->core->inviteAddressWithParams(Factory::get()->createAddress(uri),
-                                                   bob->core->createCallParams(nullptr));
+    // He comes back offering video too: the focus takes the audio and refuses the video stream.
+    auto params = bob->core->createCallParams(nullptr);
+    params->enableVideo(true);
+    auto back = bob->core->inviteAddressWithParams(Factory::get()->createAddress(uri), params);
     ASSERT_TRUE(back);
     ASSERT_TRUE(drive([&] {
         view.update(controller.notifications);
         return back->getState() == State::StreamsRunning && view.statusOf(entity("bob")) == "connected";
     }));
+    EXPECT_FALSE(back->getCurrentParams()->videoEnabled());
     EXPECT_TRUE(view.consistent);
 
     // Holding the conference call shows the device on hold; resuming brings it back.
