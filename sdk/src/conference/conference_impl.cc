@@ -12,6 +12,7 @@
 #include <parlovox/call_params.hh>
 #include <parlovox/factory.hh>
 
+#include "call/call_impl.hh"
 #include "conference/identity.hh"
 #include "focus/session_body.hh"
 #include "logging/log.hh"
@@ -42,9 +43,6 @@ ConferenceImpl::~ConferenceImpl() {
 }
 
 void ConferenceImpl::abandon() {
-    for (auto *handle : mRequests)
-        sip::Stack::destroyHandle(handle);
-    mRequests.clear();
     sip::Stack::destroyHandle(mCreation);
     mCreation = nullptr;
     sip::Stack::destroyHandle(mSubscription);
@@ -143,14 +141,13 @@ void ConferenceImpl::subscribe() {
 }
 
 int ConferenceImpl::request(const focus::ConferenceDocument &change) {
-    sip::Stack *stack = mHost.conferenceStack();
-    if (!stack || mUri.empty())
+    // Inside the conference's call: the focus knows who asks by the session, which no one else can send in.
+    const auto call = std::dynamic_pointer_cast<call::CallImpl>(mCall);
+    if (!call || !call->nuaHandle() || call->ended() || mUri.empty())
         return -1;
     const std::string body = focus::writeConferenceDocument(change);
-    nua_handle_t *handle = stack->createHandle(this);
-    mRequests.push_back(handle);
-    nua_info(handle, NUTAG_URL(mUri.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()), SIPTAG_TO_STR(mUri.c_str()),
-             SIPTAG_CONTENT_TYPE_STR(InfoType.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+    nua_info(call->nuaHandle(), SIPTAG_CONTENT_TYPE_STR(InfoType.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()),
+             TAG_END());
     return 0;
 }
 
@@ -430,12 +427,6 @@ void ConferenceImpl::onNuaEvent(nua_event_t event, int status, const char *, nua
             log(LogLevel::Warning, Domain, "subscription to " + mUri + " refused: " + std::to_string(status));
         }
         return;
-    }
-    if (event == nua_r_info && status >= 200) {
-        if (status >= 300)
-            log(LogLevel::Warning, Domain, "the focus refused a request: " + std::to_string(status));
-        mRequests.remove(handle);
-        sip::Stack::destroyHandle(handle);
     }
 }
 

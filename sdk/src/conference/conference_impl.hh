@@ -81,7 +81,7 @@ private:
     void setState(State state);
     bool create(const std::list<std::string> &invitees);
     void subscribe();
-    // An admin request to the focus: a partial document naming the users it changes.
+    // An admin request to the focus, inside the conference's call: a partial document naming what it changes.
     int request(const focus::ConferenceDocument &change);
     void received(const focus::ConferenceDocument &document);
     // Brings the members and devices in line with mDocument and tells the listeners what changed.
@@ -100,7 +100,6 @@ private:
     std::list<std::shared_ptr<Call>> mMerging;
     nua_handle_t *mCreation = nullptr;
     nua_handle_t *mSubscription = nullptr;
-    std::list<nua_handle_t *> mRequests;
     focus::ConferenceDocument mDocument;
     bool mHaveState = false;
     std::shared_ptr<ParticipantImpl> mMe;

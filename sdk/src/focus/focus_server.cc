@@ -609,15 +609,19 @@ void FocusServer::onAdminRequest(FocusConference &conference, nua_handle_t *hand
         nua_respond(handle, 400, "Malformed conference-info", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
         return;
     }
-    const std::string sender = identityOf(sip->sip_from ? sip->sip_from->a_url : nullptr);
-    const FocusUser *asking = conference.findUser(sender);
+    // The sender is whoever holds the session the request came in, never what its From claims: outside a
+    // member's session nobody may change the conference.
+    FocusUser *asking = nullptr;
+    conference.findDevice(handle, &asking);
     if (!asking || !asking->admin) {
         nua_respond(handle, 403, "Not an admin", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
         return;
     }
+    const std::string sender = asking->entity;
     for (const auto &wanted : request->users)
         if (!conference.findUser(wanted.entity) && wanted.state != "full") {
-            nua_respond(handle, 404, "No such participant", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+            // Not 404: a member's stack may take that answer inside its session as the end of the session.
+            nua_respond(handle, 400, "No such participant", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
             return;
         }
     nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()), TAG_END());

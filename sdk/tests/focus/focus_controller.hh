@@ -61,6 +61,15 @@ public:
                  SIPTAG_CONTENT_TYPE_STR(contentType.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
         return handle;
     }
+    // An INFO inside the session of an earlier INVITE; its answer is infoAnswer(session).
+    void infoIn(nua_handle_t *session, const std::string &contentType, const std::string &body) {
+        mInfoAnswers[session] = std::nullopt;
+        nua_info(session, SIPTAG_CONTENT_TYPE_STR(contentType.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+    }
+    std::optional<int> infoAnswer(nua_handle_t *session) const {
+        const auto found = mInfoAnswers.find(session);
+        return found == mInfoAnswers.end() ? std::nullopt : found->second;
+    }
     void bye(nua_handle_t *handle) { nua_bye(handle, TAG_END()); }
 
     // The final status of the last request on handle; nothing yet.
@@ -96,9 +105,16 @@ public:
             }
             break;
         case nua_r_subscribe:
-        case nua_r_info:
             if (status >= 200)
                 mAnswers[handle] = status;
+            break;
+        case nua_r_info:
+            if (status >= 200) {
+                if (mInfoAnswers.contains(handle))
+                    mInfoAnswers[handle] = status;
+                else
+                    mAnswers[handle] = status;
+            }
             break;
         case nua_i_notify:
             if (sip && sip->sip_payload) {
@@ -127,6 +143,7 @@ private:
     std::map<nua_handle_t *, std::optional<int>> mAnswers;
     std::map<nua_handle_t *, std::string> mContacts;
     std::set<nua_handle_t *> mFocusFlagged;
+    std::map<nua_handle_t *, std::optional<int>> mInfoAnswers;
 };
 
 } // namespace parlovox::test

@@ -23,6 +23,8 @@ struct BadInput {
     // Sent by someone who is not the conference's admin.
     bool stranger = false;
     std::string event = "conference";
+    // An INFO of the organiser goes inside his session with the focus, unless this is false.
+    bool inSession = true;
 };
 
 class FocusBadInputTest : public ::testing::TestWithParam<BadInput> {};
@@ -81,11 +83,19 @@ TEST_P(FocusBadInputTest, isAnsweredAndTheFocusGoesOn) {
         request = sender.subscribe(target, c.event);
         break;
     case Method::Info:
-        request = sender.info(target, c.contentType, c.body);
+        if (c.inSession && !c.stranger && c.target == Target::Conference)
+            sender.infoIn(running, c.contentType, c.body);
+        else
+            request = sender.info(target, c.contentType, c.body);
         break;
     }
-    ASSERT_TRUE(drive([&] { return sender.answer(request).has_value(); }));
-    EXPECT_EQ(sender.answer(request), c.expected);
+    if (request) {
+        ASSERT_TRUE(drive([&] { return sender.answer(request).has_value(); }));
+        EXPECT_EQ(sender.answer(request), c.expected);
+    } else {
+        ASSERT_TRUE(drive([&] { return sender.infoAnswer(running).has_value(); }));
+        EXPECT_EQ(sender.infoAnswer(running), c.expected);
+    }
 
     auto another = organiser.invite(server->audioVideoFactoryUri(), "application/sdp", silentOffer(13));
     ASSERT_TRUE(drive([&] { return organiser.answer(another).has_value(); }));
@@ -110,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "<conference-info entity=\"sip:c@h\"/>", 400},
         BadInput{"requestInPlainText", Method::Info, Target::Conference, "text/plain", "remove bob", 415},
         BadInput{"removalByAStranger", Method::Info, Target::Conference, InfoType, Removal, 403, true},
-        BadInput{"removalOfSomeoneAbsent", Method::Info, Target::Conference, InfoType, NobodyRemoval, 404},
+        BadInput{"removalOutsideTheAdminsSession", Method::Info, Target::Conference, InfoType, Removal, 403, false,
+                 "conference", false},
+        BadInput{"removalOfSomeoneAbsent", Method::Info, Target::Conference, InfoType, NobodyRemoval, 400},
         BadInput{"requestToAnUnknownConference", Method::Info, Target::UnknownConference, InfoType, Removal, 404},
         BadInput{"subscribeToAnUnknownConference", Method::Subscribe, Target::UnknownConference, "", "", 404},
         BadInput{"subscribeToAnotherEvent", Method::Subscribe, Target::Conference, "", "", 489, false, "presence"},

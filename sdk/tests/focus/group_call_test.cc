@@ -211,8 +211,9 @@ TEST_F(GroupCall, focusTellsSpeakersMutesRemovesAndEnds) {
     bobMuted.muted = true;
     bobChange.endpoints.push_back(bobMuted);
     mute.users.push_back(bobChange);
-    auto request = controller.info(uri, std::string(focus::ConferenceInfoType), focus::writeConferenceDocument(mute));
-    ASSERT_TRUE(drive([&] { return controller.answer(request) == 200; }));
+    // Admin requests go inside the organiser's session with the focus.
+    controller.infoIn(creation, std::string(focus::ConferenceInfoType), focus::writeConferenceDocument(mute));
+    ASSERT_TRUE(drive([&] { return controller.infoAnswer(creation) == 200; }));
     ASSERT_TRUE(drive([&] {
         view.update(controller.notifications);
         return view.statusOf(entity("bob")) == "muted-via-focus";
@@ -231,8 +232,8 @@ TEST_F(GroupCall, focusTellsSpeakersMutesRemovesAndEnds) {
     carolGone.entity = entity("carol");
     carolGone.state = "deleted";
     change.users = {aliceAdmin, carolGone};
-    request = controller.info(uri, std::string(focus::ConferenceInfoType), focus::writeConferenceDocument(change));
-    ASSERT_TRUE(drive([&] { return controller.answer(request) == 200; }));
+    controller.infoIn(creation, std::string(focus::ConferenceInfoType), focus::writeConferenceDocument(change));
+    ASSERT_TRUE(drive([&] { return controller.infoAnswer(creation) == 200; }));
     ASSERT_TRUE(drive([&] {
         view.update(controller.notifications);
         return !view.user(entity("carol")) && view.user(entity("alice"))->hasRole("admin") &&
