@@ -22,6 +22,7 @@ namespace {
 constexpr std::string_view Domain = "focus";
 constexpr const char *ConferencePrefix = "conf-";
 constexpr const char *SubscriptionExpires = "600";
+constexpr std::size_t MaxEndedKept = 10000;
 
 std::string randomHex(std::size_t length) {
     static thread_local std::mt19937_64 generator{std::random_device{}()};
@@ -754,6 +755,12 @@ void FocusServer::endConference(const std::string &id) {
                    TAG_END());
     log(LogLevel::Message, Domain, "conference " + conference.uri() + " ended");
     mEnded.insert(id);
+    mEndedOrder.push_back(id);
+    // A server that runs for months forgets the oldest: their addresses are then merely unknown.
+    if (mEndedOrder.size() > MaxEndedKept) {
+        mEnded.erase(mEndedOrder.front());
+        mEndedOrder.pop_front();
+    }
     mConferences.erase(found);
 }
 

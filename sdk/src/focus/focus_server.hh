@@ -83,8 +83,9 @@ private:
     std::map<std::string, std::unique_ptr<FocusConference>> mConferences;
     // Every handle we keep, with the conference it belongs to.
     std::map<nua_handle_t *, std::string> mHandles;
-    // Conferences that ended: a late INVITE is told they are gone rather than unknown.
+    // Conferences that ended, the latest ones only: a late INVITE is told they are gone rather than unknown.
     std::set<std::string> mEnded;
+    std::deque<std::string> mEndedOrder;
 
     struct MixerNews {
         std::string conference;
