@@ -376,6 +376,11 @@ void ConferenceImpl::reconcile() {
         else
             mListeners.notify([&](ConferenceListener &l) { l.onParticipantRemoved(self, participant); });
     }
+    const std::string subject = getSubject();
+    if (subject != mToldSubject) {
+        mToldSubject = subject;
+        mListeners.notify([&](ConferenceListener &l) { l.onSubjectChanged(self, subject); });
+    }
     const std::string speaker = mDocument.activeSpeaker.value_or("");
     const auto found = mDevices.find(speaker);
     auto active = found == mDevices.end() ? nullptr : found->second;

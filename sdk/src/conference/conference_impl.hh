@@ -107,6 +107,8 @@ private:
     std::map<std::string, std::shared_ptr<ParticipantImpl>> mParticipants;
     std::map<std::string, std::shared_ptr<ParticipantDeviceImpl>> mDevices;
     std::shared_ptr<ParticipantDeviceImpl> mActiveSpeaker;
+    // The subject the listeners last heard of.
+    std::string mToldSubject;
     core::ListenerList<ConferenceListener> mListeners;
 };
 

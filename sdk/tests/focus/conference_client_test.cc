@@ -46,6 +46,10 @@ public:
         ++speakerChanges;
     }
     void onFullStateReceived(const std::shared_ptr<Conference> &) override { ++fullStates; }
+    void onSubjectChanged(const std::shared_ptr<Conference> &, const std::string &subject) override {
+        subjects.push_back(subject);
+    }
+    std::vector<std::string> subjects;
     int devicesAdded = 0;
     int adminChanges = 0;
     int speakerChanges = 0;
@@ -195,6 +199,14 @@ TEST_F(ConferenceClient, groupCallThroughTheFocus) {
     }));
     EXPECT_GE(events->speakerChanges, 1);
     EXPECT_TRUE(conferences[1]->getActiveSpeakerParticipantDevice()->getIsSpeaking());
+
+    // Alice renames the call: every side hears of it.
+    auto bobEvents = std::make_shared<ConferenceEvents>();
+    conferences[1]->addListener(bobEvents);
+    ASSERT_EQ(conference->setSubject("Planning, part two"), 0);
+    ASSERT_TRUE(drive([&] { return conferences[1]->getSubject() == "Planning, part two"; }));
+    EXPECT_EQ(bobEvents->subjects, std::vector<std::string>{"Planning, part two"});
+    EXPECT_EQ(events->subjects.back(), "Planning, part two");
 
     // Alice makes bob an admin; bob removes carol.
     std::shared_ptr<Participant> bobAtAlice;

@@ -25,6 +25,8 @@ struct BadInput {
     std::string event = "conference";
     // An INFO of the organiser goes inside his session with the focus, unless this is false.
     bool inSession = true;
+    // The stranger first joins the conference, and asks inside his own session.
+    bool member = false;
 };
 
 class FocusBadInputTest : public ::testing::TestWithParam<BadInput> {};
@@ -75,6 +77,8 @@ TEST_P(FocusBadInputTest, isAnsweredAndTheFocusGoesOn) {
     }
     auto &sender = c.stranger ? stranger : organiser;
     nua_handle_t *request = nullptr;
+    // The session an INFO went in, when it went in one.
+    nua_handle_t *session = nullptr;
     switch (c.method) {
     case Method::Invite:
         request = sender.invite(target, c.contentType, c.body);
@@ -83,18 +87,24 @@ TEST_P(FocusBadInputTest, isAnsweredAndTheFocusGoesOn) {
         request = sender.subscribe(target, c.event);
         break;
     case Method::Info:
-        if (c.inSession && !c.stranger && c.target == Target::Conference)
-            sender.infoIn(running, c.contentType, c.body);
-        else
+        if (c.member) {
+            session = stranger.invite(runningUri, "application/sdp", silentOffer(17));
+            ASSERT_TRUE(drive([&] { return stranger.answer(session) == 200; }));
+            stranger.infoIn(session, c.contentType, c.body);
+        } else if (c.inSession && !c.stranger && c.target == Target::Conference) {
+            session = running;
+            organiser.infoIn(running, c.contentType, c.body);
+        } else {
             request = sender.info(target, c.contentType, c.body);
+        }
         break;
     }
     if (request) {
         ASSERT_TRUE(drive([&] { return sender.answer(request).has_value(); }));
         EXPECT_EQ(sender.answer(request), c.expected);
     } else {
-        ASSERT_TRUE(drive([&] { return sender.infoAnswer(running).has_value(); }));
-        EXPECT_EQ(sender.infoAnswer(running), c.expected);
+        ASSERT_TRUE(drive([&] { return sender.infoAnswer(session).has_value(); }));
+        EXPECT_EQ(sender.infoAnswer(session), c.expected);
     }
 
     auto another = organiser.invite(server->audioVideoFactoryUri(), "application/sdp", silentOffer(13));
@@ -120,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<conference-info entity=\"sip:c@h\"/>", 400},
         BadInput{"requestInPlainText", Method::Info, Target::Conference, "text/plain", "remove bob", 415},
         BadInput{"removalByAStranger", Method::Info, Target::Conference, InfoType, Removal, 403, true},
+        BadInput{"removalByAMemberWhoIsNoAdmin", Method::Info, Target::Conference, InfoType, Removal, 403, true,
+                 "conference", true, true},
         BadInput{"removalOutsideTheAdminsSession", Method::Info, Target::Conference, InfoType, Removal, 403, false,
                  "conference", false},
         BadInput{"removalOfSomeoneAbsent", Method::Info, Target::Conference, InfoType, NobodyRemoval, 400},
