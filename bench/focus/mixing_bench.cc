@@ -51,13 +51,12 @@ std::vector<std::vector<uint8_t>> voice(const focus::LegCodec &codec, double fre
     std::vector<int16_t> pcm(samples);
     for (int frame = 0; frame < frames; ++frame) {
         for (std::size_t i = 0; i < samples; ++i)
-            pcm[i] = static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * frequency *
-                                                          double(frame * int(samples) + int(i)) / rate));
+            pcm[i] = static_cast<int16_t>(
+                8000 * std::sin(2 * std::numbers::pi * frequency * double(frame * int(samples) + int(i)) / rate));
         std::vector<uint8_t> payload;
         encoder->encode(pcm.data(), samples, payload);
-        packets.push_back(media::buildRtp(static_cast<uint8_t>(codec.payloadType), false,
-                                          static_cast<uint16_t>(frame), static_cast<uint32_t>(frame * 960), 1234,
-                                          payload.data(), payload.size()));
+        packets.push_back(media::buildRtp(static_cast<uint8_t>(codec.payloadType), false, static_cast<uint16_t>(frame),
+                                          static_cast<uint32_t>(frame * 960), 1234, payload.data(), payload.size()));
     }
     return packets;
 }
@@ -103,7 +102,6 @@ int main(int argc, char **argv) {
     std::printf("%-6s %12s %28s\n", "codec", "participants", "CPU per participant (% core)");
     for (const auto &codec : {focus::LegCodec{"opus", 96, 48000}, focus::LegCodec{"PCMU", 0, 8000}})
         for (int participants : {3, 10, 30})
-            std::printf("%-6s %12d %28.3f\n", codec.name.c_str(), participants,
-                        measure(codec, participants, frames));
+            std::printf("%-6s %12d %28.3f\n", codec.name.c_str(), participants, measure(codec, participants, frames));
     return 0;
 }

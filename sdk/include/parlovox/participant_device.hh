@@ -63,8 +63,8 @@ public:
     virtual void onStateChanged(const std::shared_ptr<ParticipantDevice> &device, ParticipantDevice::State state) {
         (void)device, (void)state;
     }
-    virtual void onStreamCapabilityChanged(const std::shared_ptr<ParticipantDevice> &device,
-                                           MediaDirection direction, StreamType type) {
+    virtual void onStreamCapabilityChanged(const std::shared_ptr<ParticipantDevice> &device, MediaDirection direction,
+                                           StreamType type) {
         (void)device, (void)direction, (void)type;
     }
     virtual void onThumbnailStreamCapabilityChanged(const std::shared_ptr<ParticipantDevice> &device,

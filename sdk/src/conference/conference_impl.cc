@@ -146,8 +146,7 @@ int ConferenceImpl::request(const focus::ConferenceDocument &change) {
     if (!call || !call->nuaHandle() || call->ended() || mUri.empty())
         return -1;
     const std::string body = focus::writeConferenceDocument(change);
-    nua_info(call->nuaHandle(), SIPTAG_CONTENT_TYPE_STR(InfoType.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()),
-             TAG_END());
+    nua_info(call->nuaHandle(), SIPTAG_CONTENT_TYPE_STR(InfoType.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
     return 0;
 }
 
@@ -283,8 +282,8 @@ void ConferenceImpl::reconcile() {
     // What this side can tell of the others' media is its own hop to the focus: encrypted or not.
     const auto current = mCall ? mCall->getCurrentParams() : nullptr;
     const parlovox::SecurityLevel level = current && current->getMediaEncryption() != MediaEncryption::None
-                                    ? parlovox::SecurityLevel::PointToPointEncrypted
-                                    : parlovox::SecurityLevel::None;
+                                              ? parlovox::SecurityLevel::PointToPointEncrypted
+                                              : parlovox::SecurityLevel::None;
     std::set<std::string> users;
     std::set<std::string> endpoints;
     for (const auto &entry : mDocument.users) {

@@ -19,13 +19,13 @@ namespace parlovox::conference {
 
 // This side of a conference at a focus: the call that carries its media, the subscription to the focus's
 // conference event package, the members and devices built from it, and the requests an admin sends.
-class ConferenceImpl final : public Conference, public std::enable_shared_from_this<ConferenceImpl>,
+class ConferenceImpl final : public Conference,
+                             public std::enable_shared_from_this<ConferenceImpl>,
                              public sip::HandleOwner {
 public:
     // me: the local identity ("sip:user@domain"); factory: where a new conference is created (may be empty for
     // a conference joined by an incoming call).
-    ConferenceImpl(ConferenceHost &host, std::shared_ptr<ConferenceParams> params, std::string me,
-                   std::string factory);
+    ConferenceImpl(ConferenceHost &host, std::shared_ptr<ConferenceParams> params, std::string me, std::string factory);
     ~ConferenceImpl() override;
 
     // The focus's address, once known.

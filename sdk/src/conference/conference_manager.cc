@@ -82,8 +82,8 @@ void ConferenceManager::onCallCreated(const std::shared_ptr<Core> &, const std::
             return;
         }
     const auto to = call->getToAddress();
-    auto conference = std::make_shared<ConferenceImpl>(mHost, nullptr, to ? identityOf(*to) : std::string(),
-                                                       std::string());
+    auto conference =
+        std::make_shared<ConferenceImpl>(mHost, nullptr, to ? identityOf(*to) : std::string(), std::string());
     conference->setUri(uri);
     conference->attachCall(call);
     mConferences.push_back(conference);

@@ -20,7 +20,8 @@ public:
 
     // On the account's audio-video factory; without one, on a focus of this core's own, which mixes here. Null
     // without an account or when no focus could be started.
-    std::shared_ptr<Conference> create(std::shared_ptr<ConferenceParams> params, const std::shared_ptr<Account> &account);
+    std::shared_ptr<Conference> create(std::shared_ptr<ConferenceParams> params,
+                                       const std::shared_ptr<Account> &account);
     // Runs what the local focus has to do; part of the core's iterate.
     void iterate();
     std::shared_ptr<Conference> conferenceOf(const std::shared_ptr<Call> &call) const;

@@ -75,7 +75,8 @@ void ParticipantDeviceImpl::tell(const Changes &changes) {
     if (changes.state)
         mListeners.notify([&](ParticipantDeviceListener &l) { l.onStateChanged(self, mState); });
     if (changes.media) {
-        mListeners.notify([&](ParticipantDeviceListener &l) { l.onStreamCapabilityChanged(self, mAudio, StreamType::Audio); });
+        mListeners.notify(
+            [&](ParticipantDeviceListener &l) { l.onStreamCapabilityChanged(self, mAudio, StreamType::Audio); });
         mListeners.notify([&](ParticipantDeviceListener &l) {
             l.onStreamAvailabilityChanged(self, mAudio != MediaDirection::Inactive, StreamType::Audio);
         });

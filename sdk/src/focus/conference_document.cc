@@ -56,8 +56,7 @@ bool named(xmlNodePtr node, const char *name, const char *ns) {
            xmlStrcmp(node->ns->href, x(ns)) == 0;
 }
 
-template <typename Visit>
-void children(xmlNodePtr node, Visit visit) {
+template <typename Visit> void children(xmlNodePtr node, Visit visit) {
     for (xmlNodePtr child = node->children; child; child = child->next)
         if (child->type == XML_ELEMENT_NODE)
             visit(child);
@@ -277,8 +276,8 @@ std::optional<std::time_t> parseUtcTime(std::string_view text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     char zone = 0;
     const std::string copy(text);
-    if (std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second,
-                    &zone) != 7 ||
+    if (std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &zone) !=
+            7 ||
         zone != 'Z' || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
         return std::nullopt;
     parts.tm_year = year - 1900;

@@ -66,8 +66,7 @@ UserEntry FocusConference::entry(const FocusUser &user) const {
         endpoint.muted = device.status == "muted-via-focus";
         endpoint.media.emplace();
         if (device.leg && mAudio)
-            endpoint.media->push_back(
-                {"1", "audio", "", device.status == "on-hold" ? "inactive" : "sendrecv", "main"});
+            endpoint.media->push_back({"1", "audio", "", device.status == "on-hold" ? "inactive" : "sendrecv", "main"});
         entry.endpoints.push_back(std::move(endpoint));
     }
     return entry;

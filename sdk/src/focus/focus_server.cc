@@ -56,8 +56,7 @@ std::string fullUri(const url_t *url) {
 }
 
 std::string payload(const sip_t *sip) {
-    return sip && sip->sip_payload ? std::string(sip->sip_payload->pl_data, sip->sip_payload->pl_len)
-                                   : std::string();
+    return sip && sip->sip_payload ? std::string(sip->sip_payload->pl_data, sip->sip_payload->pl_len) : std::string();
 }
 
 std::string contentType(const sip_t *sip) {
@@ -181,9 +180,8 @@ std::unique_ptr<FocusServer> FocusServer::create(const FocusSettings &settings, 
     nua_set_params(server->mStack->nua(), NUTAG_APPL_METHOD("INFO"), NUTAG_ALLOW("INFO, REFER, SUBSCRIBE"),
                    NUTAG_ALLOW_EVENTS("conference"), TAG_END());
     FocusServer *self = server.get();
-    server->mStack->setIncomingHandler([self](nua_handle_t *handle, const sip_t *sip) {
-        return self->onIncomingInvite(handle, sip);
-    });
+    server->mStack->setIncomingHandler(
+        [self](nua_handle_t *handle, const sip_t *sip) { return self->onIncomingInvite(handle, sip); });
     server->mStack->setRequestHandler([self](nua_event_t event, nua_handle_t *handle, const sip_t *sip) {
         return self->onRequest(event, handle, sip);
     });
@@ -209,8 +207,7 @@ void FocusServer::shutdown() {
 }
 
 std::string FocusServer::conferenceUri(const std::string &id) const {
-    return "sip:" + std::string(ConferencePrefix) + id + "@" + mediaAddress() + ":" +
-           std::to_string(mStack->sipPort());
+    return "sip:" + std::string(ConferencePrefix) + id + "@" + mediaAddress() + ":" + std::to_string(mStack->sipPort());
 }
 
 std::string FocusServer::audioVideoFactoryUri() const {
@@ -268,8 +265,8 @@ bool FocusServer::onIncomingInvite(nua_handle_t *handle, const sip_t *sip) {
         join(*conference, handle, sip, invitees);
         return true;
     }
-    const bool ended = name.rfind(ConferencePrefix, 0) == 0 &&
-                       mEnded.contains(name.substr(std::string_view(ConferencePrefix).size()));
+    const bool ended =
+        name.rfind(ConferencePrefix, 0) == 0 && mEnded.contains(name.substr(std::string_view(ConferencePrefix).size()));
     if (ended)
         nua_respond(handle, 410, "Gone", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
     else
@@ -306,11 +303,11 @@ void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip, bool 
     }
     const std::string id = randomHex(12);
     const std::string subject = sip->sip_subject && sip->sip_subject->g_value ? sip->sip_subject->g_value : "";
-    auto conference = std::make_unique<FocusConference>(
-        id, conferenceUri(id), subject, !chat, [this, id](const AudioMixer::Event &event) {
-            std::lock_guard lock(mNewsMutex);
-            mNews.push_back({id, event});
-        });
+    auto conference = std::make_unique<FocusConference>(id, conferenceUri(id), subject, !chat,
+                                                        [this, id](const AudioMixer::Event &event) {
+                                                            std::lock_guard lock(mNewsMutex);
+                                                            mNews.push_back({id, event});
+                                                        });
     auto &created = *conference;
     mConferences[id] = std::move(conference);
     // Whoever creates a conference runs it.
@@ -324,8 +321,7 @@ void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip, bool 
         nua_handle_bind(handle, this);
         mHandles[handle] = id;
         const std::string contact = "<" + created.uri() + ">;isfocus";
-        nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()), SIPTAG_CONTACT_STR(contact.c_str()),
-                    TAG_END());
+        nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()), SIPTAG_CONTACT_STR(contact.c_str()), TAG_END());
         for (const auto &invitee : invitees)
             dialOut(created, invitee);
         if (invitees.empty())
@@ -338,8 +334,7 @@ void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip, bool 
 void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const sip_t *sip,
                        const std::vector<std::string> &invitees) {
     const std::string entity = identityOf(sip->sip_from ? sip->sip_from->a_url : nullptr);
-    const std::string endpoint =
-        sip->sip_contact ? fullUri(sip->sip_contact->m_url) : entity;
+    const std::string endpoint = sip->sip_contact ? fullUri(sip->sip_contact->m_url) : entity;
     std::string sdp;
     std::vector<std::string> ignored;
     readInviteBody(sip, sdp, ignored);
@@ -487,8 +482,8 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
         std::optional<call::SrtpAgreement> keys;
         if (agreement && !device->offeredKeys.empty() && answer->audio->secure())
             keys = call::readCryptoAnswer(answer->audio->cryptos, device->offeredKeys);
-        const bool keysMissing = !device->offeredKeys.empty() && answer && answer->audio && answer->audio->secure() &&
-                                 !keys;
+        const bool keysMissing =
+            !device->offeredKeys.empty() && answer && answer->audio && answer->audio->secure() && !keys;
         if (!agreement || keysMissing || !device->leg->setCodec(legCodec(agreement->codec))) {
             nua_bye(handle, TAG_END());
             return;
@@ -542,8 +537,7 @@ void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, 
                 SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(answer.c_str()), TAG_END());
     const bool held = offer->audio->direction != MediaDirection::SendRecv;
     device->leg->held = held;
-    const std::string status =
-        held ? "on-hold" : (device->leg->mutedByFocus ? "muted-via-focus" : "connected");
+    const std::string status = held ? "on-hold" : (device->leg->mutedByFocus ? "muted-via-focus" : "connected");
     if (status != device->status) {
         device->status = status;
         publish(conference, conference.userChange(*user, false));
@@ -594,8 +588,8 @@ void FocusServer::publish(FocusConference &conference, const ConferenceDocument 
         document.version = ++subscription.version;
         const std::string body = writeConferenceDocument(document);
         nua_notify(subscription.handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_active),
-                   SIPTAG_CONTENT_TYPE_STR(std::string(ConferenceInfoType).c_str()),
-                   SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+                   SIPTAG_CONTENT_TYPE_STR(std::string(ConferenceInfoType).c_str()), SIPTAG_PAYLOAD_STR(body.c_str()),
+                   TAG_END());
     }
 }
 

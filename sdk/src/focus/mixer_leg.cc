@@ -108,8 +108,8 @@ void MixerLeg::sendFrame(const int16_t *frame) {
     mPayload.clear();
     if (mResampled.empty() || !mEncoder->encode(mResampled.data(), mResampled.size(), mPayload))
         return;
-    const auto packet = media::buildRtp(static_cast<uint8_t>(mCodec.payloadType), false, mSequence++, mTimestamp,
-                                        mSsrc, mPayload.data(), mPayload.size());
+    const auto packet = media::buildRtp(static_cast<uint8_t>(mCodec.payloadType), false, mSequence++, mTimestamp, mSsrc,
+                                        mPayload.data(), mPayload.size());
     mTimestamp += static_cast<std::uint32_t>(FrameSamples * static_cast<std::size_t>(mCodec.clockRate) / MixRate);
     mTransport.sendRtp(packet);
 }

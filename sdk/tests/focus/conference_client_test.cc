@@ -67,9 +67,9 @@ protected:
         focus = startFocus(*kamailio);
         ASSERT_TRUE(focus);
         const std::string factory =
-            localFocus() ? std::string()
-                         : "[proxy_default_values]\naudio_video_conference_factory_uri=" +
-                               focus->audioVideoFactoryUri() + "\n";
+            localFocus()
+                ? std::string()
+                : "[proxy_default_values]\naudio_video_conference_factory_uri=" + focus->audioVideoFactoryUri() + "\n";
         alice = std::make_unique<CallParty>(*kamailio, "alice", "alice-secret-1", 0, factory);
         bob = std::make_unique<CallParty>(*kamailio, "bob", "bob-secret-2", 1100, factory);
         carol = std::make_unique<CallParty>(*kamailio, "carol", "carol-secret-3", 0, factory);
@@ -105,8 +105,7 @@ protected:
         for (auto *party : {bob.get(), carol.get()}) {
             ASSERT_TRUE(drive([&] {
                 for (const auto &call : party->recorder->calls)
-                    if (call->getState() == State::IncomingReceived &&
-                        call->getRemoteAddress()->hasUriParam("isfocus"))
+                    if (call->getState() == State::IncomingReceived && call->getRemoteAddress()->hasUriParam("isfocus"))
                         return true;
                 return false;
             })) << party->user;
@@ -258,8 +257,8 @@ TEST_F(ConferenceClient, groupCallThroughTheFocus) {
 TEST_F(ConferenceClient, mergesRunningCalls) {
     std::vector<std::shared_ptr<Call>> direct;
     for (auto *peer : {bob.get(), carol.get()}) {
-        auto call = alice->core->inviteAddressWithParams(peer->address(*kamailio),
-                                                         alice->core->createCallParams(nullptr));
+        auto call =
+            alice->core->inviteAddressWithParams(peer->address(*kamailio), alice->core->createCallParams(nullptr));
         ASSERT_TRUE(call);
         ASSERT_TRUE(drive([&] { return peer->recorder->saw(State::IncomingReceived); })) << kamailio->log();
         ASSERT_EQ(peer->recorder->last()->accept(), 0);
@@ -273,9 +272,8 @@ TEST_F(ConferenceClient, mergesRunningCalls) {
     ASSERT_TRUE(conference);
     ASSERT_EQ(conference->addParticipants({direct.begin(), direct.end()}), 0);
     answerAndSettle(conference);
-    ASSERT_TRUE(drive([&] {
-        return direct[0]->getState() == State::Released && direct[1]->getState() == State::Released;
-    }));
+    ASSERT_TRUE(
+        drive([&] { return direct[0]->getState() == State::Released && direct[1]->getState() == State::Released; }));
     EXPECT_EQ(alice->core->getCallsNb(), 1);
     EXPECT_EQ(bob->core->getCallsNb(), 1);
     EXPECT_EQ(conference->getParticipantDeviceList().size(), 3u);

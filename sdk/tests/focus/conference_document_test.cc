@@ -68,7 +68,6 @@ TEST_P(MalformedDocumentTest, isRefused) {
     EXPECT_FALSE(focus::readConferenceDocument(GetParam().text));
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedDocumentTest,
     ::testing::Values(
@@ -77,12 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"otherRoot", "<presence xmlns=\"urn:ietf:params:xml:ns:pidf\" entity=\"sip:c@h\"/>"},
         Malformed{"noNamespace", "<conference-info entity=\"sip:c@h\" version=\"1\"/>"},
         Malformed{"noEntity", "<conference-info xmlns=\"urn:ietf:params:xml:ns:conference-info\" version=\"1\"/>"},
-        Malformed{"badVersion",
-                  "<conference-info xmlns=\"urn:ietf:params:xml:ns:conference-info\" entity=\"sip:c@h\" "
-                  "version=\"-3\"/>"},
-        Malformed{"badState",
-                  "<conference-info xmlns=\"urn:ietf:params:xml:ns:conference-info\" entity=\"sip:c@h\" "
-                  "state=\"broken\"/>"},
+        Malformed{"badVersion", "<conference-info xmlns=\"urn:ietf:params:xml:ns:conference-info\" entity=\"sip:c@h\" "
+                                "version=\"-3\"/>"},
+        Malformed{"badState", "<conference-info xmlns=\"urn:ietf:params:xml:ns:conference-info\" entity=\"sip:c@h\" "
+                              "state=\"broken\"/>"},
         Malformed{"userWithoutEntity", "<conference-info xmlns=\"urn:ietf:params:xml:ns:conference-info\" "
                                        "entity=\"sip:c@h\"><users><user/></users></conference-info>"},
         Malformed{"badJoiningTime",
@@ -143,10 +140,9 @@ TEST(ConferenceDocumentTest, partialChangesFollowTheVersions) {
 
 TEST(SessionBodyTest, multipartAndResourceListRoundTrip) {
     const std::vector<std::string> invitees{"sip:bob@example.org", "sip:carol@example.org;transport=tcp"};
-    const std::string body =
-        focus::joinMultipart({{"application/sdp", "v=0\r\n"},
-                              {std::string(focus::ResourceListType), focus::writeResourceList(invitees)}},
-                             "b0undary");
+    const std::string body = focus::joinMultipart(
+        {{"application/sdp", "v=0\r\n"}, {std::string(focus::ResourceListType), focus::writeResourceList(invitees)}},
+        "b0undary");
     const auto parts = focus::splitMultipart(body, "b0undary");
     ASSERT_TRUE(parts);
     ASSERT_EQ(parts->size(), 2u);

@@ -51,8 +51,8 @@ public:
     nua_handle_t *subscribe(const std::string &uri, const std::string &event = "conference") {
         nua_handle_t *handle = fresh();
         nua_subscribe(handle, NUTAG_URL(uri.c_str()), SIPTAG_FROM_STR(mIdentity.c_str()), SIPTAG_TO_STR(uri.c_str()),
-                      SIPTAG_CONTACT_STR(contact().c_str()), SIPTAG_EVENT_STR(event.c_str()),
-                      SIPTAG_EXPIRES_STR("600"), TAG_END());
+                      SIPTAG_CONTACT_STR(contact().c_str()), SIPTAG_EVENT_STR(event.c_str()), SIPTAG_EXPIRES_STR("600"),
+                      TAG_END());
         return handle;
     }
     nua_handle_t *info(const std::string &uri, const std::string &contentType, const std::string &body) {
@@ -118,8 +118,8 @@ public:
             break;
         case nua_i_notify:
             if (sip && sip->sip_payload) {
-                if (auto document = focus::readConferenceDocument(
-                        std::string(sip->sip_payload->pl_data, sip->sip_payload->pl_len)))
+                if (auto document =
+                        focus::readConferenceDocument(std::string(sip->sip_payload->pl_data, sip->sip_payload->pl_len)))
                     notifications.push_back(std::move(*document));
             }
             if (sip && sip->sip_subscription_state &&

@@ -31,8 +31,7 @@ TEST(FocusProgramTest, startsFromItsFileAndEndsOnSigterm) {
     EXPECT_NE(program.log().find(" sip:chat-rooms@127.0.0.1:"), std::string::npos);
     ::kill(program.pid(), SIGTERM);
     EXPECT_EQ(program.wait(10s), 0) << program.log();
-    EXPECT_NE(testpeers::readFile(folder.path() / "parlovox-focus.log").find("conference focus up"),
-              std::string::npos);
+    EXPECT_NE(testpeers::readFile(folder.path() / "parlovox-focus.log").find("conference focus up"), std::string::npos);
 }
 
 TEST(FocusProgramTest, refusesABadFile) {

@@ -26,8 +26,8 @@ inline std::unique_ptr<focus::FocusServer> startFocus(const testpeers::Kamailio 
 
 // An offer the controller makes for a session that carries no sound (it only runs the conference).
 inline std::string silentOffer(int port, const std::string &codecs = "0", const std::string &rtpmaps = "") {
-    return "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\nm=audio " +
-           std::to_string(port) + " RTP/AVP " + codecs + "\r\n" + rtpmaps + "a=inactive\r\n";
+    return "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\nm=audio " + std::to_string(port) +
+           " RTP/AVP " + codecs + "\r\n" + rtpmaps + "a=inactive\r\n";
 }
 
 // The factory INVITE's body: the session description and the people to call.

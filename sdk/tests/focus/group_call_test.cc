@@ -33,17 +33,17 @@ protected:
 
         // The controller creates the conference with the three of them as invitees: the focus calls them.
         const std::string boundary = "focus-test-boundary";
-        creation = controller.invite(
-            focus->audioVideoFactoryUri(), "multipart/mixed;boundary=" + boundary,
-            creationBody({entity("alice"), entity("bob"), entity("carol")}, boundary), "Weekly sync");
+        creation =
+            controller.invite(focus->audioVideoFactoryUri(), "multipart/mixed;boundary=" + boundary,
+                              creationBody({entity("alice"), entity("bob"), entity("carol")}, boundary), "Weekly sync");
         ASSERT_TRUE(drive([&] { return controller.answer(creation) == 200; }));
         uri = controller.focusContact(creation);
         ASSERT_TRUE(controller.contactIsFocus(creation)) << uri;
         subscription = controller.subscribe(uri);
 
         for (auto *party : parties())
-            ASSERT_TRUE(drive([&] { return party->recorder->saw(State::IncomingReceived); }))
-                << party->user << "\n" << kamailio->log();
+            ASSERT_TRUE(drive([&] { return party->recorder->saw(State::IncomingReceived); })) << party->user << "\n"
+                                                                                              << kamailio->log();
         for (auto *party : parties())
             ASSERT_EQ(party->recorder->last()->accept(), 0);
         ASSERT_TRUE(drive([&] {
@@ -104,7 +104,8 @@ protected:
         const auto margin = static_cast<size_t>(rate / 2);
         if (heard.size() < static_cast<size_t>(rate) + margin)
             return {};
-        return std::vector<int16_t>(heard.end() - rate - static_cast<long>(margin), heard.end() - static_cast<long>(margin));
+        return std::vector<int16_t>(heard.end() - rate - static_cast<long>(margin),
+                                    heard.end() - static_cast<long>(margin));
     }
 
     std::unique_ptr<testpeers::Kamailio> kamailio;
