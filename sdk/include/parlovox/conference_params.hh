@@ -19,6 +19,11 @@ public:
         mChatEnabled = enabled;
     }
     bool chatEnabled() const { return mChatEnabled; }
+    // Media of a group call. The focus mixes audio only for now: a call asked with video still carries audio alone.
+    void enableVideo(bool enabled) { mVideo = enabled; }
+    bool videoEnabled() const { return mVideo; }
+    void enableAudio(bool enabled) { mAudio = enabled; }
+    bool audioEnabled() const { return mAudio; }
     // false: one-to-one.
     void enableGroup(bool enabled) { mGroup = enabled; }
     bool groupEnabled() const { return mGroup; }
@@ -35,6 +40,8 @@ public:
 
 private:
     bool mChatEnabled = false;
+    bool mVideo = false;
+    bool mAudio = true;
     bool mGroup = false;
     std::string mSubject;
     std::shared_ptr<Account> mAccount;

@@ -8,6 +8,8 @@
 
 #include <parlovox/call.hh>
 #include <parlovox/chat_room.hh>
+#include <parlovox/conference.hh>
+#include <parlovox/conference_params.hh>
 #include <parlovox/enums.hh>
 #include <parlovox/listener.hh>
 
@@ -295,6 +297,12 @@ public:
     // An empty content owned by no message, to fill for ChatMessage::addFileContent. Never null.
     std::shared_ptr<Content> createContent();
 
+    // Group calls (conference/). A conference on the audio-video factory of params' account (default: the default
+    // account), created at the focus by its first inviteParticipants; null when the account has no factory.
+    virtual std::shared_ptr<Conference> createConferenceWithParams(std::shared_ptr<ConferenceParams> params) = 0;
+    // The conference a call belongs to; null outside one.
+    virtual std::shared_ptr<Conference> getConferenceOfCall(const std::shared_ptr<Call> &call) const = 0;
+
 protected:
     Core() = default;
 };
@@ -398,7 +406,10 @@ public:
                                                     const std::string &version, const std::string &url) {
         (void)core, (void)result, (void)version, (void)url;
     }
-    // onConferenceStateChanged goes here, with the conference family.
+    virtual void onConferenceStateChanged(const std::shared_ptr<Core> &core,
+                                          const std::shared_ptr<Conference> &conference, Conference::State state) {
+        (void)core, (void)conference, (void)state;
+    }
     virtual void onChatRoomStateChanged(const std::shared_ptr<Core> &core, const std::shared_ptr<ChatRoom> &room,
                                         ChatRoom::State state) {
         (void)core, (void)room, (void)state;

@@ -15,6 +15,7 @@
 #include "account/section_renumber.hh"
 #include "address/interpret.hh"
 #include "call/call_manager.hh"
+#include "conference/conference_manager.hh"
 #include "config/file_config.hh"
 #include "logging/log.hh"
 #include "sip/stack.hh"
@@ -63,6 +64,8 @@ std::shared_ptr<CoreImpl> CoreImpl::create(const std::string &configPath, const 
     core->mDatabase = storage::Database::open(core->databasePath(), {storage::CallLogStore::schema()});
     call::CallHost &host = *core;
     core->mCalls = std::make_unique<call::CallManager>(host, core->mDatabase);
+    conference::ConferenceHost &conferences = *core;
+    core->mConferences = std::make_shared<conference::ConferenceManager>(conferences);
     return core;
 }
 
@@ -156,6 +159,7 @@ void CoreImpl::iterate() {
         mHttp->poll();
     mQueue.drain();
     mCalls->tick();
+    mConferences->iterate();
     chatTick();
     const auto now = account::AccountImpl::Clock::now();
     const auto accounts = mAccounts;
@@ -223,6 +227,7 @@ void CoreImpl::stop() {
         mQueue.drain();
     }
     mCalls->stackStopping();
+    mConferences->stackStopping();
     for (auto &account : mAccounts)
         account->unregister();
     waitForUnregisters(std::chrono::milliseconds(mConfig->getInt("sip", "shutdown_timeout_ms", 3000)));

@@ -14,6 +14,7 @@
 #include "account/account_host.hh"
 #include "account/auth_store.hh"
 #include "call/call_host.hh"
+#include "conference/conference_host.hh"
 #include "core/event_queue.hh"
 #include "core/listener_list.hh"
 #include "core/wake_set.hh"
@@ -30,6 +31,10 @@ class Stack;
 
 namespace parlovox::account {
 class AccountImpl;
+}
+
+namespace parlovox::conference {
+class ConferenceManager;
 }
 
 namespace parlovox::call {
@@ -62,7 +67,8 @@ class CoreDevices;
 class CoreImpl final : public Core,
                        public std::enable_shared_from_this<CoreImpl>,
                        private account::AccountHost,
-                       private call::CallHost {
+                       private call::CallHost,
+                       private conference::ConferenceHost {
 public:
     static std::shared_ptr<CoreImpl> create(const std::string &configPath, const std::string &factoryConfigPath);
     ~CoreImpl() override;
@@ -181,6 +187,8 @@ public:
                                              std::shared_ptr<const Address> remote,
                                              const std::list<std::shared_ptr<Address>> &participants) const override;
     void deleteChatRoom(std::shared_ptr<ChatRoom> room) override;
+    std::shared_ptr<Conference> createConferenceWithParams(std::shared_ptr<ConferenceParams> params) override;
+    std::shared_ptr<Conference> getConferenceOfCall(const std::shared_ptr<Call> &call) const override;
     // Sound devices (core_devices.cc): the calls on the core's devices follow a new current device, then the
     // listeners hear of it or of a changed device list.
     void currentAudioDeviceChanged(bool capture, const std::shared_ptr<AudioDevice> &device);
@@ -223,7 +231,14 @@ private:
     Config &callConfig() override;
     std::list<std::shared_ptr<Account>> callAccounts() const override { return getAccountList(); }
     std::shared_ptr<Account> callDefaultAccount() const override { return getDefaultAccount(); }
-    void notifyCoreListeners(const std::function<void(CoreListener &)> &call) override { mListeners.notify(call); }
+    // The conferences hear of the calls first, so that a call from a focus has its conference when the program hears
+    // of it.
+    void notifyCoreListeners(const std::function<void(CoreListener &)> &call) override;
+
+    // ConferenceHost
+    sip::Stack *conferenceStack() override { return mStack.get(); }
+    std::shared_ptr<Core> conferenceCore() override { return shared_from_this(); }
+    void conferenceStateChanged(const std::shared_ptr<Conference> &conference, Conference::State state) override;
     void postToCore(std::function<void()> task) override { post(std::move(task)); }
     // The engine's database file: in the data folder when one is set, else beside the configuration.
     std::string databasePath() const;
@@ -268,6 +283,7 @@ private:
     std::unique_ptr<media::LocalSound> mLocalSound;
     std::shared_ptr<storage::Database> mDatabase;
     std::unique_ptr<call::CallManager> mCalls;
+    std::shared_ptr<conference::ConferenceManager> mConferences;
     // Opened at the first use; declared last so that its background jobs end while the queue still exists.
     friends::ContactStore &contacts() const;
     mutable std::shared_ptr<friends::ContactStore> mContacts;

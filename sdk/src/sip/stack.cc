@@ -415,6 +415,8 @@ void Stack::dispatch(nua_event_t event, int status, const char *phrase, nua_t *,
         nua_set_hparams(handle, NUTAG_ALLOW("REFER"), TAG_END());
         if (stack->mIncoming && stack->mIncoming(handle, sip))
             return;
+    } else if (handle && sip && sip->sip_request && stack->mRequests && stack->mRequests(event, handle, sip)) {
+        return;
     }
     endStrayRequest(stack->mNua, event, handle);
 }

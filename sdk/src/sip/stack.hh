@@ -88,6 +88,10 @@ public:
     // Takes every incoming MESSAGE and answers it on handle. Without a handler MESSAGE is refused with 480.
     using MessageHandler = std::function<void(nua_handle_t *handle, const sip_t *sip)>;
     void setMessageHandler(MessageHandler handler) { mMessages = std::move(handler); }
+    // Takes the other requests that arrive on no handle of ours (SUBSCRIBE, INFO, REFER, ...); true when the
+    // handler answered or bound the handle. Without a handler, or when it declines, they end as stray requests.
+    using RequestHandler = std::function<bool(nua_event_t event, nua_handle_t *handle, const sip_t *sip)>;
+    void setRequestHandler(RequestHandler handler) { mRequests = std::move(handler); }
 
     nua_t *nua() const { return mNua; }
     su_root_t *root() const { return mRoot; }
@@ -127,6 +131,7 @@ private:
     std::unique_ptr<DatagramBacklog> mBacklog;
     IncomingHandler mIncoming;
     MessageHandler mMessages;
+    RequestHandler mRequests;
 };
 
 // Process-wide sofia-sip set-up (su_init, log routing); safe to call repeatedly.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include <parlovox/conference.hh>
+
+namespace parlovox {
+class Core;
+}
+
+namespace parlovox::sip {
+class Stack;
+}
+
+namespace parlovox::conference {
+
+// What the conferences need from the core that owns them.
+class ConferenceHost {
+public:
+    virtual ~ConferenceHost() = default;
+    // Null while the core is not started.
+    virtual sip::Stack *conferenceStack() = 0;
+    virtual std::shared_ptr<Core> conferenceCore() = 0;
+    // Tells the core's listeners (onConferenceStateChanged).
+    virtual void conferenceStateChanged(const std::shared_ptr<Conference> &conference, Conference::State state) = 0;
+};
+
+} // namespace parlovox::conference

@@ -1,0 +1,437 @@
+#include "conference/conference_impl.hh"
+
+#include <ctime>
+#include <set>
+
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_tag.h>
+#include <sofia-sip/url.h>
+
+#include <parlovox/address.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/factory.hh>
+
+#include "call/call_impl.hh"
+#include "conference/identity.hh"
+#include "focus/session_body.hh"
+#include "logging/log.hh"
+
+namespace parlovox::conference {
+
+namespace {
+
+constexpr std::string_view Domain = "conference";
+const std::string InfoType(focus::ConferenceInfoType);
+
+focus::ConferenceDocument changeOf(const std::string &uri) {
+    focus::ConferenceDocument change;
+    change.entity = uri;
+    change.state = "partial";
+    return change;
+}
+
+} // namespace
+
+ConferenceImpl::ConferenceImpl(ConferenceHost &host, std::shared_ptr<ConferenceParams> params, std::string me,
+                               std::string factory)
+    : mHost(host), mParams(params ? std::move(params) : std::make_shared<ConferenceParams>()), mMeEntity(std::move(me)),
+      mFactory(std::move(factory)) {}
+
+ConferenceImpl::~ConferenceImpl() {
+    abandon();
+}
+
+void ConferenceImpl::abandon() {
+    sip::Stack::destroyHandle(mCreation);
+    mCreation = nullptr;
+    sip::Stack::destroyHandle(mSubscription);
+    mSubscription = nullptr;
+}
+
+void ConferenceImpl::setUri(const std::string &uri) {
+    mUri = uri;
+    mAddress = Factory::get()->createAddress(uri);
+}
+
+void ConferenceImpl::setState(State state) {
+    if (state == mState)
+        return;
+    mState = state;
+    auto self = shared_from_this();
+    mListeners.notify([&](ConferenceListener &l) { l.onStateChanged(self, state); });
+    mHost.conferenceStateChanged(self, state);
+}
+
+std::list<std::shared_ptr<Participant>> ConferenceImpl::getParticipantList() const {
+    std::list<std::shared_ptr<Participant>> list;
+    for (const auto &[entity, participant] : mParticipants)
+        if (participant != mMe)
+            list.push_back(participant);
+    return list;
+}
+
+std::list<std::shared_ptr<ParticipantDevice>> ConferenceImpl::getParticipantDeviceList() const {
+    // The local devices come first: views take the first row for this side.
+    std::list<std::shared_ptr<ParticipantDevice>> list;
+    if (mMe)
+        list = mMe->getDevices();
+    for (const auto &[entity, participant] : mParticipants)
+        if (participant != mMe)
+            for (const auto &device : participant->getDevices())
+                list.push_back(device);
+    return list;
+}
+
+bool ConferenceImpl::create(const std::list<std::string> &invitees) {
+    sip::Stack *stack = mHost.conferenceStack();
+    if (!stack || mFactory.empty() || mCreation)
+        return false;
+    // The focus calls everyone of the list, this side included: the call it places carries our media.
+    std::vector<std::string> list{mMeEntity};
+    list.insert(list.end(), invitees.begin(), invitees.end());
+    const std::string body = focus::writeResourceList(list);
+    const std::string type(focus::ResourceListType);
+    const std::string subject = mParams->getSubject();
+    mCreation = stack->createHandle(this);
+    nua_invite(mCreation, NUTAG_URL(mFactory.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
+               SIPTAG_TO_STR(mFactory.c_str()), TAG_IF(!subject.empty(), SIPTAG_SUBJECT_STR(subject.c_str())),
+               SIPTAG_CONTENT_TYPE_STR(type.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+    setState(State::CreationPending);
+    return true;
+}
+
+void ConferenceImpl::attachCall(const std::shared_ptr<Call> &call) {
+    mCall = call;
+}
+
+void ConferenceImpl::callStateChanged(Call::State state) {
+    switch (state) {
+    case Call::State::StreamsRunning:
+        if (!mSubscription)
+            subscribe();
+        // Peers of merged calls that are now in the conference no longer need their own call.
+        break;
+    case Call::State::End:
+    case Call::State::Error:
+        if (mSubscription)
+            nua_unsubscribe(mSubscription, TAG_END());
+        setState(State::TerminationPending);
+        break;
+    case Call::State::Released: {
+        for (auto &[entity, device] : mDevices)
+            device->leave();
+        setState(State::Terminated);
+        mCall.reset();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ConferenceImpl::subscribe() {
+    sip::Stack *stack = mHost.conferenceStack();
+    if (!stack || mUri.empty())
+        return;
+    mSubscription = stack->createHandle(this);
+    nua_subscribe(mSubscription, NUTAG_URL(mUri.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
+                  SIPTAG_TO_STR(mUri.c_str()), SIPTAG_EVENT_STR("conference"), SIPTAG_EXPIRES_STR("600"),
+                  SIPTAG_ACCEPT_STR(InfoType.c_str()), TAG_END());
+}
+
+int ConferenceImpl::request(const focus::ConferenceDocument &change) {
+    // Inside the conference's call: the focus knows who asks by the session, which no one else can send in.
+    const auto call = std::dynamic_pointer_cast<call::CallImpl>(mCall);
+    if (!call || !call->nuaHandle() || call->ended() || mUri.empty())
+        return -1;
+    const std::string body = focus::writeConferenceDocument(change);
+    nua_info(call->nuaHandle(), SIPTAG_CONTENT_TYPE_STR(InfoType.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+    return 0;
+}
+
+int ConferenceImpl::inviteParticipants(const std::list<std::shared_ptr<Address>> &addresses,
+                                       std::shared_ptr<CallParams>) {
+    std::list<std::string> entities;
+    for (const auto &address : addresses)
+        if (address)
+            entities.push_back(identityOf(*address));
+    if (entities.empty())
+        return -1;
+    if (mUri.empty())
+        return create(entities) ? 0 : -1;
+    auto change = changeOf(mUri);
+    for (const auto &entity : entities) {
+        focus::UserEntry user;
+        user.entity = entity;
+        change.users.push_back(user);
+    }
+    return request(change);
+}
+
+int ConferenceImpl::addParticipant(std::shared_ptr<Address> address) {
+    return inviteParticipants({address}, nullptr);
+}
+
+int ConferenceImpl::addParticipants(const std::list<std::shared_ptr<Call>> &calls) {
+    std::list<std::shared_ptr<Address>> addresses;
+    for (const auto &call : calls) {
+        if (!call || call == mCall || !call->getRemoteAddress())
+            continue;
+        addresses.push_back(call->getRemoteAddress()->clone());
+        mMerging.push_back(call);
+    }
+    return inviteParticipants(addresses, nullptr);
+}
+
+std::string ConferenceImpl::entityOf(const std::shared_ptr<const Participant> &participant) const {
+    for (const auto &[entity, known] : mParticipants)
+        if (known == participant)
+            return entity;
+    return {};
+}
+
+int ConferenceImpl::removeParticipant(std::shared_ptr<Participant> participant) {
+    const std::string entity = entityOf(participant);
+    if (entity.empty())
+        return -1;
+    auto change = changeOf(mUri);
+    focus::UserEntry user;
+    user.entity = entity;
+    user.state = "deleted";
+    change.users.push_back(user);
+    return request(change);
+}
+
+void ConferenceImpl::setParticipantAdminStatus(std::shared_ptr<Participant> participant, bool admin) {
+    const std::string entity = entityOf(participant);
+    if (entity.empty())
+        return;
+    auto change = changeOf(mUri);
+    focus::UserEntry user;
+    user.entity = entity;
+    user.state = "partial";
+    user.roles = std::vector<std::string>{admin ? "admin" : "participant"};
+    change.users.push_back(user);
+    request(change);
+}
+
+int ConferenceImpl::setSubject(const std::string &subject) {
+    auto change = changeOf(mUri);
+    change.subject = subject;
+    return request(change);
+}
+
+void ConferenceImpl::setMicrophoneMuted(bool muted) {
+    if (mCall)
+        mCall->setMicrophoneMuted(muted);
+}
+
+std::shared_ptr<const AudioDevice> ConferenceImpl::getInputAudioDevice() const {
+    return mCall ? mCall->getInputAudioDevice() : nullptr;
+}
+
+std::shared_ptr<const AudioDevice> ConferenceImpl::getOutputAudioDevice() const {
+    return mCall ? mCall->getOutputAudioDevice() : nullptr;
+}
+
+void ConferenceImpl::setInputAudioDevice(std::shared_ptr<AudioDevice> device) {
+    if (mCall)
+        mCall->setInputAudioDevice(std::move(device));
+}
+
+void ConferenceImpl::setOutputAudioDevice(std::shared_ptr<AudioDevice> device) {
+    if (mCall)
+        mCall->setOutputAudioDevice(std::move(device));
+}
+
+int ConferenceImpl::enter() {
+    return mCall ? mCall->resume() : -1;
+}
+
+int ConferenceImpl::leave() {
+    return mCall ? mCall->pause() : -1;
+}
+
+void ConferenceImpl::terminate() {
+    if (mCall)
+        mCall->terminate();
+}
+
+void ConferenceImpl::received(const focus::ConferenceDocument &document) {
+    const bool full = document.state == "full";
+    if (!focus::applyConferenceChange(mDocument, document)) {
+        // A change was lost: a refresh brings the whole state again.
+        log(LogLevel::Warning, Domain, "conference state of " + mUri + " out of step, asking for all of it");
+        nua_subscribe(mSubscription, SIPTAG_EXPIRES_STR("600"), TAG_END());
+        return;
+    }
+    reconcile();
+    if (full) {
+        if (!mHaveState) {
+            mHaveState = true;
+            setState(State::Created);
+        }
+        auto self = shared_from_this();
+        mListeners.notify([&](ConferenceListener &l) { l.onFullStateReceived(self); });
+    }
+}
+
+void ConferenceImpl::reconcile() {
+    auto self = shared_from_this();
+    // What this side can tell of the others' media is its own hop to the focus: encrypted or not.
+    const auto current = mCall ? mCall->getCurrentParams() : nullptr;
+    const parlovox::SecurityLevel level = current && current->getMediaEncryption() != MediaEncryption::None
+                                              ? parlovox::SecurityLevel::PointToPointEncrypted
+                                              : parlovox::SecurityLevel::None;
+    std::set<std::string> users;
+    std::set<std::string> endpoints;
+    for (const auto &entry : mDocument.users) {
+        users.insert(entry.entity);
+        auto &participant = mParticipants[entry.entity];
+        const bool added = !participant;
+        if (added) {
+            std::time_t joined = std::time(nullptr);
+            for (const auto &endpoint : entry.endpoints)
+                if (endpoint.joiningTime)
+                    joined = std::min(joined, *endpoint.joiningTime);
+            participant = std::make_shared<ParticipantImpl>(Factory::get()->createAddress(entry.entity), joined);
+            if (entry.entity == mMeEntity)
+                mMe = participant;
+        }
+        const bool adminMoved = participant->takeRoles(entry);
+        participant->setSecurityLevel(level);
+        if (added && participant != mMe)
+            mListeners.notify([&](ConferenceListener &l) { l.onParticipantAdded(self, participant); });
+        else if (adminMoved)
+            mListeners.notify([&](ConferenceListener &l) { l.onParticipantAdminStatusChanged(self, participant); });
+
+        for (const auto &endpoint : entry.endpoints) {
+            endpoints.insert(endpoint.entity);
+            auto &device = mDevices[endpoint.entity];
+            const bool fresh = !device;
+            if (fresh) {
+                device = std::make_shared<ParticipantDeviceImpl>(Factory::get()->createAddress(endpoint.entity),
+                                                                 participant);
+                participant->devices().push_back(device);
+            }
+            device->setSecurityLevel(level);
+            const auto changes = device->take(endpoint);
+            if (fresh) {
+                mListeners.notify([&](ConferenceListener &l) { l.onParticipantDeviceAdded(self, device); });
+                continue;
+            }
+            if (changes.state)
+                mListeners.notify([&](ConferenceListener &l) {
+                    l.onParticipantDeviceStateChanged(self, device, device->getState());
+                });
+            if (changes.speaking)
+                mListeners.notify([&](ConferenceListener &l) {
+                    l.onParticipantDeviceIsSpeakingChanged(self, device, device->getIsSpeaking());
+                });
+            if (changes.muted)
+                mListeners.notify(
+                    [&](ConferenceListener &l) { l.onParticipantDeviceIsMuted(self, device, device->getIsMuted()); });
+            if (changes.media) {
+                mListeners.notify(
+                    [&](ConferenceListener &l) { l.onParticipantDeviceMediaCapabilityChanged(self, device); });
+                mListeners.notify(
+                    [&](ConferenceListener &l) { l.onParticipantDeviceMediaAvailabilityChanged(self, device); });
+            }
+            device->tell(changes);
+            // A merged call's peer is in: its own call is no longer needed.
+            if (device->getState() == ParticipantDevice::State::Present)
+                std::erase_if(mMerging, [&](const std::shared_ptr<Call> &call) {
+                    if (identityOf(*call->getRemoteAddress()) != entry.entity)
+                        return false;
+                    call->terminate();
+                    return true;
+                });
+        }
+    }
+    for (auto it = mDevices.begin(); it != mDevices.end();) {
+        if (endpoints.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        auto device = it->second;
+        it = mDevices.erase(it);
+        device->leave();
+        if (auto owner = std::dynamic_pointer_cast<ParticipantImpl>(device->getParticipant()))
+            owner->devices().remove(device);
+        if (mActiveSpeaker == device)
+            mActiveSpeaker.reset();
+        mListeners.notify([&](ConferenceListener &l) { l.onParticipantDeviceRemoved(self, device); });
+    }
+    for (auto it = mParticipants.begin(); it != mParticipants.end();) {
+        if (users.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        auto participant = it->second;
+        it = mParticipants.erase(it);
+        if (participant == mMe)
+            mMe.reset();
+        else
+            mListeners.notify([&](ConferenceListener &l) { l.onParticipantRemoved(self, participant); });
+    }
+    const std::string subject = getSubject();
+    if (subject != mToldSubject) {
+        mToldSubject = subject;
+        mListeners.notify([&](ConferenceListener &l) { l.onSubjectChanged(self, subject); });
+    }
+    const std::string speaker = mDocument.activeSpeaker.value_or("");
+    const auto found = mDevices.find(speaker);
+    auto active = found == mDevices.end() ? nullptr : found->second;
+    if (active != mActiveSpeaker) {
+        mActiveSpeaker = active;
+        mListeners.notify([&](ConferenceListener &l) { l.onActiveSpeakerParticipantDevice(self, active); });
+    }
+}
+
+void ConferenceImpl::onNuaEvent(nua_event_t event, int status, const char *, nua_handle_t *handle, const sip_t *sip,
+                                tagi_t tags[]) {
+    auto keep = shared_from_this();
+    if (handle == mCreation) {
+        if (event == nua_r_invite && status >= 200 && status < 300) {
+            url_t *contact = sip && sip->sip_contact ? sip->sip_contact->m_url : nullptr;
+            if (contact) {
+                url_t bare = *contact;
+                bare.url_params = nullptr;
+                bare.url_headers = nullptr;
+                char *text = url_as_string(nullptr, &bare);
+                setUri(text ? text : "");
+                su_free(nullptr, text);
+            }
+            log(LogLevel::Message, Domain, "conference created at " + mUri);
+            // The session only asked for the conference: the focus now calls us with the media.
+            nua_bye(mCreation, TAG_END());
+        } else if (event == nua_r_invite && status >= 300) {
+            log(LogLevel::Warning, Domain, "conference factory refused: " + std::to_string(status));
+            setState(State::CreationFailed);
+        } else if (event == nua_i_state) {
+            int callState = nua_callstate_init;
+            tl_gets(tags, NUTAG_CALLSTATE_REF(callState), TAG_END());
+            if (callState == nua_callstate_terminated) {
+                sip::Stack::destroyHandle(mCreation);
+                mCreation = nullptr;
+            }
+        }
+        return;
+    }
+    if (handle == mSubscription) {
+        if (event == nua_i_notify && sip && sip->sip_payload) {
+            const auto document =
+                focus::readConferenceDocument(std::string(sip->sip_payload->pl_data, sip->sip_payload->pl_len));
+            if (document)
+                received(*document);
+            else
+                log(LogLevel::Warning, Domain, "unreadable conference state from " + mUri);
+        } else if (event == nua_r_subscribe && status >= 300) {
+            log(LogLevel::Warning, Domain, "subscription to " + mUri + " refused: " + std::to_string(status));
+        }
+        return;
+    }
+}
+
+} // namespace parlovox::conference

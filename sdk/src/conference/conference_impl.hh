@@ -1,0 +1,115 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <parlovox/call.hh>
+#include <parlovox/conference.hh>
+#include <parlovox/conference_params.hh>
+
+#include "conference/conference_host.hh"
+#include "conference/participant_device_impl.hh"
+#include "conference/participant_impl.hh"
+#include "core/listener_list.hh"
+#include "focus/conference_document.hh"
+#include "sip/stack.hh"
+
+namespace parlovox::conference {
+
+// This side of a conference at a focus: the call that carries its media, the subscription to the focus's
+// conference event package, the members and devices built from it, and the requests an admin sends.
+class ConferenceImpl final : public Conference,
+                             public std::enable_shared_from_this<ConferenceImpl>,
+                             public sip::HandleOwner {
+public:
+    // me: the local identity ("sip:user@domain"); factory: where a new conference is created (may be empty for
+    // a conference joined by an incoming call).
+    ConferenceImpl(ConferenceHost &host, std::shared_ptr<ConferenceParams> params, std::string me, std::string factory);
+    ~ConferenceImpl() override;
+
+    // The focus's address, once known.
+    const std::string &uri() const { return mUri; }
+    void setUri(const std::string &uri);
+    // The call from the focus that carries this side's media.
+    void attachCall(const std::shared_ptr<Call> &call);
+    void callStateChanged(Call::State state);
+    // The core goes away: no more requests.
+    void abandon();
+
+    State getState() const override { return mState; }
+    std::shared_ptr<Participant> getMe() const override { return mMe; }
+    std::list<std::shared_ptr<Participant>> getParticipantList() const override;
+    std::list<std::shared_ptr<ParticipantDevice>> getParticipantDeviceList() const override;
+    std::shared_ptr<ParticipantDevice> getActiveSpeakerParticipantDevice() const override { return mActiveSpeaker; }
+    std::shared_ptr<ParticipantDevice> getScreenSharingParticipantDevice() const override { return nullptr; }
+    std::shared_ptr<Participant> getScreenSharingParticipant() const override { return nullptr; }
+    std::shared_ptr<Call> getCall() const override { return mCall; }
+    std::string getSubject() const override { return mDocument.subject.value_or(mParams->getSubject()); }
+    bool isRecording() const override { return false; }
+    std::shared_ptr<const ConferenceParams> getCurrentParams() const override { return mParams; }
+    std::shared_ptr<const Address> getConferenceAddress() const override { return mAddress; }
+    std::shared_ptr<ChatRoom> getChatRoom() const override { return nullptr; }
+
+    int inviteParticipants(const std::list<std::shared_ptr<Address>> &addresses,
+                           std::shared_ptr<CallParams> params) override;
+    int addParticipant(std::shared_ptr<Address> address) override;
+    int addParticipants(const std::list<std::shared_ptr<Call>> &calls) override;
+    int removeParticipant(std::shared_ptr<Participant> participant) override;
+    void setParticipantAdminStatus(std::shared_ptr<Participant> participant, bool admin) override;
+    int setSubject(const std::string &subject) override;
+
+    bool getMicrophoneMuted() const override { return mCall && mCall->getMicrophoneMuted(); }
+    void setMicrophoneMuted(bool muted) override;
+    std::shared_ptr<const AudioDevice> getInputAudioDevice() const override;
+    std::shared_ptr<const AudioDevice> getOutputAudioDevice() const override;
+    void setInputAudioDevice(std::shared_ptr<AudioDevice> device) override;
+    void setOutputAudioDevice(std::shared_ptr<AudioDevice> device) override;
+
+    int enter() override;
+    int leave() override;
+    void stopRecording() override {}
+    void terminate() override;
+
+    void addListener(std::shared_ptr<ConferenceListener> listener) override { mListeners.add(std::move(listener)); }
+    void removeListener(std::shared_ptr<ConferenceListener> listener) override { mListeners.remove(listener); }
+
+    void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
+                    tagi_t tags[]) override;
+
+private:
+    void setState(State state);
+    bool create(const std::list<std::string> &invitees);
+    void subscribe();
+    // An admin request to the focus, inside the conference's call: a partial document naming what it changes.
+    int request(const focus::ConferenceDocument &change);
+    void received(const focus::ConferenceDocument &document);
+    // Brings the members and devices in line with mDocument and tells the listeners what changed.
+    void reconcile();
+    std::string entityOf(const std::shared_ptr<const Participant> &participant) const;
+
+    ConferenceHost &mHost;
+    std::shared_ptr<ConferenceParams> mParams;
+    std::string mMeEntity;
+    std::string mFactory;
+    std::string mUri;
+    std::shared_ptr<const Address> mAddress;
+    State mState = State::Instantiated;
+    std::shared_ptr<Call> mCall;
+    // Calls whose peers were asked in and that end once the peer is in the conference.
+    std::list<std::shared_ptr<Call>> mMerging;
+    nua_handle_t *mCreation = nullptr;
+    nua_handle_t *mSubscription = nullptr;
+    focus::ConferenceDocument mDocument;
+    bool mHaveState = false;
+    std::shared_ptr<ParticipantImpl> mMe;
+    // By user entity (the local one included) and by endpoint entity.
+    std::map<std::string, std::shared_ptr<ParticipantImpl>> mParticipants;
+    std::map<std::string, std::shared_ptr<ParticipantDeviceImpl>> mDevices;
+    std::shared_ptr<ParticipantDeviceImpl> mActiveSpeaker;
+    // The subject the listeners last heard of.
+    std::string mToldSubject;
+    core::ListenerList<ConferenceListener> mListeners;
+};
+
+} // namespace parlovox::conference

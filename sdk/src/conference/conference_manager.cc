@@ -1,0 +1,109 @@
+#include "conference/conference_manager.hh"
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+
+#include "conference/identity.hh"
+#include "logging/log.hh"
+
+namespace parlovox::conference {
+
+ConferenceManager::~ConferenceManager() {
+    stackStopping();
+}
+
+void ConferenceManager::stackStopping() {
+    for (auto &conference : mConferences)
+        conference->abandon();
+    mConferences.clear();
+    mLocalFocus.reset();
+}
+
+void ConferenceManager::iterate() {
+    if (mLocalFocus)
+        mLocalFocus->step(std::chrono::milliseconds(0));
+}
+
+std::string ConferenceManager::localFactory(const Account &account) {
+    sip::Stack *stack = mHost.conferenceStack();
+    if (!stack)
+        return {};
+    if (!mLocalFocus) {
+        focus::FocusSettings settings;
+        const auto server = account.getParams()->getServerAddress();
+        // The focus calls the members through the account's proxy, and listens where the proxy reaches this host.
+        if (server) {
+            settings.outboundProxy = server->asStringUriOnly();
+            settings.bindAddress = stack->localAddressFor(server->getDomain());
+        }
+        std::string error;
+        mLocalFocus = focus::FocusServer::create(settings, error);
+        if (!mLocalFocus) {
+            log(LogLevel::Warning, "conference", "cannot start the local focus: " + error);
+            return {};
+        }
+    }
+    return mLocalFocus->audioVideoFactoryUri();
+}
+
+std::shared_ptr<Conference> ConferenceManager::create(std::shared_ptr<ConferenceParams> params,
+                                                      const std::shared_ptr<Account> &account) {
+    if (!account || !account->getParams())
+        return nullptr;
+    const auto factory = account->getParams()->getAudioVideoConferenceFactoryAddress();
+    const auto identity = account->getParams()->getIdentityAddress();
+    if (!identity)
+        return nullptr;
+    const std::string factoryUri = factory ? factory->asStringUriOnly() : localFactory(*account);
+    if (factoryUri.empty())
+        return nullptr;
+    auto conference = std::make_shared<ConferenceImpl>(mHost, std::move(params), identityOf(*identity), factoryUri);
+    mConferences.push_back(conference);
+    mHost.conferenceStateChanged(conference, conference->getState());
+    return conference;
+}
+
+std::shared_ptr<Conference> ConferenceManager::conferenceOf(const std::shared_ptr<Call> &call) const {
+    for (const auto &conference : mConferences)
+        if (conference->getCall() == call)
+            return conference;
+    return nullptr;
+}
+
+void ConferenceManager::onCallCreated(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &call) {
+    const auto remote = call->getRemoteAddress();
+    // A focus calls from its conference's address, marked as a focus.
+    if (call->getDir() != Call::Dir::Incoming || !remote || !remote->hasUriParam("isfocus"))
+        return;
+    const std::string uri = identityOf(*remote);
+    for (const auto &conference : mConferences)
+        if (conference->uri() == uri && !conference->getCall()) {
+            conference->attachCall(call);
+            return;
+        }
+    const auto to = call->getToAddress();
+    auto conference =
+        std::make_shared<ConferenceImpl>(mHost, nullptr, to ? identityOf(*to) : std::string(), std::string());
+    conference->setUri(uri);
+    conference->attachCall(call);
+    mConferences.push_back(conference);
+    mHost.conferenceStateChanged(conference, conference->getState());
+}
+
+void ConferenceManager::onCallStateChanged(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &call,
+                                           Call::State state, const std::string &) {
+    for (auto it = mConferences.begin(); it != mConferences.end(); ++it) {
+        auto conference = *it;
+        if (conference->getCall() != call)
+            continue;
+        // The focus calling back a conference this side asked for: that call is ours to take.
+        if (state == Call::State::IncomingReceived && conference->getState() == Conference::State::CreationPending)
+            call->accept();
+        conference->callStateChanged(state);
+        if (state == Call::State::Released)
+            mConferences.erase(it);
+        return;
+    }
+}
+
+} // namespace parlovox::conference

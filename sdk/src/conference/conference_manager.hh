@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <parlovox/core.hh>
+
+#include "conference/conference_host.hh"
+#include "conference/conference_impl.hh"
+#include "focus/focus_server.hh"
+
+namespace parlovox::conference {
+
+// The conferences of one core: made by createConferenceWithParams, or met as a call from a focus. Watches the
+// core's calls to tie each call from a focus to its conference.
+class ConferenceManager final : public CoreListener {
+public:
+    explicit ConferenceManager(ConferenceHost &host) : mHost(host) {}
+    ~ConferenceManager() override;
+
+    // On the account's audio-video factory; without one, on a focus of this core's own, which mixes here. Null
+    // without an account or when no focus could be started.
+    std::shared_ptr<Conference> create(std::shared_ptr<ConferenceParams> params,
+                                       const std::shared_ptr<Account> &account);
+    // Runs what the local focus has to do; part of the core's iterate.
+    void iterate();
+    std::shared_ptr<Conference> conferenceOf(const std::shared_ptr<Call> &call) const;
+    void stackStopping();
+
+    void onCallCreated(const std::shared_ptr<Core> &core, const std::shared_ptr<Call> &call) override;
+    void onCallStateChanged(const std::shared_ptr<Core> &core, const std::shared_ptr<Call> &call, Call::State state,
+                            const std::string &message) override;
+
+private:
+    // The factory of the local focus, started on first use; empty when it cannot start.
+    std::string localFactory(const Account &account);
+
+    ConferenceHost &mHost;
+    std::unique_ptr<focus::FocusServer> mLocalFocus;
+    std::vector<std::shared_ptr<ConferenceImpl>> mConferences;
+};
+
+} // namespace parlovox::conference

@@ -1,0 +1,25 @@
+#include "conference/conference_manager.hh"
+#include "core/core_impl.hh"
+
+namespace parlovox::core {
+
+void CoreImpl::notifyCoreListeners(const std::function<void(CoreListener &)> &call) {
+    call(*mConferences);
+    mListeners.notify(call);
+}
+
+void CoreImpl::conferenceStateChanged(const std::shared_ptr<Conference> &conference, Conference::State state) {
+    auto self = shared_from_this();
+    mListeners.notify([&](CoreListener &listener) { listener.onConferenceStateChanged(self, conference, state); });
+}
+
+std::shared_ptr<Conference> CoreImpl::createConferenceWithParams(std::shared_ptr<ConferenceParams> params) {
+    auto account = params && params->getAccount() ? params->getAccount() : getDefaultAccount();
+    return mConferences->create(std::move(params), account);
+}
+
+std::shared_ptr<Conference> CoreImpl::getConferenceOfCall(const std::shared_ptr<Call> &call) const {
+    return mConferences->conferenceOf(call);
+}
+
+} // namespace parlovox::core

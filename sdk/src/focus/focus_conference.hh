@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sofia-sip/nua.h>
+
+#include "call/sdp.hh"
+#include "focus/audio_mixer.hh"
+#include "focus/conference_document.hh"
+
+namespace parlovox::focus {
+
+// One device of a participant at the focus: its session and its place in the mix.
+struct FocusDevice {
+    std::string endpoint;
+    // RFC 4575 status: "dialing-out", "connected", "on-hold", "muted-via-focus".
+    std::string status;
+    std::time_t joined = 0;
+    bool speaking = false;
+    nua_handle_t *handle = nullptr;
+    std::shared_ptr<MixerLeg> leg;
+    // The keys of a call the focus placed with SRTP offered (RFC 4568); empty for a plain offer.
+    std::vector<call::SdpCrypto> offeredKeys;
+};
+
+struct FocusUser {
+    std::string entity;
+    std::string displayText;
+    bool admin = false;
+    std::vector<FocusDevice> devices;
+};
+
+// A subscriber to the conference's event package, with the version of the last document it was sent.
+struct FocusSubscription {
+    nua_handle_t *handle = nullptr;
+    std::uint32_t version = 0;
+};
+
+// One conference the focus hosts: who is in it, with which devices, what it is about, and its mix.
+class FocusConference {
+public:
+    FocusConference(std::string id, std::string uri, std::string subject, bool audio,
+                    AudioMixer::EventHandler mixerEvents);
+
+    const std::string &id() const { return mId; }
+    const std::string &uri() const { return mUri; }
+    const std::string &subject() const { return mSubject; }
+    void setSubject(const std::string &subject) { mSubject = subject; }
+    bool audio() const { return mAudio; }
+    AudioMixer &mixer() { return mMixer; }
+
+    FocusUser &user(const std::string &entity);
+    FocusUser *findUser(const std::string &entity);
+    void removeUser(const std::string &entity);
+    std::map<std::string, FocusUser> &users() { return mUsers; }
+    // The device holding handle, with its user; null when none does.
+    FocusDevice *findDevice(nua_handle_t *handle, FocusUser **owner = nullptr);
+    FocusDevice *findDeviceByLeg(const std::string &legId, FocusUser **owner = nullptr);
+    bool empty() const;
+    bool hadDevices() const { return mHadDevices; }
+    void noteDevice() { mHadDevices = true; }
+
+    std::vector<FocusSubscription> &subscriptions() { return mSubscriptions; }
+
+    ConferenceDocument fullState() const;
+    // A partial document telling one user as he now is (or as gone).
+    ConferenceDocument userChange(const FocusUser &user, bool deleted) const;
+    ConferenceDocument subjectChange() const;
+    ConferenceDocument activeSpeakerChange(const std::string &endpoint) const;
+    const std::string &activeSpeaker() const { return mActiveSpeaker; }
+    void setActiveSpeaker(const std::string &endpoint) { mActiveSpeaker = endpoint; }
+
+private:
+    UserEntry entry(const FocusUser &user) const;
+
+    std::string mId;
+    std::string mUri;
+    std::string mSubject;
+    bool mAudio;
+    bool mHadDevices = false;
+    std::string mActiveSpeaker;
+    std::map<std::string, FocusUser> mUsers;
+    std::vector<FocusSubscription> mSubscriptions;
+    AudioMixer mMixer;
+};
+
+} // namespace parlovox::focus

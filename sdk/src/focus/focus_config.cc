@@ -1,0 +1,49 @@
+#include "focus/focus_config.hh"
+
+#include "config/ini_document.hh"
+#include "text/numbers.hh"
+
+namespace parlovox::focus {
+
+std::optional<FocusConfig> readFocusConfig(std::string_view text, std::string &error) {
+    auto parsed = config::IniDocument::parse(text);
+    if (const auto *fault = std::get_if<config::IniDocument::ParseError>(&parsed)) {
+        error = "line " + std::to_string(fault->line) + ": " + fault->reason;
+        return std::nullopt;
+    }
+    const auto &document = std::get<config::IniDocument>(parsed);
+    FocusConfig config;
+    const auto field = [&](const char *key, std::string &into) {
+        if (const auto *value = document.find("focus", key))
+            into = *value;
+    };
+    field("bind_address", config.server.bindAddress);
+    field("audio_video_factory", config.server.audioVideoFactory);
+    field("chat_factory", config.server.chatFactory);
+    field("outbound_proxy", config.server.outboundProxy);
+    field("log_folder", config.logFolder);
+    field("log_level", config.logLevel);
+    if (const auto *port = document.find("focus", "sip_port")) {
+        const auto number = text::parseNumber<int>(*port);
+        if (!number || *number < 1 || *number > 65535) {
+            error = "sip_port must be a port number (1-65535)";
+            return std::nullopt;
+        }
+        config.server.sipPort = *number;
+    }
+    if (const auto *messages = document.find("focus", "log_messages"))
+        config.server.logMessages = *messages == "1";
+    if (config.server.audioVideoFactory.empty() || config.server.chatFactory.empty() ||
+        config.server.audioVideoFactory == config.server.chatFactory) {
+        error = "the two factories need two different names";
+        return std::nullopt;
+    }
+    if (config.logLevel != "debug" && config.logLevel != "message" && config.logLevel != "warning" &&
+        config.logLevel != "error") {
+        error = "log_level must be debug, message, warning or error";
+        return std::nullopt;
+    }
+    return config;
+}
+
+} // namespace parlovox::focus

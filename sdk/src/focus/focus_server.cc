@@ -1,0 +1,843 @@
+#include "focus/focus_server.hh"
+
+#include <random>
+
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_status.h>
+#include <sofia-sip/sip_tag.h>
+#include <sofia-sip/su_tag_io.h>
+#include <sofia-sip/url.h>
+
+#include "call/sdes.hh"
+#include "call/sdp.hh"
+#include "focus/session_body.hh"
+#include "logging/log.hh"
+#include "media/srtp_session.hh"
+
+namespace parlovox::focus {
+
+namespace {
+
+constexpr std::string_view Domain = "focus";
+constexpr const char *ConferencePrefix = "conf-";
+constexpr const char *SubscriptionExpires = "600";
+constexpr std::size_t MaxEndedKept = 10000;
+
+std::string randomHex(std::size_t length) {
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+        text += Digits[generator() % 16];
+    return text;
+}
+
+// "sip:user@host[:port]" of a header's URI, without parameters: a participant's identity.
+std::string identityOf(const url_t *url) {
+    if (!url || !url->url_host)
+        return {};
+    std::string text = url->url_type == url_sips ? "sips:" : "sip:";
+    if (url->url_user)
+        text += std::string(url->url_user) + "@";
+    text += url->url_host;
+    if (url->url_port && *url->url_port)
+        text += std::string(":") + url->url_port;
+    return text;
+}
+
+std::string fullUri(const url_t *url) {
+    if (!url)
+        return {};
+    char *text = url_as_string(nullptr, url);
+    std::string uri = text ? text : "";
+    su_free(nullptr, text);
+    return uri;
+}
+
+std::string payload(const sip_t *sip) {
+    return sip && sip->sip_payload ? std::string(sip->sip_payload->pl_data, sip->sip_payload->pl_len) : std::string();
+}
+
+std::string contentType(const sip_t *sip) {
+    return sip && sip->sip_content_type && sip->sip_content_type->c_type ? sip->sip_content_type->c_type : "";
+}
+
+// The session description and the invitees of a request's body, which may be either alone or both in a
+// multipart/mixed body. False when the body cannot be read.
+bool readInviteBody(const sip_t *sip, std::string &sdp, std::vector<std::string> &invitees) {
+    const std::string type = contentType(sip);
+    const std::string body = payload(sip);
+    std::vector<BodyPart> parts;
+    if (type == "multipart/mixed") {
+        const char *boundary = msg_params_find(sip->sip_content_type->c_params, "boundary=");
+        std::string value = boundary ? boundary : "";
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        auto split = splitMultipart(body, value);
+        if (!split)
+            return false;
+        parts = std::move(*split);
+    } else if (!body.empty()) {
+        parts.push_back({type, body});
+    }
+    for (const auto &part : parts) {
+        if (part.contentType.rfind("application/sdp", 0) == 0) {
+            sdp = part.body;
+        } else if (part.contentType.rfind(ResourceListType, 0) == 0) {
+            auto list = readResourceList(part.body);
+            if (!list)
+                return false;
+            invitees = std::move(*list);
+        }
+    }
+    return true;
+}
+
+// The m= lines of an offer after its first audio stream, refused (port 0) in the same order: an answer has one
+// line per offered stream, and the focus mixes audio only.
+std::string refusedStreams(std::string_view offer) {
+    std::string lines;
+    bool audioSeen = false;
+    std::size_t at = 0;
+    while (const auto line = call::nextSdpLine(offer, at)) {
+        if (line->type != 'm')
+            continue;
+        const std::string value(line->value);
+        if (!audioSeen && value.rfind("audio ", 0) == 0) {
+            audioSeen = true;
+            continue;
+        }
+        // "media port proto fmt...": the port becomes 0, the rest stays.
+        const auto first = value.find(' ');
+        const auto second = first == std::string::npos ? first : value.find(' ', first + 1);
+        if (second != std::string::npos)
+            lines += "m=" + value.substr(0, first) + " 0" + value.substr(second) + "\r\n";
+    }
+    return lines;
+}
+
+std::vector<call::SdpCodec> ourCodecs() {
+    call::SdpCodec opus;
+    opus.number = 96;
+    opus.name = "opus";
+    opus.clockRate = 48000;
+    opus.channels = 2;
+    opus.fmtp = "useinbandfec=1";
+    call::SdpCodec pcmu;
+    pcmu.number = 0;
+    pcmu.name = "PCMU";
+    call::SdpCodec pcma;
+    pcma.number = 8;
+    pcma.name = "PCMA";
+    return {opus, pcmu, pcma};
+}
+
+LegCodec legCodec(const call::SdpCodec &codec) {
+    return {codec.name, codec.number, codec.clockRate};
+}
+
+call::SdpSession sessionFor(const std::string &address, int port) {
+    call::SdpSession session;
+    session.originAddress = address;
+    session.connection = address;
+    session.sessionId = std::random_device{}();
+    session.version = 1;
+    call::SdpAudio audio;
+    audio.address = address;
+    audio.port = port;
+    session.audio = audio;
+    return session;
+}
+
+media::SocketAddress rtcpOf(const call::SdpSession &session) {
+    const auto &audio = *session.audio;
+    const std::string &host = audio.address.empty() ? session.connection : audio.address;
+    return media::SocketAddress::numeric(host, audio.rtcpPort ? audio.rtcpPort : audio.port + 1);
+}
+
+media::SocketAddress rtpOf(const call::SdpSession &session) {
+    const auto &audio = *session.audio;
+    return media::SocketAddress::numeric(audio.address.empty() ? session.connection : audio.address, audio.port);
+}
+
+} // namespace
+
+FocusServer::FocusServer(const FocusSettings &settings) : mSettings(settings) {}
+
+std::unique_ptr<FocusServer> FocusServer::create(const FocusSettings &settings, std::string &error) {
+    std::unique_ptr<FocusServer> server(new FocusServer(settings));
+    sip::StackSettings stackSettings;
+    stackSettings.userAgent = "parlovox-focus";
+    stackSettings.bindAddress = settings.bindAddress;
+    stackSettings.udpPort = settings.sipPort;
+    stackSettings.tlsPort = -1;
+    stackSettings.logMessages = settings.logMessages;
+    server->mStack = sip::Stack::create(stackSettings, error);
+    if (!server->mStack)
+        return nullptr;
+    // INFO carries admin requests, which we answer ourselves; SUBSCRIBE is taken for the conference package only.
+    nua_set_params(server->mStack->nua(), NUTAG_APPL_METHOD("INFO"), NUTAG_ALLOW("INFO, REFER, SUBSCRIBE"),
+                   NUTAG_ALLOW_EVENTS("conference"), TAG_END());
+    FocusServer *self = server.get();
+    server->mStack->setIncomingHandler(
+        [self](nua_handle_t *handle, const sip_t *sip) { return self->onIncomingInvite(handle, sip); });
+    server->mStack->setRequestHandler([self](nua_event_t event, nua_handle_t *handle, const sip_t *sip) {
+        return self->onRequest(event, handle, sip);
+    });
+    log(LogLevel::Message, Domain, "conference focus up, factory " + server->audioVideoFactoryUri());
+    return server;
+}
+
+FocusServer::~FocusServer() {
+    shutdown();
+}
+
+void FocusServer::shutdown() {
+    if (!mStack)
+        return;
+    std::vector<std::string> ids;
+    for (const auto &[id, conference] : mConferences)
+        ids.push_back(id);
+    for (const auto &id : ids)
+        endConference(id);
+    // Lets the BYEs and final NOTIFYs go before the transports close.
+    mStack->shutdown(std::chrono::seconds(2));
+    mStack.reset();
+}
+
+std::string FocusServer::conferenceUri(const std::string &id) const {
+    return "sip:" + std::string(ConferencePrefix) + id + "@" + mediaAddress() + ":" + std::to_string(mStack->sipPort());
+}
+
+std::string FocusServer::audioVideoFactoryUri() const {
+    return "sip:" + mSettings.audioVideoFactory + "@" + mediaAddress() + ":" + std::to_string(mStack->sipPort());
+}
+
+std::string FocusServer::chatFactoryUri() const {
+    return "sip:" + mSettings.chatFactory + "@" + mediaAddress() + ":" + std::to_string(mStack->sipPort());
+}
+
+int FocusServer::sipPort() const {
+    return mStack ? mStack->sipPort() : 0;
+}
+
+void FocusServer::step(std::chrono::milliseconds wait) {
+    if (!mStack)
+        return;
+    mStack->step(wait);
+    drainMixerEvents();
+}
+
+FocusConference *FocusServer::conferenceOf(const sip_t *sip) {
+    if (!sip || !sip->sip_request || !sip->sip_request->rq_url->url_user)
+        return nullptr;
+    const std::string user = sip->sip_request->rq_url->url_user;
+    if (user.rfind(ConferencePrefix, 0) != 0)
+        return nullptr;
+    const auto found = mConferences.find(user.substr(std::string_view(ConferencePrefix).size()));
+    return found == mConferences.end() ? nullptr : found->second.get();
+}
+
+FocusConference *FocusServer::conferenceOfHandle(nua_handle_t *handle) {
+    const auto known = mHandles.find(handle);
+    if (known == mHandles.end())
+        return nullptr;
+    const auto found = mConferences.find(known->second);
+    return found == mConferences.end() ? nullptr : found->second.get();
+}
+
+bool FocusServer::onIncomingInvite(nua_handle_t *handle, const sip_t *sip) {
+    const char *user = sip->sip_request->rq_url->url_user;
+    const std::string name = user ? user : "";
+    if (name == mSettings.audioVideoFactory || name == mSettings.chatFactory) {
+        createConference(handle, sip, name == mSettings.chatFactory);
+        return true;
+    }
+    if (auto *conference = conferenceOf(sip)) {
+        std::string sdp;
+        std::vector<std::string> invitees;
+        if (!readInviteBody(sip, sdp, invitees)) {
+            nua_respond(handle, 400, "Bad Request", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+            nua_handle_destroy(handle);
+            return true;
+        }
+        join(*conference, handle, sip, invitees);
+        return true;
+    }
+    const bool ended =
+        name.rfind(ConferencePrefix, 0) == 0 && mEnded.contains(name.substr(std::string_view(ConferencePrefix).size()));
+    if (ended)
+        nua_respond(handle, 410, "Gone", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+    else
+        nua_respond(handle, 404, "Not Found", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+    nua_handle_destroy(handle);
+    return true;
+}
+
+bool FocusServer::onRequest(nua_event_t event, nua_handle_t *handle, const sip_t *sip) {
+    if (event != nua_i_subscribe && event != nua_i_info)
+        return false;
+    auto *conference = conferenceOf(sip);
+    if (!conference) {
+        nua_respond(handle, 404, "Not Found", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+        nua_handle_destroy(handle);
+        return true;
+    }
+    if (event == nua_i_subscribe) {
+        onSubscribe(*conference, handle, sip);
+    } else {
+        onAdminRequest(*conference, handle, sip);
+        nua_handle_destroy(handle);
+    }
+    return true;
+}
+
+void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip, bool chat) {
+    std::string sdp;
+    std::vector<std::string> invitees;
+    if (!readInviteBody(sip, sdp, invitees)) {
+        nua_respond(handle, 400, "Bad Request", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+        nua_handle_destroy(handle);
+        return;
+    }
+    const std::string id = randomHex(12);
+    const std::string subject = sip->sip_subject && sip->sip_subject->g_value ? sip->sip_subject->g_value : "";
+    auto conference = std::make_unique<FocusConference>(id, conferenceUri(id), subject, !chat,
+                                                        [this, id](const AudioMixer::Event &event) {
+                                                            std::lock_guard lock(mNewsMutex);
+                                                            mNews.push_back({id, event});
+                                                        });
+    auto &created = *conference;
+    mConferences[id] = std::move(conference);
+    // Whoever creates a conference runs it.
+    const std::string creator = identityOf(sip->sip_from ? sip->sip_from->a_url : nullptr);
+    created.user(creator).admin = true;
+    log(LogLevel::Message, Domain,
+        "conference " + created.uri() + " created by " + creator + " with " + std::to_string(invitees.size()) +
+            " invitees");
+    if (sdp.empty() && created.audio()) {
+        // A session that only asks for the conference (its creator is among the invitees, called with media).
+        nua_handle_bind(handle, this);
+        mHandles[handle] = id;
+        const std::string contact = "<" + created.uri() + ">;isfocus";
+        nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()), SIPTAG_CONTACT_STR(contact.c_str()), TAG_END());
+        for (const auto &invitee : invitees)
+            dialOut(created, invitee);
+        if (invitees.empty())
+            endConference(id);
+        return;
+    }
+    join(created, handle, sip, invitees);
+}
+
+void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const sip_t *sip,
+                       const std::vector<std::string> &invitees) {
+    const std::string entity = identityOf(sip->sip_from ? sip->sip_from->a_url : nullptr);
+    const std::string endpoint = sip->sip_contact ? fullUri(sip->sip_contact->m_url) : entity;
+    std::string sdp;
+    std::vector<std::string> ignored;
+    readInviteBody(sip, sdp, ignored);
+
+    std::string answer;
+    std::shared_ptr<MixerLeg> leg;
+    if (conference.audio()) {
+        const auto offer = call::parseSdp(sdp);
+        std::optional<call::AudioAgreement> agreement;
+        if (offer && offer->audio && call::checkAudio(*offer).empty() && !offer->audio->dtls())
+            agreement = call::chooseFromOffer(*offer->audio, ourCodecs());
+        std::optional<call::CryptoAnswer> crypto;
+        if (agreement && offer->audio->secure())
+            crypto = call::answerCryptoOffer(offer->audio->cryptos);
+        if (agreement)
+            leg = MixerLeg::create(randomHex(8), mediaAddress());
+        if (!agreement || (offer->audio->secure() && !crypto) || !leg || !leg->setCodec(legCodec(agreement->codec))) {
+            nua_respond(handle, 488, "Not Acceptable Here", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+            nua_handle_destroy(handle);
+            if (conference.empty() && !conference.hadDevices())
+                endConference(conference.id());
+            return;
+        }
+        leg->transport().setRemote(rtpOf(*offer), rtcpOf(*offer));
+        auto session = sessionFor(mediaAddress(), leg->port());
+        session.audio->codecs = {agreement->codec};
+        session.audio->direction = call::reverse(offer->audio->direction);
+        if (crypto) {
+            // Keys of this leg only: the mix is protected hop by hop between the focus and each participant.
+            session.audio->profile = "RTP/SAVP";
+            session.audio->cryptos = {crypto->line};
+            leg->transport().setProtection(media::SrtpSession::create(
+                crypto->agreement.suite, crypto->agreement.sendKey, crypto->agreement.receiveKey));
+        }
+        leg->held = offer->audio->direction != MediaDirection::SendRecv;
+        answer = call::formatSdp(session) + refusedStreams(sdp);
+    }
+
+    nua_handle_bind(handle, this);
+    mHandles[handle] = conference.id();
+    const std::string contact = "<" + conference.uri() + ">;isfocus";
+    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()), SIPTAG_CONTACT_STR(contact.c_str()),
+                TAG_IF(!answer.empty(), SIPTAG_CONTENT_TYPE_STR("application/sdp")),
+                TAG_IF(!answer.empty(), SIPTAG_PAYLOAD_STR(answer.c_str())), TAG_END());
+
+    auto &user = conference.user(entity);
+    if (sip->sip_from && sip->sip_from->a_display)
+        user.displayText = sip->sip_from->a_display;
+    FocusDevice device;
+    device.endpoint = endpoint;
+    device.joined = std::time(nullptr);
+    device.handle = handle;
+    device.leg = leg;
+    device.status = leg && leg->held ? "on-hold" : "connected";
+    user.devices.push_back(device);
+    conference.noteDevice();
+    if (leg) {
+        leg->startReceiving();
+        conference.mixer().add(leg);
+        conference.mixer().start();
+    }
+    log(LogLevel::Message, Domain, entity + " joined " + conference.uri() + " from " + endpoint);
+    publish(conference, conference.userChange(user, false));
+    for (const auto &invitee : invitees)
+        dialOut(conference, invitee);
+}
+
+void FocusServer::dialOut(FocusConference &conference, const std::string &target, bool plain) {
+    url_t *url = url_hdup(nullptr, URL_STRING_MAKE(target.c_str())->us_url);
+    const std::string entity = identityOf(url);
+    su_free(nullptr, url);
+    const FocusUser *known = conference.findUser(entity);
+    if (entity.empty() || (known && !known->devices.empty()))
+        return;
+    auto leg = conference.audio() ? MixerLeg::create(randomHex(8), mediaAddress()) : nullptr;
+    if (conference.audio() && !leg)
+        return;
+    std::string offer;
+    std::vector<call::SdpCrypto> keys;
+    if (leg) {
+        auto session = sessionFor(mediaAddress(), leg->port());
+        session.audio->codecs = ourCodecs();
+        if (!plain) {
+            // Each leg has keys of its own: the media are protected hop by hop.
+            keys = call::makeCryptoOffer();
+            session.audio->profile = "RTP/SAVP";
+            session.audio->cryptos = keys;
+        }
+        offer = call::formatSdp(session);
+    }
+    nua_handle_t *handle = mStack->createHandle(this);
+    mHandles[handle] = conference.id();
+    // The isfocus mark lets the callee tell a call from a conference without reading its Contact.
+    const std::string from = "<" + conference.uri() + ";isfocus>";
+    const std::string to = "<" + target + ">";
+    const std::string contact = "<" + conference.uri() + ">;isfocus";
+    const std::string route = mSettings.outboundProxy.empty() ? "" : "<" + mSettings.outboundProxy + ";lr>";
+    const std::string subject = conference.subject();
+    nua_invite(handle, NUTAG_URL(target.c_str()), SIPTAG_FROM_STR(from.c_str()), SIPTAG_TO_STR(to.c_str()),
+               SIPTAG_CONTACT_STR(contact.c_str()), TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
+               TAG_IF(!subject.empty(), SIPTAG_SUBJECT_STR(subject.c_str())),
+               TAG_IF(!offer.empty(), SIPTAG_CONTENT_TYPE_STR("application/sdp")),
+               TAG_IF(!offer.empty(), SIPTAG_PAYLOAD_STR(offer.c_str())), TAG_END());
+    auto &user = conference.user(entity);
+    FocusDevice device;
+    device.endpoint = target;
+    device.status = "dialing-out";
+    device.handle = handle;
+    device.leg = leg;
+    device.offeredKeys = keys;
+    user.devices.push_back(device);
+    log(LogLevel::Message, Domain, "calling " + target + " into " + conference.uri());
+    publish(conference, conference.userChange(user, false));
+}
+
+void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *handle, int status, const sip_t *sip) {
+    FocusUser *user = nullptr;
+    FocusDevice *device = conference.findDevice(handle, &user);
+    if (!device || device->status != "dialing-out")
+        return;
+    if (status < 200) {
+        return;
+    }
+    if (status == 488 && !device->offeredKeys.empty()) {
+        // The callee cannot take SRTP: it is called again with plain media.
+        const std::string target = device->endpoint;
+        if (device->leg)
+            conference.mixer().remove(device->leg->id());
+        std::erase_if(user->devices, [&](const FocusDevice &d) { return d.handle == handle; });
+        mHandles.erase(handle);
+        nua_handle_bind(handle, nullptr);
+        nua_handle_destroy(handle);
+        dialOut(conference, target, true);
+        return;
+    }
+    if (status >= 300) {
+        // The participant could not be reached: the session ends, and with it the device (sessionEnded).
+        return;
+    }
+    if (device->leg) {
+        const auto answer = call::parseSdp(payload(sip));
+        std::optional<call::AudioAgreement> agreement;
+        if (answer && answer->audio && call::checkAudio(*answer).empty())
+            agreement = call::readAnswer(*answer->audio, ourCodecs());
+        std::optional<call::SrtpAgreement> keys;
+        if (agreement && !device->offeredKeys.empty() && answer->audio->secure())
+            keys = call::readCryptoAnswer(answer->audio->cryptos, device->offeredKeys);
+        const bool keysMissing =
+            !device->offeredKeys.empty() && answer && answer->audio && answer->audio->secure() && !keys;
+        if (!agreement || keysMissing || !device->leg->setCodec(legCodec(agreement->codec))) {
+            nua_bye(handle, TAG_END());
+            return;
+        }
+        if (keys)
+            device->leg->transport().setProtection(
+                media::SrtpSession::create(keys->suite, keys->sendKey, keys->receiveKey));
+        device->leg->transport().setRemote(rtpOf(*answer), rtcpOf(*answer));
+        device->leg->startReceiving();
+        conference.mixer().add(device->leg);
+        conference.mixer().start();
+    }
+    // The device keeps the address it was called at: subscribers already know it by that name.
+    device->status = "connected";
+    device->joined = std::time(nullptr);
+    conference.noteDevice();
+    publish(conference, conference.userChange(*user, false));
+}
+
+void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, const sip_t *sip) {
+    FocusUser *user = nullptr;
+    FocusDevice *device = conference.findDevice(handle, &user);
+    const auto offer = call::parseSdp(payload(sip));
+    if (!device || !device->leg || !offer || !offer->audio || !call::checkAudio(*offer).empty()) {
+        nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
+        return;
+    }
+    const auto agreement = call::chooseFromOffer(*offer->audio, ourCodecs());
+    // The codec of a running leg stays; a hold or a resume only moves the direction.
+    if (!agreement || !device->leg->setCodec(legCodec(agreement->codec))) {
+        nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
+        return;
+    }
+    device->leg->transport().setRemote(rtpOf(*offer), rtcpOf(*offer));
+    auto session = sessionFor(mediaAddress(), device->leg->port());
+    session.audio->codecs = {agreement->codec};
+    session.audio->direction = call::reverse(offer->audio->direction);
+    if (offer->audio->secure()) {
+        auto crypto = call::answerCryptoOffer(offer->audio->cryptos);
+        if (!crypto) {
+            nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
+            return;
+        }
+        session.audio->profile = "RTP/SAVP";
+        session.audio->cryptos = {crypto->line};
+        device->leg->transport().setProtection(media::SrtpSession::create(
+            crypto->agreement.suite, crypto->agreement.sendKey, crypto->agreement.receiveKey));
+    }
+    const std::string answer = call::formatSdp(session) + refusedStreams(payload(sip));
+    nua_respond(handle, SIP_200_OK, SIPTAG_CONTACT_STR(("<" + conference.uri() + ">;isfocus").c_str()),
+                SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(answer.c_str()), TAG_END());
+    const bool held = offer->audio->direction != MediaDirection::SendRecv;
+    device->leg->held = held;
+    const std::string status = held ? "on-hold" : (device->leg->mutedByFocus ? "muted-via-focus" : "connected");
+    if (status != device->status) {
+        device->status = status;
+        publish(conference, conference.userChange(*user, false));
+    }
+}
+
+void FocusServer::onSubscribe(FocusConference &conference, nua_handle_t *handle, const sip_t *sip) {
+    if (!sip->sip_event || std::string_view(sip->sip_event->o_type) != "conference") {
+        nua_respond(handle, 489, "Bad Event", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+        nua_handle_destroy(handle);
+        return;
+    }
+    auto &subscriptions = conference.subscriptions();
+    auto known = std::find_if(subscriptions.begin(), subscriptions.end(),
+                              [&](const FocusSubscription &s) { return s.handle == handle; });
+    const bool ending = sip->sip_expires && sip->sip_expires->ex_delta == 0;
+    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()),
+                SIPTAG_EXPIRES_STR(ending ? "0" : SubscriptionExpires), TAG_END());
+    if (ending) {
+        nua_notify(handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_terminated), TAG_END());
+        if (known != subscriptions.end())
+            subscriptions.erase(known);
+        mHandles.erase(handle);
+        return;
+    }
+    if (known == subscriptions.end()) {
+        nua_handle_bind(handle, this);
+        mHandles[handle] = conference.id();
+        subscriptions.push_back({handle, 0});
+        known = std::prev(subscriptions.end());
+    }
+    // A new subscription, or a refresh, gets the whole state.
+    notifyFull(conference, *known);
+}
+
+void FocusServer::notifyFull(FocusConference &conference, FocusSubscription &subscription) {
+    auto document = conference.fullState();
+    document.version = ++subscription.version;
+    const std::string body = writeConferenceDocument(document);
+    nua_notify(subscription.handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_active),
+               SIPTAG_CONTENT_TYPE_STR(std::string(ConferenceInfoType).c_str()), SIPTAG_PAYLOAD_STR(body.c_str()),
+               TAG_END());
+}
+
+void FocusServer::publish(FocusConference &conference, const ConferenceDocument &change) {
+    for (auto &subscription : conference.subscriptions()) {
+        auto document = change;
+        document.version = ++subscription.version;
+        const std::string body = writeConferenceDocument(document);
+        nua_notify(subscription.handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_active),
+                   SIPTAG_CONTENT_TYPE_STR(std::string(ConferenceInfoType).c_str()), SIPTAG_PAYLOAD_STR(body.c_str()),
+                   TAG_END());
+    }
+}
+
+void FocusServer::onAdminRequest(FocusConference &conference, nua_handle_t *handle, const sip_t *sip) {
+    if (contentType(sip) != ConferenceInfoType) {
+        nua_respond(handle, 415, "Unsupported Media Type", NUTAG_WITH_THIS(mStack->nua()),
+                    SIPTAG_ACCEPT_STR(std::string(ConferenceInfoType).c_str()), TAG_END());
+        return;
+    }
+    const auto request = readConferenceDocument(payload(sip));
+    if (!request) {
+        nua_respond(handle, 400, "Malformed conference-info", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+        return;
+    }
+    // The sender is whoever holds the session the request came in, never what its From claims: outside a
+    // member's session nobody may change the conference.
+    FocusUser *asking = nullptr;
+    conference.findDevice(handle, &asking);
+    if (!asking || !asking->admin) {
+        nua_respond(handle, 403, "Not an admin", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+        return;
+    }
+    const std::string sender = asking->entity;
+    for (const auto &wanted : request->users)
+        if (!conference.findUser(wanted.entity) && wanted.state != "full") {
+            // Not 404: a member's stack may take that answer inside its session as the end of the session.
+            nua_respond(handle, 400, "No such participant", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+            return;
+        }
+    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+
+    if (request->subject && *request->subject != conference.subject()) {
+        conference.setSubject(*request->subject);
+        publish(conference, conference.subjectChange());
+    }
+    for (const auto &wanted : request->users) {
+        if (wanted.state == "deleted") {
+            log(LogLevel::Message, Domain, sender + " removes " + wanted.entity + " from " + conference.uri());
+            removeUser(conference, wanted.entity);
+            continue;
+        }
+        FocusUser *user = conference.findUser(wanted.entity);
+        if (!user || user->devices.empty()) {
+            // Someone new: the focus calls him in.
+            dialOut(conference, wanted.entity);
+            continue;
+        }
+        bool changed = false;
+        if (wanted.roles && wanted.hasRole("admin") != user->admin) {
+            user->admin = wanted.hasRole("admin");
+            changed = true;
+        }
+        for (const auto &endpoint : wanted.endpoints) {
+            if (!endpoint.muted)
+                continue;
+            for (auto &device : user->devices) {
+                if (device.endpoint != endpoint.entity || !device.leg || device.status == "on-hold")
+                    continue;
+                device.leg->mutedByFocus = *endpoint.muted;
+                const std::string status = *endpoint.muted ? "muted-via-focus" : "connected";
+                if (device.status != status) {
+                    device.status = status;
+                    if (*endpoint.muted)
+                        device.speaking = false;
+                    changed = true;
+                }
+            }
+        }
+        if (changed)
+            publish(conference, conference.userChange(*user, false));
+    }
+}
+
+void FocusServer::onRefer(FocusConference &conference, nua_handle_t *handle, const sip_t *sip) {
+    if (!sip || !sip->sip_refer_to)
+        return;
+    const std::string target = identityOf(sip->sip_refer_to->r_url);
+    nua_notify(handle, SIPTAG_EVENT_STR("refer"), NUTAG_SUBSTATE(nua_substate_terminated),
+               SIPTAG_CONTENT_TYPE_STR("message/sipfrag;version=2.0"),
+               SIPTAG_PAYLOAD_STR(target.empty() ? "SIP/2.0 400 Bad Request\r\n" : "SIP/2.0 100 Trying\r\n"),
+               TAG_END());
+    if (!target.empty())
+        dialOut(conference, target);
+}
+
+void FocusServer::removeUser(FocusConference &conference, const std::string &entity) {
+    FocusUser *user = conference.findUser(entity);
+    if (!user)
+        return;
+    for (auto &device : user->devices) {
+        if (device.leg)
+            conference.mixer().remove(device.leg->id());
+        if (device.handle) {
+            if (device.status == "dialing-out")
+                nua_cancel(device.handle, TAG_END());
+            else
+                nua_bye(device.handle, TAG_END());
+        }
+    }
+    const auto gone = conference.userChange(*user, true);
+    conference.removeUser(entity);
+    publish(conference, gone);
+}
+
+void FocusServer::sessionEnded(nua_handle_t *handle) {
+    const auto known = mHandles.find(handle);
+    if (known == mHandles.end())
+        return;
+    const std::string id = known->second;
+    mHandles.erase(known);
+    nua_handle_bind(handle, nullptr);
+    nua_handle_destroy(handle);
+    const auto found = mConferences.find(id);
+    if (found == mConferences.end())
+        return;
+    auto &conference = *found->second;
+    auto &subscriptions = conference.subscriptions();
+    std::erase_if(subscriptions, [&](const FocusSubscription &s) { return s.handle == handle; });
+    FocusUser *user = nullptr;
+    FocusDevice *device = conference.findDevice(handle, &user);
+    if (!device) {
+        // The session of a participant removed by an admin: its user was told gone already.
+        if (conference.empty())
+            endConference(id);
+        return;
+    }
+    if (device->leg)
+        conference.mixer().remove(device->leg->id());
+    if (conference.activeSpeaker() == device->endpoint)
+        conference.setActiveSpeaker({});
+    std::erase_if(user->devices, [&](const FocusDevice &d) { return d.handle == handle; });
+    log(LogLevel::Message, Domain, user->entity + " left " + conference.uri());
+    if (user->devices.empty()) {
+        const auto gone = conference.userChange(*user, true);
+        conference.removeUser(user->entity);
+        publish(conference, gone);
+    } else {
+        publish(conference, conference.userChange(*user, false));
+    }
+    if (conference.empty())
+        endConference(id);
+}
+
+void FocusServer::endConference(const std::string &id) {
+    const auto found = mConferences.find(id);
+    if (found == mConferences.end())
+        return;
+    auto &conference = *found->second;
+    conference.mixer().stop();
+    // The handles stay ours until their BYE or last NOTIFY is through (sessionEnded lets them go).
+    for (auto &[entity, user] : conference.users())
+        for (auto &device : user.devices)
+            if (device.handle)
+                nua_bye(device.handle, TAG_END());
+    for (auto &subscription : conference.subscriptions())
+        nua_notify(subscription.handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_terminated),
+                   TAG_END());
+    log(LogLevel::Message, Domain, "conference " + conference.uri() + " ended");
+    mEnded.insert(id);
+    mEndedOrder.push_back(id);
+    // A server that runs for months forgets the oldest: their addresses are then merely unknown.
+    if (mEndedOrder.size() > MaxEndedKept) {
+        mEnded.erase(mEndedOrder.front());
+        mEndedOrder.pop_front();
+    }
+    mConferences.erase(found);
+}
+
+void FocusServer::drainMixerEvents() {
+    std::deque<MixerNews> news;
+    {
+        std::lock_guard lock(mNewsMutex);
+        news.swap(mNews);
+    }
+    for (const auto &item : news) {
+        const auto found = mConferences.find(item.conference);
+        if (found == mConferences.end())
+            continue;
+        auto &conference = *found->second;
+        FocusUser *user = nullptr;
+        FocusDevice *device = conference.findDeviceByLeg(item.event.leg, &user);
+        if (!device)
+            continue;
+        if (item.event.kind == AudioMixer::Event::Kind::Speaking) {
+            if (device->speaking == item.event.speaking)
+                continue;
+            device->speaking = item.event.speaking;
+            publish(conference, conference.userChange(*user, false));
+        } else if (conference.activeSpeaker() != device->endpoint) {
+            conference.setActiveSpeaker(device->endpoint);
+            publish(conference, conference.activeSpeakerChange(device->endpoint));
+        }
+    }
+}
+
+void FocusServer::onNuaEvent(nua_event_t event, int status, const char *, nua_handle_t *handle, const sip_t *sip,
+                             tagi_t tags[]) {
+    FocusConference *conference = conferenceOfHandle(handle);
+    switch (event) {
+    case nua_i_invite:
+        if (conference)
+            onReinvite(*conference, handle, sip);
+        else
+            nua_respond(handle, 481, "Call Does Not Exist", TAG_END());
+        break;
+    case nua_r_invite:
+        if (conference)
+            onDialOutAnswer(*conference, handle, status, sip);
+        break;
+    case nua_i_subscribe:
+        if (conference)
+            onSubscribe(*conference, handle, sip);
+        else
+            nua_respond(handle, 481, "Subscription Does Not Exist", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+        break;
+    case nua_r_notify: {
+        // A subscriber that no longer knows the subscription is dropped; one of an ended conference goes once its
+        // last NOTIFY is through.
+        int substate = nua_substate_active;
+        tl_gets(tags, NUTAG_SUBSTATE_REF(substate), TAG_END());
+        if ((status >= 300 && status != 401 && status != 407) ||
+            (status >= 200 && !conference && substate == nua_substate_terminated))
+            sessionEnded(handle);
+        break;
+    }
+    case nua_i_info:
+        if (conference)
+            onAdminRequest(*conference, handle, sip);
+        else
+            nua_respond(handle, 481, "Call Does Not Exist", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+        break;
+    case nua_i_refer:
+        if (conference)
+            onRefer(*conference, handle, sip);
+        break;
+    case nua_i_state: {
+        int callState = nua_callstate_init;
+        tl_gets(tags, NUTAG_CALLSTATE_REF(callState), TAG_END());
+        if (callState == nua_callstate_terminated)
+            sessionEnded(handle);
+        break;
+    }
+    case nua_i_terminated:
+        sessionEnded(handle);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace parlovox::focus

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "focus/audio_mixer.hh"
+#include "focus/focus_conference.hh"
+#include "sip/stack.hh"
+
+namespace parlovox::focus {
+
+struct FocusSettings {
+    // Where SIP and RTP listen, and the host the conference addresses name.
+    std::string bindAddress = "127.0.0.1";
+    // -2: a free port.
+    int sipPort = -2;
+    // The user parts of the factory addresses.
+    std::string audioVideoFactory = "conference-factory";
+    std::string chatFactory = "chat-factory";
+    // Next hop of the calls the focus places to participants ("sip:host:port"); empty: straight to them.
+    std::string outboundProxy;
+    bool logMessages = false;
+};
+
+// The conference server: conference factories, conferences created by an INVITE to a factory and joined by an
+// INVITE to their own address, their state told over the conference event package, admin requests, and the
+// audio of each conference mixed here. Driven by step() from one thread.
+class FocusServer final : public sip::HandleOwner {
+public:
+    // Null with error set when the SIP transports cannot be opened.
+    static std::unique_ptr<FocusServer> create(const FocusSettings &settings, std::string &error);
+    ~FocusServer() override;
+    FocusServer(const FocusServer &) = delete;
+    FocusServer &operator=(const FocusServer &) = delete;
+
+    void step(std::chrono::milliseconds wait);
+    // Hangs up every session and tells every subscriber the conferences ended.
+    void shutdown();
+
+    std::string audioVideoFactoryUri() const;
+    std::string chatFactoryUri() const;
+    int sipPort() const;
+    std::size_t conferenceCount() const { return mConferences.size(); }
+
+    void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
+                    tagi_t tags[]) override;
+
+private:
+    FocusServer(const FocusSettings &settings);
+
+    bool onIncomingInvite(nua_handle_t *handle, const sip_t *sip);
+    bool onRequest(nua_event_t event, nua_handle_t *handle, const sip_t *sip);
+    void createConference(nua_handle_t *handle, const sip_t *sip, bool chat);
+    void join(FocusConference &conference, nua_handle_t *handle, const sip_t *sip,
+              const std::vector<std::string> &invitees);
+    // Offers SRTP keys unless plain: a callee that cannot take them (488) is called again without.
+    void dialOut(FocusConference &conference, const std::string &target, bool plain = false);
+    void onReinvite(FocusConference &conference, nua_handle_t *handle, const sip_t *sip);
+    void onDialOutAnswer(FocusConference &conference, nua_handle_t *handle, int status, const sip_t *sip);
+    void onSubscribe(FocusConference &conference, nua_handle_t *handle, const sip_t *sip);
+    void onAdminRequest(FocusConference &conference, nua_handle_t *handle, const sip_t *sip);
+    void onRefer(FocusConference &conference, nua_handle_t *handle, const sip_t *sip);
+    void sessionEnded(nua_handle_t *handle);
+    void removeUser(FocusConference &conference, const std::string &entity);
+    void endConference(const std::string &id);
+    void publish(FocusConference &conference, const ConferenceDocument &change);
+    void notifyFull(FocusConference &conference, FocusSubscription &subscription);
+    void drainMixerEvents();
+
+    // The conference a request names by its address; null when none.
+    FocusConference *conferenceOf(const sip_t *sip);
+    FocusConference *conferenceOfHandle(nua_handle_t *handle);
+    std::string conferenceUri(const std::string &id) const;
+    std::string mediaAddress() const { return mSettings.bindAddress == "*" ? "127.0.0.1" : mSettings.bindAddress; }
+
+    FocusSettings mSettings;
+    std::unique_ptr<sip::Stack> mStack;
+    std::map<std::string, std::unique_ptr<FocusConference>> mConferences;
+    // Every handle we keep, with the conference it belongs to.
+    std::map<nua_handle_t *, std::string> mHandles;
+    // Conferences that ended, the latest ones only: a late INVITE is told they are gone rather than unknown.
+    std::set<std::string> mEnded;
+    std::deque<std::string> mEndedOrder;
+
+    struct MixerNews {
+        std::string conference;
+        AudioMixer::Event event;
+    };
+    std::mutex mNewsMutex;
+    std::deque<MixerNews> mNews;
+};
+
+} // namespace parlovox::focus

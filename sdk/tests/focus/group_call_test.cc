@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <parlovox/call_params.hh>
+
+#include "focus/focus_test_support.hh"
+
+namespace parlovox::test {
+namespace {
+
+using namespace std::chrono_literals;
+using State = Call::State;
+
+class GroupCall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testpeers::Kamailio::Options options;
+        options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}, {"carol", "carol-secret-3"}};
+        options.transports = {testpeers::Transport::Udp};
+        kamailio = std::make_unique<testpeers::Kamailio>(options);
+        focus = startFocus(*kamailio);
+        ASSERT_TRUE(focus);
+        ASSERT_TRUE(controller.valid());
+    }
+
+    void join(std::optional<double> aliceTone, std::optional<double> bobTone, std::optional<double> carolTone) {
+        alice = std::make_unique<CallParty>(*kamailio, "alice", "alice-secret-1", aliceTone);
+        bob = std::make_unique<CallParty>(*kamailio, "bob", "bob-secret-2", bobTone);
+        carol = std::make_unique<CallParty>(*kamailio, "carol", "carol-secret-3", carolTone);
+        ASSERT_TRUE(drive([&] { return alice->registered() && bob->registered() && carol->registered(); }))
+            << kamailio->log();
+
+        // The controller creates the conference with the three of them as invitees: the focus calls them.
+        const std::string boundary = "focus-test-boundary";
+        creation =
+            controller.invite(focus->audioVideoFactoryUri(), "multipart/mixed;boundary=" + boundary,
+                              creationBody({entity("alice"), entity("bob"), entity("carol")}, boundary), "Weekly sync");
+        ASSERT_TRUE(drive([&] { return controller.answer(creation) == 200; }));
+        uri = controller.focusContact(creation);
+        ASSERT_TRUE(controller.contactIsFocus(creation)) << uri;
+        subscription = controller.subscribe(uri);
+
+        for (auto *party : parties())
+            ASSERT_TRUE(drive([&] { return party->recorder->saw(State::IncomingReceived); })) << party->user << "\n"
+                                                                                              << kamailio->log();
+        for (auto *party : parties())
+            ASSERT_EQ(party->recorder->last()->accept(), 0);
+        ASSERT_TRUE(drive([&] {
+            for (auto *party : parties())
+                if (party->recorder->last()->getState() != State::StreamsRunning)
+                    return false;
+            return true;
+        }));
+        ASSERT_TRUE(drive([&] {
+            view.update(controller.notifications);
+            return view.statusOf(entity("alice")) == "connected" && view.statusOf(entity("bob")) == "connected" &&
+                   view.statusOf(entity("carol")) == "connected";
+        }));
+    }
+
+    std::vector<CallParty *> parties() { return {alice.get(), bob.get(), carol.get()}; }
+    std::string entity(const std::string &name) const { return "sip:" + name + "@" + kamailio->domain(); }
+
+    bool drive(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 10s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return condition();
+            for (auto *party : {alice.get(), bob.get(), carol.get()})
+                if (party)
+                    party->core->iterate();
+            focus->step(0ms);
+            controller.step();
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+    // Lets the media run: the condition is never met, the time is the bound.
+    void run(std::chrono::milliseconds time) {
+        drive([] { return false; }, time);
+    }
+
+    void hangUpAll() {
+        for (auto *party : parties())
+            if (party->recorder->last()->getState() != State::Released)
+                party->recorder->last()->terminate();
+        controller.bye(creation);
+        ASSERT_TRUE(drive([&] {
+            for (auto *party : parties())
+                if (party->recorder->last()->getState() != State::Released)
+                    return false;
+            return focus->conferenceCount() == 0;
+        }));
+    }
+
+    // A second of what the party heard at the end of its recording, and the recording's rate.
+    std::vector<int16_t> lastSecondHeard(CallParty &party, int &rate) {
+        party.core->stop();
+        int channels = 0;
+        std::vector<int16_t> heard;
+        EXPECT_TRUE(media::readWavFile(party.output, rate, channels, heard));
+        // The very end may hold the moments after the others hung up: a second before it is the conversation.
+        const auto margin = static_cast<size_t>(rate / 2);
+        if (heard.size() < static_cast<size_t>(rate) + margin)
+            return {};
+        return std::vector<int16_t>(heard.end() - rate - static_cast<long>(margin),
+                                    heard.end() - static_cast<long>(margin));
+    }
+
+    std::unique_ptr<testpeers::Kamailio> kamailio;
+    std::unique_ptr<focus::FocusServer> focus;
+    FocusController controller{"<sip:organiser@127.0.0.1>"};
+    std::unique_ptr<CallParty> alice, bob, carol;
+    nua_handle_t *creation = nullptr;
+    nua_handle_t *subscription = nullptr;
+    std::string uri;
+    ConferenceView view;
+};
+
+struct Heard {
+    const char *who;
+    double own;
+};
+
+// Each participant hears the two others' tones, and never its own voice back.
+TEST_F(GroupCall, eachHearsTheOthersAndNotItself) {
+    join(700, 1100, 1500);
+    // The focus offered each of them keys of their own.
+    for (auto *party : parties())
+        EXPECT_EQ(party->recorder->last()->getCurrentParams()->getMediaEncryption(), MediaEncryption::SRTP)
+            << party->user;
+    run(3s);
+
+    ASSERT_EQ(controller.answer(subscription), 200);
+    EXPECT_TRUE(view.consistent);
+    EXPECT_EQ(view.state.subject.value_or(""), "Weekly sync");
+    hangUpAll();
+
+    const std::map<std::string, double> tones{{"alice", 700}, {"bob", 1100}, {"carol", 1500}};
+    for (auto *party : parties()) {
+        int rate = 0;
+        const auto tail = lastSecondHeard(*party, rate);
+        ASSERT_FALSE(tail.empty()) << party->user;
+        for (const auto &[who, frequency] : tones) {
+            const double power = goertzelPower(tail.data(), tail.size(), frequency, rate);
+            if (who == party->user)
+                EXPECT_LT(power, 0.0005) << party->user << " hears itself";
+            else
+                EXPECT_GT(power, 0.005) << party->user << " does not hear " << who;
+        }
+    }
+}
+
+// Every subscriber sees the same participants and devices; the one who talks becomes the active speaker; the
+// focus silences a device; a participant an admin removes is gone; the conference ends with its last member.
+TEST_F(GroupCall, focusTellsSpeakersMutesRemovesAndEnds) {
+    join(0, 1100, 0);
+    // The three devices, the organiser, and the focus itself.
+    const auto *focusUser = view.user(uri);
+    ASSERT_TRUE(focusUser);
+    EXPECT_TRUE(focusUser->hasRole("focus"));
+    EXPECT_TRUE(view.user("sip:organiser@127.0.0.1")->hasRole("admin"));
+    EXPECT_TRUE(view.user(entity("alice"))->hasRole("participant"));
+    for (const char *name : {"alice", "bob", "carol"}) {
+        const auto *endpoint = view.endpointOf(entity(name));
+        ASSERT_TRUE(endpoint) << name;
+        EXPECT_TRUE(endpoint->joiningTime.has_value());
+        ASSERT_TRUE(endpoint->media && endpoint->media->size() == 1) << name;
+        EXPECT_EQ(endpoint->media->front().type, "audio");
+    }
+
+    // Bob plays a tone: he speaks and is heard most.
+    const std::string bobDevice = view.endpointOf(entity("bob"))->entity;
+    ASSERT_TRUE(drive([&] {
+        view.update(controller.notifications);
+        return view.state.activeSpeaker.value_or("") == bobDevice;
+    })) << view.state.activeSpeaker.value_or("none");
+    EXPECT_TRUE(view.endpointOf(entity("bob"))->speaking.value_or(false));
+    EXPECT_FALSE(view.endpointOf(entity("alice"))->speaking.value_or(true));
+    EXPECT_FALSE(view.endpointOf(entity("carol"))->speaking.value_or(true));
+
+    // A second subscriber gets, in one full state, what the first built from its changes.
+    FocusController late("<sip:late@127.0.0.1>");
+    late.subscribe(uri);
+    ASSERT_TRUE(drive([&] {
+        late.step();
+        return !late.notifications.empty();
+    }));
+    view.update(controller.notifications);
+    ConferenceView lateView;
+    lateView.update(late.notifications);
+    ASSERT_EQ(lateView.state.users.size(), view.state.users.size());
+    for (const auto &user : view.state.users) {
+        const auto *same = lateView.user(user.entity);
+        ASSERT_TRUE(same) << user.entity;
+        ASSERT_EQ(same->endpoints.size(), user.endpoints.size());
+        for (size_t i = 0; i < user.endpoints.size(); ++i)
+            EXPECT_EQ(same->endpoints[i].entity, user.endpoints[i].entity);
+    }
+
+    // The organiser mutes bob's device at the focus: the others stop hearing him.
+    focus::ConferenceDocument mute;
+    mute.entity = uri;
+    mute.state = "partial";
+    focus::UserEntry bobChange;
+    bobChange.entity = entity("bob");
+    bobChange.state = "partial";
+    focus::EndpointEntry bobMuted;
+    bobMuted.entity = bobDevice;
+    bobMuted.state = "partial";
+    bobMuted.muted = true;
+    bobChange.endpoints.push_back(bobMuted);
+    mute.users.push_back(bobChange);
+    // Admin requests go inside the organiser's session with the focus.
+    controller.infoIn(creation, std::string(focus::ConferenceInfoType), focus::writeConferenceDocument(mute));
+    ASSERT_TRUE(drive([&] { return controller.infoAnswer(creation) == 200; }));
+    ASSERT_TRUE(drive([&] {
+        view.update(controller.notifications);
+        return view.statusOf(entity("bob")) == "muted-via-focus";
+    }));
+    EXPECT_TRUE(view.endpointOf(entity("bob"))->muted.value_or(false));
+
+    // The organiser makes alice an admin, and removes carol.
+    focus::ConferenceDocument change;
+    change.entity = uri;
+    change.state = "partial";
+    focus::UserEntry aliceAdmin;
+    aliceAdmin.entity = entity("alice");
+    aliceAdmin.state = "partial";
+    aliceAdmin.roles = std::vector<std::string>{"admin"};
+    focus::UserEntry carolGone;
+    carolGone.entity = entity("carol");
+    carolGone.state = "deleted";
+    change.users = {aliceAdmin, carolGone};
+    controller.infoIn(creation, std::string(focus::ConferenceInfoType), focus::writeConferenceDocument(change));
+    ASSERT_TRUE(drive([&] { return controller.infoAnswer(creation) == 200; }));
+    ASSERT_TRUE(drive([&] {
+        view.update(controller.notifications);
+        return !view.user(entity("carol")) && view.user(entity("alice"))->hasRole("admin") &&
+               carol->recorder->last()->getState() == State::Released;
+    }));
+    run(2s);
+    EXPECT_TRUE(view.consistent);
+    hangUpAll();
+    EXPECT_TRUE(drive([&] { return controller.terminated; }));
+
+    // After the mute, alice heard nothing of bob's tone.
+    int rate = 0;
+    const auto tail = lastSecondHeard(*alice, rate);
+    ASSERT_FALSE(tail.empty());
+    EXPECT_LT(goertzelPower(tail.data(), tail.size(), 1100, rate), 0.0005);
+
+    // The conference is over: it is gone, not unknown.
+    auto again = controller.invite(uri, "application/sdp", silentOffer(9));
+    EXPECT_TRUE(drive([&] { return controller.answer(again).has_value(); }));
+    EXPECT_EQ(controller.answer(again), 410);
+}
+
+// A participant who hangs up is gone for the others, and can come back by calling the conference's address.
+TEST_F(GroupCall, leavingAndComingBack) {
+    join(std::nullopt, std::nullopt, std::nullopt);
+    auto first = bob->recorder->last();
+    ASSERT_EQ(first->terminate(), 0);
+    ASSERT_TRUE(drive([&] {
+        view.update(controller.notifications);
+        return first->getState() == State::Released && !view.user(entity("bob"));
+    }));
+    EXPECT_EQ(focus->conferenceCount(), 1u);
+
+    // He comes back offering video too: the focus takes the audio and refuses the video stream.
+    auto params = bob->core->createCallParams(nullptr);
+    params->enableVideo(true);
+    auto back = bob->core->inviteAddressWithParams(Factory::get()->createAddress(uri), params);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(drive([&] {
+        view.update(controller.notifications);
+        return back->getState() == State::StreamsRunning && view.statusOf(entity("bob")) == "connected";
+    }));
+    EXPECT_FALSE(back->getCurrentParams()->videoEnabled());
+    EXPECT_TRUE(view.consistent);
+
+    // Holding the conference call shows the device on hold; resuming brings it back.
+    ASSERT_EQ(back->pause(), 0);
+    ASSERT_TRUE(drive([&] {
+        view.update(controller.notifications);
+        return view.statusOf(entity("bob")) == "on-hold";
+    }));
+    ASSERT_TRUE(drive([&] { return back->getState() == State::Paused; }));
+    ASSERT_EQ(back->resume(), 0);
+    ASSERT_TRUE(drive([&] {
+        view.update(controller.notifications);
+        return view.statusOf(entity("bob")) == "connected";
+    }));
+    hangUpAll();
+}
+
+} // namespace
+} // namespace parlovox::test
