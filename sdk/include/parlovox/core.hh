@@ -300,8 +300,6 @@ public:
     // Group calls (conference/). A conference on the audio-video factory of params' account (default: the default
     // account), created at the focus by its first inviteParticipants; null when the account has no factory.
     virtual std::shared_ptr<Conference> createConferenceWithParams(std::shared_ptr<ConferenceParams> params) = 0;
-    // The conference a call belongs to; null outside one.
-    virtual std::shared_ptr<Conference> getConferenceOfCall(const std::shared_ptr<Call> &call) const = 0;
 
 protected:
     Core() = default;

@@ -18,6 +18,7 @@
 #include "address/address_impl.hh"
 #include "address/sip_reason.hh"
 #include "call/call_manager.hh"
+#include "core/core_impl.hh"
 #include "logging/log.hh"
 #include "sip/challenge_answer.hh"
 #include "sip/contact.hh"
@@ -99,6 +100,11 @@ CallImpl::~CallImpl() {
 
 std::shared_ptr<Core> CallImpl::getCore() const {
     return mManager.host().coreHandle();
+}
+
+std::shared_ptr<Conference> CallImpl::getConference() const {
+    auto core = std::dynamic_pointer_cast<core::CoreImpl>(getCore());
+    return core ? core->getConferenceOfCall(std::const_pointer_cast<CallImpl>(shared_from_this())) : nullptr;
 }
 
 void CallImpl::setState(State state, const std::string &message) {

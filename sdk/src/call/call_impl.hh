@@ -75,7 +75,7 @@ public:
     std::shared_ptr<const CallParams> getParams() const override { return mParams; }
     std::shared_ptr<const CallParams> getCurrentParams() const override { return mCurrentParams; }
     std::shared_ptr<const CallParams> getRemoteParams() const override { return mRemoteParams; }
-    std::shared_ptr<Conference> getConference() const override { return nullptr; }
+    std::shared_ptr<Conference> getConference() const override;
     std::shared_ptr<Core> getCore() const override;
 
     int accept() override { return acceptWithParams(nullptr); }

@@ -188,7 +188,8 @@ public:
                                              const std::list<std::shared_ptr<Address>> &participants) const override;
     void deleteChatRoom(std::shared_ptr<ChatRoom> room) override;
     std::shared_ptr<Conference> createConferenceWithParams(std::shared_ptr<ConferenceParams> params) override;
-    std::shared_ptr<Conference> getConferenceOfCall(const std::shared_ptr<Call> &call) const override;
+    // The conference a call belongs to; null outside one.
+    std::shared_ptr<Conference> getConferenceOfCall(const std::shared_ptr<Call> &call) const;
     // Sound devices (core_devices.cc): the calls on the core's devices follow a new current device, then the
     // listeners hear of it or of a changed device list.
     void currentAudioDeviceChanged(bool capture, const std::shared_ptr<AudioDevice> &device);

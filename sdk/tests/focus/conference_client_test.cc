@@ -119,7 +119,7 @@ protected:
         ASSERT_TRUE(drive([&] {
             for (size_t i = 1; i < 3; ++i)
                 for (const auto &call : parties()[i]->recorder->calls)
-                    if (auto conference = parties()[i]->core->getConferenceOfCall(call))
+                    if (auto conference = call->getConference())
                         conferences[i] = conference;
             for (const auto &conference : conferences)
                 if (!conference || conference->getState() != Conference::State::Created ||
@@ -160,7 +160,7 @@ TEST_F(ConferenceClient, groupCallThroughTheFocus) {
     EXPECT_EQ(conference->getSubject(), "Planning");
     ASSERT_TRUE(conference->getConferenceAddress());
     ASSERT_TRUE(conference->getCall());
-    EXPECT_EQ(alice->core->getConferenceOfCall(conference->getCall()), conference);
+    EXPECT_EQ(conference->getCall()->getConference(), conference);
 
     for (size_t i = 0; i < 3; ++i) {
         const auto &side = conferences[i];
