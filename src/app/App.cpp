@@ -30,6 +30,10 @@
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
 #include "cores/call/CallProxy.hpp"
+#include "cores/carddav/CarddavGui.hpp"
+#include "cores/carddav/CarddavProxy.hpp"
+#include "cores/ldap/LdapGui.hpp"
+#include "cores/ldap/LdapProxy.hpp"
 #include "cores/login/LoginPage.hpp"
 #include "cores/phonenumber/PhoneNumberProxy.hpp"
 #include "cores/register/RegisterPage.hpp"
@@ -418,6 +422,12 @@ void App::initCppInterfaces() {
     registerUncreatableType<AccountCore>("AccountCore");
     registerUncreatableType<AccountDeviceCore>("AccountDeviceCore");
     registerUncreatableType<RequestDialog>("RequestDialog");
+
+    // Contact directories: a handle made by QML edits a new directory.
+    qmlRegisterType<LdapGui>("Parlovox", 1, 0, "LdapGui");
+    qmlRegisterType<LdapProxy>("Parlovox", 1, 0, "LdapProxy");
+    qmlRegisterType<CarddavGui>("Parlovox", 1, 0, "CarddavGui");
+    qmlRegisterType<CarddavProxy>("Parlovox", 1, 0, "CarddavProxy");
 
     qmlRegisterType<DashRectangle>("Parlovox", 1, 0, "DashRectangle");
     qmlRegisterType<FPSCounter>("Parlovox", 1, 0, "FPSCounter");

@@ -212,4 +212,19 @@ TEST(LdapFilterTest, directoryValuesBecomeSipAddresses) {
     EXPECT_EQ(ldap::sipUriFromValue("bob", ""), "sip:bob");
 }
 
+// Saving an LDAP server replaces its directory by one made from the same parameters: the address goes along.
+TEST_F(ContactsTest, aDirectoryMadeAgainFromItsParametersKeepsTheServerUrl) {
+    auto params = mCore->createLdapParams();
+    auto first = mCore->createLdapRemoteContactDirectory(params);
+    EXPECT_EQ(first->getServerUrl(), "");
+    first->setServerUrl("ldap://127.0.0.1:3389");
+    auto second = mCore->createLdapRemoteContactDirectory(first->getLdapParams());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->getServerUrl(), "ldap://127.0.0.1:3389");
+    second->setServerUrl("ldaps://127.0.0.1:3636");
+    EXPECT_EQ(first->getServerUrl(), "ldaps://127.0.0.1:3636") << "one address per parameter set";
+    EXPECT_EQ(mCore->createLdapRemoteContactDirectory(mCore->createLdapParams())->getServerUrl(), "");
+}
+
 } // namespace

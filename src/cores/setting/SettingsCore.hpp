@@ -70,6 +70,10 @@ signals:
     void firstLaunchChanged(bool firstLaunch);
     void lastActiveTabIndexChanged();
 
+    // A contact directory changed: the contact searches run again.
+    void ldapConfigChanged();
+    void cardDAVAddressBookSynchronized();
+
 private:
     SettingsCore() = default;
     void setSelf(const QSharedPointer<SettingsCore> &me);

@@ -18,6 +18,7 @@
 #include <parlovox/account.hh>
 #include <parlovox/call.hh>
 #include <parlovox/core.hh>
+#include <parlovox/friend_list.hh>
 
 using SettingsEntries::Id;
 using SettingsEntries::Storage;
@@ -324,6 +325,17 @@ void SettingsModel::setCardDAVListForNewFriends(const std::string &name) {
         return;
     const auto &entry = SettingsEntries::entry(Id::CardDAVListForNewFriends);
     engine->getConfig()->setString(entry.section, entry.key, name);
+}
+
+std::shared_ptr<parlovox::FriendList> SettingsModel::getCardDAVListForNewFriends() {
+    Thread::mustBeInParlovoxThread(QStringLiteral("[%1]: %2").arg(gClassName, Q_FUNC_INFO));
+    auto coreModel = CoreModel::getInstance();
+    auto engine = coreModel ? coreModel->getCore() : nullptr;
+    if (!engine)
+        return nullptr;
+    const auto &entry = SettingsEntries::entry(Id::CardDAVListForNewFriends);
+    const auto name = engine->getConfig()->getString(entry.section, entry.key, "");
+    return name.empty() ? nullptr : engine->getFriendListByName(name);
 }
 
 bool SettingsModel::getVideoEnabled() const {

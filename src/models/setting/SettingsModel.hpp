@@ -20,6 +20,7 @@
 namespace parlovox {
 class Account;
 class Core;
+class FriendList;
 } // namespace parlovox
 
 // A setting kept in one entry of the configuration: its getter and setter go through the entry's row of
@@ -125,6 +126,8 @@ public:
     void enableRinging(bool value);
     bool getStandardChatEnabled() const;
     static void setCardDAVListForNewFriends(const std::string &name);
+    // The friend list that the setting names for newly created contacts; null when it names none that exists.
+    static std::shared_ptr<parlovox::FriendList> getCardDAVListForNewFriends();
 
     bool getVideoEnabled() const;
     void setVideoEnabled(bool enabled);

@@ -1,0 +1,74 @@
+#include "CarddavCore.hpp"
+
+#include "App.hpp"
+#include "Thread.hpp"
+#include "cores/setting/SettingsCore.hpp"
+#include "models/carddav/CarddavModel.hpp"
+#include "tools/Utils.hpp"
+
+#include <QJSEngine>
+
+#include <parlovox/friend_list.hh>
+
+QSharedPointer<CarddavCore> CarddavCore::create(const std::shared_ptr<parlovox::FriendList> &friendList) {
+    QSharedPointer<CarddavCore> core(new CarddavCore(friendList), &QObject::deleteLater);
+    core->setSelf(core);
+    if (auto app = App::getInstance())
+        core->moveToThread(app->thread());
+    return core;
+}
+
+CarddavCore::CarddavCore(const std::shared_ptr<parlovox::FriendList> &friendList) : QObject(nullptr) {
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    mModel = CarddavModel::create(friendList);
+    // The credentials are never read back: they stay with the engine.
+    if (friendList) {
+        mDisplayName = Utils::toQString(friendList->getDisplayName());
+        mUri = Utils::toQString(friendList->getUri());
+    }
+    mStoreNewFriendsInIt = mModel->getStoreNewFriendsInIt();
+}
+
+CarddavCore::~CarddavCore() {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    mConnection.reset();
+    // The model holds itself as the list's listener; it goes once a synchronisation under way has reported.
+    if (mModel)
+        emit mModel->removeListener();
+    mModel.reset();
+}
+
+void CarddavCore::setSelf(const QSharedPointer<CarddavCore> &me) {
+    mConnection = SafeConnection<CarddavCore, CarddavModel>::create(me, mModel);
+    mConnection->forwardToCore(&CarddavModel::saved, [this](bool success, const QString &message) {
+        if (success)
+            if (auto settings = SettingsCore::getInstance())
+                emit settings->cardDAVAddressBookSynchronized();
+        emit saved(success, message);
+    });
+}
+
+bool CarddavCore::isValid() const {
+    return !mDisplayName.isEmpty() && !mUri.isEmpty();
+}
+
+void CarddavCore::save() {
+    if (!mUri.startsWith(QStringLiteral("http://")) && !mUri.startsWith(QStringLiteral("https://"))) {
+        mUri.prepend(QStringLiteral("https://"));
+        emit uriChanged();
+    }
+    mConnection->invokeToModel([this, displayName = Utils::toStdString(mDisplayName), uri = Utils::toStdString(mUri),
+                                username = Utils::toStdString(mUsername), password = Utils::toStdString(mPassword),
+                                realm = Utils::toStdString(mRealm), store = mStoreNewFriendsInIt]() {
+        Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+        mModel->save(displayName, uri, username, password, realm, store);
+    });
+}
+
+void CarddavCore::remove() {
+    mConnection->invokeToModel([this]() {
+        Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+        mModel->remove();
+    });
+}
