@@ -33,10 +33,17 @@ CarddavCore::CarddavCore(const std::shared_ptr<parlovox::FriendList> &friendList
 CarddavCore::~CarddavCore() {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     mConnection.reset();
-    // The model holds itself as the list's listener; it goes once a synchronisation under way has reported.
-    if (mModel)
-        emit mModel->removeListener();
-    mModel.reset();
+    // The model holds itself as the list's listener; it goes once a synchronisation under way has reported. This
+    // editor's reference travels with the request, so that the model ends in its own thread.
+    if (CarddavModel *model = mModel.get())
+        QMetaObject::invokeMethod(
+            model,
+            [held = std::move(mModel)]() mutable {
+                held->onRemoveListener();
+                // Here, not wherever the poster lets go of the posted call.
+                held.reset();
+            },
+            Qt::QueuedConnection);
 }
 
 void CarddavCore::setSelf(const QSharedPointer<CarddavCore> &me) {
