@@ -286,6 +286,10 @@ void App::startEngine() {
         this,
         [this, autoStart, exitOnClose, configLocale, settingsCore]() {
             SettingsCore::start(settingsCore);
+            // A save tells the system's autostart entry, whether or not the model's value changes.
+            if (settingsCore)
+                connect(settingsCore.get(), &SettingsCore::autoStartChanged, this,
+                        [this, core = settingsCore.get()]() { setAutoStart(core->getAutoStart()); });
             mTray->setExitOnClose(exitOnClose);
             setAutoStart(autoStart);
             setLocale(configLocale);
