@@ -726,6 +726,10 @@ QString App::getShortApplicationVersion() const {
     return QStringLiteral("%1.%2.%3").arg(segments.value(0)).arg(segments.value(1)).arg(segments.value(2));
 }
 
+QString App::getApplicationVersion() const {
+    return QStringLiteral(QUILBEX7_VERSION);
+}
+
 QString App::getQtVersion() const {
     return QString::fromLatin1(qVersion());
 }
