@@ -290,6 +290,10 @@ void App::startEngine() {
         this,
         [this, autoStart, exitOnClose, configLocale, settingsCore]() {
             SettingsCore::start(settingsCore);
+            // A save tells the system's autostart entry, whether or not the model's value changes.
+            if (settingsCore)
+                connect(settingsCore.get(), &SettingsCore::autoStartChanged, this,
+                        [this, core = settingsCore.get()]() { setAutoStart(core->getAutoStart()); });
             mTray->setExitOnClose(exitOnClose);
             setAutoStart(autoStart);
             setLocale(configLocale);
@@ -730,6 +734,10 @@ void App::handleAccountActivity(const QSharedPointer<AccountCore> &account) {
 QString App::getShortApplicationVersion() const {
     const auto segments = QVersionNumber::fromString(QStringLiteral(QUILBEX7_VERSION)).segments();
     return QStringLiteral("%1.%2.%3").arg(segments.value(0)).arg(segments.value(1)).arg(segments.value(2));
+}
+
+QString App::getApplicationVersion() const {
+    return QStringLiteral(QUILBEX7_VERSION);
 }
 
 QString App::getQtVersion() const {

@@ -209,6 +209,48 @@ private slots:
         QCOMPARE(gui.getCore()->isValid(), valid);
     }
 
+    // What the form refuses beyond an empty field: an address no LDAP client can reach, a filter without "*".
+    void ldapServerValuesMustBeUsable_data() {
+        QTest::addColumn<QString>("serverUrl");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("plain") << "ldap://127.0.0.1:389" << "(cn=*)" << true;
+        QTest::newRow("tls, no port, no filter") << "ldaps://directory.test" << "" << true;
+        QTest::newRow("other scheme") << "http://127.0.0.1" << "(cn=*)" << false;
+        QTest::newRow("port out of range") << "ldap://127.0.0.1:70000" << "(cn=*)" << false;
+        QTest::newRow("port 0") << "ldap://127.0.0.1:0" << "(cn=*)" << false;
+        QTest::newRow("no host") << "ldap://" << "(cn=*)" << false;
+        QTest::newRow("not an address") << "directory" << "(cn=*)" << false;
+        QTest::newRow("filter without star") << "ldap://127.0.0.1" << "(cn=bob)" << false;
+    }
+    void ldapServerValuesMustBeUsable() {
+        QFETCH(QString, serverUrl);
+        QFETCH(QString, filter);
+        QFETCH(bool, usable);
+        LdapGui gui;
+        edit(gui.getCore(), "serverUrl", serverUrl);
+        edit(gui.getCore(), "filter", filter);
+        QCOMPARE(gui.getCore()->hasUsableValues(), usable);
+    }
+
+    void addressBookUriMustBeUsable_data() {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("no scheme") << "127.0.0.1:5232/ann/contacts/" << true;
+        QTest::newRow("http") << "http://127.0.0.1:5232/" << true;
+        QTest::newRow("port out of range") << "https://127.0.0.1:70000/" << false;
+        QTest::newRow("no host") << "http://" << false;
+        QTest::newRow("blank in host") << "https://book server/" << false;
+    }
+    void addressBookUriMustBeUsable() {
+        QFETCH(QString, uri);
+        QFETCH(bool, usable);
+        CarddavGui gui;
+        gui.getCore()->setProperty("uri", uri);
+        QCOMPARE(gui.getCore()->hasUsableUri(), usable);
+        QCOMPARE(gui.getCore()->getUri(), uri);
+    }
+
     // The search a user types in reaches the saved server and brings its person back as a contact.
     void aSavedLdapServerFindsAContactOfTheDirectory() {
         auto server = slapdServer();

@@ -7,6 +7,7 @@
 #include "tools/Utils.hpp"
 
 #include <QJSEngine>
+#include <QUrl>
 
 #include <parlovox/friend_list.hh>
 
@@ -60,8 +61,19 @@ bool CarddavCore::isValid() const {
     return !mDisplayName.isEmpty() && !mUri.isEmpty();
 }
 
+namespace {
+bool hasScheme(const QString &uri) {
+    return uri.startsWith(QStringLiteral("http://")) || uri.startsWith(QStringLiteral("https://"));
+}
+} // namespace
+
+bool CarddavCore::hasUsableUri() const {
+    const QUrl url(hasScheme(mUri) ? mUri : QStringLiteral("https://") + mUri, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() && url.port() != 0;
+}
+
 void CarddavCore::save() {
-    if (!mUri.startsWith(QStringLiteral("http://")) && !mUri.startsWith(QStringLiteral("https://"))) {
+    if (!hasScheme(mUri)) {
         mUri.prepend(QStringLiteral("https://"));
         emit uriChanged();
     }

@@ -42,6 +42,8 @@ public:
     Q_INVOKABLE void save();
     // A book needs a name and an address.
     Q_INVOKABLE bool isValid() const;
+    // Whether the address, as save() will send it, names an HTTP(S) server with a host and a usable port.
+    Q_INVOKABLE bool hasUsableUri() const;
 
 signals:
     void displayNameChanged();

@@ -5,6 +5,7 @@
 #include "cores/setting/SettingsCore.hpp"
 
 #include <QJSEngine>
+#include <QUrl>
 
 namespace {
 void announceLdapConfigChanged() {
@@ -102,4 +103,12 @@ void LdapCore::writeFromModel(const std::shared_ptr<LdapModel> &model) {
 
 bool LdapCore::isValid() const {
     return !mServerUrl.isEmpty() && !mBaseObject.isEmpty();
+}
+
+bool LdapCore::hasUsableValues() const {
+    const QUrl url(mServerUrl.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool reachable = url.isValid() && (scheme == QStringLiteral("ldap") || scheme == QStringLiteral("ldaps")) &&
+                           !url.host().isEmpty() && url.port() != 0;
+    return reachable && (mFilter.isEmpty() || mFilter.contains(QLatin1Char('*')));
 }

@@ -49,6 +49,9 @@ public:
     Q_INVOKABLE void save();
     Q_INVOKABLE void undo();
     Q_INVOKABLE bool isValid() const;
+    // Whether a search could work: an ldap:// or ldaps:// address with a host and a usable port, and a filter that
+    // takes the typed text (a "*") unless it is empty.
+    Q_INVOKABLE bool hasUsableValues() const;
 
     void writeFromModel(const std::shared_ptr<LdapModel> &model);
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -192,6 +193,12 @@ public:
     void setCaptureGain(float gain);
     void setPlaybackGain(float gain);
     float getMicVolume();
+    QStringList getVideoDevices() const;
+    QString getVideoDevice() const;
+    void setVideoDevice(const QString &id);
+    // The engine's number of the default layout of new meetings (0 grid, 1 active speaker).
+    int getDefaultConferenceLayout() const;
+    void setDefaultConferenceLayout(int layout);
     void accessCallSettings();
     void updateCallSettings();
     void closeCallSettings();
@@ -278,6 +285,9 @@ signals:
     void captureGainChanged(float gain);
     void micVolumeChanged(float volume);
     void captureGraphRunningChanged(bool running);
+    void videoDevicesChanged(QStringList devices);
+    void videoDeviceChanged(QString device);
+    void conferenceLayoutChanged();
 
 private:
     void writeEntry(SettingsEntries::Id id, const QVariant &value);
