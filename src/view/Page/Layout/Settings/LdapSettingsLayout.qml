@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Parlovox
+import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
@@ -64,7 +65,7 @@ AbstractSettingsLayout {
         ColumnLayout {
             id: fields
 
-            readonly property var core: mainItem.ldapGui.core
+            readonly property var core: mainItem.ldapGui ? mainItem.ldapGui.core : null
 
             Layout.fillWidth: true
             Layout.rightMargin: Utils.getSizeWithScreenRatio(44)
