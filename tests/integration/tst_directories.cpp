@@ -129,8 +129,8 @@ class DirectoriesTest : public QObject {
 private slots:
     void initTestCase() {
         try {
-            mSlapd = std::make_unique<testpeers::Slapd>(testpeers::Slapd::Options{
-                .people = {{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}}}});
+            mSlapd = std::make_unique<testpeers::Slapd>(
+                testpeers::Slapd::Options{.people = {{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}}}});
             mRadicale = std::make_unique<testpeers::Radicale>(
                 testpeers::Radicale::Options{.users = {{BookUser, BookPassword, {BookName}}}});
         } catch (const std::exception &error) {
@@ -192,10 +192,14 @@ private slots:
         QTest::addColumn<QString>("serverUrl");
         QTest::addColumn<QString>("baseObject");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("both") << "ldap://127.0.0.1" << "dc=x" << true;
-        QTest::newRow("blanks count") << " " << " " << true;
-        QTest::newRow("no server") << "" << "dc=x" << false;
-        QTest::newRow("no base") << "ldap://127.0.0.1" << "" << false;
+        QTest::newRow("both") << "ldap://127.0.0.1"
+                              << "dc=x" << true;
+        QTest::newRow("blanks count") << " "
+                                      << " " << true;
+        QTest::newRow("no server") << ""
+                                   << "dc=x" << false;
+        QTest::newRow("no base") << "ldap://127.0.0.1"
+                                 << "" << false;
     }
     void isValidNeedsAServerUrlAndASearchBase() {
         QFETCH(QString, serverUrl);
@@ -214,14 +218,22 @@ private slots:
         QTest::addColumn<QString>("serverUrl");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<bool>("usable");
-        QTest::newRow("plain") << "ldap://127.0.0.1:389" << "(cn=*)" << true;
-        QTest::newRow("tls, no port, no filter") << "ldaps://directory.test" << "" << true;
-        QTest::newRow("other scheme") << "http://127.0.0.1" << "(cn=*)" << false;
-        QTest::newRow("port out of range") << "ldap://127.0.0.1:70000" << "(cn=*)" << false;
-        QTest::newRow("port 0") << "ldap://127.0.0.1:0" << "(cn=*)" << false;
-        QTest::newRow("no host") << "ldap://" << "(cn=*)" << false;
-        QTest::newRow("not an address") << "directory" << "(cn=*)" << false;
-        QTest::newRow("filter without star") << "ldap://127.0.0.1" << "(cn=bob)" << false;
+        QTest::newRow("plain") << "ldap://127.0.0.1:389"
+                               << "(cn=*)" << true;
+        QTest::newRow("tls, no port, no filter") << "ldaps://directory.test"
+                                                 << "" << true;
+        QTest::newRow("other scheme") << "http://127.0.0.1"
+                                      << "(cn=*)" << false;
+        QTest::newRow("port out of range") << "ldap://127.0.0.1:70000"
+                                           << "(cn=*)" << false;
+        QTest::newRow("port 0") << "ldap://127.0.0.1:0"
+                                << "(cn=*)" << false;
+        QTest::newRow("no host") << "ldap://"
+                                 << "(cn=*)" << false;
+        QTest::newRow("not an address") << "directory"
+                                        << "(cn=*)" << false;
+        QTest::newRow("filter without star") << "ldap://127.0.0.1"
+                                             << "(cn=bob)" << false;
     }
     void ldapServerValuesMustBeUsable() {
         QFETCH(QString, serverUrl);
@@ -397,11 +409,16 @@ private slots:
     void savingAddsTheSchemeOnlyWhenItIsMissing_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("no scheme") << "127.0.0.1:1/book/" << "https://127.0.0.1:1/book/";
-        QTest::newRow("http") << "http://127.0.0.1:1/book/" << "http://127.0.0.1:1/book/";
-        QTest::newRow("https") << "https://127.0.0.1:1/book/" << "https://127.0.0.1:1/book/";
-        QTest::newRow("capitals") << "HTTPS://127.0.0.1:1/" << "https://HTTPS://127.0.0.1:1/";
-        QTest::newRow("empty") << "" << "https://";
+        QTest::newRow("no scheme") << "127.0.0.1:1/book/"
+                                   << "https://127.0.0.1:1/book/";
+        QTest::newRow("http") << "http://127.0.0.1:1/book/"
+                              << "http://127.0.0.1:1/book/";
+        QTest::newRow("https") << "https://127.0.0.1:1/book/"
+                               << "https://127.0.0.1:1/book/";
+        QTest::newRow("capitals") << "HTTPS://127.0.0.1:1/"
+                                  << "https://HTTPS://127.0.0.1:1/";
+        QTest::newRow("empty") << ""
+                               << "https://";
     }
     void savingAddsTheSchemeOnlyWhenItIsMissing() {
         QFETCH(QString, typed);
@@ -489,8 +506,10 @@ private slots:
     void aBookWithoutTheSwitchClearsTheSettingOnlyWhenItNamesIt_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("names another book") << "Other" << "Other";
-        QTest::newRow("names this book") << "Work" << "";
+        QTest::newRow("names another book") << "Other"
+                                            << "Other";
+        QTest::newRow("names this book") << "Work"
+                                         << "";
     }
     void aBookWithoutTheSwitchClearsTheSettingOnlyWhenItNamesIt() {
         QFETCH(QString, before);

@@ -158,7 +158,8 @@ class DirectoryPagesTest : public QObject {
         for (QQuickItem *parent = target->parentItem(); parent; parent = parent->parentItem()) {
             if (!parent->inherits("QQuickFlickable"))
                 continue;
-            const qreal top = target->mapToItem(parent->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+            const qreal top =
+                target->mapToItem(parent->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
             const qreal most = qMax<qreal>(0, parent->property("contentHeight").toReal() - parent->height());
             parent->setProperty("contentY", qBound<qreal>(0, top - parent->height() / 4, most));
             QVERIFY(QQuickTest::qWaitForPolish(window()));
@@ -222,14 +223,15 @@ class DirectoryPagesTest : public QObject {
 
     void answerDialog(const QString &buttonText) {
         QQuickItem *button = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((button = [&]() -> QQuickItem * {
-                                     for (const auto &name : {QStringLiteral("firstButton"), QStringLiteral("secondButton")})
-                                         if (auto candidate = find(name))
-                                             if (candidate->property("text").toString() == buttonText)
-                                                 return candidate;
-                                     return nullptr;
-                                 }()) != nullptr,
-                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (button = [&]() -> QQuickItem * {
+                for (const auto &name : {QStringLiteral("firstButton"), QStringLiteral("secondButton")})
+                    if (auto candidate = find(name))
+                        if (candidate->property("text").toString() == buttonText)
+                            return candidate;
+                return nullptr;
+            }()) != nullptr,
+            EventTimeoutMs);
         click(button);
     }
 
@@ -302,7 +304,9 @@ private slots:
         QTest::addColumn<QString>("baseObject");
         QTest::addColumn<QString>("filter");
         QTest::newRow("empty server") << "" << testpeers::Slapd::Base << "(cn=*)";
-        QTest::newRow("empty base") << "ldap://127.0.0.1:389" << "" << "(cn=*)";
+        QTest::newRow("empty base") << "ldap://127.0.0.1:389"
+                                    << ""
+                                    << "(cn=*)";
         QTest::newRow("bad address") << "directory at work" << testpeers::Slapd::Base << "(cn=*)";
         QTest::newRow("port out of range") << "ldap://127.0.0.1:70000" << testpeers::Slapd::Base << "(cn=*)";
         QTest::newRow("filter without star") << "ldap://127.0.0.1:389" << testpeers::Slapd::Base << "(cn=bob)";
@@ -320,7 +324,8 @@ private slots:
         QCOMPARE(fieldText(QStringLiteral("timeout")), QStringLiteral("5"));
         QCOMPARE(fieldText(QStringLiteral("limit")), QStringLiteral("50"));
         QCOMPARE(fieldText(QStringLiteral("minCharacters")), QString());
-        QVERIFY(find(QStringLiteral("switch"), find(QStringLiteral("tlsSwitch"), form()))->property("checked").toBool());
+        QVERIFY(
+            find(QStringLiteral("switch"), find(QStringLiteral("tlsSwitch"), form()))->property("checked").toBool());
 
         type(QStringLiteral("serverUrl"), serverUrl);
         type(QStringLiteral("baseObject"), baseObject);
@@ -424,10 +429,14 @@ private slots:
     void wrongAddressBookInputIsRefused_data() {
         QTest::addColumn<QString>("displayName");
         QTest::addColumn<QString>("uri");
-        QTest::newRow("empty name") << "" << "http://127.0.0.1:5232/ann/contacts/";
-        QTest::newRow("empty address") << "Work" << "";
-        QTest::newRow("port out of range") << "Work" << "http://127.0.0.1:70000/ann/contacts/";
-        QTest::newRow("bad address") << "Work" << "https://book server/";
+        QTest::newRow("empty name") << ""
+                                    << "http://127.0.0.1:5232/ann/contacts/";
+        QTest::newRow("empty address") << "Work"
+                                       << "";
+        QTest::newRow("port out of range") << "Work"
+                                           << "http://127.0.0.1:70000/ann/contacts/";
+        QTest::newRow("bad address") << "Work"
+                                     << "https://book server/";
     }
     void wrongAddressBookInputIsRefused() {
         QFETCH(QString, displayName);
@@ -522,8 +531,9 @@ int main(int argc, char *argv[]) {
             testpeers::Radicale::Options{.users = {{BookUser, BookPassword, {BookName}}}});
         const std::string card = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:ivy-1\r\nFN:Ivy Green\r\n"
                                  "IMPP:sip:ivy@quilbex7.test\r\nEND:VCARD\r\n";
-        if (gRadicale->request("PUT", "/" + std::string(BookUser) + "/" + BookName + "/ivy.vcf", BookUser,
-                               {"Content-Type: text/vcard"}, card)
+        if (gRadicale
+                ->request("PUT", "/" + std::string(BookUser) + "/" + BookName + "/ivy.vcf", BookUser,
+                          {"Content-Type: text/vcard"}, card)
                 .status != 201)
             throw std::runtime_error("radicale refused the test's card");
     } catch (const std::exception &error) {

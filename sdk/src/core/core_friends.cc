@@ -85,7 +85,7 @@ void CoreImpl::loadDirectories() const {
         params->setSipAttribute(config.getString(section, "sip_attribute", params->getSipAttribute()));
         params->setSipDomain(config.getString(section, "sip_domain", params->getSipDomain()));
         params->setDebugLevel(config.getBool(section, "debug", false) ? Ldap::DebugLevel::Verbose
-                                                                        : Ldap::DebugLevel::Off);
+                                                                      : Ldap::DebugLevel::Off);
         auto directory = std::make_shared<RemoteContactDirectory>(config.getString(section, "server_url", ""), params);
         directory->setLimit(readUnsigned(config, section, "limit", directory->getLimit()));
         directory->setTimeout(readUnsigned(config, section, "timeout", directory->getTimeout()));

@@ -42,8 +42,8 @@ void LdapCore::setSelf(const QSharedPointer<LdapCore> &me) {
     // Only called while the connection holds the model.
     LdapModel *model = mModel.get();
 #define QUILBEX7_LDAP_CORE_WIRE(Type, name, Name)                                                                      \
-    mConnection->forwardToModel(&LdapCore::set##Name, [model](const Type &value) { model->set##Name(value); });      \
-    mConnection->forwardToCore(&LdapModel::name##Changed, [this](const Type &value) {                                 \
+    mConnection->forwardToModel(&LdapCore::set##Name, [model](const Type &value) { model->set##Name(value); });        \
+    mConnection->forwardToCore(&LdapModel::name##Changed, [this](const Type &value) {                                  \
         if (m##Name == value)                                                                                          \
             return;                                                                                                    \
         m##Name = value;                                                                                               \

@@ -83,29 +83,29 @@ void CarddavModel::onSyncStatusChanged(const std::shared_ptr<parlovox::FriendLis
     qInfo().noquote() << log().arg(QStringLiteral("carddav sync status changed :")) << Utils::toQString(message);
     const QString uri = mFriendList ? Utils::toQString(mFriendList->getUri()) : QString();
     switch (status) {
-        case parlovox::FriendList::SyncStatus::Successful: {
-            qInfo().noquote() << log().arg(QStringLiteral("Successfully synchronized:")) << uri;
-            setMonitor(nullptr);
-            const std::string name = list ? list->getDisplayName() : std::string();
-            if (mStoreNewFriendsInIt) {
-                SettingsModel::setCardDAVListForNewFriends(name);
-            } else if (const auto named = SettingsModel::getCardDAVListForNewFriends();
-                       named && named->getDisplayName() == name) {
-                // Another book the setting names stays where new contacts go.
-                SettingsModel::setCardDAVListForNewFriends("");
-            }
-            emit saved(true, Utils::toQString(message));
-            endSynchronisation();
-            break;
+    case parlovox::FriendList::SyncStatus::Successful: {
+        qInfo().noquote() << log().arg(QStringLiteral("Successfully synchronized:")) << uri;
+        setMonitor(nullptr);
+        const std::string name = list ? list->getDisplayName() : std::string();
+        if (mStoreNewFriendsInIt) {
+            SettingsModel::setCardDAVListForNewFriends(name);
+        } else if (const auto named = SettingsModel::getCardDAVListForNewFriends();
+                   named && named->getDisplayName() == name) {
+            // Another book the setting names stays where new contacts go.
+            SettingsModel::setCardDAVListForNewFriends("");
         }
-        case parlovox::FriendList::SyncStatus::Failure:
-            qWarning().noquote() << log().arg(QStringLiteral("Synchronization failure:")) << uri;
-            setMonitor(nullptr);
-            emit saved(false, Utils::toQString(message));
-            endSynchronisation();
-            break;
-        default:
-            break;
+        emit saved(true, Utils::toQString(message));
+        endSynchronisation();
+        break;
+    }
+    case parlovox::FriendList::SyncStatus::Failure:
+        qWarning().noquote() << log().arg(QStringLiteral("Synchronization failure:")) << uri;
+        setMonitor(nullptr);
+        emit saved(false, Utils::toQString(message));
+        endSynchronisation();
+        break;
+    default:
+        break;
     }
 }
 
@@ -124,7 +124,8 @@ void CarddavModel::onRemoveListener() {
     auto lastHolder = mListener;
     ::Listener<parlovox::FriendList, parlovox::FriendListListener>::onRemoveListener();
     if (auto thread = Thread::getParlovoxThread(); thread && thread->getContextObject())
-        QMetaObject::invokeMethod(thread->getContextObject(), [lastHolder]() {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            thread->getContextObject(), [lastHolder]() {}, Qt::QueuedConnection);
 }
 
 void CarddavModel::remove() {

@@ -29,14 +29,14 @@ public:
     explicit CarddavModel(const std::shared_ptr<parlovox::FriendList> &friendList);
     ~CarddavModel() override;
 
-    void save(std::string displayName, std::string uri, std::string username, std::string password,
-              std::string realm, bool storeNewFriendsInIt);
+    void save(std::string displayName, std::string uri, std::string username, std::string password, std::string realm,
+              bool storeNewFriendsInIt);
     void remove();
     // Whether this book is where newly created contacts are stored.
     bool getStoreNewFriendsInIt() const;
 
-    void onSyncStatusChanged(const std::shared_ptr<parlovox::FriendList> &list,
-                             parlovox::FriendList::SyncStatus status, const std::string &message) override;
+    void onSyncStatusChanged(const std::shared_ptr<parlovox::FriendList> &list, parlovox::FriendList::SyncStatus status,
+                             const std::string &message) override;
     // An editor that goes away lets the model go, once a synchronisation under way has reported.
     void onRemoveListener() override;
 

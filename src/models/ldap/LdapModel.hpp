@@ -17,7 +17,7 @@
     X(QString, password, Password)                                                                                     \
     X(parlovox::Ldap::AuthMethod, authMethod, AuthMethod)                                                              \
     X(bool, tls, Tls)                                                                                                  \
-    X(parlovox::Ldap::CertVerificationMode, serverCertificatesVerificationMode, ServerCertificatesVerificationMode)     \
+    X(parlovox::Ldap::CertVerificationMode, serverCertificatesVerificationMode, ServerCertificatesVerificationMode)    \
     X(QString, baseObject, BaseObject)                                                                                 \
     X(QString, filter, Filter)                                                                                         \
     X(int, limit, Limit)                                                                                               \
