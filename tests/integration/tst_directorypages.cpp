@@ -490,6 +490,11 @@ private slots:
         click(find(QStringLiteral("editButton"), provider("carddavProvider")));
         QTRY_COMPARE_WITH_TIMEOUT(formTitle(), QStringLiteral("Edit a CardDAV address book"), EventTimeoutMs);
         QCOMPARE(fieldText(QStringLiteral("username")), QString());
+        // An emptied name is refused under its field and the book keeps its name.
+        type(QStringLiteral("displayName"), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(find(QStringLiteral("displayName"), form())->property("errorMessage").toString(),
+                                  QStringLiteral("can not be empty"), EventTimeoutMs);
+        screenshot("carddav-empty-name");
         type(QStringLiteral("username"), QString::fromLatin1(BookUser));
         type(QStringLiteral("password"), QStringLiteral("wrong"));
         type(QStringLiteral("realm"), QString::fromLatin1(testpeers::Radicale::Realm));
@@ -502,6 +507,8 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(refused(), EventTimeoutMs);
         QCOMPARE(addressBooks().size(), std::size_t(1));
+        QCOMPARE(inSdkThread([book = addressBooks().front()]() { return book->getDisplayName(); }),
+                 std::string("Work"));
 
         click(find(QStringLiteral("deleteButton"), form()));
         answerDialog(QStringLiteral("Confirm"));
