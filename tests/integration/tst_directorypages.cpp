@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -149,11 +150,14 @@ class DirectoryPagesTest : public QObject {
         return !stack || !stack->property("busy").toBool();
     }
 
-    void click(QQuickItem *target) {
+    void click(QQuickItem *item) {
+        // Fails rather than crashes should the item go while waiting.
+        QPointer<QQuickItem> target = item;
         QVERIFY(target);
         QTRY_VERIFY_WITH_TIMEOUT(settled(), EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(target->isVisible() && target->width() > 0, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(target && target->isVisible() && target->width() > 0, EventTimeoutMs);
         QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QVERIFY(target);
         // The form scrolls: bring the target near the top of its flickable, above the toasts of the lower corner.
         for (QQuickItem *parent = target->parentItem(); parent; parent = parent->parentItem()) {
             if (!parent->inherits("QQuickFlickable"))
@@ -163,6 +167,7 @@ class DirectoryPagesTest : public QObject {
             const qreal most = qMax<qreal>(0, parent->property("contentHeight").toReal() - parent->height());
             parent->setProperty("contentY", qBound<qreal>(0, top - parent->height() / 4, most));
             QVERIFY(QQuickTest::qWaitForPolish(window()));
+            QVERIFY(target);
             break;
         }
         const QPoint point = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
@@ -242,6 +247,21 @@ class DirectoryPagesTest : public QObject {
         for (auto title : findAll(QStringLiteral("directoryTitle"), provider(providerName)))
             titles << title->property("text").toString();
         return titles;
+    }
+
+    // Rows are rebuilt whenever their list is shown again: the reading asked for meanwhile is let finish first, then
+    // the row's item is found and clicked with no event in between.
+    void clickInRow(const char *providerName, const QString &name) {
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), EventTimeoutMs);
+        inSdkThread([]() {});
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        inSdkThread([]() {});
+        QCoreApplication::sendPostedEvents();
+        auto target = find(name, provider(providerName));
+        QVERIFY2(target, qPrintable(name));
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
 
     void openContactsForm() {
@@ -390,7 +410,7 @@ private slots:
     void anLdapServerIsEditedSwitchedAndRemoved() {
         openContactsForm();
         QTRY_COMPARE_WITH_TIMEOUT(rowTitles("ldapProvider").size(), 1, EventTimeoutMs);
-        click(find(QStringLiteral("editButton"), provider("ldapProvider")));
+        clickInRow("ldapProvider", QStringLiteral("editButton"));
         QTRY_COMPARE_WITH_TIMEOUT(formTitle(), QStringLiteral("Edit a LDAP server"), EventTimeoutMs);
         QVERIFY(find(QStringLiteral("deleteButton"), form()));
         QCOMPARE(fieldText(QStringLiteral("serverUrl")), QString::fromStdString(gSlapd->url()));
@@ -405,15 +425,16 @@ private slots:
 
         // The use switch changes the server only with the page's Save.
         QTRY_COMPARE_WITH_TIMEOUT(rowTitles("ldapProvider").size(), 1, EventTimeoutMs);
-        auto useSwitch = find(QStringLiteral("useSwitch"), provider("ldapProvider"));
-        click(useSwitch);
-        QTRY_VERIFY_WITH_TIMEOUT(!useSwitch->property("checked").toBool(), EventTimeoutMs);
+        clickInRow("ldapProvider", QStringLiteral("useSwitch"));
+        QPointer<QQuickItem> useSwitch = find(QStringLiteral("useSwitch"), provider("ldapProvider"));
+        QVERIFY(useSwitch);
+        QVERIFY(!useSwitch->property("checked").toBool());
         QVERIFY(directories().front()->getLdapParams()->getEnabled());
         click(find(QStringLiteral("saveButton"), form()));
         QTRY_VERIFY_WITH_TIMEOUT(!directories().front()->getLdapParams()->getEnabled(), EventTimeoutMs);
         screenshot("contacts-ldap-off");
 
-        click(find(QStringLiteral("editButton"), provider("ldapProvider")));
+        clickInRow("ldapProvider", QStringLiteral("editButton"));
         QTRY_COMPARE_WITH_TIMEOUT(formTitle(), QStringLiteral("Edit a LDAP server"), EventTimeoutMs);
         click(find(QStringLiteral("deleteButton"), form()));
         answerDialog(QStringLiteral("Cancel"));
@@ -487,7 +508,7 @@ private slots:
         screenshot("contacts-carddav");
 
         // Edited with a wrong password: the server's refusal is told, the book stays.
-        click(find(QStringLiteral("editButton"), provider("carddavProvider")));
+        clickInRow("carddavProvider", QStringLiteral("editButton"));
         QTRY_COMPARE_WITH_TIMEOUT(formTitle(), QStringLiteral("Edit a CardDAV address book"), EventTimeoutMs);
         QCOMPARE(fieldText(QStringLiteral("username")), QString());
         // An emptied name is refused under its field and the book keeps its name.
