@@ -20,6 +20,7 @@
 
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
+#include <parlovox/logging.hh>
 
 #include <testpeers/ports.hh>
 #include <testpeers/process.hh>
@@ -113,7 +114,8 @@ const QList<Mirrored> &mirrored() {
          QStringLiteral("UDP"), QStringLiteral("TLS")},
         {"exitOnClose", "ui", "exit_on_close", "1", true, false},
         {"syncLdapContacts", "ui", "sync_ldap_contacts", "1", true, false},
-        {"configLocale", "ui", "locale", "fr", QStringLiteral("fr"), QString()},
+        // A language the test reads its texts in.
+        {"configLocale", "ui", "locale", "en", QStringLiteral("en"), QString()},
         {"disableCommandLine", "ui", "disable_command_line", "1", true, false},
         {"commandLine", "ui", "command_line", "notify-send $1", QStringLiteral("notify-send $1"), QString()},
         {"themeMainColor", "ui", "theme_main_color", "blue", QStringLiteral("blue"), QStringLiteral("orange")},
@@ -211,6 +213,8 @@ class SettingsCoreTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir mFiles;
+    // One authority for the run: the engine keeps the trust store it loaded first.
+    std::unique_ptr<testpeers::TestCa> mCa;
     QStringList mOrder;
     QList<QMetaObject::Connection> mOrderConnections;
 
@@ -254,6 +258,7 @@ public slots:
 private slots:
     void initTestCase() {
         QVERIFY(mFiles.isValid());
+        mCa = std::make_unique<testpeers::TestCa>(mFiles.filePath("ca").toStdString());
         QTRY_VERIFY_WITH_TIMEOUT(settings(), WaitMs);
         QCOMPARE(settings()->thread(), QThread::currentThread());
     }
@@ -308,7 +313,8 @@ private slots:
         QStringList encryptions;
         for (const auto &entry : core->getMediaEncryptions())
             encryptions << entry.toMap().value("display_name").toString();
-        QCOMPARE(encryptions, QStringList({"None", "SRTP", "Post quantum ZRTP", "DTLS"}));
+        // Whether a ZRTP key agreement is post-quantum is known only in a call.
+        QCOMPARE(encryptions, QStringList({"None", "SRTP", "ZRTP", "DTLS"}));
         QCOMPARE(core->getVideoDeviceIndex(), core->getVideoDevices().indexOf(core->getVideoDevice()));
         inSdk([]() { sdkConfig()->setString("ui", "download_folder", fileDownloadFolder().toStdString()); });
     }
@@ -513,8 +519,11 @@ private slots:
         emit core->lSetCaptureGain(core->getCaptureGain());
         settle();
         QVERIFY(!core->isDirectWritePending());
+        emit core->lSetCaptureDevice(null);
+        settle();
         core->undo(true);
         QTRY_VERIFY_WITH_TIMEOUT(core->getIsSaved(), WaitMs);
+        QCOMPARE(core->getCaptureDevice().value("id"), null.value("id"));
     }
 
     void layoutRequestWritesTheEnginesLayout_data() {
@@ -620,7 +629,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, delivered);
         auto core = settings();
-        const testpeers::TestCa ca(mFiles.filePath("ca").toStdString());
+        const testpeers::TestCa &ca = *mCa;
         const quint16 port = testpeers::freePort();
         const QString script = mFiles.filePath("upload.py");
         {
@@ -657,7 +666,7 @@ private slots:
             model()->setLogsUploadUrl(url);
             return rootCa;
         });
-        qInfo() << "a line for the collected logs";
+        parlovox::LoggingService::get()->warning("a line for the collected logs");
 
         QSignalSpy terminated(core, &SettingsCore::logsUploadTerminated);
         core->sendLogs();
@@ -672,8 +681,10 @@ private slots:
     }
 
     void cleaningLogsRemovesTheFiles() {
+        // Collection follows the debug traces switch, which an earlier save turned off.
+        inSdk([]() { model()->setLogsEnabled(true); });
         const QByteArray marker = "a line to be cleaned away";
-        qInfo() << marker;
+        parlovox::LoggingService::get()->warning(marker.toStdString());
         const QString folder = inSdk([]() { return QString::fromStdString(parlovox::Core::getLogCollectionPath()); });
         QTRY_VERIFY_WITH_TIMEOUT(collectedLogsContain(folder, marker), WaitMs);
         settings()->cleanLogs();

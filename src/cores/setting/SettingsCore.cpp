@@ -784,38 +784,42 @@ QUILBEX7_SETTINGS_INVOKE(sendLogs, sendLogs)
 
 // Platform settings -------------------------------------------------------------------------------------------------
 
+// The store is opened where it is used: the core is built in the SDK thread and a QSettings object would stay there.
 bool SettingsCore::getFirstLaunch() const {
-    return mAppSettings.value(FirstLaunchKey, 1).toInt() != 0;
+    return QSettings().value(FirstLaunchKey, 1).toInt() != 0;
 }
 
 void SettingsCore::setFirstLaunch(bool first) {
     if (getFirstLaunch() == first)
         return;
-    mAppSettings.setValue(FirstLaunchKey, first ? 1 : 0);
-    mAppSettings.sync();
+    QSettings settings;
+    settings.setValue(FirstLaunchKey, first ? 1 : 0);
+    settings.sync();
     emit firstLaunchChanged(first);
 }
 
 bool SettingsCore::getDisplayDeviceCheckConfirmation() const {
-    return mAppSettings.value(DisplayDeviceCheckConfirmationKey, 1).toInt() != 0;
+    return QSettings().value(DisplayDeviceCheckConfirmationKey, 1).toInt() != 0;
 }
 
 void SettingsCore::setDisplayDeviceCheckConfirmation(bool display) {
     if (getDisplayDeviceCheckConfirmation() == display)
         return;
-    mAppSettings.setValue(DisplayDeviceCheckConfirmationKey, display ? 1 : 0);
-    mAppSettings.sync();
+    QSettings settings;
+    settings.setValue(DisplayDeviceCheckConfirmationKey, display ? 1 : 0);
+    settings.sync();
     emit showVerifyDeviceConfirmationChanged(display);
 }
 
 int SettingsCore::getLastActiveTabIndex() const {
-    return mAppSettings.value(LastActiveTabIndexKey, 1).toInt();
+    return QSettings().value(LastActiveTabIndexKey, 1).toInt();
 }
 
 void SettingsCore::setLastActiveTabIndex(int index) {
     if (getLastActiveTabIndex() == index)
         return;
-    mAppSettings.setValue(LastActiveTabIndexKey, index);
-    mAppSettings.sync();
+    QSettings settings;
+    settings.setValue(LastActiveTabIndexKey, index);
+    settings.sync();
     emit lastActiveTabIndexChanged();
 }

@@ -346,7 +346,6 @@ private:
     bool mIsSaved = true;
     // Direct requests sent and not yet settled: raised in the SDK thread, lowered in the GUI thread.
     std::atomic_int mDirectWritePending{0};
-    QSettings mAppSettings;
     QSharedPointer<SafeConnection<SettingsCore, SettingsModel>> mSettingsModelConnection;
     QString mDefaultDomain;
     bool mShowAccountDevices = false;
