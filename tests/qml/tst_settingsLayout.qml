@@ -87,7 +87,7 @@ TestCase {
         verify(back);
         verify(!back.visible);
         const save = findChild(first, "saveButton");
-        compare(save.Accessible.name, qsTr("save_settings_accessible_name").arg("Calls"));
+        compare(save.Accessible.name, "Save Calls settings");
         const saved = signalSpy.createObject(testCase, {
             "target": first,
             "signalName": "save"

@@ -258,7 +258,8 @@ AbstractSettingsLayout {
                     model: AccountDeviceProxy {
                         id: accountDeviceProxy
 
-                        account: mainItem.account
+                        // Asked only where the section shows: another service has no device list to give.
+                        account: SettingsCpp.showAccountDevices ? mainItem.account : null
                         onDevicesSet: devices.loading = false
                         onRequestError: errorMessage => {
                             devices.loading = false;
