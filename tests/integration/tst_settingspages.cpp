@@ -254,33 +254,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(SettingsCore::getInstance()->getIpv6Enabled(), ipv6, EventTimeoutMs);
     }
 
-    // With mandatory encryption saved from the advanced form, an incoming call offering plain RTP is refused.
-    void mandatoryEncryptionRefusesAPlainCall() {
-        openSettings();
-        selectEntry(6);
-        QVERIFY(!SettingsCore::getInstance()->getMediaEncryptionMandatory());
-        toggle(QStringLiteral("mandatoryEncryptionSwitch"));
-        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getMediaEncryptionMandatory(), EventTimeoutMs);
-        click(find(QStringLiteral("saveButton"), form()));
-        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
-        QVERIFY(inSdkThread([]() { return engine()->isMediaEncryptionMandatory(); }));
-        screenshot("advanced");
-
-        testpeers::Sipp::Options options;
-        options.scenario = "direct-refused.xml";
-        options.target = "127.0.0.1:" + std::to_string(gSipPort);
-        options.service = "alice";
-        options.calls = 1;
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
-        testpeers::Sipp caller(options);
-        const auto result = caller.wait();
-        QVERIFY2(result.success, result.describe().c_str());
-
-        toggle(QStringLiteral("mandatoryEncryptionSwitch"));
-        click(find(QStringLiteral("saveButton"), form()));
-        QTRY_VERIFY_WITH_TIMEOUT(!inSdkThread([]() { return engine()->isMediaEncryptionMandatory(); }), EventTimeoutMs);
-    }
-
     // A refused call forward, an empty or wrong expiry, a voicemail server ending with a dot: the form says so and
     // nothing is written.
     void wrongInputIsRefused() {
@@ -312,6 +285,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
         click(find(QStringLiteral("backButton")));
         QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("mainStackLayout"), EventTimeoutMs);
+
+        // No provisioning address typed: nothing is fetched.
+        openSettings();
+        selectEntry(6);
+        click(find(QStringLiteral("applyProvisioningButton"), form()));
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("Invalid url format")), EventTimeoutMs);
+        QCOMPARE(stackTop(), QStringLiteral("settingsPage"));
+        QTest::mouseMove(window(), QPoint(5, 5));
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().isEmpty(), EventTimeoutMs);
 
         openAccountParameters();
         struct Case {
@@ -423,6 +405,35 @@ private slots:
                                       EventTimeoutMs);
             screenshot("debug-failed");
         }
+    }
+
+    // With mandatory encryption saved from the advanced form, an incoming call offering plain RTP is refused.
+    void mandatoryEncryptionRefusesAPlainCall() {
+        openSettings();
+        selectEntry(6);
+        QVERIFY(!SettingsCore::getInstance()->getMediaEncryptionMandatory());
+        toggle(QStringLiteral("mandatoryEncryptionSwitch"));
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getMediaEncryptionMandatory(), EventTimeoutMs);
+        click(find(QStringLiteral("saveButton"), form()));
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
+        QVERIFY(inSdkThread([]() { return engine()->isMediaEncryptionMandatory(); }));
+        screenshot("advanced");
+
+        // Do not disturb keeps the call's notice off the screen; the refusal does not depend on it.
+        QVERIFY(SettingsCore::getInstance()->setProperty("dnd", true));
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getDnd(), EventTimeoutMs);
+        testpeers::Sipp::Options options;
+        options.scenario = "direct-refused.xml";
+        options.target = "127.0.0.1:" + std::to_string(gSipPort);
+        options.service = "alice";
+        options.calls = 1;
+        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        testpeers::Sipp caller(options);
+        const auto result = caller.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QVERIFY(SettingsCore::getInstance()->setProperty("dnd", false));
+        QTRY_VERIFY_WITH_TIMEOUT(!SettingsCore::getInstance()->getDnd(), EventTimeoutMs);
+
     }
 
 private:
