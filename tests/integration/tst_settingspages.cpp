@@ -163,7 +163,10 @@ class SettingsPagesTest : public QObject {
         }
         if (!input->hasActiveFocus())
             screenshot("no-focus");
-        QVERIFY2(input->hasActiveFocus(), window()->activeFocusItem() ? qPrintable(window()->activeFocusItem()->objectName() + " " + window()->activeFocusItem()->metaObject()->className()) : "none");
+        QVERIFY2(input->hasActiveFocus(), window()->activeFocusItem()
+                                              ? qPrintable(window()->activeFocusItem()->objectName() + " " +
+                                                           window()->activeFocusItem()->metaObject()->className())
+                                              : "none");
         QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(window(), Qt::Key_Backspace);
         for (const QChar c : text)
@@ -268,7 +271,11 @@ private slots:
         auto choices = destination->property("listView").value<QQuickItem *>();
         QVERIFY(choices);
         QQuickItem *second = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(choices->isVisible() && (QMetaObject::invokeMethod(choices, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, second), Q_ARG(int, 1)), second), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            choices->isVisible() &&
+                (QMetaObject::invokeMethod(choices, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, second), Q_ARG(int, 1)),
+                 second),
+            EventTimeoutMs);
         click(second);
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("sipInputField"), form()), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(SettingsCore::getInstance()->getCallForwardToAddress(), QString(), EventTimeoutMs);
@@ -301,9 +308,9 @@ private slots:
             QString text;
             QString error;
         };
-        for (const Case &c : {Case{"expireField", "soon", "Unknown format"},
-                              Case{"expireField", "", "can not be empty"},
-                              Case{"mwiServerAddressField", "sip:mwi@example.org.", "Unknown format"}}) {
+        for (const Case &c :
+             {Case{"expireField", "soon", "Unknown format"}, Case{"expireField", "", "can not be empty"},
+              Case{"mwiServerAddressField", "sip:mwi@example.org.", "Unknown format"}}) {
             type(c.field, c.text);
             QTRY_COMPARE_WITH_TIMEOUT(errorText(c.field), c.error, EventTimeoutMs);
         }
@@ -365,10 +372,10 @@ private slots:
                        "server.socket = context.wrap_socket(server.socket, server_side=True)\n"
                        "server.serve_forever()\n");
         }
-        testpeers::Process server({.command = {"python3", script.toStdString(), std::to_string(port),
-                                               std::to_string(status), ca.server().certificate.string(),
-                                               ca.server().privateKey.string()},
-                                   .logFile = mFiles.filePath("upload.log").toStdString()});
+        testpeers::Process server(
+            {.command = {"python3", script.toStdString(), std::to_string(port), std::to_string(status),
+                         ca.server().certificate.string(), ca.server().privateKey.string()},
+             .logFile = mFiles.filePath("upload.log").toStdString()});
         QVERIFY(testpeers::waitUntil([&] { return testpeers::portBound(testpeers::Transport::Tcp, port); }, 30s));
         const std::string caFile = ca.caCertificate().string();
         const QString url = QStringLiteral("https://127.0.0.1:%1/upload").arg(port);
@@ -433,7 +440,6 @@ private slots:
         QVERIFY2(result.success, result.describe().c_str());
         QVERIFY(SettingsCore::getInstance()->setProperty("dnd", false));
         QTRY_VERIFY_WITH_TIMEOUT(!SettingsCore::getInstance()->getDnd(), EventTimeoutMs);
-
     }
 
 private:

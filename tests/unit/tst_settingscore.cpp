@@ -124,8 +124,7 @@ const QList<Mirrored> &mirrored() {
         {"vfsEnabled", "ui", "vfs_enabled", "5", true, false},
         {"displayNotificationContent", "ui", "display_notification_content", "0", false, true},
         {"automaticallyRecordCallsEnabled", "ui", "automatically_record_calls", "1", true, false},
-        {"callForwardToAddress", "ui", "call_forward_to_address", "voicemail", QStringLiteral("voicemail"),
-         QString()},
+        {"callForwardToAddress", "ui", "call_forward_to_address", "voicemail", QStringLiteral("voicemail"), QString()},
         {"autoStart", "ui", "auto_start", "1", true, false},
         {"hideFps", "ui", "hide_fps", "0", false, true},
         {"createEndToEndEncryptedMeetingsAndGroupCalls", "app", "create_e2e_encrypted_conferences", "1", true, false},
@@ -244,7 +243,10 @@ class SettingsCoreTest : public QObject {
         inSdk([] {});
         QMetaObject::invokeMethod(
             App::getParlovoxThread()->getContextObject(),
-            [this, &done]() { QMetaObject::invokeMethod(this, [&done]() { done = true; }, Qt::QueuedConnection); },
+            [this, &done]() {
+                QMetaObject::invokeMethod(
+                    this, [&done]() { done = true; }, Qt::QueuedConnection);
+            },
             Qt::QueuedConnection);
         QTRY_VERIFY_WITH_TIMEOUT(done, WaitMs);
     }
@@ -281,9 +283,7 @@ private slots:
         QCOMPARE(settings()->property("downloadFolder").toString(), withSeparator(fileDownloadFolder()));
     }
 
-    void defaultsOfAnEmptyConfiguration_data() {
-        fileValuesShowInTheLiveSettings_data();
-    }
+    void defaultsOfAnEmptyConfiguration_data() { fileValuesShowInTheLiveSettings_data(); }
 
     void defaultsOfAnEmptyConfiguration() {
         QFETCH(int, row);
@@ -652,10 +652,10 @@ private slots:
                        "server.socket = context.wrap_socket(server.socket, server_side=True)\n"
                        "server.serve_forever()\n");
         }
-        testpeers::Process server({.command = {"python3", script.toStdString(), std::to_string(port),
-                                               std::to_string(status), ca.server().certificate.string(),
-                                               ca.server().privateKey.string()},
-                                   .logFile = mFiles.filePath("upload.log").toStdString()});
+        testpeers::Process server(
+            {.command = {"python3", script.toStdString(), std::to_string(port), std::to_string(status),
+                         ca.server().certificate.string(), ca.server().privateKey.string()},
+             .logFile = mFiles.filePath("upload.log").toStdString()});
         QVERIFY(testpeers::waitUntil([&] { return testpeers::portBound(testpeers::Transport::Tcp, port); }, 30s));
         const std::string caFile = ca.caCertificate().string();
         const QString url = QStringLiteral("https://127.0.0.1:%1/upload").arg(port);

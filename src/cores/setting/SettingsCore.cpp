@@ -189,9 +189,8 @@ void SettingsCore::sendRequests() {
     });
     connection->makeConnectToModel(&SettingsCore::lSetConferenceLayout, [direct](QVariantMap layout) {
         const int engineLayout = layoutForEngine(layout);
-        direct([engineLayout](const std::shared_ptr<SettingsModel> &m) {
-            m->setDefaultConferenceLayout(engineLayout);
-        });
+        direct(
+            [engineLayout](const std::shared_ptr<SettingsModel> &m) { m->setDefaultConferenceLayout(engineLayout); });
     });
     connection->makeConnectToModel(&SettingsCore::lEnableDnd, [connection](bool value) {
         connection->invokeToModel([value]() {
@@ -231,9 +230,11 @@ void SettingsCore::followModel() {
     });
     connection->forwardToCore(&SettingsModel::downloadFolderChanged,
                               [core](const QString &folder) { core->setDownloadFolder(folder); });
-    connection->forwardToCore(&SettingsModel::createEndToEndEncryptedMeetingsAndGroupCallsChanged,
-                              [core](bool endToEnd) { core->setCreateEndToEndEncryptedMeetingsAndGroupCalls(endToEnd); });
-    connection->forwardToCore(&SettingsModel::ringtoneChanged, [core](const QString &path) { core->setRingtone(path); });
+    connection->forwardToCore(
+        &SettingsModel::createEndToEndEncryptedMeetingsAndGroupCallsChanged,
+        [core](bool endToEnd) { core->setCreateEndToEndEncryptedMeetingsAndGroupCalls(endToEnd); });
+    connection->forwardToCore(&SettingsModel::ringtoneChanged,
+                              [core](const QString &path) { core->setRingtone(path); });
     connection->forwardToCore(&SettingsModel::ringerDeviceChanged,
                               [core](const QVariantMap &device) { core->setRingerDevice(device); });
     connection->makeConnectToCore(&SettingsModel::mediaEncryptionChanged, [connection, core]() {
@@ -300,28 +301,25 @@ void SettingsCore::followModel() {
 
 // A bridge to the engine host that lives only for the wiring: the connections stay with CoreModel and the core,
 // and their answers go through the connection to the settings model.
-void SettingsCore::followCoreModel(const QSharedPointer<SettingsCore> &me, const std::shared_ptr<CoreModel> &coreModel) {
+void SettingsCore::followCoreModel(const QSharedPointer<SettingsCore> &me,
+                                   const std::shared_ptr<CoreModel> &coreModel) {
     auto bridge = SafeConnection<SettingsCore, CoreModel>::create(me, coreModel);
     auto connection = mSettingsModelConnection.get();
     SettingsCore *core = this;
-    bridge->makeConnectToCore(&CoreModel::logCollectionUploadStateChanged,
-                              [connection, core](const std::shared_ptr<parlovox::Core> &,
-                                                 parlovox::Core::LogCollectionUploadState state,
-                                                 const std::string &info) {
-                                  const int value = static_cast<int>(state);
-                                  const QString text = Utils::toQString(info);
-                                  connection->invokeToCore([core, value, text]() {
-                                      core->onLogCollectionUploadStateChanged(value, text);
-                                  });
-                              });
-    bridge->makeConnectToCore(&CoreModel::defaultAccountChanged,
-                              [connection, core](const std::shared_ptr<parlovox::Core> &,
-                                                 const std::shared_ptr<parlovox::Account> &account) {
-                                  const QString domain = domainOf(account);
-                                  connection->invokeToCore([core, domain]() {
-                                      core->setShowAccountDevices(domain == core->mDefaultDomain);
-                                  });
-                              });
+    bridge->makeConnectToCore(
+        &CoreModel::logCollectionUploadStateChanged,
+        [connection, core](const std::shared_ptr<parlovox::Core> &, parlovox::Core::LogCollectionUploadState state,
+                           const std::string &info) {
+            const int value = static_cast<int>(state);
+            const QString text = Utils::toQString(info);
+            connection->invokeToCore([core, value, text]() { core->onLogCollectionUploadStateChanged(value, text); });
+        });
+    bridge->makeConnectToCore(
+        &CoreModel::defaultAccountChanged,
+        [connection, core](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Account> &account) {
+            const QString domain = domainOf(account);
+            connection->invokeToCore([core, domain]() { core->setShowAccountDevices(domain == core->mDefaultDomain); });
+        });
     // A new account may come with provisioned settings.
     bridge->makeConnectToCore(&CoreModel::accountAdded,
                               [core](const std::shared_ptr<parlovox::Core> &,
