@@ -1,6 +1,8 @@
 #include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
+#include "cores/account/AccountCore.hpp"
+#include "cores/account/AccountList.hpp"
 #include "cores/setting/SettingsCore.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
@@ -20,7 +22,6 @@
 #include <memory>
 
 #include <parlovox/account.hh>
-#include <parlovox/account_params.hh>
 #include <parlovox/core.hh>
 
 #include <testpeers/kamailio.hh>
@@ -80,14 +81,22 @@ class SettingsPagesTest : public QObject {
 
     QQuickWindow *window() const { return App::getInstance()->getMainWindow(); }
 
+    // Searches the visual tree, where the delegates of views and repeaters are, the popups' overlay included.
+    static QQuickItem *findIn(QQuickItem *item, const QString &name) {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (auto child : item->childItems())
+            if (auto found = findIn(child, name))
+                return found;
+        return nullptr;
+    }
+
     QQuickItem *find(const QString &name, QQuickItem *inside = nullptr) const {
         if (!window())
             return nullptr;
-        QObject *root = inside ? static_cast<QObject *>(inside) : window()->contentItem();
-        for (auto item : root->findChildren<QQuickItem *>(name))
-            if (item->isVisible())
-                return item;
-        return nullptr;
+        return findIn(inside ? inside : window()->contentItem(), name);
     }
 
     QString stackTop() const {
@@ -107,9 +116,24 @@ class SettingsPagesTest : public QObject {
         return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
     }
 
+    // Scrolls the form that holds target so that a user would see it.
+    void scrollTo(QQuickItem *target) {
+        for (QQuickItem *item = target->parentItem(); item; item = item->parentItem()) {
+            if (!item->inherits("QQuickFlickable"))
+                continue;
+            auto content = item->property("contentItem").value<QQuickItem *>();
+            const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
+            const qreal most = qMax<qreal>(0, item->property("contentHeight").toReal() - item->height());
+            item->setProperty("contentY", qBound<qreal>(0, top - item->height() / 3, most));
+            return;
+        }
+    }
+
     void click(QQuickItem *target) {
         QVERIFY(target);
         QTRY_VERIFY_WITH_TIMEOUT(target->isVisible() && target->width() > 0, EventTimeoutMs);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        scrollTo(target);
         QVERIFY(QQuickTest::qWaitForPolish(window()));
         QTest::mouseClick(window(), Qt::LeftButton, {},
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
@@ -128,12 +152,25 @@ class SettingsPagesTest : public QObject {
         QVERIFY2(item, qPrintable(field));
         auto input = find(QStringLiteral("textField"), item);
         QVERIFY(input);
-        click(input);
-        QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), EventTimeoutMs);
+        // Another window (the notice of a refused call) may have taken the keyboard.
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        // A form just pushed may still be settling under the pointer: click again until the field has the focus.
+        for (int attempt = 0; attempt < 20 && !input->hasActiveFocus(); ++attempt) {
+            click(input);
+            if (QTest::qWaitFor([input]() { return input->hasActiveFocus(); }, 1000))
+                break;
+        }
+        if (!input->hasActiveFocus())
+            screenshot("no-focus");
+        QVERIFY2(input->hasActiveFocus(), window()->activeFocusItem()
+                                              ? qPrintable(window()->activeFocusItem()->objectName() + " " +
+                                                           window()->activeFocusItem()->metaObject()->className())
+                                              : "none");
         QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(window(), Qt::Key_Backspace);
-        if (!text.isEmpty())
-            QTest::keyClicks(window(), text);
+        for (const QChar c : text)
+            QTest::keyClick(window(), c.toLatin1());
         QTest::keyClick(window(), Qt::Key_Return);
     }
 
@@ -183,10 +220,13 @@ private slots:
     // The menu lists its forms and opens on the calls form; a form's switch waits for save.
     void settingsMenuOpensOnTheCallsForm() {
         openSettings();
+        // Conversations and meetings are listed while their features are on; the account has no meeting server.
         int shown = 0;
         for (int i = 0; i < 7; ++i)
             shown += find(QStringLiteral("menuEntry%1").arg(i)) != nullptr;
-        QCOMPARE(shown, 7);
+        QVERIFY(SettingsCore::getInstance()->getDisableMeetingsFeature());
+        QCOMPARE(shown, 6);
+        QVERIFY(!find(QStringLiteral("menuEntry4")));
         QTRY_VERIFY_WITH_TIMEOUT(form() && find(QStringLiteral("echoCancellerSwitch"), form()), EventTimeoutMs);
         QVERIFY(!find(QStringLiteral("backButton"), form()));
         screenshot("calls");
@@ -217,33 +257,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(SettingsCore::getInstance()->getIpv6Enabled(), ipv6, EventTimeoutMs);
     }
 
-    // With mandatory encryption saved from the advanced form, an incoming call offering plain RTP is refused.
-    void mandatoryEncryptionRefusesAPlainCall() {
-        openSettings();
-        selectEntry(6);
-        QVERIFY(!SettingsCore::getInstance()->getMediaEncryptionMandatory());
-        toggle(QStringLiteral("mandatoryEncryptionSwitch"));
-        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getMediaEncryptionMandatory(), EventTimeoutMs);
-        click(find(QStringLiteral("saveButton"), form()));
-        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
-        QVERIFY(inSdkThread([]() { return engine()->isMediaEncryptionMandatory(); }));
-        screenshot("advanced");
-
-        testpeers::Sipp::Options options;
-        options.scenario = "direct-refused.xml";
-        options.target = "127.0.0.1:" + std::to_string(gSipPort);
-        options.service = "alice";
-        options.calls = 1;
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
-        testpeers::Sipp caller(options);
-        const auto result = caller.wait();
-        QVERIFY2(result.success, result.describe().c_str());
-
-        toggle(QStringLiteral("mandatoryEncryptionSwitch"));
-        click(find(QStringLiteral("saveButton"), form()));
-        QTRY_VERIFY_WITH_TIMEOUT(!inSdkThread([]() { return engine()->isMediaEncryptionMandatory(); }), EventTimeoutMs);
-    }
-
     // A refused call forward, an empty or wrong expiry, a voicemail server ending with a dot: the form says so and
     // nothing is written.
     void wrongInputIsRefused() {
@@ -255,14 +268,24 @@ private slots:
         auto destination = find(QStringLiteral("forwardDestination"), form());
         QVERIFY(destination);
         click(destination);
-        QTest::keyClick(window(), Qt::Key_Down);
-        QTest::keyClick(window(), Qt::Key_Return);
+        auto choices = destination->property("listView").value<QQuickItem *>();
+        QVERIFY(choices);
+        QQuickItem *second = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            choices->isVisible() &&
+                (QMetaObject::invokeMethod(choices, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, second), Q_ARG(int, 1)),
+                 second),
+            EventTimeoutMs);
+        click(second);
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("sipInputField"), form()), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(SettingsCore::getInstance()->getCallForwardToAddress(), QString(), EventTimeoutMs);
         click(find(QStringLiteral("saveButton"), form()));
         QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("A number or SIP address is mandatory")),
                                  EventTimeoutMs);
         screenshot("forward-refused");
+        // The message closes by itself when the pointer is not on it.
+        QTest::mouseMove(window(), QPoint(5, 5));
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().isEmpty(), EventTimeoutMs);
         QCOMPARE(inSdkThread([]() { return SettingsModel::getInstance()->getCallForwardToAddress(); }), QString());
         toggle(QStringLiteral("forwardSwitch"));
         SettingsCore::getInstance()->undo(true);
@@ -270,15 +293,24 @@ private slots:
         click(find(QStringLiteral("backButton")));
         QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("mainStackLayout"), EventTimeoutMs);
 
+        // No provisioning address typed: nothing is fetched.
+        openSettings();
+        selectEntry(6);
+        click(find(QStringLiteral("applyProvisioningButton"), form()));
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("Invalid url format")), EventTimeoutMs);
+        QCOMPARE(stackTop(), QStringLiteral("settingsPage"));
+        QTest::mouseMove(window(), QPoint(5, 5));
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().isEmpty(), EventTimeoutMs);
+
         openAccountParameters();
         struct Case {
             QString field;
             QString text;
             QString error;
         };
-        for (const Case &c : {Case{"expireField", "soon", "Unknown format"},
-                              Case{"expireField", "", "can not be empty"},
-                              Case{"mwiServerAddressField", "sip:mwi@example.org.", "Unknown format"}}) {
+        for (const Case &c :
+             {Case{"expireField", "soon", "Unknown format"}, Case{"expireField", "", "can not be empty"},
+              Case{"mwiServerAddressField", "sip:mwi@example.org.", "Unknown format"}}) {
             type(c.field, c.text);
             QTRY_COMPARE_WITH_TIMEOUT(errorText(c.field), c.error, EventTimeoutMs);
         }
@@ -340,10 +372,10 @@ private slots:
                        "server.socket = context.wrap_socket(server.socket, server_side=True)\n"
                        "server.serve_forever()\n");
         }
-        testpeers::Process server({.command = {"python3", script.toStdString(), std::to_string(port),
-                                               std::to_string(status), ca.server().certificate.string(),
-                                               ca.server().privateKey.string()},
-                                   .logFile = mFiles.filePath("upload.log").toStdString()});
+        testpeers::Process server(
+            {.command = {"python3", script.toStdString(), std::to_string(port), std::to_string(status),
+                         ca.server().certificate.string(), ca.server().privateKey.string()},
+             .logFile = mFiles.filePath("upload.log").toStdString()});
         QVERIFY(testpeers::waitUntil([&] { return testpeers::portBound(testpeers::Transport::Tcp, port); }, 30s));
         const std::string caFile = ca.caCertificate().string();
         const QString url = QStringLiteral("https://127.0.0.1:%1/upload").arg(port);
@@ -380,6 +412,34 @@ private slots:
                                       EventTimeoutMs);
             screenshot("debug-failed");
         }
+    }
+
+    // With mandatory encryption saved from the advanced form, an incoming call offering plain RTP is refused.
+    void mandatoryEncryptionRefusesAPlainCall() {
+        openSettings();
+        selectEntry(6);
+        QVERIFY(!SettingsCore::getInstance()->getMediaEncryptionMandatory());
+        toggle(QStringLiteral("mandatoryEncryptionSwitch"));
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getMediaEncryptionMandatory(), EventTimeoutMs);
+        click(find(QStringLiteral("saveButton"), form()));
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
+        QVERIFY(inSdkThread([]() { return engine()->isMediaEncryptionMandatory(); }));
+        screenshot("advanced");
+
+        // Do not disturb keeps the call's notice off the screen; the refusal does not depend on it.
+        QVERIFY(SettingsCore::getInstance()->setProperty("dnd", true));
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getDnd(), EventTimeoutMs);
+        testpeers::Sipp::Options options;
+        options.scenario = "direct-refused.xml";
+        options.target = "127.0.0.1:" + std::to_string(gSipPort);
+        options.service = "alice";
+        options.calls = 1;
+        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        testpeers::Sipp caller(options);
+        const auto result = caller.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QVERIFY(SettingsCore::getInstance()->setProperty("dnd", false));
+        QTRY_VERIFY_WITH_TIMEOUT(!SettingsCore::getInstance()->getDnd(), EventTimeoutMs);
     }
 
 private:

@@ -20,6 +20,7 @@
 
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
+#include <parlovox/logging.hh>
 
 #include <testpeers/ports.hh>
 #include <testpeers/process.hh>
@@ -113,7 +114,8 @@ const QList<Mirrored> &mirrored() {
          QStringLiteral("UDP"), QStringLiteral("TLS")},
         {"exitOnClose", "ui", "exit_on_close", "1", true, false},
         {"syncLdapContacts", "ui", "sync_ldap_contacts", "1", true, false},
-        {"configLocale", "ui", "locale", "fr", QStringLiteral("fr"), QString()},
+        // A language the test reads its texts in.
+        {"configLocale", "ui", "locale", "en", QStringLiteral("en"), QString()},
         {"disableCommandLine", "ui", "disable_command_line", "1", true, false},
         {"commandLine", "ui", "command_line", "notify-send $1", QStringLiteral("notify-send $1"), QString()},
         {"themeMainColor", "ui", "theme_main_color", "blue", QStringLiteral("blue"), QStringLiteral("orange")},
@@ -122,8 +124,7 @@ const QList<Mirrored> &mirrored() {
         {"vfsEnabled", "ui", "vfs_enabled", "5", true, false},
         {"displayNotificationContent", "ui", "display_notification_content", "0", false, true},
         {"automaticallyRecordCallsEnabled", "ui", "automatically_record_calls", "1", true, false},
-        {"callForwardToAddress", "ui", "call_forward_to_address", "voicemail", QStringLiteral("voicemail"),
-         QString()},
+        {"callForwardToAddress", "ui", "call_forward_to_address", "voicemail", QStringLiteral("voicemail"), QString()},
         {"autoStart", "ui", "auto_start", "1", true, false},
         {"hideFps", "ui", "hide_fps", "0", false, true},
         {"createEndToEndEncryptedMeetingsAndGroupCalls", "app", "create_e2e_encrypted_conferences", "1", true, false},
@@ -211,6 +212,8 @@ class SettingsCoreTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir mFiles;
+    // One authority for the run: the engine keeps the trust store it loaded first.
+    std::unique_ptr<testpeers::TestCa> mCa;
     QStringList mOrder;
     QList<QMetaObject::Connection> mOrderConnections;
 
@@ -240,7 +243,10 @@ class SettingsCoreTest : public QObject {
         inSdk([] {});
         QMetaObject::invokeMethod(
             App::getParlovoxThread()->getContextObject(),
-            [this, &done]() { QMetaObject::invokeMethod(this, [&done]() { done = true; }, Qt::QueuedConnection); },
+            [this, &done]() {
+                QMetaObject::invokeMethod(
+                    this, [&done]() { done = true; }, Qt::QueuedConnection);
+            },
             Qt::QueuedConnection);
         QTRY_VERIFY_WITH_TIMEOUT(done, WaitMs);
     }
@@ -254,6 +260,7 @@ public slots:
 private slots:
     void initTestCase() {
         QVERIFY(mFiles.isValid());
+        mCa = std::make_unique<testpeers::TestCa>(mFiles.filePath("ca").toStdString());
         QTRY_VERIFY_WITH_TIMEOUT(settings(), WaitMs);
         QCOMPARE(settings()->thread(), QThread::currentThread());
     }
@@ -276,9 +283,7 @@ private slots:
         QCOMPARE(settings()->property("downloadFolder").toString(), withSeparator(fileDownloadFolder()));
     }
 
-    void defaultsOfAnEmptyConfiguration_data() {
-        fileValuesShowInTheLiveSettings_data();
-    }
+    void defaultsOfAnEmptyConfiguration_data() { fileValuesShowInTheLiveSettings_data(); }
 
     void defaultsOfAnEmptyConfiguration() {
         QFETCH(int, row);
@@ -308,7 +313,8 @@ private slots:
         QStringList encryptions;
         for (const auto &entry : core->getMediaEncryptions())
             encryptions << entry.toMap().value("display_name").toString();
-        QCOMPARE(encryptions, QStringList({"None", "SRTP", "Post quantum ZRTP", "DTLS"}));
+        // Whether a ZRTP key agreement is post-quantum is known only in a call.
+        QCOMPARE(encryptions, QStringList({"None", "SRTP", "ZRTP", "DTLS"}));
         QCOMPARE(core->getVideoDeviceIndex(), core->getVideoDevices().indexOf(core->getVideoDevice()));
         inSdk([]() { sdkConfig()->setString("ui", "download_folder", fileDownloadFolder().toStdString()); });
     }
@@ -513,8 +519,11 @@ private slots:
         emit core->lSetCaptureGain(core->getCaptureGain());
         settle();
         QVERIFY(!core->isDirectWritePending());
+        emit core->lSetCaptureDevice(null);
+        settle();
         core->undo(true);
         QTRY_VERIFY_WITH_TIMEOUT(core->getIsSaved(), WaitMs);
+        QCOMPARE(core->getCaptureDevice().value("id"), null.value("id"));
     }
 
     void layoutRequestWritesTheEnginesLayout_data() {
@@ -620,7 +629,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, delivered);
         auto core = settings();
-        const testpeers::TestCa ca(mFiles.filePath("ca").toStdString());
+        const testpeers::TestCa &ca = *mCa;
         const quint16 port = testpeers::freePort();
         const QString script = mFiles.filePath("upload.py");
         {
@@ -643,10 +652,10 @@ private slots:
                        "server.socket = context.wrap_socket(server.socket, server_side=True)\n"
                        "server.serve_forever()\n");
         }
-        testpeers::Process server({.command = {"python3", script.toStdString(), std::to_string(port),
-                                               std::to_string(status), ca.server().certificate.string(),
-                                               ca.server().privateKey.string()},
-                                   .logFile = mFiles.filePath("upload.log").toStdString()});
+        testpeers::Process server(
+            {.command = {"python3", script.toStdString(), std::to_string(port), std::to_string(status),
+                         ca.server().certificate.string(), ca.server().privateKey.string()},
+             .logFile = mFiles.filePath("upload.log").toStdString()});
         QVERIFY(testpeers::waitUntil([&] { return testpeers::portBound(testpeers::Transport::Tcp, port); }, 30s));
         const std::string caFile = ca.caCertificate().string();
         const QString url = QStringLiteral("https://127.0.0.1:%1/upload").arg(port);
@@ -657,7 +666,7 @@ private slots:
             model()->setLogsUploadUrl(url);
             return rootCa;
         });
-        qInfo() << "a line for the collected logs";
+        parlovox::LoggingService::get()->warning("a line for the collected logs");
 
         QSignalSpy terminated(core, &SettingsCore::logsUploadTerminated);
         core->sendLogs();
@@ -672,8 +681,10 @@ private slots:
     }
 
     void cleaningLogsRemovesTheFiles() {
+        // Collection follows the debug traces switch, which an earlier save turned off.
+        inSdk([]() { model()->setLogsEnabled(true); });
         const QByteArray marker = "a line to be cleaned away";
-        qInfo() << marker;
+        parlovox::LoggingService::get()->warning(marker.toStdString());
         const QString folder = inSdk([]() { return QString::fromStdString(parlovox::Core::getLogCollectionPath()); });
         QTRY_VERIFY_WITH_TIMEOUT(collectedLogsContain(folder, marker), WaitMs);
         settings()->cleanLogs();

@@ -189,9 +189,8 @@ void SettingsCore::sendRequests() {
     });
     connection->makeConnectToModel(&SettingsCore::lSetConferenceLayout, [direct](QVariantMap layout) {
         const int engineLayout = layoutForEngine(layout);
-        direct([engineLayout](const std::shared_ptr<SettingsModel> &m) {
-            m->setDefaultConferenceLayout(engineLayout);
-        });
+        direct(
+            [engineLayout](const std::shared_ptr<SettingsModel> &m) { m->setDefaultConferenceLayout(engineLayout); });
     });
     connection->makeConnectToModel(&SettingsCore::lEnableDnd, [connection](bool value) {
         connection->invokeToModel([value]() {
@@ -231,9 +230,11 @@ void SettingsCore::followModel() {
     });
     connection->forwardToCore(&SettingsModel::downloadFolderChanged,
                               [core](const QString &folder) { core->setDownloadFolder(folder); });
-    connection->forwardToCore(&SettingsModel::createEndToEndEncryptedMeetingsAndGroupCallsChanged,
-                              [core](bool endToEnd) { core->setCreateEndToEndEncryptedMeetingsAndGroupCalls(endToEnd); });
-    connection->forwardToCore(&SettingsModel::ringtoneChanged, [core](const QString &path) { core->setRingtone(path); });
+    connection->forwardToCore(
+        &SettingsModel::createEndToEndEncryptedMeetingsAndGroupCallsChanged,
+        [core](bool endToEnd) { core->setCreateEndToEndEncryptedMeetingsAndGroupCalls(endToEnd); });
+    connection->forwardToCore(&SettingsModel::ringtoneChanged,
+                              [core](const QString &path) { core->setRingtone(path); });
     connection->forwardToCore(&SettingsModel::ringerDeviceChanged,
                               [core](const QVariantMap &device) { core->setRingerDevice(device); });
     connection->makeConnectToCore(&SettingsModel::mediaEncryptionChanged, [connection, core]() {
@@ -300,28 +301,25 @@ void SettingsCore::followModel() {
 
 // A bridge to the engine host that lives only for the wiring: the connections stay with CoreModel and the core,
 // and their answers go through the connection to the settings model.
-void SettingsCore::followCoreModel(const QSharedPointer<SettingsCore> &me, const std::shared_ptr<CoreModel> &coreModel) {
+void SettingsCore::followCoreModel(const QSharedPointer<SettingsCore> &me,
+                                   const std::shared_ptr<CoreModel> &coreModel) {
     auto bridge = SafeConnection<SettingsCore, CoreModel>::create(me, coreModel);
     auto connection = mSettingsModelConnection.get();
     SettingsCore *core = this;
-    bridge->makeConnectToCore(&CoreModel::logCollectionUploadStateChanged,
-                              [connection, core](const std::shared_ptr<parlovox::Core> &,
-                                                 parlovox::Core::LogCollectionUploadState state,
-                                                 const std::string &info) {
-                                  const int value = static_cast<int>(state);
-                                  const QString text = Utils::toQString(info);
-                                  connection->invokeToCore([core, value, text]() {
-                                      core->onLogCollectionUploadStateChanged(value, text);
-                                  });
-                              });
-    bridge->makeConnectToCore(&CoreModel::defaultAccountChanged,
-                              [connection, core](const std::shared_ptr<parlovox::Core> &,
-                                                 const std::shared_ptr<parlovox::Account> &account) {
-                                  const QString domain = domainOf(account);
-                                  connection->invokeToCore([core, domain]() {
-                                      core->setShowAccountDevices(domain == core->mDefaultDomain);
-                                  });
-                              });
+    bridge->makeConnectToCore(
+        &CoreModel::logCollectionUploadStateChanged,
+        [connection, core](const std::shared_ptr<parlovox::Core> &, parlovox::Core::LogCollectionUploadState state,
+                           const std::string &info) {
+            const int value = static_cast<int>(state);
+            const QString text = Utils::toQString(info);
+            connection->invokeToCore([core, value, text]() { core->onLogCollectionUploadStateChanged(value, text); });
+        });
+    bridge->makeConnectToCore(
+        &CoreModel::defaultAccountChanged,
+        [connection, core](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Account> &account) {
+            const QString domain = domainOf(account);
+            connection->invokeToCore([core, domain]() { core->setShowAccountDevices(domain == core->mDefaultDomain); });
+        });
     // A new account may come with provisioned settings.
     bridge->makeConnectToCore(&CoreModel::accountAdded,
                               [core](const std::shared_ptr<parlovox::Core> &,
@@ -784,38 +782,42 @@ QUILBEX7_SETTINGS_INVOKE(sendLogs, sendLogs)
 
 // Platform settings -------------------------------------------------------------------------------------------------
 
+// The store is opened where it is used: the core is built in the SDK thread and a QSettings object would stay there.
 bool SettingsCore::getFirstLaunch() const {
-    return mAppSettings.value(FirstLaunchKey, 1).toInt() != 0;
+    return QSettings().value(FirstLaunchKey, 1).toInt() != 0;
 }
 
 void SettingsCore::setFirstLaunch(bool first) {
     if (getFirstLaunch() == first)
         return;
-    mAppSettings.setValue(FirstLaunchKey, first ? 1 : 0);
-    mAppSettings.sync();
+    QSettings settings;
+    settings.setValue(FirstLaunchKey, first ? 1 : 0);
+    settings.sync();
     emit firstLaunchChanged(first);
 }
 
 bool SettingsCore::getDisplayDeviceCheckConfirmation() const {
-    return mAppSettings.value(DisplayDeviceCheckConfirmationKey, 1).toInt() != 0;
+    return QSettings().value(DisplayDeviceCheckConfirmationKey, 1).toInt() != 0;
 }
 
 void SettingsCore::setDisplayDeviceCheckConfirmation(bool display) {
     if (getDisplayDeviceCheckConfirmation() == display)
         return;
-    mAppSettings.setValue(DisplayDeviceCheckConfirmationKey, display ? 1 : 0);
-    mAppSettings.sync();
+    QSettings settings;
+    settings.setValue(DisplayDeviceCheckConfirmationKey, display ? 1 : 0);
+    settings.sync();
     emit showVerifyDeviceConfirmationChanged(display);
 }
 
 int SettingsCore::getLastActiveTabIndex() const {
-    return mAppSettings.value(LastActiveTabIndexKey, 1).toInt();
+    return QSettings().value(LastActiveTabIndexKey, 1).toInt();
 }
 
 void SettingsCore::setLastActiveTabIndex(int index) {
     if (getLastActiveTabIndex() == index)
         return;
-    mAppSettings.setValue(LastActiveTabIndexKey, index);
-    mAppSettings.sync();
+    QSettings settings;
+    settings.setValue(LastActiveTabIndexKey, index);
+    settings.sync();
     emit lastActiveTabIndexChanged();
 }

@@ -95,12 +95,13 @@ class SettingsCore : public QObject, public AbstractObject {
     Q_PROPERTY(QFont textMessageFont READ getTextMessageFont CONSTANT)
     Q_PROPERTY(float micVolume READ getMicVolume WRITE setMicVolume NOTIFY micVolumeChanged)
     Q_PROPERTY(QVariantList mediaEncryptions READ getMediaEncryptions NOTIFY mediaEncryptionsChanged)
-    Q_PROPERTY(QVariantMap mediaEncryption READ getMediaEncryption WRITE setMediaEncryption NOTIFY mediaEncryptionChanged)
+    Q_PROPERTY(
+        QVariantMap mediaEncryption READ getMediaEncryption WRITE setMediaEncryption NOTIFY mediaEncryptionChanged)
     Q_PROPERTY(bool mediaEncryptionMandatory READ getMediaEncryptionMandatory WRITE setMediaEncryptionMandatory NOTIFY
                    mediaEncryptionMandatoryChanged)
-    Q_PROPERTY(bool createEndToEndEncryptedMeetingsAndGroupCalls READ getCreateEndToEndEncryptedMeetingsAndGroupCalls
-                   WRITE setCreateEndToEndEncryptedMeetingsAndGroupCalls NOTIFY
-                       createEndToEndEncryptedMeetingsAndGroupCallsChanged)
+    Q_PROPERTY(
+        bool createEndToEndEncryptedMeetingsAndGroupCalls READ getCreateEndToEndEncryptedMeetingsAndGroupCalls WRITE
+            setCreateEndToEndEncryptedMeetingsAndGroupCalls NOTIFY createEndToEndEncryptedMeetingsAndGroupCallsChanged)
     Q_PROPERTY(QString downloadFolder READ getDownloadFolder WRITE setDownloadFolder NOTIFY downloadFolderChanged)
     Q_PROPERTY(QVariantList captureDevices READ getCaptureDevices NOTIFY captureDevicesChanged)
     Q_PROPERTY(QVariantList playbackDevices READ getPlaybackDevices NOTIFY playbackDevicesChanged)
@@ -120,16 +121,16 @@ class SettingsCore : public QObject, public AbstractObject {
     Q_PROPERTY(bool captureGraphRunning READ getCaptureGraphRunning NOTIFY captureGraphRunningChanged)
     Q_PROPERTY(float captureGain READ getCaptureGain WRITE setCaptureGain NOTIFY captureGainChanged)
     Q_PROPERTY(float playbackGain READ getPlaybackGain WRITE setPlaybackGain NOTIFY playbackGainChanged)
-    Q_PROPERTY(int echoCancellationCalibration READ getEchoCancellationCalibration NOTIFY
-                   echoCancellationCalibrationChanged)
+    Q_PROPERTY(
+        int echoCancellationCalibration READ getEchoCancellationCalibration NOTIFY echoCancellationCalibrationChanged)
     Q_PROPERTY(bool autoStart READ getAutoStart WRITE setAutoStart NOTIFY autoStartChanged)
     // Changed only by a reload; announced so that the pages showing it follow.
     Q_PROPERTY(QString logsFolder READ getLogsFolder NOTIFY logsFolderChanged)
     Q_PROPERTY(QString logsEmail READ getLogsEmail CONSTANT)
     Q_PROPERTY(bool dnd READ getDnd WRITE lEnableDnd NOTIFY dndChanged)
     Q_PROPERTY(bool isSaved READ getIsSaved WRITE setIsSaved NOTIFY isSavedChanged)
-    Q_PROPERTY(bool showAccountDevices READ getShowAccountDevices WRITE setShowAccountDevices NOTIFY
-                   showAccountDevicesChanged)
+    Q_PROPERTY(
+        bool showAccountDevices READ getShowAccountDevices WRITE setShowAccountDevices NOTIFY showAccountDevicesChanged)
 
 public:
     // In the SDK thread, once the settings model exists and the engine has started; the core is handed to
@@ -346,7 +347,6 @@ private:
     bool mIsSaved = true;
     // Direct requests sent and not yet settled: raised in the SDK thread, lowered in the GUI thread.
     std::atomic_int mDirectWritePending{0};
-    QSettings mAppSettings;
     QSharedPointer<SafeConnection<SettingsCore, SettingsModel>> mSettingsModelConnection;
     QString mDefaultDomain;
     bool mShowAccountDevices = false;

@@ -1,5 +1,6 @@
 import QtQuick
 import Parlovox
+import UtilsCpp
 
 // The settings of one account. Leaving with pending edits of the account asks whether to save them.
 AbstractSettingsMenu {

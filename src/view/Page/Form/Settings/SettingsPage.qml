@@ -1,5 +1,6 @@
 import QtQuick
 import Parlovox
+import UtilsCpp
 
 // The application's settings. Leaving with pending edits asks whether to save them.
 AbstractSettingsMenu {

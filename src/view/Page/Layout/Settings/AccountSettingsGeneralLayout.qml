@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import QtQuick.Dialogs
 import QtCore
 import Parlovox
+import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
@@ -257,7 +258,8 @@ AbstractSettingsLayout {
                     model: AccountDeviceProxy {
                         id: accountDeviceProxy
 
-                        account: mainItem.account
+                        // Asked only where the section shows: another service has no device list to give.
+                        account: SettingsCpp.showAccountDevices ? mainItem.account : null
                         onDevicesSet: devices.loading = false
                         onRequestError: errorMessage => {
                             devices.loading = false;
