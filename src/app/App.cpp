@@ -33,6 +33,10 @@
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
 #include "cores/call/CallProxy.hpp"
+#include "cores/carddav/CarddavGui.hpp"
+#include "cores/carddav/CarddavProxy.hpp"
+#include "cores/ldap/LdapGui.hpp"
+#include "cores/ldap/LdapProxy.hpp"
 #include "cores/login/LoginPage.hpp"
 #include "cores/phonenumber/PhoneNumberProxy.hpp"
 #include "cores/register/RegisterPage.hpp"
@@ -289,6 +293,10 @@ void App::startEngine() {
         this,
         [this, autoStart, exitOnClose, configLocale, settingsCore]() {
             SettingsCore::start(settingsCore);
+            // A save tells the system's autostart entry, whether or not the model's value changes.
+            if (settingsCore)
+                connect(settingsCore.get(), &SettingsCore::autoStartChanged, this,
+                        [this, core = settingsCore.get()]() { setAutoStart(core->getAutoStart()); });
             mTray->setExitOnClose(exitOnClose);
             setAutoStart(autoStart);
             setLocale(configLocale);
@@ -426,6 +434,12 @@ void App::initCppInterfaces() {
     registerUncreatableType<AccountCore>("AccountCore");
     registerUncreatableType<AccountDeviceCore>("AccountDeviceCore");
     registerUncreatableType<RequestDialog>("RequestDialog");
+
+    // Contact directories: a handle made by QML edits a new directory.
+    qmlRegisterType<LdapGui>("Parlovox", 1, 0, "LdapGui");
+    qmlRegisterType<LdapProxy>("Parlovox", 1, 0, "LdapProxy");
+    qmlRegisterType<CarddavGui>("Parlovox", 1, 0, "CarddavGui");
+    qmlRegisterType<CarddavProxy>("Parlovox", 1, 0, "CarddavProxy");
 
     qmlRegisterType<DashRectangle>("Parlovox", 1, 0, "DashRectangle");
     qmlRegisterType<FPSCounter>("Parlovox", 1, 0, "FPSCounter");
@@ -728,6 +742,10 @@ void App::handleAccountActivity(const QSharedPointer<AccountCore> &account) {
 QString App::getShortApplicationVersion() const {
     const auto segments = QVersionNumber::fromString(QStringLiteral(QUILBEX7_VERSION)).segments();
     return QStringLiteral("%1.%2.%3").arg(segments.value(0)).arg(segments.value(1)).arg(segments.value(2));
+}
+
+QString App::getApplicationVersion() const {
+    return QStringLiteral(QUILBEX7_VERSION);
 }
 
 QString App::getQtVersion() const {

@@ -51,6 +51,7 @@ Q_MOC_INCLUDE("cores/account/AccountList.hpp")
 class App : public SingleApplication, public AbstractObject {
     Q_OBJECT
     Q_PROPERTY(QString shortApplicationVersion READ getShortApplicationVersion CONSTANT)
+    Q_PROPERTY(QString applicationVersion READ getApplicationVersion CONSTANT)
     Q_PROPERTY(QString qtVersion READ getQtVersion CONSTANT)
     Q_PROPERTY(QString gitBranchName READ getGitBranchName CONSTANT)
     Q_PROPERTY(QString sdkVersion READ getSdkVersion CONSTANT)
@@ -111,6 +112,7 @@ public:
 
     // The release number alone, without what a build adds to it.
     QString getShortApplicationVersion() const;
+    QString getApplicationVersion() const;
     QString getQtVersion() const;
     // The build pipeline's run that made this program.
     QString getGitBranchName() const;

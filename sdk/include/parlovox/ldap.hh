@@ -5,6 +5,8 @@
 
 namespace parlovox {
 
+class RemoteContactDirectory;
+
 namespace Ldap {
 enum class AuthMethod : int { Anonymous = 0, Simple = 1 };
 // Default follows the core's TLS policy, which verifies.
@@ -50,6 +52,10 @@ public:
     void setDebugLevel(Ldap::DebugLevel level) { mDebugLevel = level; }
 
 private:
+    friend class RemoteContactDirectory;
+
+    // Held here so that a directory made again from these parameters keeps the address of the one it replaces.
+    std::string mServerUrl;
     bool mEnabled = true;
     std::string mBindDn;
     std::string mPassword;
@@ -70,13 +76,17 @@ class RemoteContactDirectory {
 public:
     enum class Type : int { CardDAV = 0, LDAP = 1 };
 
-    RemoteContactDirectory(std::string serverUrl, std::shared_ptr<LdapParams> params)
-        : mServerUrl(std::move(serverUrl)), mLdapParams(std::move(params)) {}
+    // An empty serverUrl keeps the address the parameters already hold.
+    RemoteContactDirectory(const std::string &serverUrl, std::shared_ptr<LdapParams> params)
+        : mLdapParams(params ? std::move(params) : std::make_shared<LdapParams>()) {
+        if (!serverUrl.empty())
+            setServerUrl(serverUrl);
+    }
 
     Type getType() const { return Type::LDAP; }
     // "ldap://host[:port]" or "ldaps://host[:port]".
-    std::string getServerUrl() const { return mServerUrl; }
-    void setServerUrl(const std::string &url) { mServerUrl = url; }
+    std::string getServerUrl() const { return mLdapParams->mServerUrl; }
+    void setServerUrl(const std::string &url) { mLdapParams->mServerUrl = url; }
     // Most results asked of the server.
     unsigned getLimit() const { return mLimit; }
     void setLimit(unsigned limit) { mLimit = limit; }
@@ -89,7 +99,6 @@ public:
     std::shared_ptr<LdapParams> getLdapParams() const { return mLdapParams; }
 
 private:
-    std::string mServerUrl;
     std::shared_ptr<LdapParams> mLdapParams;
     unsigned mLimit = 50;
     unsigned mTimeout = 5;

@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <parlovox/address.hh>
+#include <parlovox/config.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/presence.hh>
 #include <parlovox/friend.hh>
@@ -12,6 +16,7 @@
 
 #include "account/account_impl.hh"
 #include "carddav/address_book_sync.hh"
+#include "config/file_config.hh"
 #include "core/core_impl.hh"
 #include "friends/contact_store.hh"
 #include "friends/magic_search_impl.hh"
@@ -28,8 +33,96 @@ friends::ContactStore &CoreImpl::contacts() const {
         auto *self = const_cast<CoreImpl *>(this);
         mContacts = friends::ContactStore::open(
             std::move(db), [self](EventQueue::Task task) { self->post(task); }, self->weak_from_this());
+        loadDirectories();
     }
     return *mContacts;
+}
+
+namespace {
+constexpr auto DirectorySectionPrefix = "ldap_";
+
+std::vector<std::string> directorySections(const Config &config) {
+    std::vector<std::pair<int, std::string>> numbered;
+    for (const auto &section : config.getSectionsNamesList()) {
+        if (section.rfind(DirectorySectionPrefix, 0) != 0)
+            continue;
+        const std::string number = section.substr(std::string(DirectorySectionPrefix).size());
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 6)
+            continue;
+        numbered.emplace_back(std::stoi(number), section);
+    }
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<std::string> sections;
+    for (const auto &entry : numbered)
+        sections.push_back(entry.second);
+    return sections;
+}
+
+unsigned readUnsigned(const Config &config, const std::string &section, const std::string &key, unsigned fallback) {
+    const int value = config.getInt(section, key, static_cast<int>(fallback));
+    return value < 0 ? fallback : static_cast<unsigned>(value);
+}
+} // namespace
+
+void CoreImpl::loadDirectories() const {
+    if (!mConfig)
+        return;
+    const Config &config = *mConfig;
+    for (const auto &section : directorySections(config)) {
+        auto params = std::make_shared<LdapParams>();
+        params->setEnabled(config.getBool(section, "enabled", params->getEnabled()));
+        params->setBindDn(config.getString(section, "bind_dn", params->getBindDn()));
+        params->setPassword(config.getString(section, "password", params->getPassword()));
+        params->setAuthMethod(static_cast<Ldap::AuthMethod>(
+            config.getInt(section, "auth_method", static_cast<int>(params->getAuthMethod()))));
+        params->enableTls(config.getBool(section, "tls", params->tlsEnabled()));
+        params->setServerCertificatesVerificationMode(static_cast<Ldap::CertVerificationMode>(config.getInt(
+            section, "verification_mode", static_cast<int>(params->getServerCertificatesVerificationMode()))));
+        params->setBaseObject(config.getString(section, "base_object", params->getBaseObject()));
+        params->setFilter(config.getString(section, "filter", params->getFilter()));
+        params->setDelay(config.getInt(section, "delay", params->getDelay()));
+        params->setNameAttribute(config.getString(section, "name_attribute", params->getNameAttribute()));
+        params->setSipAttribute(config.getString(section, "sip_attribute", params->getSipAttribute()));
+        params->setSipDomain(config.getString(section, "sip_domain", params->getSipDomain()));
+        params->setDebugLevel(config.getBool(section, "debug", false) ? Ldap::DebugLevel::Verbose
+                                                                      : Ldap::DebugLevel::Off);
+        auto directory = std::make_shared<RemoteContactDirectory>(config.getString(section, "server_url", ""), params);
+        directory->setLimit(readUnsigned(config, section, "limit", directory->getLimit()));
+        directory->setTimeout(readUnsigned(config, section, "timeout", directory->getTimeout()));
+        directory->setMinCharacters(readUnsigned(config, section, "min_characters", directory->getMinCharacters()));
+        mContacts->addDirectory(directory);
+    }
+}
+
+void CoreImpl::storeDirectories() {
+    if (!mConfig)
+        return;
+    Config &config = *mConfig;
+    for (const auto &section : directorySections(config))
+        config.cleanSection(section);
+    int index = 0;
+    for (const auto &directory : contacts().directories()) {
+        const auto params = directory->getLdapParams();
+        const std::string section = DirectorySectionPrefix + std::to_string(index++);
+        config.setString(section, "server_url", directory->getServerUrl());
+        config.setInt(section, "limit", static_cast<int>(directory->getLimit()));
+        config.setInt(section, "timeout", static_cast<int>(directory->getTimeout()));
+        config.setInt(section, "min_characters", static_cast<int>(directory->getMinCharacters()));
+        config.setBool(section, "enabled", params->getEnabled());
+        config.setString(section, "bind_dn", params->getBindDn());
+        // The configuration file is readable by its user only.
+        config.setString(section, "password", params->getPassword());
+        config.setInt(section, "auth_method", static_cast<int>(params->getAuthMethod()));
+        config.setBool(section, "tls", params->tlsEnabled());
+        config.setInt(section, "verification_mode", static_cast<int>(params->getServerCertificatesVerificationMode()));
+        config.setString(section, "base_object", params->getBaseObject());
+        config.setString(section, "filter", params->getFilter());
+        config.setInt(section, "delay", params->getDelay());
+        config.setString(section, "name_attribute", params->getNameAttribute());
+        config.setString(section, "sip_attribute", params->getSipAttribute());
+        config.setString(section, "sip_domain", params->getSipDomain());
+        config.setBool(section, "debug", params->getDebugLevel() == Ldap::DebugLevel::Verbose);
+    }
 }
 
 std::shared_ptr<Friend> CoreImpl::createFriend() {
@@ -156,10 +249,12 @@ std::shared_ptr<RemoteContactDirectory> CoreImpl::createLdapRemoteContactDirecto
 
 void CoreImpl::addRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) {
     contacts().addDirectory(directory);
+    storeDirectories();
 }
 
 void CoreImpl::removeRemoteContactDirectory(std::shared_ptr<RemoteContactDirectory> directory) {
     contacts().removeDirectory(directory);
+    storeDirectories();
 }
 
 std::list<std::shared_ptr<RemoteContactDirectory>> CoreImpl::getRemoteContactDirectories() const {

@@ -287,6 +287,9 @@ private:
     std::shared_ptr<conference::ConferenceManager> mConferences;
     // Opened at the first use; declared last so that its background jobs end while the queue still exists.
     friends::ContactStore &contacts() const;
+    // LDAP directories live in the configuration, one "ldap_<n>" section each, in the core's order.
+    void loadDirectories() const;
+    void storeDirectories();
     mutable std::shared_ptr<friends::ContactStore> mContacts;
     std::map<const FriendList *, std::shared_ptr<carddav::AddressBookSync>> mAddressBookSyncs;
     bool mFriendSubscriptions = false;

@@ -212,4 +212,54 @@ TEST(LdapFilterTest, directoryValuesBecomeSipAddresses) {
     EXPECT_EQ(ldap::sipUriFromValue("bob", ""), "sip:bob");
 }
 
+// Saving an LDAP server replaces its directory by one made from the same parameters: the address goes along.
+TEST_F(ContactsTest, aDirectoryMadeAgainFromItsParametersKeepsTheServerUrl) {
+    auto params = mCore->createLdapParams();
+    auto first = mCore->createLdapRemoteContactDirectory(params);
+    EXPECT_EQ(first->getServerUrl(), "");
+    first->setServerUrl("ldap://127.0.0.1:3389");
+    auto second = mCore->createLdapRemoteContactDirectory(first->getLdapParams());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->getServerUrl(), "ldap://127.0.0.1:3389");
+    second->setServerUrl("ldaps://127.0.0.1:3636");
+    EXPECT_EQ(first->getServerUrl(), "ldaps://127.0.0.1:3636") << "one address per parameter set";
+    EXPECT_EQ(mCore->createLdapRemoteContactDirectory(mCore->createLdapParams())->getServerUrl(), "");
+}
+
+TEST_F(ContactsTest, keepsLdapDirectoriesAcrossRestarts) {
+    for (const std::string url : {"ldap://127.0.0.1:3389", "ldaps://127.0.0.1:3636"}) {
+        auto params = mCore->createLdapParams();
+        params->setBaseObject("dc=quilbex7,dc=test");
+        params->setFilter("(cn=*)");
+        params->enableTls(false);
+        params->setPassword("bind secret");
+        params->setDebugLevel(Ldap::DebugLevel::Verbose);
+        auto directory = mCore->createLdapRemoteContactDirectory(params);
+        directory->setServerUrl(url);
+        directory->setLimit(7);
+        mCore->addRemoteContactDirectory(directory);
+    }
+    mCore->removeRemoteContactDirectory(mCore->getRemoteContactDirectories().front());
+
+    restartCore();
+
+    const auto directories = mCore->getRemoteContactDirectories();
+    ASSERT_EQ(directories.size(), 1u);
+    const auto &kept = directories.front();
+    EXPECT_EQ(kept->getServerUrl(), "ldaps://127.0.0.1:3636");
+    EXPECT_EQ(kept->getLimit(), 7u);
+    EXPECT_EQ(kept->getTimeout(), 5u);
+    EXPECT_EQ(kept->getLdapParams()->getBaseObject(), "dc=quilbex7,dc=test");
+    EXPECT_EQ(kept->getLdapParams()->getFilter(), "(cn=*)");
+    EXPECT_FALSE(kept->getLdapParams()->tlsEnabled());
+    EXPECT_EQ(kept->getLdapParams()->getPassword(), "bind secret");
+    EXPECT_EQ(kept->getLdapParams()->getDebugLevel(), Ldap::DebugLevel::Verbose);
+    EXPECT_TRUE(kept->getLdapParams()->getEnabled());
+
+    mCore->removeRemoteContactDirectory(kept);
+    restartCore();
+    EXPECT_TRUE(mCore->getRemoteContactDirectories().empty());
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include <parlovox/account.hh>
 #include <parlovox/call.hh>
 #include <parlovox/core.hh>
+#include <parlovox/friend_list.hh>
 
 using SettingsEntries::Id;
 using SettingsEntries::Storage;
@@ -28,6 +29,8 @@ namespace {
 constexpr auto ReadOnlySuffix = "/readonly";
 // Where new releases are announced.
 constexpr auto DefaultVersionCheckUrl = "https://download.quilbex7.org/releases";
+constexpr auto ConferenceLayoutSection = "video";
+constexpr auto ConferenceLayoutKey = "conference_layout";
 } // namespace
 
 SettingsModel::SettingsModel() {
@@ -324,6 +327,17 @@ void SettingsModel::setCardDAVListForNewFriends(const std::string &name) {
         return;
     const auto &entry = SettingsEntries::entry(Id::CardDAVListForNewFriends);
     engine->getConfig()->setString(entry.section, entry.key, name);
+}
+
+std::shared_ptr<parlovox::FriendList> SettingsModel::getCardDAVListForNewFriends() {
+    Thread::mustBeInParlovoxThread(QStringLiteral("[%1]: %2").arg(gClassName, Q_FUNC_INFO));
+    auto coreModel = CoreModel::getInstance();
+    auto engine = coreModel ? coreModel->getCore() : nullptr;
+    if (!engine)
+        return nullptr;
+    const auto &entry = SettingsEntries::entry(Id::CardDAVListForNewFriends);
+    const auto name = engine->getConfig()->getString(entry.section, entry.key, "");
+    return name.empty() ? nullptr : engine->getFriendListByName(name);
 }
 
 bool SettingsModel::getVideoEnabled() const {
@@ -729,12 +743,49 @@ float SettingsModel::getMicVolume() {
     return volume;
 }
 
+QStringList SettingsModel::getVideoDevices() const {
+    QStringList devices;
+    if (auto engine = core())
+        for (const auto &id : engine->getVideoDevicesList())
+            devices << QString::fromStdString(id);
+    return devices;
+}
+
+QString SettingsModel::getVideoDevice() const {
+    auto engine = core();
+    return engine ? QString::fromStdString(engine->getVideoDevice()) : QString();
+}
+
+void SettingsModel::setVideoDevice(const QString &id) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (auto engine = core())
+        engine->setVideoDevice(id.toStdString());
+    emit videoDeviceChanged(id);
+}
+
+// Kept in the engine's configuration, where the meetings read it when they are created.
+int SettingsModel::getDefaultConferenceLayout() const {
+    auto engine = core();
+    return engine ? engine->getConfig()->getInt(ConferenceLayoutSection, ConferenceLayoutKey, 0) : 0;
+}
+
+void SettingsModel::setDefaultConferenceLayout(int layout) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (auto engine = core())
+        engine->getConfig()->setInt(ConferenceLayoutSection, ConferenceLayoutKey, layout);
+    emit conferenceLayoutChanged();
+}
+
 void SettingsModel::accessCallSettings() {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     startCaptureGraph();
-    if (auto engine = core())
+    auto engine = core();
+    if (engine)
         engine->reloadSoundDevices();
     updateCallSettings();
+    if (engine)
+        engine->reloadVideoDevices();
+    emit videoDevicesChanged(getVideoDevices());
 }
 
 void SettingsModel::updateCallSettings() {

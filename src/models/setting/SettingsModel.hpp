@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -20,6 +21,7 @@
 namespace parlovox {
 class Account;
 class Core;
+class FriendList;
 } // namespace parlovox
 
 // A setting kept in one entry of the configuration: its getter and setter go through the entry's row of
@@ -125,6 +127,8 @@ public:
     void enableRinging(bool value);
     bool getStandardChatEnabled() const;
     static void setCardDAVListForNewFriends(const std::string &name);
+    // The friend list that the setting names for newly created contacts; null when it names none that exists.
+    static std::shared_ptr<parlovox::FriendList> getCardDAVListForNewFriends();
 
     bool getVideoEnabled() const;
     void setVideoEnabled(bool enabled);
@@ -189,6 +193,12 @@ public:
     void setCaptureGain(float gain);
     void setPlaybackGain(float gain);
     float getMicVolume();
+    QStringList getVideoDevices() const;
+    QString getVideoDevice() const;
+    void setVideoDevice(const QString &id);
+    // The engine's number of the default layout of new meetings (0 grid, 1 active speaker).
+    int getDefaultConferenceLayout() const;
+    void setDefaultConferenceLayout(int layout);
     void accessCallSettings();
     void updateCallSettings();
     void closeCallSettings();
@@ -275,6 +285,9 @@ signals:
     void captureGainChanged(float gain);
     void micVolumeChanged(float volume);
     void captureGraphRunningChanged(bool running);
+    void videoDevicesChanged(QStringList devices);
+    void videoDeviceChanged(QString device);
+    void conferenceLayoutChanged();
 
 private:
     void writeEntry(SettingsEntries::Id id, const QVariant &value);

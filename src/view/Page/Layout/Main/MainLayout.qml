@@ -315,19 +315,21 @@ Item {
                 Component {
                     id: accountSettingsPageComponent
 
-                    AbstractMainPage {
-                        property AccountGui account
-
+                    AccountSettingsPage {
                         objectName: "accountSettingsPage"
+                        onGoBack: mainItem.closeContextualMenuComponent()
+                        onAccountRemoved: {
+                            mainItem.closeContextualMenuComponent();
+                            mainItem.accountRemoved();
+                        }
                     }
                 }
                 Component {
                     id: settingsPageComponent
 
-                    AbstractMainPage {
-                        property int defaultIndex: -1
-
+                    SettingsPage {
                         objectName: "settingsPage"
+                        onGoBack: mainItem.closeContextualMenuComponent()
                     }
                 }
                 Component {

@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Layouts
+import Parlovox
+import UtilsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
+
+// Advanced parameters: start at log-in, remote provisioning, media encryption and the frame counter.
+AbstractSettingsLayout {
+    id: mainItem
+
+    width: parent ? parent.width : implicitWidth
+    contentModel: [
+        {
+            "title": qsTr("settings_system_title"),
+            "subTitle": "",
+            "contentComponent": systemComponent
+        },
+        {
+            "title": qsTr("settings_remote_provisioning_title"),
+            "subTitle": "",
+            "contentComponent": remoteProvisioningComponent,
+            "hideTopSeparator": true
+        },
+        {
+            "title": qsTr("settings_security_title"),
+            "subTitle": "",
+            "contentComponent": securityComponent
+        },
+        {
+            "title": "",
+            "subTitle": "",
+            "contentComponent": hideFpsComponent
+        }
+    ]
+
+    onSave: SettingsCpp.save()
+    onUndo: SettingsCpp.undo()
+
+    Component {
+        id: systemComponent
+
+        ColumnLayout {
+            spacing: Utils.getSizeWithScreenRatio(40)
+
+            SwitchSetting {
+                objectName: "autoStartSwitch"
+                Layout.fillWidth: true
+                titleText: qsTr("settings_advanced_auto_start_title").arg(applicationName)
+                propertyOwner: SettingsCpp
+                propertyName: "autoStart"
+            }
+        }
+    }
+
+    Component {
+        id: remoteProvisioningComponent
+
+        ColumnLayout {
+            spacing: Utils.getSizeWithScreenRatio(6)
+
+            DecoratedTextField {
+                id: configUri
+
+                objectName: "configUri"
+                Layout.fillWidth: true
+                title: qsTr("settings_advanced_remote_provisioning_url")
+                toValidate: true
+            }
+            SmallButton {
+                objectName: "applyProvisioningButton"
+                Layout.alignment: Qt.AlignRight
+                Layout.topMargin: Utils.getSizeWithScreenRatio(-20)
+                style: ButtonStyle.tertiary
+                text: qsTr("settings_advanced_download_apply_remote_provisioning")
+                Accessible.name: qsTr("download_apply_remote_provisioning_accessible_name")
+                onClicked: {
+                    const url = configUri.value();
+                    if (UtilsCpp.isValidURL(url))
+                        UtilsCpp.useFetchConfig(url);
+                    else
+                        UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), qsTr("settings_advanced_invalid_url_message"), false, UtilsCpp.getMainWindow());
+                }
+            }
+        }
+    }
+
+    Component {
+        id: securityComponent
+
+        ColumnLayout {
+            spacing: Utils.getSizeWithScreenRatio(20)
+
+            ColumnLayout {
+                spacing: Utils.getSizeWithScreenRatio(5)
+
+                Text {
+                    text: qsTr("settings_advanced_media_encryption_title")
+                    font.pixelSize: Typography.p2l.pixelSize
+                    font.weight: Typography.p2l.weight
+                    color: DefaultStyle.main2_600
+                }
+                ComboSetting {
+                    objectName: "mediaEncryption"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: parent.width
+                    entries: SettingsCpp.mediaEncryptions
+                    textRole: "display_name"
+                    propertyOwner: SettingsCpp
+                    propertyName: "mediaEncryption"
+                    Accessible.name: qsTr("settings_advanced_media_encryption_title")
+                }
+            }
+            SwitchSetting {
+                objectName: "mandatoryEncryptionSwitch"
+                Layout.fillWidth: true
+                titleText: qsTr("settings_advanced_media_encryption_mandatory_title")
+                propertyOwner: SettingsCpp
+                propertyName: "mediaEncryptionMandatory"
+            }
+        }
+    }
+
+    Component {
+        id: hideFpsComponent
+
+        ColumnLayout {
+            spacing: Utils.getSizeWithScreenRatio(40)
+
+            SwitchSetting {
+                objectName: "hideFpsSwitch"
+                titleText: qsTr("settings_advanced_hide_fps_title")
+                propertyOwner: SettingsCpp
+                propertyName: "hideFps"
+            }
+        }
+    }
+}
