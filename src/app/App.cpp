@@ -636,9 +636,10 @@ void App::openCallsWindowForNewCalls(const QModelIndex &, int first, int last) {
         auto core = qSharedPointerObjectCast<CallCore>(calls->getAt(row));
         if (!core || core->getDir() != ParlovoxEnums::CallDir::Outgoing)
             continue;
+        // A new call is listed before the engine has moved it out of Idle.
         const auto state = core->getState();
-        if (state != ParlovoxEnums::CallState::OutgoingInit && state != ParlovoxEnums::CallState::OutgoingProgress &&
-            state != ParlovoxEnums::CallState::OutgoingRinging && state != ParlovoxEnums::CallState::OutgoingEarlyMedia)
+        if (state == ParlovoxEnums::CallState::Error || state == ParlovoxEnums::CallState::End ||
+            state == ParlovoxEnums::CallState::Released)
             continue;
         auto gui = new CallGui(core);
         QJSEngine::setObjectOwnership(gui, QJSEngine::JavaScriptOwnership);

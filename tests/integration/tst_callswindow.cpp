@@ -36,8 +36,22 @@ QQuickWindow *callsWindow() {
     return App::getInstance()->getCallsWindow();
 }
 
+// Items made by a repeater are in the item tree only, not among the window's objects.
+QQuickItem *findItem(QQuickItem *item, const QString &name) {
+    if (item->objectName() == name)
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
 QQuickItem *find(QQuickWindow *window, const char *name) {
-    return window ? window->findChild<QQuickItem *>(QLatin1String(name)) : nullptr;
+    if (!window)
+        return nullptr;
+    if (auto item = window->findChild<QQuickItem *>(QLatin1String(name)))
+        return item;
+    return findItem(window->contentItem(), QLatin1String(name));
 }
 
 QString textOf(QQuickWindow *window, const char *name) {
@@ -68,8 +82,13 @@ QQuickWindow *callNotification() {
     return nullptr;
 }
 
-QString screenshot(const QString &name) {
+// The window's own picture when there is one (the display's copy of a GL window may lag), else the display's.
+QString screenshot(const QString &name, QQuickWindow *window = nullptr) {
     const QString png = QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
+    if (window) {
+        window->grabWindow().save(png);
+        return png;
+    }
     try {
         gDisplay->screenshot(png.toStdString());
     } catch (const std::exception &error) {
@@ -96,15 +115,12 @@ std::shared_ptr<VideoPeer> registeredPeer(const std::string &name) {
 class CallsWindowTest : public QObject {
     Q_OBJECT
 
-    // The window's confirmation dialog, answered with its accept button.
-    bool confirm(QQuickWindow *window) {
+    // The accept button of the window's open confirmation dialog, if one is open.
+    static QQuickItem *confirmButton(QQuickWindow *window) {
         for (auto item : window->findChildren<QQuickItem *>(QStringLiteral("firstButton")))
-            if (item->isVisible()) {
-                QTest::mouseClick(window, Qt::LeftButton, {},
-                                  item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-                return true;
-            }
-        return false;
+            if (item->isVisible())
+                return item;
+        return nullptr;
     }
 
 private slots:
@@ -160,51 +176,53 @@ private slots:
         QVERIFY(shown(window, "pauseButton") && shown(window, "transferCallButton") && shown(window, "moreOptionsButton"));
 
         // The peer's camera pattern fills the big tile; the local preview shows the program's own camera.
+        // The call's view is built asynchronously.
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "activeSpeakerSticker") && find(window, "preview"), EventTimeoutMs);
         auto speaker = find(window, "activeSpeakerSticker");
         auto preview = find(window, "preview");
-        QVERIFY(speaker && preview);
         QTRY_VERIFY_WITH_TIMEOUT(speaker->property("videoShown").toBool(), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(patternMismatch(window->grabWindow(), sceneRect(speaker).adjusted(20, 20, -20, -20)),
                                   QString(), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(preview->property("videoShown").toBool(), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(patternMismatch(window->grabWindow(), sceneRect(preview).adjusted(10, 10, -10, -10)),
                                   QString(), EventTimeoutMs);
-        screenshot(QStringLiteral("callswindow-video-call"));
+        screenshot(QStringLiteral("callswindow-video-call"), window);
 
         // Pause and resume, with the peer's own states.
         QVERIFY(click(window, "pauseButton"));
         QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::PausedByRemote, EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("Call paused"), EventTimeoutMs);
         QVERIFY(!shown(window, "durationText"));
-        screenshot(QStringLiteral("callswindow-paused"));
+        screenshot(QStringLiteral("callswindow-paused"), window);
         QVERIFY(click(window, "pauseButton"));
         QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
 
         // The dial pad from the menu: a click and a keypad key reach the peer as tones.
         QVERIFY(click(window, "moreOptionsButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(click(window, "dialerEntry"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "dialerEntry"), EventTimeoutMs);
+        QVERIFY(click(window, "dialerEntry"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "numPad"), EventTimeoutMs);
         QCOMPARE(textOf(window, "headerTitleText"), QStringLiteral("Dialer"));
+        screenshot(QStringLiteral("callswindow-dialer"), window);
         QVERIFY(click(window, "numPadKey5"));
         QTRY_COMPARE_WITH_TIMEOUT(bob->receivedKeys, std::vector<int>{'5'}, EventTimeoutMs);
         // A keypad key typed with the focus elsewhere in the window reaches the pad too.
         find(window, "openStatisticPanelButton")->forceActiveFocus();
         QTest::keyClick(window, Qt::Key_6, Qt::KeypadModifier);
         QTRY_COMPARE_WITH_TIMEOUT(bob->receivedKeys, (std::vector<int>{'5', '6'}), EventTimeoutMs);
-        screenshot(QStringLiteral("callswindow-dialer"));
 
         // Statistics, then encryption, then the statistics button again closes the panel.
         QVERIFY(click(window, "openStatisticPanelButton"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "audioCard"), EventTimeoutMs);
         QCOMPARE(textOf(window, "headerTitleText"), QStringLiteral("Statistics"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "videoCard"), EventTimeoutMs);
-        screenshot(QStringLiteral("callswindow-statistics"));
+        screenshot(QStringLiteral("callswindow-statistics"), window);
         QVERIFY(click(window, "encryptionStatusText"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "encryptionLine"), EventTimeoutMs);
         QCOMPARE(textOf(window, "encryptionLine"), QStringLiteral("Media encryption : None"));
         QVERIFY(!shown(window, "validationButton"));
-        screenshot(QStringLiteral("callswindow-encryption"));
+        screenshot(QStringLiteral("callswindow-encryption"), window);
         QVERIFY(click(window, "encryptionStatusText"));
         QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "encryptionLine"), EventTimeoutMs);
 
@@ -214,7 +232,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callTerminatedText"), QStringLiteral("You have ended the call"),
                                   EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!find(window, "endCallButton")->isEnabled(), EventTimeoutMs);
-        screenshot(QStringLiteral("callswindow-ended"));
+        screenshot(QStringLiteral("callswindow-ended"), window);
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
     }
 
@@ -228,7 +246,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(callNotification(), EventTimeoutMs);
         auto card = callNotification();
         QVERIFY(QTest::qWaitForWindowExposed(card));
-        QTRY_VERIFY_WITH_TIMEOUT(click(card, "acceptButton"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(card, "acceptButton"), EventTimeoutMs);
+        QVERIFY(click(card, "acceptButton"));
         QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
         auto window = callsWindow();
         QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
@@ -268,7 +287,11 @@ private slots:
         for (const char key : carol->uri())
             QTest::keyClick(window, key);
         QVERIFY(click(window, "transferButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(confirm(window), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-transfer-confirm"), window);
+        auto accept = confirmButton(window);
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          accept->mapToScene(QPointF(accept->width() / 2, accept->height() / 2)).toPoint());
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
         carol->call()->accept();
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);

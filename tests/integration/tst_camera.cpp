@@ -88,15 +88,15 @@ private slots:
 
         // The newer item goes: the older one takes the preview back and draws again.
         window()->setProperty("secondActive", false);
-        QTRY_VERIFY_WITH_TIMEOUT(!item("second"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(CameraGui::getPreviewCount(), 1, EventTimeoutMs);
         QVERIFY(previewEnabledInEngine());
         const QImage before = window()->grabWindow().copy(left());
         QTRY_VERIFY_WITH_TIMEOUT(window()->grabWindow().copy(left()) != before, EventTimeoutMs);
         QCOMPARE(mismatchIn(left()), QString());
 
         window()->setProperty("firstActive", false);
-        QTRY_VERIFY_WITH_TIMEOUT(!item("first"), EventTimeoutMs);
-        QCOMPARE(CameraGui::getPreviewCount(), 0);
+        // The loader lets the item go at the next turn of the event loop.
+        QTRY_COMPARE_WITH_TIMEOUT(CameraGui::getPreviewCount(), 0, EventTimeoutMs);
         QVERIFY(!previewEnabledInEngine());
     }
 
@@ -134,7 +134,7 @@ private slots:
         window()->grabWindow().save(screenshotPath(QStringLiteral("camera-call.png")));
 
         // Without the call the item falls back to the preview.
-        window()->setProperty("call", QVariant());
+        window()->setProperty("call", QVariant::fromValue<QObject *>(nullptr));
         QCOMPARE(item("first")->getWindowIdLocation(), CameraGui::WindowIdLocation::CorePreview);
         window()->setProperty("firstActive", false);
         emit core->lTerminate();

@@ -93,7 +93,11 @@ AbstractWindow {
         } else {
             if (middleItemStackView.currentItem && middleItemStackView.currentItem.objectName === "waitingRoom")
                 showInCallItem()
-            mainWindow.call = callsModel.currentCall
+            // Not while the ended call's state is still being handled.
+            Qt.callLater(function () {
+                if (callsModel.currentCall)
+                    mainWindow.call = callsModel.currentCall
+            })
         }
     }
 
@@ -233,54 +237,6 @@ AbstractWindow {
         onTriggered: zrtpValidationToast.y = -zrtpValidationToast.height * 2
     }
 
-    Control.Control {
-        id: zrtpValidationToast
-
-        function open() {
-            if (mainWindow.isConference)
-                return
-            y = headerItem.height / 2
-            autoCloseZrtpToast.restart()
-        }
-
-        objectName: "zrtpValidationToast"
-        z: 2
-        parent: Control.Overlay.overlay
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: -height * 2
-        topPadding: Utils.getSizeWithScreenRatio(8)
-        bottomPadding: Utils.getSizeWithScreenRatio(8)
-        leftPadding: Utils.getSizeWithScreenRatio(50)
-        rightPadding: Utils.getSizeWithScreenRatio(50)
-        clip: true
-        Behavior on y {
-            NumberAnimation {
-                duration: 1000
-            }
-        }
-        background: Rectangle {
-            color: DefaultStyle.grey_0
-            border.color: DefaultStyle.info_500_main
-            border.width: Utils.getSizeWithScreenRatio(1)
-            radius: Utils.getSizeWithScreenRatio(50)
-        }
-        contentItem: RowLayout {
-            EffectImage {
-                Layout.preferredWidth: Utils.getSizeWithScreenRatio(24)
-                Layout.preferredHeight: Utils.getSizeWithScreenRatio(24)
-                fillMode: Image.PreserveAspectFit
-                imageSource: AppIcons.trusted
-            }
-            Text {
-                width: implicitWidth
-                color: DefaultStyle.info_500_main
-                font.pixelSize: Utils.getSizeWithScreenRatio(14)
-                //: "Device trusted"
-                text: qsTr("call_can_be_trusted_toast")
-            }
-        }
-    }
-
     Rectangle {
         anchors.fill: parent
         color: DefaultStyle.grey_900
@@ -358,6 +314,53 @@ AbstractWindow {
                 participantListPanel: participantListPanel
                 changeLayoutPanel: changeLayoutPanel
                 statsButton: headerItem.statsButton
+            }
+        }
+
+        Control.Control {
+            id: zrtpValidationToast
+
+            function open() {
+                if (mainWindow.isConference)
+                    return
+                y = headerItem.height / 2
+                autoCloseZrtpToast.restart()
+            }
+
+            objectName: "zrtpValidationToast"
+            z: 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: -height * 2
+            topPadding: Utils.getSizeWithScreenRatio(8)
+            bottomPadding: Utils.getSizeWithScreenRatio(8)
+            leftPadding: Utils.getSizeWithScreenRatio(50)
+            rightPadding: Utils.getSizeWithScreenRatio(50)
+            clip: true
+            Behavior on y {
+                NumberAnimation {
+                    duration: 1000
+                }
+            }
+            background: Rectangle {
+                color: DefaultStyle.grey_0
+                border.color: DefaultStyle.info_500_main
+                border.width: Utils.getSizeWithScreenRatio(1)
+                radius: Utils.getSizeWithScreenRatio(50)
+            }
+            contentItem: RowLayout {
+                EffectImage {
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(24)
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(24)
+                    fillMode: Image.PreserveAspectFit
+                    imageSource: AppIcons.trusted
+                }
+                Text {
+                    width: implicitWidth
+                    color: DefaultStyle.info_500_main
+                    font.pixelSize: Utils.getSizeWithScreenRatio(14)
+                    //: "Device trusted"
+                    text: qsTr("call_can_be_trusted_toast")
+                }
             }
         }
     }
@@ -449,7 +452,7 @@ AbstractWindow {
         DialerPanel {
             objectName: "dialerPanel"
             window: mainWindow
-            callsModel: callsModel
+            calls: callsModel
             onCloseRequested: rightPanel.visible = false
         }
     }

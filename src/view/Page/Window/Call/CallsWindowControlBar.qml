@@ -6,8 +6,9 @@ import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // The row of round buttons under the call: hang up, pause, transfer, new call, call list, camera, microphone,
-// conversation and the more-options menu. Its arrangement follows the state of the window's call.
-RowLayout {
+// conversation and the more-options menu. Its arrangement follows the state of the window's call. A plain row:
+// Qt 6.4 misplaces nested row layouts in a mirrored row layout.
+Row {
     id: bottomButtonsLayout
 
     property var window
@@ -90,8 +91,8 @@ RowLayout {
         id: endCallButton
 
         objectName: "endCallButton"
-        Layout.preferredWidth: Utils.getSizeWithScreenRatio(75)
-        Layout.preferredHeight: Utils.getSizeWithScreenRatio(55)
+        width: Utils.getSizeWithScreenRatio(75)
+        height: Utils.getSizeWithScreenRatio(55)
         radius: Utils.getSizeWithScreenRatio(71)
         style: ButtonStyle.phoneRedLightBorder
         icon.source: AppIcons.endCall

@@ -11,7 +11,7 @@ Control.Control {
     id: dialerPanelContent
 
     property var window
-    property var callsModel
+    property var calls
 
     signal closeRequested
 
@@ -60,7 +60,7 @@ Control.Control {
                 objectName: "numPad"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.bottomMargin: Utils.getSizeWithScreenRatio(18)
-                currentCall: dialerPanelContent.callsModel ? dialerPanelContent.callsModel.currentCall : null
+                currentCall: dialerPanelContent.calls ? dialerPanelContent.calls.currentCall : null
                 lastRowVisible: false
                 onLaunchCall: UtilsCpp.createCall(searchBar.text)
             }
