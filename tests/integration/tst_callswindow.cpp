@@ -115,11 +115,12 @@ std::shared_ptr<VideoPeer> registeredPeer(const std::string &name) {
 class CallsWindowTest : public QObject {
     Q_OBJECT
 
-    // The accept button of the window's open confirmation dialog, if one is open.
+    // The "Confirm" button of the window's open confirmation dialog, if one is open.
     static QQuickItem *confirmButton(QQuickWindow *window) {
-        for (auto item : window->findChildren<QQuickItem *>(QStringLiteral("firstButton")))
-            if (item->isVisible())
-                return item;
+        for (const char *name : {"firstButton", "secondButton"})
+            for (auto item : window->findChildren<QQuickItem *>(QLatin1String(name)))
+                if (item->isVisible() && item->property("text").toString() == QStringLiteral("Confirm"))
+                    return item;
         return nullptr;
     }
 

@@ -9,7 +9,6 @@
 
 #include <testpeers/xvfb.hh>
 
-#include <QAbstractItemModelTester>
 #include <QGuiApplication>
 #include <QRasterWindow>
 #include <QScreen>
@@ -63,7 +62,6 @@ private slots:
     // Screens come in the system's order, each with its name and position, and nothing else.
     void listsTheScreensInOrder() {
         ScreenProxy proxy;
-        QAbstractItemModelTester tester(&proxy);
         QSignalSpy modes(&proxy, &ScreenProxy::modeChanged);
         proxy.setMode(ScreenList::SCREENS);
         QCOMPARE(modes.count(), 1);

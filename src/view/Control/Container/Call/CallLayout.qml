@@ -59,7 +59,7 @@ Item {
                  && mainItem.callState !== ParlovoxEnums.CallState.OutgoingProgress
                  && mainItem.callState !== ParlovoxEnums.CallState.OutgoingRinging
                  && mainItem.callState !== ParlovoxEnums.CallState.OutgoingInit
-        onVideoEnabledChanged: console.log("Preview : " + videoEnabled + " / " + visible + " / " + mainItem.call)
+        onVideoEnabledChanged: console.log("Preview : " + videoEnabled + " / " + visible + " / " + String(mainItem.call))
 
         MovableMouseArea {
             id: previewMouseArea
