@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -161,7 +162,8 @@ private slots:
         QVERIFY(bob);
         Utils::createCall(QString::fromStdString(bob->uri()), {{"localVideoEnabled", true}});
         QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
-        auto window = callsWindow();
+        // The window deletes itself once the last call is gone.
+        QPointer<QQuickWindow> window = callsWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("Outgoing call"), EventTimeoutMs);
         QVERIFY(!shown(window, "connectedCallButtons"));
@@ -250,7 +252,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown(card, "acceptButton"), EventTimeoutMs);
         QVERIFY(click(card, "acceptButton"));
         QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
-        auto window = callsWindow();
+        // The window deletes itself once the last call is gone.
+        QPointer<QQuickWindow> window = callsWindow();
         QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
 
@@ -277,7 +280,8 @@ private slots:
         QVERIFY(carol);
         Utils::createCall(QString::fromStdString(bob->uri()), {});
         QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
-        auto window = callsWindow();
+        // The window deletes itself once the last call is gone.
+        QPointer<QQuickWindow> window = callsWindow();
         QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
         bob->call()->accept();
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "transferCallButton"), EventTimeoutMs);

@@ -61,7 +61,7 @@ AbstractWindow {
         if (!callsModel.haveCall)
             UtilsCpp.closeCallsWindow()
         else
-            mainWindow.call = callsModel.currentCall
+            followCurrentCall()
         showInCallItem()
     }
 
@@ -74,6 +74,21 @@ AbstractWindow {
             callToFinish.core.lTerminate()
         else if (!callsModel.haveCall)
             UtilsCpp.closeCallsWindow()
+    }
+
+    // The proxy's handle of the current call goes with the next change of current call: the window keeps a handle
+    // of its own, which lives as long as the window holds it.
+    function followCurrentCall() {
+        const current = AppCpp.calls ? AppCpp.calls.currentCall : null
+        if (current)
+            mainWindow.call = current
+    }
+
+    // A new check starts without the failure mark of an earlier one.
+    function openZrtpValidation() {
+        if (!zrtpValidation.opened)
+            zrtpValidation.securityError = false
+        zrtpValidation.open()
     }
 
     function showInCallItem() {
@@ -95,8 +110,7 @@ AbstractWindow {
                 showInCallItem()
             // Not while the ended call's state is still being handled.
             Qt.callLater(function () {
-                if (callsModel.currentCall)
-                    mainWindow.call = callsModel.currentCall
+                mainWindow.followCurrentCall()
             })
         }
     }
@@ -116,7 +130,7 @@ AbstractWindow {
                 showInCallItem()
             if (call.core.encryption === ParlovoxEnums.MediaEncryption.Zrtp && !isConference
                     && (!call.core.tokenVerified || call.core.isMismatch))
-                zrtpValidation.open()
+                openZrtpValidation()
         } else if (callState === ParlovoxEnums.CallState.Error || callState === ParlovoxEnums.CallState.End) {
             zrtpValidation.close()
             callEnded(call)
@@ -168,7 +182,7 @@ AbstractWindow {
                     zrtpValidation.close()
                     zrtpValidationToast.open()
                 } else {
-                    zrtpValidation.open()
+                    mainWindow.openZrtpValidation()
                 }
             } else {
                 zrtpValidation.close()
@@ -209,10 +223,7 @@ AbstractWindow {
         id: callsModel
 
         sourceModel: AppCpp.calls
-        onCurrentCallChanged: {
-            if (currentCall)
-                mainWindow.call = currentCall
-        }
+        onCurrentCallChanged: mainWindow.followCurrentCall()
         onHaveCallChanged: {
             if (!haveCall)
                 mainWindow.callEnded(null)
@@ -536,7 +547,7 @@ AbstractWindow {
         EncryptionSettings {
             objectName: "encryptionPanel"
             call: mainWindow.call
-            onEncryptionValidationRequested: zrtpValidation.open()
+            onEncryptionValidationRequested: mainWindow.openZrtpValidation()
         }
     }
     Component {
