@@ -266,6 +266,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!callNotification(), EventTimeoutMs);
 
         // The remote side ends the only call: the window goes by itself.
+        // A call counts as started from its first second on.
+        QTRY_VERIFY_WITH_TIMEOUT(textOf(window, "durationText").startsWith(QStringLiteral("00:0")) &&
+                                     textOf(window, "durationText") != QStringLiteral("00:00"),
+                                 EventTimeoutMs);
         bob->call()->terminate();
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callTerminatedText"), QStringLiteral("Your caller has ended the call"),
                                   EventTimeoutMs);
