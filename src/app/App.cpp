@@ -33,6 +33,7 @@
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
 #include "cores/call/CallProxy.hpp"
+#include "cores/camera/CameraGui.hpp"
 #include "cores/carddav/CarddavGui.hpp"
 #include "cores/carddav/CarddavProxy.hpp"
 #include "cores/ldap/LdapGui.hpp"
@@ -40,6 +41,8 @@
 #include "cores/login/LoginPage.hpp"
 #include "cores/phonenumber/PhoneNumberProxy.hpp"
 #include "cores/register/RegisterPage.hpp"
+#include "cores/screen/ScreenProxy.hpp"
+#include "cores/videosource/VideoSourceDescriptorGui.hpp"
 #include "models/crash/CrashReporter.hpp"
 #include "tools/AccessibilityHelper.hpp"
 #include "tools/Constants.hpp"
@@ -415,6 +418,13 @@ void App::initCppInterfaces() {
     qmlRegisterType<CallGui>("Parlovox", 1, 0, "CallGui");
     qmlRegisterType<CallProxy>("Parlovox", 1, 0, "CallProxy");
 
+    qmlRegisterType<CameraGui>("Parlovox", 1, 0, "CameraGui");
+    qmlRegisterUncreatableType<ScreenList>("Parlovox", 1, 0, "ScreenList", QStringLiteral("Uncreatable"));
+    qmlRegisterType<ScreenProxy>("Parlovox", 1, 0, "ScreenProxy");
+    qmlRegisterUncreatableType<VideoSourceDescriptorCore>("Parlovox", 1, 0, "VideoSourceDescriptorCore",
+                                                          QStringLiteral("Uncreatable"));
+    qmlRegisterType<VideoSourceDescriptorGui>("Parlovox", 1, 0, "VideoSourceDescriptorGui");
+
     qmlRegisterType<AccountProxy>("Parlovox", 1, 0, "AccountProxy");
     qmlRegisterType<AccountDeviceProxy>("Parlovox", 1, 0, "AccountDeviceProxy");
     qmlRegisterType<PhoneNumberProxy>("Parlovox", 1, 0, "PhoneNumberProxy");
@@ -638,6 +648,40 @@ void App::setCallList(QSharedPointer<QObject> list) {
     emit callsChanged();
 }
 
+// A call the user places opens the calls window on it; an incoming one opens it when answered from its notification.
+void App::openCallsWindowForNewCalls(const QModelIndex &, int first, int last) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    auto calls = qSharedPointerObjectCast<CallList>(mCallList);
+    if (!calls)
+        return;
+    for (int row = first; row <= last; ++row) {
+        auto core = qSharedPointerObjectCast<CallCore>(calls->getAt(row));
+        if (!core || core->getDir() != ParlovoxEnums::CallDir::Outgoing)
+            continue;
+        // A new call is listed before the engine has moved it out of Idle.
+        const auto state = core->getState();
+        if (state == ParlovoxEnums::CallState::Error || state == ParlovoxEnums::CallState::End ||
+            state == ParlovoxEnums::CallState::Released)
+            continue;
+        auto gui = new CallGui(core);
+        QJSEngine::setObjectOwnership(gui, QJSEngine::JavaScriptOwnership);
+        if (auto window = mWindows->getOrCreateCallsWindow(QVariant::fromValue(gui))) {
+            window->show();
+            window->raise();
+        } else {
+            delete gui;
+        }
+    }
+}
+
+void App::closeCallsWindow() {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    auto calls = qSharedPointerObjectCast<CallList>(mCallList);
+    if (calls && calls->rowCount() > 0)
+        return;
+    mWindows->closeCallsWindow();
+}
+
 QObject *App::getChats() const {
     return mChatList.get();
 }
@@ -677,6 +721,8 @@ void App::onCoreStarted() {
         emit calls->lUpdate();
     else
         setCallList(CallList::create());
+    if (auto calls = qSharedPointerObjectCast<CallList>(mCallList))
+        connect(calls.get(), &CallList::rowsInserted, this, &App::openCallsWindowForNewCalls, Qt::UniqueConnection);
     if (mAccountList) {
         mAccountList->setInitialized(false);
         emit mAccountList->lUpdate(true);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QImage>
 #include <QLocale>
+#include <QModelIndex>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSharedPointer>
@@ -109,6 +110,8 @@ public:
     // Without creating it.
     QQuickWindow *getCallsWindow() const;
     void setCallsWindowProperty(const char *name, const QVariant &value);
+    // Closes and destroys the calls window, only while no call exists.
+    void closeCallsWindow();
 
     // The release number alone, without what a build adds to it.
     QString getShortApplicationVersion() const;
@@ -201,6 +204,7 @@ private:
     void watchSettings();
     // Runs once per interface when the core is reported started: makes or refreshes the top-level lists.
     void onCoreStarted();
+    void openCallsWindowForNewCalls(const QModelIndex &parent, int first, int last);
     // Session unlocks come from logind whether or not there is a tray.
     void watchSession();
     void onCurrentDateTimeout();

@@ -87,6 +87,16 @@ QQuickWindow *WindowManager::getCallsWindow() const {
     return mCallsWindow;
 }
 
+void WindowManager::closeCallsWindow() {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    if (!mCallsWindow)
+        return;
+    QQuickWindow *window = mCallsWindow;
+    mCallsWindow = nullptr;
+    window->close();
+    window->deleteLater();
+}
+
 void WindowManager::setCallsWindowProperty(const char *name, const QVariant &value) {
     if (mCallsWindow)
         mCallsWindow->setProperty(name, value);

@@ -40,6 +40,8 @@ public:
     // Without creating it.
     QQuickWindow *getCallsWindow() const;
     void setCallsWindowProperty(const char *name, const QVariant &value);
+    // Closes the calls window and lets it go; the next call makes a new one.
+    void closeCallsWindow();
     // Shows, raises and activates the main window, when there is one.
     void showMainWindow();
     // Whether the object is, or lies in, the main window.

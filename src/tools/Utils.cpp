@@ -360,6 +360,11 @@ QQuickWindow *Utils::getOrCreateCallsWindow(QObject *callGui) {
     return Windows::getOrCreateCallsWindow(callGui);
 }
 
+void Utils::closeCallsWindow() {
+    checkThread(Q_FUNC_INFO);
+    Windows::closeCallsWindow();
+}
+
 void Utils::openCallsWindow(QObject *call) {
     checkThread(Q_FUNC_INFO);
     Windows::openCallsWindow(call);

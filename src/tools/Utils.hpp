@@ -156,6 +156,8 @@ public:
     // The one calls window, created hidden on first use; a call given becomes its "call".
     Q_INVOKABLE static QQuickWindow *getOrCreateCallsWindow(QObject *callGui = nullptr);
     Q_INVOKABLE static void openCallsWindow(QObject *call);
+    // Closes and destroys the calls window, only while no call exists.
+    Q_INVOKABLE static void closeCallsWindow();
     // True when the clipboard holds a text afterwards.
     Q_INVOKABLE static bool copyToClipboard(const QString &text);
     Q_INVOKABLE static QString getClipboardText();

@@ -2,6 +2,7 @@
 
 #include "SortFilterProxy.hpp"
 #include "VariantList.hpp"
+#include "cores/camera/CameraGui.hpp"
 #include "tools/AccessibilityHelper.hpp"
 #include "tools/Constants.hpp"
 #include "tools/FocusHelper.hpp"
@@ -78,6 +79,8 @@ void prepareApplication() {
     qmlRegisterSingletonType<NumericPadKeys>(
         "Parlovox", 1, 0, "NumericPadKeys",
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new NumericPadKeys(engine); });
+    // The video tile's item; no test gives it a stream to show.
+    qmlRegisterType<CameraGui>("Parlovox", 1, 0, "CameraGui");
     qmlRegisterSingletonType<Utils>("UtilsCpp", 1, 0, "UtilsCpp",
                                     [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Utils(engine); });
     qmlRegisterSingletonType<Constants>(

@@ -21,6 +21,7 @@
 #include <parlovox/core.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/magic_search.hh>
+#include <parlovox/video.hh>
 
 using ParlovoxEnums::CallState;
 
@@ -38,6 +39,12 @@ ZrtpStats zrtpStatsOf(const std::shared_ptr<const parlovox::CallStats> &stats) {
     zrtp.sasAlgo = Utils::toQString(stats->getZrtpSasAlgo());
     zrtp.isPostQuantum = stats->isZrtpKeyAgreementAlgoPostQuantum();
     return zrtp;
+}
+
+// A copy of what the call shares, for a descriptor the user edits before handing it back; null when nothing.
+std::shared_ptr<parlovox::VideoSourceDescriptor> sharedSourceOf(const std::shared_ptr<parlovox::Call> &call) {
+    auto source = call ? call->getVideoSource() : nullptr;
+    return source ? source->clone() : nullptr;
 }
 } // namespace
 
@@ -102,6 +109,19 @@ CallCore::CallCore(const std::shared_ptr<parlovox::Call> &call) : QObject(nullpt
     mRemoteRecording = remoteParams && remoteParams->isRecording();
     mMicroVolume = call->getRecordVolume();
     mRecordable = mState == CallState::StreamsRunning;
+    mVideoSourceDescriptor = VideoSourceDescriptorCore::create(sharedSourceOf(call));
+}
+
+VideoSourceDescriptorGui *CallCore::getVideoSourceDescriptor() const {
+    return new VideoSourceDescriptorGui(mVideoSourceDescriptor);
+}
+
+void CallCore::setVideoSourceDescriptor(QSharedPointer<VideoSourceDescriptorCore> descriptor) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    if (descriptor == mVideoSourceDescriptor)
+        return;
+    mVideoSourceDescriptor = std::move(descriptor);
+    emit videoSourceDescriptorChanged();
 }
 
 CallCore::~CallCore() {
@@ -169,6 +189,20 @@ void CallCore::setSelf(QSharedPointer<CallCore> me) {
     });
     connection->makeConnectToModel(&CallCore::lSendDtmf, [connection, core](QString dtmf) {
         connection->invokeToModel([core, dtmf]() { core->getModel()->sendDtmf(dtmf); });
+    });
+
+    // Screen sharing: the chosen source goes to the call, and a fresh copy of the call's source comes back.
+    connection->makeConnectToModel(&CallCore::lSetVideoSourceDescriptor,
+                                   [connection, core](VideoSourceDescriptorGui *descriptor) {
+                                       auto descriptorCore = descriptor ? descriptor->getCore() : nullptr;
+                                       auto model = descriptorCore ? descriptorCore->getModel() : nullptr;
+                                       connection->invokeToModel([core, model]() {
+                                           core->getModel()->setVideoSourceDescriptorModel(model);
+                                       });
+                                   });
+    connection->makeConnectToCore(&CallModel::videoDescriptorChanged, [connection, core]() {
+        auto descriptor = VideoSourceDescriptorCore::create(sharedSourceOf(core->getModel()->getMonitor()));
+        connection->invokeToCore([core, descriptor]() { core->setVideoSourceDescriptor(descriptor); });
     });
 
     // Audio, video and recording.

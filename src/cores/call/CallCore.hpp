@@ -5,6 +5,7 @@
 #include "SafeConnection.hpp"
 #include "VideoStats.hpp"
 #include "ZrtpStats.hpp"
+#include "cores/videosource/VideoSourceDescriptorGui.hpp"
 #include "models/call/CallModel.hpp"
 #include "models/contact/MagicSearchModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
@@ -56,6 +57,9 @@ class CallCore : public QObject, public AbstractObject {
     Q_PROPERTY(AudioStats audioStats READ getAudioStats WRITE setAudioStats NOTIFY audioStatsChanged)
     Q_PROPERTY(VideoStats videoStats READ getVideoStats WRITE setVideoStats NOTIFY videoStatsChanged)
     Q_PROPERTY(bool isStarted READ getIsStarted WRITE setIsStarted NOTIFY isStartedChanged)
+    // A new handle at each read; writing one hands its choice to the call.
+    Q_PROPERTY(VideoSourceDescriptorGui *videoSourceDescriptor READ getVideoSourceDescriptor WRITE
+                   lSetVideoSourceDescriptor NOTIFY videoSourceDescriptorChanged)
 
 public:
     // SDK thread: builds the core and its model, wires them and moves the core to the GUI thread.
@@ -100,6 +104,8 @@ public:
     AudioStats getAudioStats() const { return mAudioStats; }
     VideoStats getVideoStats() const { return mVideoStats; }
     bool getIsStarted() const { return mIsStarted; }
+    VideoSourceDescriptorGui *getVideoSourceDescriptor() const;
+    void setVideoSourceDescriptor(QSharedPointer<VideoSourceDescriptorCore> descriptor);
 
     void setStatus(ParlovoxEnums::CallStatus status);
     void setState(ParlovoxEnums::CallState state);
@@ -158,6 +164,7 @@ signals:
     void audioStatsChanged();
     void videoStatsChanged();
     void remoteNameChanged();
+    void videoSourceDescriptorChanged();
 
     void lAccept(bool withVideo);
     void lDecline();
@@ -176,6 +183,7 @@ signals:
     void lSetInputAudioDevice(QString id);
     void lSetOutputAudioDevice(QString id);
     void lSendDtmf(QString dtmf);
+    void lSetVideoSourceDescriptor(VideoSourceDescriptorGui *descriptor);
 
 private:
     void onStateChanged(ParlovoxEnums::CallState state, bool isConference);
@@ -186,6 +194,7 @@ private:
 
     bool mIsStarted = false;
     std::shared_ptr<CallModel> mCallModel;
+    QSharedPointer<VideoSourceDescriptorCore> mVideoSourceDescriptor;
     ParlovoxEnums::CallStatus mStatus = ParlovoxEnums::CallStatus::Success;
     ParlovoxEnums::CallState mState = ParlovoxEnums::CallState::Idle;
     ParlovoxEnums::CallState mTransferState = ParlovoxEnums::CallState::Idle;

@@ -3256,4 +3256,407 @@ To enable them in a commercial project, please contact us.</translation>
         <translation>Use TLS</translation>
     </message>
 </context>
+<context>
+    <name>CallHistoryLayout</name>
+    <message>
+        <source>contact_call_action</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>contact_message_action</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>contact_video_call_action</source>
+        <translation>Video call</translation>
+    </message>
+    <message>
+        <source>meeting_info_join_title</source>
+        <translation>Join meeting</translation>
+    </message>
+</context>
+<context>
+    <name>CallLayout</name>
+    <message>
+        <source>call_ended_by_remote</source>
+        <translation>Your caller has ended the call</translation>
+    </message>
+    <message>
+        <source>call_ended_by_user</source>
+        <translation>You have ended the call</translation>
+    </message>
+    <message>
+        <source>meeting_event_conference_destroyed</source>
+        <translation>You have left the meeting</translation>
+    </message>
+</context>
+<context>
+    <name>CallListView</name>
+    <message>
+        <source>call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>end_call_name_accessible_name</source>
+        <translation>End %1 call</translation>
+    </message>
+    <message>
+        <source>meeting</source>
+        <translation>Meeting</translation>
+    </message>
+    <message>
+        <source>ongoing_call_or_meeting</source>
+        <translation>Ongoing %1</translation>
+    </message>
+    <message>
+        <source>pause_call_name_accessible_name</source>
+        <translation>Pause %1 call</translation>
+    </message>
+    <message>
+        <source>paused_call_or_meeting</source>
+        <translation>%1 paused</translation>
+    </message>
+    <message>
+        <source>resume_call_name_accessible_name</source>
+        <translation>Resume %1 call</translation>
+    </message>
+    <message>
+        <source>transfer_call_name_accessible_name</source>
+        <translation>Transfer call %1</translation>
+    </message>
+</context>
+<context>
+    <name>CallStatistics</name>
+    <message>
+        <source>call_stats_audio_title</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>call_stats_video_title</source>
+        <translation>Video</translation>
+    </message>
+</context>
+<context>
+    <name>CallsWindow</name>
+    <message>
+        <source>call_action_change_conference_layout</source>
+        <translation>Change layout</translation>
+    </message>
+    <message>
+        <source>call_action_change_layout</source>
+        <translation>Change layout</translation>
+    </message>
+    <message>
+        <source>call_action_end_call</source>
+        <translation>End call</translation>
+    </message>
+    <message>
+        <source>call_action_full_screen</source>
+        <translation>Full screen mode</translation>
+    </message>
+    <message>
+        <source>call_action_go_to_calls_list</source>
+        <translation>Call list</translation>
+    </message>
+    <message>
+        <source>call_action_go_to_settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>call_action_pause_call</source>
+        <translation>Pause call</translation>
+    </message>
+    <message>
+        <source>call_action_record</source>
+        <translation>Record call</translation>
+    </message>
+    <message>
+        <source>call_action_resume_call</source>
+        <translation>Resume call</translation>
+    </message>
+    <message>
+        <source>call_action_show_dialer</source>
+        <translation>Dialer</translation>
+    </message>
+    <message>
+        <source>call_action_start_new_call</source>
+        <translation>New call</translation>
+    </message>
+    <message>
+        <source>call_action_start_new_call_hint</source>
+        <translation>Start new call</translation>
+    </message>
+    <message>
+        <source>call_action_stop_recording</source>
+        <translation>End recording</translation>
+    </message>
+    <message>
+        <source>call_action_transfer_call</source>
+        <translation>Transfer call</translation>
+    </message>
+    <message>
+        <source>call_activate_microphone</source>
+        <translation>Activate microphone</translation>
+    </message>
+    <message>
+        <source>call_activate_speaker_hint</source>
+        <translation>Activate speaker</translation>
+    </message>
+    <message>
+        <source>call_activate_video_hint</source>
+        <translation>Enable video</translation>
+    </message>
+    <message>
+        <source>call_can_be_trusted_toast</source>
+        <translation>Device trusted</translation>
+    </message>
+    <message>
+        <source>call_close_window_dialog_message</source>
+        <translation>The window is about to be closed. This will end all current calls.</translation>
+    </message>
+    <message>
+        <source>call_close_window_dialog_title</source>
+        <translation>End all current calls ?</translation>
+    </message>
+    <message>
+        <source>call_deactivate_microphone</source>
+        <translation>Mute microphone</translation>
+    </message>
+    <message>
+        <source>call_deactivate_speaker_hint</source>
+        <translation>Mute speaker</translation>
+    </message>
+    <message>
+        <source>call_deactivate_video_hint</source>
+        <translation>Turn off video</translation>
+    </message>
+    <message>
+        <source>call_dir</source>
+        <translation>%1 call</translation>
+    </message>
+    <message>
+        <source>call_display_call_list_hint</source>
+        <translation>View call list</translation>
+    </message>
+    <message>
+        <source>call_encryption_title</source>
+        <translation>Encryption</translation>
+    </message>
+    <message>
+        <source>call_ended</source>
+        <translation>Call ended</translation>
+    </message>
+    <message>
+        <source>call_more_options_hint</source>
+        <translation>More options…</translation>
+    </message>
+    <message>
+        <source>call_new_call_button</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>call_not_encrypted</source>
+        <translation>Unencrypted call</translation>
+    </message>
+    <message>
+        <source>call_open_chat_hint</source>
+        <translation>Open conversation</translation>
+    </message>
+    <message>
+        <source>call_participants_hint</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>call_paused</source>
+        <translation>Call paused</translation>
+    </message>
+    <message>
+        <source>call_paused_by_remote</source>
+        <translation>Call paused by remote</translation>
+    </message>
+    <message>
+        <source>call_remote_recording</source>
+        <translation>%1 records the call</translation>
+    </message>
+    <message>
+        <source>call_srtp_point_to_point_encrypted</source>
+        <translation>Point-to-point encrypted call</translation>
+    </message>
+    <message>
+        <source>call_stats_title</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>call_stop_recording</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>call_transfer_address_placeholder</source>
+        <translation>Address or phone number</translation>
+    </message>
+    <message>
+        <source>call_transfer_button</source>
+        <translation>Transfer</translation>
+    </message>
+    <message>
+        <source>call_transfer_confirm_dialog_message</source>
+        <translation>You are going to transfer %1 to %2.</translation>
+    </message>
+    <message>
+        <source>call_transfer_confirm_dialog_tittle</source>
+        <translation>Confirm transfer</translation>
+    </message>
+    <message>
+        <source>call_transfer_current_call_title</source>
+        <translation>Transfer %1 to…</translation>
+    </message>
+    <message>
+        <source>call_transfer_failed_toast</source>
+        <translation>Transfer failed</translation>
+    </message>
+    <message>
+        <source>call_transfer_in_progress_toast</source>
+        <translation>Transfer in progress, please wait</translation>
+    </message>
+    <message>
+        <source>call_user_is_recording</source>
+        <translation>You are recording the call</translation>
+    </message>
+    <message>
+        <source>call_waiting_for_encryption_info</source>
+        <translation>Waiting for encryption</translation>
+    </message>
+    <message>
+        <source>call_zrtp_end_to_end_encrypted</source>
+        <translation>End-to-end encrypted call</translation>
+    </message>
+    <message>
+        <source>call_zrtp_sas_validation_required</source>
+        <translation>Validation required</translation>
+    </message>
+    <message>
+        <source>close_accessible_name</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>conference_action_screen_sharing</source>
+        <translation>Share your screen</translation>
+    </message>
+    <message>
+        <source>conference_error_empty_uri</source>
+        <translation>Meeting could start due to URI error.</translation>
+    </message>
+    <message>
+        <source>conference_paused</source>
+        <translation>Meeting paused</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>open_statistic_panel_accessible_name</source>
+        <translation>Open statistic panel</translation>
+    </message>
+    <message>
+        <source>stop_recording_accessible_name</source>
+        <translation>Stop recording</translation>
+    </message>
+</context>
+<context>
+    <name>EncryptionSettings</name>
+    <message>
+        <source>call_stats_media_encryption</source>
+        <translation>Media encryption : %1</translation>
+    </message>
+    <message>
+        <source>call_stats_media_encryption_title</source>
+        <translation>Encryption :</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_auth_tag_algo</source>
+        <translation>Authentication algorithm : %1</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_cipher_algo</source>
+        <translation>Encryption algorithm : %1</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_hash_algo</source>
+        <translation>Hash algorithm : %1</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_key_agreement_algo</source>
+        <translation>Key agreement algorithm: %1</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_sas_algo</source>
+        <translation>SAS algorithm : %1</translation>
+    </message>
+    <message>
+        <source>call_zrtp_validation_button_label</source>
+        <translation>Encryption validation</translation>
+    </message>
+</context>
+<context>
+    <name>ScreencastSettings</name>
+    <message>
+        <source>screencast_settings_all_screen_label</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>screencast_settings_choose_window_text</source>
+        <translation>Please choose the screen or window you would like to share with other participants.</translation>
+    </message>
+    <message>
+        <source>screencast_settings_one_window_label</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>screencast_settings_screen</source>
+        <translation>Screen %1</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>Sticker</name>
+    <message>
+        <source>conference_participant_joining_text</source>
+        <translation>joining…</translation>
+    </message>
+    <message>
+        <source>conference_participant_paused_text</source>
+        <translation>Paused</translation>
+    </message>
+</context>
+<context>
+    <name>WaitingRoom</name>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>meeting_waiting_room_join</source>
+        <translation>Join</translation>
+    </message>
+    <message>
+        <source>meeting_waiting_room_joining_subtitle</source>
+        <translation>You will be joining the meeting in a few moments...</translation>
+    </message>
+    <message>
+        <source>meeting_waiting_room_joining_title</source>
+        <translation>Connection to meeting</translation>
+    </message>
+    <message>
+        <source>meeting_waiting_room_title</source>
+        <translation>Join :</translation>
+    </message>
+</context>
 </TS>

@@ -1674,4 +1674,407 @@
         <translation>Nouvel appel de %1</translation>
     </message>
 </context>
+<context>
+    <name>CallHistoryLayout</name>
+    <message>
+        <source>contact_call_action</source>
+        <translation>Appeler</translation>
+    </message>
+    <message>
+        <source>contact_message_action</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>contact_video_call_action</source>
+        <translation>Appel vidéo</translation>
+    </message>
+    <message>
+        <source>meeting_info_join_title</source>
+        <translation>Rejoindre la réunion</translation>
+    </message>
+</context>
+<context>
+    <name>CallLayout</name>
+    <message>
+        <source>call_ended_by_remote</source>
+        <translation>Votre correspondant a mis fin à l'appel</translation>
+    </message>
+    <message>
+        <source>call_ended_by_user</source>
+        <translation>Vous avez mis fin à l'appel</translation>
+    </message>
+    <message>
+        <source>meeting_event_conference_destroyed</source>
+        <translation>Vous avez quitté la réunion</translation>
+    </message>
+</context>
+<context>
+    <name>CallListView</name>
+    <message>
+        <source>call</source>
+        <translation>Appel</translation>
+    </message>
+    <message>
+        <source>end_call_name_accessible_name</source>
+        <translation>Terminer l'appel %1</translation>
+    </message>
+    <message>
+        <source>meeting</source>
+        <translation>Réunion</translation>
+    </message>
+    <message>
+        <source>ongoing_call_or_meeting</source>
+        <translation>%1 en cours</translation>
+    </message>
+    <message>
+        <source>pause_call_name_accessible_name</source>
+        <translation>Mettre l'appel %1 en pause</translation>
+    </message>
+    <message>
+        <source>paused_call_or_meeting</source>
+        <translation>%1 en pause</translation>
+    </message>
+    <message>
+        <source>resume_call_name_accessible_name</source>
+        <translation>Reprendre l'appel %1</translation>
+    </message>
+    <message>
+        <source>transfer_call_name_accessible_name</source>
+        <translation>Transférer l'appel %1</translation>
+    </message>
+</context>
+<context>
+    <name>CallStatistics</name>
+    <message>
+        <source>call_stats_audio_title</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>call_stats_video_title</source>
+        <translation>Vidéo</translation>
+    </message>
+</context>
+<context>
+    <name>CallsWindow</name>
+    <message>
+        <source>call_action_change_conference_layout</source>
+        <translation>Modifier la disposition</translation>
+    </message>
+    <message>
+        <source>call_action_change_layout</source>
+        <translation>Modifier la disposition</translation>
+    </message>
+    <message>
+        <source>call_action_end_call</source>
+        <translation>Terminer l'appel</translation>
+    </message>
+    <message>
+        <source>call_action_full_screen</source>
+        <translation>Mode plein écran</translation>
+    </message>
+    <message>
+        <source>call_action_go_to_calls_list</source>
+        <translation>Liste d'appels</translation>
+    </message>
+    <message>
+        <source>call_action_go_to_settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>call_action_pause_call</source>
+        <translation>Mettre l'appel en pause</translation>
+    </message>
+    <message>
+        <source>call_action_record</source>
+        <translation>Enregistrer l'appel</translation>
+    </message>
+    <message>
+        <source>call_action_resume_call</source>
+        <translation>Reprendre l'appel</translation>
+    </message>
+    <message>
+        <source>call_action_show_dialer</source>
+        <translation>Pavé numérique</translation>
+    </message>
+    <message>
+        <source>call_action_start_new_call</source>
+        <translation>Nouvel appel</translation>
+    </message>
+    <message>
+        <source>call_action_start_new_call_hint</source>
+        <translation>Démarrer un nouvel appel</translation>
+    </message>
+    <message>
+        <source>call_action_stop_recording</source>
+        <translation>Terminer l'enregistrement</translation>
+    </message>
+    <message>
+        <source>call_action_transfer_call</source>
+        <translation>Transférer l'appel</translation>
+    </message>
+    <message>
+        <source>call_activate_microphone</source>
+        <translation>Activer le micro</translation>
+    </message>
+    <message>
+        <source>call_activate_speaker_hint</source>
+        <translation>Activer le son</translation>
+    </message>
+    <message>
+        <source>call_activate_video_hint</source>
+        <translation>Activer la vidéo</translation>
+    </message>
+    <message>
+        <source>call_can_be_trusted_toast</source>
+        <translation>Appareil de confiance</translation>
+    </message>
+    <message>
+        <source>call_close_window_dialog_message</source>
+        <translation>La fenêtre va être fermée. Cela mettra fin à tous les appels en cours.</translation>
+    </message>
+    <message>
+        <source>call_close_window_dialog_title</source>
+        <translation>Terminer tous les appels en cours ?</translation>
+    </message>
+    <message>
+        <source>call_deactivate_microphone</source>
+        <translation>Couper le micro</translation>
+    </message>
+    <message>
+        <source>call_deactivate_speaker_hint</source>
+        <translation>Couper le son</translation>
+    </message>
+    <message>
+        <source>call_deactivate_video_hint</source>
+        <translation>Désactiver la vidéo</translation>
+    </message>
+    <message>
+        <source>call_dir</source>
+        <translation>Appel %1</translation>
+    </message>
+    <message>
+        <source>call_display_call_list_hint</source>
+        <translation>Afficher la liste d'appels</translation>
+    </message>
+    <message>
+        <source>call_encryption_title</source>
+        <translation>Chiffrement</translation>
+    </message>
+    <message>
+        <source>call_ended</source>
+        <translation>Appel terminé</translation>
+    </message>
+    <message>
+        <source>call_more_options_hint</source>
+        <translation>Plus d'options…</translation>
+    </message>
+    <message>
+        <source>call_new_call_button</source>
+        <translation>Appeler</translation>
+    </message>
+    <message>
+        <source>call_not_encrypted</source>
+        <translation>Appel non chiffré</translation>
+    </message>
+    <message>
+        <source>call_open_chat_hint</source>
+        <translation>Ouvrir la conversation</translation>
+    </message>
+    <message>
+        <source>call_participants_hint</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>call_paused</source>
+        <translation>Appel en pause</translation>
+    </message>
+    <message>
+        <source>call_paused_by_remote</source>
+        <translation>Appel mis en pause par votre correspondant</translation>
+    </message>
+    <message>
+        <source>call_remote_recording</source>
+        <translation>%1 enregistre l'appel</translation>
+    </message>
+    <message>
+        <source>call_srtp_point_to_point_encrypted</source>
+        <translation>Appel chiffré de point à point</translation>
+    </message>
+    <message>
+        <source>call_stats_title</source>
+        <translation>Statistiques</translation>
+    </message>
+    <message>
+        <source>call_stop_recording</source>
+        <translation>Arrêter l'enregistrement</translation>
+    </message>
+    <message>
+        <source>call_transfer_address_placeholder</source>
+        <translation>Adresse ou numéro de téléphone</translation>
+    </message>
+    <message>
+        <source>call_transfer_button</source>
+        <translation>Transférer</translation>
+    </message>
+    <message>
+        <source>call_transfer_confirm_dialog_message</source>
+        <translation>Vous allez transférer %1 à %2.</translation>
+    </message>
+    <message>
+        <source>call_transfer_confirm_dialog_tittle</source>
+        <translation>Confirmer le transfert</translation>
+    </message>
+    <message>
+        <source>call_transfer_current_call_title</source>
+        <translation>Transférer %1 à…</translation>
+    </message>
+    <message>
+        <source>call_transfer_failed_toast</source>
+        <translation>Le transfert a échoué</translation>
+    </message>
+    <message>
+        <source>call_transfer_in_progress_toast</source>
+        <translation>Transfert en cours, veuillez patienter</translation>
+    </message>
+    <message>
+        <source>call_user_is_recording</source>
+        <translation>Vous enregistrez l'appel</translation>
+    </message>
+    <message>
+        <source>call_waiting_for_encryption_info</source>
+        <translation>En attente du chiffrement</translation>
+    </message>
+    <message>
+        <source>call_zrtp_end_to_end_encrypted</source>
+        <translation>Appel chiffré de bout en bout</translation>
+    </message>
+    <message>
+        <source>call_zrtp_sas_validation_required</source>
+        <translation>Validation nécessaire</translation>
+    </message>
+    <message>
+        <source>close_accessible_name</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>conference_action_screen_sharing</source>
+        <translation>Partager votre écran</translation>
+    </message>
+    <message>
+        <source>conference_error_empty_uri</source>
+        <translation>La réunion n'a pas pu démarrer à cause d'une erreur d'adresse.</translation>
+    </message>
+    <message>
+        <source>conference_paused</source>
+        <translation>Réunion en pause</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>open_statistic_panel_accessible_name</source>
+        <translation>Ouvrir le panneau des statistiques</translation>
+    </message>
+    <message>
+        <source>stop_recording_accessible_name</source>
+        <translation>Arrêter l'enregistrement</translation>
+    </message>
+</context>
+<context>
+    <name>EncryptionSettings</name>
+    <message>
+        <source>call_stats_media_encryption</source>
+        <translation>Chiffrement du média : %1</translation>
+    </message>
+    <message>
+        <source>call_stats_media_encryption_title</source>
+        <translation>Chiffrement :</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_auth_tag_algo</source>
+        <translation>Algorithme d'authentification : %1</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_cipher_algo</source>
+        <translation>Algorithme de chiffrement : %1</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_hash_algo</source>
+        <translation>Algorithme de hachage : %1</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_key_agreement_algo</source>
+        <translation>Algorithme d'accord de clé : %1</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_sas_algo</source>
+        <translation>Algorithme SAS : %1</translation>
+    </message>
+    <message>
+        <source>call_zrtp_validation_button_label</source>
+        <translation>Validation du chiffrement</translation>
+    </message>
+</context>
+<context>
+    <name>ScreencastSettings</name>
+    <message>
+        <source>screencast_settings_all_screen_label</source>
+        <translation>Écran entier</translation>
+    </message>
+    <message>
+        <source>screencast_settings_choose_window_text</source>
+        <translation>Veuillez choisir l'écran ou la fenêtre que vous souhaitez partager avec les autres participants.</translation>
+    </message>
+    <message>
+        <source>screencast_settings_one_window_label</source>
+        <translation>Fenêtre</translation>
+    </message>
+    <message>
+        <source>screencast_settings_screen</source>
+        <translation>Écran %1</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>Partager</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Arrêter</translation>
+    </message>
+</context>
+<context>
+    <name>Sticker</name>
+    <message>
+        <source>conference_participant_joining_text</source>
+        <translation>connexion…</translation>
+    </message>
+    <message>
+        <source>conference_participant_paused_text</source>
+        <translation>En pause</translation>
+    </message>
+</context>
+<context>
+    <name>WaitingRoom</name>
+    <message>
+        <source>cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>meeting_waiting_room_join</source>
+        <translation>Rejoindre</translation>
+    </message>
+    <message>
+        <source>meeting_waiting_room_joining_subtitle</source>
+        <translation>Vous allez rejoindre la réunion dans quelques instants...</translation>
+    </message>
+    <message>
+        <source>meeting_waiting_room_joining_title</source>
+        <translation>Connexion à la réunion</translation>
+    </message>
+    <message>
+        <source>meeting_waiting_room_title</source>
+        <translation>Rejoindre :</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,7 @@
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
+#include "models/videosource/VideoSourceDescriptorModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QDebug>
@@ -239,6 +240,12 @@ void CallModel::setInputAudioDevice(const std::shared_ptr<parlovox::AudioDevice>
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     mMonitor->setInputAudioDevice(device);
     emit inputAudioDeviceChanged(device ? device->getDeviceName() : std::string());
+}
+
+void CallModel::setVideoSourceDescriptorModel(const std::shared_ptr<VideoSourceDescriptorModel> &model) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    mMonitor->setVideoSource(model ? model->getVideoSourceDescriptor() : nullptr);
+    emit videoDescriptorChanged();
 }
 
 void CallModel::setOutputAudioDevice(const std::shared_ptr<parlovox::AudioDevice> &device) {

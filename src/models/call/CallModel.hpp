@@ -24,6 +24,8 @@ class Headers;
 class InfoMessage;
 } // namespace parlovox
 
+class VideoSourceDescriptorModel;
+
 // One engine call in the SDK thread: the interface's requests become engine calls here, and the call's events,
 // duration, quality and microphone level come back as signals. Every operation runs in the SDK thread.
 class CallModel : public ::Listener<parlovox::Call, parlovox::CallListener>,
@@ -65,6 +67,8 @@ public:
     std::shared_ptr<const parlovox::AudioDevice> getInputAudioDevice() const;
     std::shared_ptr<const parlovox::AudioDevice> getOutputAudioDevice() const;
 
+    // Hands the call what to share (null: nothing chosen).
+    void setVideoSourceDescriptorModel(const std::shared_ptr<VideoSourceDescriptorModel> &model);
     void setCameraEnabled(bool enabled);
     void setLocalVideoEnabled(bool enabled);
     void enableVideo(bool enabled);
@@ -104,6 +108,7 @@ signals:
     void inputAudioDeviceChanged(const std::string &id);
     void outputAudioDeviceChanged(const std::string &id);
     void conferenceChanged();
+    void videoDescriptorChanged();
     void conferenceVideoLayoutChanged(ParlovoxEnums::ConferenceLayout layout);
     void errorMessageChanged(const QString &error);
     void dtmfReceived(const std::shared_ptr<parlovox::Call> &call, int dtmf);

@@ -55,6 +55,11 @@ void openCallsWindow(QObject *call) {
     }
 }
 
+void closeCallsWindow() {
+    if (auto app = App::getInstance())
+        app->closeCallsWindow();
+}
+
 bool copyToClipboard(const QString &text) {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear(QClipboard::Clipboard);

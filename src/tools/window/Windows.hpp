@@ -15,6 +15,7 @@ void setLastActiveWindow(QQuickWindow *window);
 // The one calls window, created hidden on first use; a call given becomes its "call".
 QQuickWindow *getOrCreateCallsWindow(QObject *callGui);
 void openCallsWindow(QObject *call);
+void closeCallsWindow();
 // True when the clipboard holds a text afterwards.
 bool copyToClipboard(const QString &text);
 QString clipboardText();

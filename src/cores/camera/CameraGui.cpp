@@ -1,0 +1,259 @@
+#include "CameraGui.hpp"
+
+#include "CameraDummy.hpp"
+#include "Thread.hpp"
+#include "cores/call/CallCore.hpp"
+#include "cores/call/CallGui.hpp"
+#include "models/core/CoreModel.hpp"
+
+#include <QDebug>
+#include <QMetaObject>
+#include <QMutexLocker>
+
+#include <functional>
+
+#include <parlovox/call.hh>
+#include <parlovox/core.hh>
+
+QMap<const CameraGui *, QQuickFramebufferObject::Renderer *> CameraGui::gSdkRenderers;
+QMutex CameraGui::gSdkRenderersMutex;
+
+namespace {
+// Items with isPreview set, all in the GUI thread.
+int gPreviewCount = 0;
+// The items bound to the engine's one preview, in the order they were bound: the last one draws, and when it lets
+// go the one before it takes over. GUI thread.
+QList<const CameraGui *> gPreviewItems;
+
+// Runs work in the SDK thread and returns once it has run there. That thread never waits for ours, so waiting for it
+// cannot deadlock; while it is not running, nothing is run.
+void runWaiting(const std::function<void()> &work) {
+    auto host = CoreModel::getInstance();
+    if (!host)
+        return;
+    if (QThread::currentThread() == host->thread())
+        work();
+    else if (host->thread()->isRunning())
+        QMetaObject::invokeMethod(host.get(), work, Qt::BlockingQueuedConnection);
+}
+
+void runPosted(const std::function<void()> &work) {
+    if (auto host = CoreModel::getInstance())
+        QMetaObject::invokeMethod(host.get(), work, Qt::AutoConnection);
+}
+
+// The call's model, taken in the GUI thread (it is fixed for the core's life) so that a posted function never
+// reaches back into a handle that may be gone when it runs.
+std::shared_ptr<CallModel> modelOf(CallGui *call) {
+    return call && call->getCore() ? call->getCore()->getModel() : nullptr;
+}
+} // namespace
+
+CameraGui::CameraGui(QQuickItem *parent) : QQuickFramebufferObject(parent) {
+    Thread::mustBeInMainThread(QStringLiteral("CameraGui"));
+    setMirrorVertically(true);
+    mRefreshTimer.setInterval(1000 / mRefreshRate);
+    connect(&mRefreshTimer, &QTimer::timeout, this, &QQuickItem::update, Qt::QueuedConnection);
+    mRefreshTimer.start();
+}
+
+CameraGui::~CameraGui() {
+    Thread::mustBeInMainThread(QStringLiteral("~CameraGui"));
+    mRefreshTimer.stop();
+    if (mIsPreview) {
+        qDebug().noquote() << "[CameraGui] Deactivation";
+        if (--gPreviewCount == 0)
+            enablePreview(false);
+    }
+    setWindowIdLocation(WindowIdLocation::None);
+    QMutexLocker lock(&gSdkRenderersMutex);
+    gSdkRenderers.remove(this);
+}
+
+QString CameraGui::log() const {
+    return QStringLiteral("[%1]: %2 %3").arg(getClassName(), mQmlName, QStringLiteral("%1"));
+}
+
+int CameraGui::getPreviewCount() {
+    return gPreviewCount;
+}
+
+QQuickFramebufferObject::Renderer *CameraGui::createRenderer() const {
+    qDebug().noquote() << log().arg(QStringLiteral("CreateRenderer"));
+    void *created = nullptr;
+    const QString name = mQmlName;
+    switch (mWindowIdLocation) {
+        case WindowIdLocation::CorePreview:
+            runWaiting([&created, name]() {
+                qInfo().noquote() << "[Camera] (" << name << ") Camera create from Preview";
+                if (auto core = CoreModel::getInstance()->getCore())
+                    created = core->createNativePreviewWindowId(nullptr);
+            });
+            break;
+        case WindowIdLocation::Call:
+            if (auto model = modelOf(mCall))
+                runWaiting([&created, name, model]() {
+                    if (auto call = model->getMonitor()) {
+                        qInfo().noquote() << "[Camera] (" << name << ") Camera create from CallModel";
+                        created = call->createNativeVideoWindowId();
+                    }
+                });
+            break;
+        case WindowIdLocation::None:
+            break;
+    }
+    auto *renderer = static_cast<Renderer *>(created);
+    {
+        QMutexLocker lock(&gSdkRenderersMutex);
+        gSdkRenderers[this] = renderer;
+    }
+    // The GUI thread waits while Qt Quick asks for the renderer: the rest is done there once it runs again.
+    auto *self = const_cast<CameraGui *>(this);
+    QTimer::singleShot(1, self, [self]() { self->fetchRenderer(); });
+    if (renderer) {
+        QTimer::singleShot(1, self, [self]() { self->setIsReady(true); });
+        return renderer;
+    }
+    qInfo().noquote() << log().arg(
+        QStringLiteral("(%1) Setting Camera to Dummy, %2").arg(mQmlName).arg(static_cast<int>(mWindowIdLocation)));
+    QTimer::singleShot(1, self, [self]() { self->setIsReady(false); });
+    QTimer::singleShot(1000, self, [self]() { emit self->requestNewRenderer(); });
+    return new CameraDummy();
+}
+
+void CameraGui::setCallGui(CallGui *callGui) {
+    if (callGui == mCall)
+        return;
+    if (mCall && mCall->getCore())
+        disconnect(mCall->getCore(), &CallCore::stateChanged, this, &CameraGui::onCallStateChanged);
+    mCall = callGui;
+    if (mCall && mCall->getCore())
+        connect(mCall->getCore(), &CallCore::stateChanged, this, &CameraGui::onCallStateChanged);
+    qDebug().noquote() << log().arg(QStringLiteral("Set Call")) << mCall.data();
+    emit callGuiChanged(mCall);
+    updateWindowIdLocation();
+}
+
+void CameraGui::setIsPreview(bool value) {
+    if (value == mIsPreview)
+        return;
+    mIsPreview = value;
+    // The engine's preview is shared: it stops only when the last preview item lets it go.
+    if (value) {
+        ++gPreviewCount;
+        enablePreview(true);
+    } else if (--gPreviewCount == 0) {
+        enablePreview(false);
+    }
+    updateWindowIdLocation();
+    update();
+    emit isPreviewChanged(value);
+}
+
+void CameraGui::enablePreview(bool enabled) {
+    runWaiting([enabled]() {
+        qDebug().noquote() << "[CameraGui]" << (enabled ? "Activation" : "Deactivation");
+        if (auto core = CoreModel::getInstance()->getCore())
+            core->enableVideoPreview(enabled);
+    });
+}
+
+void CameraGui::setIsReady(bool value) {
+    if (value == mIsReady)
+        return;
+    qDebug().noquote() << log().arg(QStringLiteral("Set IsReady")) << value;
+    mIsReady = value;
+    emit isReadyChanged(value);
+}
+
+void CameraGui::setQmlName(const QString &name) {
+    if (name == mQmlName)
+        return;
+    mQmlName = name;
+    emit qmlNameChanged();
+}
+
+void CameraGui::resetWindowId() {
+    applyRenderer(nullptr);
+}
+
+void CameraGui::updateWindowIdLocation() {
+    if (mIsPreview)
+        setWindowIdLocation(WindowIdLocation::CorePreview);
+    else if (mCall)
+        setWindowIdLocation(WindowIdLocation::Call);
+    else
+        setWindowIdLocation(WindowIdLocation::CorePreview);
+}
+
+void CameraGui::setWindowIdLocation(WindowIdLocation location) {
+    if (location == mWindowIdLocation)
+        return;
+    qDebug().noquote() << log().arg(QStringLiteral("Update Window Id location from %2 to %3")
+                                        .arg(static_cast<int>(mWindowIdLocation))
+                                        .arg(static_cast<int>(location)));
+    resetWindowId();
+    mWindowIdLocation = location;
+    applyCurrentRenderer();
+}
+
+void CameraGui::applyRenderer(Renderer *renderer) {
+    qDebug().noquote() << log().arg(QStringLiteral("Apply Qt Renderer to SDK")) << static_cast<void *>(renderer);
+    const QString name = mQmlName;
+    switch (mWindowIdLocation) {
+        case WindowIdLocation::CorePreview: {
+            const auto bound = takePreview(renderer);
+            if (!bound)
+                break;
+            runWaiting([name, target = *bound]() {
+                qInfo().noquote() << "[Camera] (" << name << ") Camera to CorePreview";
+                if (auto core = CoreModel::getInstance()->getCore())
+                    core->setNativePreviewWindowId(target);
+            });
+            break;
+        }
+        case WindowIdLocation::Call:
+            // The engine ignores a renderer that Qt Quick has deleted before this reaches it.
+            if (auto model = modelOf(mCall))
+                runPosted([name, renderer, model]() {
+                    if (auto call = model->getMonitor()) {
+                        qInfo().noquote() << "[Camera] (" << name << ") Camera to CallModel";
+                        call->setNativeVideoWindowId(renderer);
+                    }
+                });
+            break;
+        case WindowIdLocation::None:
+            break;
+    }
+}
+
+std::optional<QQuickFramebufferObject::Renderer *> CameraGui::takePreview(Renderer *renderer) const {
+    const bool wasDrawing = !gPreviewItems.isEmpty() && gPreviewItems.constLast() == this;
+    gPreviewItems.removeAll(this);
+    if (renderer) {
+        gPreviewItems.append(this);
+        return renderer;
+    }
+    // Letting go of a preview another item draws changes nothing for that item.
+    if (!wasDrawing)
+        return std::nullopt;
+    return gPreviewItems.isEmpty() ? nullptr : gPreviewItems.constLast()->mRenderer;
+}
+
+void CameraGui::applyCurrentRenderer() {
+    applyRenderer(mRenderer);
+}
+
+void CameraGui::fetchRenderer() {
+    QMutexLocker lock(&gSdkRenderersMutex);
+    mRenderer = gSdkRenderers.value(this, nullptr);
+    applyCurrentRenderer();
+}
+
+void CameraGui::onCallStateChanged(ParlovoxEnums::CallState state) {
+    if (mWindowIdLocation != WindowIdLocation::CorePreview || state != ParlovoxEnums::CallState::Connected || mIsReady)
+        return;
+    qDebug().noquote() << log().arg(
+        QStringLiteral("Request new renderer because of not being Ready on CallState as Connected"));
+    emit requestNewRenderer();
+}

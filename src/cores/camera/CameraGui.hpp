@@ -1,0 +1,88 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+
+#include <QMap>
+#include <QMutex>
+#include <QPointer>
+#include <QQuickFramebufferObject>
+#include <QTimer>
+
+#include <optional>
+
+#include "tools/ParlovoxEnums.hpp"
+
+#include "cores/call/CallGui.hpp"
+
+// Shows one video stream of the engine: the local camera preview or a call's remote video. The engine draws into a
+// renderer it makes on request; the item hands that renderer to Qt Quick and binds it to the stream's engine object.
+class CameraGui : public QQuickFramebufferObject, public AbstractObject {
+    Q_OBJECT
+    QUILBEX7_ABSTRACT_OBJECT(CameraGui)
+
+    Q_PROPERTY(CallGui *call READ getCallGui WRITE setCallGui NOTIFY callGuiChanged)
+    Q_PROPERTY(bool isPreview READ getIsPreview WRITE setIsPreview NOTIFY isPreviewChanged)
+    Q_PROPERTY(bool isReady READ getIsReady WRITE setIsReady NOTIFY isReadyChanged)
+    Q_PROPERTY(QString qmlName READ getQmlName WRITE setQmlName NOTIFY qmlNameChanged)
+
+public:
+    // The engine object the item's renderer is bound to; log lines print the number.
+    enum class WindowIdLocation { None = -1, CorePreview = 0, Call = 1 };
+    Q_ENUM(WindowIdLocation)
+
+    explicit CameraGui(QQuickItem *parent = nullptr);
+    ~CameraGui() override;
+
+    // "[CameraGui]: <qmlName> %1"
+    QString log() const override;
+
+    Renderer *createRenderer() const override;
+
+    CallGui *getCallGui() const { return mCall; }
+    void setCallGui(CallGui *callGui);
+    bool getIsPreview() const { return mIsPreview; }
+    void setIsPreview(bool value);
+    bool getIsReady() const { return mIsReady; }
+    void setIsReady(bool value);
+    QString getQmlName() const { return mQmlName; }
+    void setQmlName(const QString &name);
+
+    // Unbinds the current target; the renderer and the location stay.
+    Q_INVOKABLE void resetWindowId();
+
+    WindowIdLocation getWindowIdLocation() const { return mWindowIdLocation; }
+    // How many preview items are alive: the engine's preview runs while there is one.
+    static int getPreviewCount();
+
+signals:
+    void callGuiChanged(CallGui *callGui);
+    void isPreviewChanged(bool isPreview);
+    void isReadyChanged(bool isReady);
+    void qmlNameChanged();
+    // QML is asked to replace the item, which gives it a new renderer.
+    void requestNewRenderer();
+
+private:
+    void updateWindowIdLocation();
+    void setWindowIdLocation(WindowIdLocation location);
+    void applyRenderer(Renderer *renderer);
+    void applyCurrentRenderer();
+    // What the engine's preview draws into once this item binds renderer (null: lets go); nothing when unchanged.
+    std::optional<Renderer *> takePreview(Renderer *renderer) const;
+    void fetchRenderer();
+    void onCallStateChanged(ParlovoxEnums::CallState state);
+    void enablePreview(bool enabled);
+
+    bool mIsPreview = false;
+    bool mIsReady = false;
+    QTimer mRefreshTimer;
+    int mRefreshRate = 30;
+    QPointer<CallGui> mCall;
+    Renderer *mRenderer = nullptr;
+    WindowIdLocation mWindowIdLocation = WindowIdLocation::None;
+    QString mQmlName;
+
+    // Carries a renderer from the render thread, where Qt Quick asks for it, to the GUI thread, which binds it.
+    static QMap<const CameraGui *, Renderer *> gSdkRenderers;
+    static QMutex gSdkRenderersMutex;
+};

@@ -1,0 +1,318 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic as Control
+import Qt5Compat.GraphicalEffects
+import Parlovox
+import UtilsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// One party of a call in a rounded tile: its live video while there is one, else its picture, name and state.
+// The video item exists only while video can be shown, and is replaced whenever it asks for a new renderer.
+Item {
+    id: mainItem
+
+    property bool previewEnabled: false
+    property bool securityBreach: false
+    property var call: null
+    property var conference: call && call.core ? call.core.conference : null
+    property var callState: call && call.core && call.core.state !== 0 ? call.core.state : undefined
+    property var account: null
+    property var participantDevice: null
+    property bool displayBorder: participantDevice && participantDevice.core ? participantDevice.core.isSpeaking : false
+    property bool displayPresence: true
+    property color color: DefaultStyle.grey_600
+    property real radius: Utils.getSizeWithScreenRatio(15)
+    property bool remoteIsPaused: participantDevice && participantDevice.core
+                                  ? participantDevice.core.isPaused
+                                  : previewEnabled ? callState === ParlovoxEnums.CallState.Paused
+                                                   : callState === ParlovoxEnums.CallState.PausedByRemote
+    property var localNameObj: previewEnabled && call ? UtilsCpp.getDisplayName(call.core.localAddress) : null
+    property string localName: localNameObj ? localNameObj.value : ""
+    property string displayName: account && account.core ? account.core.displayName
+                               : participantDevice && participantDevice.core ? participantDevice.core.displayName
+                               : call && call.core ? (previewEnabled ? localName : call.core.remoteName)
+                               : ""
+    property var identityAddress: account && account.core ? UtilsCpp.getDisplayName(account.core.identityAddress) : null
+    property bool videoEnabled: (previewEnabled && call && call.core && call.core.cameraEnabled)
+                                || (!previewEnabled && call && call.core && call.core.remoteVideoEnabled)
+                                || (participantDevice && participantDevice.core && participantDevice.core.videoEnabled)
+    property string qmlName
+    property bool displayAll: call !== null && call !== undefined
+    property bool mutedStatus: participantDevice && participantDevice.core ? participantDevice.core.isMuted
+                             : account && call && call.core ? (call.core.conference !== null && call.core.conference !== undefined
+                                                               && call.core.microphoneMuted)
+                             : false
+    readonly property bool cameraActive: cameraLoader.active
+    readonly property bool videoShown: !noCameraLayout.visible
+
+    width: 200
+    height: 300
+    clip: false
+
+    Rectangle {
+        id: background
+
+        property real minSize: Math.min(height, width)
+
+        anchors.fill: parent
+        color: noCameraLayout.visible ? mainItem.color : "transparent"
+        radius: mainItem.radius
+        border.color: DefaultStyle.main2_200
+        border.width: mainItem.displayBorder ? Utils.getSizeWithScreenRatio(3) : 0
+
+        Item {
+            id: noCameraLayout
+
+            objectName: "noCameraLayout"
+            anchors.fill: parent
+            visible: !cameraLoader.active || cameraLoader.status !== Loader.Ready || !cameraLoader.item
+                     || !cameraLoader.item.isReady
+
+            ColumnLayout {
+                objectName: "busyColumn"
+                anchors.top: parent.top
+                anchors.topMargin: Utils.getSizeWithScreenRatio(81)
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 0
+                visible: !mainItem.account && (mainItem.callState === ParlovoxEnums.CallState.OutgoingInit
+                                               || mainItem.callState === ParlovoxEnums.CallState.OutgoingProgress
+                                               || mainItem.callState === ParlovoxEnums.CallState.OutgoingRinging
+                                               || mainItem.callState === ParlovoxEnums.CallState.OutgoingEarlyMedia
+                                               || mainItem.callState === ParlovoxEnums.CallState.IncomingReceived)
+                BusyIndicator {
+                    Layout.alignment: Qt.AlignHCenter
+                    indicatorColor: DefaultStyle.main2_100
+                    indicatorHeight: Utils.getSizeWithScreenRatio(42)
+                    indicatorWidth: Utils.getSizeWithScreenRatio(42)
+                }
+            }
+
+            Item {
+                id: centerItem
+
+                anchors.centerIn: parent
+                width: mainItem.conference ? background.minSize * 142 / 372 : Utils.getSizeWithScreenRatio(120)
+                height: width
+                visible: !mainItem.remoteIsPaused
+
+                // The party's initial on a disc, in the place of its picture.
+                Rectangle {
+                    objectName: "avatar"
+                    anchors.fill: parent
+                    radius: width / 2
+                    visible: !joiningView.visible
+                    color: DefaultStyle.main2_200
+                    border.width: mainItem.securityBreach ? Utils.getSizeWithScreenRatio(3) : 0
+                    border.color: DefaultStyle.danger_500_main
+                    Text {
+                        anchors.centerIn: parent
+                        width: implicitWidth
+                        text: mainItem.displayName.length > 0 ? mainItem.displayName.charAt(0).toUpperCase() : ""
+                        color: DefaultStyle.main2_600
+                        font.pixelSize: parent.height / 2.5
+                        font.weight: Typography.h2.weight
+                    }
+                }
+
+                ColumnLayout {
+                    id: joiningView
+
+                    anchors.centerIn: parent
+                    spacing: 0
+                    visible: mainItem.participantDevice && mainItem.participantDevice.core
+                             ? mainItem.participantDevice.core.state === ParlovoxEnums.ParticipantDeviceState.Joining
+                               || mainItem.participantDevice.core.state === ParlovoxEnums.ParticipantDeviceState.Alerting
+                             : false
+                    BusyIndicator {
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(42)
+                        Layout.alignment: Qt.AlignHCenter
+                        indicatorColor: DefaultStyle.main2_100
+                        indicatorHeight: Utils.getSizeWithScreenRatio(42)
+                        indicatorWidth: Utils.getSizeWithScreenRatio(42)
+                    }
+                    Text {
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(27)
+                        Layout.topMargin: Utils.getSizeWithScreenRatio(15)
+                        Layout.alignment: Qt.AlignHCenter
+                        horizontalAlignment: Text.AlignHCenter
+                        color: DefaultStyle.grey_0
+                        font.pixelSize: Utils.getSizeWithScreenRatio(20)
+                        font.weight: Utils.getSizeWithScreenRatio(500)
+                        //: "joining…"
+                        text: qsTr("conference_participant_joining_text")
+                    }
+                }
+            }
+
+            ColumnLayout {
+                objectName: "pauseColumn"
+                anchors.centerIn: parent
+                spacing: Utils.getSizeWithScreenRatio(12)
+                visible: mainItem.remoteIsPaused
+                EffectImage {
+                    Layout.preferredHeight: background.width / 8
+                    Layout.preferredWidth: Layout.preferredHeight
+                    Layout.alignment: Qt.AlignHCenter
+                    imageSource: AppIcons.pause
+                    colorizationColor: DefaultStyle.grey_0
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    color: DefaultStyle.grey_0
+                    font.pixelSize: Utils.getSizeWithScreenRatio(20)
+                    font.weight: Utils.getSizeWithScreenRatio(500)
+                    //: "Paused"
+                    text: qsTr("conference_participant_paused_text")
+                }
+            }
+
+            ColumnLayout {
+                objectName: "nameColumn"
+                anchors.top: centerItem.bottom
+                anchors.topMargin: Utils.getSizeWithScreenRatio(21)
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: 0
+                visible: mainItem.displayAll && !mainItem.remoteIsPaused && !mainItem.conference
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    color: DefaultStyle.grey_0
+                    text: mainItem.displayName
+                    font.pixelSize: Utils.getSizeWithScreenRatio(22)
+                    font.weight: Utils.getSizeWithScreenRatio(300)
+                    font.capitalization: Font.Capitalize
+                }
+                Text {
+                    property string _text: mainItem.call && mainItem.call.core ? mainItem.call.core.remoteAddress : ""
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    color: DefaultStyle.grey_0
+                    text: SettingsCpp.hideSipAddresses ? UtilsCpp.getUsername(_text) : _text
+                    font.pixelSize: Utils.getSizeWithScreenRatio(14)
+                    font.weight: Utils.getSizeWithScreenRatio(300)
+                }
+            }
+        }
+
+        Loader {
+            id: cameraLoader
+
+            property bool reset: false
+
+            anchors.fill: parent
+            sourceComponent: cameraComponent
+            active: mainItem.visible && !mainItem.remoteIsPaused && mainItem.videoEnabled
+                    && mainItem.callState !== ParlovoxEnums.CallState.End
+                    && mainItem.callState !== ParlovoxEnums.CallState.Released && !reset
+            onActiveChanged: console.debug("(" + mainItem.qmlName + ") Camera active " + active + ", visible="
+                                           + mainItem.visible + ", videoEnabled=" + mainItem.videoEnabled
+                                           + ", reset=" + reset)
+
+            Timer {
+                id: resetTimer
+
+                interval: 1
+                triggeredOnStart: true
+                repeat: false
+                onTriggered: cameraLoader.reset = !cameraLoader.reset
+            }
+        }
+
+        Component {
+            id: cameraComponent
+
+            Item {
+                property alias isReady: cameraItem.isReady
+
+                height: cameraLoader.height
+                width: cameraLoader.width
+
+                CameraGui {
+                    id: cameraItem
+
+                    anchors.fill: parent
+                    visible: false
+                    layer.enabled: true
+                    qmlName: mainItem.qmlName
+                    isPreview: mainItem.previewEnabled
+                    call: mainItem.call
+                    onRequestNewRenderer: {
+                        console.debug("Request new renderer for " + mainItem.qmlName)
+                        resetTimer.restart()
+                    }
+                }
+                ShaderEffect {
+                    property variant src: cameraItem
+                    property real edgeSoftness: 0.9
+                    property real radius: mainItem.radius
+                    property real shadowSoftness: 0.5
+                    property real shadowOffset: 0.01
+
+                    anchors.fill: parent
+                    visible: cameraItem.isReady
+                    fragmentShader: "qrc:/data/shaders/roundEffect.frag.qsb"
+                }
+            }
+        }
+
+        Text {
+            property string _text: mainItem.displayName !== "" ? mainItem.displayName
+                                 : mainItem.account && mainItem.identityAddress ? mainItem.identityAddress.value
+                                 : ""
+            objectName: "nameLabel"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: Utils.getSizeWithScreenRatio(10)
+            anchors.rightMargin: Utils.getSizeWithScreenRatio(10)
+            anchors.bottomMargin: Utils.getSizeWithScreenRatio(10)
+            width: undefined
+            maximumLineCount: 1
+            color: DefaultStyle.grey_0
+            text: SettingsCpp.hideSipAddresses ? UtilsCpp.getUsername(_text) : _text
+            font.pixelSize: Utils.getSizeWithScreenRatio(14)
+            font.weight: Utils.getSizeWithScreenRatio(500)
+        }
+    }
+
+    DropShadow {
+        anchors.fill: background
+        source: background
+        z: -1
+        transparentBorder: true
+        color: DefaultStyle.grey_1000
+        radius: 16
+        samples: 33
+        opacity: 0.5
+    }
+
+    RowLayout {
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.rightMargin: Utils.getSizeWithScreenRatio(8)
+        anchors.topMargin: Utils.getSizeWithScreenRatio(8)
+        height: Utils.getSizeWithScreenRatio(18)
+        spacing: 0
+        Rectangle {
+            id: muteIcon
+
+            property real side: Math.min(Math.round(mainItem.width / 16), Utils.getSizeWithScreenRatio(20))
+            objectName: "muteIcon"
+            Layout.preferredWidth: side
+            Layout.preferredHeight: side
+            color: DefaultStyle.grey_0
+            radius: width / 2
+            visible: mainItem.mutedStatus
+            EffectImage {
+                anchors.centerIn: parent
+                imageWidth: muteIcon.side
+                imageHeight: muteIcon.side
+                width: muteIcon.side
+                height: muteIcon.side
+                imageSource: AppIcons.microphoneSlash
+                colorizationColor: DefaultStyle.main2_500_main
+            }
+        }
+    }
+}

@@ -1,0 +1,561 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic as Control
+import QtQuick.Window
+import Parlovox
+import UtilsCpp
+import EnumsToStringCpp
+import DesktopToolsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
+
+// The in-call window: shows the current call from its first ring to its end, its controls and side panels, and
+// closes itself shortly after the program's last call has ended.
+AbstractWindow {
+    id: mainWindow
+
+    property var call: null
+    property var conference: call && call.core ? call.core.conference : null
+    property bool isConference: !!call && call.core.isConference
+    property var chatObj
+    property var chat: chatObj ? chatObj.value : null
+    property int conferenceLayout: call ? call.core.conferenceVideoLayout : 0
+    property bool cameraEnabled: !!call && call.core.cameraEnabled
+    property bool remoteVideoEnabled: !!call && call.core.remoteVideoEnabled
+    property bool callTerminatedByUser: false
+    property var callState: call ? call.core.state : ParlovoxEnums.CallState.Idle
+    property var transferState: call ? call.core.transferState : null
+    property bool startingCall: callState === ParlovoxEnums.CallState.OutgoingInit
+                                || callState === ParlovoxEnums.CallState.OutgoingProgress
+                                || callState === ParlovoxEnums.CallState.OutgoingRinging
+                                || callState === ParlovoxEnums.CallState.OutgoingEarlyMedia
+                                || callState === ParlovoxEnums.CallState.IncomingReceived
+    property Item firstButtonInBottomTab: startingCall ? endCallButton
+                                                       : videoCameraButton.visible && videoCameraButton.enabled
+                                                         ? videoCameraButton : audioMicrophoneButton
+    property Item lastButtonInBottomTab: startingCall ? Utils.getLastFocusableItemInItem(controlCallButtons)
+                                                      : endCallButton
+    readonly property bool inCallShown: middleItemStackView.currentItem
+                                        && middleItemStackView.currentItem.objectName === "inCallItem"
+
+    signal keyPressedOnDialer(var event)
+    signal setUpConferenceRequested(var conferenceInfo)
+
+    function setupConference(conferenceInfo) {
+        middleItemStackView.replace(waitingRoom)
+        setUpConferenceRequested(conferenceInfo)
+    }
+
+    function joinConference(uri, options) {
+        if (uri.length === 0) {
+            //: "Error"
+            UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"),
+                                          //: "Meeting could start due to URI error."
+                                          qsTr("conference_error_empty_uri"), false, mainWindow)
+            return
+        }
+        UtilsCpp.createCall(uri, options)
+    }
+
+    function cancelJoinConference() {
+        if (!callsModel.haveCall)
+            UtilsCpp.closeCallsWindow()
+        else
+            followCurrentCall()
+        showInCallItem()
+    }
+
+    function cancelAfterJoin() {
+        endCall(call)
+    }
+
+    function endCall(callToFinish) {
+        if (callToFinish)
+            callToFinish.core.lTerminate()
+        else if (!callsModel.haveCall)
+            UtilsCpp.closeCallsWindow()
+    }
+
+    // The proxy's handle of the current call goes with the next change of current call: the window keeps a handle
+    // of its own, which lives as long as the window holds it.
+    function followCurrentCall() {
+        const current = AppCpp.calls ? AppCpp.calls.currentCall : null
+        if (current)
+            mainWindow.call = current
+    }
+
+    // A new check starts without the failure mark of an earlier one.
+    function openZrtpValidation() {
+        if (!zrtpValidation.opened)
+            zrtpValidation.securityError = false
+        zrtpValidation.open()
+    }
+
+    function showInCallItem() {
+        middleItemStackView.replace(inCallItem)
+    }
+
+    function callEnded(endedCall) {
+        if (endedCall && endedCall.core.state === ParlovoxEnums.CallState.Error)
+            showInCallItem()
+        if (!callsModel.haveCall) {
+            if (endedCall && endedCall.core.isConference) {
+                UtilsCpp.closeCallsWindow()
+            } else {
+                bottomButtonsLayout.setButtonsEnabled(false)
+                autoCloseWindow.restart()
+            }
+        } else {
+            if (middleItemStackView.currentItem && middleItemStackView.currentItem.objectName === "waitingRoom")
+                showInCallItem()
+            // Not while the ended call's state is still being handled.
+            Qt.callLater(function () {
+                mainWindow.followCurrentCall()
+            })
+        }
+    }
+
+    flags: Qt.Window
+    minimumWidth: Utils.getSizeWithScreenRatio(1020)
+    minimumHeight: Utils.getSizeWithScreenRatio(700)
+    width: Utils.getSizeWithScreenRatio(1280)
+    height: Utils.getSizeWithScreenRatio(800)
+
+    // The ZRTP check goes with the call: its failure mark must not carry over to the next one.
+    onCallChanged: zrtpValidation.securityError = false
+
+    onCallStateChanged: {
+        if (callState === ParlovoxEnums.CallState.Connected) {
+            if (!inCallShown)
+                showInCallItem()
+            if (call.core.encryption === ParlovoxEnums.MediaEncryption.Zrtp && !isConference
+                    && (!call.core.tokenVerified || call.core.isMismatch))
+                openZrtpValidation()
+        } else if (callState === ParlovoxEnums.CallState.Error || callState === ParlovoxEnums.CallState.End) {
+            zrtpValidation.close()
+            callEnded(call)
+        }
+        headerItem.followCallState()
+        bottomButtonsLayout.refreshLayout()
+    }
+
+    onTransferStateChanged: {
+        console.info("Transfer state:", transferState)
+        if (transferState === ParlovoxEnums.CallState.OutgoingInit) {
+            const window = UtilsCpp.getOrCreateCallsWindow()
+            if (!window)
+                return
+            //: "Transfer in progress, please wait"
+            window.showLoadingPopup(qsTr("call_transfer_in_progress_toast"), false)
+        } else if (transferState === ParlovoxEnums.CallState.Error) {
+            closeLoadingPopup()
+            //: "Error"
+            UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"),
+                                          //: "Transfer failed"
+                                          qsTr("call_transfer_failed_toast"), false, mainWindow)
+        } else if (transferState === ParlovoxEnums.CallState.Connected) {
+            closeLoadingPopup()
+            const main = UtilsCpp.getMainWindow()
+            UtilsCpp.smartShowWindow(main)
+            if (main && main.transferCallSucceed)
+                main.transferCallSucceed()
+        } else if (transferState === ParlovoxEnums.CallState.End || transferState === ParlovoxEnums.CallState.Released) {
+            closeLoadingPopup()
+        }
+    }
+
+    onClosing: close => {
+        DesktopToolsCpp.screenSaverStatus = true
+        if (callsModel.haveCall) {
+            close.accepted = false
+            terminateAllCallsDialog.open()
+        }
+        if (middleItemStackView.currentItem && middleItemStackView.currentItem.objectName === "waitingRoom")
+            showInCallItem()
+    }
+
+    Connections {
+        target: mainWindow.call ? mainWindow.call.core : null
+        function onSecurityUpdated() {
+            if (mainWindow.call.core.encryption === ParlovoxEnums.MediaEncryption.Zrtp) {
+                if (mainWindow.call.core.tokenVerified) {
+                    zrtpValidation.close()
+                    zrtpValidationToast.open()
+                } else {
+                    mainWindow.openZrtpValidation()
+                }
+            } else {
+                zrtpValidation.close()
+            }
+        }
+        function onTokenVerified() {
+            if (!zrtpValidation.isTokenVerified)
+                zrtpValidation.securityError = true
+            else
+                zrtpValidation.close()
+        }
+    }
+
+    Timer {
+        id: autoCloseWindow
+
+        interval: mainWindow.callTerminatedByUser ? 1500 : 2500
+        repeat: false
+        onTriggered: UtilsCpp.closeCallsWindow()
+    }
+
+    Dialog {
+        id: terminateAllCallsDialog
+
+        width: Utils.getSizeWithScreenRatio(278)
+        //: "End all current calls ?"
+        title: qsTr("call_close_window_dialog_title")
+        //: "The window is about to be closed. This will end all current calls."
+        text: qsTr("call_close_window_dialog_message")
+        onAccepted: {
+            mainWindow.callTerminatedByUser = true
+            if (mainWindow.call)
+                mainWindow.call.core.lTerminateAllCalls()
+        }
+    }
+
+    CallProxy {
+        id: callsModel
+
+        sourceModel: AppCpp.calls
+        onCurrentCallChanged: mainWindow.followCurrentCall()
+        onHaveCallChanged: {
+            if (!haveCall)
+                mainWindow.callEnded(null)
+            else
+                bottomButtonsLayout.setButtonsEnabled(true)
+        }
+    }
+
+    ZrtpAuthenticationDialog {
+        id: zrtpValidation
+
+        call: mainWindow.call
+        modal: true
+        closePolicy: Control.Popup.NoAutoClose
+    }
+
+    Timer {
+        id: autoCloseZrtpToast
+
+        interval: 4000
+        repeat: false
+        onTriggered: zrtpValidationToast.y = -zrtpValidationToast.height * 2
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: DefaultStyle.grey_900
+        focus: true
+        Keys.onPressed: event => {
+            if (rightPanel.visible && rightPanel.contentLoader.item
+                    && rightPanel.contentLoader.item.objectName === "dialerPanel")
+                mainWindow.keyPressedOnDialer(event)
+            if ((event.key === Qt.Key_Escape || event.key === Qt.Key_Return) && mainWindow.isFullscreen)
+                mainWindow.showNormal()
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.topMargin: Utils.getSizeWithScreenRatio(10)
+            anchors.bottomMargin: Utils.getSizeWithScreenRatio(10)
+            spacing: Utils.getSizeWithScreenRatio(10)
+
+            CallsWindowHeader {
+                id: headerItem
+
+                Layout.fillWidth: true
+                Layout.topMargin: Utils.getSizeWithScreenRatio(10)
+                Layout.rightMargin: Utils.getSizeWithScreenRatio(10)
+                Layout.bottomMargin: Utils.getSizeWithScreenRatio(10)
+                Layout.leftMargin: Utils.getSizeWithScreenRatio(20)
+                Layout.minimumHeight: Utils.getSizeWithScreenRatio(25)
+                window: mainWindow
+                rightPanel: rightPanel
+                middleItemStackView: middleItemStackView
+                encryptionPanel: encryptionPanel
+                statsPanel: statsPanel
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: Utils.getSizeWithScreenRatio(23)
+
+                Control.StackView {
+                    id: middleItemStackView
+
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    initialItem: inCallItem
+                }
+
+                CallSidePanel {
+                    id: rightPanel
+
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(393)
+                    Layout.rightMargin: Utils.getSizeWithScreenRatio(20)
+                    Layout.topMargin: Utils.getSizeWithScreenRatio(10)
+                    visible: false
+                    window: mainWindow
+                    controlBar: bottomButtonsLayout
+                }
+            }
+
+            CallsWindowControlBar {
+                id: bottomButtonsLayout
+
+                Layout.alignment: Qt.AlignHCenter
+                window: mainWindow
+                rightPanel: rightPanel
+                visible: mainWindow.inCallShown
+                callTransferPanel: callTransferPanel
+                newCallPanel: newCallPanel
+                callListPanel: callListPanel
+                chatPanel: chatPanel
+                dialerPanel: dialerPanel
+                settingsPanel: settingsPanel
+                screencastPanel: screencastPanel
+                participantListPanel: participantListPanel
+                changeLayoutPanel: changeLayoutPanel
+                statsButton: headerItem.statsButton
+            }
+        }
+
+        Control.Control {
+            id: zrtpValidationToast
+
+            function open() {
+                if (mainWindow.isConference)
+                    return
+                y = headerItem.height / 2
+                autoCloseZrtpToast.restart()
+            }
+
+            objectName: "zrtpValidationToast"
+            z: 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: -height * 2
+            topPadding: Utils.getSizeWithScreenRatio(8)
+            bottomPadding: Utils.getSizeWithScreenRatio(8)
+            leftPadding: Utils.getSizeWithScreenRatio(50)
+            rightPadding: Utils.getSizeWithScreenRatio(50)
+            clip: true
+            Behavior on y {
+                NumberAnimation {
+                    duration: 1000
+                }
+            }
+            background: Rectangle {
+                color: DefaultStyle.grey_0
+                border.color: DefaultStyle.info_500_main
+                border.width: Utils.getSizeWithScreenRatio(1)
+                radius: Utils.getSizeWithScreenRatio(50)
+            }
+            contentItem: RowLayout {
+                EffectImage {
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(24)
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(24)
+                    fillMode: Image.PreserveAspectFit
+                    imageSource: AppIcons.trusted
+                }
+                Text {
+                    width: implicitWidth
+                    color: DefaultStyle.info_500_main
+                    font.pixelSize: Utils.getSizeWithScreenRatio(14)
+                    //: "Device trusted"
+                    text: qsTr("call_can_be_trusted_toast")
+                }
+            }
+        }
+    }
+
+    // The buttons of the control bar, by the names the rest of the window uses.
+    readonly property Item endCallButton: bottomButtonsLayout.endCallButton
+    readonly property Item videoCameraButton: bottomButtonsLayout.videoCameraButton
+    readonly property Item audioMicrophoneButton: bottomButtonsLayout.audioMicrophoneButton
+    readonly property Item controlCallButtons: bottomButtonsLayout.controlCallButtons
+
+    Component {
+        id: waitingRoom
+
+        WaitingRoom {
+            id: waitingRoomIn
+
+            objectName: "waitingRoom"
+            call: mainWindow.call
+            onSettingsButtonCheckedChanged: {
+                if (settingsButtonChecked) {
+                    rightPanel.visible = true
+                    rightPanel.replace(settingsPanel)
+                } else {
+                    rightPanel.visible = false
+                }
+            }
+            onJoinConfRequested: uri => mainWindow.joinConference(uri, {
+                "microEnabled": microEnabled,
+                "localVideoEnabled": localVideoEnabled
+            })
+            onCancelJoiningRequested: mainWindow.cancelJoinConference()
+            onCancelAfterJoinRequested: mainWindow.cancelAfterJoin()
+            Connections {
+                target: mainWindow
+                function onSetUpConferenceRequested(conferenceInfo) {
+                    waitingRoomIn.conferenceInfo = conferenceInfo
+                }
+            }
+            Connections {
+                target: rightPanel
+                function onVisibleChanged() {
+                    if (!rightPanel.visible)
+                        waitingRoomIn.settingsButtonChecked = false
+                }
+            }
+        }
+    }
+
+    Component {
+        id: inCallItem
+
+        Loader {
+            objectName: "inCallItem"
+            asynchronous: true
+            sourceComponent: Item {
+                CallLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: Utils.getSizeWithScreenRatio(20)
+                    anchors.topMargin: Utils.getSizeWithScreenRatio(10)
+                    anchors.rightMargin: rightPanel.visible ? 0 : Utils.getSizeWithScreenRatio(10)
+                    call: mainWindow.call
+                    callTerminatedByUser: mainWindow.callTerminatedByUser
+                }
+            }
+        }
+    }
+
+    Component {
+        id: callTransferPanel
+
+        CallTransferPanel {
+            objectName: "callTransferPanel"
+            window: mainWindow
+            onCloseRequested: rightPanel.visible = false
+        }
+    }
+    Component {
+        id: newCallPanel
+
+        NewCallPanel {
+            objectName: "newCallPanel"
+            window: mainWindow
+            onCloseRequested: rightPanel.visible = false
+        }
+    }
+    Component {
+        id: dialerPanel
+
+        DialerPanel {
+            objectName: "dialerPanel"
+            window: mainWindow
+            calls: callsModel
+            onCloseRequested: rightPanel.visible = false
+        }
+    }
+    Component {
+        id: callListPanel
+
+        ColumnLayout {
+            objectName: "callListPanel"
+            spacing: 0
+            Keys.onEscapePressed: event => {
+                rightPanel.visible = false
+                event.accepted = true
+            }
+            RoundedPane {
+                Layout.fillWidth: true
+                Layout.maximumHeight: rightPanel.height
+                Layout.margins: Utils.getSizeWithScreenRatio(16)
+                Layout.topMargin: Utils.getSizeWithScreenRatio(15)
+                visible: callList.contentHeight > 0
+                leftPadding: Utils.getSizeWithScreenRatio(16)
+                rightPadding: Utils.getSizeWithScreenRatio(6)
+                topPadding: Utils.getSizeWithScreenRatio(15)
+                bottomPadding: Utils.getSizeWithScreenRatio(16)
+                contentItem: CallListView {
+                    id: callList
+                    objectName: "callList"
+                }
+            }
+            Item {
+                Layout.fillHeight: true
+            }
+        }
+    }
+    // The places of the panels that embed conversations, devices, screens, participants and layouts.
+    Component {
+        id: chatPanel
+        Item {
+            objectName: "chatPanel"
+        }
+    }
+    Component {
+        id: settingsPanel
+        Item {
+            objectName: "settingsPanel"
+        }
+    }
+    Component {
+        id: participantListPanel
+        Item {
+            objectName: "participantListPanel"
+        }
+    }
+    Component {
+        id: changeLayoutPanel
+        Item {
+            objectName: "changeLayoutPanel"
+        }
+    }
+    Component {
+        id: screencastPanel
+
+        Control.Control {
+            property bool loaded: false
+            objectName: "screencastPanel"
+            Keys.onEscapePressed: event => {
+                rightPanel.visible = false
+                event.accepted = true
+            }
+            Component.onCompleted: loaded = true
+            contentItem: ScreencastSettings {
+                id: screencastsettings
+                call: mainWindow.call
+                // Sharing that starts here closes the panel; one already running when it opens keeps it open.
+                onIsLocalScreenSharingChanged: if (isLocalScreenSharing && parent.loaded) rightPanel.visible = false
+            }
+        }
+    }
+    Component {
+        id: encryptionPanel
+
+        EncryptionSettings {
+            objectName: "encryptionPanel"
+            call: mainWindow.call
+            onEncryptionValidationRequested: mainWindow.openZrtpValidation()
+        }
+    }
+    Component {
+        id: statsPanel
+
+        CallStatistics {
+            objectName: "statsPanel"
+            call: mainWindow.call
+        }
+    }
+}

@@ -1,0 +1,325 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic as Control
+import Parlovox
+import UtilsCpp
+import EnumsToStringCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
+
+// The top strip of the calls window: the call's state and direction, the other party's name, the elapsed time,
+// the media encryption, the quality button that opens the statistics, and the recording banner.
+Item {
+    id: headerItem
+
+    property var window
+    property var rightPanel
+    property var middleItemStackView
+    property Component encryptionPanel
+    property Component statsPanel
+    readonly property var call: window ? window.call : null
+    readonly property var conference: window ? window.conference : null
+    readonly property var callState: window ? window.callState : ParlovoxEnums.CallState.Idle
+    readonly property bool waitingRoomShown: !!middleItemStackView && !!middleItemStackView.currentItem
+                                             && middleItemStackView.currentItem.objectName === "waitingRoom"
+    readonly property bool paused: !!call && (call.core.paused || callState === ParlovoxEnums.CallState.Paused
+                                              || callState === ParlovoxEnums.CallState.PausedByRemote)
+    readonly property bool ended: callState === ParlovoxEnums.CallState.End || callState === ParlovoxEnums.CallState.Released
+    readonly property bool running: !!call && (callState === ParlovoxEnums.CallState.Connected
+                                               || callState === ParlovoxEnums.CallState.StreamsRunning)
+    property alias statsButton: openStatisticPanelButton
+
+    // The direction text until the call connects, then the name it had then (again at each new connection).
+    function bindRemoteName() {
+        callStatusText.remoteName = Qt.binding(function() {
+            //: "%1 call"
+            return headerItem.call ? qsTranslate("CallsWindow", "call_dir").arg(EnumsToStringCpp.dirToString(headerItem.call.core.dir)) : ""
+        })
+    }
+
+    function followCallState() {
+        callStatusIconLoader.active = false
+        callStatusIconLoader.active = true
+        if (callState === ParlovoxEnums.CallState.Connected || callState === ParlovoxEnums.CallState.StreamsRunning)
+            callStatusText.remoteName = call.core.remoteName
+        if (callState === ParlovoxEnums.CallState.Connected)
+            securityStateLayout.visible = true
+        else if (ended)
+            securityStateLayout.visible = false
+    }
+
+    function togglePanel(panel, name) {
+        if (rightPanel.visible && rightPanel.contentLoader.item && rightPanel.contentLoader.item.objectName === name) {
+            rightPanel.visible = false
+        } else {
+            rightPanel.visible = true
+            rightPanel.replace(panel)
+        }
+    }
+
+    Component.onCompleted: bindRemoteName()
+    onCallChanged: {
+        if (running)
+            callStatusText.remoteName = call.core.remoteName
+        else
+            bindRemoteName()
+    }
+
+    RowLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: Utils.getSizeWithScreenRatio(10)
+
+        RowLayout {
+            spacing: Utils.getSizeWithScreenRatio(10)
+
+            Loader {
+                id: callStatusIconLoader
+
+                Layout.preferredWidth: Utils.getSizeWithScreenRatio(30)
+                Layout.preferredHeight: Utils.getSizeWithScreenRatio(30)
+                sourceComponent: EffectImage {
+                    id: callStatusIcon
+
+                    objectName: "callStatusIcon"
+                    anchors.fill: parent
+                    imageSource: headerItem.waitingRoomShown ? AppIcons.usersThree
+                               : !headerItem.call ? ""
+                               : headerItem.ended ? AppIcons.endCall
+                               : headerItem.paused ? AppIcons.pause
+                               : headerItem.conference ? AppIcons.usersThree
+                               : headerItem.call.core.dir === ParlovoxEnums.CallDir.Outgoing ? AppIcons.arrowUpRight
+                               : AppIcons.arrowDownLeft
+                    colorizationColor: !headerItem.call || headerItem.paused || headerItem.ended || headerItem.conference
+                                       ? DefaultStyle.danger_500_main
+                                       : headerItem.call.core.dir === ParlovoxEnums.CallDir.Outgoing
+                                         ? DefaultStyle.info_500_main : DefaultStyle.success_500_main
+                }
+            }
+
+            ColumnLayout {
+                spacing: Utils.getSizeWithScreenRatio(6)
+
+                RowLayout {
+                    spacing: Utils.getSizeWithScreenRatio(10)
+
+                    Text {
+                        id: callStatusText
+
+                        property string remoteName
+                        objectName: "callStatusText"
+                        width: implicitWidth
+                        color: DefaultStyle.grey_0
+                        font.pixelSize: Typography.h3.pixelSize
+                        font.weight: Typography.h3.weight
+                        text: headerItem.waitingRoomShown
+                              ? (headerItem.middleItemStackView.currentItem.conferenceInfo
+                                 ? headerItem.middleItemStackView.currentItem.conferenceInfo.core.subject : "")
+                              : headerItem.ended
+                              //: "Call ended"
+                              ? qsTranslate("CallsWindow", "call_ended")
+                              : headerItem.call && headerItem.call.core.paused && headerItem.conference
+                                //: "Meeting paused"
+                                ? qsTranslate("CallsWindow", "conference_paused")
+                                : headerItem.call && headerItem.call.core.paused
+                                  && headerItem.callState === ParlovoxEnums.CallState.PausedByRemote
+                                  //: "Call paused by remote"
+                                  ? qsTranslate("CallsWindow", "call_paused_by_remote")
+                                  : headerItem.call && headerItem.call.core.paused
+                                    //: "Call paused"
+                                    ? qsTranslate("CallsWindow", "call_paused")
+                                    : headerItem.conference ? headerItem.conference.core.subject : remoteName
+                    }
+                    Rectangle {
+                        Layout.fillHeight: true
+                        Layout.topMargin: Utils.getSizeWithScreenRatio(10)
+                        Layout.bottomMargin: Utils.getSizeWithScreenRatio(2)
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(2)
+                        color: DefaultStyle.grey_0
+                        visible: headerItem.running
+                    }
+                    Text {
+                        objectName: "durationText"
+                        width: implicitWidth
+                        color: DefaultStyle.grey_0
+                        font.pixelSize: Typography.h3.pixelSize
+                        font.weight: Typography.h3.weight
+                        text: headerItem.call ? UtilsCpp.formatElapsedTime(headerItem.call.core.duration) : ""
+                        visible: headerItem.running
+                    }
+                    Text {
+                        id: conferenceDate
+
+                        Layout.leftMargin: Utils.getSizeWithScreenRatio(14)
+                        width: implicitWidth
+                        color: DefaultStyle.grey_0
+                        font.pixelSize: Typography.p1.pixelSize
+                        font.weight: Typography.p1.weight
+                        font.capitalization: Font.Capitalize
+                        text: headerItem.waitingRoomShown && headerItem.middleItemStackView.currentItem.conferenceInfo
+                              ? headerItem.middleItemStackView.currentItem.conferenceInfo.core.startEndDateString : ""
+                    }
+                }
+
+                RowLayout {
+                    id: securityStateLayout
+
+                    readonly property bool zrtpUnverified: !!headerItem.call
+                                                           && headerItem.call.core.encryption === ParlovoxEnums.MediaEncryption.Zrtp
+                                                           && (headerItem.call.core.isMismatch || !headerItem.call.core.tokenVerified)
+                    objectName: "securityStateLayout"
+                    spacing: Utils.getSizeWithScreenRatio(5)
+                    visible: false
+
+                    BusyIndicator {
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(15)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(15)
+                        indicatorWidth: Utils.getSizeWithScreenRatio(15)
+                        indicatorHeight: Utils.getSizeWithScreenRatio(15)
+                        indicatorColor: DefaultStyle.grey_0
+                        visible: encryptionStatusText.text === qsTranslate("CallsWindow", "call_waiting_for_encryption_info")
+                    }
+                    EffectImage {
+                        objectName: "lockIcon"
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(15)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(15)
+                        visible: !!headerItem.call
+                        imageSource: !headerItem.call ? ""
+                                   : headerItem.call.core.encryption === ParlovoxEnums.MediaEncryption.Srtp
+                                     || (headerItem.call.core.encryption === ParlovoxEnums.MediaEncryption.Dtls && headerItem.running)
+                                     ? AppIcons.lockSimple
+                                   : securityStateLayout.zrtpUnverified ? AppIcons.warningCircle
+                                   : headerItem.call.core.encryption === ParlovoxEnums.MediaEncryption.Zrtp ? AppIcons.lockKey
+                                   : AppIcons.lockSimpleOpen
+                        colorizationColor: !headerItem.call ? DefaultStyle.grey_0
+                                         : securityStateLayout.zrtpUnverified ? DefaultStyle.warning_600
+                                         : headerItem.call.core.encryption === ParlovoxEnums.MediaEncryption.None
+                                           || (headerItem.call.core.encryption === ParlovoxEnums.MediaEncryption.Dtls && !headerItem.running)
+                                           ? DefaultStyle.grey_0 : DefaultStyle.info_500_main
+                    }
+                    Text {
+                        id: encryptionStatusText
+
+                        // An established DTLS call is shown like SRTP; a meeting row only applies to encrypted calls.
+                        readonly property int row: !headerItem.call ? 2
+                                                 : headerItem.call.core.encryption === ParlovoxEnums.MediaEncryption.None ? 6
+                                                 : headerItem.conference ? 1
+                                                 : headerItem.call.core.encryption === ParlovoxEnums.MediaEncryption.Srtp ? 3
+                                                 : headerItem.call.core.encryption === ParlovoxEnums.MediaEncryption.Zrtp
+                                                   ? (securityStateLayout.zrtpUnverified ? 4 : 5)
+                                                 : headerItem.running ? 3 : 7
+                        objectName: "encryptionStatusText"
+                        width: implicitWidth
+                        font.pixelSize: Utils.getSizeWithScreenRatio(12)
+                        font.weight: Utils.getSizeWithScreenRatio(400)
+                        text: row === 1 || row === 3
+                              //: "Point-to-point encrypted call"
+                              ? qsTranslate("CallsWindow", "call_srtp_point_to_point_encrypted")
+                              : row === 4
+                                //: "Validation required"
+                                ? qsTranslate("CallsWindow", "call_zrtp_sas_validation_required")
+                                : row === 5
+                                  //: "End-to-end encrypted call"
+                                  ? qsTranslate("CallsWindow", "call_zrtp_end_to_end_encrypted")
+                                  : row === 6
+                                    //: "Unencrypted call"
+                                    ? qsTranslate("CallsWindow", "call_not_encrypted")
+                                    : row === 7
+                                      //: "Waiting for encryption"
+                                      ? qsTranslate("CallsWindow", "call_waiting_for_encryption_info") : ""
+                        color: row === 1 || row === 3 || row === 5 ? DefaultStyle.info_500_main
+                             : row === 4 ? DefaultStyle.warning_600 : DefaultStyle.grey_0
+                        MouseArea {
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
+                            onClicked: headerItem.togglePanel(headerItem.encryptionPanel, "encryptionPanel")
+                        }
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+        }
+
+        Button {
+            id: openStatisticPanelButton
+
+            property int quality: headerItem.call ? headerItem.call.core.quality : 0
+            objectName: "openStatisticPanelButton"
+            Layout.preferredWidth: Utils.getSizeWithScreenRatio(40)
+            Layout.preferredHeight: Utils.getSizeWithScreenRatio(40)
+            Layout.rightMargin: Utils.getSizeWithScreenRatio(30)
+            style: ButtonStyle.noBackgroundLightBorder
+            icon.width: Utils.getSizeWithScreenRatio(32)
+            icon.height: Utils.getSizeWithScreenRatio(32)
+            icon.source: quality >= 4 ? AppIcons.cellSignalFull
+                       : quality === 3 ? AppIcons.cellSignalMedium
+                       : quality === 2 ? AppIcons.cellSignalLow : AppIcons.cellSignalNone
+            contentImageColor: quality <= 1 ? DefaultStyle.danger_500_main : DefaultStyle.grey_0
+            hoveredImageColor: contentImageColor
+            pressedImageColor: contentImageColor
+            //: "Open statistic panel"
+            Accessible.name: qsTranslate("CallsWindow", "open_statistic_panel_accessible_name")
+            KeyNavigation.tab: headerItem.rightPanel && headerItem.rightPanel.visible ? null
+                               : headerItem.window ? headerItem.window.firstButtonInBottomTab : null
+            KeyNavigation.backtab: headerItem.window ? headerItem.window.lastButtonInBottomTab : null
+            onClicked: headerItem.togglePanel(headerItem.statsPanel, "statsPanel")
+        }
+    }
+
+    Control.Control {
+        id: screenSharingOrRecordBanner
+
+        readonly property bool recording: !!headerItem.call && headerItem.call.core.recording
+        objectName: "screenSharingOrRecordBanner"
+        anchors.centerIn: parent
+        visible: !!headerItem.call && (headerItem.call.core.recording || headerItem.call.core.remoteRecording)
+        leftPadding: Utils.getSizeWithScreenRatio(14)
+        rightPadding: Utils.getSizeWithScreenRatio(14)
+        topPadding: Utils.getSizeWithScreenRatio(6)
+        bottomPadding: Utils.getSizeWithScreenRatio(6)
+        background: Rectangle {
+            color: DefaultStyle.grey_500
+            radius: Utils.getSizeWithScreenRatio(10)
+        }
+        contentItem: RowLayout {
+            spacing: Utils.getSizeWithScreenRatio(85)
+            RowLayout {
+                spacing: Utils.getSizeWithScreenRatio(15)
+                EffectImage {
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(24)
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(24)
+                    imageSource: AppIcons.recordFill
+                    colorizationColor: DefaultStyle.danger_500_main
+                }
+                Text {
+                    width: implicitWidth
+                    color: DefaultStyle.danger_500_main
+                    font: Typography.b1
+                    text: !headerItem.call ? ""
+                          : screenSharingOrRecordBanner.recording
+                            //: "You are recording the call"
+                            ? qsTranslate("CallsWindow", "call_user_is_recording")
+                            //: "%1 records the call"
+                            : qsTranslate("CallsWindow", "call_remote_recording").arg(headerItem.call.core.remoteName)
+                }
+            }
+            MediumButton {
+                style: ButtonStyle.mainLightBorder
+                visible: screenSharingOrRecordBanner.recording
+                //: "Stop recording"
+                text: qsTranslate("CallsWindow", "call_stop_recording")
+                //: "Stop recording"
+                Accessible.name: qsTranslate("CallsWindow", "stop_recording_accessible_name")
+                onPressed: headerItem.call.core.lStopRecording()
+            }
+        }
+    }
+}

@@ -1,0 +1,161 @@
+#include "InProcessApp.hpp"
+#include "SdkThread.hpp"
+#include "VideoPeer.hpp"
+#include "cores/call/CallCore.hpp"
+#include "cores/call/CallGui.hpp"
+#include "cores/call/CallList.hpp"
+#include "cores/camera/CameraGui.hpp"
+
+#include <testpeers/xvfb.hh>
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+// The video item with the engine's renderer on a virtual display with software OpenGL: the preview and a call's
+// remote video show the test pattern, an item without a source falls back and asks to be replaced.
+namespace {
+constexpr int EventTimeoutMs = 15000;
+const int ProgramPort = testpeers::freePort();
+
+CallList *callList() {
+    return qobject_cast<CallList *>(App::getInstance()->getCalls());
+}
+
+bool previewEnabledInEngine() {
+    return inSdkThread([]() { return CoreModel::getInstance()->getCore()->videoPreviewEnabled(); });
+}
+
+QString screenshotPath(const QString &name) {
+    return QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR)).filePath(name);
+}
+} // namespace
+
+class CameraTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQuickWindow> mWindow;
+
+    QQuickWindow *window() const { return mWindow.get(); }
+    CameraGui *item(const char *name) const { return window()->property(name).value<CameraGui *>(); }
+    QRect left() const { return QRect(0, 0, 320, 240); }
+    QRect right() const { return QRect(320, 0, 320, 240); }
+    QString mismatchIn(const QRect &area) const { return patternMismatch(window()->grabWindow(), area); }
+
+private slots:
+    void initTestCase() {
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), EventTimeoutMs);
+        inSdkThread([]() {
+            auto core = CoreModel::getInstance()->getCore();
+            core->reloadNfPlugins(NFVIDEOQT_DIR);
+            core->setVideoDevice(VideoPeer::TestPattern);
+        });
+    }
+
+    void init() {
+        QQmlComponent component(qmlEngine(App::getInstance()->getMainWindow()),
+                                QUrl::fromLocalFile(QStringLiteral(CAMERA_QML_DIR "/CameraWindow.qml")));
+        mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(mWindow, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+    }
+
+    void cleanup() {
+        mWindow.reset();
+        inSdkThread([]() { return CoreModel::getInstance()->getCore()->terminateAllCalls(); });
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+    }
+
+    // Each preview item shows the camera; the engine's preview runs until the last of them goes.
+    void previewShowsTheCameraWhileAnyPreviewItemLives() {
+        window()->setProperty("firstActive", true);
+        QTRY_VERIFY_WITH_TIMEOUT(item("first") && item("first")->getIsReady(), EventTimeoutMs);
+        QCOMPARE(item("first")->getWindowIdLocation(), CameraGui::WindowIdLocation::CorePreview);
+        QVERIFY(previewEnabledInEngine());
+        QTRY_COMPARE_WITH_TIMEOUT(mismatchIn(left()), QString(), EventTimeoutMs);
+        window()->grabWindow().save(screenshotPath(QStringLiteral("camera-preview.png")));
+
+        window()->setProperty("secondActive", true);
+        QTRY_VERIFY_WITH_TIMEOUT(item("second") && item("second")->getIsReady(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mismatchIn(right()), QString(), EventTimeoutMs);
+        QCOMPARE(CameraGui::getPreviewCount(), 2);
+
+        // The newer item goes: the older one takes the preview back and draws again.
+        window()->setProperty("secondActive", false);
+        QTRY_COMPARE_WITH_TIMEOUT(CameraGui::getPreviewCount(), 1, EventTimeoutMs);
+        QVERIFY(previewEnabledInEngine());
+        const QImage before = window()->grabWindow().copy(left());
+        QTRY_VERIFY_WITH_TIMEOUT(window()->grabWindow().copy(left()) != before, EventTimeoutMs);
+        QCOMPARE(mismatchIn(left()), QString());
+
+        window()->setProperty("firstActive", false);
+        // The loader lets the item go at the next turn of the event loop.
+        QTRY_COMPARE_WITH_TIMEOUT(CameraGui::getPreviewCount(), 0, EventTimeoutMs);
+        QVERIFY(!previewEnabledInEngine());
+    }
+
+    // Nothing to show yet: the item stays at no location, draws nothing and asks, a second later, to be replaced.
+    void anItemWithoutSourceFallsBackAndAsksForAnother() {
+        window()->setProperty("firstPreview", false);
+        QTest::ignoreMessage(QtInfoMsg, "[CameraGui]: T1 (T1) Setting Camera to Dummy, -1");
+        window()->setProperty("firstActive", true);
+        QTRY_VERIFY_WITH_TIMEOUT(item("first"), EventTimeoutMs);
+        QCOMPARE(item("first")->getWindowIdLocation(), CameraGui::WindowIdLocation::None);
+        QSignalSpy renew(item("first"), &CameraGui::requestNewRenderer);
+        QVERIFY(renew.wait(3000));
+        QCOMPARE(window()->property("renewals").toInt(), 1);
+        QVERIFY(!previewEnabledInEngine());
+    }
+
+    // The remote video of a call: the peer's camera pattern, drawn into the item bound to the call.
+    void callItemShowsThePeersVideo() {
+        auto peer = VideoPeer::make("bob");
+        peer->callTo("sip:alice@127.0.0.1:" + std::to_string(ProgramPort), true);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto core = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), ParlovoxEnums::CallState::IncomingReceived, EventTimeoutMs);
+        emit core->lAccept(true);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), ParlovoxEnums::CallState::StreamsRunning, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(core->getRemoteVideoEnabled(), EventTimeoutMs);
+
+        CallGui gui(core);
+        window()->setProperty("firstPreview", false);
+        window()->setProperty("call", QVariant::fromValue(&gui));
+        window()->setProperty("firstActive", true);
+        QTRY_VERIFY_WITH_TIMEOUT(item("first") && item("first")->getIsReady(), EventTimeoutMs);
+        QCOMPARE(item("first")->getWindowIdLocation(), CameraGui::WindowIdLocation::Call);
+        QTRY_COMPARE_WITH_TIMEOUT(mismatchIn(left()), QString(), EventTimeoutMs);
+        window()->grabWindow().save(screenshotPath(QStringLiteral("camera-call.png")));
+
+        // Without the call the item falls back to the preview.
+        window()->setProperty("call", QVariant::fromValue<QObject *>(nullptr));
+        QCOMPARE(item("first")->getWindowIdLocation(), CameraGui::WindowIdLocation::CorePreview);
+        window()->setProperty("firstActive", false);
+        emit core->lTerminate();
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+    }
+};
+
+int main(int argc, char *argv[]) {
+    std::unique_ptr<testpeers::Xvfb> display;
+    try {
+        display = std::make_unique<testpeers::Xvfb>();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "No virtual display: %s\n", error.what());
+        return 1;
+    }
+    display->exportEnvironment();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    inprocess::Options options;
+    options.platform = "xcb";
+    options.beforeCore = [](const QTemporaryDir &) { return inprocess::writeDirectPeerConfig(ProgramPort); };
+    return inprocess::run<CameraTest>(argc, argv, options);
+}
+
+#include "tst_camera.moc"

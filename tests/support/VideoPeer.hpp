@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
+#include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+
+#include <testpeers/kamailio.hh>
+#include <testpeers/ports.hh>
+
+// A second phone with the engine's test-pattern camera: its own engine on its own UDP port, driven from the test's
+// thread, with or without video; called straight, or through the registrar it is registered at.
+class VideoPeer : public parlovox::CoreListener, public parlovox::CallListener {
+public:
+    static constexpr const char *TestPattern = "Test pattern (no real camera)";
+
+    explicit VideoPeer(const std::string &user, const testpeers::Kamailio *registrar = nullptr,
+                       const std::string &password = {})
+        : mUser(user), mPort(testpeers::freePort()) {
+        const std::string path = mFolder.filePath(QStringLiteral("parlovoxrc")).toStdString();
+        std::ofstream(path) << "[sip]\nsip_udp_port=" << mPort
+                            << "\nsip_tcp_port=-1\nsip_tls_port=-1\nbind_address=127.0.0.1\n"
+                               "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n"
+                               "[video]\nsize=qvga\n";
+        core = parlovox::Factory::get()->createCore(path, "", nullptr);
+        core->start();
+        core->setVideoDevice(TestPattern);
+        auto params = core->createAccountParams();
+        if (registrar) {
+            mDomain = registrar->domain();
+            core->addAuthInfo(parlovox::Factory::get()->createAuthInfo(user, "", password, "", "", mDomain));
+            params->setServerAddress(
+                parlovox::Factory::get()->createAddress(registrar->proxyUri(testpeers::Transport::Udp)));
+        } else {
+            params->enableRegister(false);
+        }
+        params->setIdentityAddress(parlovox::Factory::get()->createAddress(uri()));
+        account = core->createAccount(params);
+        core->addAccount(account);
+        mTimer.setInterval(5);
+        QObject::connect(&mTimer, &QTimer::timeout, [this]() { core->iterate(); });
+        mTimer.start();
+    }
+    ~VideoPeer() override {
+        mTimer.stop();
+        for (const auto &call : mCalls)
+            call->removeListener(mSelf);
+        core->removeListener(mSelf);
+        core->stop();
+    }
+    static std::shared_ptr<VideoPeer> make(const std::string &user, const testpeers::Kamailio *registrar = nullptr,
+                                           const std::string &password = {}) {
+        auto peer = std::make_shared<VideoPeer>(user, registrar, password);
+        peer->mSelf = peer;
+        peer->core->addListener(peer);
+        return peer;
+    }
+
+    // Its address at the registrar, else where it listens.
+    std::string uri() const {
+        return mDomain.empty() ? "sip:" + mUser + "@127.0.0.1:" + std::to_string(mPort) : "sip:" + mUser + "@" + mDomain;
+    }
+    bool registered() const { return account->getState() == parlovox::RegistrationState::Ok; }
+    std::shared_ptr<parlovox::Call> call() const { return mCalls.empty() ? nullptr : mCalls.back(); }
+    parlovox::Call::State state() const { return call() ? call()->getState() : parlovox::Call::State::Idle; }
+    std::shared_ptr<parlovox::Call> callTo(const std::string &target, bool video) {
+        auto params = core->createCallParams(nullptr);
+        params->enableVideo(video);
+        return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(target), params);
+    }
+    int acceptWithVideo() {
+        auto params = core->createCallParams(call());
+        params->enableVideo(true);
+        return call()->acceptWithParams(params);
+    }
+
+    std::shared_ptr<parlovox::Core> core;
+    std::shared_ptr<parlovox::Account> account;
+    std::vector<int> receivedKeys;
+
+private:
+    void onCallCreated(const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Call> &call) override {
+        mCalls.push_back(call);
+        call->addListener(mSelf);
+    }
+    void onDtmfReceived(const std::shared_ptr<parlovox::Call> &, int dtmf) override { receivedKeys.push_back(dtmf); }
+
+    QTemporaryDir mFolder;
+    std::string mUser;
+    std::string mDomain;
+    int mPort;
+    QTimer mTimer;
+    std::vector<std::shared_ptr<parlovox::Call>> mCalls;
+    std::shared_ptr<VideoPeer> mSelf;
+};
+
+// Whether a picture shows the engine's test pattern in the rectangle: the middle of each of its eight bars within
+// tolerance of the bar's colour. Empty when it does, else what differs.
+inline QString patternMismatch(const QImage &image, const QRect &area) {
+    static constexpr int Bars[8][3] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
+                                       {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
+    if (image.isNull())
+        return QStringLiteral("no picture");
+    // The pattern keeps its proportions inside the area: find the picture's own rectangle from its aspect (4:3).
+    QSize fitted = QSize(4, 3).scaled(area.size(), Qt::KeepAspectRatio);
+    const QRect picture(area.x() + (area.width() - fitted.width()) / 2,
+                        area.y() + (area.height() - fitted.height()) / 2, fitted.width(), fitted.height());
+    QString differences;
+    for (int bar = 0; bar < 8; ++bar) {
+        const QColor got =
+            image.pixelColor(picture.x() + picture.width() * (2 * bar + 1) / 16, picture.y() + picture.height() * 3 / 8);
+        if (std::abs(got.red() - Bars[bar][0]) > 40 || std::abs(got.green() - Bars[bar][1]) > 40 ||
+            std::abs(got.blue() - Bars[bar][2]) > 40)
+            differences += QStringLiteral("bar %1 is %2; ").arg(bar).arg(got.name());
+    }
+    return differences;
+}
