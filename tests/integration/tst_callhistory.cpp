@@ -181,6 +181,8 @@ private slots:
         seed({anna, logWith("a.b", 200), logWith("axb", 300), plus, team});
         CallHistoryProxy proxy;
         QVERIFY(reload(proxy));
+        // A load asked for before the seeding may still be the one that just ended.
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.rowCount(), 5, EventTimeoutMs);
         proxy.setFilterText(filter);
         QCOMPARE(users(proxy), expected);
     }

@@ -37,8 +37,7 @@ CallHistoryCore::CallHistoryCore(const std::shared_ptr<parlovox::CallLog> &callL
     if (!mIsConference)
         mFriend = ToolModel::findFriendByAddress(remote);
     mDisplayName = mFriend ? Utils::toQString(mFriend->getName()) : ToolModel::getDisplayName(remote);
-    mFoldedDisplayName = mDisplayName.toCaseFolded();
-    mFoldedRemoteAddress = mRemoteAddress.toCaseFolded();
+    storeDisplayName(mDisplayName);
 }
 
 CallHistoryCore::~CallHistoryCore() {
@@ -72,7 +71,7 @@ void CallHistoryCore::setDisplayName(const QString &name) {
 
 void CallHistoryCore::storeDisplayName(const QString &name) {
     mDisplayName = name;
-    mFoldedDisplayName = name.toCaseFolded();
+    mSearchText = name.toCaseFolded() + QChar(QChar::LineSeparator) + mRemoteAddress.toCaseFolded();
 }
 
 QDateTime CallHistoryCore::getStartDate() const {

@@ -52,9 +52,8 @@ public:
 
     // Who the call was with, as weak address equality sees it (AddressKey).
     QString getAddressKey() const { return mAddressKey; }
-    // The display name and the address case-folded, for the history's search.
-    const QString &getFoldedDisplayName() const { return mFoldedDisplayName; }
-    const QString &getFoldedRemoteAddress() const { return mFoldedRemoteAddress; }
+    // The display name and the address case-folded, apart by a character no search text holds, for the search.
+    const QString &getSearchText() const { return mSearchText; }
 
     Q_INVOKABLE void remove();
 
@@ -81,8 +80,7 @@ private:
     ParlovoxEnums::CallStatus mStatus = ParlovoxEnums::CallStatus::Success;
     int mDuration = 0;
     QString mAddressKey;
-    QString mFoldedDisplayName;
-    QString mFoldedRemoteAddress;
+    QString mSearchText;
     std::shared_ptr<CallHistoryModel> mCallHistoryModel;
     // The linked contact; read and written only in the SDK thread, where every contact handler runs.
     std::shared_ptr<parlovox::Friend> mFriend;

@@ -5,7 +5,9 @@
 #include "CallHistoryList.hpp"
 
 CallHistoryProxy::SortFilterList::SortFilterList(CallHistoryList *list, Qt::SortOrder order)
-    : SortFilterProxy(list, order), mList(list) {
+    : SortFilterProxy(list), mList(list) {
+    // Sorted here, not by the base: only now do the rows compare with this class's lessThan.
+    sort(0, order);
     // An address filter finds its correspondent among the rows, which a load replaces.
     connect(list, &QAbstractItemModel::modelAboutToBeReset, this, [this]() { mPrepared = false; });
 }
@@ -17,7 +19,7 @@ void CallHistoryProxy::SortFilterList::prepareFilter() const {
     mPrepared = true;
     mPreparedText = filter;
     mPreparedType = getFilterType();
-    mFoldedFilter = filter.toCaseFolded();
+    mMatcher.setPattern(filter.toCaseFolded());
     mAddressKey.clear();
     if (mPreparedType != AddressFilter)
         return;
@@ -42,8 +44,7 @@ bool CallHistoryProxy::SortFilterList::filterAcceptsRow(int sourceRow, const QMo
     if (mPreparedText.isEmpty() || mPreparedText == QLatin1String("*"))
         return true;
     // A literal search that ignores case: the folded texts are compared as they are.
-    return entry->getFoldedDisplayName().contains(mFoldedFilter) ||
-           entry->getFoldedRemoteAddress().contains(mFoldedFilter);
+    return mMatcher.indexIn(entry->getSearchText()) >= 0;
 }
 
 bool CallHistoryProxy::SortFilterList::lessThan(const QModelIndex &left, const QModelIndex &right) const {

@@ -5,6 +5,7 @@
 #include "SortFilterProxy.hpp"
 
 #include <QSharedPointer>
+#include <QStringMatcher>
 
 class CallHistoryList;
 
@@ -34,7 +35,7 @@ public:
         mutable bool mPrepared = false;
         mutable QString mPreparedText;
         mutable int mPreparedType = TextFilter;
-        mutable QString mFoldedFilter;
+        mutable QStringMatcher mMatcher;
         mutable QString mAddressKey;
     };
 
