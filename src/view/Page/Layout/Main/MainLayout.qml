@@ -255,7 +255,18 @@ Item {
                         Loader {
                             objectName: "callPage"
                             active: mainStackLayout.currentIndex === 0
-                            sourceComponent: AbstractMainPage {}
+                            sourceComponent: CallPage {
+                                onCreateContactRequested: (name, address) => mainItem.createContact(name, address)
+                                Connections {
+                                    target: mainItem
+                                    function onOpenNewCallRequest() {
+                                        mainStackLayout.children[0].item.goToNewCall();
+                                    }
+                                    function onOpenCallHistory() {
+                                        mainStackLayout.children[0].item.goToCallHistory();
+                                    }
+                                }
+                            }
                         }
                         Loader {
                             objectName: "contactPage"
