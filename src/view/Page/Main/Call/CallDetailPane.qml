@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // Every call with the selected entry's correspondent, with the options to add or show the contact, copy the
 // address and delete this correspondent's history.
