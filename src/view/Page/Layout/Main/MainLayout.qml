@@ -24,6 +24,8 @@ Item {
     signal scheduleMeetingRequested(string subject, var addresses)
     signal accountRemoved
 
+    onCallCreated: goToCallHistory()
+
     function goToNewCall() {
         tabbar.currentIndex = 0;
         openNewCallRequest();

@@ -73,6 +73,7 @@ AbstractMainPage {
 
         Control.StackView {
             id: listStackView
+            objectName: "listStackView"
             anchors.fill: parent
             anchors.leftMargin: Utils.getSizeWithScreenRatio(45)
             clip: true
