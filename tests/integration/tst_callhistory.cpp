@@ -144,9 +144,8 @@ private slots:
         CallHistoryProxy proxy;
         QVERIFY(reload(proxy));
         QCOMPARE(users(proxy), (QStringList{"third", "second", "first"}));
-        // The shared list keeps the engine's newest call last.
         auto list = App::getInstance()->getCallHistoryList();
-        QCOMPARE(list->entryAt(0)->getRemoteAddress(), QStringLiteral("sip:first@peers.test"));
+        QCOMPARE(list->entryAt(0)->getRemoteAddress(), QStringLiteral("sip:third@peers.test"));
 
         proxy.setFilterText(QStringLiteral("SECOND"));
         QCOMPARE(users(proxy), QStringList{"second"});

@@ -37,6 +37,10 @@ QSharedPointer<CallHistoryList> CallHistoryList::create() {
 CallHistoryList::CallHistoryList(QObject *parent) : ListProxy(parent) {
     Thread::mustBeInMainThread(getClassName());
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    const auto stale = [this]() { mSearchTextsStale = true; };
+    connect(this, &QAbstractItemModel::modelReset, this, stale);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(this, &QAbstractItemModel::rowsInserted, this, stale);
 }
 
 CallHistoryList::~CallHistoryList() {
@@ -64,7 +68,9 @@ void CallHistoryList::setSelf(QSharedPointer<CallHistoryList> me) {
                     auto entry = CallHistoryCore::create(callLog);
                     QObject::connect(entry.get(), &CallHistoryCore::removed, list,
                                      [list, entry = entry.get()]() { list->remove(entry); });
-                    entries.prepend(entry);
+                    QObject::connect(entry.get(), &CallHistoryCore::displayNameChanged, list,
+                                     [list]() { list->mSearchTextsStale = true; });
+                    entries.append(entry);
                 }
             }
             connection->invokeToCore([list, entries]() {
@@ -124,6 +130,30 @@ CallHistoryCore *CallHistoryList::entryAt(int row) const {
     if (row < 0 || row >= mList.size())
         return nullptr;
     return static_cast<CallHistoryCore *>(mList.at(row).get());
+}
+
+QStringView CallHistoryList::searchTextAt(int row) const {
+    if (row < 0 || row >= mList.size())
+        return {};
+    if (mSearchTextsStale)
+        buildSearchTexts();
+    return QStringView(mSearchTexts).sliced(mSearchOffsets.at(row), mSearchOffsets.at(row + 1) - mSearchOffsets.at(row));
+}
+
+void CallHistoryList::buildSearchTexts() const {
+    mSearchTexts.clear();
+    mSearchOffsets.clear();
+    mSearchOffsets.reserve(mList.size() + 1);
+    qsizetype size = 0;
+    for (const auto &item : mList)
+        size += static_cast<CallHistoryCore *>(item.get())->getSearchText().size();
+    mSearchTexts.reserve(size);
+    for (const auto &item : mList) {
+        mSearchOffsets.append(mSearchTexts.size());
+        mSearchTexts.append(static_cast<CallHistoryCore *>(item.get())->getSearchText());
+    }
+    mSearchOffsets.append(mSearchTexts.size());
+    mSearchTextsStale = false;
 }
 
 void CallHistoryList::removeAllEntries() {

@@ -4,10 +4,27 @@
 #include "CallHistoryCore.hpp"
 #include "CallHistoryList.hpp"
 
-CallHistoryProxy::SortFilterList::SortFilterList(CallHistoryList *list, Qt::SortOrder order)
-    : SortFilterProxy(list), mList(list) {
-    // Sorted here, not by the base: only now do the rows compare with this class's lessThan.
-    sort(0, order);
+#include <algorithm>
+
+namespace {
+
+// A plain scan for a non-empty needle: on texts this short it beats the general search, whose set-up costs more
+// than the search itself, and it runs for every row at each keystroke.
+bool containsText(QStringView text, const QString &needle) {
+    const QChar *haystack = text.constData();
+    const QChar *pattern = needle.constData();
+    const qsizetype length = needle.size();
+    const QChar first = pattern[0];
+    for (qsizetype at = 0, last = text.size() - length; at <= last; ++at)
+        if (haystack[at] == first && std::equal(pattern + 1, pattern + length, haystack + at + 1))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Unsorted: the list already holds the engine's order, and sorting 100,000 rows at each search would be felt.
+CallHistoryProxy::SortFilterList::SortFilterList(CallHistoryList *list) : SortFilterProxy(list), mList(list) {
     // An address filter finds its correspondent among the rows, which a load replaces.
     connect(list, &QAbstractItemModel::modelAboutToBeReset, this, [this]() { mPrepared = false; });
 }
@@ -19,7 +36,7 @@ void CallHistoryProxy::SortFilterList::prepareFilter() const {
     mPrepared = true;
     mPreparedText = filter;
     mPreparedType = getFilterType();
-    mMatcher.setPattern(filter.toCaseFolded());
+    mFoldedFilter = filter.toCaseFolded();
     mAddressKey.clear();
     if (mPreparedType != AddressFilter)
         return;
@@ -32,24 +49,26 @@ void CallHistoryProxy::SortFilterList::prepareFilter() const {
 }
 
 bool CallHistoryProxy::SortFilterList::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
-    auto entry = mList->entryAt(sourceRow);
-    if (!entry)
-        return false;
     prepareFilter();
     if (mPreparedType == AddressFilter) {
+        auto entry = mList->entryAt(sourceRow);
+        if (!entry)
+            return false;
         // The calls with one correspondent: the same person as the engine counts it, never a look-alike.
         return mAddressKey.isEmpty() ? entry->getRemoteAddress() == mPreparedText
                                      : entry->getAddressKey() == mAddressKey;
     }
+    if (sourceRow < 0 || sourceRow >= mList->rowCount())
+        return false;
     if (mPreparedText.isEmpty() || mPreparedText == QLatin1String("*"))
         return true;
     // A literal search that ignores case: the folded texts are compared as they are.
-    return mMatcher.indexIn(entry->getSearchText()) >= 0;
+    return containsText(mList->searchTextAt(sourceRow), mFoldedFilter);
 }
 
-bool CallHistoryProxy::SortFilterList::lessThan(const QModelIndex &left, const QModelIndex &right) const {
-    // The list holds the oldest call first; the descending sort shows it last.
-    return left.row() < right.row();
+void CallHistoryProxy::SortFilterList::applyFilterChange() {
+    // A search keeps or drops rows all over the list: one new layout costs less than thousands of removals.
+    invalidate();
 }
 
 CallHistoryProxy::CallHistoryProxy(QObject *parent) : LimitProxy(parent) {
@@ -60,7 +79,7 @@ CallHistoryProxy::CallHistoryProxy(QObject *parent) : LimitProxy(parent) {
         mList = app->getCallHistoryList();
     }
     connect(mList.get(), &CallHistoryList::listAboutToBeReset, this, &CallHistoryProxy::listAboutToBeReset);
-    mFilterList = new SortFilterList(mList.get(), Qt::DescendingOrder);
+    mFilterList = new SortFilterList(mList.get());
     setFilterProxy(mFilterList);
     connect(app, &App::currentDateChanged, this, [this]() { emit mList->lUpdate(true); });
 }

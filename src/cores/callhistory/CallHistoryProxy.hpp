@@ -5,11 +5,11 @@
 #include "SortFilterProxy.hpp"
 
 #include <QSharedPointer>
-#include <QStringMatcher>
 
 class CallHistoryList;
 
-// The call history as one view shows it: searched, newest first and paged, over the list every view shares.
+// The call history as one view shows it: searched and paged, newest first as the list holds it, over the list
+// every view shares.
 class CallHistoryProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(CallHistoryProxy)
@@ -21,11 +21,11 @@ public:
 
     class SortFilterList : public SortFilterProxy {
     public:
-        SortFilterList(CallHistoryList *list, Qt::SortOrder order);
+        explicit SortFilterList(CallHistoryList *list);
 
     protected:
         bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-        bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+        void applyFilterChange() override;
 
     private:
         // Works out what the rows are compared with once per filter rather than for each row.
@@ -35,7 +35,7 @@ public:
         mutable bool mPrepared = false;
         mutable QString mPreparedText;
         mutable int mPreparedType = TextFilter;
-        mutable QStringMatcher mMatcher;
+        mutable QString mFoldedFilter;
         mutable QString mAddressKey;
     };
 
