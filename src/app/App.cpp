@@ -33,6 +33,10 @@
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
 #include "cores/call/CallProxy.hpp"
+#include "cores/callhistory/CallHistoryCore.hpp"
+#include "cores/callhistory/CallHistoryGui.hpp"
+#include "cores/callhistory/CallHistoryList.hpp"
+#include "cores/callhistory/CallHistoryProxy.hpp"
 #include "cores/camera/CameraGui.hpp"
 #include "cores/carddav/CarddavGui.hpp"
 #include "cores/carddav/CarddavProxy.hpp"
@@ -425,6 +429,10 @@ void App::initCppInterfaces() {
                                                           QStringLiteral("Uncreatable"));
     qmlRegisterType<VideoSourceDescriptorGui>("Parlovox", 1, 0, "VideoSourceDescriptorGui");
 
+    registerUncreatableType<CallHistoryCore>("CallHistoryCore");
+    qmlRegisterType<CallHistoryGui>("Parlovox", 1, 0, "CallHistoryGui");
+    qmlRegisterType<CallHistoryProxy>("Parlovox", 1, 0, "CallHistoryProxy");
+
     qmlRegisterType<AccountProxy>("Parlovox", 1, 0, "AccountProxy");
     qmlRegisterType<AccountDeviceProxy>("Parlovox", 1, 0, "AccountDeviceProxy");
     qmlRegisterType<PhoneNumberProxy>("Parlovox", 1, 0, "PhoneNumberProxy");
@@ -708,6 +716,17 @@ void App::setCurrentChat(QObject *chat) {
     emit currentChatChanged();
 }
 
+QSharedPointer<CallHistoryList> App::getCallHistoryList() const {
+    return mCallHistoryList;
+}
+
+void App::setCallHistoryList(QSharedPointer<CallHistoryList> list) {
+    if (mCallHistoryList == list)
+        return;
+    mCallHistoryList = std::move(list);
+    emit callHistoryChanged();
+}
+
 void App::onCoreStarted() {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     if (!mCoreStarted) {
@@ -744,6 +763,9 @@ void App::setCoreStarted(bool started) {
     if (mCoreStarted == started)
         return;
     mCoreStarted = started;
+    // The rows belong to the engine that stopped; the next load fills them again.
+    if (!started && mCallHistoryList)
+        mCallHistoryList->resetData();
     emit coreStartedChanged(started);
 }
 

@@ -26,6 +26,7 @@ class Core;
 class AccountCore;
 class AccountGui;
 class AccountList;
+class CallHistoryList;
 class CoreEventHandler;
 class CoreModel;
 class DefaultTranslatorCore;
@@ -141,6 +142,9 @@ public:
     void setChatList(QSharedPointer<QObject> list);
     QObject *getCurrentChat() const;
     void setCurrentChat(QObject *chat);
+    // The call history every history view shares; null until the first view made it.
+    QSharedPointer<CallHistoryList> getCallHistoryList() const;
+    void setCallHistoryList(QSharedPointer<CallHistoryList> list);
 
     // Rebuilds the engine and the interface in this process; the event loop then ends with the restart code.
     void restart();
@@ -191,6 +195,7 @@ signals:
     void callsChanged();
     void chatsChanged();
     void currentChatChanged();
+    void callHistoryChanged();
     void localeChanged();
     void currentDateChanged();
     void sessionUnlocked();
@@ -222,6 +227,7 @@ private:
     QSharedPointer<QObject> mCallList;
     QSharedPointer<QObject> mChatList;
     QPointer<QObject> mCurrentChat;
+    QSharedPointer<CallHistoryList> mCallHistoryList;
     // Set by clean(): an interface queued before the shutdown must not come up during the grace period.
     bool mCleaning = false;
     std::atomic<bool> mIsRestarting = false;

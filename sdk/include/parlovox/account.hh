@@ -221,6 +221,10 @@ public:
     virtual int getUnreadChatMessageCount() const = 0;
     // The rooms whose local address is the account's identity, most recently updated first.
     virtual std::list<std::shared_ptr<ChatRoom>> getChatRooms() const = 0;
+    // The calls of the account's identity, newest first.
+    virtual std::list<std::shared_ptr<CallLog>> getCallLogs() const = 0;
+    // Deletes them all from the stored history.
+    virtual void clearCallLogs() const = 0;
     virtual bool avpfEnabled() const = 0;
 
     virtual void addListener(std::shared_ptr<AccountListener> listener) = 0;

@@ -12,6 +12,7 @@ namespace parlovox {
 class Account;
 class Address;
 class AuthInfo;
+class CallLog;
 class ChatRoom;
 class Core;
 class PresenceModel;
@@ -58,6 +59,12 @@ public:
         return 0;
     }
     virtual void acknowledgeMissedCallsTo(const std::shared_ptr<const Address> &identity) { (void)identity; }
+    // The call history of identity, newest first, and its deletion.
+    virtual std::list<std::shared_ptr<CallLog>> callLogsOf(const std::shared_ptr<const Address> &identity) const {
+        (void)identity;
+        return {};
+    }
+    virtual void clearCallLogsOf(const std::shared_ptr<const Address> &identity) { (void)identity; }
     // The addresses (URI only) whose presence this account subscribes to: the watched friends, for the account
     // that watches them.
     virtual std::vector<std::string> watchedPresences(const AccountImpl &account) const {

@@ -164,6 +164,15 @@ int AccountImpl::getUnreadChatMessageCount() const {
     return unread;
 }
 
+std::list<std::shared_ptr<CallLog>> AccountImpl::getCallLogs() const {
+    return mHost ? mHost->callLogsOf(mParams->getIdentityAddress()) : std::list<std::shared_ptr<CallLog>>{};
+}
+
+void AccountImpl::clearCallLogs() const {
+    if (mHost)
+        mHost->clearCallLogsOf(mParams->getIdentityAddress());
+}
+
 std::list<std::shared_ptr<ChatRoom>> AccountImpl::getChatRooms() const {
     return mHost ? mHost->chatRoomsOf(mParams->getIdentityAddress()) : std::list<std::shared_ptr<ChatRoom>>{};
 }

@@ -43,6 +43,8 @@ public:
     void resetMissedCallsCount() override;
     int getUnreadChatMessageCount() const override;
     std::list<std::shared_ptr<ChatRoom>> getChatRooms() const override;
+    std::list<std::shared_ptr<CallLog>> getCallLogs() const override;
+    void clearCallLogs() const override;
     bool avpfEnabled() const override;
     void addListener(std::shared_ptr<AccountListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<AccountListener> listener) override { mListeners.remove(listener); }

@@ -109,6 +109,14 @@ int CoreImpl::missedCallsTo(const std::shared_ptr<const Address> &identity) cons
     return mCalls->logs().missedCallsCount(identity);
 }
 
+std::list<std::shared_ptr<CallLog>> CoreImpl::callLogsOf(const std::shared_ptr<const Address> &identity) const {
+    return mCalls->logs().forLocal(identity);
+}
+
+void CoreImpl::clearCallLogsOf(const std::shared_ptr<const Address> &identity) {
+    mCalls->logs().removeAll(identity);
+}
+
 void CoreImpl::acknowledgeMissedCallsTo(const std::shared_ptr<const Address> &identity) {
     mCalls->logs().resetMissedCallsCount(identity);
 }

@@ -225,6 +225,8 @@ private:
     void watchDescriptor(int fd) override { mWake.watch(fd, EPOLLIN); }
     std::shared_ptr<const PresenceModel> presenceModel() const override { return mPresenceModel; }
     int missedCallsTo(const std::shared_ptr<const Address> &identity) const override;
+    std::list<std::shared_ptr<CallLog>> callLogsOf(const std::shared_ptr<const Address> &identity) const override;
+    void clearCallLogsOf(const std::shared_ptr<const Address> &identity) override;
     std::list<std::shared_ptr<ChatRoom>> chatRoomsOf(const std::shared_ptr<const Address> &identity) const override;
     void acknowledgeMissedCallsTo(const std::shared_ptr<const Address> &identity) override;
 

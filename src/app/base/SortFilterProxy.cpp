@@ -42,7 +42,7 @@ void SortFilterProxy::setFilterType(int type) {
     if (type == getFilterType())
         return;
     mFilterType = type;
-    invalidateRowsFilter();
+    applyFilterChange();
     emit filterTypeChanged(type);
 }
 
@@ -55,8 +55,12 @@ void SortFilterProxy::setFilterText(const QString &text) {
     if (text == mFilterText)
         return;
     mFilterText = text;
-    invalidateRowsFilter();
+    applyFilterChange();
     emit filterTextChanged();
+}
+
+void SortFilterProxy::applyFilterChange() {
+    invalidateRowsFilter();
 }
 
 QVariant SortFilterProxy::getAt(int index) const {

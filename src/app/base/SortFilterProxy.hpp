@@ -33,6 +33,11 @@ signals:
     void filterTypeChanged(int filterType);
     void filterTextChanged();
 
+protected:
+    // Applies a new filter text or type: rows leave and come back one group at a time. A long list whose rows
+    // change in many scattered groups is better laid out anew in one go.
+    virtual void applyFilterChange();
+
 private:
     int mFilterType = 0;
     QString mFilterText;

@@ -3659,4 +3659,171 @@ To enable them in a commercial project, please contact us.</translation>
         <translation>Join :</translation>
     </message>
 </context>
+<context>
+    <name>CallPage</name>
+    <message>
+        <source>history_call_start_title</source>
+        <translation>New call</translation>
+    </message>
+    <message>
+        <source>call_history_empty_title</source>
+        <translation>Empty call history</translation>
+    </message>
+    <message>
+        <source>history_dialog_delete_all_call_logs_title</source>
+        <translation>Delete call history ?</translation>
+    </message>
+    <message>
+        <source>history_dialog_delete_all_call_logs_message</source>
+        <translation>Call history will be permanently deleted.</translation>
+    </message>
+    <message>
+        <source>history_dialog_delete_call_logs_title</source>
+        <translation>Delete call history ?</translation>
+    </message>
+    <message>
+        <source>history_dialog_delete_call_logs_message</source>
+        <translation>Call history with this user will be permanently deleted.</translation>
+    </message>
+    <message>
+        <source>call_history_call_list_title</source>
+        <translation>Calls</translation>
+    </message>
+    <message>
+        <source>call_history_list_options_accessible_name</source>
+        <translation>Call history options</translation>
+    </message>
+    <message>
+        <source>menu_delete_history</source>
+        <translation>Delete history</translation>
+    </message>
+    <message>
+        <source>create_new_call_accessible_name</source>
+        <translation>Create new call</translation>
+    </message>
+    <message>
+        <source>call_search_in_history</source>
+        <translation>Find call</translation>
+    </message>
+    <message>
+        <source>call_forward_to_address_info</source>
+        <translation>Forward calls to: </translation>
+    </message>
+    <message>
+        <source>call_forward_to_address_info_voicemail</source>
+        <translation>Voicemail</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>No result found…</translation>
+    </message>
+    <message>
+        <source>history_list_empty_history</source>
+        <translation>No call in history</translation>
+    </message>
+    <message>
+        <source>return_to_call_history_accessible_name</source>
+        <translation>Return to call history</translation>
+    </message>
+    <message>
+        <source>call_action_start_new_call</source>
+        <translation>New call</translation>
+    </message>
+    <message>
+        <source>call_start_group_call_title</source>
+        <translation>Group call</translation>
+    </message>
+    <message>
+        <source>call_action_start_group_call</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>group_call_error_must_have_name</source>
+        <translation>A name must be provided for the call</translation>
+    </message>
+    <message>
+        <source>group_call_error_not_connected</source>
+        <translation>You are not connected</translation>
+    </message>
+</context>
+<context>
+    <name>CallDetailPane</name>
+    <message>
+        <source>call_history_options_accessible_name</source>
+        <translation>Call history options</translation>
+    </message>
+    <message>
+        <source>menu_see_existing_contact</source>
+        <translation>Show contact</translation>
+    </message>
+    <message>
+        <source>menu_add_address_to_contacts</source>
+        <translation>Add to contacts</translation>
+    </message>
+    <message>
+        <source>menu_copy_sip_address</source>
+        <translation>Copy SIP address</translation>
+    </message>
+    <message>
+        <source>menu_delete_history</source>
+        <translation>Delete history</translation>
+    </message>
+    <message>
+        <source>sip_address_copied_to_clipboard_toast</source>
+        <translation>SIP address copied</translation>
+    </message>
+    <message>
+        <source>sip_address_copied_to_clipboard_message</source>
+        <translation>The address has been copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>sip_address_copy_to_clipboard_error</source>
+        <translation>Error copying address</translation>
+    </message>
+    <message>
+        <source>notification_missed_call_title</source>
+        <translation>Missed call</translation>
+    </message>
+    <message>
+        <source>call_outgoing</source>
+        <translation>Outgoing call</translation>
+    </message>
+    <message>
+        <source>call_audio_incoming</source>
+        <translation>Incoming call</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistoryListView</name>
+    <message>
+        <source>call_name_accessible_button</source>
+        <translation>Call %1</translation>
+    </message>
+</context>
+<context>
+    <name>NewCallForm</name>
+    <message>
+        <source>call_start_group_call_title</source>
+        <translation>Group call</translation>
+    </message>
+    <message>
+        <source>call_transfer_active_calls_label</source>
+        <translation>Ongoing call</translation>
+    </message>
+</context>
+<context>
+    <name>CallSettingsPanel</name>
+    <message>
+        <source>close_name_panel_accessible_button</source>
+        <translation>Close %1 panel</translation>
+    </message>
+</context>
 </TS>

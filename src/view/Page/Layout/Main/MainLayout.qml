@@ -25,6 +25,8 @@ Item {
     signal scheduleMeetingRequested(string subject, var addresses)
     signal accountRemoved
 
+    onCallCreated: goToCallHistory()
+
     function goToNewCall() {
         tabbar.currentIndex = 0;
         openNewCallRequest();
@@ -293,7 +295,18 @@ Item {
                         Loader {
                             objectName: "callPage"
                             active: mainStackLayout.currentIndex === 0
-                            sourceComponent: AbstractMainPage {}
+                            sourceComponent: CallPage {
+                                onCreateContactRequested: (name, address) => mainItem.createContact(name, address)
+                                Connections {
+                                    target: mainItem
+                                    function onOpenNewCallRequest() {
+                                        mainStackLayout.children[0].item.goToNewCall();
+                                    }
+                                    function onOpenCallHistory() {
+                                        mainStackLayout.children[0].item.goToCallHistory();
+                                    }
+                                }
+                            }
                         }
                         Loader {
                             objectName: "contactPage"

@@ -1,0 +1,119 @@
+#include "CallHistoryCore.hpp"
+
+#include "App.hpp"
+#include "Thread.hpp"
+#include "models/calllog/AddressKey.hpp"
+#include "models/calllog/CallHistoryModel.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/tool/ToolModel.hpp"
+#include "tools/Utils.hpp"
+
+#include <QJSEngine>
+
+#include <parlovox/address.hh>
+#include <parlovox/call_log.hh>
+#include <parlovox/friend.hh>
+
+QSharedPointer<CallHistoryCore> CallHistoryCore::create(const std::shared_ptr<parlovox::CallLog> &callLog) {
+    QSharedPointer<CallHistoryCore> core(new CallHistoryCore(callLog), &QObject::deleteLater);
+    core->setSelf(core);
+    core->moveToThread(App::getInstance()->thread());
+    return core;
+}
+
+CallHistoryCore::CallHistoryCore(const std::shared_ptr<parlovox::CallLog> &callLog) : QObject(nullptr) {
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    Thread::mustBeInParlovoxThread(getClassName());
+    mCallHistoryModel = std::make_shared<CallHistoryModel>(callLog);
+    const auto remote = callLog->getRemoteAddress();
+    mStatus = ParlovoxEnums::fromSdk(callLog->getStatus());
+    mDate = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(callLog->getStartDate()) * 1000);
+    mIsOutgoing = callLog->getDir() == parlovox::Call::Dir::Outgoing;
+    mDuration = callLog->getDuration();
+    mIsConference = callLog->wasConference();
+    mRemoteAddress = remote ? Utils::toQString(remote->asStringUriOnly()) : QString();
+    mAddressKey = AddressKey::of(remote);
+    // Meetings have no stored information in the engine yet: a conference entry is named like any other.
+    if (!mIsConference)
+        mFriend = ToolModel::findFriendByAddress(remote);
+    mDisplayName = mFriend ? Utils::toQString(mFriend->getName()) : ToolModel::getDisplayName(remote);
+    storeDisplayName(mDisplayName);
+}
+
+CallHistoryCore::~CallHistoryCore() {
+    Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
+    mCoreModelConnection = nullptr;
+    mHistoryModelConnection = nullptr;
+    mCallHistoryModel = nullptr;
+}
+
+void CallHistoryCore::setSelf(QSharedPointer<CallHistoryCore> me) {
+    mHistoryModelConnection = SafeConnection<CallHistoryCore, CallHistoryModel>::create(me, mCallHistoryModel);
+    auto coreModel = CoreModel::getInstance();
+    mCoreModelConnection = SafeConnection<CallHistoryCore, CoreModel>::create(me, coreModel);
+    if (!coreModel)
+        return;
+    // A contact that turns up later, saved by the user or found by a directory search, is announced as created.
+    if (!mFriend)
+        connect(coreModel.get(), &CoreModel::friendCreated, this, &CallHistoryCore::onFriendChanged,
+                Qt::DirectConnection);
+    connect(coreModel.get(), &CoreModel::friendUpdated, this, &CallHistoryCore::onFriendChanged,
+            Qt::DirectConnection);
+    connect(coreModel.get(), &CoreModel::friendRemoved, this, &CallHistoryCore::onRemoved, Qt::DirectConnection);
+}
+
+void CallHistoryCore::setDisplayName(const QString &name) {
+    if (name == mDisplayName)
+        return;
+    storeDisplayName(name);
+    emit displayNameChanged();
+}
+
+void CallHistoryCore::storeDisplayName(const QString &name) {
+    mDisplayName = name;
+    mSearchText = name.toCaseFolded() + QChar(QChar::LineSeparator) + mRemoteAddress.toCaseFolded();
+}
+
+QDateTime CallHistoryCore::getStartDate() const {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    return mDate;
+}
+
+void CallHistoryCore::remove() {
+    mHistoryModelConnection->invokeToModel([this, model = mCallHistoryModel.get()]() {
+        model->removeCallHistory();
+        emit removed();
+    });
+}
+
+bool CallHistoryCore::isOwnContact(const std::shared_ptr<parlovox::Friend> &contact) const {
+    for (const auto &address : contact->getAddresses())
+        if (AddressKey::of(address) == mAddressKey)
+            return true;
+    return false;
+}
+
+void CallHistoryCore::onFriendChanged(const std::shared_ptr<parlovox::Friend> &contact) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (!contact || !isOwnContact(contact))
+        return;
+    mFriend = contact;
+    const QString fullName = Utils::toQString(contact->getName());
+    mCoreModelConnection->invokeToCore([this, fullName]() {
+        setDisplayName(fullName);
+        emit friendUpdated();
+    });
+}
+
+void CallHistoryCore::onRemoved(const std::shared_ptr<parlovox::Friend> &removed) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (!removed || (removed != mFriend && !isOwnContact(removed)))
+        return;
+    mFriend = nullptr;
+    const QString fallback = ToolModel::getDisplayName(ToolModel::interpretUrl(mRemoteAddress));
+    mCoreModelConnection->invokeToCore([this, fallback]() {
+        storeDisplayName(fallback);
+        emit displayNameChanged();
+        emit friendUpdated();
+    });
+}

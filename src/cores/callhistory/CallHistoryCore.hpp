@@ -1,0 +1,89 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+#include "SafeConnection.hpp"
+#include "tools/ParlovoxEnums.hpp"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+
+#include <memory>
+
+class CallHistoryModel;
+class CoreModel;
+
+namespace parlovox {
+class CallLog;
+class Friend;
+} // namespace parlovox
+
+// One past call as the history shows it, copied from its call log in the SDK thread and then living in the GUI
+// thread. Its display name follows the contacts; its one request is to delete its call log.
+class CallHistoryCore : public QObject, public AbstractObject {
+    Q_OBJECT
+    QUILBEX7_ABSTRACT_OBJECT(CallHistoryCore)
+
+    Q_PROPERTY(QString displayName READ getDisplayName WRITE setDisplayName NOTIFY displayNameChanged)
+    Q_PROPERTY(QString remoteAddress READ getRemoteAddress CONSTANT)
+    Q_PROPERTY(bool isOutgoing READ getIsOutgoing CONSTANT)
+    Q_PROPERTY(bool isConference READ getIsConference CONSTANT)
+    Q_PROPERTY(QDateTime date READ getStartDate CONSTANT)
+    Q_PROPERTY(ParlovoxEnums::CallStatus status READ getStatus CONSTANT)
+    Q_PROPERTY(int duration READ getDuration NOTIFY durationChanged)
+
+public:
+    static QSharedPointer<CallHistoryCore> create(const std::shared_ptr<parlovox::CallLog> &callLog);
+
+    explicit CallHistoryCore(const std::shared_ptr<parlovox::CallLog> &callLog);
+    ~CallHistoryCore() override;
+
+    void setSelf(QSharedPointer<CallHistoryCore> me);
+
+    QString getDisplayName() const { return mDisplayName; }
+    void setDisplayName(const QString &name);
+    QString getRemoteAddress() const { return mRemoteAddress; }
+    bool getIsOutgoing() const { return mIsOutgoing; }
+    bool getIsConference() const { return mIsConference; }
+    QDateTime getStartDate() const;
+    ParlovoxEnums::CallStatus getStatus() const { return mStatus; }
+    int getDuration() const { return mDuration; }
+
+    // Who the call was with, as weak address equality sees it (AddressKey).
+    QString getAddressKey() const { return mAddressKey; }
+    // The display name and the address case-folded, apart by a character no search text holds, for the search.
+    const QString &getSearchText() const { return mSearchText; }
+
+    Q_INVOKABLE void remove();
+
+    void onRemoved(const std::shared_ptr<parlovox::Friend> &removed);
+
+signals:
+    void durationChanged(int duration);
+    void durationStringChanged(QString duration);
+    void displayNameChanged();
+    void friendUpdated();
+    void removed();
+
+private:
+    // SDK thread: links a created or changed contact whose addresses hold this entry's correspondent.
+    void onFriendChanged(const std::shared_ptr<parlovox::Friend> &contact);
+    bool isOwnContact(const std::shared_ptr<parlovox::Friend> &contact) const;
+    void storeDisplayName(const QString &name);
+
+    QString mRemoteAddress;
+    QString mDisplayName;
+    QDateTime mDate;
+    bool mIsOutgoing = false;
+    bool mIsConference = false;
+    ParlovoxEnums::CallStatus mStatus = ParlovoxEnums::CallStatus::Success;
+    int mDuration = 0;
+    QString mAddressKey;
+    QString mSearchText;
+    std::shared_ptr<CallHistoryModel> mCallHistoryModel;
+    // The linked contact; read and written only in the SDK thread, where every contact handler runs.
+    std::shared_ptr<parlovox::Friend> mFriend;
+    QSharedPointer<SafeConnection<CallHistoryCore, CallHistoryModel>> mHistoryModelConnection;
+    QSharedPointer<SafeConnection<CallHistoryCore, CoreModel>> mCoreModelConnection;
+};

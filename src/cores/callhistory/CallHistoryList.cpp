@@ -1,0 +1,183 @@
+#include "CallHistoryList.hpp"
+
+#include "App.hpp"
+#include "CallHistoryCore.hpp"
+#include "CallHistoryGui.hpp"
+#include "Thread.hpp"
+#include "models/calllog/AddressKey.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/tool/ToolModel.hpp"
+
+#include <QDebug>
+#include <QJSEngine>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/call_log.hh>
+#include <parlovox/core.hh>
+
+namespace {
+
+std::shared_ptr<const parlovox::Address> identityOf(const std::shared_ptr<parlovox::Account> &account) {
+    if (!account)
+        return nullptr;
+    const auto params = account->getParams();
+    return params ? params->getIdentityAddress() : nullptr;
+}
+
+} // namespace
+
+QSharedPointer<CallHistoryList> CallHistoryList::create() {
+    QSharedPointer<CallHistoryList> list(new CallHistoryList(nullptr), &QObject::deleteLater);
+    list->moveToThread(App::getInstance()->thread());
+    list->setSelf(list);
+    return list;
+}
+
+CallHistoryList::CallHistoryList(QObject *parent) : ListProxy(parent) {
+    Thread::mustBeInMainThread(getClassName());
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    const auto stale = [this]() { mSearchTextsStale = true; };
+    connect(this, &QAbstractItemModel::modelReset, this, stale);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(this, &QAbstractItemModel::rowsInserted, this, stale);
+}
+
+CallHistoryList::~CallHistoryList() {
+    Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
+    mModelConnection = nullptr;
+}
+
+void CallHistoryList::setSelf(QSharedPointer<CallHistoryList> me) {
+    mModelConnection = SafeConnection<CallHistoryList, CoreModel>::create(me, CoreModel::getInstance());
+    auto connection = mModelConnection.get();
+    CallHistoryList *list = this;
+
+    connection->makeConnectToModel(&CallHistoryList::lUpdate, [connection, list](bool signalReset) {
+        Thread::mustBeInMainThread(list->log().arg(QStringLiteral("lUpdate")));
+        if (signalReset)
+            emit list->listAboutToBeReset();
+        connection->invokeToModel([connection, list]() {
+            Thread::mustBeInParlovoxThread(list->log().arg(QStringLiteral("load")));
+            QList<QSharedPointer<QObject>> entries;
+            auto core = CoreModel::getInstance()->getCore();
+            if (auto account = core ? core->getDefaultAccount() : nullptr) {
+                const auto logs = account->getCallLogs();
+                entries.reserve(static_cast<qsizetype>(logs.size()));
+                for (const auto &callLog : logs) {
+                    auto entry = CallHistoryCore::create(callLog);
+                    QObject::connect(entry.get(), &CallHistoryCore::removed, list,
+                                     [list, entry = entry.get()]() { list->remove(entry); });
+                    QObject::connect(entry.get(), &CallHistoryCore::displayNameChanged, list,
+                                     [list]() { list->mSearchTextsStale = true; });
+                    entries.append(entry);
+                }
+            }
+            connection->invokeToCore([list, entries]() {
+                Thread::mustBeInMainThread(list->log().arg(QStringLiteral("reset")));
+                list->resetData(entries);
+            });
+        });
+    });
+    connection->makeConnectToCore(&CoreModel::defaultAccountChanged, [connection, list]() {
+        connection->invokeToCore([list]() { emit list->lUpdate(true); });
+    });
+    connection->makeConnectToCore(
+        &CoreModel::callLogUpdated,
+        [connection, list](const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::CallLog> &log) {
+            const auto identity = identityOf(core ? core->getDefaultAccount() : nullptr);
+            const auto local = log ? log->getLocalAddress() : nullptr;
+            if (identity && local && local->weakEqual(identity))
+                connection->invokeToCore([list]() { emit list->lUpdate(false); });
+            else
+                qInfo() << "call log does not refer to current account, return";
+        });
+    connection->makeConnectToModel(&CallHistoryList::lRemoveEntriesForAddress, [connection,
+                                                                                list](const QString &address) {
+        connection->invokeToModel([connection, list, address]() {
+            auto core = CoreModel::getInstance()->getCore();
+            auto account = core ? core->getDefaultAccount() : nullptr;
+            if (!account)
+                return;
+            const auto remote = ToolModel::interpretUrl(address);
+            const auto identity = identityOf(account);
+            if (!remote || !identity)
+                return;
+            for (const auto &callLog : core->getCallHistory(remote, identity))
+                core->removeCallLog(callLog);
+            // Rows leave once the engine has forgotten their calls, matched as the engine matched them.
+            connection->invokeToCore([list, key = AddressKey::of(remote)]() { list->removeEntriesWithKey(key); });
+        });
+    });
+    connection->makeConnectToModel(&CallHistoryList::lRemoveAllEntries, [connection]() {
+        connection->invokeToModel([]() {
+            auto core = CoreModel::getInstance()->getCore();
+            if (auto account = core ? core->getDefaultAccount() : nullptr)
+                account->clearCallLogs();
+        });
+    });
+    emit lUpdate(true);
+}
+
+QVariant CallHistoryList::data(const QModelIndex &index, int role) const {
+    auto entry = qSharedPointerObjectCast<CallHistoryCore>(hasElement(index, role) ? mList.at(index.row()) : nullptr);
+    if (!entry)
+        return QVariant();
+    return QVariant::fromValue(new CallHistoryGui(entry));
+}
+
+CallHistoryCore *CallHistoryList::entryAt(int row) const {
+    if (row < 0 || row >= mList.size())
+        return nullptr;
+    return static_cast<CallHistoryCore *>(mList.at(row).get());
+}
+
+QStringView CallHistoryList::searchTextAt(int row) const {
+    if (row < 0 || row >= mList.size())
+        return {};
+    if (mSearchTextsStale)
+        buildSearchTexts();
+    return QStringView(mSearchTexts).sliced(mSearchOffsets.at(row), mSearchOffsets.at(row + 1) - mSearchOffsets.at(row));
+}
+
+void CallHistoryList::buildSearchTexts() const {
+    mSearchTexts.clear();
+    mSearchOffsets.clear();
+    mSearchOffsets.reserve(mList.size() + 1);
+    qsizetype size = 0;
+    for (const auto &item : mList)
+        size += static_cast<CallHistoryCore *>(item.get())->getSearchText().size();
+    mSearchTexts.reserve(size);
+    for (const auto &item : mList) {
+        mSearchOffsets.append(mSearchTexts.size());
+        mSearchTexts.append(static_cast<CallHistoryCore *>(item.get())->getSearchText());
+    }
+    mSearchOffsets.append(mSearchTexts.size());
+    mSearchTextsStale = false;
+}
+
+void CallHistoryList::removeAllEntries() {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    beginResetModel();
+    for (auto row = mList.size() - 1; row >= 0; --row)
+        static_cast<CallHistoryCore *>(mList.at(row).get())->remove();
+    mList.clear();
+    endResetModel();
+    emit lRemoveAllEntries();
+}
+
+void CallHistoryList::removeEntriesWithFilter(const QString &address) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    // An empty text names nobody: deleting everyone's history is the delete-all dialog's job.
+    if (address.isEmpty())
+        return;
+    emit lRemoveEntriesForAddress(address);
+}
+
+void CallHistoryList::removeEntriesWithKey(const QString &addressKey) {
+    for (auto row = mList.size() - 1; row >= 0; --row) {
+        auto entry = static_cast<CallHistoryCore *>(mList.at(row).get());
+        if (entry->getAddressKey() == addressKey)
+            entry->remove();
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+#include "ListProxy.hpp"
+#include "SafeConnection.hpp"
+
+#include <QSharedPointer>
+
+class CallHistoryCore;
+class CoreModel;
+
+// The call history of the default account, one row per call log, newest first as the engine gives them, shared
+// by every history view of the program.
+// Rows are loaded in the SDK thread and swapped in with one reset. GUI thread, apart from the SDK halves it posts.
+class CallHistoryList : public ListProxy, public AbstractObject {
+    Q_OBJECT
+    QUILBEX7_ABSTRACT_OBJECT(CallHistoryList)
+
+public:
+    static QSharedPointer<CallHistoryList> create();
+
+    explicit CallHistoryList(QObject *parent = nullptr);
+    ~CallHistoryList() override;
+
+    void setSelf(QSharedPointer<CallHistoryList> me);
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // The entry of a row without a QML handle; null outside the rows.
+    CallHistoryCore *entryAt(int row) const;
+    // The row's folded display name and address (CallHistoryCore::getSearchText), read from one block of memory
+    // for all rows: a search then reads the texts in a row instead of visiting every entry.
+    QStringView searchTextAt(int row) const;
+
+    void removeAllEntries();
+    // Deletes the history exchanged with the correspondent that address names, and nobody else's.
+    void removeEntriesWithFilter(const QString &address);
+
+signals:
+    void lUpdate(bool signalReset = true);
+    void lRemoveEntriesForAddress(QString address);
+    void lRemoveAllEntries();
+    void listAboutToBeReset();
+
+private:
+    void removeEntriesWithKey(const QString &addressKey);
+    void buildSearchTexts() const;
+
+    mutable QString mSearchTexts;
+    mutable QList<qsizetype> mSearchOffsets;
+    mutable bool mSearchTextsStale = true;
+
+    QSharedPointer<SafeConnection<CallHistoryList, CoreModel>> mModelConnection;
+};

@@ -1,0 +1,102 @@
+#include "CallHistoryProxy.hpp"
+
+#include "App.hpp"
+#include "CallHistoryCore.hpp"
+#include "CallHistoryList.hpp"
+
+#include <algorithm>
+
+namespace {
+
+// A plain scan for a non-empty needle: on texts this short it beats the general search, whose set-up costs more
+// than the search itself, and it runs for every row at each keystroke.
+bool containsText(QStringView text, const QString &needle) {
+    const QChar *haystack = text.constData();
+    const QChar *pattern = needle.constData();
+    const qsizetype length = needle.size();
+    const QChar first = pattern[0];
+    for (qsizetype at = 0, last = text.size() - length; at <= last; ++at)
+        if (haystack[at] == first && std::equal(pattern + 1, pattern + length, haystack + at + 1))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Unsorted: the list already holds the engine's order, and sorting 100,000 rows at each search would be felt.
+CallHistoryProxy::SortFilterList::SortFilterList(CallHistoryList *list) : SortFilterProxy(list), mList(list) {
+    // An address filter finds its correspondent among the rows, which a load replaces.
+    connect(list, &QAbstractItemModel::modelAboutToBeReset, this, [this]() { mPrepared = false; });
+}
+
+void CallHistoryProxy::SortFilterList::prepareFilter() const {
+    const QString filter = getFilterText();
+    if (mPrepared && filter == mPreparedText && getFilterType() == mPreparedType)
+        return;
+    mPrepared = true;
+    mPreparedText = filter;
+    mPreparedType = getFilterType();
+    mFoldedFilter = filter.toCaseFolded();
+    mAddressKey.clear();
+    if (mPreparedType != AddressFilter)
+        return;
+    for (int row = 0, count = mList->rowCount(); row < count; ++row) {
+        if (auto entry = mList->entryAt(row); entry->getRemoteAddress() == filter) {
+            mAddressKey = entry->getAddressKey();
+            return;
+        }
+    }
+}
+
+bool CallHistoryProxy::SortFilterList::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
+    prepareFilter();
+    if (mPreparedType == AddressFilter) {
+        auto entry = mList->entryAt(sourceRow);
+        if (!entry)
+            return false;
+        // The calls with one correspondent: the same person as the engine counts it, never a look-alike.
+        return mAddressKey.isEmpty() ? entry->getRemoteAddress() == mPreparedText
+                                     : entry->getAddressKey() == mAddressKey;
+    }
+    if (sourceRow < 0 || sourceRow >= mList->rowCount())
+        return false;
+    if (mPreparedText.isEmpty() || mPreparedText == QLatin1String("*"))
+        return true;
+    // A literal search that ignores case: the folded texts are compared as they are.
+    return containsText(mList->searchTextAt(sourceRow), mFoldedFilter);
+}
+
+void CallHistoryProxy::SortFilterList::applyFilterChange() {
+    // A search keeps or drops rows all over the list: one new layout costs less than thousands of removals.
+    invalidate();
+}
+
+CallHistoryProxy::CallHistoryProxy(QObject *parent) : LimitProxy(parent) {
+    auto app = App::getInstance();
+    mList = app->getCallHistoryList();
+    if (!mList) {
+        app->setCallHistoryList(CallHistoryList::create());
+        mList = app->getCallHistoryList();
+    }
+    connect(mList.get(), &CallHistoryList::listAboutToBeReset, this, &CallHistoryProxy::listAboutToBeReset);
+    mFilterList = new SortFilterList(mList.get());
+    setFilterProxy(mFilterList);
+    connect(app, &App::currentDateChanged, this, [this]() { emit mList->lUpdate(true); });
+}
+
+CallHistoryProxy::~CallHistoryProxy() {
+    setFilterProxy(nullptr);
+    delete mFilterList;
+}
+
+void CallHistoryProxy::removeAllEntries() {
+    mList->removeAllEntries();
+}
+
+void CallHistoryProxy::removeEntriesWithFilter(const QString &filter) {
+    mList->removeEntriesWithFilter(filter);
+}
+
+void CallHistoryProxy::reload() {
+    emit mList->lUpdate(true);
+}

@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Layouts
+import Parlovox
+import UtilsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
+
+// The call history, one row per call: the party, an arrow for direction and outcome, the date and a call-back
+// button. Filtered by searchText, paged as the user scrolls, busy while the history loads.
+ListView {
+    id: mainItem
+    clip: true
+
+    property SearchBar searchBar: null
+    property bool loading: false
+    property string searchText: searchBar ? searchBar.text : ""
+    property real busyIndicatorSize: Utils.getSizeWithScreenRatio(60)
+    property int lastMouseContainsIndex: -1
+
+    signal resultsReceived
+
+    onResultsReceived: loading = false
+    flickDeceleration: 10000
+    spacing: Utils.getSizeWithScreenRatio(10)
+
+    function moveToCurrentItem() {
+        if (currentIndex >= 0)
+            Utils.updatePosition(mainItem, mainItem);
+    }
+    onCurrentItemChanged: moveToCurrentItem()
+
+    onCountChanged: {
+        if (currentIndex < 0 && count > 0) {
+            currentIndex = 0;
+            if (atYBeginning)
+                positionViewAtBeginning();
+        }
+    }
+    onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+    onAtYEndChanged: if (atYEnd && count > 0) callHistoryProxy.displayMore()
+    Component.onCompleted: cacheBuffer = Math.max(0, Math.floor(height))
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Escape) {
+            console.debug("Back");
+            if (searchBar) {
+                searchBar.forceActiveFocus();
+                event.accepted = true;
+            }
+        }
+    }
+
+    model: CallHistoryProxy {
+        id: callHistoryProxy
+        filterText: mainItem.searchText
+        initialDisplayItems: Math.max(20, Math.round(2 * mainItem.height / Utils.getSizeWithScreenRatio(56)))
+        displayItemsStep: Math.floor(3 * initialDisplayItems / 2)
+        onFilterTextChanged: maxDisplayItems = initialDisplayItems
+        onListAboutToBeReset: mainItem.loading = true
+        onModelAboutToBeReset: mainItem.loading = true
+        onModelReset: mainItem.resultsReceived()
+    }
+
+    Connections {
+        target: deleteHistoryPopup
+        function onAccepted() {
+            callHistoryProxy.removeAllEntries();
+        }
+    }
+
+    header: Item {
+        width: mainItem.width
+        height: mainItem.loading ? mainItem.busyIndicatorSize : 0
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: mainItem.loading
+            width: mainItem.busyIndicatorSize
+            height: mainItem.busyIndicatorSize
+            indicatorWidth: mainItem.busyIndicatorSize
+            indicatorHeight: mainItem.busyIndicatorSize
+            indicatorColor: DefaultStyle.main1_500_main
+        }
+    }
+
+    delegate: FocusScope {
+        id: historyItem
+        required property var modelData
+        required property int index
+        readonly property var entry: modelData ? modelData.core : null
+        width: mainItem.width
+        height: Utils.getSizeWithScreenRatio(56)
+
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            focus: true
+            onContainsMouseChanged: {
+                if (containsMouse)
+                    mainItem.lastMouseContainsIndex = historyItem.index;
+                else if (mainItem.lastMouseContainsIndex === historyItem.index)
+                    mainItem.lastMouseContainsIndex = -1;
+            }
+            onPressed: {
+                mainItem.currentIndex = historyItem.index;
+                mainItem.forceActiveFocus();
+            }
+            Rectangle {
+                anchors.fill: parent
+                opacity: 0.7
+                radius: Utils.getSizeWithScreenRatio(8)
+                color: mainItem.currentIndex === historyItem.index ? DefaultStyle.main2_200 : DefaultStyle.main2_100
+                visible: mainItem.lastMouseContainsIndex === historyItem.index
+                         || mainItem.currentIndex === historyItem.index
+            }
+        }
+        RowLayout {
+            z: 1
+            anchors.fill: parent
+            anchors.leftMargin: Utils.getSizeWithScreenRatio(10)
+            spacing: Utils.getSizeWithScreenRatio(10)
+            // The party's picture has its place here until contacts have avatars: the initial of the name.
+            Rectangle {
+                Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
+                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                radius: width / 2
+                color: DefaultStyle.main2_200
+                Text {
+                    anchors.centerIn: parent
+                    text: historyItem.entry ? historyItem.entry.displayName.charAt(0).toUpperCase() : ""
+                    font: Typography.p1
+                }
+            }
+            ColumnLayout {
+                Layout.fillHeight: true
+                Layout.fillWidth: true
+                spacing: Utils.getSizeWithScreenRatio(5)
+                Text {
+                    objectName: "historyName"
+                    Layout.fillWidth: true
+                    text: historyItem.entry ? historyItem.entry.displayName : ""
+                    maximumLineCount: 1
+                    font.pixelSize: Typography.p1.pixelSize
+                    font.weight: Typography.p1.weight
+                }
+                RowLayout {
+                    spacing: Utils.getSizeWithScreenRatio(6)
+                    CallStatusIcon {
+                        objectName: "statusIcon"
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
+                        entry: historyItem.entry
+                    }
+                    Text {
+                        text: historyItem.entry ? UtilsCpp.formatDate(historyItem.entry.date) : ""
+                        font.pixelSize: Utils.getSizeWithScreenRatio(12)
+                        font.weight: Utils.getSizeWithScreenRatio(300)
+                    }
+                }
+            }
+            BigButton {
+                style: ButtonStyle.noBackground
+                icon.source: AppIcons.phone
+                focus: true
+                activeFocusOnTab: false
+                visible: historyItem.entry && (!historyItem.entry.isConference || !SettingsCpp.disableMeetingsFeature)
+                Accessible.name: qsTr("call_name_accessible_button").arg(historyItem.entry ? historyItem.entry.displayName : "")
+                onClicked: UtilsCpp.createCall(historyItem.entry.remoteAddress)
+            }
+        }
+    }
+}

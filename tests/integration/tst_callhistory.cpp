@@ -1,0 +1,287 @@
+#include "App.hpp"
+#include "CallLogSeed.hpp"
+#include "InProcessApp.hpp"
+#include "Paths.hpp"
+#include "SdkThread.hpp"
+#include "SpyWaits.hpp"
+#include "cores/callhistory/CallHistoryCore.hpp"
+#include "cores/callhistory/CallHistoryGui.hpp"
+#include "cores/callhistory/CallHistoryList.hpp"
+#include "cores/callhistory/CallHistoryProxy.hpp"
+#include "models/core/CoreModel.hpp"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <memory>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/call.hh>
+#include <parlovox/call_log.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+
+#include <testpeers/ports.hh>
+
+using ParlovoxEnums::CallStatus;
+
+namespace {
+constexpr int EventTimeoutMs = 10000;
+const int ProgramPort = testpeers::freePort();
+const std::string Own = "alice";
+const std::string OwnHost = "history.test";
+const std::string Other = "carol";
+const std::string OtherHost = "other.test";
+
+std::shared_ptr<parlovox::Core> programCore() {
+    return CoreModel::getInstance()->getCore();
+}
+
+std::string database() {
+    return Paths::getDatabaseFilePath().toStdString();
+}
+
+std::shared_ptr<parlovox::Account> accountOf(const std::string &user, const std::string &host) {
+    const auto identity = parlovox::Factory::get()->createAddress("sip:" + user + "@" + host);
+    for (const auto &account : programCore()->getAccountList())
+        if (account->getParams()->getIdentityAddress()->weakEqual(identity))
+            return account;
+    return nullptr;
+}
+
+calllogseed::Log logWith(const std::string &user, std::int64_t startTime, const std::string &host = "peers.test") {
+    return {user, host, Own, OwnHost, true, 0, startTime, 0};
+}
+
+// A phone that declines whatever reaches it, on its own engine and UDP port.
+class DecliningPhone : public parlovox::CoreListener {
+public:
+    DecliningPhone() : mPort(testpeers::freePort()) {
+        const std::string path = mFolder.filePath(QStringLiteral("parlovoxrc")).toStdString();
+        std::ofstream(path) << "[sip]\nsip_udp_port=" << mPort
+                            << "\nsip_tcp_port=-1\nsip_tls_port=-1\nbind_address=127.0.0.1\n"
+                               "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n";
+        core = parlovox::Factory::get()->createCore(path, "", nullptr);
+        core->start();
+        mTimer.setInterval(5);
+        QObject::connect(&mTimer, &QTimer::timeout, [this]() { core->iterate(); });
+        mTimer.start();
+    }
+    ~DecliningPhone() override {
+        mTimer.stop();
+        core->stop();
+    }
+    std::string uri() const { return "sip:dave@127.0.0.1:" + std::to_string(mPort); }
+
+    std::shared_ptr<parlovox::Core> core;
+
+private:
+    void onCallStateChanged(const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Call> &call,
+                            parlovox::Call::State state, const std::string &) override {
+        if (state == parlovox::Call::State::IncomingReceived)
+            call->decline(parlovox::Reason::Declined);
+    }
+
+    QTemporaryDir mFolder;
+    int mPort;
+    QTimer mTimer;
+};
+
+} // namespace
+
+class CallHistoryTest : public QObject {
+    Q_OBJECT
+
+    // The rows as the proxy shows them: remote user names, top first.
+    static QStringList users(const CallHistoryProxy &proxy) {
+        QStringList names;
+        for (int row = 0; row < proxy.rowCount(); ++row) {
+            std::unique_ptr<CallHistoryGui> gui(qvariant_cast<CallHistoryGui *>(proxy.getAt(row)));
+            const QString address = gui->getCore()->getRemoteAddress();
+            names << address.mid(4, address.indexOf(QLatin1Char('@')) - 4);
+        }
+        return names;
+    }
+
+    static bool reload(CallHistoryProxy &proxy) {
+        QSignalSpy reset(&proxy, &QAbstractItemModel::modelReset);
+        proxy.reload();
+        return waitForCount(reset, 1, EventTimeoutMs);
+    }
+
+    static void seed(const std::vector<calllogseed::Log> &logs) {
+        QVERIFY(calllogseed::insert(database(), logs));
+    }
+
+private slots:
+    void initTestCase() {
+        inSdkThread([]() {
+            auto core = programCore();
+            for (const auto &[user, host] : {std::pair{Own, OwnHost}, std::pair{Other, OtherHost}}) {
+                auto params = core->createAccountParams();
+                params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:" + user + "@" + host));
+                params->enableRegister(false);
+                core->addAccount(core->createAccount(params));
+            }
+            core->setDefaultAccount(accountOf(Own, OwnHost));
+        });
+    }
+
+    void init() {
+        inSdkThread([]() {
+            accountOf(Own, OwnHost)->clearCallLogs();
+            accountOf(Other, OtherHost)->clearCallLogs();
+        });
+    }
+
+    void showsNewestFirstAndKeepsTheOrderAcrossFilters() {
+        seed({logWith("first", 1000), logWith("second", 2000), logWith("third", 3000)});
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        QCOMPARE(users(proxy), (QStringList{"third", "second", "first"}));
+        auto list = App::getInstance()->getCallHistoryList();
+        QCOMPARE(list->entryAt(0)->getRemoteAddress(), QStringLiteral("sip:third@peers.test"));
+
+        proxy.setFilterText(QStringLiteral("SECOND"));
+        QCOMPARE(users(proxy), QStringList{"second"});
+        proxy.setFilterText(QString());
+        QCOMPARE(users(proxy), (QStringList{"third", "second", "first"}));
+    }
+
+    void filtersLiterallyIgnoringCase_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList all{"team", "plus", "axb", "a.b", "anna"};
+        QTest::newRow("empty") << QString() << all;
+        QTest::newRow("star") << QStringLiteral("*") << all;
+        QTest::newRow("two stars are text") << QStringLiteral("**") << QStringList{};
+        QTest::newRow("full stop is literal") << QStringLiteral("a.b") << QStringList{"a.b"};
+        QTest::newRow("capitals") << QStringLiteral("A.B") << QStringList{"a.b"};
+        QTest::newRow("plus is literal") << QStringLiteral("+33") << QStringList{"plus"};
+        QTest::newRow("bracket is literal") << QStringLiteral("[") << QStringList{"team"};
+        QTest::newRow("name in mixed case") << QStringLiteral("aNNa b") << QStringList{"anna"};
+        QTest::newRow("address only") << QStringLiteral("axb@PEERS") << QStringList{"axb"};
+    }
+
+    void filtersLiterallyIgnoringCase() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, expected);
+        auto anna = logWith("anna", 100);
+        anna.displayName = "Anna Bell";
+        auto team = logWith("team", 500);
+        team.displayName = "Team [ops]";
+        auto plus = logWith("plus", 400);
+        plus.displayName = "+33 1 23";
+        seed({anna, logWith("a.b", 200), logWith("axb", 300), plus, team});
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        // A load asked for before the seeding may still be the one that just ended.
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.rowCount(), 5, EventTimeoutMs);
+        proxy.setFilterText(filter);
+        QCOMPARE(users(proxy), expected);
+    }
+
+    // Deleting one correspondent's history leaves look-alike addresses alone, and an empty text deletes nothing.
+    void removeEntriesWithFilterRemovesExactlyThatAddress() {
+        seed({logWith("bob", 100), logWith("bob", 200, "PEERS.test"), logWith("bobby", 300), logWith("Bob", 400),
+              logWith("xbob", 500)});
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        QCOMPARE(proxy.rowCount(), 5);
+
+        proxy.removeEntriesWithFilter(QString());
+        QVERIFY(reload(proxy));
+        QCOMPARE(proxy.rowCount(), 5);
+
+        proxy.removeEntriesWithFilter(QStringLiteral("sip:bob@peers.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(users(proxy), (QStringList{"xbob", "Bob", "bobby"}), EventTimeoutMs);
+        QVERIFY(reload(proxy));
+        QCOMPARE(users(proxy), (QStringList{"xbob", "Bob", "bobby"}));
+        QCOMPARE(calllogseed::countFor(database(), Own, OwnHost), 3);
+    }
+
+    // The detail pane's list: the calls with one correspondent, never with a look-alike.
+    void addressFilterShowsOneCorrespondent() {
+        seed({logWith("bob", 100), logWith("bob", 200, "PEERS.test"), logWith("bobby", 300), logWith("Bob", 400)});
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        proxy.setFilterType(CallHistoryProxy::AddressFilter);
+        proxy.setFilterText(QStringLiteral("sip:bob@peers.test"));
+        QCOMPARE(users(proxy), (QStringList{"bob", "bob"}));
+        QVERIFY(reload(proxy));
+        QCOMPARE(users(proxy), (QStringList{"bob", "bob"}));
+    }
+
+    void deleteAllEmptiesTheStoreForGood() {
+        seed({logWith("one", 100), logWith("two", 200)});
+        seed({{"else", "peers.test", Other, OtherHost, true, 0, 300, 0}});
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        QCOMPARE(proxy.rowCount(), 2);
+        proxy.removeAllEntries();
+        QCOMPARE(proxy.rowCount(), 0);
+        // What the next start of the engine reads: nothing for this account, the other account untouched.
+        QTRY_COMPARE_WITH_TIMEOUT(calllogseed::countFor(database(), Own, OwnHost), 0, EventTimeoutMs);
+        QCOMPARE(calllogseed::countFor(database(), Other, OtherHost), 1);
+        QVERIFY(reload(proxy));
+        QCOMPARE(proxy.rowCount(), 0);
+    }
+
+    void changeOfDefaultAccountShowsItsHistory() {
+        seed({logWith("mine", 100)});
+        seed({{"theirs", "peers.test", Other, OtherHost, true, 0, 200, 0}});
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        QCOMPARE(users(proxy), QStringList{"mine"});
+        QSignalSpy aboutToReset(&proxy, &CallHistoryProxy::listAboutToBeReset);
+        QSignalSpy reset(&proxy, &QAbstractItemModel::modelReset);
+        inSdkThread([]() { programCore()->setDefaultAccount(accountOf(Other, OtherHost)); });
+        QVERIFY(waitForCount(reset, 1, EventTimeoutMs));
+        QCOMPARE(aboutToReset.count(), 1);
+        QCOMPARE(users(proxy), QStringList{"theirs"});
+        inSdkThread([]() { programCore()->setDefaultAccount(accountOf(Own, OwnHost)); });
+        QTRY_COMPARE_WITH_TIMEOUT(users(proxy), QStringList{"mine"}, EventTimeoutMs);
+    }
+
+    // A call placed now reaches the top of the history when it ends, with nobody asking for a reload.
+    void finishedCallAppearsWithoutReload() {
+        seed({logWith("earlier", 100)});
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        auto peer = std::make_shared<DecliningPhone>();
+        peer->core->addListener(peer);
+        QSignalSpy aboutToReset(&proxy, &CallHistoryProxy::listAboutToBeReset);
+        inSdkThread([&peer]() {
+            auto core = programCore();
+            return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(peer->uri()),
+                                                 core->createCallParams(nullptr)) != nullptr;
+        });
+        const auto topIs = [&proxy](const QString &address, CallStatus status) {
+            if (proxy.rowCount() == 0)
+                return false;
+            std::unique_ptr<CallHistoryGui> gui(qvariant_cast<CallHistoryGui *>(proxy.getAt(0)));
+            return gui->getCore()->getRemoteAddress() == address && gui->getCore()->getStatus() == status;
+        };
+        QVERIFY(QTest::qWaitFor([&]() { return topIs(QString::fromStdString(peer->uri()), CallStatus::Declined); },
+                                EventTimeoutMs));
+        std::unique_ptr<CallHistoryGui> top(qvariant_cast<CallHistoryGui *>(proxy.getAt(0)));
+        QVERIFY(top->getCore()->getIsOutgoing());
+        QCOMPARE(top->getCore()->getDuration(), 0);
+        QCOMPARE(users(proxy).last(), QStringLiteral("earlier"));
+        QCOMPARE(aboutToReset.count(), 0);
+        peer->core->removeListener(peer);
+    }
+};
+
+int main(int argc, char *argv[]) {
+    inprocess::Options options;
+    options.beforeCore = [](const QTemporaryDir &) { return inprocess::writeDirectPeerConfig(ProgramPort); };
+    return inprocess::run<CallHistoryTest>(argc, argv, options);
+}
+
+#include "tst_callhistory.moc"
