@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -203,9 +204,20 @@ private slots:
 
     // A start asked before the recorder exists is lost, and ready comes once.
     void aStartBeforeReadyIsLost() {
+        // The SDK thread is held until the start has been asked, so the recorder cannot be built before it.
+        QSemaphore held, release;
+        QMetaObject::invokeMethod(
+            App::getParlovoxThread()->getContextObject(),
+            [&]() {
+                held.release();
+                release.acquire();
+            },
+            Qt::QueuedConnection);
+        held.acquire();
         RecorderGui recorder;
         QSignalSpy ready(&recorder, &RecorderGui::ready);
         emit recorder.getCore()->lStart();
+        release.release();
         QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, EventTimeoutMs);
         settle();
         QCOMPARE(ready.size(), 1);
