@@ -1,3 +1,4 @@
+#include "AccountProfile.hpp"
 #include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
@@ -45,23 +46,8 @@ std::unique_ptr<testpeers::Kamailio> gKamailio;
 int gSipPort = 0;
 
 bool writeAccount(const QTemporaryDir &) {
-    const QString folder = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("quilbex7");
-    if (!QDir().mkpath(folder))
-        return false;
-    QFile file(folder + "/parlovoxrc");
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QString domain = QString::fromStdString(gKamailio->domain());
-    file.write(
-        QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_udp_port=%4\nsip_tls_port=-1\n"
-                       "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
-                       "[ui]\nlogs_enabled=1\n"
-                       "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\nreg_sendregister=1\nreg_expires=3600\n"
-                       "[auth_info_0]\nusername=alice\npasswd=%3\nrealm=%1\ndomain=%1\n")
-            .arg(domain, QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)),
-                 QString::fromLatin1(AlicePassword), QString::number(gSipPort))
-            .toUtf8());
-    return true;
+    return writeAliceProfile(*gKamailio, gSipPort, QString::fromLatin1(AlicePassword),
+                             QStringLiteral("[ui]\nlogs_enabled=1\n"));
 }
 
 // The Expires values of alice's REGISTERs as kamailio logged them, in order.
