@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cstdio>
@@ -214,6 +215,18 @@ private slots:
         find(window, "openStatisticPanelButton")->forceActiveFocus();
         QTest::keyClick(window, Qt::Key_6, Qt::KeypadModifier);
         QTRY_COMPARE_WITH_TIMEOUT(bob->receivedKeys, (std::vector<int>{'5', '6'}), EventTimeoutMs);
+        // A long press on 0 gives "+", which is no tone: the next key is the next thing the peer hears.
+        QSignalSpy keys(find(window, "numPad"), SIGNAL(buttonPressed(QString)));
+        const auto zero = find(window, "numPadKey0");
+        QVERIFY(zero);
+        const QPoint zeroCentre = zero->mapToScene(QPointF(zero->width() / 2, zero->height() / 2)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, {}, zeroCentre);
+        QTRY_VERIFY_WITH_TIMEOUT(!keys.isEmpty(), EventTimeoutMs);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, zeroCentre);
+        QCOMPARE(keys.first().first().toString(), QStringLiteral("+"));
+        QVERIFY(click(window, "numPadKey7"));
+        QTRY_COMPARE_WITH_TIMEOUT(bob->receivedKeys, (std::vector<int>{'5', '6', '7'}), EventTimeoutMs);
+        QCOMPARE(keys.size(), 2);
 
         // Statistics, then encryption, then the statistics button again closes the panel.
         QVERIFY(click(window, "openStatisticPanelButton"));
