@@ -79,7 +79,8 @@ bool click(QQuickWindow *window, const char *name) {
 // The card of an incoming call: a top-level window of its own with an accept button.
 QQuickWindow *callNotification() {
     for (auto window : QGuiApplication::topLevelWindows())
-        if (auto quick = qobject_cast<QQuickWindow *>(window); quick && quick->isVisible() && find(quick, "acceptButton"))
+        if (auto quick = qobject_cast<QQuickWindow *>(window);
+            quick && quick->isVisible() && find(quick, "acceptButton"))
             return quick;
     return nullptr;
 }
@@ -144,10 +145,9 @@ private slots:
             return created;
         });
         QVERIFY(account);
-        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([account]() {
-                                     return account->getState() == parlovox::RegistrationState::Ok;
-                                 }),
-                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            inSdkThread([account]() { return account->getState() == parlovox::RegistrationState::Ok; }),
+            EventTimeoutMs);
     }
 
     void cleanup() {
@@ -177,7 +177,8 @@ private slots:
         QCOMPARE(textOf(window, "encryptionStatusText"), QStringLiteral("Unencrypted call"));
         QVERIFY(shown(window, "securityStateLayout"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "connectedCallButtons"), EventTimeoutMs);
-        QVERIFY(shown(window, "pauseButton") && shown(window, "transferCallButton") && shown(window, "moreOptionsButton"));
+        QVERIFY(shown(window, "pauseButton") && shown(window, "transferCallButton") &&
+                shown(window, "moreOptionsButton"));
 
         // The peer's camera pattern fills the big tile; the local preview shows the program's own camera.
         // The call's view is built asynchronously.
@@ -284,8 +285,8 @@ private slots:
                                      textOf(window, "durationText") != QStringLiteral("00:00"),
                                  EventTimeoutMs);
         bob->call()->terminate();
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callTerminatedText"), QStringLiteral("Your caller has ended the call"),
-                                  EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callTerminatedText"),
+                                  QStringLiteral("Your caller has ended the call"), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
     }
 
