@@ -1,5 +1,7 @@
 #include "carddav/dav_xml.hh"
 
+#include "text/xml_escape.hh"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -93,32 +95,6 @@ std::vector<DavResource> parseMultistatus(std::string_view xml) {
     return resources;
 }
 
-std::string xmlEscape(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string propfindDiscoveryBody() {
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <d:propfind xmlns:d="DAV:" xmlns:card="urn:ietf:params:xml:ns:carddav">
@@ -137,7 +113,7 @@ std::string multigetBody(const std::vector<std::string> &hrefs) {
   <d:prop><d:getetag/><card:address-data/></d:prop>
 )";
     for (const auto &href : hrefs)
-        body += "  <d:href>" + xmlEscape(href) + "</d:href>\n";
+        body += "  <d:href>" + text::xmlEscape(href) + "</d:href>\n";
     body += "</card:addressbook-multiget>";
     return body;
 }

@@ -22,8 +22,6 @@ struct DavResource {
 // Every response of a multistatus document; empty for anything else. No DTD, no entity, no network.
 std::vector<DavResource> parseMultistatus(std::string_view xml);
 
-// Text safe inside an XML element or attribute.
-std::string xmlEscape(std::string_view text);
 
 std::string propfindDiscoveryBody();
 std::string propfindEtagsBody();

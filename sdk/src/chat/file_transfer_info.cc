@@ -8,6 +8,7 @@
 
 #include "chat/file_name.hh"
 #include "chat/utf8_text.hh"
+#include "text/xml_escape.hh"
 
 namespace parlovox::chat {
 
@@ -46,29 +47,6 @@ std::string attribute(const xmlNode *node, const char *name) {
     std::string text = value ? reinterpret_cast<const char *>(value) : "";
     xmlFree(value);
     return text;
-}
-
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 template <typename T> std::optional<T> number(std::string_view text) {
@@ -115,13 +93,13 @@ std::string writeFileTransferInfo(const FileTransferInfo &info) {
     std::string out = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<file xmlns=\"") + FileNs +
                       "\" xmlns:pv=\"" + OwnNs + "\">\r\n<file-info type=\"file\">\r\n";
     out += "<file-size>" + std::to_string(info.size) + "</file-size>\r\n";
-    out += "<file-name>" + escaped(info.name) + "</file-name>\r\n";
-    out += "<content-type>" + escaped(info.type + "/" + info.subtype) + "</content-type>\r\n";
+    out += "<file-name>" + text::xmlEscape(info.name) + "</file-name>\r\n";
+    out += "<content-type>" + text::xmlEscape(info.type + "/" + info.subtype) + "</content-type>\r\n";
     if (info.voice)
         out += "<pv:voice-recording duration=\"" + std::to_string(info.duration) + "\"/>\r\n";
-    out += "<data url=\"" + escaped(info.url) + "\"";
+    out += "<data url=\"" + text::xmlEscape(info.url) + "\"";
     if (!info.until.empty())
-        out += " until=\"" + escaped(info.until) + "\"";
+        out += " until=\"" + text::xmlEscape(info.until) + "\"";
     out += "/>\r\n</file-info>\r\n</file>\r\n";
     return out;
 }

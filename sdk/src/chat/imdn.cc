@@ -6,6 +6,8 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include "text/xml_escape.hh"
+
 namespace parlovox::chat {
 
 namespace {
@@ -33,29 +35,6 @@ std::string textOf(const xmlNode *node) {
     return text;
 }
 
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::string utcNow() {
@@ -72,8 +51,9 @@ std::string writeImdn(const ImdnNotice &notice) {
     const char *status = display ? "displayed" : notice.kind == ImdnNotice::Kind::Delivered ? "delivered" : "error";
     const char *element = display ? "display-notification" : "delivery-notification";
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<imdn xmlns=\"") + ImdnNs + "\">\r\n" +
-           "<message-id>" + escaped(notice.messageId) + "</message-id>\r\n" + "<datetime>" + escaped(notice.dateTime) +
-           "</datetime>\r\n" + "<" + element + "><status><" + status + "/></status></" + element + ">\r\n</imdn>\r\n";
+           "<message-id>" + text::xmlEscape(notice.messageId) + "</message-id>\r\n" + "<datetime>" +
+           text::xmlEscape(notice.dateTime) + "</datetime>\r\n" + "<" + element + "><status><" + status +
+           "/></status></" + element + ">\r\n</imdn>\r\n";
 }
 
 std::optional<ImdnNotice> readImdn(std::string_view xml) {

@@ -14,6 +14,7 @@
 #include <testpeers/radicale.hh>
 
 #include "carddav/dav_xml.hh"
+#include "text/xml_escape.hh"
 #include "core/core_test_support.hh"
 
 using namespace parlovox;
@@ -254,7 +255,7 @@ END:VCARD</C:address-data></prop><status>HTTP/1.1 200 OK</status></propstat>
     EXPECT_EQ(resources[1].addressData, "BEGIN:VCARD\r\nEND:VCARD");
     EXPECT_TRUE(carddav::parseMultistatus("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>")
                     .empty());
-    EXPECT_EQ(carddav::xmlEscape("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;");
+    EXPECT_EQ(text::xmlEscape("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;");
     EXPECT_EQ(carddav::multigetBody({"/a&b.vcf"}).find("<d:href>/a&amp;b.vcf</d:href>") != std::string::npos, true);
 }
 
