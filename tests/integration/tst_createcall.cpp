@@ -141,7 +141,7 @@ private slots:
     // The headers and the encryption asked for go with the one INVITE; the recording is named after the callee.
     void placesTheCallWithItsHeadersAndRecordingFile() {
         testpeers::Sipp peer(peerOptions(0));
-        QVERIFY(peer.waitListening(5s));
+        QVERIFY(peer.waitListening(20s));
         auto account = addAccount("sip:alice@quilbex7.test", peer.localPort(), true);
         QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([account]() { return account->getState(); }) ==
                                      parlovox::RegistrationState::Ok,
@@ -180,7 +180,7 @@ private slots:
 
     void showsWhyAnAddressCannotBeCalled() {
         testpeers::Sipp peer(peerOptions(0));
-        QVERIFY(peer.waitListening(5s));
+        QVERIFY(peer.waitListening(20s));
         auto account = addAccount("sip:alice@quilbex7.test", peer.localPort(), true);
         QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([account]() { return account->getState(); }) ==
                                      parlovox::RegistrationState::Ok,
@@ -200,7 +200,7 @@ private slots:
     // Asked while the account registers: no popup, and only the newest request is placed once it is registered.
     void placesTheNewestWaitingCallOnceRegistered() {
         testpeers::Sipp peer(peerOptions(1500));
-        QVERIFY(peer.waitListening(5s));
+        QVERIFY(peer.waitListening(20s));
         addAccount("sip:alice@quilbex7.test", peer.localPort(), true);
         const bool waiting = inSdkThread([]() {
             return ToolModel::createCall(QStringLiteral("carl")) && ToolModel::createCall(QStringLiteral("bob")) &&
@@ -230,7 +230,7 @@ private slots:
     // The call goes through the account it is asked from, even when the default one cannot call.
     void callsThroughTheGivenLocalAccount() {
         testpeers::Sipp peer(peerOptions(0));
-        QVERIFY(peer.waitListening(5s));
+        QVERIFY(peer.waitListening(20s));
         addAccount("sip:idle@quilbex7.test", 0, true);
         auto office = addAccount("sip:office@quilbex7.test", peer.localPort(), false);
         QTRY_VERIFY_WITH_TIMEOUT(

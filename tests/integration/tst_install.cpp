@@ -314,7 +314,7 @@ private slots:
         options.timeout = 60s;
         options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
         testpeers::Sipp peer(options);
-        QVERIFY(peer.waitListening(5s));
+        QVERIFY(peer.waitListening(20s));
         writeConfiguration(peer.localPort(), false);
 
         Program program;

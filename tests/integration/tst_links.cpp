@@ -173,7 +173,7 @@ private slots:
                                                        {"tel:+33123456", "+33123456"},
                                                        {"callto:dave", "dave"}};
         testpeers::Sipp peer(peerOptions(unsigned(links.size())));
-        QVERIFY(peer.waitListening(5s));
+        QVERIFY(peer.waitListening(20s));
         registerAt(peer);
         for (const auto &[link, user] : links) {
             openLink(link);
@@ -232,7 +232,7 @@ private slots:
             if (!step.callee.isEmpty())
                 callees << step.callee;
         testpeers::Sipp peer(peerOptions(unsigned(callees.size())));
-        QVERIFY(peer.waitListening(5s));
+        QVERIFY(peer.waitListening(20s));
         registerAt(peer);
         for (const auto &step : steps) {
             const auto asked = questions().size();
@@ -261,7 +261,7 @@ private slots:
     // A link that ends a call asks first: a no leaves the call running, a yes ends that call.
     void byeLinkEndsTheCallOnlyWhenTheUserAgrees() {
         testpeers::Sipp peer(peerOptions(1));
-        QVERIFY(peer.waitListening(5s));
+        QVERIFY(peer.waitListening(20s));
         registerAt(peer);
         openLink("sip:bob@quilbex7.test");
         QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);

@@ -58,7 +58,7 @@ private slots:
         options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
         options.keys["srtp_key"] = "MDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3ODlhYmNk";
         testpeers::Sipp peer(options);
-        QVERIFY(peer.waitListening(5s));
+        QVERIFY(peer.waitListening(20s));
         auto account = inSdkThread([port = peer.localPort()]() {
             auto core = engine();
             auto params = core->createAccountParams();

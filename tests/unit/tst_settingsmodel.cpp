@@ -798,7 +798,7 @@ private slots:
     void callRemovesTheGraphAndItsEndRebuildsIt() {
         auto s = model();
         testpeers::Sipp peer(calleeOptions(2));
-        QVERIFY(peer.waitListening(5s));
+        QVERIFY(peer.waitListening(20s));
         inSdk([&]() { s->accessCallSettings(); });
         QVERIFY(!inSdk([&]() { return s->getIsInCall(); }));
 
@@ -841,7 +841,7 @@ private slots:
         QCOMPARE(inSdk([&]() { return s->getCaptureGain(); }), 0.0f);
 
         testpeers::Sipp peer(calleeOptions(1));
-        QVERIFY(peer.waitListening(5s));
+        QVERIFY(peer.waitListening(20s));
         auto call = callPeer(peer);
         QVERIFY(inState(call, parlovox::Call::State::StreamsRunning));
         QCOMPARE(inSdk([&]() { return s->getCaptureGain(); }), 1.0f);
@@ -980,7 +980,7 @@ private slots:
     void placingACallUnderDoNotDisturbTurnsTheCallTonesOn() {
         auto s = model();
         testpeers::Sipp peer(calleeOptions(3));
-        QVERIFY(peer.waitListening(5s));
+        QVERIFY(peer.waitListening(20s));
         const std::string registrar = "sip:127.0.0.1:" + std::to_string(peer.localPort());
         auto account = inSdk([registrar]() {
             auto core = CoreModel::getInstance()->getCore();

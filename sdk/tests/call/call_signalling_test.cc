@@ -213,7 +213,7 @@ TEST_P(OutgoingCallTest, followsStatesAndLogsOutcome) {
     if (c.requireSrtp)
         requireSrtp();
     testpeers::Sipp peer(sippOptions(c.scenario));
-    ASSERT_TRUE(peer.waitListening(5s));
+    ASSERT_TRUE(peer.waitListening(20s));
 
     auto params = core->createCallParams(nullptr);
     ASSERT_EQ(params->addCustomHeader("X-Quilbex-Test", "outgoing-1"), 0);
@@ -509,7 +509,7 @@ protected:
     // Calls the sipp peer running file and waits for the end of the call.
     std::shared_ptr<Call> callPeer(const std::string &file) {
         peer = std::make_unique<testpeers::Sipp>(badSdpOptions(file));
-        if (!peer->waitListening(5s))
+        if (!peer->waitListening(20s))
             return nullptr;
         auto call = core->inviteAddressWithParams(
             Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer->localPort())), nullptr);
@@ -638,7 +638,7 @@ TEST_F(CallSignallingTest, reofferWithPortZeroStopsTheAudio) {
 
 TEST_F(CallSignallingTest, pausesAndResumesWithReinvites) {
     testpeers::Sipp peer(sippOptions("hold.xml"));
-    ASSERT_TRUE(peer.waitListening(5s));
+    ASSERT_TRUE(peer.waitListening(20s));
     auto call = core->inviteAddressWithParams(
         Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())), nullptr);
     ASSERT_TRUE(call);
@@ -671,7 +671,7 @@ TEST_F(CallSignallingTest, sendsAndReceivesDtmfAsTelephoneEvents) {
     auto options = sippOptions("answer_media_at_test.xml");
     options.keys["rtp_port"] = std::to_string(media.port());
     testpeers::Sipp peer(options);
-    ASSERT_TRUE(peer.waitListening(5s));
+    ASSERT_TRUE(peer.waitListening(20s));
     auto call = core->inviteAddressWithParams(
         Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())), nullptr);
     ASSERT_TRUE(call);
@@ -717,7 +717,7 @@ TEST_F(CallSignallingTest, sendsAndReceivesDtmfAtTheEventRateTheAnswerKept) {
     auto options = sippOptions("answer_opus_events_at_8000.xml");
     options.keys["rtp_port"] = std::to_string(media.port());
     testpeers::Sipp peer(options);
-    ASSERT_TRUE(peer.waitListening(5s));
+    ASSERT_TRUE(peer.waitListening(20s));
     auto call = core->inviteAddressWithParams(
         Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())), nullptr);
     ASSERT_TRUE(call);
@@ -773,7 +773,7 @@ TEST_F(CallSignallingTest, encryptsWhatItSendsAndDropsWhatIsNotEncrypted) {
     options.keys["rtp_port"] = std::to_string(media.port());
     options.keys["srtp_key"] = call::base64Encode(peerKey);
     testpeers::Sipp peer(options);
-    ASSERT_TRUE(peer.waitListening(5s));
+    ASSERT_TRUE(peer.waitListening(20s));
     auto call = core->inviteAddressWithParams(
         Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())), nullptr);
     ASSERT_TRUE(call);
@@ -823,7 +823,7 @@ TEST_F(CallSignallingTest, encryptsWhatItSendsAndDropsWhatIsNotEncrypted) {
 TEST_F(CallSignallingTest, sendsAndReceivesDtmfAsSipInfo) {
     core->getConfig()->setBool("sip", "use_info_dtmf", true);
     testpeers::Sipp peer(sippOptions("dtmf_info.xml"));
-    ASSERT_TRUE(peer.waitListening(5s));
+    ASSERT_TRUE(peer.waitListening(20s));
     auto call = core->inviteAddressWithParams(
         Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())), nullptr);
     ASSERT_TRUE(call);

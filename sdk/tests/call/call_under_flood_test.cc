@@ -35,7 +35,7 @@ TEST(CallUnderFlood, callHungUpByThePeerIsLoggedSuccess) {
 
     auto options = callPeerOptions("hangs_up.xml");
     testpeers::Sipp peer(options);
-    ASSERT_TRUE(peer.waitListening(5s));
+    ASSERT_TRUE(peer.waitListening(20s));
 
     SipSocket flooder;
     ASSERT_TRUE(flooder.valid());

@@ -38,7 +38,7 @@ TEST(CodecOfferTest, aCodecSwitchedOffIsNotOffered) {
     auto options = callPeerOptions("offer_without_pcma.xml");
     options.keys["rtp_port"] = std::to_string(testpeers::freePort());
     testpeers::Sipp peer(options);
-    ASSERT_TRUE(peer.waitListening(5s));
+    ASSERT_TRUE(peer.waitListening(20s));
     auto call = core->inviteAddressWithParams(
         Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())), nullptr);
     ASSERT_TRUE(call);

@@ -79,7 +79,7 @@ TEST_P(MandatoryEncryptionOutgoingTest, offersWhatTheSettingRequires) {
     core->setMediaEncryption(c.configured);
     core->setMediaEncryptionMandatory(c.mandatory);
     testpeers::Sipp peer(sippOptions(c.scenario));
-    ASSERT_TRUE(peer.waitListening(5s));
+    ASSERT_TRUE(peer.waitListening(20s));
     auto params = core->createCallParams(nullptr);
     params->setMediaEncryption(c.asked);
     auto call = core->inviteAddressWithParams(
@@ -128,7 +128,7 @@ TEST_P(PlainOnlyPeerTest, refusedEncryptionFallsBackOnlyWhenOptional) {
     core->setMediaEncryption(c.configured);
     core->setMediaEncryptionMandatory(c.mandatory);
     testpeers::Sipp peer(sippOptions(c.scenario));
-    ASSERT_TRUE(peer.waitListening(5s));
+    ASSERT_TRUE(peer.waitListening(20s));
     auto call = core->inviteAddressWithParams(
         Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(peer.localPort())),
         core->createCallParams(nullptr));

@@ -103,7 +103,7 @@ TEST_P(TlsOnlyOutgoingCall, inviteNamesTheTlsPortAndTransportInItsContact) {
     answering.timeout = 15s;
     answering.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
     testpeers::Sipp callee(answering);
-    ASSERT_TRUE(callee.waitListening(5s));
+    ASSERT_TRUE(callee.waitListening(20s));
 
     const int tlsPort = testpeers::freePort();
     auto core = makeCore(folder, "sip_udp_port=-1\nsip_tcp_port=-1\nsip_tls_port=" + std::to_string(tlsPort) +

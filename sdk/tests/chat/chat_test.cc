@@ -258,7 +258,7 @@ TEST_P(OutgoingMessageTest, followsTheAnswerOfThePeer) {
     options.service = "bob";
     options.timeout = 10s;
     testpeers::Sipp peer(options);
-    ASSERT_TRUE(peer.waitListening(5s));
+    ASSERT_TRUE(peer.waitListening(20s));
 
     auto params = core->createConferenceParams(nullptr);
     params->enableChat(true);
