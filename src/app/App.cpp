@@ -875,6 +875,19 @@ void App::clean() {
         delete mParlovoxThread;
         mParlovoxThread = nullptr;
     }
+    runLeftoverWork();
+}
+
+// A call that ends as the core stops (one ringing behind a notification, say) sends its last updates after the grace
+// period. Left queued, they would be destroyed with the application while Qt holds its queue's lock, and what they
+// release asks for deferred deletion on that queue again: the exit never returns. With the SDK thread gone nothing
+// adds to them, and each round runs what the previous one freed.
+void App::runLeftoverWork() {
+    constexpr int Rounds = 8;
+    for (int round = 0; round < Rounds; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Tray, autostart and the badge ----------------------------------------------------------------------------------

@@ -206,6 +206,7 @@ private:
     void startEngine();
     void createInterface();
     void onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &mainWindowUrl);
+    void runLeftoverWork();
     void watchSettings();
     // Runs once per interface when the core is reported started: makes or refreshes the top-level lists.
     void onCoreStarted();

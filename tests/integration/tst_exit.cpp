@@ -16,6 +16,8 @@
 #include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
 #include <testpeers/sip_probe.hh>
+#include <testpeers/sipp.hh>
+#include <testpeers/xvfb.hh>
 
 // The end of a session (SIGTERM) with a registered account: the account leaves the registrar as the program
 // starts to exit, and the program is gone soon after.
@@ -46,8 +48,34 @@ class ExitTest : public QObject {
 
     QTemporaryDir mHome;
     std::unique_ptr<testpeers::Kamailio> mKamailio;
+    int mSipPort = 0;
 
     QProcessEnvironment environment() const { return offscreenProgramEnvironment(mHome); }
+
+    // On a display with a window manager, where the notification windows are real windows.
+    static QProcessEnvironment onDisplay(QProcessEnvironment env, const testpeers::Xvfb &display) {
+        env.remove("QT_QPA_PLATFORM");
+        for (const auto &[name, value] : display.environment())
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        return env;
+    }
+
+    // Started and registered with alice on kamailio; the output read so far is kept in output.
+    bool startRegistered(QProcess &program, const QProcessEnvironment &env, QByteArray &output, int &probes) {
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QUILBEX7_BINARY, {"--verbose"});
+        if (!program.waitForStarted(WaitMs))
+            return false;
+        const bool registered = QTest::qWaitFor(
+            [&]() {
+                output += program.readAll();
+                return probeAlice(*mKamailio, ++probes, std::chrono::seconds(1)) == 200;
+            },
+            WaitMs);
+        output += program.readAll();
+        return registered;
+    }
 
     // alice's account and password, on the loopback kamailio.
     bool writeConfiguration() {
@@ -61,6 +89,8 @@ class ExitTest : public QObject {
         file.write(QStringLiteral("[sip]\n"
                                   "bind_address=127.0.0.1\n"
                                   "sip_tls_port=-1\n"
+                                  "sip_tcp_port=-1\n"
+                                  "sip_udp_port=%4\n"
                                   "shutdown_timeout_ms=3000\n"
                                   "[ui]\n"
                                   "rc_version=7\n"
@@ -75,6 +105,7 @@ class ExitTest : public QObject {
                                   "domain=%1\n")
                        .arg(domain, QString::fromStdString(mKamailio->address(testpeers::Transport::Udp)),
                             QString::fromLatin1(AlicePassword))
+                       .arg(mSipPort)
                        .toUtf8());
         return true;
     }
@@ -94,6 +125,7 @@ private slots:
         } catch (const std::exception &error) {
             QFAIL(error.what());
         }
+        mSipPort = testpeers::freePort();
         QVERIFY(writeConfiguration());
     }
 
@@ -150,6 +182,115 @@ private slots:
         qInfo() << "unregistered" << unregisteredAfter << "ms after the exit began; exited" << exitedAfter
                 << "ms after the signal";
         QVERIFY2(unregisteredAfter < 400, output.constData());
+    }
+
+    // Hands a command to the running program through a second start; true once the program has taken it.
+    bool sendCommand(QProcess &program, QByteArray &output, const QProcessEnvironment &env, const QString &command) {
+        const QByteArray taken = QStringLiteral("Received command from other application (%1 bytes).")
+                                     .arg(command.isEmpty() ? 4 : command.toUtf8().size())
+                                     .toUtf8();
+        const qsizetype from = output.size();
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QUILBEX7_BINARY, command.isEmpty() ? QStringList{} : QStringList{command});
+        if (!second.waitForFinished(WaitMs))
+            return false;
+        return QTest::qWaitFor(
+            [&]() {
+                output += program.readAll();
+                return output.indexOf(taken, from) >= 0;
+            },
+            WaitMs);
+    }
+
+    // A ringing call's notification window is up when the session ends: the program declines the call, leaves
+    // the registrar and exits like any other time, also when an earlier call of the session left its calls window.
+    void terminationWhileACallNotificationIsShownExits_data() {
+        QTest::addColumn<bool>("earlierCall");
+        QTest::newRow("first call of the session") << false;
+        QTest::newRow("after a call in the calls window") << true;
+    }
+
+    void terminationWhileACallNotificationIsShownExits() {
+        QFETCH(bool, earlierCall);
+        std::unique_ptr<testpeers::Xvfb> display;
+        try {
+            testpeers::Xvfb::Options options;
+            options.windowManager = true;
+            display = std::make_unique<testpeers::Xvfb>(options);
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        const auto env = onDisplay(environment(), *display);
+        QProcess program;
+        QByteArray output;
+        int probes = 0;
+        QVERIFY2(startRegistered(program, env, output, probes),
+                 (output + QByteArray::fromStdString(mKamailio->log())).constData());
+        // Once "show" is taken, the window is up and the loop idle.
+        QVERIFY2(sendCommand(program, output, env, {}), output.constData());
+
+        if (earlierCall) {
+            testpeers::Sipp::Options options;
+            options.scenario = "direct-callee.xml";
+            options.service = "bob";
+            options.localPort = static_cast<std::uint16_t>(testpeers::freePort());
+            options.timeout = std::chrono::seconds(30);
+            options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+            testpeers::Sipp callee(options);
+            QVERIFY(callee.waitListening(std::chrono::milliseconds(WaitMs)));
+            QVERIFY2(sendCommand(program, output, env,
+                                 QStringLiteral("call sip-address=sip:bob@127.0.0.1:%1").arg(callee.localPort())),
+                     output.constData());
+            QVERIFY2(QTest::qWaitFor(
+                         [&]() {
+                             output += program.readAll();
+                             return output.contains("Streams running");
+                         },
+                         WaitMs),
+                     output.constData());
+            QVERIFY2(sendCommand(program, output, env, QStringLiteral("bye")), output.constData());
+            const auto result = callee.wait();
+            QVERIFY2(result.success, result.describe().c_str());
+        }
+
+        testpeers::Sipp::Options options;
+        options.scenario = "direct-declined.xml";
+        options.target = "127.0.0.1:" + std::to_string(mSipPort);
+        options.service = "alice";
+        options.keys = {{"domain", mKamailio->domain()}};
+        options.timeout = std::chrono::seconds(30);
+        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        testpeers::Sipp caller(options);
+        QVERIFY2(QTest::qWaitFor(
+                     [&]() {
+                         output += program.readAll();
+                         return output.contains("Notification visibility : visible = true");
+                     },
+                     WaitMs),
+                 output.constData());
+
+        QElapsedTimer sinceTermination;
+        sinceTermination.start();
+        program.terminate();
+        const bool exited = program.waitForFinished(5000);
+        output += program.readAll();
+        if (!exited) {
+            // Its threads' stacks tell where it hangs.
+            QProcess gdb;
+            gdb.start("gdb", {"-p", QString::number(program.processId()), "-batch", "-ex", "thread apply all bt"});
+            gdb.waitForFinished(WaitMs);
+            output += gdb.readAll();
+            program.kill();
+            program.waitForFinished(WaitMs);
+        }
+        QVERIFY2(exited, output.right(20000).constData());
+        qInfo() << "exited" << sinceTermination.elapsed() << "ms after the signal";
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const auto result = caller.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QCOMPARE(probeAlice(*mKamailio, ++probes, std::chrono::seconds(1)), 404);
     }
 };
 
