@@ -184,8 +184,9 @@ void App::init() {
     if (isPrimaryInstance() && !mParlovoxThread->isRunning()) {
         qInfo().noquote() << log().arg("Starting Thread");
         mParlovoxThread->start(QThread::InheritPriority);
+        // Up within a few milliseconds: polled finely, so the start is not held a tenth of a second for it.
         while (!mParlovoxThread->getContextObject())
-            QThread::msleep(100);
+            QThread::msleep(1);
     }
     qInfo().noquote() << log().arg(QStringLiteral("Display server : %1").arg(platformName()));
 }

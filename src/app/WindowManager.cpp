@@ -6,6 +6,7 @@
 #include "tools/ParlovoxEnums.hpp"
 
 #include <QDebug>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -14,6 +15,8 @@
 
 namespace {
 constexpr auto CallsWindowUrl = "qrc:/qt/qml/Parlovox/view/Page/Window/Call/CallsWindow.qml";
+// The object name of the notifier's windows.
+constexpr auto NotificationWindowName = "__internalWindow";
 } // namespace
 
 WindowManager::WindowManager(AccountsSource accounts, QObject *parent)
@@ -29,13 +32,30 @@ QQuickWindow *WindowManager::getMainWindow() const {
 
 // The session's lock and unlock come from logind for the whole process: there is nothing to register per window.
 void WindowManager::setMainWindow(QQuickWindow *window) {
-    if (mMainWindow)
+    if (mMainWindow) {
         disconnect(mMainWindow, &QWindow::activeChanged, this, &WindowManager::handleAppActivity);
+        disconnect(mMainWindow, &QWindow::visibleChanged, this, &WindowManager::onMainWindowVisibleChanged);
+    }
     mMainWindow = window;
-    if (mMainWindow)
+    if (mMainWindow) {
         connect(mMainWindow, &QWindow::activeChanged, this, &WindowManager::handleAppActivity);
+        connect(mMainWindow, &QWindow::visibleChanged, this, &WindowManager::onMainWindowVisibleChanged);
+    }
     emit mainWindowChanged();
     handleAppActivity();
+}
+
+// With exit-on-close, closing the main window ends the program. Qt waits for every visible window to close, and a
+// notification counts as one: the program would stay on, windowless, for as long as a call rang.
+void WindowManager::onMainWindowVisibleChanged(bool visible) {
+    if (visible || !QGuiApplication::quitOnLastWindowClosed())
+        return;
+    const auto windows = QGuiApplication::topLevelWindows();
+    for (QWindow *other : windows)
+        if (other != mMainWindow && other->isVisible() && other->objectName() != QLatin1String(NotificationWindowName))
+            return;
+    qInfo().noquote() << log().arg("Main window closed: exiting");
+    QCoreApplication::quit();
 }
 
 QQuickWindow *WindowManager::getLastActiveWindow() const {

@@ -59,6 +59,8 @@ signals:
     void mainWindowChanged();
 
 private:
+    void onMainWindowVisibleChanged(bool visible);
+
     AccountsSource mAccounts;
     QPointer<QQmlEngine> mEngine;
     QPointer<QQuickWindow> mMainWindow;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,7 +79,7 @@ class ExitTest : public QObject {
     }
 
     // alice's account and password, on the loopback kamailio.
-    bool writeConfiguration() {
+    bool writeConfiguration(const QString &uiLines = {}) {
         const QString folder = mHome.filePath("config/quilbex7");
         if (!QDir().mkpath(folder))
             return false;
@@ -94,6 +95,7 @@ class ExitTest : public QObject {
                                   "shutdown_timeout_ms=3000\n"
                                   "[ui]\n"
                                   "rc_version=7\n"
+                                  "%5"
                                   "[proxy_0]\n"
                                   "reg_identity=sip:alice@%1\n"
                                   "reg_proxy=sip:%2\n"
@@ -106,8 +108,45 @@ class ExitTest : public QObject {
                        .arg(domain, QString::fromStdString(mKamailio->address(testpeers::Transport::Udp)),
                             QString::fromLatin1(AlicePassword))
                        .arg(mSipPort)
+                       .arg(uiLines)
                        .toUtf8());
         return true;
+    }
+
+    // Hands a command to the running program through a second start; true once the program has taken it.
+    bool sendCommand(QProcess &program, QByteArray &output, const QProcessEnvironment &env, const QString &command) {
+        const QByteArray taken = QStringLiteral("Received command from other application (%1 bytes).")
+                                     .arg(command.isEmpty() ? 4 : command.toUtf8().size())
+                                     .toUtf8();
+        const qsizetype from = output.size();
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QUILBEX7_BINARY, command.isEmpty() ? QStringList{} : QStringList{command});
+        if (!second.waitForFinished(WaitMs))
+            return false;
+        return QTest::qWaitFor(
+            [&]() {
+                output += program.readAll();
+                return output.indexOf(taken, from) >= 0;
+            },
+            WaitMs);
+    }
+
+    // The X window of the program as large as the screen: its main window, not a notification card.
+    static QString mainWindowId(qint64 pid, const QProcessEnvironment &env) {
+        QProcess search;
+        search.setProcessEnvironment(env);
+        search.start("xdotool", {"search", "--pid", QString::number(pid)});
+        search.waitForFinished(WaitMs);
+        for (const auto &id : QString::fromUtf8(search.readAll()).split('\n', Qt::SkipEmptyParts)) {
+            QProcess geometry;
+            geometry.setProcessEnvironment(env);
+            geometry.start("xdotool", {"getwindowgeometry", id});
+            geometry.waitForFinished(WaitMs);
+            if (geometry.readAll().contains("Geometry: 1280x"))
+                return id;
+        }
+        return {};
     }
 
 private slots:
@@ -184,23 +223,61 @@ private slots:
         QVERIFY2(unregisteredAfter < 400, output.constData());
     }
 
-    // Hands a command to the running program through a second start; true once the program has taken it.
-    bool sendCommand(QProcess &program, QByteArray &output, const QProcessEnvironment &env, const QString &command) {
-        const QByteArray taken = QStringLiteral("Received command from other application (%1 bytes).")
-                                     .arg(command.isEmpty() ? 4 : command.toUtf8().size())
-                                     .toUtf8();
-        const qsizetype from = output.size();
-        QProcess second;
-        second.setProcessEnvironment(env);
-        second.start(QUILBEX7_BINARY, command.isEmpty() ? QStringList{} : QStringList{command});
-        if (!second.waitForFinished(WaitMs))
-            return false;
-        return QTest::qWaitFor(
-            [&]() {
-                output += program.readAll();
-                return output.indexOf(taken, from) >= 0;
-            },
-            WaitMs);
+    // With exit-on-close, closing the main window ends the program even while a call's notification is up.
+    void closingTheMainWindowExitsDespiteACallNotification() {
+        QVERIFY(writeConfiguration("exit_on_close=1\n"));
+        const auto restore = qScopeGuard([this]() { writeConfiguration(); });
+        std::unique_ptr<testpeers::Xvfb> display;
+        try {
+            testpeers::Xvfb::Options options;
+            options.windowManager = true;
+            display = std::make_unique<testpeers::Xvfb>(options);
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        const auto env = onDisplay(environment(), *display);
+        QProcess program;
+        QByteArray output;
+        int probes = 0;
+        QVERIFY2(startRegistered(program, env, output, probes),
+                 (output + QByteArray::fromStdString(mKamailio->log())).constData());
+        QVERIFY2(sendCommand(program, output, env, {}), output.constData());
+        testpeers::Sipp::Options options;
+        options.scenario = "direct-declined.xml";
+        options.target = "127.0.0.1:" + std::to_string(mSipPort);
+        options.service = "alice";
+        options.keys = {{"domain", mKamailio->domain()}};
+        options.timeout = std::chrono::seconds(30);
+        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        testpeers::Sipp caller(options);
+        QVERIFY2(QTest::qWaitFor(
+                     [&]() {
+                         output += program.readAll();
+                         return output.contains("Notification visibility : visible = true");
+                     },
+                     WaitMs),
+                 output.constData());
+
+        QString window;
+        QVERIFY(QTest::qWaitFor([&]() { return !(window = mainWindowId(program.processId(), env)).isEmpty(); }, WaitMs));
+        // As a user closes it: the window manager's close key, on the main window.
+        QProcess close;
+        close.setProcessEnvironment(env);
+        close.start("xdotool", {"windowactivate", "--sync", window, "key", "--clearmodifiers", "alt+F4"});
+        QVERIFY(close.waitForFinished(WaitMs));
+        QCOMPARE(close.exitCode(), 0);
+        // Well before the notification's own 30 s are over.
+        const bool exited = program.waitForFinished(10000);
+        output += program.readAll();
+        if (!exited) {
+            program.kill();
+            program.waitForFinished(WaitMs);
+        }
+        QVERIFY2(exited, output.right(4000).constData());
+        QCOMPARE(program.exitCode(), 0);
+        const auto result = caller.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QCOMPARE(probeAlice(*mKamailio, ++probes, std::chrono::seconds(1)), 404);
     }
 
     // A ringing call's notification window is up when the session ends: the program declines the call, leaves
