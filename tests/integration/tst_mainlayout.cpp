@@ -17,6 +17,7 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -357,6 +358,37 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, EventTimeoutMs);
         QCOMPARE(toasts().first()->property("index").toInt(), 0);
         QCOMPARE(toasts().first()->property("y").toReal(), windowHeight - second - 20);
+        QMetaObject::invokeMethod(toasts().first(), "close");
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().isEmpty(), EventTimeoutMs);
+    }
+
+    // Settings saved from any page show "Saved" on the main window; an edit that is not saved yet shows nothing.
+    void savingSettingsShowsTheSavedToast() {
+        auto settings = SettingsCore::getInstance();
+        QVERIFY(settings);
+        const QString before = settings->getDownloadFolder();
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        settings->setDownloadFolder(folder.path());
+        QVERIFY(!settings->getIsSaved());
+        QVERIFY(toasts().isEmpty());
+        settings->save();
+        QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, EventTimeoutMs);
+        const auto toast = toasts().first();
+        QCOMPARE(toast->property("title").toString(), QStringLiteral("Saved"));
+        QCOMPARE(toast->property("description").toString(), QStringLiteral("Changes have been saved"));
+        QVERIFY(toast->property("isSuccess").toBool());
+        screenshot("saved-toast");
+        QMetaObject::invokeMethod(toast, "close");
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().isEmpty(), EventTimeoutMs);
+
+        settings->setDownloadFolder(before);
+        QVERIFY(!settings->getIsSaved());
+        // Whatever the change to unsaved would show is on screen by now.
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QVERIFY(toasts().isEmpty());
+        settings->save();
+        QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, EventTimeoutMs);
         QMetaObject::invokeMethod(toasts().first(), "close");
         QTRY_VERIFY_WITH_TIMEOUT(toasts().isEmpty(), EventTimeoutMs);
     }

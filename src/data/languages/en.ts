@@ -1785,6 +1785,14 @@
         <source>assistant_register_error_code</source>
         <translation>Error in validation code</translation>
     </message>
+    <message>
+        <source>information_popup_success_title</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>information_popup_changes_saved</source>
+        <translation>Changes have been saved</translation>
+    </message>
 </context>
 <context>
     <name>MainLayout</name>

@@ -147,6 +147,11 @@ AbstractWindow {
         function onAssistantGoDirectlyToThirdPartySipAccountLoginChanged() {
             mainWindow.initStackViewItem();
         }
+
+        function onIsSavedChanged(saved) {
+            if (saved)
+                UtilsCpp.showInformationPopup(qsTr("information_popup_success_title"), qsTr("information_popup_changes_saved"), true, mainWindow);
+        }
     }
 
     Connections {
