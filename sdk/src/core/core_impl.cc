@@ -28,6 +28,8 @@ namespace {
 
 constexpr std::string_view Domain = "core";
 constexpr const char *SystemCaBundle = "/etc/ssl/certs/ca-certificates.crt";
+// The system's certificates under OpenSSL's hashed names, the same set as its bundle.
+constexpr const char *SystemCaFolder = "/etc/ssl/certs";
 
 const char *stateName(GlobalState state) {
     switch (state) {
@@ -125,6 +127,8 @@ void CoreImpl::startStack() {
     settings.caFile = getRootCa();
     if (!usableFile(settings.caFile))
         settings.caFile = SystemCaBundle;
+    if (settings.caFile == SystemCaBundle)
+        settings.caFolder = SystemCaFolder;
     settings.certificatesFolder = getUserCertificatesPath();
     if (const std::string data = std::filesystem::path(databasePath()).parent_path().string(); !data.empty())
         settings.keyFolder = data + "/tls";

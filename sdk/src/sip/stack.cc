@@ -31,6 +31,7 @@
 #include "sip/resolver_cache.hh"
 #include "sip/stray_requests.hh"
 #include "sip/tls_peer_check.hh"
+#include "sip/trusted_cas.hh"
 #include "text/numbers.hh"
 
 namespace parlovox::sip {
@@ -194,7 +195,7 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
                          copyFile(ownCertificate, tlsFolder + "/agent.pem");
         if (!haveAgent)
             haveAgent = writeSelfSignedAgent(tlsFolder + "/agent.pem");
-        if (tlsFolder.empty() || !haveAgent || !copyFile(settings.caFile, tlsFolder + "/cafile.pem")) {
+        if (tlsFolder.empty() || !haveAgent || !placeTrustedCas(settings.caFile, settings.caFolder, tlsFolder)) {
             error = "cannot prepare the TLS credentials";
             return nullptr;
         }

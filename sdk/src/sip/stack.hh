@@ -37,6 +37,9 @@ struct StackSettings {
     int tlsPort = -2;
     // CA bundle the server certificates are verified against (already resolved: never empty).
     std::string caFile;
+    // An OpenSSL hashed folder of the same certificates as caFile, looked up as needed instead of caFile being read
+    // whole at start; may be empty.
+    std::string caFolder;
     // Folder of the client certificate (agent.pem); may be empty.
     std::string certificatesFolder;
     // Where the TLS keys are copied when the user has no runtime folder ($XDG_RUNTIME_DIR); made 0700.
