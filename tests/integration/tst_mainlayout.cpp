@@ -393,6 +393,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(toasts().isEmpty(), EventTimeoutMs);
     }
 
+    // After a sign-in the window offers the video codecs the program can download, from the downloadable video list
+    // only, and attaches that list once.
+    void theCodecOfferFollowsTheDownloadableVideoList() {
+        auto downloader = window()->findChild<QObject *>(QStringLiteral("codecDownloader"));
+        QVERIFY(downloader);
+        QVERIFY(QMetaObject::invokeMethod(window(), "proposeH264CodecsDownload"));
+        auto list = downloader->property("model").value<QObject *>();
+        QVERIFY(list);
+        QCOMPARE(list->metaObject()->className(), "PayloadTypeProxy");
+        QCOMPARE(list->property("filterType").toInt(), 4 | 16);
+        QCOMPARE(downloader->property("count").toInt(), qobject_cast<QAbstractItemModel *>(list)->rowCount());
+        QVERIFY(QMetaObject::invokeMethod(window(), "proposeH264CodecsDownload"));
+        QCOMPARE(downloader->property("model").value<QObject *>(), list);
+    }
+
     // The banner names the call in progress, not one still ringing in, and goes with the call.
     void theBannerNamesTheCallInProgress() {
         auto banner = window()->findChild<QObject *>(QStringLiteral("currentCallNotif"));

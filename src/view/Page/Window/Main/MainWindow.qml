@@ -86,6 +86,10 @@ AbstractWindow {
             mainWindowStackView.replace(loginPage);
     }
 
+    function proposeH264CodecsDownload() {
+        codecDownloader.model = downloadableVideoPayloadTypeProxy;
+    }
+
     function openSSOPage() {
         mainWindowStackView.replace(ssoPage);
     }
@@ -161,21 +165,23 @@ AbstractWindow {
             if (LoginPageCpp.registrationState != ParlovoxEnums.RegistrationState.Ok)
                 return;
             mainWindow.openMainPage(true);
-            // Each sign-in offers again the codecs the engine still lacks.
-            codecOffers.model = null;
-            codecOffers.model = downloadableCodecs;
+            mainWindow.proposeH264CodecsDownload();
         }
     }
 
     // The downloadable video codecs that the engine does not offer yet; the H.264 one is proposed for installation.
     PayloadTypeProxy {
-        id: downloadableCodecs
+        id: downloadableVideoPayloadTypeProxy
 
         filterType: PayloadTypeProxy.Video | PayloadTypeProxy.Downloadable
     }
 
+    // Attached once: a later sign-in in the same run does not offer again, while an entry that joins the list later
+    // is offered when its item is made.
     Repeater {
-        id: codecOffers
+        id: codecDownloader
+
+        objectName: "codecDownloader"
 
         delegate: Item {
             required property var modelData
