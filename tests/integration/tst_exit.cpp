@@ -259,7 +259,8 @@ private slots:
                  output.constData());
 
         QString window;
-        QVERIFY(QTest::qWaitFor([&]() { return !(window = mainWindowId(program.processId(), env)).isEmpty(); }, WaitMs));
+        QVERIFY(
+            QTest::qWaitFor([&]() { return !(window = mainWindowId(program.processId(), env)).isEmpty(); }, WaitMs));
         // As a user closes it: the window manager's close key, on the main window.
         QProcess close;
         close.setProcessEnvironment(env);

@@ -209,8 +209,8 @@ private slots:
         QTest::addColumn<int>("iconSize");
         QTest::newRow("program") << "bin/quilbex7" << 0;
         QTest::newRow("engine") << QStringLiteral(QUILBEX7_LIBDIR "/libparlovox.so.0") << 0;
-        QTest::newRow("engine's media-file module") << QStringLiteral(QUILBEX7_LIBDIR "/libparlovox-media-file.so")
-                                                    << 0;
+        QTest::newRow("engine's media-file module")
+            << QStringLiteral(QUILBEX7_LIBDIR "/libparlovox-media-file.so") << 0;
         QTest::newRow("desktop entry") << "share/applications/quilbex7.desktop" << 0;
         QTest::newRow("handlers cache") << "share/applications/mimeinfo.cache" << 0;
         QTest::newRow("software centre description") << "share/metainfo/org.quilbex7.Quilbex7.metainfo.xml" << 0;

@@ -68,9 +68,8 @@ class RefusedModuleTest : public ::testing::TestWithParam<RefusedCase> {};
 // What the engine says instead of crashing when its module is missing or is something else.
 TEST_P(RefusedModuleTest, refusesWithItsReason) {
     const auto folder = std::filesystem::path(media::mediaFileModulePath()).parent_path();
-    const std::string path = std::filesystem::path(GetParam().path).is_absolute()
-                                 ? GetParam().path
-                                 : (folder / GetParam().path).string();
+    const std::string path =
+        std::filesystem::path(GetParam().path).is_absolute() ? GetParam().path : (folder / GetParam().path).string();
     std::string error;
     EXPECT_EQ(media::loadMediaFileModule(path, error), nullptr);
     EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;

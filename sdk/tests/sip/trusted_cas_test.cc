@@ -74,9 +74,9 @@ bool verifies(const fs::path &folder, const fs::path &serverCertificate) {
 
 struct TrustCase {
     const char *name;
-    bool strangerSigns;   // the server's certificate comes from the stranger CA, which nothing trusts
-    bool hashedFolder;    // a hashed folder of the bundle's certificates is given
-    bool emptyFolder;     // the folder given holds no hashed name
+    bool strangerSigns; // the server's certificate comes from the stranger CA, which nothing trusts
+    bool hashedFolder;  // a hashed folder of the bundle's certificates is given
+    bool emptyFolder;   // the folder given holds no hashed name
     int cafileCertificates;
     bool verified;
 };
@@ -124,14 +124,13 @@ TEST_P(TrustedCas, serverCertificatesVerifyAgainstTheBundleWhereverItsCertificat
     EXPECT_EQ(verifies(stack, server), GetParam().verified);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placements, TrustedCas,
-    ::testing::Values(TrustCase{"hashedFolder", false, true, false, 1, true},
-                      TrustCase{"noFolder", false, false, false, 2, true},
-                      TrustCase{"folderWithoutHashedNames", false, false, true, 2, true},
-                      TrustCase{"hashedFolderRefusesAStranger", true, true, false, 1, false},
-                      TrustCase{"noFolderRefusesAStranger", true, false, false, 2, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Placements, TrustedCas,
+                         ::testing::Values(TrustCase{"hashedFolder", false, true, false, 1, true},
+                                           TrustCase{"noFolder", false, false, false, 2, true},
+                                           TrustCase{"folderWithoutHashedNames", false, false, true, 2, true},
+                                           TrustCase{"hashedFolderRefusesAStranger", true, true, false, 1, false},
+                                           TrustCase{"noFolderRefusesAStranger", true, false, false, 2, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TrustedCasFailure, anUnreadableBundleIsReported) {
     TempFolder folder;
