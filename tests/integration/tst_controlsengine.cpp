@@ -11,8 +11,10 @@
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/providers/ImageProvider.hpp"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -321,6 +323,34 @@ private slots:
         selector->setProperty("defaultCallingCode", QStringLiteral("1"));
         QCOMPARE(selector->property("currentIndex").toInt(), chosen);
         QCOMPARE(selector->property("text").toString(), chosenCode);
+    }
+
+    // Only digits enter the number, typed or pasted; the calling code beside it is the selector's.
+    void phoneInputTakesOnlyDigits() {
+        auto window = create("PhoneWindow.qml");
+        QVERIFY(window);
+        auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        auto input = window->property("input").value<QObject *>();
+        auto field = input->findChild<QQuickItem *>(QStringLiteral("textField"));
+        QVERIFY(field);
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+        for (const char key : {'1', 'a', '2', '-', 'B', ' ', '3'})
+            QTest::keyClick(quickWindow, key);
+        QCOMPARE(input->property("phoneNumber").toString(), QStringLiteral("123"));
+
+        auto clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("45x6"));
+        QTest::keyClick(quickWindow, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(input->property("phoneNumber").toString(), QStringLiteral("123"));
+        clipboard->setText(QStringLiteral("+33 6"));
+        QTest::keyClick(quickWindow, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(input->property("phoneNumber").toString(), QStringLiteral("123"));
+        clipboard->setText(QStringLiteral("456"));
+        QTest::keyClick(quickWindow, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(input->property("phoneNumber").toString(), QStringLiteral("123456"));
+        QTRY_COMPARE_WITH_TIMEOUT(input->property("countryCode").toString(), QStringLiteral("33"), EventTimeoutMs);
     }
 
 #ifdef QUILBEX7_DEVELOPER_WINDOWS
