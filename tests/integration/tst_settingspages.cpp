@@ -473,6 +473,41 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pcmuEnabled(), EventTimeoutMs);
     }
 
+    // "Save" in the question asked on leaving commits the codec edits too, although the page is gone before the
+    // settings report they are saved.
+    void leavingWithSaveCommitsTheCodecEdits() {
+        const auto opusEnabled = []() {
+            return inSdkThread([]() {
+                for (const auto &type : engine()->getAudioPayloadTypes())
+                    if (type->getMimeType() == "opus")
+                        return type->enabled();
+                return false;
+            });
+        };
+        QVERIFY(opusEnabled());
+        openSettings();
+        selectEntry(6);
+        const QString row = QStringLiteral("codec_opus_48000");
+        QTRY_VERIFY_WITH_TIMEOUT(find(row, form()), EventTimeoutMs);
+        scrollTo(find(QStringLiteral("audioCodecList"), form()));
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        toggle(row);
+        QTRY_VERIFY_WITH_TIMEOUT(!SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
+        click(find(QStringLiteral("backButton")));
+        QQuickItem *save = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((save = find(QStringLiteral("secondButton"))) != nullptr, EventTimeoutMs);
+        QCOMPARE(save->property("text").toString(), QStringLiteral("Save"));
+        click(save);
+        QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("mainStackLayout"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!opusEnabled(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
+        inSdkThread([]() {
+            for (const auto &type : engine()->getAudioPayloadTypes())
+                if (type->getMimeType() == "opus")
+                    type->enable(true);
+        });
+    }
+
     // With mandatory encryption saved from the advanced form, an incoming call offering plain RTP is refused.
     void mandatoryEncryptionRefusesAPlainCall() {
         openSettings();
