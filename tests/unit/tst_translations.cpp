@@ -74,14 +74,18 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("save");
         QTest::addColumn<QString>("autoStart");
+        // The codec plug-in offer of the advanced settings asks from the script library.
+        QTest::addColumn<QString>("codecOffer");
         QTest::newRow("de") << "de"
                             << "Einstellungen"
                             << "Speichern"
-                            << "Quilbex7 automatisch starten";
+                            << "Quilbex7 automatisch starten"
+                            << "Codec H264 (H.264) herunterladen?";
         QTest::newRow("fr") << "fr"
                             << "Paramètres"
                             << "Enregistrer"
-                            << "Démarrer Quilbex7 automatiquement";
+                            << "Démarrer Quilbex7 automatiquement"
+                            << "Télécharger le codec H264 (H.264) ?";
     }
 
     void settingsPagesAreTranslated() {
@@ -89,12 +93,14 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, save);
         QFETCH(QString, autoStart);
+        QFETCH(QString, codecOffer);
         DefaultTranslatorCore translator;
         QVERIFY(translator.load(language, ":/data/languages/"));
         QCOMPARE(translator.translate("SettingsPage", "settings_title"), title);
         QCOMPARE(translator.translate("AbstractSettingsLayout", "save"), save);
         QCOMPARE(translator.translate("AdvancedSettingsLayout", "settings_advanced_auto_start_title").arg("Quilbex7"),
                  autoStart);
+        QCOMPARE(translator.translate("utils", "download_codec").arg("H264", "H.264"), codecOffer);
 
         // The contexts are the settings pages' QML files; their ids are those the English file holds for them.
         QSet<QString> pages;

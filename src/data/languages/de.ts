@@ -2525,4 +2525,43 @@
         <translation>TLS verwenden</translation>
     </message>
 </context>
+<context>
+    <name>utils</name>
+    <message>
+        <source>codec_install</source>
+        <translation>Codec-Installation</translation>
+    </message>
+    <message>
+        <source>download_codec</source>
+        <translation>Codec %1 (%2) herunterladen?</translation>
+    </message>
+    <message>
+        <source>loading_popup_codec_install_progress</source>
+        <translation>Download läuft…</translation>
+    </message>
+    <message>
+        <source>information_popup_success_title</source>
+        <translation>Erfolg</translation>
+    </message>
+    <message>
+        <source>information_popup_codec_install_success_text</source>
+        <translation>Der Codec wurde erfolgreich installiert.</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>information_popup_codec_install_error_text</source>
+        <translation>Der Codec konnte nicht installiert werden.</translation>
+    </message>
+    <message>
+        <source>information_popup_codec_save_error_text</source>
+        <translation>Der Codec konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>information_popup_codec_download_error_text</source>
+        <translation>Der Codec konnte nicht heruntergeladen werden.</translation>
+    </message>
+</context>
 </TS>
