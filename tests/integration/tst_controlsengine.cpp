@@ -56,6 +56,17 @@ bool engineListsH264() {
     });
 }
 
+// Each sign-in the service starts loads the account preset first, and says so.
+int gSignIns = 0;
+QtMessageHandler gPreviousHandler = nullptr;
+
+void countSignIns(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (message.contains(QLatin1String("Set config on assistant")))
+        ++gSignIns;
+    if (gPreviousHandler)
+        gPreviousHandler(type, context, message);
+}
+
 QString readAll(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -353,6 +364,56 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(input->property("countryCode").toString(), QStringLiteral("33"), EventTimeoutMs);
     }
 
+    // Enter in the password field signs in once: the button is busy until the service answers, a second Enter
+    // meanwhile starts nothing, and the service's failure is told under the password field.
+    void loginFormSignsInOnceAndTellsTheFailure() {
+        auto window = create("LoginWindow.qml");
+        QVERIFY(window);
+        auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        auto item = [&](const char *name) { return window->findChild<QQuickItem *>(QString::fromLatin1(name)); };
+        const auto typeInto = [&](const char *field, const QString &text) {
+            item(field)->forceActiveFocus();
+            QTRY_VERIFY(item(field)->hasActiveFocus());
+            for (const QChar c : text)
+                QTest::keyClick(quickWindow, c.toLatin1());
+        };
+        typeInto("usernameEdit", QStringLiteral("alice"));
+        typeInto("passwordEdit", QStringLiteral("secret"));
+        gSignIns = 0;
+        const auto previous = qInstallMessageHandler(countSignIns);
+        gPreviousHandler = previous;
+        QTest::keyClick(quickWindow, Qt::Key_Return);
+        const bool busy = !item("connectionButton")->isEnabled() &&
+                          item("connectionButtonContent")->property("currentIndex").toInt() == 1;
+        QTest::keyClick(quickWindow, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(item("connectionButton")->isEnabled(), EventTimeoutMs);
+        qInstallMessageHandler(previous);
+        QVERIFY(busy);
+        QCOMPARE(gSignIns, 1);
+        QCOMPARE(item("connectionButtonContent")->property("currentIndex").toInt(), 0);
+        // The service's message, on the form's own line: the rows' own messages stay empty.
+        QQuickItem *errorText = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                for (auto text : window->findChildren<QQuickItem *>(QStringLiteral("errorText")))
+                    if (!text->property("text").toString().isEmpty())
+                        errorText = text;
+                return errorText != nullptr;
+            }(),
+            EventTimeoutMs);
+        QCOMPARE(errorText->property("text").toString(), QStringLiteral("Error during connection"));
+        QCOMPARE(item("username")->property("errorMessage").toString(), QString());
+        QCOMPARE(item("password")->property("errorMessage").toString(), QString());
+        // Under the password field, and both fields hold text: both look wrong.
+        const QQuickItem *password = item("passwordEdit");
+        QVERIFY(errorText->mapToScene(QPointF(0, 0)).y() >= password->mapToScene(QPointF(0, password->height())).y());
+        QVERIFY(item("usernameEdit")->property("isError").toBool());
+        QVERIFY(item("passwordEdit")->property("isError").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return engine()->getAccountList().size(); }), size_t(0),
+                                  EventTimeoutMs);
+    }
+
 #ifdef QUILBEX7_DEVELOPER_WINDOWS
     // Made by its type name, it lists the dial plans and logs the one clicked.
     void phoneNumberPrototypeLogsTheClickedPlan() {
@@ -531,7 +592,19 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
-    return inprocess::run<ControlsEngineTest>(argc, argv);
+    inprocess::Options options;
+    // The service's own names lead to loopback, where nothing answers: a sign-in from the form fails at once and
+    // never leaves the machine.
+    options.beforeCore = [](const QTemporaryDir &home) {
+        QFile hosts(home.filePath(QStringLiteral("hosts")));
+        QFile config(Paths::getConfigFilePath(QString(), true));
+        if (!hosts.open(QIODevice::WriteOnly) || !config.open(QIODevice::WriteOnly))
+            return false;
+        hosts.write("127.0.0.1 sip.quilbex7.org stun.quilbex7.org\n");
+        config.write(QStringLiteral("[sip]\nhosts_file=%1\n").arg(hosts.fileName()).toUtf8());
+        return true;
+    };
+    return inprocess::run<ControlsEngineTest>(argc, argv, options);
 }
 
 #include "tst_controlsengine.moc"
