@@ -11,8 +11,10 @@
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/providers/ImageProvider.hpp"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -52,6 +54,17 @@ bool engineListsH264() {
                 return true;
         return false;
     });
+}
+
+// Each sign-in the service starts loads the account preset first, and says so.
+int gSignIns = 0;
+QtMessageHandler gPreviousHandler = nullptr;
+
+void countSignIns(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (message.contains(QLatin1String("Set config on assistant")))
+        ++gSignIns;
+    if (gPreviousHandler)
+        gPreviousHandler(type, context, message);
 }
 
 QString readAll(const QString &path) {
@@ -323,6 +336,89 @@ private slots:
         QCOMPARE(selector->property("text").toString(), chosenCode);
     }
 
+    // Only digits enter the number, typed or pasted; the calling code beside it is the selector's.
+    void phoneInputTakesOnlyDigits() {
+        auto window = create("PhoneWindow.qml");
+        QVERIFY(window);
+        auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        auto input = window->property("input").value<QObject *>();
+        auto field = input->findChild<QQuickItem *>(QStringLiteral("textField"));
+        QVERIFY(field);
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+        for (const char key : {'1', 'a', '2', '-', 'B', ' ', '3'})
+            QTest::keyClick(quickWindow, key);
+        QCOMPARE(input->property("phoneNumber").toString(), QStringLiteral("123"));
+
+        auto clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("45x6"));
+        QTest::keyClick(quickWindow, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(input->property("phoneNumber").toString(), QStringLiteral("123"));
+        clipboard->setText(QStringLiteral("+33 6"));
+        QTest::keyClick(quickWindow, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(input->property("phoneNumber").toString(), QStringLiteral("123"));
+        clipboard->setText(QStringLiteral("456"));
+        QTest::keyClick(quickWindow, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(input->property("phoneNumber").toString(), QStringLiteral("123456"));
+        QTRY_COMPARE_WITH_TIMEOUT(input->property("countryCode").toString(), QStringLiteral("33"), EventTimeoutMs);
+    }
+
+    // A sign-in from the form: the button is busy until the service answers, a second Enter meanwhile starts
+    // nothing, and the service's failure is told under the password field.
+    void loginFormSignsInOnceAndTellsTheFailure() {
+        auto window = create("LoginWindow.qml");
+        QVERIFY(window);
+        auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        auto item = [&](const char *name) { return window->findChild<QQuickItem *>(QString::fromLatin1(name)); };
+        const auto typeInto = [&](const char *field, const QString &text) {
+            item(field)->forceActiveFocus();
+            QTRY_VERIFY(item(field)->hasActiveFocus());
+            for (const QChar c : text)
+                QTest::keyClick(quickWindow, c.toLatin1());
+        };
+        typeInto("usernameEdit", QStringLiteral("alice"));
+        typeInto("passwordEdit", QStringLiteral("secret"));
+        QCOMPARE(item("usernameEdit")->property("text").toString(), QStringLiteral("alice"));
+        QCOMPARE(item("passwordEdit")->property("text").toString(), QStringLiteral("secret"));
+        gSignIns = 0;
+        const auto previous = qInstallMessageHandler(countSignIns);
+        gPreviousHandler = previous;
+        // Enter and the button both run the button's trigger; two in a row, with nothing in between that could let
+        // the service answer, as a user's quick second Enter.
+        auto button = item("connectionButton");
+        QVERIFY(QMetaObject::invokeMethod(button, "trigger"));
+        const bool busy =
+            !button->isEnabled() && item("connectionButtonContent")->property("currentIndex").toInt() == 1;
+        QVERIFY(QMetaObject::invokeMethod(button, "trigger"));
+        QTRY_VERIFY_WITH_TIMEOUT(item("connectionButton")->isEnabled(), EventTimeoutMs);
+        qInstallMessageHandler(previous);
+        QVERIFY(busy);
+        QCOMPARE(gSignIns, 1);
+        QCOMPARE(item("connectionButtonContent")->property("currentIndex").toInt(), 0);
+        // The service's message, on the form's own line: the rows' own messages stay empty.
+        QQuickItem *errorText = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                for (auto text : window->findChildren<QQuickItem *>(QStringLiteral("errorText")))
+                    if (!text->property("text").toString().isEmpty())
+                        errorText = text;
+                return errorText != nullptr;
+            }(),
+            EventTimeoutMs);
+        QCOMPARE(errorText->property("text").toString(), QStringLiteral("Error during connection"));
+        QCOMPARE(item("username")->property("errorMessage").toString(), QString());
+        QCOMPARE(item("password")->property("errorMessage").toString(), QString());
+        // Under the password field, and both fields hold text: both look wrong.
+        const QQuickItem *password = item("passwordEdit");
+        QVERIFY(errorText->mapToScene(QPointF(0, 0)).y() >= password->mapToScene(QPointF(0, password->height())).y());
+        QVERIFY(item("usernameEdit")->property("isError").toBool());
+        QVERIFY(item("passwordEdit")->property("isError").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return engine()->getAccountList().size(); }), size_t(0),
+                                  EventTimeoutMs);
+    }
+
 #ifdef QUILBEX7_DEVELOPER_WINDOWS
     // Made by its type name, it lists the dial plans and logs the one clicked.
     void phoneNumberPrototypeLogsTheClickedPlan() {
@@ -501,7 +597,19 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
-    return inprocess::run<ControlsEngineTest>(argc, argv);
+    inprocess::Options options;
+    // The service's own names lead to loopback, where nothing answers: a sign-in from the form fails at once and
+    // never leaves the machine.
+    options.beforeCore = [](const QTemporaryDir &home) {
+        QFile hosts(home.filePath(QStringLiteral("hosts")));
+        QFile config(Paths::getConfigFilePath(QString(), true));
+        if (!hosts.open(QIODevice::WriteOnly) || !config.open(QIODevice::WriteOnly))
+            return false;
+        hosts.write("127.0.0.1 sip.quilbex7.org stun.quilbex7.org\n");
+        config.write(QStringLiteral("[sip]\nhosts_file=%1\n").arg(hosts.fileName()).toUtf8());
+        return true;
+    };
+    return inprocess::run<ControlsEngineTest>(argc, argv, options);
 }
 
 #include "tst_controlsengine.moc"

@@ -24,6 +24,7 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/core.hh>
+#include <parlovox/payload_type.hh>
 
 #include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
@@ -398,6 +399,113 @@ private slots:
                                       EventTimeoutMs);
             screenshot("debug-failed");
         }
+    }
+
+    // The advanced form lists the engine's codecs in its order; a switch waits for Save, is kept while another form
+    // is shown, and reaches the engine once saved.
+    void codecSwitchesWaitForSaveAcrossForms() {
+        openSettings();
+        selectEntry(6);
+        const QString row = QStringLiteral("codec_PCMU_8000");
+        QTRY_VERIFY_WITH_TIMEOUT(find(row, form()), EventTimeoutMs);
+        const auto engineCodecs = [](bool video) {
+            return inSdkThread([video]() {
+                QStringList rows;
+                for (const auto &type : video ? engine()->getVideoPayloadTypes() : engine()->getAudioPayloadTypes())
+                    rows << QStringLiteral("codec_%1_%2")
+                                .arg(QString::fromStdString(type->getMimeType()))
+                                .arg(type->getClockRate());
+                return rows;
+            });
+        };
+        for (const bool video : {false, true}) {
+            auto list = find(QLatin1String(video ? "videoCodecList" : "audioCodecList"), form());
+            QVERIFY(list);
+            QStringList shown;
+            for (int index = 0; index < list->property("count").toInt(); ++index) {
+                QQuickItem *item = nullptr;
+                QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+                shown << (item ? item->objectName() : QString());
+            }
+            QCOMPARE(shown, engineCodecs(video));
+        }
+        const auto pcmuEnabled = []() {
+            return inSdkThread([]() {
+                for (const auto &type : engine()->getAudioPayloadTypes())
+                    if (type->getMimeType() == "PCMU")
+                        return type->enabled();
+                return false;
+            });
+        };
+        QVERIFY(pcmuEnabled());
+        QVERIFY(SettingsCore::getInstance()->getIsSaved());
+
+        // The rows stand above the corner where toasts appear.
+        const auto showCodecs = [this]() {
+            scrollTo(find(QStringLiteral("audioCodecList"), form()));
+            return QQuickTest::qWaitForPolish(window());
+        };
+        QVERIFY(showCodecs());
+        toggle(row);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("switch"), find(row, form()))->property("checked").toBool(),
+                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
+        QVERIFY(pcmuEnabled());
+        screenshot("advanced-codecs");
+        scrollTo(find(QStringLiteral("videoCodecList"), form()));
+        screenshot("advanced-video-codecs");
+
+        selectEntry(5);
+        selectEntry(6);
+        QTRY_VERIFY_WITH_TIMEOUT(find(row, form()), EventTimeoutMs);
+        QVERIFY(!find(QStringLiteral("switch"), find(row, form()))->property("checked").toBool());
+        QVERIFY(pcmuEnabled());
+        QVERIFY(showCodecs());
+        click(find(QStringLiteral("saveButton"), form()));
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!pcmuEnabled(), EventTimeoutMs);
+
+        toggle(row);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("switch"), find(row, form()))->property("checked").toBool(),
+                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
+        click(find(QStringLiteral("saveButton"), form()));
+        QTRY_VERIFY_WITH_TIMEOUT(pcmuEnabled(), EventTimeoutMs);
+    }
+
+    // "Save" in the question asked on leaving commits the codec edits too, although the page is gone before the
+    // settings report they are saved.
+    void leavingWithSaveCommitsTheCodecEdits() {
+        const auto opusEnabled = []() {
+            return inSdkThread([]() {
+                for (const auto &type : engine()->getAudioPayloadTypes())
+                    if (type->getMimeType() == "opus")
+                        return type->enabled();
+                return false;
+            });
+        };
+        QVERIFY(opusEnabled());
+        openSettings();
+        selectEntry(6);
+        const QString row = QStringLiteral("codec_opus_48000");
+        QTRY_VERIFY_WITH_TIMEOUT(find(row, form()), EventTimeoutMs);
+        scrollTo(find(QStringLiteral("audioCodecList"), form()));
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        toggle(row);
+        QTRY_VERIFY_WITH_TIMEOUT(!SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
+        click(find(QStringLiteral("backButton")));
+        QQuickItem *save = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((save = find(QStringLiteral("secondButton"))) != nullptr, EventTimeoutMs);
+        QCOMPARE(save->property("text").toString(), QStringLiteral("Save"));
+        click(save);
+        QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("mainStackLayout"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!opusEnabled(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
+        inSdkThread([]() {
+            for (const auto &type : engine()->getAudioPayloadTypes())
+                if (type->getMimeType() == "opus")
+                    type->enable(true);
+        });
     }
 
     // With mandatory encryption saved from the advanced form, an incoming call offering plain RTP is refused.

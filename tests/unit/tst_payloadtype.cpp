@@ -94,6 +94,41 @@ private slots:
         QCOMPARE(core->getEnabled(), true);
     }
 
+    // Each save of the settings commits every codec entry: one committed already must not write its old state again
+    // over what the engine holds now.
+    void aSaveWithoutANewEditWritesNothing() {
+        auto type = audioType("opus");
+        QVERIFY(type);
+        auto core = inSdkThread([type]() { return PayloadTypeCore::create(PayloadTypeCore::Audio, type); });
+        QVERIFY(core->setProperty("enabled", false));
+        core->save();
+        QTRY_VERIFY_WITH_TIMEOUT(!engineEnabled(type), EventTimeoutMs);
+        inSdkThread([type]() { type->enable(true); });
+        core->save();
+        inSdkThread([]() {});
+        QVERIFY(engineEnabled(type));
+    }
+
+    // The user switches again right after a save: the engine's report of the save arrives after the new edit and
+    // must leave it alone.
+    void anEditMadeWhileASaveIsReportedIsKept() {
+        auto type = audioType("PCMU");
+        QVERIFY(type);
+        auto core = inSdkThread([type]() { return PayloadTypeCore::create(PayloadTypeCore::Audio, type); });
+        QSignalSpy enabledChanged(core.get(), &PayloadTypeCore::enabledChanged);
+        QVERIFY(core->setProperty("enabled", false));
+        core->save();
+        // The engine has it and its report waits in this thread's queue.
+        inSdkThread([]() {});
+        QVERIFY(!engineEnabled(type));
+        QVERIFY(core->setProperty("enabled", true));
+        QCoreApplication::processEvents();
+        QCOMPARE(core->getEnabled(), true);
+        QCOMPARE(enabledChanged.size(), 0);
+        core->save();
+        QTRY_VERIFY_WITH_TIMEOUT(engineEnabled(type), EventTimeoutMs);
+    }
+
     void aCoreWithoutModelSavesNothing() {
         PayloadTypeCore core;
         QSignalSpy changed(&core, &PayloadTypeCore::changed);

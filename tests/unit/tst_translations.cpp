@@ -2,11 +2,13 @@
 #include "DefaultTranslatorCore.hpp"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 
@@ -64,6 +66,67 @@ private slots:
                              "command_line_option_print_app_logs_only"};
         for (const char *id : ids)
             QVERIFY2(!translator.translate("App", id).isEmpty(), id);
+    }
+
+    // Every text of the settings pages reads in German and French; a few of them as a user meets them.
+    void settingsPagesAreTranslated_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("autoStart");
+        // The codec plug-in offer of the advanced settings asks from the script library.
+        QTest::addColumn<QString>("codecOffer");
+        QTest::newRow("de") << "de"
+                            << "Einstellungen"
+                            << "Speichern"
+                            << "Quilbex7 automatisch starten"
+                            << "Codec H264 (H.264) herunterladen?";
+        QTest::newRow("fr") << "fr"
+                            << "Paramètres"
+                            << "Enregistrer"
+                            << "Démarrer Quilbex7 automatiquement"
+                            << "Télécharger le codec H264 (H.264) ?";
+    }
+
+    void settingsPagesAreTranslated() {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, save);
+        QFETCH(QString, autoStart);
+        QFETCH(QString, codecOffer);
+        DefaultTranslatorCore translator;
+        QVERIFY(translator.load(language, ":/data/languages/"));
+        QCOMPARE(translator.translate("SettingsPage", "settings_title"), title);
+        QCOMPARE(translator.translate("AbstractSettingsLayout", "save"), save);
+        QCOMPARE(translator.translate("AdvancedSettingsLayout", "settings_advanced_auto_start_title").arg("Quilbex7"),
+                 autoStart);
+        QCOMPARE(translator.translate("utils", "download_codec").arg("H264", "H.264"), codecOffer);
+
+        // The contexts are the settings pages' QML files; their ids are those the English file holds for them.
+        QSet<QString> pages;
+        for (const char *folder : {"/src/view/Page/Layout/Settings", "/src/view/Page/Form/Settings"})
+            for (const auto &file : QDir(QStringLiteral(QUILBEX7_SOURCE_DIR) + QLatin1String(folder))
+                                        .entryInfoList({QStringLiteral("*.qml")}, QDir::Files))
+                pages.insert(file.completeBaseName());
+        QFile english(QStringLiteral(QUILBEX7_SOURCE_DIR "/src/data/languages/en.ts"));
+        QVERIFY(english.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&english);
+        QString context;
+        int checked = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("name")) {
+                context = xml.readElementText();
+            } else if (xml.name() == QLatin1String("source") && pages.contains(context)) {
+                const QByteArray id = xml.readElementText().toUtf8();
+                QVERIFY2(!translator.translate(context.toUtf8().constData(), id.constData()).isEmpty(),
+                         qPrintable(context + QLatin1Char(' ') + QString::fromUtf8(id)));
+                ++checked;
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(checked > 0);
     }
 
     void nullContextIsNeverLookedUp() {

@@ -49,7 +49,8 @@ void PayloadTypeCore::setSelf(const QSharedPointer<PayloadTypeCore> &me) {
         mEnabled = enabled;
     });
     mModelConnection->forwardToCore(&PayloadTypeModel::enabledChanged, [this](bool enabled) {
-        if (enabled == mEnabled)
+        // The engine's report of an earlier commit must not undo an edit made since, which the next save commits.
+        if (enabled == mEnabled || mIsChanged)
             return;
         mEnabled = enabled;
         emit enabledChanged();
@@ -59,7 +60,10 @@ void PayloadTypeCore::setSelf(const QSharedPointer<PayloadTypeCore> &me) {
 void PayloadTypeCore::save() {
     if (!mIsChanged || !mModelConnection)
         return;
-    mModelConnection->invokeToModel([this]() { mModel->setEnabled(mEnabled.load()); });
+    // Committed once: a later save without a new edit writes nothing. The work holds what it writes, so a core let
+    // go of right after a save (a settings page that closes) still commits it.
+    mIsChanged = false;
+    mModelConnection->invokeToModel([model = mModel, enabled = mEnabled.load()]() { model->setEnabled(enabled); });
 }
 
 void PayloadTypeCore::setClockRate(int clockRate) {

@@ -1667,4 +1667,901 @@
         <translation>Neuer Anruf von %1</translation>
     </message>
 </context>
+<context>
+    <name>DecoratedTextField</name>
+    <message>
+        <source>textfield_error_message_cannot_be_empty</source>
+        <translation>darf nicht leer sein</translation>
+    </message>
+    <message>
+        <source>textfield_error_message_unknown_format</source>
+        <translation>Unbekanntes Format</translation>
+    </message>
+</context>
+<context>
+    <name>TextField</name>
+    <message>
+        <source>show_accessible_name</source>
+        <translation>%1 anzeigen</translation>
+    </message>
+    <message>
+        <source>hide_accessible_name</source>
+        <translation>%1 ausblenden</translation>
+    </message>
+    <message>
+        <source>textfield_custom_button_accessible_name</source>
+        <translation>Schaltfläche %1 in %2</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsMenuItem</name>
+    <message>
+        <source>setting_tab_accessible_name</source>
+        <translation>Einstellungen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>AccountSettingsPage</name>
+    <message>
+        <source>contact_editor_dialog_abort_confirmation_do_not_save</source>
+        <translation>Nicht speichern</translation>
+    </message>
+    <message>
+        <source>contact_editor_dialog_abort_confirmation_save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>contact_editor_popup_abort_confirmation_message</source>
+        <translation>Sie haben ungespeicherte Änderungen. Wenn Sie diese Seite verlassen, gehen Ihre Änderungen verloren. Möchten Sie Ihre Änderungen vorher speichern?</translation>
+    </message>
+    <message>
+        <source>contact_editor_popup_abort_confirmation_title</source>
+        <translation>Ungespeicherte Änderungen</translation>
+    </message>
+    <message>
+        <source>drawer_menu_manage_account</source>
+        <translation>Mein Konto</translation>
+    </message>
+    <message>
+        <source>settings_account_title</source>
+        <translation>Kontoeinstellungen</translation>
+    </message>
+    <message>
+        <source>settings_general_title</source>
+        <translation>Allgemein</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>contact_editor_dialog_abort_confirmation_do_not_save</source>
+        <translation>Nicht speichern</translation>
+    </message>
+    <message>
+        <source>contact_editor_dialog_abort_confirmation_save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>contact_editor_popup_abort_confirmation_message</source>
+        <translation>Sie haben ungespeicherte Änderungen. Wenn Sie diese Seite verlassen, gehen Ihre Änderungen verloren. Möchten Sie Ihre Änderungen vorher speichern?</translation>
+    </message>
+    <message>
+        <source>contact_editor_popup_abort_confirmation_title</source>
+        <translation>Ungespeicherte Änderungen</translation>
+    </message>
+    <message>
+        <source>settings_advanced_title</source>
+        <translation>Erweiterte Einstellungen</translation>
+    </message>
+    <message>
+        <source>settings_call_forward</source>
+        <translation>Anrufweiterleitung</translation>
+    </message>
+    <message>
+        <source>settings_calls_title</source>
+        <translation>Anrufe</translation>
+    </message>
+    <message>
+        <source>settings_contacts_title</source>
+        <translation>Kontakte</translation>
+    </message>
+    <message>
+        <source>settings_conversations_title</source>
+        <translation>Unterhaltungen</translation>
+    </message>
+    <message>
+        <source>settings_meetings_title</source>
+        <translation>Besprechungen</translation>
+    </message>
+    <message>
+        <source>settings_network_title</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message>
+        <source>settings_title</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>AbstractSettingsLayout</name>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>save_settings_accessible_name</source>
+        <translation>Einstellungen „%1“ speichern</translation>
+    </message>
+</context>
+<context>
+    <name>AccountDeviceRow</name>
+    <message>
+        <source>device_last_updated_time_no_info</source>
+        <translation>Keine Angaben</translation>
+    </message>
+    <message>
+        <source>manage_account_device_last_connection</source>
+        <translation>Letzte Anmeldung:</translation>
+    </message>
+    <message>
+        <source>manage_account_device_remove</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>AccountSettingsGeneralLayout</name>
+    <message>
+        <source>account_settings_sip_address_copied_error_message</source>
+        <translation>Ihre SIP-Adresse konnte nicht kopiert werden</translation>
+    </message>
+    <message>
+        <source>account_settings_sip_address_copied_message</source>
+        <translation>Ihre SIP-Adresse wurde in die Zwischenablage kopiert</translation>
+    </message>
+    <message>
+        <source>account_settings_sip_address_label</source>
+        <translation>%1:</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>manage_account_add_picture</source>
+        <translation>Bild hinzufügen</translation>
+    </message>
+    <message>
+        <source>manage_account_delete</source>
+        <translation>Mein Konto abmelden</translation>
+    </message>
+    <message>
+        <source>manage_account_delete_message</source>
+        <translation>Ihr Konto wird aus diesem Quilbex7-Client entfernt, bleibt aber auf Ihren anderen Clients angemeldet</translation>
+    </message>
+    <message>
+        <source>manage_account_details_subtitle</source>
+        <translation>Bearbeiten Sie die Angaben zu Ihrem Konto.</translation>
+    </message>
+    <message>
+        <source>manage_account_details_title</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>manage_account_device_remove_confirm_dialog</source>
+        <translation>%1 löschen?</translation>
+    </message>
+    <message>
+        <source>manage_account_devices_subtitle</source>
+        <translation>Die Geräte, die mit Ihrem Konto verbunden sind. Geräte, die Sie nicht mehr verwenden, können Sie entfernen.</translation>
+    </message>
+    <message>
+        <source>manage_account_devices_title</source>
+        <translation>Ihre Geräte</translation>
+    </message>
+    <message>
+        <source>manage_account_dialog_remove_account_message</source>
+        <translation>Wenn Sie Ihr Konto endgültig löschen möchten, gehen Sie zu: https://account.quilbex7.org</translation>
+    </message>
+    <message>
+        <source>manage_account_dialog_remove_account_title</source>
+        <translation>Vom Konto abmelden?</translation>
+    </message>
+    <message>
+        <source>manage_account_edit_picture</source>
+        <translation>Bild bearbeiten</translation>
+    </message>
+    <message>
+        <source>manage_account_international_prefix</source>
+        <translation>Ländervorwahl*</translation>
+    </message>
+    <message>
+        <source>manage_account_remove_picture</source>
+        <translation>Bild löschen</translation>
+    </message>
+    <message>
+        <source>sip_address</source>
+        <translation>SIP-Adresse</translation>
+    </message>
+    <message>
+        <source>sip_address_display_name</source>
+        <translation>Anzeigename</translation>
+    </message>
+    <message>
+        <source>sip_address_display_name_explaination</source>
+        <translation>Der Name, den Ihre Kontakte bei Gesprächen sehen.</translation>
+    </message>
+</context>
+<context>
+    <name>AccountSettingsParametersLayout</name>
+    <message>
+        <source>account_settings_audio_video_conference_factory_uri_title</source>
+        <translation>URI der Videokonferenz-Factory</translation>
+    </message>
+    <message>
+        <source>account_settings_avpf_title</source>
+        <translation>AVPF</translation>
+    </message>
+    <message>
+        <source>account_settings_bundle_mode_title</source>
+        <translation>Bundle-Modus</translation>
+    </message>
+    <message>
+        <source>account_settings_conference_factory_uri_title</source>
+        <translation>URI der Konferenz-Factory</translation>
+    </message>
+    <message>
+        <source>account_settings_enable_ice_title</source>
+        <translation>ICE aktivieren</translation>
+    </message>
+    <message>
+        <source>account_settings_expire_title</source>
+        <translation>Gültigkeitsdauer (in Sekunden)</translation>
+    </message>
+    <message>
+        <source>account_settings_kest_server_url_title</source>
+        <translation>URL des Kest-Servers</translation>
+    </message>
+    <message>
+        <source>account_settings_mwi_uri_title</source>
+        <translation>URI des Mailbox-Servers</translation>
+    </message>
+    <message>
+        <source>account_settings_registrar_uri_title</source>
+        <translation>Registrar-URI</translation>
+    </message>
+    <message>
+        <source>account_settings_sip_proxy_url_title</source>
+        <translation>URI des ausgehenden SIP-Proxys</translation>
+    </message>
+    <message>
+        <source>account_settings_stun_server_url_title</source>
+        <translation>Adresse des STUN-Servers</translation>
+    </message>
+    <message>
+        <source>account_settings_voicemail_uri_title</source>
+        <translation>Mailbox-URI</translation>
+    </message>
+    <message>
+        <source>contact_editor_saved_changes_toast</source>
+        <translation>Änderungen gespeichert</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>information_popup_success_title</source>
+        <translation>Erfolg</translation>
+    </message>
+    <message>
+        <source>login_proxy_server_url_tooltip</source>
+        <translation>Ist dieses Feld ausgefüllt, wird der ausgehende Proxy automatisch aktiviert. Lassen Sie es leer, um ihn zu deaktivieren.</translation>
+    </message>
+    <message>
+        <source>mwi_server_address_tooltip</source>
+        <translation>Adresse des MWI-Servers, der SIP-Benachrichtigungen über neue Sprachnachrichten sendet</translation>
+    </message>
+    <message>
+        <source>settings_account_title</source>
+        <translation>Kontoeinstellungen</translation>
+    </message>
+    <message>
+        <source>settings_title</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>voicemail_address_tooltip</source>
+        <translation>SIP-Adresse, die beim Klick auf die Mailbox-Taste gewählt wird</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedSettingsLayout</name>
+    <message>
+        <source>download_apply_remote_provisioning_accessible_name</source>
+        <translation>Fernkonfiguration herunterladen und anwenden</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>settings_advanced_audio_codecs_title</source>
+        <translation>Audio-Codecs</translation>
+    </message>
+    <message>
+        <source>settings_advanced_auto_start_title</source>
+        <translation>%1 automatisch starten</translation>
+    </message>
+    <message>
+        <source>settings_advanced_download_apply_remote_provisioning</source>
+        <translation>Herunterladen und anwenden</translation>
+    </message>
+    <message>
+        <source>settings_advanced_hide_fps_title</source>
+        <translation>FPS ausblenden</translation>
+    </message>
+    <message>
+        <source>settings_advanced_invalid_url_message</source>
+        <translation>Ungültiges URL-Format</translation>
+    </message>
+    <message>
+        <source>settings_advanced_media_encryption_mandatory_title</source>
+        <translation>Medienverschlüsselung erzwingen</translation>
+    </message>
+    <message>
+        <source>settings_advanced_media_encryption_title</source>
+        <translation>Medienverschlüsselung</translation>
+    </message>
+    <message>
+        <source>settings_advanced_remote_provisioning_url</source>
+        <translation>URL der Fernkonfiguration</translation>
+    </message>
+    <message>
+        <source>settings_advanced_video_codecs_title</source>
+        <translation>Video-Codecs</translation>
+    </message>
+    <message>
+        <source>settings_remote_provisioning_title</source>
+        <translation>Fernkonfiguration</translation>
+    </message>
+    <message>
+        <source>settings_security_title</source>
+        <translation>Sicherheit / Verschlüsselung</translation>
+    </message>
+    <message>
+        <source>settings_system_title</source>
+        <translation>System</translation>
+    </message>
+</context>
+<context>
+    <name>CallDevicesSettings</name>
+    <message>
+        <source>settings_call_devices_camera_title</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>settings_call_devices_microphone_title</source>
+        <translation>Mikrofon</translation>
+    </message>
+    <message>
+        <source>settings_call_devices_microphone_volume_accessible_name</source>
+        <translation>Mikrofonlautstärke</translation>
+    </message>
+    <message>
+        <source>settings_call_devices_ringer_title</source>
+        <translation>Klingelgerät</translation>
+    </message>
+    <message>
+        <source>settings_call_devices_speaker_title</source>
+        <translation>Lautsprecher</translation>
+    </message>
+    <message>
+        <source>settings_call_devices_speaker_volume_accessible_name</source>
+        <translation>Lautsprecherlautstärke</translation>
+    </message>
+</context>
+<context>
+    <name>CallForwardSettingsLayout</name>
+    <message>
+        <source>settings_call_forward_activate_subtitle</source>
+        <translation>Anrufe an die Mailbox oder an eine Nummer / SIP-Adresse weiterleiten</translation>
+    </message>
+    <message>
+        <source>settings_call_forward_activate_title</source>
+        <translation>Anrufe weiterleiten</translation>
+    </message>
+    <message>
+        <source>settings_call_forward_address_cannot_be_empty</source>
+        <translation>Eine Nummer oder SIP-Adresse ist erforderlich</translation>
+    </message>
+    <message>
+        <source>settings_call_forward_destination_choose</source>
+        <translation>Anrufe weiterleiten an:</translation>
+    </message>
+    <message>
+        <source>settings_call_forward_sipaddress_placeholder</source>
+        <translation>max.mustermann</translation>
+    </message>
+    <message>
+        <source>settings_call_forward_sipaddress_title</source>
+        <translation>Nummer / SIP-Adresse:</translation>
+    </message>
+    <message>
+        <source>settings_call_forward_to_sipaddress</source>
+        <translation>Nummer / SIP-Adresse</translation>
+    </message>
+    <message>
+        <source>settings_call_forward_to_voicemail</source>
+        <translation>Mailbox</translation>
+    </message>
+</context>
+<context>
+    <name>CallSettingsLayout</name>
+    <message>
+        <source>choose_ringtone_file_accessible_name</source>
+        <translation>Klingeltondatei auswählen</translation>
+    </message>
+    <message>
+        <source>settings_call_devices_subtitle</source>
+        <translation>Hier können Sie Audioausgabe, Mikrofon und Kamera ändern.</translation>
+    </message>
+    <message>
+        <source>settings_call_devices_title</source>
+        <translation>Geräte</translation>
+    </message>
+    <message>
+        <source>settings_call_enable_tones_subtitle</source>
+        <translation>Töne aktivieren</translation>
+    </message>
+    <message>
+        <source>settings_call_enable_tones_title</source>
+        <translation>Töne</translation>
+    </message>
+    <message>
+        <source>settings_calls_auto_record_title</source>
+        <translation>Anrufe automatisch aufzeichnen</translation>
+    </message>
+    <message>
+        <source>settings_calls_change_ringtone_title</source>
+        <translation>Klingelton ändern</translation>
+    </message>
+    <message>
+        <source>settings_calls_command_line_title</source>
+        <translation>Befehlszeile, die bei eingehendem Anruf ausgeführt wird</translation>
+    </message>
+    <message>
+        <source>settings_calls_command_line_title_place_holder</source>
+        <translation>Befehl „https://example.org/call?phone=$1&amp;displayName=$2“</translation>
+    </message>
+    <message>
+        <source>settings_calls_current_ringtone_filename</source>
+        <translation>Aktueller Klingelton:</translation>
+    </message>
+    <message>
+        <source>settings_calls_echo_canceller_subtitle</source>
+        <translation>Verhindert, dass Ihr Gesprächspartner ein Echo hört</translation>
+    </message>
+    <message>
+        <source>settings_calls_echo_canceller_title</source>
+        <translation>Echounterdrückung</translation>
+    </message>
+    <message>
+        <source>settings_calls_enable_video_title</source>
+        <translation>Video aktivieren</translation>
+    </message>
+    <message>
+        <source>settings_calls_ringtone_mkv_filter</source>
+        <translation>MKV-Dateien (*.mkv)</translation>
+    </message>
+    <message>
+        <source>settings_calls_ringtone_wav_filter</source>
+        <translation>WAV-Dateien (*.wav)</translation>
+    </message>
+</context>
+<context>
+    <name>ChatSettingsLayout</name>
+    <message>
+        <source>settings_chat_attached_files_auto_download_subtitle</source>
+        <translation>Übertragene oder empfangene Dateien in Unterhaltungen automatisch herunterladen</translation>
+    </message>
+    <message>
+        <source>settings_chat_attached_files_auto_download_title</source>
+        <translation>Automatischer Download</translation>
+    </message>
+    <message>
+        <source>settings_chat_attached_files_title</source>
+        <translation>Angehängte Dateien</translation>
+    </message>
+    <message>
+        <source>settings_chat_display_notification_content_subtitle</source>
+        <translation>Den Inhalt empfangener Nachrichten anzeigen</translation>
+    </message>
+    <message>
+        <source>settings_chat_display_notification_content_title</source>
+        <translation>Inhalt anzeigen</translation>
+    </message>
+    <message>
+        <source>settings_chat_download_folder_browse_button</source>
+        <translation>Ordner durchsuchen</translation>
+    </message>
+    <message>
+        <source>settings_chat_download_folder_title</source>
+        <translation>Download-Ordner für Dateien</translation>
+    </message>
+    <message>
+        <source>settings_chat_notifications_title</source>
+        <translation>Benachrichtigungen</translation>
+    </message>
+</context>
+<context>
+    <name>DebugSettingsLayout</name>
+    <message>
+        <source>debug_settings_trace</source>
+        <translation>%1-Protokolle</translation>
+    </message>
+    <message>
+        <source>information_popup_email_sharing_failed</source>
+        <translation>Das Teilen per E-Mail ist fehlgeschlagen. Bitte senden Sie den Link %1 direkt an %2.</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Ein Fehler ist aufgetreten.</translation>
+    </message>
+    <message>
+        <source>settings_debug_app_version_title</source>
+        <translation>App-Version</translation>
+    </message>
+    <message>
+        <source>settings_debug_clean_logs_message</source>
+        <translation>Die Debug-Protokolle werden gelöscht. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>settings_debug_clipboard</source>
+        <translation>Zwischenablage</translation>
+    </message>
+    <message>
+        <source>settings_debug_delete_logs_title</source>
+        <translation>Debug-Protokolle löschen</translation>
+    </message>
+    <message>
+        <source>settings_debug_email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>settings_debug_enable_full_logs_title</source>
+        <translation>Vollständige Protokolle aktivieren</translation>
+    </message>
+    <message>
+        <source>settings_debug_enable_logs_title</source>
+        <translation>Debug-Protokolle aktivieren</translation>
+    </message>
+    <message>
+        <source>settings_debug_qt_version_title</source>
+        <translation>Qt-Version</translation>
+    </message>
+    <message>
+        <source>settings_debug_sdk_version_title</source>
+        <translation>SDK-Version</translation>
+    </message>
+    <message>
+        <source>settings_debug_share_logs_error</source>
+        <translation>Das Hochladen der Protokolle ist fehlgeschlagen. Sie können die Protokolldateien direkt aus folgendem Ordner teilen: %1</translation>
+    </message>
+    <message>
+        <source>settings_debug_share_logs_loading_message</source>
+        <translation>Protokolle werden hochgeladen…</translation>
+    </message>
+    <message>
+        <source>settings_debug_share_logs_message</source>
+        <translation>Die Debug-Protokolle wurden hochgeladen. Wie möchten Sie den Link teilen?</translation>
+    </message>
+    <message>
+        <source>settings_debug_share_logs_title</source>
+        <translation>Debug-Protokolle teilen</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingsSettingsLayout</name>
+    <message>
+        <source>settings_meetings_default_layout_subtitle</source>
+        <translation>Wie Teilnehmende in Besprechungen angezeigt werden</translation>
+    </message>
+    <message>
+        <source>settings_meetings_default_layout_title</source>
+        <translation>Standard-Anzeigemodus</translation>
+    </message>
+    <message>
+        <source>settings_meetings_display_title</source>
+        <translation>Anzeige</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkSettingsLayout</name>
+    <message>
+        <source>settings_network_allow_ipv6</source>
+        <translation>IPv6 aktivieren</translation>
+    </message>
+    <message>
+        <source>settings_network_title</source>
+        <translation>Netzwerk</translation>
+    </message>
+</context>
+<context>
+    <name>SecuritySettingsLayout</name>
+    <message>
+        <source>settings_security_enable_vfs_subtitle</source>
+        <translation>Achtung: Einmal aktiviert, lässt sich dies nicht mehr deaktivieren!</translation>
+    </message>
+    <message>
+        <source>settings_security_enable_vfs_title</source>
+        <translation>Alle Dateien verschlüsseln</translation>
+    </message>
+</context>
+<context>
+    <name>CarddavSettingsLayout</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>information_popup_synchronization_success_title</source>
+        <translation>Erfolg</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>settings_contacts_carddav_popup_invalid_error</source>
+        <translation>Bitte prüfen Sie, ob alle Angaben ausgefüllt sind.</translation>
+    </message>
+    <message>
+        <source>settings_contacts_carddav_popup_synchronization_error_message</source>
+        <translation>Synchronisierungsfehler: %1</translation>
+    </message>
+    <message>
+        <source>settings_contacts_carddav_popup_synchronization_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>settings_contacts_carddav_realm_title</source>
+        <translation>Authentifizierungsbereich</translation>
+    </message>
+    <message>
+        <source>settings_contacts_carddav_server_url_title</source>
+        <translation>Server-URL</translation>
+    </message>
+    <message>
+        <source>settings_contacts_carddav_subtitle</source>
+        <translation>Fügen Sie ein CardDAV-Adressbuch hinzu, um Ihre Parlovox-Kontakte mit einem Adressbuch eines Drittanbieters zu synchronisieren.</translation>
+    </message>
+    <message>
+        <source>settings_contacts_carddav_synchronization_success_message</source>
+        <translation>Das CardDAV-Adressbuch ist synchronisiert.</translation>
+    </message>
+    <message>
+        <source>settings_contacts_carddav_title</source>
+        <translation>CardDAV-Adressbuch</translation>
+    </message>
+    <message>
+        <source>settings_contacts_carddav_use_as_default_title</source>
+        <translation>Neue Kontakte hier speichern</translation>
+    </message>
+    <message>
+        <source>settings_contacts_delete_carddav_server_title</source>
+        <translation>CardDAV-Adressbuch löschen?</translation>
+    </message>
+    <message>
+        <source>sip_address_display_name</source>
+        <translation>Anzeigename</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>Benutzername</translation>
+    </message>
+</context>
+<context>
+    <name>ContactsSettingsLayout</name>
+    <message>
+        <source>edit_cardav_server_accessible_name</source>
+        <translation>CardDAV-Adressbuch %1 bearbeiten</translation>
+    </message>
+    <message>
+        <source>edit_ldap_server_accessible_name</source>
+        <translation>LDAP-Server %1 bearbeiten</translation>
+    </message>
+    <message>
+        <source>settings_contacts_add_carddav_server_title</source>
+        <translation>CardDAV-Adressbuch hinzufügen</translation>
+    </message>
+    <message>
+        <source>settings_contacts_add_ldap_server_title</source>
+        <translation>LDAP-Server hinzufügen</translation>
+    </message>
+    <message>
+        <source>settings_contacts_carddav_subtitle</source>
+        <translation>Fügen Sie ein CardDAV-Adressbuch hinzu, um Ihre Parlovox-Kontakte mit einem Adressbuch eines Drittanbieters zu synchronisieren.</translation>
+    </message>
+    <message>
+        <source>settings_contacts_carddav_title</source>
+        <translation>CardDAV-Adressbuch</translation>
+    </message>
+    <message>
+        <source>settings_contacts_edit_carddav_server_title</source>
+        <translation>CardDAV-Adressbuch bearbeiten</translation>
+    </message>
+    <message>
+        <source>settings_contacts_edit_ldap_server_title</source>
+        <translation>LDAP-Server bearbeiten</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_subtitle</source>
+        <translation>Fügen Sie Ihre LDAP-Server hinzu, um sie über die Suchleiste durchsuchen zu können.</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_title</source>
+        <translation>LDAP-Server</translation>
+    </message>
+    <message>
+        <source>use_cardav_server_accessible_name</source>
+        <translation>CardDAV-Adressbuch %1 verwenden</translation>
+    </message>
+    <message>
+        <source>use_ldap_server_accessible_name</source>
+        <translation>LDAP-Server %1 verwenden</translation>
+    </message>
+</context>
+<context>
+    <name>ContactsSettingsProviderLayout</name>
+    <message>
+        <source>add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>information_popup_changes_saved</source>
+        <translation>Die Änderungen wurden gespeichert</translation>
+    </message>
+    <message>
+        <source>information_popup_success_title</source>
+        <translation>Erfolg</translation>
+    </message>
+</context>
+<context>
+    <name>LdapSettingsLayout</name>
+    <message>
+        <source>delete_ldap_server_accessible_name</source>
+        <translation>LDAP-Server löschen</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>information_popup_success_title</source>
+        <translation>Erfolg</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_bind_dn_title</source>
+        <translation>Bind-DN</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_debug_title</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_delete_confirmation_message</source>
+        <translation>LDAP-Server löschen?</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_error_toast</source>
+        <translation>Ein Fehler ist aufgetreten, die LDAP-Konfiguration wurde nicht gespeichert!</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_max_results_title</source>
+        <translation>Maximale Anzahl an Ergebnissen</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_min_characters_title</source>
+        <translation>Mindestanzahl an Zeichen für die Abfrage</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_name_attributes_title</source>
+        <translation>Namensattribute</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_password_title</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_request_delay_title</source>
+        <translation>Verzögerung zwischen zwei Abfragen (in Millisekunden)</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_request_timeout_title</source>
+        <translation>Zeitlimit (in Sekunden)</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_search_base_title</source>
+        <translation>Suchbasis (darf nicht leer sein)</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_search_filter_title</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_server_url_title</source>
+        <translation>Server-URL (darf nicht leer sein)</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_sip_attributes_title</source>
+        <translation>SIP-Attribute</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_sip_domain_title</source>
+        <translation>SIP-Domain</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_subtitle</source>
+        <translation>Fügen Sie Ihre LDAP-Server hinzu, um sie über die Suchleiste durchsuchen zu können.</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_success_toast</source>
+        <translation>Der LDAP-Server wurde gespeichert</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_title</source>
+        <translation>LDAP-Server</translation>
+    </message>
+    <message>
+        <source>settings_contacts_ldap_use_tls_title</source>
+        <translation>TLS verwenden</translation>
+    </message>
+</context>
+<context>
+    <name>utils</name>
+    <message>
+        <source>codec_install</source>
+        <translation>Codec-Installation</translation>
+    </message>
+    <message>
+        <source>download_codec</source>
+        <translation>Codec %1 (%2) herunterladen?</translation>
+    </message>
+    <message>
+        <source>loading_popup_codec_install_progress</source>
+        <translation>Download läuft…</translation>
+    </message>
+    <message>
+        <source>information_popup_success_title</source>
+        <translation>Erfolg</translation>
+    </message>
+    <message>
+        <source>information_popup_codec_install_success_text</source>
+        <translation>Der Codec wurde erfolgreich installiert.</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>information_popup_codec_install_error_text</source>
+        <translation>Der Codec konnte nicht installiert werden.</translation>
+    </message>
+    <message>
+        <source>information_popup_codec_save_error_text</source>
+        <translation>Der Codec konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>information_popup_codec_download_error_text</source>
+        <translation>Der Codec konnte nicht heruntergeladen werden.</translation>
+    </message>
+</context>
 </TS>

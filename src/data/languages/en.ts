@@ -2740,6 +2740,10 @@ To enable them in a commercial project, please contact us.</translation>
         <translation>Error</translation>
     </message>
     <message>
+        <source>settings_advanced_audio_codecs_title</source>
+        <translation>Audio codecs</translation>
+    </message>
+    <message>
         <source>settings_advanced_auto_start_title</source>
         <translation>Auto start %1</translation>
     </message>
@@ -2766,6 +2770,10 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>settings_advanced_remote_provisioning_url</source>
         <translation>Remote provisioning URL</translation>
+    </message>
+    <message>
+        <source>settings_advanced_video_codecs_title</source>
+        <translation>Video codecs</translation>
     </message>
     <message>
         <source>settings_remote_provisioning_title</source>

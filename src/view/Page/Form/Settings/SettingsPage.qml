@@ -6,6 +6,9 @@ import UtilsCpp
 AbstractSettingsMenu {
     id: mainItem
 
+    // Codec edits belong to the page, not to the form that shows them: they last until the page closes.
+    property CodecSettings codecSettings: CodecSettings {}
+
     layoutsPath: "qrc:/qt/qml/Parlovox/view/Page/Layout/Settings"
     titleText: qsTr("settings_title")
     families: [
@@ -37,7 +40,8 @@ AbstractSettingsMenu {
         },
         {
             "title": qsTr("settings_advanced_title"),
-            "layout": "AdvancedSettingsLayout"
+            "layout": "AdvancedSettingsLayout",
+            "model": mainItem.codecSettings
         }
     ]
 
@@ -53,9 +57,11 @@ AbstractSettingsMenu {
             return;
         }
         UtilsCpp.getMainWindow().showConfirmationLambdaPopup(qsTr("contact_editor_popup_abort_confirmation_title"), qsTr("contact_editor_popup_abort_confirmation_message"), "", function (confirmed) {
-            if (confirmed)
+            if (confirmed) {
                 SettingsCpp.save();
-            else
+                // The page goes before the settings report they are saved: its codec edits go now.
+                mainItem.codecSettings.commit();
+            } else
                 SettingsCpp.undo();
             mainItem.goBack();
         }, qsTr("contact_editor_dialog_abort_confirmation_do_not_save"), qsTr("contact_editor_dialog_abort_confirmation_save"));

@@ -5,9 +5,12 @@ import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
-// Advanced parameters: start at log-in, remote provisioning, media encryption and the frame counter.
+// Advanced parameters: start at log-in, remote provisioning, media encryption, the codecs and the frame counter.
 AbstractSettingsLayout {
     id: mainItem
+
+    // The settings page hands its codec lists in as the model; a form made alone keeps lists of its own.
+    readonly property var codecs: model ? model : ownCodecs.createObject(mainItem)
 
     width: parent ? parent.width : implicitWidth
     contentModel: [
@@ -26,6 +29,16 @@ AbstractSettingsLayout {
             "title": qsTr("settings_security_title"),
             "subTitle": "",
             "contentComponent": securityComponent
+        },
+        {
+            "title": qsTr("settings_advanced_audio_codecs_title"),
+            "subTitle": "",
+            "contentComponent": audioCodecsComponent
+        },
+        {
+            "title": qsTr("settings_advanced_video_codecs_title"),
+            "subTitle": "",
+            "contentComponent": videoCodecsComponent
         },
         {
             "title": "",
@@ -117,6 +130,103 @@ AbstractSettingsLayout {
                 titleText: qsTr("settings_advanced_media_encryption_mandatory_title")
                 propertyOwner: SettingsCpp
                 propertyName: "mediaEncryptionMandatory"
+            }
+        }
+    }
+
+    Component {
+        id: ownCodecs
+
+        CodecSettings {}
+    }
+
+    // One codec: its switch edits the entry, which marks the settings unsaved until they are saved.
+    component CodecRow: SwitchSetting {
+        required property var modelData
+
+        height: Utils.getSizeWithScreenRatio(32)
+        objectName: "codec_" + modelData.core.mimeType + "_" + modelData.core.clockRate
+        titleText: Utils.capitalizeFirstLetter(modelData.core.mimeType)
+        propertyOwnerGui: modelData
+        propertyName: "enabled"
+
+        Connections {
+            target: modelData.core
+
+            function onChanged() {
+                SettingsCpp.isSaved = false;
+            }
+        }
+    }
+
+    Component {
+        id: audioCodecsComponent
+
+        ColumnLayout {
+            ListView {
+                id: audioCodecList
+
+                objectName: "audioCodecList"
+                Layout.fillWidth: true
+                Layout.preferredHeight: contentHeight
+                interactive: false
+                spacing: Utils.getSizeWithScreenRatio(20)
+                model: mainItem.codecs.audioPayloadTypeProxy
+                delegate: CodecRow {
+                    width: audioCodecList.width
+                    subTitleText: modelData.core.clockRate + " Hz"
+                }
+            }
+        }
+    }
+
+    Component {
+        id: videoCodecsComponent
+
+        ColumnLayout {
+            spacing: Utils.getSizeWithScreenRatio(20)
+
+            ListView {
+                id: videoCodecList
+
+                objectName: "videoCodecList"
+                Layout.fillWidth: true
+                Layout.preferredHeight: contentHeight
+                interactive: false
+                spacing: Utils.getSizeWithScreenRatio(20)
+                model: mainItem.codecs.videoPayloadTypeProxy
+                delegate: CodecRow {
+                    width: videoCodecList.width
+                    subTitleText: modelData.core.encoderDescription
+                }
+            }
+            ListView {
+                id: payloadList
+
+                objectName: "payloadList"
+                Layout.fillWidth: true
+                Layout.preferredHeight: contentHeight
+                interactive: false
+                spacing: Utils.getSizeWithScreenRatio(20)
+                model: mainItem.codecs.downloadableVideoPayloadTypeProxy
+                delegate: SwitchSetting {
+                    id: offer
+
+                    required property var modelData
+
+                    width: payloadList.width
+                    height: Utils.getSizeWithScreenRatio(32)
+                    objectName: "offer_" + modelData.core.mimeType
+                    titleText: Utils.capitalizeFirstLetter(modelData.core.mimeType)
+                    subTitleText: modelData.core.encoderDescription
+                    onToggled: Utils.openCodecOnlineInstallerDialog(UtilsCpp.getMainWindow(), modelData.core, function () {
+                        offer.checked = false;
+                    }, function () {
+                        mainItem.codecs.reloadVideo();
+                    }, function () {
+                        offer.checked = false;
+                    })
+                }
             }
         }
     }
