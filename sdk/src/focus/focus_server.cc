@@ -318,10 +318,10 @@ void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip, bool 
             " invitees");
     if (sdp.empty() && created.audio()) {
         // A session that only asks for the conference (its creator is among the invitees, called with media).
-        nua_handle_bind(handle, this);
-        mHandles[handle] = id;
-        const std::string contact = "<" + created.uri() + ">;isfocus";
-        nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()), SIPTAG_CONTACT_STR(contact.c_str()), TAG_END());
+        if (!acceptWithoutOffer(created, handle)) {
+            endConference(id);
+            return;
+        }
         for (const auto &invitee : invitees)
             dialOut(created, invitee);
         if (invitees.empty())
@@ -700,6 +700,7 @@ void FocusServer::sessionEnded(nua_handle_t *handle) {
         return;
     const std::string id = known->second;
     mHandles.erase(known);
+    mOfferless.erase(handle);
     nua_handle_bind(handle, nullptr);
     nua_handle_destroy(handle);
     const auto found = mConferences.find(id);
@@ -798,6 +799,9 @@ void FocusServer::onNuaEvent(nua_event_t event, int status, const char *, nua_ha
     case nua_r_invite:
         if (conference)
             onDialOutAnswer(*conference, handle, status, sip);
+        break;
+    case nua_i_ack:
+        onOfferlessAck(handle, sip);
         break;
     case nua_i_subscribe:
         if (conference)

@@ -72,6 +72,12 @@ private:
     void notifyFull(FocusConference &conference, FocusSubscription &subscription);
     void drainMixerEvents();
 
+    // Sessions that ask for a conference without an offer (focus_offerless.cc): the focus makes one in its 200,
+    // inactive on a port it holds until the session ends, and the ACK must bring the answer. False when no port
+    // could be had (the INVITE was refused).
+    bool acceptWithoutOffer(FocusConference &conference, nua_handle_t *handle);
+    void onOfferlessAck(nua_handle_t *handle, const sip_t *sip);
+
     // The conference a request names by its address; null when none.
     FocusConference *conferenceOf(const sip_t *sip);
     FocusConference *conferenceOfHandle(nua_handle_t *handle);
@@ -86,6 +92,12 @@ private:
     // Conferences that ended, the latest ones only: a late INVITE is told they are gone rather than unknown.
     std::set<std::string> mEnded;
     std::deque<std::string> mEndedOrder;
+    // The offer each offerless session was sent, with the leg whose port it names.
+    struct OfferlessSession {
+        std::string offer;
+        std::shared_ptr<MixerLeg> leg;
+    };
+    std::map<nua_handle_t *, OfferlessSession> mOfferless;
 
     struct MixerNews {
         std::string conference;
