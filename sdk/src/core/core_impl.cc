@@ -81,6 +81,7 @@ CoreImpl::~CoreImpl() {
     if (mCalls)
         mCalls->stackStopping();
     chatStackStopping();
+    meetingsStackStopping();
     mStack.reset();
     mConfig->flushIfDirty();
 }
@@ -238,6 +239,7 @@ void CoreImpl::stop() {
             account->stackStopping();
     mLeaving.clear();
     chatStackStopping();
+    meetingsStackStopping();
     if (mStack)
         mWake.forget(mStack->descriptor());
     mStack.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <memory>
@@ -78,6 +79,21 @@ private:
     bool acceptWithoutOffer(FocusConference &conference, nua_handle_t *handle);
     void onOfferlessAck(nua_handle_t *handle, const sip_t *sip);
 
+    // Scheduled meetings (focus_meetings.cc): a factory INVITE carrying an iCalendar request or cancellation from
+    // its organiser creates, updates or cancels a conference that waits for its participants, empty or not, until
+    // it is cancelled or its time is over.
+    struct FocusMeeting {
+        std::string uid;
+        std::string organizer;
+        std::time_t start = -1;
+        unsigned minutes = 0;
+    };
+    static bool isMeetingRequest(const sip_t *sip);
+    void takeMeetingRequest(nua_handle_t *handle, const sip_t *sip);
+    bool keepsWhenEmpty(const std::string &id) const;
+    bool isOrganizer(const std::string &id, const std::string &entity) const;
+    void endPastMeetings();
+
     // The conference a request names by its address; null when none.
     FocusConference *conferenceOf(const sip_t *sip);
     FocusConference *conferenceOfHandle(nua_handle_t *handle);
@@ -98,6 +114,8 @@ private:
         std::shared_ptr<MixerLeg> leg;
     };
     std::map<nua_handle_t *, OfferlessSession> mOfferless;
+    // By conference id.
+    std::map<std::string, FocusMeeting> mMeetings;
 
     struct MixerNews {
         std::string conference;
