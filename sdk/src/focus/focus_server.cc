@@ -376,6 +376,14 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
         }
         leg->held = offer->audio->direction != MediaDirection::SendRecv;
         answer = call::formatSdp(session) + refusedStreams(sdp);
+    } else if (const auto body = sessionWithoutMedia(conference, handle, sdp)) {
+        answer = *body;
+    } else {
+        nua_respond(handle, 488, "Not Acceptable Here", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+        nua_handle_destroy(handle);
+        if (conference.empty() && !conference.hadDevices())
+            endConference(conference.id());
+        return;
     }
 
     nua_handle_bind(handle, this);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -78,6 +79,10 @@ private:
     // could be had (the INVITE was refused).
     bool acceptWithoutOffer(FocusConference &conference, nua_handle_t *handle);
     void onOfferlessAck(nua_handle_t *handle, const sip_t *sip);
+    // The body of the 200 to a session of a conference without media (a chat room): the refusal of every offered
+    // stream, or, without an offer, the focus's own inactive offer (as above); nothing for an unreadable offer.
+    std::optional<std::string> sessionWithoutMedia(FocusConference &conference, nua_handle_t *handle,
+                                                   const std::string &offer);
 
     // Scheduled meetings (focus_meetings.cc): a factory INVITE carrying an iCalendar request or cancellation from
     // its organiser creates, updates or cancels a conference that waits for its participants, empty or not, until

@@ -15,12 +15,13 @@ using namespace std::chrono_literals;
 struct OfferlessCase {
     const char *name;
     const char *scenario;
+    const char *factory;
 };
 
 class OfferlessCreation : public ::testing::TestWithParam<OfferlessCase> {};
 
-// A factory INVITE without an offer gets the focus's offer in the 200 (and the conference's address); an ACK that
-// answers it is taken, one that does not ends the session with a BYE. sipp checks what the focus sends.
+// An INVITE to either factory without an offer gets the focus's offer in the 200 (and the conference's address); an ACK
+// that answers it is taken, one that does not ends the session with a BYE. sipp checks what the focus sends.
 TEST_P(OfferlessCreation, followsTheOfferAnswerExchange) {
     focus::FocusSettings settings;
     std::string error;
@@ -30,7 +31,7 @@ TEST_P(OfferlessCreation, followsTheOfferAnswerExchange) {
     testpeers::Sipp::Options options;
     options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/focus/sipp/" + GetParam().scenario;
     options.target = "127.0.0.1:" + std::to_string(server->sipPort());
-    options.service = "conference-factory";
+    options.service = GetParam().factory;
     options.timeout = 15s;
     std::atomic<bool> done{false};
     // The focus is stepped on its own thread while the main thread waits for sipp.
@@ -44,10 +45,13 @@ TEST_P(OfferlessCreation, followsTheOfferAnswerExchange) {
     EXPECT_TRUE(result.success) << result.describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OfferlessCreation,
-                         ::testing::Values(OfferlessCase{"answeredInTheAck", "ask_without_offer.xml"},
-                                           OfferlessCase{"unansweredAckEndsTheSession", "ack_without_answer.xml"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OfferlessCreation,
+    ::testing::Values(OfferlessCase{"answeredInTheAck", "ask_without_offer.xml", "conference-factory"},
+                      OfferlessCase{"unansweredAckEndsTheSession", "ack_without_answer.xml", "conference-factory"},
+                      OfferlessCase{"chatRoomAnsweredInTheAck", "ask_without_offer.xml", "chat-factory"},
+                      OfferlessCase{"chatRoomUnansweredAckEndsTheSession", "ack_without_answer.xml", "chat-factory"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace parlovox::test
