@@ -64,6 +64,7 @@ std::shared_ptr<CoreImpl> CoreImpl::create(const std::string &configPath, const 
     core->mDatabase = storage::Database::open(core->databasePath(), {storage::CallLogStore::schema()});
     call::CallHost &host = *core;
     core->mCalls = std::make_unique<call::CallManager>(host, core->mDatabase);
+    core->linkCallLogsToMeetings();
     conference::ConferenceHost &conferences = *core;
     core->mConferences = std::make_shared<conference::ConferenceManager>(conferences);
     return core;

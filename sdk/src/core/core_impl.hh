@@ -321,6 +321,7 @@ public:
 
 private:
     void meetingsStackStopping();
+    void linkCallLogsToMeetings();
     std::list<std::shared_ptr<ConferenceInfo>>
     conferenceInfosOf(const std::shared_ptr<const Address> &identity) const override;
     // MeetingHost

@@ -1,5 +1,6 @@
 #include <parlovox/account.hh>
 
+#include "call/call_manager.hh"
 #include "core/core_impl.hh"
 #include "meeting/meeting_manager.hh"
 #include "storage/conference_info_store.hh"
@@ -16,6 +17,14 @@ meeting::MeetingManager &CoreImpl::meetings() const {
         mMeetings = std::make_shared<meeting::MeetingManager>(host, std::move(db));
     }
     return *mMeetings;
+}
+
+void CoreImpl::linkCallLogsToMeetings() {
+    std::weak_ptr<CoreImpl> weak = shared_from_this();
+    mCalls->logs().setMeetingFinder([weak](const std::shared_ptr<const Address> &remote) {
+        const auto core = weak.lock();
+        return core ? core->meetings().findByUri(remote) : nullptr;
+    });
 }
 
 void CoreImpl::meetingsStackStopping() {

@@ -4,6 +4,7 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/call_log.hh>
 #include <parlovox/chat_message.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference_info.hh>
@@ -275,6 +276,29 @@ TEST_F(Meetings, storedMeetingSurvivesARestart) {
     ASSERT_EQ(again->start(), 0);
     EXPECT_TRUE(again->getAccountList().front()->getConferenceInformationList().empty());
     again->stop();
+}
+
+// The log of a call into a stored meeting names that meeting; the log of an ordinary call names none.
+TEST_F(Meetings, callLogOfAMeetingNamesIt) {
+    auto scheduler = place(draft());
+    invite(scheduler);
+    ASSERT_TRUE(drive([&] { return storedAt(*bob) != nullptr; }));
+    const auto uri = storedAt(*bob)->getUri()->clone();
+    auto call = bob->core->inviteAddressWithParams(uri, bob->core->createCallParams(nullptr));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(drive([&] { return call->getState() == Call::State::StreamsRunning; })) << kamailio->log();
+    call->terminate();
+    ASSERT_TRUE(drive([&] { return bob->recorder->saw(Call::State::Released); }));
+    ASSERT_FALSE(bob->core->getCallLogs().empty());
+    EXPECT_EQ(bob->core->getCallLogs().front()->getConferenceInfo(), storedAt(*bob));
+
+    auto ordinary = carol->core->inviteAddressWithParams(address("alice"), carol->core->createCallParams(nullptr));
+    ASSERT_TRUE(ordinary);
+    ASSERT_TRUE(drive([&] { return carol->recorder->saw(Call::State::OutgoingProgress); }));
+    ordinary->terminate();
+    ASSERT_TRUE(drive([&] { return carol->recorder->saw(Call::State::Released); }));
+    ASSERT_FALSE(carol->core->getCallLogs().empty());
+    EXPECT_FALSE(carol->core->getCallLogs().front()->getConferenceInfo());
 }
 
 struct Forged {
