@@ -45,11 +45,13 @@ struct InfoWatcher final : CoreListener {
         received.push_back(info);
     }
     void onMessageReceived(const std::shared_ptr<Core> &, const std::shared_ptr<ChatRoom> &,
-                           const std::shared_ptr<ChatMessage> &) override {
+                           const std::shared_ptr<ChatMessage> &message) override {
         ++messages;
+        lastMessage = message;
     }
     std::vector<std::shared_ptr<const ConferenceInfo>> received;
     int messages = 0;
+    std::shared_ptr<ChatMessage> lastMessage;
 };
 
 struct AccountWatcher final : AccountListener {
@@ -206,6 +208,20 @@ TEST_F(Meetings, schedulingStoresTheServersAddressAndInvitesEveryone) {
     }
     ASSERT_EQ(infoWatchers[0]->received.size(), 1u);
     EXPECT_EQ(infoWatchers[0]->received.front(), storedAt(*bob));
+
+    // The invitation is also a message of bob's conversation with alice, whose content reads as the meeting.
+    const auto message = infoWatchers[0]->lastMessage;
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->hasConferenceInvitationContent());
+    const auto fromContent = Factory::get()->createConferenceInfoFromIcalendarContent(message->getContents().front());
+    ASSERT_TRUE(fromContent);
+    EXPECT_EQ(fromContent->getSubject(), "Budget review");
+    EXPECT_TRUE(fromContent->getUri()->weakEqual(uri));
+    EXPECT_EQ(fromContent->getState(), ConferenceInfo::State::New);
+    auto text = alice->core->createContent();
+    text->setType("text");
+    text->setSubtype("plain");
+    EXPECT_FALSE(Factory::get()->createConferenceInfoFromIcalendarContent(text));
 }
 
 // An update and a cancellation go to the server (its subscribers see the new subject, then the conference is
@@ -276,6 +292,23 @@ TEST_F(Meetings, storedMeetingSurvivesARestart) {
     ASSERT_EQ(again->start(), 0);
     EXPECT_TRUE(again->getAccountList().front()->getConferenceInformationList().empty());
     again->stop();
+}
+
+// An invitee nobody can reach is reported failed; the others still get theirs.
+TEST_F(Meetings, unreachableInviteeIsReportedFailed) {
+    auto info = draft();
+    auto participants = info->getParticipantInfos();
+    participants.push_back(Factory::get()->createParticipantInfo(address("nobody")));
+    info->setParticipantInfos(participants);
+    auto scheduler = place(info);
+    auto params = alice->core->createConferenceParams(nullptr);
+    params->enableChat(true);
+    params->setAccount(alice->account);
+    scheduler->sendInvitations(params);
+    ASSERT_TRUE(drive([&] { return watcher->sent; }, 40s));
+    EXPECT_EQ(watcher->failed, std::vector<std::string>{address("nobody")->asStringUriOnly()});
+    EXPECT_TRUE(storedAt(*bob));
+    EXPECT_TRUE(storedAt(*carol));
 }
 
 // The log of a call into a stored meeting names that meeting; the log of an ordinary call names none.
