@@ -169,10 +169,13 @@ void MeetingManager::takeInvitation(const std::shared_ptr<ChatRoom> &room,
                     " who is not its organiser: ignored");
             continue;
         }
-        if (entry && event->method == CalendarEvent::Method::Request &&
-            received->sequence() <= entry->info->sequence()) {
-            // The same invitation again, or an older one.
-            continue;
+        if (entry) {
+            // The same invitation or cancellation again, or an older one, changes nothing.
+            const bool cancels = event->method == CalendarEvent::Method::Cancel &&
+                                 entry->info->getState() != ConferenceInfo::State::Cancelled;
+            if (received->sequence() < entry->info->sequence() ||
+                (received->sequence() == entry->info->sequence() && !cancels))
+                continue;
         }
         if (entry && received->getState() == ConferenceInfo::State::New)
             received->setState(ConferenceInfo::State::Updated);

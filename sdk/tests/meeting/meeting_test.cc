@@ -350,13 +350,17 @@ TEST_P(ForgedMeetingChange, leavesTheStoredMeetingAlone) {
     invite(scheduler);
     ASSERT_TRUE(drive([&] { return storedAt(*bob) != nullptr; }));
     const auto stored = storedAt(*bob);
+    // One update, so that an older revision exists.
+    scheduler = place(storedAt(*alice)->clone());
+    invite(scheduler);
+    ASSERT_TRUE(drive([&] { return stored->getState() == ConferenceInfo::State::Updated; }));
     const std::size_t told = infoWatchers[0]->received.size();
 
     // The forger knows the meeting: its UID, its organiser, its address.
     const auto placed = std::dynamic_pointer_cast<meeting::ConferenceInfoImpl>(scheduler->getInfo());
     ASSERT_TRUE(placed);
     auto event = placed->toEvent(GetParam().method);
-    event.sequence = placed->sequence() + static_cast<unsigned>(GetParam().sequenceStep);
+    event.sequence = static_cast<unsigned>(static_cast<int>(placed->sequence()) + GetParam().sequenceStep);
     event.subject = "Forged";
     CallParty &sender = std::string(GetParam().sender) == "carol" ? *carol : *alice;
     auto params = sender.core->createConferenceParams(nullptr);
@@ -373,7 +377,7 @@ TEST_P(ForgedMeetingChange, leavesTheStoredMeetingAlone) {
 
     EXPECT_EQ(storedAt(*bob), stored);
     EXPECT_EQ(stored->getSubject(), "Budget review");
-    EXPECT_EQ(stored->getState(), ConferenceInfo::State::New);
+    EXPECT_EQ(stored->getState(), ConferenceInfo::State::Updated);
     EXPECT_EQ(infoWatchers[0]->received.size(), told);
 }
 
@@ -381,7 +385,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ForgedMeetingChange,
     ::testing::Values(Forged{"cancellationFromAnInvitee", "carol", meeting::CalendarEvent::Method::Cancel, 1},
                       Forged{"updateFromAnInvitee", "carol", meeting::CalendarEvent::Method::Request, 1},
-                      Forged{"staleUpdateFromTheOrganizer", "alice", meeting::CalendarEvent::Method::Request, 0}),
+                      Forged{"staleUpdateFromTheOrganizer", "alice", meeting::CalendarEvent::Method::Request, 0},
+                      Forged{"olderCancellationFromTheOrganizer", "alice", meeting::CalendarEvent::Method::Cancel, -1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct ServerRequest {
