@@ -21,7 +21,8 @@ struct OfferlessCase {
 class OfferlessCreation : public ::testing::TestWithParam<OfferlessCase> {};
 
 // An INVITE to either factory without an offer gets the focus's offer in the 200 (and the conference's address); an ACK
-// that answers it is taken, one that does not ends the session with a BYE. sipp checks what the focus sends.
+// that answers it is taken, one that does not ends the session with a BYE; a chat room answers an offer by refusing its
+// streams. sipp checks what the focus sends.
 TEST_P(OfferlessCreation, followsTheOfferAnswerExchange) {
     focus::FocusSettings settings;
     std::string error;
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OfferlessCase{"answeredInTheAck", "ask_without_offer.xml", "conference-factory"},
                       OfferlessCase{"unansweredAckEndsTheSession", "ack_without_answer.xml", "conference-factory"},
                       OfferlessCase{"chatRoomAnsweredInTheAck", "ask_without_offer.xml", "chat-factory"},
-                      OfferlessCase{"chatRoomUnansweredAckEndsTheSession", "ack_without_answer.xml", "chat-factory"}),
+                      OfferlessCase{"chatRoomUnansweredAckEndsTheSession", "ack_without_answer.xml", "chat-factory"},
+                      OfferlessCase{"chatRoomRefusesOfferedMedia", "chat_refuses_media.xml", "chat-factory"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
