@@ -226,6 +226,8 @@ public:
     // Deletes them all from the stored history.
     virtual void clearCallLogs() const = 0;
     virtual bool avpfEnabled() const = 0;
+    // The meetings stored for the account: scheduled here or received as invitations, oldest first.
+    virtual std::list<std::shared_ptr<ConferenceInfo>> getConferenceInformationList() const = 0;
 
     virtual void addListener(std::shared_ptr<AccountListener> listener) = 0;
     virtual void removeListener(std::shared_ptr<AccountListener> listener) = 0;

@@ -9,7 +9,9 @@
 #include <parlovox/call.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference.hh>
+#include <parlovox/conference_info.hh>
 #include <parlovox/conference_params.hh>
+#include <parlovox/conference_scheduler.hh>
 #include <parlovox/enums.hh>
 #include <parlovox/listener.hh>
 
@@ -300,6 +302,13 @@ public:
     // Group calls (conference/). A conference on the audio-video factory of params' account (default: the default
     // account), created at the focus by its first inviteParticipants; null when the account has no factory.
     virtual std::shared_ptr<Conference> createConferenceWithParams(std::shared_ptr<ConferenceParams> params) = 0;
+
+    // Meetings (core_meetings.cc). A scheduler for account; null: the default account when it places a meeting.
+    std::shared_ptr<ConferenceScheduler> createConferenceScheduler(std::shared_ptr<Account> account);
+    // The stored meeting whose conference address is uri (weak equality); null when none or uri is null.
+    std::shared_ptr<ConferenceInfo> findConferenceInformationFromUri(std::shared_ptr<const Address> uri) const;
+    // Deletes the stored meeting here only; a clone stands for the meeting it was made from.
+    void deleteConferenceInformation(std::shared_ptr<ConferenceInfo> info);
 
 protected:
     Core() = default;

@@ -11,8 +11,10 @@ class AuthInfo;
 class BearerToken;
 class Address;
 class Config;
+class ConferenceInfo;
 class Content;
 class DialPlan;
+class ParticipantInfo;
 class ErrorInfo;
 class VideoSourceDescriptor;
 class Core;
@@ -38,6 +40,12 @@ public:
     std::shared_ptr<VideoSourceDescriptor> createVideoSourceDescriptor();
     // A content describing the file at path (which need not exist); null for an empty path.
     std::shared_ptr<Content> createContentFromFile(const std::string &path);
+    // Meetings (meeting/factory_meetings.cc). An empty meeting without organizer; never null.
+    std::shared_ptr<ConferenceInfo> createConferenceInfo();
+    // The meeting a text/calendar content describes, its state from the method and sequence; null when unreadable.
+    std::shared_ptr<ConferenceInfo> createConferenceInfoFromIcalendarContent(std::shared_ptr<Content> content);
+    // Null for a null address.
+    std::shared_ptr<ParticipantInfo> createParticipantInfo(std::shared_ptr<Address> address);
     // Every country's plan, always in the same order and the same objects.
     std::list<std::shared_ptr<DialPlan>> getDialPlans() const;
 

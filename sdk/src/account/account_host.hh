@@ -14,6 +14,7 @@ class Address;
 class AuthInfo;
 class CallLog;
 class ChatRoom;
+class ConferenceInfo;
 class Core;
 class PresenceModel;
 } // namespace parlovox
@@ -77,6 +78,12 @@ public:
     }
     // The chat rooms whose local address is identity.
     virtual std::list<std::shared_ptr<ChatRoom>> chatRoomsOf(const std::shared_ptr<const Address> &identity) const {
+        (void)identity;
+        return {};
+    }
+    // The meetings stored for identity.
+    virtual std::list<std::shared_ptr<ConferenceInfo>>
+    conferenceInfosOf(const std::shared_ptr<const Address> &identity) const {
         (void)identity;
         return {};
     }

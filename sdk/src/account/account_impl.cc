@@ -177,6 +177,16 @@ std::list<std::shared_ptr<ChatRoom>> AccountImpl::getChatRooms() const {
     return mHost ? mHost->chatRoomsOf(mParams->getIdentityAddress()) : std::list<std::shared_ptr<ChatRoom>>{};
 }
 
+std::list<std::shared_ptr<ConferenceInfo>> AccountImpl::getConferenceInformationList() const {
+    return mHost ? mHost->conferenceInfosOf(mParams->getIdentityAddress())
+                 : std::list<std::shared_ptr<ConferenceInfo>>{};
+}
+
+void AccountImpl::conferenceInformationUpdated(const std::list<std::shared_ptr<ConferenceInfo>> &infos) {
+    auto self = shared_from_this();
+    mListeners.notify([&](AccountListener &listener) { listener.onConferenceInformationUpdated(self, infos); });
+}
+
 void AccountImpl::detachHost() {
     stackStopping();
     mAdded = false;

@@ -46,6 +46,9 @@ public:
     std::list<std::shared_ptr<CallLog>> getCallLogs() const override;
     void clearCallLogs() const override;
     bool avpfEnabled() const override;
+    std::list<std::shared_ptr<ConferenceInfo>> getConferenceInformationList() const override;
+    // The account's meetings changed: its listeners hear of the whole list.
+    void conferenceInformationUpdated(const std::list<std::shared_ptr<ConferenceInfo>> &infos);
     void addListener(std::shared_ptr<AccountListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<AccountListener> listener) override { mListeners.remove(listener); }
 

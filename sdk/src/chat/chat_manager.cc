@@ -63,7 +63,7 @@ constexpr std::string_view Reaction = "application/vnd.parlovox.reaction";
 constexpr std::string_view Ephemeral = "application/vnd.parlovox.ephemeral";
 // Room for one emoji, the longest sequences included; anything longer is no reaction.
 constexpr std::size_t LongestReaction = 64;
-constexpr const char *Accepted = "text/plain, message/cpim, application/im-iscomposing+xml, "
+constexpr const char *Accepted = "text/plain, text/calendar, message/cpim, application/im-iscomposing+xml, "
                                  "application/vnd.gsma.rcs-ft-http+xml, multipart/mixed";
 // The largest file sent by default (50 MB), and how long a transfer may stand still.
 constexpr int LargestUpload = 52428800;

@@ -11,6 +11,8 @@ namespace parlovox::chat {
 namespace {
 
 constexpr std::string_view TextPlain = "text/plain";
+// Meeting invitations: the calendar travels as the message's text.
+constexpr std::string_view TextCalendar = "text/calendar";
 constexpr std::string_view Multipart = "multipart/mixed";
 
 std::string typeOf(std::string_view contentType) {
@@ -42,6 +44,11 @@ std::optional<ContentRow> contentOf(std::string_view contentType, std::string_vi
     const std::string type = typeOf(contentType);
     if (type == TextPlain)
         return ContentRow::text(cleanUtf8(body));
+    if (type == TextCalendar) {
+        auto row = ContentRow::text(cleanUtf8(body));
+        row.subtype = "calendar";
+        return row;
+    }
     if (type != FileTransferType)
         return std::nullopt;
     const auto info = readFileTransferInfo(body);
@@ -76,7 +83,7 @@ MimePart writeMessageBody(const std::vector<ContentRow> &contents) {
 }
 
 bool isMessageBodyType(std::string_view type) {
-    return type == TextPlain || type == FileTransferType || type == Multipart;
+    return type == TextPlain || type == TextCalendar || type == FileTransferType || type == Multipart;
 }
 
 std::optional<std::vector<ContentRow>> readMessageBody(std::string_view contentType, std::string_view body) {

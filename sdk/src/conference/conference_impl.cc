@@ -14,6 +14,7 @@
 
 #include "call/call_impl.hh"
 #include "conference/identity.hh"
+#include "focus/offerless_session.hh"
 #include "focus/session_body.hh"
 #include "logging/log.hh"
 
@@ -94,6 +95,8 @@ bool ConferenceImpl::create(const std::list<std::string> &invitees) {
     const std::string type(focus::ResourceListType);
     const std::string subject = mParams->getSubject();
     mCreation = stack->createHandle(this);
+    // The focus answers this offerless INVITE with an offer: our ACK carries the answer (see onNuaEvent).
+    nua_set_hparams(mCreation, NUTAG_AUTOACK(0), TAG_END());
     nua_invite(mCreation, NUTAG_URL(mFactory.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
                SIPTAG_TO_STR(mFactory.c_str()), TAG_IF(!subject.empty(), SIPTAG_SUBJECT_STR(subject.c_str())),
                SIPTAG_CONTENT_TYPE_STR(type.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
@@ -403,6 +406,8 @@ void ConferenceImpl::onNuaEvent(nua_event_t event, int status, const char *, nua
                 setUri(text ? text : "");
                 su_free(nullptr, text);
             }
+            if (sip::Stack *stack = mHost.conferenceStack())
+                focus::acknowledgeWithoutMedia(mCreation, sip, *stack);
             log(LogLevel::Message, Domain, "conference created at " + mUri);
             // The session only asked for the conference: the focus now calls us with the media.
             nua_bye(mCreation, TAG_END());

@@ -1,10 +1,13 @@
 #include "conference/conference_manager.hh"
 #include "core/core_impl.hh"
+#include "meeting/meeting_manager.hh"
 
 namespace parlovox::core {
 
 void CoreImpl::notifyCoreListeners(const std::function<void(CoreListener &)> &call) {
     call(*mConferences);
+    // Invitations to meetings arrive as messages, stored before the program hears of the message.
+    call(meetings());
     mListeners.notify(call);
 }
 

@@ -66,6 +66,7 @@ std::shared_ptr<CoreImpl> CoreImpl::create(const std::string &configPath, const 
     core->mDatabase = storage::Database::open(core->databasePath(), {storage::CallLogStore::schema()});
     call::CallHost &host = *core;
     core->mCalls = std::make_unique<call::CallManager>(host, core->mDatabase);
+    core->linkCallLogsToMeetings();
     conference::ConferenceHost &conferences = *core;
     core->mConferences = std::make_shared<conference::ConferenceManager>(conferences);
     return core;
@@ -83,6 +84,7 @@ CoreImpl::~CoreImpl() {
     if (mCalls)
         mCalls->stackStopping();
     chatStackStopping();
+    meetingsStackStopping();
     mStack.reset();
     mConfig->flushIfDirty();
 }
@@ -242,6 +244,7 @@ void CoreImpl::stop() {
             account->stackStopping();
     mLeaving.clear();
     chatStackStopping();
+    meetingsStackStopping();
     if (mStack)
         mWake.forget(mStack->descriptor());
     mStack.reset();

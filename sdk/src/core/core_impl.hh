@@ -20,6 +20,7 @@
 #include "core/wake_set.hh"
 #include "http/client.hh"
 #include "media/local_sound.hh"
+#include "meeting/meeting_host.hh"
 
 namespace parlovox::config {
 class FileConfig;
@@ -57,6 +58,10 @@ namespace parlovox::chat {
 class ChatManager;
 }
 
+namespace parlovox::meeting {
+class MeetingManager;
+}
+
 namespace parlovox::core {
 
 class CoreCodecs;
@@ -68,7 +73,8 @@ class CoreImpl final : public Core,
                        public std::enable_shared_from_this<CoreImpl>,
                        private account::AccountHost,
                        private call::CallHost,
-                       private conference::ConferenceHost {
+                       private conference::ConferenceHost,
+                       private meeting::MeetingHost {
 public:
     static std::shared_ptr<CoreImpl> create(const std::string &configPath, const std::string &factoryConfigPath);
     ~CoreImpl() override;
@@ -308,6 +314,23 @@ private:
     void chatTick();
     std::optional<std::chrono::steady_clock::time_point> chatNextDue() const;
     mutable std::shared_ptr<chat::ChatManager> mChats;
+
+    // Meetings (core_meetings.cc): opened at the first use.
+public:
+    meeting::MeetingManager &meetings() const;
+
+private:
+    void meetingsStackStopping();
+    void linkCallLogsToMeetings();
+    std::list<std::shared_ptr<ConferenceInfo>>
+    conferenceInfosOf(const std::shared_ptr<const Address> &identity) const override;
+    // MeetingHost
+    std::shared_ptr<Core> meetingCore() override { return shared_from_this(); }
+    std::list<std::shared_ptr<Account>> meetingAccounts() const override { return getAccountList(); }
+    std::shared_ptr<Account> meetingDefaultAccount() const override { return getDefaultAccount(); }
+    sip::Stack *meetingStack() override { return mStack.get(); }
+    void meetingReceived(const std::shared_ptr<const ConferenceInfo> &info) override;
+    mutable std::shared_ptr<meeting::MeetingManager> mMeetings;
 };
 
 } // namespace parlovox::core

@@ -227,6 +227,7 @@ void FocusServer::step(std::chrono::milliseconds wait) {
         return;
     mStack->step(wait);
     drainMixerEvents();
+    endPastMeetings();
 }
 
 FocusConference *FocusServer::conferenceOf(const sip_t *sip) {
@@ -250,6 +251,10 @@ FocusConference *FocusServer::conferenceOfHandle(nua_handle_t *handle) {
 bool FocusServer::onIncomingInvite(nua_handle_t *handle, const sip_t *sip) {
     const char *user = sip->sip_request->rq_url->url_user;
     const std::string name = user ? user : "";
+    if (name == mSettings.audioVideoFactory && isMeetingRequest(sip)) {
+        takeMeetingRequest(handle, sip);
+        return true;
+    }
     if (name == mSettings.audioVideoFactory || name == mSettings.chatFactory) {
         createConference(handle, sip, name == mSettings.chatFactory);
         return true;
@@ -318,10 +323,10 @@ void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip, bool 
             " invitees");
     if (sdp.empty() && created.audio()) {
         // A session that only asks for the conference (its creator is among the invitees, called with media).
-        nua_handle_bind(handle, this);
-        mHandles[handle] = id;
-        const std::string contact = "<" + created.uri() + ">;isfocus";
-        nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()), SIPTAG_CONTACT_STR(contact.c_str()), TAG_END());
+        if (!acceptWithoutOffer(created, handle)) {
+            endConference(id);
+            return;
+        }
         for (const auto &invitee : invitees)
             dialOut(created, invitee);
         if (invitees.empty())
@@ -354,7 +359,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
         if (!agreement || (offer->audio->secure() && !crypto) || !leg || !leg->setCodec(legCodec(agreement->codec))) {
             nua_respond(handle, 488, "Not Acceptable Here", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
             nua_handle_destroy(handle);
-            if (conference.empty() && !conference.hadDevices())
+            if (conference.empty() && !conference.hadDevices() && !keepsWhenEmpty(conference.id()))
                 endConference(conference.id());
             return;
         }
@@ -371,6 +376,14 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
         }
         leg->held = offer->audio->direction != MediaDirection::SendRecv;
         answer = call::formatSdp(session) + refusedStreams(sdp);
+    } else if (const auto body = sessionWithoutMedia(conference, handle, sdp)) {
+        answer = *body;
+    } else {
+        nua_respond(handle, 488, "Not Acceptable Here", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+        nua_handle_destroy(handle);
+        if (conference.empty() && !conference.hadDevices())
+            endConference(conference.id());
+        return;
     }
 
     nua_handle_bind(handle, this);
@@ -381,6 +394,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
                 TAG_IF(!answer.empty(), SIPTAG_PAYLOAD_STR(answer.c_str())), TAG_END());
 
     auto &user = conference.user(entity);
+    user.admin = user.admin || isOrganizer(conference.id(), entity);
     if (sip->sip_from && sip->sip_from->a_display)
         user.displayText = sip->sip_from->a_display;
     FocusDevice device;
@@ -700,6 +714,7 @@ void FocusServer::sessionEnded(nua_handle_t *handle) {
         return;
     const std::string id = known->second;
     mHandles.erase(known);
+    mOfferless.erase(handle);
     nua_handle_bind(handle, nullptr);
     nua_handle_destroy(handle);
     const auto found = mConferences.find(id);
@@ -712,7 +727,7 @@ void FocusServer::sessionEnded(nua_handle_t *handle) {
     FocusDevice *device = conference.findDevice(handle, &user);
     if (!device) {
         // The session of a participant removed by an admin: its user was told gone already.
-        if (conference.empty())
+        if (conference.empty() && !keepsWhenEmpty(id))
             endConference(id);
         return;
     }
@@ -729,7 +744,7 @@ void FocusServer::sessionEnded(nua_handle_t *handle) {
     } else {
         publish(conference, conference.userChange(*user, false));
     }
-    if (conference.empty())
+    if (conference.empty() && !keepsWhenEmpty(id))
         endConference(id);
 }
 
@@ -748,6 +763,7 @@ void FocusServer::endConference(const std::string &id) {
         nua_notify(subscription.handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_terminated),
                    TAG_END());
     log(LogLevel::Message, Domain, "conference " + conference.uri() + " ended");
+    mMeetings.erase(id);
     mEnded.insert(id);
     mEndedOrder.push_back(id);
     // A server that runs for months forgets the oldest: their addresses are then merely unknown.
@@ -798,6 +814,9 @@ void FocusServer::onNuaEvent(nua_event_t event, int status, const char *, nua_ha
     case nua_r_invite:
         if (conference)
             onDialOutAnswer(*conference, handle, status, sip);
+        break;
+    case nua_i_ack:
+        onOfferlessAck(handle, sip);
         break;
     case nua_i_subscribe:
         if (conference)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -72,6 +74,31 @@ private:
     void notifyFull(FocusConference &conference, FocusSubscription &subscription);
     void drainMixerEvents();
 
+    // Sessions that ask for a conference without an offer (focus_offerless.cc): the focus makes one in its 200,
+    // inactive on a port it holds until the session ends, and the ACK must bring the answer. False when no port
+    // could be had (the INVITE was refused).
+    bool acceptWithoutOffer(FocusConference &conference, nua_handle_t *handle);
+    void onOfferlessAck(nua_handle_t *handle, const sip_t *sip);
+    // The body of the 200 to a session of a conference without media (a chat room): the refusal of every offered
+    // stream, or, without an offer, the focus's own inactive offer (as above); nothing for an unreadable offer.
+    std::optional<std::string> sessionWithoutMedia(FocusConference &conference, nua_handle_t *handle,
+                                                   const std::string &offer);
+
+    // Scheduled meetings (focus_meetings.cc): a factory INVITE carrying an iCalendar request or cancellation from
+    // its organiser creates, updates or cancels a conference that waits for its participants, empty or not, until
+    // it is cancelled or its time is over.
+    struct FocusMeeting {
+        std::string uid;
+        std::string organizer;
+        std::time_t start = -1;
+        unsigned minutes = 0;
+    };
+    static bool isMeetingRequest(const sip_t *sip);
+    void takeMeetingRequest(nua_handle_t *handle, const sip_t *sip);
+    bool keepsWhenEmpty(const std::string &id) const;
+    bool isOrganizer(const std::string &id, const std::string &entity) const;
+    void endPastMeetings();
+
     // The conference a request names by its address; null when none.
     FocusConference *conferenceOf(const sip_t *sip);
     FocusConference *conferenceOfHandle(nua_handle_t *handle);
@@ -86,6 +113,14 @@ private:
     // Conferences that ended, the latest ones only: a late INVITE is told they are gone rather than unknown.
     std::set<std::string> mEnded;
     std::deque<std::string> mEndedOrder;
+    // The offer each offerless session was sent, with the leg whose port it names.
+    struct OfferlessSession {
+        std::string offer;
+        std::shared_ptr<MixerLeg> leg;
+    };
+    std::map<nua_handle_t *, OfferlessSession> mOfferless;
+    // By conference id.
+    std::map<std::string, FocusMeeting> mMeetings;
 
     struct MixerNews {
         std::string conference;

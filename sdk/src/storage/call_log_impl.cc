@@ -18,9 +18,9 @@ std::shared_ptr<const Address> CallLogImpl::getLocalAddress() const {
     return mDir == Call::Dir::Incoming ? mTo : mFrom;
 }
 
-// Meetings are not stored yet; a call log of a meeting finds none.
+// A call to a meeting has the conference's address as its remote one.
 std::shared_ptr<ConferenceInfo> CallLogImpl::getConferenceInfo() const {
-    return nullptr;
+    return mMeetingOf && *mMeetingOf ? (*mMeetingOf)(getRemoteAddress()) : nullptr;
 }
 
 } // namespace storage

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,9 @@ private:
     bool mConference = false;
     std::int64_t mId = 0;
     bool mRemoved = false;
+    // The stored meeting whose address is the remote one (the store's lookup, shared by its logs); may be null.
+    std::shared_ptr<const std::function<std::shared_ptr<ConferenceInfo>(const std::shared_ptr<const Address> &)>>
+        mMeetingOf;
 };
 
 } // namespace parlovox::storage

@@ -135,6 +135,7 @@ bool CallLogStore::insert(CallLogImpl &log) {
 
 std::shared_ptr<CallLogImpl> CallLogStore::create(const NewCallLog &data) {
     auto log = std::make_shared<CallLogImpl>(data.dir, copyOf(data.from), copyOf(data.to));
+    log->mMeetingOf = mMeetingFinder;
     log->mCallId = data.callId;
     log->mStartDate = data.startDate ? data.startDate : std::time(nullptr);
     log->mVideoEnabled = data.videoEnabled;
@@ -186,6 +187,7 @@ std::shared_ptr<CallLog> CallLogStore::fromRow(const Statement &row) {
     }
     const auto dir = row.columnInt(2) == 1 ? Call::Dir::Incoming : Call::Dir::Outgoing;
     auto log = std::make_shared<CallLogImpl>(dir, parseAddress(row.columnText(4)), parseAddress(row.columnText(5)));
+    log->mMeetingOf = mMeetingFinder;
     log->mId = id;
     log->mCallId = row.columnText(1);
     log->mStatus = statusFromColumn(row.columnInt(3));

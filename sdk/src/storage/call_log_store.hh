@@ -52,6 +52,11 @@ public:
     static Schema schema();
 
     explicit CallLogStore(std::shared_ptr<Database> db);
+    // How the logs find the stored meeting of their remote address (CallLog::getConferenceInfo).
+    using MeetingFinder = std::function<std::shared_ptr<ConferenceInfo>(const std::shared_ptr<const Address> &)>;
+    void setMeetingFinder(MeetingFinder finder) {
+        mMeetingFinder = std::make_shared<const MeetingFinder>(std::move(finder));
+    }
     CallLogStore(const CallLogStore &) = delete;
     CallLogStore &operator=(const CallLogStore &) = delete;
 
@@ -90,6 +95,7 @@ private:
     void forget(std::int64_t id);
 
     std::shared_ptr<Database> mDb;
+    std::shared_ptr<const MeetingFinder> mMeetingFinder;
     std::unordered_map<std::int64_t, std::weak_ptr<CallLogImpl>> mLive;
 };
 

@@ -149,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "\r\n--b\r\nContent-Type: application/resource-lists+xml\r\n\r\n<resource-lists\r\n--b--\r\n",
                  400},
         BadInput{"factoryInviteWithABrokenMultipart", Method::Invite, Target::Factory, "multipart/mixed;boundary=b",
-                 "no parts at all", 400}),
+                 "no parts at all", 400},
+        BadInput{"meetingWithABrokenCalendar", Method::Invite, Target::Factory, "text/calendar",
+                 "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:no end\r\n", 400}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,128 @@
+#include <algorithm>
+#include <random>
+
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_tag.h>
+
+#include "focus/focus_server.hh"
+#include "logging/log.hh"
+#include "meeting/icalendar.hh"
+
+namespace parlovox::focus {
+
+namespace {
+
+constexpr std::string_view Domain = "focus";
+
+std::string meetingId() {
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += Digits[generator() % 16];
+    return text;
+}
+
+// "sip:user@host[:port]" of the From: who asks, as the conferences know their members.
+std::string senderOf(const sip_t *sip) {
+    const url_t *url = sip && sip->sip_from ? sip->sip_from->a_url : nullptr;
+    if (!url || !url->url_host)
+        return {};
+    std::string text = url->url_type == url_sips ? "sips:" : "sip:";
+    if (url->url_user)
+        text += std::string(url->url_user) + "@";
+    text += url->url_host;
+    if (url->url_port && *url->url_port)
+        text += std::string(":") + url->url_port;
+    return text;
+}
+
+} // namespace
+
+bool FocusServer::isMeetingRequest(const sip_t *sip) {
+    return sip && sip->sip_content_type && sip->sip_content_type->c_type &&
+           std::string_view(sip->sip_content_type->c_type) == "text/calendar";
+}
+
+bool FocusServer::keepsWhenEmpty(const std::string &id) const {
+    const auto found = mMeetings.find(id);
+    if (found == mMeetings.end())
+        return false;
+    const auto &meeting = found->second;
+    return meeting.start < 0 || std::time(nullptr) < meeting.start + static_cast<std::time_t>(meeting.minutes) * 60;
+}
+
+bool FocusServer::isOrganizer(const std::string &id, const std::string &entity) const {
+    const auto found = mMeetings.find(id);
+    return found != mMeetings.end() && found->second.organizer == entity;
+}
+
+void FocusServer::endPastMeetings() {
+    std::vector<std::string> over;
+    for (const auto &[id, meeting] : mMeetings) {
+        const auto conference = mConferences.find(id);
+        if (conference != mConferences.end() && conference->second->empty() && !keepsWhenEmpty(id))
+            over.push_back(id);
+    }
+    for (const auto &id : over)
+        endConference(id);
+}
+
+void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
+    const auto refuse = [&](int status, const char *phrase) {
+        nua_respond(handle, status, phrase, NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+        nua_handle_destroy(handle);
+    };
+    const auto event =
+        sip->sip_payload ? meeting::readIcalendar(std::string_view(sip->sip_payload->pl_data, sip->sip_payload->pl_len))
+                         : std::nullopt;
+    const std::string sender = senderOf(sip);
+    if (!event || sender.empty())
+        return refuse(400, "Unreadable meeting");
+    const bool cancel = event->method == meeting::CalendarEvent::Method::Cancel;
+    const auto known = std::find_if(mMeetings.begin(), mMeetings.end(),
+                                    [&](const auto &entry) { return entry.second.uid == event->uid; });
+    if (known == mMeetings.end()) {
+        if (cancel)
+            return refuse(404, "No such meeting");
+        const std::string id = meetingId();
+        auto conference = std::make_unique<FocusConference>(id, conferenceUri(id), event->subject, true,
+                                                            [this, id](const AudioMixer::Event &news) {
+                                                                std::lock_guard lock(mNewsMutex);
+                                                                mNews.push_back({id, news});
+                                                            });
+        auto &created = *conference;
+        mConferences[id] = std::move(conference);
+        mMeetings[id] = {event->uid, sender, event->start, event->durationMinutes};
+        // The organiser runs his meeting; the invitees come in by themselves, called by nobody.
+        created.user(sender).admin = true;
+        log(LogLevel::Message, Domain,
+            "meeting " + event->uid + " scheduled at " + created.uri() + " by " + sender + " with " +
+                std::to_string(event->attendees.size()) + " invitees");
+        if (!acceptWithoutOffer(created, handle))
+            endConference(id);
+        return;
+    }
+    const std::string id = known->first;
+    auto &meeting = known->second;
+    if (meeting.organizer != sender)
+        return refuse(403, "Not the organizer");
+    auto &conference = *mConferences.at(id);
+    if (!acceptWithoutOffer(conference, handle))
+        return;
+    if (cancel) {
+        log(LogLevel::Message, Domain, "meeting " + event->uid + " cancelled by " + sender);
+        endConference(id);
+        return;
+    }
+    meeting.start = event->start;
+    meeting.minutes = event->durationMinutes;
+    log(LogLevel::Message, Domain, "meeting " + event->uid + " updated by " + sender);
+    if (event->subject != conference.subject()) {
+        conference.setSubject(event->subject);
+        publish(conference, conference.subjectChange());
+    }
+}
+
+} // namespace parlovox::focus
