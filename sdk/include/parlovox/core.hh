@@ -300,6 +300,9 @@ public:
     // Group calls (conference/). A conference on the audio-video factory of params' account (default: the default
     // account), created at the focus by its first inviteParticipants; null when the account has no factory.
     virtual std::shared_ptr<Conference> createConferenceWithParams(std::shared_ptr<ConferenceParams> params) = 0;
+    // The layout a conference call asks of its focus when the program does not say ([video] conference_layout).
+    Conference::Layout getDefaultConferenceLayout() const;
+    void setDefaultConferenceLayout(Conference::Layout layout);
 
 protected:
     Core() = default;

@@ -1,3 +1,5 @@
+#include <parlovox/config.hh>
+
 #include "conference/conference_manager.hh"
 #include "core/core_impl.hh"
 
@@ -23,3 +25,18 @@ std::shared_ptr<Conference> CoreImpl::getConferenceOfCall(const std::shared_ptr<
 }
 
 } // namespace parlovox::core
+
+namespace parlovox {
+
+Conference::Layout Core::getDefaultConferenceLayout() const {
+    const int value =
+        getConfig()->getInt("video", "conference_layout", static_cast<int>(Conference::Layout::ActiveSpeaker));
+    return value == static_cast<int>(Conference::Layout::Grid) ? Conference::Layout::Grid
+                                                               : Conference::Layout::ActiveSpeaker;
+}
+
+void Core::setDefaultConferenceLayout(Conference::Layout layout) {
+    getConfig()->setInt("video", "conference_layout", static_cast<int>(layout));
+}
+
+} // namespace parlovox

@@ -12,6 +12,7 @@
 #include "call/sdp.hh"
 #include "focus/audio_mixer.hh"
 #include "focus/conference_document.hh"
+#include "focus/video_router.hh"
 
 namespace parlovox::focus {
 
@@ -24,8 +25,11 @@ struct FocusDevice {
     bool speaking = false;
     nua_handle_t *handle = nullptr;
     std::shared_ptr<MixerLeg> leg;
+    // Null when the session carries no video.
+    std::shared_ptr<VideoLeg> video;
     // The keys of a call the focus placed with SRTP offered (RFC 4568); empty for a plain offer.
     std::vector<call::SdpCrypto> offeredKeys;
+    std::vector<call::SdpCrypto> offeredVideoKeys;
 };
 
 struct FocusUser {
@@ -53,6 +57,7 @@ public:
     void setSubject(const std::string &subject) { mSubject = subject; }
     bool audio() const { return mAudio; }
     AudioMixer &mixer() { return mMixer; }
+    VideoRouter &router() { return mRouter; }
 
     FocusUser &user(const std::string &entity);
     FocusUser *findUser(const std::string &entity);
@@ -87,6 +92,7 @@ private:
     std::map<std::string, FocusUser> mUsers;
     std::vector<FocusSubscription> mSubscriptions;
     AudioMixer mMixer;
+    VideoRouter mRouter;
 };
 
 } // namespace parlovox::focus

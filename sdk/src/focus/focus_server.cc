@@ -12,6 +12,7 @@
 #include "call/sdes.hh"
 #include "call/sdp.hh"
 #include "focus/session_body.hh"
+#include "focus/video_session.hh"
 #include "logging/log.hh"
 #include "media/srtp_session.hh"
 
@@ -94,11 +95,11 @@ bool readInviteBody(const sip_t *sip, std::string &sdp, std::vector<std::string>
     return true;
 }
 
-// The m= lines of an offer after its first audio stream, refused (port 0) in the same order: an answer has one
-// line per offered stream, and the focus mixes audio only.
-std::string refusedStreams(std::string_view offer) {
+// The m= lines of an offer after its first audio stream and its first video stream (answered apart when video is),
+// refused (port 0) in the same order: an answer has one line per offered stream.
+std::string refusedStreams(std::string_view offer, bool videoAnswered) {
     std::string lines;
-    bool audioSeen = false;
+    bool audioSeen = false, videoSeen = !videoAnswered;
     std::size_t at = 0;
     while (const auto line = call::nextSdpLine(offer, at)) {
         if (line->type != 'm')
@@ -106,6 +107,10 @@ std::string refusedStreams(std::string_view offer) {
         const std::string value(line->value);
         if (!audioSeen && value.rfind("audio ", 0) == 0) {
             audioSeen = true;
+            continue;
+        }
+        if (!videoSeen && value.rfind("video ", 0) == 0) {
+            videoSeen = true;
             continue;
         }
         // "media port proto fmt...": the port becomes 0, the rest stays.
@@ -341,6 +346,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
 
     std::string answer;
     std::shared_ptr<MixerLeg> leg;
+    std::shared_ptr<VideoLeg> video;
     if (conference.audio()) {
         const auto offer = call::parseSdp(sdp);
         std::optional<call::AudioAgreement> agreement;
@@ -370,7 +376,12 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
                 crypto->agreement.suite, crypto->agreement.sendKey, crypto->agreement.receiveKey));
         }
         leg->held = offer->audio->direction != MediaDirection::SendRecv;
-        answer = call::formatSdp(session) + refusedStreams(sdp);
+        video = VideoLeg::create(leg->id(), mediaAddress());
+        const std::string videoAnswer =
+            video ? answerVideo(sdp, *video, mediaAddress(), offer->audio->secure()) : std::string();
+        if (videoAnswer.empty())
+            video.reset();
+        answer = call::formatSdp(session) + videoAnswer + refusedStreams(sdp, !videoAnswer.empty());
     }
 
     nua_handle_bind(handle, this);
@@ -388,6 +399,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
     device.joined = std::time(nullptr);
     device.handle = handle;
     device.leg = leg;
+    device.video = video;
     device.status = leg && leg->held ? "on-hold" : "connected";
     user.devices.push_back(device);
     conference.noteDevice();
@@ -396,6 +408,8 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
         conference.mixer().add(leg);
         conference.mixer().start();
     }
+    if (video)
+        conference.router().add(video);
     log(LogLevel::Message, Domain, entity + " joined " + conference.uri() + " from " + endpoint);
     publish(conference, conference.userChange(user, false));
     for (const auto &invitee : invitees)
@@ -414,6 +428,8 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
         return;
     std::string offer;
     std::vector<call::SdpCrypto> keys;
+    std::shared_ptr<VideoLeg> video;
+    std::vector<call::SdpCrypto> videoKeys;
     if (leg) {
         auto session = sessionFor(mediaAddress(), leg->port());
         session.audio->codecs = ourCodecs();
@@ -424,6 +440,9 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
             session.audio->cryptos = keys;
         }
         offer = call::formatSdp(session);
+        video = VideoLeg::create(leg->id(), mediaAddress());
+        if (video)
+            offer += offerVideo(*video, mediaAddress(), !plain, videoKeys);
     }
     nua_handle_t *handle = mStack->createHandle(this);
     mHandles[handle] = conference.id();
@@ -445,6 +464,8 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     device.handle = handle;
     device.leg = leg;
     device.offeredKeys = keys;
+    device.video = video;
+    device.offeredVideoKeys = videoKeys;
     user.devices.push_back(device);
     log(LogLevel::Message, Domain, "calling " + target + " into " + conference.uri());
     publish(conference, conference.userChange(user, false));
@@ -463,6 +484,8 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
         const std::string target = device->endpoint;
         if (device->leg)
             conference.mixer().remove(device->leg->id());
+        if (device->video)
+            conference.router().remove(device->video->id());
         std::erase_if(user->devices, [&](const FocusDevice &d) { return d.handle == handle; });
         mHandles.erase(handle);
         nua_handle_bind(handle, nullptr);
@@ -495,6 +518,10 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
         device->leg->startReceiving();
         conference.mixer().add(device->leg);
         conference.mixer().start();
+        if (device->video && takeVideoAnswer(payload(sip), *device->video, device->offeredVideoKeys))
+            conference.router().add(device->video);
+        else
+            device->video.reset();
     }
     // The device keeps the address it was called at: subscribers already know it by that name.
     device->status = "connected";
@@ -512,6 +539,7 @@ void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, 
         return;
     }
     const auto agreement = call::chooseFromOffer(*offer->audio, ourCodecs());
+    const std::string videoShown = videoEntryOf(*device);
     // The codec of a running leg stays; a hold or a resume only moves the direction.
     if (!agreement || !device->leg->setCodec(legCodec(agreement->codec))) {
         nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
@@ -532,13 +560,16 @@ void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, 
         device->leg->transport().setProtection(media::SrtpSession::create(
             crypto->agreement.suite, crypto->agreement.sendKey, crypto->agreement.receiveKey));
     }
-    const std::string answer = call::formatSdp(session) + refusedStreams(payload(sip));
+    const std::string videoAnswer =
+        reinviteVideo(conference, *device, payload(sip), mediaAddress(), offer->audio->secure());
+    const std::string answer =
+        call::formatSdp(session) + videoAnswer + refusedStreams(payload(sip), !videoAnswer.empty());
     nua_respond(handle, SIP_200_OK, SIPTAG_CONTACT_STR(("<" + conference.uri() + ">;isfocus").c_str()),
                 SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(answer.c_str()), TAG_END());
     const bool held = offer->audio->direction != MediaDirection::SendRecv;
     device->leg->held = held;
     const std::string status = held ? "on-hold" : (device->leg->mutedByFocus ? "muted-via-focus" : "connected");
-    if (status != device->status) {
+    if (status != device->status || videoShown != videoEntryOf(*device)) {
         device->status = status;
         publish(conference, conference.userChange(*user, false));
     }
@@ -682,6 +713,8 @@ void FocusServer::removeUser(FocusConference &conference, const std::string &ent
     for (auto &device : user->devices) {
         if (device.leg)
             conference.mixer().remove(device.leg->id());
+        if (device.video)
+            conference.router().remove(device.video->id());
         if (device.handle) {
             if (device.status == "dialing-out")
                 nua_cancel(device.handle, TAG_END());
@@ -718,6 +751,8 @@ void FocusServer::sessionEnded(nua_handle_t *handle) {
     }
     if (device->leg)
         conference.mixer().remove(device->leg->id());
+    if (device->video)
+        conference.router().remove(device->video->id());
     if (conference.activeSpeaker() == device->endpoint)
         conference.setActiveSpeaker({});
     std::erase_if(user->devices, [&](const FocusDevice &d) { return d.handle == handle; });
@@ -739,6 +774,7 @@ void FocusServer::endConference(const std::string &id) {
         return;
     auto &conference = *found->second;
     conference.mixer().stop();
+    conference.router().stop();
     // The handles stay ours until their BYE or last NOTIFY is through (sessionEnded lets them go).
     for (auto &[entity, user] : conference.users())
         for (auto &device : user.devices)
@@ -780,6 +816,7 @@ void FocusServer::drainMixerEvents() {
             publish(conference, conference.userChange(*user, false));
         } else if (conference.activeSpeaker() != device->endpoint) {
             conference.setActiveSpeaker(device->endpoint);
+            conference.router().setActiveSpeaker(device->video ? device->video->id() : std::string());
             publish(conference, conference.activeSpeakerChange(device->endpoint));
         }
     }

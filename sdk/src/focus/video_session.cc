@@ -1,0 +1,144 @@
+#include "focus/video_session.hh"
+
+#include "call/sdes.hh"
+#include "call/sdp_video.hh"
+#include "media/srtp_session.hh"
+
+namespace parlovox::focus {
+
+namespace {
+
+constexpr const char *Codec = "VP8";
+// Ours in offers; the participant's own number is used once it answered.
+constexpr int OfferedNumber = 100;
+
+Conference::Layout layoutNamed(const std::string &name) {
+    return name == "active-speaker" ? Conference::Layout::ActiveSpeaker : Conference::Layout::Grid;
+}
+
+void setPeer(VideoLeg &leg, const call::SdpVideo &video) {
+    const auto rtp = media::SocketAddress::numeric(video.address, video.port);
+    const auto rtcp =
+        video.rtcpMux ? rtp
+                      : media::SocketAddress::numeric(video.address, video.rtcpPort ? video.rtcpPort : video.port + 1);
+    leg.transport().setRtcpMux(video.rtcpMux);
+    leg.transport().setRemote(rtp, rtcp);
+}
+
+void disable(VideoLeg &leg) {
+    leg.setFormat({});
+    leg.transport().setProtection(nullptr);
+}
+
+} // namespace
+
+std::string offerVideo(const VideoLeg &leg, const std::string &address, bool encrypted,
+                       std::vector<call::SdpCrypto> &keys) {
+    call::SdpVideo video;
+    video.address = address;
+    video.port = leg.port();
+    video.codecs = {{OfferedNumber, Codec, 90000, 1, {}}};
+    video.direction = MediaDirection::SendRecv;
+    video.rtcpMux = true;
+    keys.clear();
+    if (encrypted) {
+        keys = call::makeCryptoOffer();
+        video.profile = "RTP/SAVP";
+        video.cryptos = keys;
+    }
+    return call::formatSdpVideo(video);
+}
+
+bool takeVideoAnswer(std::string_view answer, VideoLeg &leg, const std::vector<call::SdpCrypto> &keys) {
+    const auto video = call::parseSdpVideo(answer);
+    const call::SdpCodec *codec = video ? video->codec(Codec) : nullptr;
+    if (!video || video->port == 0 || !codec || !call::checkVideo(*video).empty() ||
+        video->direction == MediaDirection::Inactive) {
+        disable(leg);
+        return false;
+    }
+    std::shared_ptr<media::PacketProtection> protection;
+    if (!keys.empty()) {
+        // Video offered with keys is never taken in clear.
+        const auto agreement = video->secure() ? call::readCryptoAnswer(video->cryptos, keys) : std::nullopt;
+        if (agreement)
+            protection = media::SrtpSession::create(agreement->suite, agreement->sendKey, agreement->receiveKey);
+        if (!protection) {
+            disable(leg);
+            return false;
+        }
+    }
+    setPeer(leg, *video);
+    leg.transport().setProtection(protection);
+    leg.setFormat({codec->number, video->direction, layoutNamed(video->layout), video->content == "slides"});
+    return true;
+}
+
+std::string answerVideo(std::string_view offer, VideoLeg &leg, const std::string &address, bool audioEncrypted) {
+    const auto video = call::parseSdpVideo(offer);
+    if (!video)
+        return {};
+    call::SdpVideo answer;
+    answer.address = address;
+    answer.profile = video->profile;
+    const call::SdpCodec *codec = video->codec(Codec);
+    std::optional<call::CryptoAnswer> crypto;
+    if (video->secure())
+        crypto = call::answerCryptoOffer(video->cryptos);
+    std::shared_ptr<media::PacketProtection> protection;
+    if (crypto)
+        protection = media::SrtpSession::create(crypto->agreement.suite, crypto->agreement.sendKey,
+                                                crypto->agreement.receiveKey);
+    // Pictures follow the sound: encrypted audio takes encrypted video only.
+    const bool keyed = video->secure() ? protection != nullptr : !video->dtls() && !audioEncrypted;
+    if (!codec || video->port == 0 || !call::checkVideo(*video).empty() || !keyed) {
+        disable(leg);
+        answer.port = 0;
+        answer.codecs = codec ? std::vector<call::SdpCodec>{*codec} : video->codecs;
+        if (answer.codecs.empty())
+            answer.codecs.push_back({OfferedNumber, Codec, 90000, 1, {}});
+        answer.direction = MediaDirection::Inactive;
+        return call::formatSdpVideo(answer);
+    }
+    answer.port = leg.port();
+    answer.codecs = {*codec};
+    answer.direction = call::reverse(video->direction);
+    answer.rtcpMux = video->rtcpMux;
+    if (crypto)
+        answer.cryptos = {crypto->line};
+    setPeer(leg, *video);
+    leg.transport().setProtection(protection);
+    leg.setFormat({codec->number, video->direction, layoutNamed(video->layout), video->content == "slides"});
+    return call::formatSdpVideo(answer);
+}
+
+std::string reinviteVideo(FocusConference &conference, FocusDevice &device, std::string_view offer,
+                          const std::string &address, bool audioEncrypted) {
+    if (!call::parseSdpVideo(offer)) {
+        if (device.video)
+            conference.router().remove(device.video->id());
+        device.video.reset();
+        return {};
+    }
+    const bool known = device.video != nullptr;
+    if (!known && device.leg)
+        device.video = VideoLeg::create(device.leg->id(), address);
+    if (!device.video)
+        return {};
+    const std::string answer = answerVideo(offer, *device.video, address, audioEncrypted);
+    if (known)
+        conference.router().formatChanged(device.video->id());
+    else if (device.video->format().payloadNumber >= 0)
+        conference.router().add(device.video);
+    return answer;
+}
+
+std::string videoEntryOf(const FocusDevice &device) {
+    if (!device.video)
+        return {};
+    const auto format = device.video->format();
+    return std::to_string(format.payloadNumber) + " " + std::to_string(static_cast<int>(format.direction)) + " " +
+           std::to_string(static_cast<int>(format.layout)) + (format.screen ? " screen" : " camera");
+}
+
+} // namespace parlovox::focus

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "call/sdp.hh"
+#include "focus/focus_conference.hh"
+#include "focus/video_leg.hh"
+
+namespace parlovox::focus {
+
+// The video line of the focus's side of a session, and the leg it sets up. Video is protected as the session's
+// audio is, with keys of its own for each leg: the focus unprotects what comes in and protects again, per receiver,
+// what it forwards.
+
+// Our m=video section for a call the focus places; keys: SDES keys offered (empty for plain video), to be given to
+// takeVideoAnswer.
+std::string offerVideo(const VideoLeg &leg, const std::string &address, bool encrypted,
+                       std::vector<call::SdpCrypto> &keys);
+// The participant's answer to offerVideo: the leg's format, peer and keys. False when the answer refused video or
+// cannot be used; the leg then takes no part.
+bool takeVideoAnswer(std::string_view answer, VideoLeg &leg, const std::vector<call::SdpCrypto> &keys);
+// Our answer's m=video section to a participant's offer, with the leg set up for it; the stream is refused (port 0)
+// when it cannot be taken, among others plain video beside encrypted audio. Empty when the offer has no video.
+std::string answerVideo(std::string_view offer, VideoLeg &leg, const std::string &address, bool audioEncrypted);
+// A new offer in a device's running session: its video leg is made, changed or dropped, and the router told.
+std::string reinviteVideo(FocusConference &conference, FocusDevice &device, std::string_view offer,
+                          const std::string &address, bool audioEncrypted);
+// What the others are told of a device's video, to see whether an exchange changed it.
+std::string videoEntryOf(const FocusDevice &device);
+
+} // namespace parlovox::focus
