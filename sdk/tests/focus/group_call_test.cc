@@ -166,8 +166,13 @@ TEST_F(GroupCall, focusTellsSpeakersMutesRemovesAndEnds) {
         const auto *endpoint = view.endpointOf(entity(name));
         ASSERT_TRUE(endpoint) << name;
         EXPECT_TRUE(endpoint->joiningTime.has_value());
-        ASSERT_TRUE(endpoint->media && endpoint->media->size() == 1) << name;
+        ASSERT_TRUE(endpoint->media && endpoint->media->size() == 2) << name;
         EXPECT_EQ(endpoint->media->front().type, "audio");
+        // The focus offered video too; taken as the party's settings say: to watch, sending nothing.
+        const auto &video = endpoint->media->back();
+        EXPECT_EQ(video.type, "video");
+        EXPECT_EQ(video.status, "recvonly");
+        EXPECT_TRUE(video.srcId.has_value());
     }
 
     // Bob plays a tone: he speaks and is heard most.
@@ -268,7 +273,8 @@ TEST_F(GroupCall, leavingAndComingBack) {
     }));
     EXPECT_EQ(focus->conferenceCount(), 1u);
 
-    // He comes back offering video too: the focus takes the audio and refuses the video stream.
+    // He comes back offering video too: the focus takes both, and tells the others under which SSRC his camera
+    // comes.
     auto params = bob->core->createCallParams(nullptr);
     params->enableVideo(true);
     auto back = bob->core->inviteAddressWithParams(Factory::get()->createAddress(uri), params);
@@ -277,7 +283,11 @@ TEST_F(GroupCall, leavingAndComingBack) {
         view.update(controller.notifications);
         return back->getState() == State::StreamsRunning && view.statusOf(entity("bob")) == "connected";
     }));
-    EXPECT_FALSE(back->getCurrentParams()->videoEnabled());
+    EXPECT_TRUE(back->getCurrentParams()->videoEnabled());
+    const auto *endpoint = view.endpointOf(entity("bob"));
+    ASSERT_TRUE(endpoint && endpoint->media && endpoint->media->size() == 2);
+    EXPECT_EQ(endpoint->media->back().status, "sendrecv");
+    EXPECT_TRUE(endpoint->media->back().srcId.has_value());
     EXPECT_TRUE(view.consistent);
 
     // Holding the conference call shows the device on hold; resuming brings it back.
