@@ -7,7 +7,10 @@
 #include <parlovox/call_params.hh>
 #include <parlovox/conference.hh>
 
+#include <testpeers/xvfb.hh>
+
 #include "focus/focus_test_support.hh"
+#include "video/coloured_window.hh"
 #include "video/test_renderer.hh"
 #include "video/video_devices.hh"
 #include "video/video_test_support.hh"
@@ -228,6 +231,74 @@ TEST_F(ConferenceVideo, activeSpeakerLayoutForwardsTheSpeakersCameraOnly) {
         },
         1500ms);
     EXPECT_GT(bobPictures, 5);
+}
+
+// Counts what one side hears of screen sharing.
+class ShareEvents : public ConferenceListener {
+public:
+    void onParticipantDeviceScreenSharingChanged(const std::shared_ptr<Conference> &,
+                                                 const std::shared_ptr<const ParticipantDevice> &device,
+                                                 bool enabled) override {
+        changes.emplace_back(device->getAddress()->asStringUriOnly(), enabled);
+    }
+    std::vector<std::pair<std::string, bool>> changes;
+};
+
+// Carol shares a window: it reaches every side as a stream of its own, even in the active-speaker layout while bob
+// is the one heard; everyone is told which device shares, and the call's own picture shows the share.
+TEST_F(ConferenceVideo, sharedScreenReachesEveryoneAsItsOwnStream) {
+    testpeers::Xvfb display;
+    display.exportEnvironment();
+    ColouredWindow window;
+    ASSERT_NO_FATAL_FAILURE(start(Conference::Layout::ActiveSpeaker, true));
+    ASSERT_TRUE(drive([&] {
+        const auto speaker = conferences[0]->getActiveSpeakerParticipantDevice();
+        return speaker && ownerOf(speaker) == "bob";
+    }));
+    EXPECT_FALSE(conferences[0]->getScreenSharingParticipantDevice());
+    auto events = std::make_shared<ShareEvents>();
+    conferences[0]->addListener(events);
+    auto renderers = bindOthers(0);
+    auto *main = static_cast<TestRenderer *>(conferences[0]->getCall()->createNativeVideoWindowId());
+    ASSERT_TRUE(main);
+    std::unique_ptr<TestRenderer> mainOwned(main);
+    conferences[0]->getCall()->setNativeVideoWindowId(main);
+
+    auto carolCall = conferences[2]->getCall();
+    carolCall->setVideoSource(descriptor(VideoSourceScreenSharingType::Window, window.id()));
+    auto sharing = partyList[2]->core->createCallParams(carolCall);
+    sharing->enableScreenSharing(true);
+    sharing->enableCamera(false);
+    ASSERT_EQ(carolCall->update(sharing), 0);
+
+    ASSERT_TRUE(drive([&] { return conferences[0]->getScreenSharingParticipantDevice() != nullptr; }));
+    const auto sharer = conferences[0]->getScreenSharingParticipantDevice();
+    EXPECT_EQ(ownerOf(sharer), "carol");
+    EXPECT_EQ(conferences[0]->getScreenSharingParticipant(), sharer->getParticipant());
+    ASSERT_EQ(events->changes.size(), 1u);
+    EXPECT_EQ(events->changes.front(), std::make_pair(sharer->getAddress()->asStringUriOnly(), true));
+    for (auto *renderer : {renderers.at("carol").get(), main}) {
+        double share = 0;
+        EXPECT_TRUE(drive([&] {
+            if (auto frame = renderer->takeNewer())
+                share = shareOfWindowColour(*frame);
+            return share > 0.9;
+        })) << "share of the window's colour: "
+            << share;
+    }
+    // Bob's camera still comes, as the layout asks.
+    EXPECT_EQ(waitForCamera(*renderers.at("bob"), "bob"), "");
+
+    // Carol stops: everyone is told, and the call's picture goes back to the one heard.
+    auto camera = partyList[2]->core->createCallParams(carolCall);
+    camera->enableScreenSharing(false);
+    camera->enableCamera(true);
+    ASSERT_EQ(carolCall->update(camera), 0);
+    ASSERT_TRUE(drive([&] { return conferences[0]->getScreenSharingParticipantDevice() == nullptr; }));
+    ASSERT_EQ(events->changes.size(), 2u);
+    EXPECT_FALSE(events->changes.back().second);
+    EXPECT_EQ(waitForCamera(*main, "bob"), "");
+    conferences[0]->getCall()->setNativeVideoWindowId(nullptr);
 }
 
 } // namespace
