@@ -9,6 +9,7 @@
 
 #include <sofia-sip/nua.h>
 
+#include "call/media_security.hh"
 #include "call/sdp.hh"
 #include "focus/audio_mixer.hh"
 #include "focus/conference_document.hh"
@@ -30,6 +31,8 @@ struct FocusDevice {
     // The keys of a call the focus placed with SRTP offered (RFC 4568); empty for a plain offer.
     std::vector<call::SdpCrypto> offeredKeys;
     std::vector<call::SdpCrypto> offeredVideoKeys;
+    // How the session's media are protected, once the participant made an offer.
+    std::shared_ptr<call::MediaSecurity> security;
 };
 
 struct FocusUser {

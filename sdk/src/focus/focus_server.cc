@@ -181,6 +181,11 @@ std::unique_ptr<FocusServer> FocusServer::create(const FocusSettings &settings, 
     server->mStack = sip::Stack::create(stackSettings, error);
     if (!server->mStack)
         return nullptr;
+    server->mSecurity = LegSecurity::create();
+    if (!server->mSecurity) {
+        error = "no certificate for DTLS-SRTP could be made";
+        return nullptr;
+    }
     // INFO carries admin requests, which we answer ourselves; SUBSCRIBE is taken for the conference package only.
     nua_set_params(server->mStack->nua(), NUTAG_APPL_METHOD("INFO"), NUTAG_ALLOW("INFO, REFER, SUBSCRIBE"),
                    NUTAG_ALLOW_EVENTS("conference"), TAG_END());
@@ -232,6 +237,7 @@ void FocusServer::step(std::chrono::milliseconds wait) {
         return;
     mStack->step(wait);
     drainMixerEvents();
+    mSecurity->drain();
 }
 
 FocusConference *FocusServer::conferenceOf(const sip_t *sip) {
@@ -347,38 +353,32 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
     std::string answer;
     std::shared_ptr<MixerLeg> leg;
     std::shared_ptr<VideoLeg> video;
+    std::shared_ptr<call::MediaSecurity> security;
     if (conference.audio()) {
         const auto offer = call::parseSdp(sdp);
         std::optional<call::AudioAgreement> agreement;
-        if (offer && offer->audio && call::checkAudio(*offer).empty() && !offer->audio->dtls())
+        if (offer && offer->audio && call::checkAudio(*offer).empty())
             agreement = call::chooseFromOffer(*offer->audio, ourCodecs());
-        std::optional<call::CryptoAnswer> crypto;
-        if (agreement && offer->audio->secure())
-            crypto = call::answerCryptoOffer(offer->audio->cryptos);
         if (agreement)
             leg = MixerLeg::create(randomHex(8), mediaAddress());
-        if (!agreement || (offer->audio->secure() && !crypto) || !leg || !leg->setCodec(legCodec(agreement->codec))) {
+        security = mSecurity->newLeg();
+        auto session = sessionFor(mediaAddress(), leg ? leg->port() : 0);
+        // Keys of this leg only: the mix is protected hop by hop between the focus and each participant.
+        if (!agreement || !leg || !leg->setCodec(legCodec(agreement->codec)) ||
+            !answerAudioSecurity(*security, *offer->audio, *session.audio, leg->transport())) {
             nua_respond(handle, 488, "Not Acceptable Here", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
             nua_handle_destroy(handle);
             if (conference.empty() && !conference.hadDevices())
                 endConference(conference.id());
             return;
         }
-        leg->transport().setRemote(rtpOf(*offer), rtcpOf(*offer));
-        auto session = sessionFor(mediaAddress(), leg->port());
+        leg->transport().setRemote(rtpOf(*offer), offer->audio->rtcpMux ? rtpOf(*offer) : rtcpOf(*offer));
         session.audio->codecs = {agreement->codec};
         session.audio->direction = call::reverse(offer->audio->direction);
-        if (crypto) {
-            // Keys of this leg only: the mix is protected hop by hop between the focus and each participant.
-            session.audio->profile = "RTP/SAVP";
-            session.audio->cryptos = {crypto->line};
-            leg->transport().setProtection(media::SrtpSession::create(
-                crypto->agreement.suite, crypto->agreement.sendKey, crypto->agreement.receiveKey));
-        }
         leg->held = offer->audio->direction != MediaDirection::SendRecv;
         video = VideoLeg::create(leg->id(), mediaAddress());
         const std::string videoAnswer =
-            video ? answerVideo(sdp, *video, mediaAddress(), offer->audio->secure()) : std::string();
+            video ? answerVideo(sdp, *video, mediaAddress(), mSecurity->videoKeys(*security)) : std::string();
         if (videoAnswer.empty())
             video.reset();
         answer = call::formatSdp(session) + videoAnswer + refusedStreams(sdp, !videoAnswer.empty());
@@ -400,6 +400,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
     device.handle = handle;
     device.leg = leg;
     device.video = video;
+    device.security = security;
     device.status = leg && leg->held ? "on-hold" : "connected";
     user.devices.push_back(device);
     conference.noteDevice();
@@ -545,23 +546,19 @@ void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, 
         nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
         return;
     }
-    device->leg->transport().setRemote(rtpOf(*offer), rtcpOf(*offer));
     auto session = sessionFor(mediaAddress(), device->leg->port());
     session.audio->codecs = {agreement->codec};
     session.audio->direction = call::reverse(offer->audio->direction);
-    if (offer->audio->secure()) {
-        auto crypto = call::answerCryptoOffer(offer->audio->cryptos);
-        if (!crypto) {
-            nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
-            return;
-        }
-        session.audio->profile = "RTP/SAVP";
-        session.audio->cryptos = {crypto->line};
-        device->leg->transport().setProtection(media::SrtpSession::create(
-            crypto->agreement.suite, crypto->agreement.sendKey, crypto->agreement.receiveKey));
+    // A leg the focus placed with SDES keys takes the participant's offers from now on.
+    if (!device->security)
+        device->security = mSecurity->newLeg();
+    if (!answerAudioSecurity(*device->security, *offer->audio, *session.audio, device->leg->transport())) {
+        nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
+        return;
     }
+    device->leg->transport().setRemote(rtpOf(*offer), offer->audio->rtcpMux ? rtpOf(*offer) : rtcpOf(*offer));
     const std::string videoAnswer =
-        reinviteVideo(conference, *device, payload(sip), mediaAddress(), offer->audio->secure());
+        reinviteVideo(conference, *device, payload(sip), mediaAddress(), mSecurity->videoKeys(*device->security));
     const std::string answer =
         call::formatSdp(session) + videoAnswer + refusedStreams(payload(sip), !videoAnswer.empty());
     nua_respond(handle, SIP_200_OK, SIPTAG_CONTACT_STR(("<" + conference.uri() + ">;isfocus").c_str()),

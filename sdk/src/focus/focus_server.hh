@@ -10,6 +10,7 @@
 
 #include "focus/audio_mixer.hh"
 #include "focus/focus_conference.hh"
+#include "focus/leg_security.hh"
 #include "sip/stack.hh"
 
 namespace parlovox::focus {
@@ -80,6 +81,7 @@ private:
 
     FocusSettings mSettings;
     std::unique_ptr<sip::Stack> mStack;
+    std::shared_ptr<LegSecurity> mSecurity;
     std::map<std::string, std::unique_ptr<FocusConference>> mConferences;
     // Every handle we keep, with the conference it belongs to.
     std::map<nua_handle_t *, std::string> mHandles;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +47,15 @@ public:
     Format format() const;
     bool sends() const;
     bool receives() const;
+
+    // The DTLS handshake of the line, kept across offers while the roles and the peer's certificate stay: a new
+    // one would not be answered by a peer that keeps its own. Focus thread only.
+    struct Dtls {
+        bool client = false;
+        std::string peerFingerprint;
+        std::shared_ptr<media::PacketProtection> protection;
+    };
+    std::optional<Dtls> dtls;
 
     // The SSRC the participant's own packets carry, once one came; 0 before.
     std::uint32_t remoteSsrc() const { return mRemoteSsrc; }

@@ -2,7 +2,9 @@
 
 #include "call/sdes.hh"
 #include "call/sdp_video.hh"
+#include "logging/log.hh"
 #include "media/srtp_session.hh"
+#include "media/zrtp_shared_keys.hh"
 
 namespace parlovox::focus {
 
@@ -74,7 +76,7 @@ bool takeVideoAnswer(std::string_view answer, VideoLeg &leg, const std::vector<c
     return true;
 }
 
-std::string answerVideo(std::string_view offer, VideoLeg &leg, const std::string &address, bool audioEncrypted) {
+std::string answerVideo(std::string_view offer, VideoLeg &leg, const std::string &address, const VideoKeys &keys) {
     const auto video = call::parseSdpVideo(offer);
     if (!video)
         return {};
@@ -86,14 +88,36 @@ std::string answerVideo(std::string_view offer, VideoLeg &leg, const std::string
     if (video->secure())
         crypto = call::answerCryptoOffer(video->cryptos);
     std::shared_ptr<media::PacketProtection> protection;
-    if (crypto)
+    if (crypto) {
         protection = media::SrtpSession::create(crypto->agreement.suite, crypto->agreement.sendKey,
                                                 crypto->agreement.receiveKey);
+    } else if (video->dtls() && keys.audio == MediaEncryption::DTLS && keys.identity &&
+               call::MediaSecurity::usableFingerprint(video->fingerprint) && video->rtcpMux) {
+        // RFC 4145: a side that names no role is active; we take the role the offerer left us. With rtcp-mux one
+        // handshake keys the whole line.
+        const bool client = !(video->setup == "active" || video->setup.empty());
+        if (!leg.dtls || leg.dtls->client != client || leg.dtls->peerFingerprint != video->fingerprint)
+            leg.dtls = VideoLeg::Dtls{client, video->fingerprint,
+                                      media::DtlsSrtp::create(*keys.identity, client, video->fingerprint, keys.sink,
+                                                              [](bool ok, const std::string &why) {
+                                                                  if (!ok)
+                                                                      log(LogLevel::Warning, "focus",
+                                                                          "video encryption of a leg failed: " + why);
+                                                              })};
+        protection = leg.dtls->protection;
+        answer.fingerprint = keys.identity->fingerprint;
+        answer.setup = client ? "active" : "passive";
+    } else if (!video->secure() && !video->dtls() && keys.audio == MediaEncryption::ZRTP && keys.zrtp) {
+        protection = std::make_shared<media::ZrtpSharedKeys>(keys.zrtp, "video");
+    }
     // Pictures follow the sound: encrypted audio takes encrypted video only.
-    const bool keyed = video->secure() ? protection != nullptr : !video->dtls() && !audioEncrypted;
+    const bool keyed =
+        protection != nullptr || (!video->secure() && !video->dtls() && keys.audio == MediaEncryption::None);
     if (!codec || video->port == 0 || !call::checkVideo(*video).empty() || !keyed) {
         disable(leg);
         answer.port = 0;
+        answer.fingerprint.clear();
+        answer.setup.clear();
         answer.codecs = codec ? std::vector<call::SdpCodec>{*codec} : video->codecs;
         if (answer.codecs.empty())
             answer.codecs.push_back({OfferedNumber, Codec, 90000, 1, {}});
@@ -113,7 +137,7 @@ std::string answerVideo(std::string_view offer, VideoLeg &leg, const std::string
 }
 
 std::string reinviteVideo(FocusConference &conference, FocusDevice &device, std::string_view offer,
-                          const std::string &address, bool audioEncrypted) {
+                          const std::string &address, const VideoKeys &keys) {
     if (!call::parseSdpVideo(offer)) {
         if (device.video)
             conference.router().remove(device.video->id());
@@ -125,7 +149,7 @@ std::string reinviteVideo(FocusConference &conference, FocusDevice &device, std:
         device.video = VideoLeg::create(device.leg->id(), address);
     if (!device.video)
         return {};
-    const std::string answer = answerVideo(offer, *device.video, address, audioEncrypted);
+    const std::string answer = answerVideo(offer, *device.video, address, keys);
     if (known)
         conference.router().formatChanged(device.video->id());
     else if (device.video->format().payloadNumber >= 0)

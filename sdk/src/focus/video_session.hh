@@ -6,6 +6,7 @@
 
 #include "call/sdp.hh"
 #include "focus/focus_conference.hh"
+#include "focus/leg_security.hh"
 #include "focus/video_leg.hh"
 
 namespace parlovox::focus {
@@ -21,12 +22,13 @@ std::string offerVideo(const VideoLeg &leg, const std::string &address, bool enc
 // The participant's answer to offerVideo: the leg's format, peer and keys. False when the answer refused video or
 // cannot be used; the leg then takes no part.
 bool takeVideoAnswer(std::string_view answer, VideoLeg &leg, const std::vector<call::SdpCrypto> &keys);
-// Our answer's m=video section to a participant's offer, with the leg set up for it; the stream is refused (port 0)
-// when it cannot be taken, among others plain video beside encrypted audio. Empty when the offer has no video.
-std::string answerVideo(std::string_view offer, VideoLeg &leg, const std::string &address, bool audioEncrypted);
+// Our answer's m=video section to a participant's offer, with the leg set up for it and protected as keys say;
+// the stream is refused (port 0) when it cannot be taken, among others video in clear beside encrypted audio.
+// Empty when the offer has no video.
+std::string answerVideo(std::string_view offer, VideoLeg &leg, const std::string &address, const VideoKeys &keys);
 // A new offer in a device's running session: its video leg is made, changed or dropped, and the router told.
 std::string reinviteVideo(FocusConference &conference, FocusDevice &device, std::string_view offer,
-                          const std::string &address, bool audioEncrypted);
+                          const std::string &address, const VideoKeys &keys);
 // What the others are told of a device's video, to see whether an exchange changed it.
 std::string videoEntryOf(const FocusDevice &device);
 
