@@ -28,8 +28,7 @@ struct FocusDevice {
     std::shared_ptr<MixerLeg> leg;
     // Null when the session carries no video.
     std::shared_ptr<VideoLeg> video;
-    // The keys of a call the focus placed with SRTP offered (RFC 4568); empty for a plain offer.
-    std::vector<call::SdpCrypto> offeredKeys;
+    // The SDES keys of the video line of a call the focus placed; empty for none.
     std::vector<call::SdpCrypto> offeredVideoKeys;
     // How the session's media are protected, once the participant made an offer.
     std::shared_ptr<call::MediaSecurity> security;

@@ -428,22 +428,18 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     if (conference.audio() && !leg)
         return;
     std::string offer;
-    std::vector<call::SdpCrypto> keys;
     std::shared_ptr<VideoLeg> video;
     std::vector<call::SdpCrypto> videoKeys;
+    auto security = mSecurity->newLeg();
     if (leg) {
         auto session = sessionFor(mediaAddress(), leg->port());
         session.audio->codecs = ourCodecs();
-        if (!plain) {
-            // Each leg has keys of its own: the media are protected hop by hop.
-            keys = call::makeCryptoOffer();
-            session.audio->profile = "RTP/SAVP";
-            session.audio->cryptos = keys;
-        }
+        // Each leg has keys of its own: the media are protected hop by hop.
+        security->writeOffer(*session.audio, plain ? MediaEncryption::None : mSettings.mediaEncryption, false);
         offer = call::formatSdp(session);
         video = VideoLeg::create(leg->id(), mediaAddress());
         if (video)
-            offer += offerVideo(*video, mediaAddress(), !plain, videoKeys);
+            offer += offerVideo(*video, mediaAddress(), mSecurity->offeredVideoKeys(*security), videoKeys);
     }
     nua_handle_t *handle = mStack->createHandle(this);
     mHandles[handle] = conference.id();
@@ -464,7 +460,7 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     device.status = "dialing-out";
     device.handle = handle;
     device.leg = leg;
-    device.offeredKeys = keys;
+    device.security = security;
     device.video = video;
     device.offeredVideoKeys = videoKeys;
     user.devices.push_back(device);
@@ -480,8 +476,8 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
     if (status < 200) {
         return;
     }
-    if (status == 488 && !device->offeredKeys.empty()) {
-        // The callee cannot take SRTP: it is called again with plain media.
+    if (status == 488 && device->security && device->security->offeredEncryption()) {
+        // The callee cannot take our encryption: it is called again with plain media.
         const std::string target = device->endpoint;
         if (device->leg)
             conference.mixer().remove(device->leg->id());
@@ -503,23 +499,22 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
         std::optional<call::AudioAgreement> agreement;
         if (answer && answer->audio && call::checkAudio(*answer).empty())
             agreement = call::readAnswer(*answer->audio, ourCodecs());
-        std::optional<call::SrtpAgreement> keys;
-        if (agreement && !device->offeredKeys.empty() && answer->audio->secure())
-            keys = call::readCryptoAnswer(answer->audio->cryptos, device->offeredKeys);
-        const bool keysMissing =
-            !device->offeredKeys.empty() && answer && answer->audio && answer->audio->secure() && !keys;
-        if (!agreement || keysMissing || !device->leg->setCodec(legCodec(agreement->codec))) {
+        std::shared_ptr<media::PacketProtection> protection, rtcpProtection;
+        if (!agreement || !device->security->takeAnswer(*answer->audio, false) ||
+            !device->security->protection(protection, rtcpProtection, answer->audio->rtcpMux) ||
+            !device->leg->setCodec(legCodec(agreement->codec))) {
             nua_bye(handle, TAG_END());
             return;
         }
-        if (keys)
-            device->leg->transport().setProtection(
-                media::SrtpSession::create(keys->suite, keys->sendKey, keys->receiveKey));
-        device->leg->transport().setRemote(rtpOf(*answer), rtcpOf(*answer));
+        device->leg->transport().setRtcpMux(answer->audio->rtcpMux);
+        device->leg->transport().setProtection(protection);
+        device->leg->transport().setRtcpProtection(rtcpProtection);
+        device->leg->transport().setRemote(rtpOf(*answer), answer->audio->rtcpMux ? rtpOf(*answer) : rtcpOf(*answer));
         device->leg->startReceiving();
         conference.mixer().add(device->leg);
         conference.mixer().start();
-        if (device->video && takeVideoAnswer(payload(sip), *device->video, device->offeredVideoKeys))
+        if (device->video && takeVideoAnswer(payload(sip), *device->video, device->offeredVideoKeys,
+                                             mSecurity->videoKeys(*device->security)))
             conference.router().add(device->video);
         else
             device->video.reset();

@@ -26,6 +26,9 @@ struct FocusSettings {
     // Next hop of the calls the focus places to participants ("sip:host:port"); empty: straight to them.
     std::string outboundProxy;
     bool logMessages = false;
+    // How the media of the calls the focus places are protected: SRTP with SDES keys, DTLS-SRTP or ZRTP; a callee
+    // that cannot take it is called again in clear. Participants who call in get what they offer.
+    MediaEncryption mediaEncryption = MediaEncryption::SRTP;
 };
 
 // The conference server: conference factories, conferences created by an INVITE to a factory and joined by an

@@ -54,6 +54,10 @@ VideoKeys LegSecurity::videoKeys(const call::MediaSecurity &leg) const {
     return {leg.settled(), mIdentity, leg.zrtp(), mEvents};
 }
 
+VideoKeys LegSecurity::offeredVideoKeys(const call::MediaSecurity &leg) const {
+    return {leg.offered(), mIdentity, leg.zrtp(), mEvents};
+}
+
 void LegSecurity::drain() {
     for (auto &task : mEvents->take())
         task();

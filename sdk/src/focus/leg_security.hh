@@ -34,7 +34,10 @@ public:
 
     // The protection of one new leg.
     std::shared_ptr<call::MediaSecurity> newLeg();
+    // What the leg's audio settled, for its video line.
     VideoKeys videoKeys(const call::MediaSecurity &leg) const;
+    // What the leg's audio offered, for the video line of the same offer.
+    VideoKeys offeredVideoKeys(const call::MediaSecurity &leg) const;
     const media::DtlsIdentity &identity() const { return mIdentity; }
     // Runs what the handshakes told since the last call.
     void drain();

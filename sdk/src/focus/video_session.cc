@@ -27,6 +27,22 @@ void setPeer(VideoLeg &leg, const call::SdpVideo &video) {
     leg.transport().setRemote(rtp, rtcp);
 }
 
+// The line's DTLS handshake in that role with that peer: the running one when they did not change.
+std::shared_ptr<media::PacketProtection> handshake(VideoLeg &leg, bool client, const std::string &peerFingerprint,
+                                                   const VideoKeys &keys) {
+    if (!keys.identity || !call::MediaSecurity::usableFingerprint(peerFingerprint))
+        return nullptr;
+    if (!leg.dtls || leg.dtls->client != client || leg.dtls->peerFingerprint != peerFingerprint)
+        leg.dtls =
+            VideoLeg::Dtls{client, peerFingerprint,
+                           media::DtlsSrtp::create(
+                               *keys.identity, client, peerFingerprint, keys.sink, [](bool ok, const std::string &why) {
+                                   if (!ok)
+                                       log(LogLevel::Warning, "focus", "video encryption of a leg failed: " + why);
+                               })};
+    return leg.dtls->protection;
+}
+
 void disable(VideoLeg &leg) {
     leg.setFormat({});
     leg.transport().setProtection(nullptr);
@@ -34,24 +50,30 @@ void disable(VideoLeg &leg) {
 
 } // namespace
 
-std::string offerVideo(const VideoLeg &leg, const std::string &address, bool encrypted,
-                       std::vector<call::SdpCrypto> &keys) {
+std::string offerVideo(const VideoLeg &leg, const std::string &address, const VideoKeys &offered,
+                       std::vector<call::SdpCrypto> &sdes) {
     call::SdpVideo video;
     video.address = address;
     video.port = leg.port();
     video.codecs = {{OfferedNumber, Codec, 90000, 1, {}}};
     video.direction = MediaDirection::SendRecv;
     video.rtcpMux = true;
-    keys.clear();
-    if (encrypted) {
-        keys = call::makeCryptoOffer();
+    sdes.clear();
+    if (offered.audio == MediaEncryption::SRTP) {
+        sdes = call::makeCryptoOffer();
         video.profile = "RTP/SAVP";
-        video.cryptos = keys;
+        video.cryptos = sdes;
+    } else if (offered.audio == MediaEncryption::DTLS && offered.identity) {
+        // The answerer picks its role, as for the audio (RFC 5763 5).
+        video.profile = "UDP/TLS/RTP/SAVP";
+        video.fingerprint = offered.identity->fingerprint;
+        video.setup = "actpass";
     }
     return call::formatSdpVideo(video);
 }
 
-bool takeVideoAnswer(std::string_view answer, VideoLeg &leg, const std::vector<call::SdpCrypto> &keys) {
+bool takeVideoAnswer(std::string_view answer, VideoLeg &leg, const std::vector<call::SdpCrypto> &sdes,
+                     const VideoKeys &settled) {
     const auto video = call::parseSdpVideo(answer);
     const call::SdpCodec *codec = video ? video->codec(Codec) : nullptr;
     if (!video || video->port == 0 || !codec || !call::checkVideo(*video).empty() ||
@@ -60,15 +82,19 @@ bool takeVideoAnswer(std::string_view answer, VideoLeg &leg, const std::vector<c
         return false;
     }
     std::shared_ptr<media::PacketProtection> protection;
-    if (!keys.empty()) {
-        // Video offered with keys is never taken in clear.
-        const auto agreement = video->secure() ? call::readCryptoAnswer(video->cryptos, keys) : std::nullopt;
-        if (agreement)
+    if (!sdes.empty() && video->secure()) {
+        if (const auto agreement = call::readCryptoAnswer(video->cryptos, sdes))
             protection = media::SrtpSession::create(agreement->suite, agreement->sendKey, agreement->receiveKey);
-        if (!protection) {
-            disable(leg);
-            return false;
-        }
+    } else if (video->dtls() && settled.audio == MediaEncryption::DTLS && video->rtcpMux) {
+        // RFC 4145: a side that names no role is active.
+        protection = handshake(leg, video->setup == "passive", video->fingerprint, settled);
+    } else if (!video->secure() && !video->dtls() && settled.audio == MediaEncryption::ZRTP && settled.zrtp) {
+        protection = std::make_shared<media::ZrtpSharedKeys>(settled.zrtp, "video");
+    }
+    // Pictures follow the sound: never in clear beside encrypted audio.
+    if (!protection && settled.audio != MediaEncryption::None) {
+        disable(leg);
+        return false;
     }
     setPeer(leg, *video);
     leg.transport().setProtection(protection);
@@ -96,15 +122,7 @@ std::string answerVideo(std::string_view offer, VideoLeg &leg, const std::string
         // RFC 4145: a side that names no role is active; we take the role the offerer left us. With rtcp-mux one
         // handshake keys the whole line.
         const bool client = !(video->setup == "active" || video->setup.empty());
-        if (!leg.dtls || leg.dtls->client != client || leg.dtls->peerFingerprint != video->fingerprint)
-            leg.dtls = VideoLeg::Dtls{client, video->fingerprint,
-                                      media::DtlsSrtp::create(*keys.identity, client, video->fingerprint, keys.sink,
-                                                              [](bool ok, const std::string &why) {
-                                                                  if (!ok)
-                                                                      log(LogLevel::Warning, "focus",
-                                                                          "video encryption of a leg failed: " + why);
-                                                              })};
-        protection = leg.dtls->protection;
+        protection = handshake(leg, client, video->fingerprint, keys);
         answer.fingerprint = keys.identity->fingerprint;
         answer.setup = client ? "active" : "passive";
     } else if (!video->secure() && !video->dtls() && keys.audio == MediaEncryption::ZRTP && keys.zrtp) {

@@ -15,13 +15,14 @@ namespace parlovox::focus {
 // audio is, with keys of its own for each leg: the focus unprotects what comes in and protects again, per receiver,
 // what it forwards.
 
-// Our m=video section for a call the focus places; keys: SDES keys offered (empty for plain video), to be given to
-// takeVideoAnswer.
-std::string offerVideo(const VideoLeg &leg, const std::string &address, bool encrypted,
-                       std::vector<call::SdpCrypto> &keys);
-// The participant's answer to offerVideo: the leg's format, peer and keys. False when the answer refused video or
-// cannot be used; the leg then takes no part.
-bool takeVideoAnswer(std::string_view answer, VideoLeg &leg, const std::vector<call::SdpCrypto> &keys);
+// Our m=video section for a call the focus places, protected as offered says the audio beside it is; sdes: the SDES
+// keys offered (empty for none), to be given to takeVideoAnswer.
+std::string offerVideo(const VideoLeg &leg, const std::string &address, const VideoKeys &offered,
+                       std::vector<call::SdpCrypto> &sdes);
+// The participant's answer to offerVideo, with settled what the audio's answer settled: the leg's format, peer and
+// protection. False when the answer refused video or cannot be used; the leg then takes no part.
+bool takeVideoAnswer(std::string_view answer, VideoLeg &leg, const std::vector<call::SdpCrypto> &sdes,
+                     const VideoKeys &settled);
 // Our answer's m=video section to a participant's offer, with the leg set up for it and protected as keys say;
 // the stream is refused (port 0) when it cannot be taken, among others video in clear beside encrypted audio.
 // Empty when the offer has no video.
