@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <thread>
 
 #include <parlovox/call_params.hh>
@@ -108,6 +110,23 @@ protected:
                                     heard.end() - static_cast<long>(margin));
     }
 
+    // After hanging up: each party's recording ends with the tones of the two others, never its own.
+    void expectEachHearsOnlyTheOthers() {
+        const std::map<std::string, double> tones{{"alice", 700}, {"bob", 1100}, {"carol", 1500}};
+        for (auto *party : parties()) {
+            int rate = 0;
+            const auto tail = lastSecondHeard(*party, rate);
+            ASSERT_FALSE(tail.empty()) << party->user;
+            for (const auto &[who, frequency] : tones) {
+                const double power = goertzelPower(tail.data(), tail.size(), frequency, rate);
+                if (who == party->user)
+                    EXPECT_LT(power, 0.0005) << party->user << " hears itself";
+                else
+                    EXPECT_GT(power, 0.005) << party->user << " does not hear " << who;
+            }
+        }
+    }
+
     std::unique_ptr<testpeers::Kamailio> kamailio;
     std::unique_ptr<focus::FocusServer> focus;
     FocusController controller{"<sip:organiser@127.0.0.1>"};
@@ -136,20 +155,56 @@ TEST_F(GroupCall, eachHearsTheOthersAndNotItself) {
     EXPECT_TRUE(view.consistent);
     EXPECT_EQ(view.state.subject.value_or(""), "Weekly sync");
     hangUpAll();
+    expectEachHearsOnlyTheOthers();
+}
 
-    const std::map<std::string, double> tones{{"alice", 700}, {"bob", 1100}, {"carol", 1500}};
-    for (auto *party : parties()) {
-        int rate = 0;
-        const auto tail = lastSecondHeard(*party, rate);
-        ASSERT_FALSE(tail.empty()) << party->user;
-        for (const auto &[who, frequency] : tones) {
-            const double power = goertzelPower(tail.data(), tail.size(), frequency, rate);
-            if (who == party->user)
-                EXPECT_LT(power, 0.0005) << party->user << " hears itself";
-            else
-                EXPECT_GT(power, 0.005) << party->user << " does not hear " << who;
-        }
+// Participants who call in keep the encryption they offer: the focus ends SDES, DTLS-SRTP and ZRTP legs itself,
+// each with keys of its own, and every one still hears the two others.
+TEST_F(GroupCall, eachLegKeepsTheEncryptionItsParticipantOffers) {
+    alice = std::make_unique<CallParty>(*kamailio, "alice", "alice-secret-1", 700);
+    bob = std::make_unique<CallParty>(*kamailio, "bob", "bob-secret-2", 1100);
+    carol = std::make_unique<CallParty>(*kamailio, "carol", "carol-secret-3", 1500);
+    ASSERT_TRUE(drive([&] { return alice->registered() && bob->registered() && carol->registered(); }))
+        << kamailio->log();
+    const std::string boundary = "focus-test-boundary";
+    creation = controller.invite(focus->audioVideoFactoryUri(), "multipart/mixed;boundary=" + boundary,
+                                 creationBody({entity("alice")}, boundary), "Keys");
+    ASSERT_TRUE(drive([&] { return controller.answer(creation) == 200; }));
+    uri = controller.focusContact(creation);
+    subscription = controller.subscribe(uri);
+    ASSERT_TRUE(drive([&] { return alice->recorder->saw(State::IncomingReceived); }));
+    ASSERT_EQ(alice->recorder->last()->accept(), 0);
+    const std::map<CallParty *, MediaEncryption> asked{{bob.get(), MediaEncryption::DTLS},
+                                                       {carol.get(), MediaEncryption::ZRTP}};
+    for (const auto &[party, encryption] : asked) {
+        auto params = party->core->createCallParams(nullptr);
+        params->setMediaEncryption(encryption);
+        ASSERT_TRUE(party->core->inviteAddressWithParams(Factory::get()->createAddress(uri), params));
     }
+    const std::map<CallParty *, MediaEncryption> settled{
+        {alice.get(), MediaEncryption::SRTP}, {bob.get(), MediaEncryption::DTLS}, {carol.get(), MediaEncryption::ZRTP}};
+    ASSERT_TRUE(drive([&] {
+        view.update(controller.notifications);
+        for (const auto &[party, encryption] : settled) {
+            const auto call = party->recorder->last();
+            if (call->getState() != State::StreamsRunning ||
+                call->getCurrentParams()->getMediaEncryption() != encryption ||
+                view.statusOf(entity(party->user)) != "connected")
+                return false;
+        }
+        return true;
+    })) << kamailio->log();
+    // Each handshake settled with the focus: ZRTP has a short authentication string to read out.
+    ASSERT_TRUE(drive([&] {
+        for (auto *party : {bob.get(), carol.get()})
+            if (std::none_of(party->recorder->encryptionChanges.begin(), party->recorder->encryptionChanges.end(),
+                             [](const auto &change) { return change.first; }))
+                return false;
+        return !carol->recorder->last()->getLocalAuthenticationToken().empty();
+    }));
+    run(3s);
+    hangUpAll();
+    expectEachHearsOnlyTheOthers();
 }
 
 // Every subscriber sees the same participants and devices; the one who talks becomes the active speaker; the
