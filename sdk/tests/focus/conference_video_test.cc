@@ -54,12 +54,17 @@ protected:
         options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}, {"carol", "carol-secret-3"}};
         options.transports = {testpeers::Transport::Udp};
         kamailio = std::make_unique<testpeers::Kamailio>(options);
-        focus = startFocus(*kamailio);
-        ASSERT_TRUE(focus);
     }
 
-    // The three parties; bob plays a tone when speaker is set, so that the focus hears him most.
-    void start(Conference::Layout layout, bool bobSpeaks) {
+    // The focus, placing its calls with that encryption, and the three parties; bob plays a tone when bobSpeaks,
+    // so that the focus hears him most.
+    void start(Conference::Layout layout, bool bobSpeaks, MediaEncryption encryption = MediaEncryption::SRTP) {
+        focus::FocusSettings settings;
+        settings.outboundProxy = "sip:" + kamailio->address(testpeers::Transport::Udp);
+        settings.mediaEncryption = encryption;
+        std::string error;
+        focus = focus::FocusServer::create(settings, error);
+        ASSERT_TRUE(focus) << error;
         const std::string factory =
             "[proxy_default_values]\naudio_video_conference_factory_uri=" + focus->audioVideoFactoryUri() + "\n";
         const std::map<std::string, std::string> passwords{
@@ -123,7 +128,8 @@ protected:
                 return condition();
             for (const auto &party : partyList)
                 party->core->iterate();
-            focus->step(0ms);
+            if (focus)
+                focus->step(0ms);
             std::this_thread::sleep_for(5ms);
         }
         return true;
@@ -171,7 +177,8 @@ protected:
         for (const auto &conference : conferences)
             if (conference)
                 conference->terminate();
-        drive([&] { return focus->conferenceCount() == 0; });
+        if (focus)
+            drive([&] { return focus->conferenceCount() == 0; });
     }
 
     std::unique_ptr<testpeers::Kamailio> kamailio;
@@ -210,6 +217,27 @@ TEST_F(ConferenceVideo, gridShowsEveryOtherDeviceOnItsOwnRenderer) {
     })) << mismatch;
     conferences[0]->getCall()->setNativeVideoWindowId(nullptr);
 }
+
+class HandshakenVideo : public ConferenceVideo, public ::testing::WithParamInterface<MediaEncryption> {};
+
+// The focus places its calls with DTLS-SRTP or ZRTP: each leg's video is keyed by its own handshake (DTLS on the
+// video port, or keys derived from the leg's ZRTP session), and every side still decodes both other cameras.
+TEST_P(HandshakenVideo, everyLegCarriesVideoUnderItsOwnHandshake) {
+    ASSERT_NO_FATAL_FAILURE(start(Conference::Layout::Grid, false, GetParam()));
+    for (const auto &conference : conferences)
+        EXPECT_EQ(conference->getCall()->getCurrentParams()->getMediaEncryption(), GetParam());
+    std::vector<std::map<std::string, std::unique_ptr<TestRenderer>>> renderers;
+    for (size_t side = 0; side < 3; ++side)
+        renderers.push_back(bindOthers(side));
+    for (size_t side = 0; side < 3; ++side)
+        for (auto &[owner, renderer] : renderers[side])
+            EXPECT_EQ(waitForCamera(*renderer, owner), "") << owner << " at " << partyList[side]->user;
+}
+
+INSTANTIATE_TEST_SUITE_P(Encryptions, HandshakenVideo, ::testing::Values(MediaEncryption::DTLS, MediaEncryption::ZRTP),
+                         [](const ::testing::TestParamInfo<MediaEncryption> &info) {
+                             return info.param == MediaEncryption::DTLS ? std::string("dtls") : std::string("zrtp");
+                         });
 
 // In the active-speaker layout a side gets the camera of who is heard most, and not the others'.
 TEST_F(ConferenceVideo, activeSpeakerLayoutForwardsTheSpeakersCameraOnly) {
