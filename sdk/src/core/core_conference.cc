@@ -29,10 +29,10 @@ std::shared_ptr<Conference> CoreImpl::getConferenceOfCall(const std::shared_ptr<
 namespace parlovox {
 
 Conference::Layout Core::getDefaultConferenceLayout() const {
-    const int value =
-        getConfig()->getInt("video", "conference_layout", static_cast<int>(Conference::Layout::ActiveSpeaker));
-    return value == static_cast<int>(Conference::Layout::Grid) ? Conference::Layout::Grid
-                                                               : Conference::Layout::ActiveSpeaker;
+    // The program's settings page writes the same key.
+    const int value = getConfig()->getInt("video", "conference_layout", static_cast<int>(Conference::Layout::Grid));
+    return value == static_cast<int>(Conference::Layout::ActiveSpeaker) ? Conference::Layout::ActiveSpeaker
+                                                                        : Conference::Layout::Grid;
 }
 
 void Core::setDefaultConferenceLayout(Conference::Layout layout) {
