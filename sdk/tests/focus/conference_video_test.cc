@@ -121,6 +121,7 @@ protected:
         }));
     }
 
+protected:
     bool drive(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 15s) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!condition()) {
@@ -160,6 +161,18 @@ protected:
         return renderers;
     }
 
+    // Drives until the renderer got no picture for half a second: what was on its way has arrived.
+    bool settled(TestRenderer &renderer) {
+        auto quietSince = std::chrono::steady_clock::now();
+        return drive(
+            [&] {
+                if (renderer.takeNewer())
+                    quietSince = std::chrono::steady_clock::now();
+                return std::chrono::steady_clock::now() - quietSince > 500ms;
+            },
+            5s);
+    }
+
     // Drives until the renderer shows that user's camera; the last difference otherwise.
     std::string waitForCamera(TestRenderer &renderer, const std::string &user) {
         std::string mismatch = "no picture";
@@ -188,7 +201,17 @@ protected:
     std::vector<std::shared_ptr<ParticipantDevice>> bound;
 };
 
-// In the grid every side decodes the cameras of both others, each on the device the event package names.
+// Tells the display errors of one device.
+class DisplayErrors : public ParticipantDeviceListener {
+public:
+    void onVideoDisplayErrorOccurred(const std::shared_ptr<ParticipantDevice> &, int errorCode) override {
+        errors.push_back(errorCode);
+    }
+    std::vector<int> errors;
+};
+
+// In the grid every side decodes the cameras of both others, each on the device the event package names; the
+// local device shows our own camera.
 TEST_F(ConferenceVideo, gridShowsEveryOtherDeviceOnItsOwnRenderer) {
     ASSERT_NO_FATAL_FAILURE(start(Conference::Layout::Grid, false));
     std::vector<std::map<std::string, std::unique_ptr<TestRenderer>>> renderers;
@@ -199,6 +222,23 @@ TEST_F(ConferenceVideo, gridShowsEveryOtherDeviceOnItsOwnRenderer) {
         for (auto &[owner, renderer] : renderers[side])
             EXPECT_EQ(waitForCamera(*renderer, owner), "") << owner << " at " << partyList[side]->user;
     }
+    const auto own = conferences[0]->getParticipantDeviceList().front();
+    ASSERT_EQ(ownerOf(own), "alice");
+    std::unique_ptr<TestRenderer> ownRenderer(static_cast<TestRenderer *>(own->createNativeVideoWindowId()));
+    own->setNativeVideoWindowId(ownRenderer.get());
+    bound.push_back(own);
+    EXPECT_EQ(waitForCamera(*ownRenderer, "alice"), "");
+
+    // A pointer that is no renderer of ours is never drawn into, and the device says so.
+    const auto carolAtAlice =
+        std::find_if(bound.begin(), bound.end(), [](const auto &device) { return ownerOf(device) == "carol"; });
+    ASSERT_NE(carolAtAlice, bound.end());
+    auto errors = std::make_shared<DisplayErrors>();
+    (*carolAtAlice)->addListener(errors);
+    int notARenderer = 0;
+    (*carolAtAlice)->setNativeVideoWindowId(&notARenderer);
+    EXPECT_EQ(errors->errors, std::vector<int>{1});
+    (*carolAtAlice)->removeListener(errors);
     // The media of every device travel protected by keys of its own hop to the focus.
     for (const auto &conference : conferences)
         EXPECT_EQ(conference->getCall()->getCurrentParams()->getMediaEncryption(), MediaEncryption::SRTP);
@@ -238,6 +278,37 @@ INSTANTIATE_TEST_SUITE_P(Encryptions, HandshakenVideo, ::testing::Values(MediaEn
                          [](const ::testing::TestParamInfo<MediaEncryption> &info) {
                              return info.param == MediaEncryption::DTLS ? std::string("dtls") : std::string("zrtp");
                          });
+
+// A side that asks for the active-speaker layout in the middle of the call (re-INVITE) stops getting the silent
+// cameras, and goes back to the grid the same way.
+TEST_F(ConferenceVideo, layoutChangesByUpdate) {
+    ASSERT_NO_FATAL_FAILURE(start(Conference::Layout::Grid, true));
+    auto renderers = bindOthers(0);
+    ASSERT_EQ(waitForCamera(*renderers.at("carol"), "carol"), "");
+    ASSERT_TRUE(drive([&] {
+        const auto speaker = conferences[0]->getActiveSpeakerParticipantDevice();
+        return speaker && ownerOf(speaker) == "bob";
+    }));
+    auto call = conferences[0]->getCall();
+    auto params = partyList[0]->core->createCallParams(call);
+    params->setConferenceVideoLayout(Conference::Layout::ActiveSpeaker);
+    ASSERT_EQ(call->update(params), 0);
+    ASSERT_TRUE(drive([&] { return call->getState() == State::StreamsRunning; }));
+    EXPECT_EQ(call->getParams()->getConferenceVideoLayout(), Conference::Layout::ActiveSpeaker);
+    ASSERT_TRUE(settled(*renderers.at("carol")));
+    drive(
+        [&] {
+            EXPECT_FALSE(renderers.at("carol")->takeNewer()) << "carol's camera reached alice";
+            return false;
+        },
+        1s);
+    EXPECT_EQ(waitForCamera(*renderers.at("bob"), "bob"), "");
+
+    params = partyList[0]->core->createCallParams(call);
+    params->setConferenceVideoLayout(Conference::Layout::Grid);
+    ASSERT_EQ(call->update(params), 0);
+    EXPECT_EQ(waitForCamera(*renderers.at("carol"), "carol"), "");
+}
 
 // In the active-speaker layout a side gets the camera of who is heard most, and not the others'.
 TEST_F(ConferenceVideo, activeSpeakerLayoutForwardsTheSpeakersCameraOnly) {
