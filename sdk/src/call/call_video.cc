@@ -292,6 +292,8 @@ void CallVideo::apply(const CallParams &params) {
             current->setVideoDirection(mAgreement->direction);
         current->setUsedVideoPayloadType(
             running ? std::make_shared<PayloadType>(Codec, 90000, 1, mAgreement->number, "", "") : nullptr);
+        if (mConference)
+            current->setConferenceVideoLayout(params.getConferenceVideoLayout());
     }
     if (!running) {
         stop();

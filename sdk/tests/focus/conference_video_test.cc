@@ -121,7 +121,6 @@ protected:
         }));
     }
 
-protected:
     bool drive(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 15s) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!condition()) {
@@ -295,6 +294,7 @@ TEST_F(ConferenceVideo, layoutChangesByUpdate) {
     ASSERT_EQ(call->update(params), 0);
     ASSERT_TRUE(drive([&] { return call->getState() == State::StreamsRunning; }));
     EXPECT_EQ(call->getParams()->getConferenceVideoLayout(), Conference::Layout::ActiveSpeaker);
+    EXPECT_EQ(call->getCurrentParams()->getConferenceVideoLayout(), Conference::Layout::ActiveSpeaker);
     ASSERT_TRUE(settled(*renderers.at("carol")));
     drive(
         [&] {
