@@ -9,12 +9,10 @@
 #include <sofia-sip/su_tag_io.h>
 #include <sofia-sip/url.h>
 
-#include "call/sdes.hh"
 #include "call/sdp.hh"
 #include "focus/session_body.hh"
 #include "focus/video_session.hh"
 #include "logging/log.hh"
-#include "media/srtp_session.hh"
 
 namespace parlovox::focus {
 
@@ -544,10 +542,9 @@ void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, 
     auto session = sessionFor(mediaAddress(), device->leg->port());
     session.audio->codecs = {agreement->codec};
     session.audio->direction = call::reverse(offer->audio->direction);
-    // A leg the focus placed with SDES keys takes the participant's offers from now on.
-    if (!device->security)
-        device->security = mSecurity->newLeg();
-    if (!answerAudioSecurity(*device->security, *offer->audio, *session.audio, device->leg->transport())) {
+    // The leg's keys go on, or change, as the new offer says.
+    if (!device->security ||
+        !answerAudioSecurity(*device->security, *offer->audio, *session.audio, device->leg->transport())) {
         nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
         return;
     }
