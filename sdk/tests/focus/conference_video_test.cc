@@ -257,6 +257,10 @@ TEST_F(ConferenceVideo, gridShowsEveryOtherDeviceOnItsOwnRenderer) {
     conferences[0]->getCall()->setNativeVideoWindowId(nullptr);
 }
 
+std::string nameOf(MediaEncryption encryption) {
+    return encryption == MediaEncryption::DTLS ? "dtls" : "zrtp";
+}
+
 class HandshakenVideo : public ConferenceVideo, public ::testing::WithParamInterface<MediaEncryption> {};
 
 // The focus places its calls with DTLS-SRTP or ZRTP: each leg's video is keyed by its own handshake (DTLS on the
@@ -274,9 +278,7 @@ TEST_P(HandshakenVideo, everyLegCarriesVideoUnderItsOwnHandshake) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encryptions, HandshakenVideo, ::testing::Values(MediaEncryption::DTLS, MediaEncryption::ZRTP),
-                         [](const ::testing::TestParamInfo<MediaEncryption> &info) {
-                             return info.param == MediaEncryption::DTLS ? std::string("dtls") : std::string("zrtp");
-                         });
+                         [](const ::testing::TestParamInfo<MediaEncryption> &info) { return nameOf(info.param); });
 
 // A side that asks for the active-speaker layout in the middle of the call (re-INVITE) stops getting the silent
 // cameras, and goes back to the grid the same way.

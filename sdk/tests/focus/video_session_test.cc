@@ -28,6 +28,10 @@ struct AnswerCase {
     const char *answerHolds;
 };
 
+void PrintTo(const AnswerCase &c, std::ostream *out) {
+    *out << c.name;
+}
+
 class VideoAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
 
 // The focus takes a participant's video the way the session's audio goes, and reads the layout and the content asked.
