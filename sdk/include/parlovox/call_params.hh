@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include <parlovox/conference.hh>
 #include <parlovox/enums.hh>
 #include <parlovox/payload_type.hh>
 #include <parlovox/video.hh>
@@ -25,6 +26,9 @@ public:
     bool micEnabled() const { return mMic; }
     void enableScreenSharing(bool enabled) { mScreenSharing = enabled; }
     bool screenSharingEnabled() const { return mScreenSharing; }
+    // What a conference focus forwards to this call: every other camera (Grid) or the one heard most.
+    void setConferenceVideoLayout(Conference::Layout layout) { mConferenceLayout = layout; }
+    Conference::Layout getConferenceVideoLayout() const { return mConferenceLayout; }
     void setVideoDirection(MediaDirection direction) { mVideoDirection = direction; }
     MediaDirection getVideoDirection() const { return mVideoDirection; }
     // Direction of the audio stream: SendRecv, or what hold made of it.
@@ -79,6 +83,7 @@ private:
     bool mCamera = true;
     bool mMic = true;
     bool mScreenSharing = false;
+    Conference::Layout mConferenceLayout = Conference::Layout::Grid;
     MediaDirection mVideoDirection = MediaDirection::SendRecv;
     MediaDirection mAudioDirection = MediaDirection::SendRecv;
     MediaEncryption mEncryption = MediaEncryption::None;

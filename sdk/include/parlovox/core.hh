@@ -302,6 +302,9 @@ public:
     // Group calls (conference/). A conference on the audio-video factory of params' account (default: the default
     // account), created at the focus by its first inviteParticipants; null when the account has no factory.
     virtual std::shared_ptr<Conference> createConferenceWithParams(std::shared_ptr<ConferenceParams> params) = 0;
+    // The layout a conference call asks of its focus when the program does not say ([video] conference_layout).
+    Conference::Layout getDefaultConferenceLayout() const;
+    void setDefaultConferenceLayout(Conference::Layout layout);
 
     // Meetings (core_meetings.cc). A scheduler for account; null: the default account when it places a meeting.
     std::shared_ptr<ConferenceScheduler> createConferenceScheduler(std::shared_ptr<Account> account);

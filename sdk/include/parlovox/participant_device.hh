@@ -43,7 +43,8 @@ public:
     virtual bool getStreamAvailability(StreamType type) const = 0;
     virtual MediaDirection getStreamCapability(StreamType type) const = 0;
     virtual bool screenSharingEnabled() const = 0;
-    // No video is forwarded yet: no renderer is made, and binding one does nothing.
+    // A renderer for this device's video as the focus forwards it (the local device: our own pictures as sent); null
+    // when no renderer plug-in is there. Binding null stops drawing.
     virtual void *createNativeVideoWindowId() = 0;
     virtual void setNativeVideoWindowId(void *id) = 0;
     virtual void addListener(std::shared_ptr<ParticipantDeviceListener> listener) = 0;

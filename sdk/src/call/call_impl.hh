@@ -76,6 +76,8 @@ public:
     std::shared_ptr<const CallParams> getCurrentParams() const override { return mCurrentParams; }
     std::shared_ptr<const CallParams> getRemoteParams() const override { return mRemoteParams; }
     std::shared_ptr<Conference> getConference() const override;
+    // The video side, which a conference draws per device.
+    CallVideo &video() { return mVideo; }
     std::shared_ptr<Core> getCore() const override;
 
     int accept() override { return acceptWithParams(nullptr); }

@@ -103,6 +103,14 @@ MediaDirection CallVideo::wanted(const CallParams &params, bool answering) const
     return direction;
 }
 
+void CallVideo::conferenceLines(SdpVideo &video, const CallParams &params) const {
+    if (!mConference)
+        return;
+    video.layout = params.getConferenceVideoLayout() == Conference::Layout::ActiveSpeaker ? "active-speaker" : "grid";
+    if (params.screenSharingEnabled() && mSource)
+        video.content = "slides";
+}
+
 bool CallVideo::writeDtls(SdpVideo &video, const std::optional<DtlsRole> &role) {
     const auto &identity = mSecurity ? mSecurity->dtlsIdentity() : std::nullopt;
     if (!identity)
@@ -158,6 +166,7 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
         }
         video.codecs = {*theirs};
         video.direction = direction;
+        conferenceLines(video, params);
         Agreement agreement{theirs->number, direction, offer.address, offer.port, offer.rtcpPort, {}, {},
                             false,          false,     false};
         if (crypto) {
@@ -195,6 +204,7 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
     } else if (offered && beside == MediaEncryption::DTLS) {
         writeDtls(video, mDtls ? mDtlsRole : std::nullopt);
     }
+    conferenceLines(video, params);
     mOfferedBeside = beside;
     mPendingOffer = video;
     return formatSdpVideo(video);
@@ -282,6 +292,8 @@ void CallVideo::apply(const CallParams &params) {
             current->setVideoDirection(mAgreement->direction);
         current->setUsedVideoPayloadType(
             running ? std::make_shared<PayloadType>(Codec, 90000, 1, mAgreement->number, "", "") : nullptr);
+        if (mConference)
+            current->setConferenceVideoLayout(params.getConferenceVideoLayout());
     }
     if (!running) {
         stop();
@@ -398,6 +410,21 @@ std::optional<media::AudioFileWriter::VideoTrack> CallVideo::recordingTrack() co
 void CallVideo::record(std::shared_ptr<media::AudioFileWriter> recorder) {
     if (mStream)
         mStream->setRecorder(std::move(recorder));
+}
+
+void CallVideo::setForwardedDisplay(uint32_t ssrc, std::shared_ptr<video::FrameSlot> slot) {
+    if (mStream)
+        mStream->setForwardedDisplay(ssrc, std::move(slot));
+}
+
+void CallVideo::setMainSource(uint32_t ssrc) {
+    if (mStream)
+        mStream->setMainSource(ssrc);
+}
+
+void CallVideo::setPreview(std::shared_ptr<video::FrameSlot> slot) {
+    if (mStream)
+        mStream->setPreview(std::move(slot));
 }
 
 void *CallVideo::createRenderer() {

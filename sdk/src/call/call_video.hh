@@ -67,6 +67,14 @@ public:
     // The call recording the peer's video goes into; null stops.
     void record(std::shared_ptr<media::AudioFileWriter> recorder);
 
+    // In a session with a conference focus: our video lines tell the layout asked and whether a screen is shared,
+    // and the streams the focus forwards are drawn per device.
+    void enableConferenceLines(bool enabled) { mConference = enabled; }
+    void setForwardedDisplay(uint32_t ssrc, std::shared_ptr<video::FrameSlot> slot);
+    void setMainSource(uint32_t ssrc);
+    // Our own pictures as sent; null for none.
+    void setPreview(std::shared_ptr<video::FrameSlot> slot);
+
     void *createRenderer();
     // False when renderer (not null) is no live renderer: nothing is drawn then.
     bool setRenderer(void *renderer);
@@ -93,6 +101,7 @@ private:
     };
     MediaDirection wanted(const CallParams &params, bool answering) const;
     std::shared_ptr<video::VideoSource> makeSource(const CallParams &params) const;
+    void conferenceLines(SdpVideo &video, const CallParams &params) const;
     // Our DTLS lines for the video section; false without a certificate.
     bool writeDtls(SdpVideo &video, const std::optional<DtlsRole> &role);
     // The protection the agreement asks for: null for plain video; false when it cannot be built. rtcpProtection:
@@ -110,6 +119,7 @@ private:
     int mNumber = -1;
     // A video line once in the session stays in every later description (disabled with port 0).
     bool mInSession = false;
+    bool mConference = false;
     std::optional<SdpVideo> mRemoteOffer;
     // The peer's last description, offer or answer, for its params.
     std::optional<SdpVideo> mRemoteLast;

@@ -44,6 +44,7 @@ public:
     // After a 488 to an encrypted offer the call may try again in the clear.
     void offerPlainFromNowOn() { mPlainOnly = true; }
     bool offeredEncryption() const { return mOffered != MediaEncryption::None; }
+    MediaEncryption offered() const { return mOffered; }
     // The security lines of our answer to the offer taken last.
     void writeAnswer(SdpAudio &audio);
 

@@ -131,6 +131,10 @@ std::optional<SdpVideo> parseSdpVideo(std::string_view text) {
                 video->setup = std::string(text::trimBlanks(rest));
             } else if (name == "rtcp-mux") {
                 video->rtcpMux = true;
+            } else if (name == "content") {
+                video->content = std::string(text::trimBlanks(rest));
+            } else if (name == "conference-layout") {
+                video->layout = std::string(text::trimBlanks(rest));
             } else if (name == "rtcp-fb") {
                 const auto parts = words(rest);
                 // "nack" alone is the generic NACK; "nack pli" is a key-frame request.
@@ -201,6 +205,10 @@ std::string formatSdpVideo(const SdpVideo &video) {
         out << "a=fingerprint:" << video.fingerprint << "\r\n";
     if (!video.setup.empty())
         out << "a=setup:" << video.setup << "\r\n";
+    if (video.port != 0 && !video.content.empty())
+        out << "a=content:" << video.content << "\r\n";
+    if (video.port != 0 && !video.layout.empty())
+        out << "a=conference-layout:" << video.layout << "\r\n";
     out << "a=" << directionAttribute(video.direction) << "\r\n";
     return out.str();
 }

@@ -27,6 +27,11 @@ struct SdpVideo {
     bool rtcpMux = false;
     // a=rtcp-fb:<payload> nack (RFC 4585): lost packets may be asked for again.
     bool nack = false;
+    // a=content (RFC 4796): "slides" for a shared screen, empty for the camera.
+    std::string content;
+    // a=conference-layout: how a conference focus should choose what it forwards on this line, "grid" or
+    // "active-speaker"; empty outside conferences.
+    std::string layout;
 
     bool secure() const { return profile == "RTP/SAVP" || profile == "RTP/SAVPF"; }
     bool dtls() const { return profile == "UDP/TLS/RTP/SAVP" || profile == "UDP/TLS/RTP/SAVPF"; }

@@ -106,6 +106,56 @@ bool ConferenceImpl::create(const std::list<std::string> &invitees) {
 
 void ConferenceImpl::attachCall(const std::shared_ptr<Call> &call) {
     mCall = call;
+    if (auto impl = std::dynamic_pointer_cast<call::CallImpl>(call))
+        impl->video().enableConferenceLines(true);
+}
+
+std::shared_ptr<ParticipantDevice> ConferenceImpl::getScreenSharingParticipantDevice() const {
+    for (const auto &[entity, device] : mDevices)
+        if (device->screenSharingEnabled())
+            return device;
+    return nullptr;
+}
+
+std::shared_ptr<Participant> ConferenceImpl::getScreenSharingParticipant() const {
+    const auto device = getScreenSharingParticipantDevice();
+    return device ? device->getParticipant() : nullptr;
+}
+
+void ConferenceImpl::syncVideo() {
+    auto impl = std::dynamic_pointer_cast<call::CallImpl>(mCall);
+    if (!impl)
+        return;
+    auto &video = impl->video();
+    std::set<std::uint32_t> drawn;
+    std::shared_ptr<ParticipantDeviceImpl> screen, first;
+    for (const auto &[entity, device] : mDevices) {
+        const bool mine = mMe && device->getParticipant() == mMe;
+        if (mine) {
+            // Our own device shows what we send.
+            video.setPreview(device->videoSlot());
+            continue;
+        }
+        const std::uint32_t source = device->videoSource();
+        if (!source)
+            continue;
+        if (device->screenSharingEnabled() && !screen)
+            screen = device;
+        if (!first)
+            first = device;
+        if (const auto slot = device->videoSlot()) {
+            video.setForwardedDisplay(source, slot);
+            drawn.insert(source);
+        }
+    }
+    for (const auto source : mDrawnSources)
+        if (!drawn.contains(source))
+            video.setForwardedDisplay(source, nullptr);
+    mDrawnSources = std::move(drawn);
+    const bool speakerShown =
+        mActiveSpeaker && mActiveSpeaker->videoSource() && !(mMe && mActiveSpeaker->getParticipant() == mMe);
+    const auto shown = screen ? screen : speakerShown ? mActiveSpeaker : first;
+    video.setMainSource(shown ? shown->videoSource() : 0);
 }
 
 void ConferenceImpl::callStateChanged(Call::State state) {
@@ -113,6 +163,7 @@ void ConferenceImpl::callStateChanged(Call::State state) {
     case Call::State::StreamsRunning:
         if (!mSubscription)
             subscribe();
+        syncVideo();
         // Peers of merged calls that are now in the conference no longer need their own call.
         break;
     case Call::State::End:
@@ -316,6 +367,11 @@ void ConferenceImpl::reconcile() {
             if (fresh) {
                 device = std::make_shared<ParticipantDeviceImpl>(Factory::get()->createAddress(endpoint.entity),
                                                                  participant);
+                std::weak_ptr<ConferenceImpl> weak = self;
+                device->attachVideo(mHost.conferenceCore(), [weak] {
+                    if (auto conference = weak.lock())
+                        conference->syncVideo();
+                });
                 participant->devices().push_back(device);
             }
             device->setSecurityLevel(level);
@@ -335,12 +391,16 @@ void ConferenceImpl::reconcile() {
             if (changes.muted)
                 mListeners.notify(
                     [&](ConferenceListener &l) { l.onParticipantDeviceIsMuted(self, device, device->getIsMuted()); });
-            if (changes.media) {
+            if (changes.media || changes.video) {
                 mListeners.notify(
                     [&](ConferenceListener &l) { l.onParticipantDeviceMediaCapabilityChanged(self, device); });
                 mListeners.notify(
                     [&](ConferenceListener &l) { l.onParticipantDeviceMediaAvailabilityChanged(self, device); });
             }
+            if (changes.screen)
+                mListeners.notify([&](ConferenceListener &l) {
+                    l.onParticipantDeviceScreenSharingChanged(self, device, device->screenSharingEnabled());
+                });
             device->tell(changes);
             // A merged call's peer is in: its own call is no longer needed.
             if (device->getState() == ParticipantDevice::State::Present)
@@ -390,6 +450,7 @@ void ConferenceImpl::reconcile() {
         mActiveSpeaker = active;
         mListeners.notify([&](ConferenceListener &l) { l.onActiveSpeakerParticipantDevice(self, active); });
     }
+    syncVideo();
 }
 
 void ConferenceImpl::onNuaEvent(nua_event_t event, int status, const char *, nua_handle_t *handle, const sip_t *sip,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <parlovox/call.hh>
@@ -42,8 +44,8 @@ public:
     std::list<std::shared_ptr<Participant>> getParticipantList() const override;
     std::list<std::shared_ptr<ParticipantDevice>> getParticipantDeviceList() const override;
     std::shared_ptr<ParticipantDevice> getActiveSpeakerParticipantDevice() const override { return mActiveSpeaker; }
-    std::shared_ptr<ParticipantDevice> getScreenSharingParticipantDevice() const override { return nullptr; }
-    std::shared_ptr<Participant> getScreenSharingParticipant() const override { return nullptr; }
+    std::shared_ptr<ParticipantDevice> getScreenSharingParticipantDevice() const override;
+    std::shared_ptr<Participant> getScreenSharingParticipant() const override;
     std::shared_ptr<Call> getCall() const override { return mCall; }
     std::string getSubject() const override { return mDocument.subject.value_or(mParams->getSubject()); }
     bool isRecording() const override { return false; }
@@ -87,6 +89,9 @@ private:
     // Brings the members and devices in line with mDocument and tells the listeners what changed.
     void reconcile();
     std::string entityOf(const std::shared_ptr<const Participant> &participant) const;
+    // Hands the call's video stream the renderer of each device whose video the focus forwards, and picks what the
+    // call's own picture shows: a shared screen, else the active speaker, else the first device with video.
+    void syncVideo();
 
     ConferenceHost &mHost;
     std::shared_ptr<ConferenceParams> mParams;
@@ -107,6 +112,8 @@ private:
     std::map<std::string, std::shared_ptr<ParticipantImpl>> mParticipants;
     std::map<std::string, std::shared_ptr<ParticipantDeviceImpl>> mDevices;
     std::shared_ptr<ParticipantDeviceImpl> mActiveSpeaker;
+    // The forwarded streams drawn, to stop those whose device went or changed.
+    std::set<std::uint32_t> mDrawnSources;
     // The subject the listeners last heard of.
     std::string mToldSubject;
     core::ListenerList<ConferenceListener> mListeners;

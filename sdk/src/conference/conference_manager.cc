@@ -2,6 +2,7 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/call_params.hh>
 
 #include "conference/identity.hh"
 #include "logging/log.hh"
@@ -90,6 +91,21 @@ void ConferenceManager::onCallCreated(const std::shared_ptr<Core> &, const std::
     mHost.conferenceStateChanged(conference, conference->getState());
 }
 
+void ConferenceManager::acceptForConference(const std::shared_ptr<Call> &call, const ConferenceImpl &conference) {
+    const auto wanted = conference.getCurrentParams();
+    auto core = mHost.conferenceCore();
+    if (!core || !wanted || !wanted->videoEnabled()) {
+        call->accept();
+        return;
+    }
+    // A conference asked with video sends our camera and takes the others', as the core's layout shows them.
+    auto params = core->createCallParams(nullptr);
+    params->enableVideo(true);
+    params->setVideoDirection(MediaDirection::SendRecv);
+    params->setConferenceVideoLayout(core->getDefaultConferenceLayout());
+    call->acceptWithParams(params);
+}
+
 void ConferenceManager::onCallStateChanged(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &call,
                                            Call::State state, const std::string &) {
     for (auto it = mConferences.begin(); it != mConferences.end(); ++it) {
@@ -98,7 +114,7 @@ void ConferenceManager::onCallStateChanged(const std::shared_ptr<Core> &, const 
             continue;
         // The focus calling back a conference this side asked for: that call is ours to take.
         if (state == Call::State::IncomingReceived && conference->getState() == Conference::State::CreationPending)
-            call->accept();
+            acceptForConference(call, *conference);
         conference->callStateChanged(state);
         if (state == Call::State::Released)
             mConferences.erase(it);

@@ -34,6 +34,8 @@ public:
 private:
     // The factory of the local focus, started on first use; empty when it cannot start.
     std::string localFactory(const Account &account);
+    // Answers the focus calling back a conference this side created, with the media the conference asked for.
+    void acceptForConference(const std::shared_ptr<Call> &call, const ConferenceImpl &conference);
 
     ConferenceHost &mHost;
     std::unique_ptr<focus::FocusServer> mLocalFocus;

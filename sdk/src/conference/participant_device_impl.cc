@@ -1,5 +1,8 @@
 #include "conference/participant_device_impl.hh"
 
+#include "core/core_video.hh"
+#include "video/renderers.hh"
+
 namespace parlovox::conference {
 
 namespace {
@@ -55,15 +58,59 @@ ParticipantDeviceImpl::Changes ParticipantDeviceImpl::take(const focus::Endpoint
     }
     if (entry.media) {
         MediaDirection audio = MediaDirection::Inactive;
-        for (const auto &media : *entry.media)
-            if (media.type == "audio")
+        MediaDirection video = MediaDirection::Inactive;
+        std::uint32_t source = 0;
+        bool screen = false;
+        for (const auto &media : *entry.media) {
+            if (media.type == "audio") {
                 audio = directionOf(media.status);
+            } else if (media.type == "video") {
+                video = directionOf(media.status);
+                source = media.srcId.value_or(0);
+                screen = media.content == "slides";
+            }
+        }
         if (audio != mAudio) {
             mAudio = audio;
             changes.media = true;
         }
+        if (video != mVideo || source != mVideoSource) {
+            mVideo = video;
+            mVideoSource = source;
+            changes.video = true;
+        }
+        if (screen != mScreen) {
+            mScreen = screen;
+            changes.screen = true;
+        }
     }
     return changes;
+}
+
+bool ParticipantDeviceImpl::getStreamAvailability(StreamType type) const {
+    if (type == StreamType::Audio)
+        return mAudio != MediaDirection::Inactive;
+    // Video is there when the device sends some and the focus forwards it under an SSRC of its own.
+    return type == StreamType::Video && mVideoSource != 0 &&
+           (mVideo == MediaDirection::SendRecv || mVideo == MediaDirection::SendOnly);
+}
+
+void *ParticipantDeviceImpl::createNativeVideoWindowId() {
+    const auto core = mCore.lock();
+    return core ? core::CoreVideo::of(*core).createRenderer() : nullptr;
+}
+
+void ParticipantDeviceImpl::setNativeVideoWindowId(void *id) {
+    auto slot = video::slotOfRenderer(id);
+    if (id && !slot) {
+        auto self = shared_from_this();
+        mListeners.notify([&](ParticipantDeviceListener &l) { l.onVideoDisplayErrorOccurred(self, NotARenderer); });
+    }
+    if (slot == mSlot)
+        return;
+    mSlot = std::move(slot);
+    if (mRendererChanged)
+        mRendererChanged();
 }
 
 void ParticipantDeviceImpl::tell(const Changes &changes) {
@@ -81,6 +128,15 @@ void ParticipantDeviceImpl::tell(const Changes &changes) {
             l.onStreamAvailabilityChanged(self, mAudio != MediaDirection::Inactive, StreamType::Audio);
         });
     }
+    if (changes.video) {
+        mListeners.notify(
+            [&](ParticipantDeviceListener &l) { l.onStreamCapabilityChanged(self, mVideo, StreamType::Video); });
+        mListeners.notify([&](ParticipantDeviceListener &l) {
+            l.onStreamAvailabilityChanged(self, getStreamAvailability(StreamType::Video), StreamType::Video);
+        });
+    }
+    if (changes.screen)
+        mListeners.notify([&](ParticipantDeviceListener &l) { l.onScreenSharingChanged(self, mScreen); });
 }
 
 } // namespace parlovox::conference

@@ -1,3 +1,5 @@
+#include <parlovox/config.hh>
+
 #include "conference/conference_manager.hh"
 #include "core/core_impl.hh"
 #include "meeting/meeting_manager.hh"
@@ -26,3 +28,18 @@ std::shared_ptr<Conference> CoreImpl::getConferenceOfCall(const std::shared_ptr<
 }
 
 } // namespace parlovox::core
+
+namespace parlovox {
+
+Conference::Layout Core::getDefaultConferenceLayout() const {
+    // The program's settings page writes the same key.
+    const int value = getConfig()->getInt("video", "conference_layout", static_cast<int>(Conference::Layout::Grid));
+    return value == static_cast<int>(Conference::Layout::ActiveSpeaker) ? Conference::Layout::ActiveSpeaker
+                                                                        : Conference::Layout::Grid;
+}
+
+void Core::setDefaultConferenceLayout(Conference::Layout layout) {
+    getConfig()->setInt("video", "conference_layout", static_cast<int>(layout));
+}
+
+} // namespace parlovox

@@ -44,6 +44,15 @@ std::optional<std::string> attribute(xmlNodePtr node, const char *name) {
     return text;
 }
 
+// An RTP SSRC, as <src-id> gives it in decimal; nothing for anything else.
+std::optional<std::uint32_t> sourceId(const std::string &text) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 std::string content(xmlNodePtr node) {
     xmlChar *value = xmlNodeGetContent(node);
     std::string text = value ? c(value) : "";
@@ -89,6 +98,8 @@ void writeEndpoint(xmlNodePtr userNode, xmlNsPtr ns, xmlNsPtr own, const Endpoin
             addText(mediaNode, ns, "type", media.type);
             if (!media.label.empty())
                 addText(mediaNode, ns, "label", media.label);
+            if (media.srcId)
+                addText(mediaNode, ns, "src-id", std::to_string(*media.srcId));
             if (!media.status.empty())
                 addText(mediaNode, ns, "status", media.status);
             if (!media.content.empty())
@@ -134,6 +145,8 @@ std::optional<EndpointEntry> readEndpoint(xmlNodePtr node) {
                     media.type = content(field);
                 else if (named(field, "label", InfoNs))
                     media.label = content(field);
+                else if (named(field, "src-id", InfoNs))
+                    media.srcId = sourceId(content(field));
                 else if (named(field, "status", InfoNs))
                     media.status = content(field);
                 else if (named(field, "content", OwnNs))

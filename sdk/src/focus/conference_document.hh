@@ -16,12 +16,15 @@ struct MediaEntry {
     std::string id;
     // "audio", "video", "text"
     std::string type;
-    // Ties a stream of the session to this device (the a=label of its m= line).
+    // Names the stream for the device it comes from.
     std::string label;
     // "sendrecv", "sendonly", "recvonly", "inactive"
     std::string status;
     // "main", "slides" (screen sharing), "thumbnail"
     std::string content;
+    // The RTP SSRC the focus forwards this stream under: one video line of a session carries the streams of every
+    // other device, told apart by it (RFC 4575 src-id).
+    std::optional<std::uint32_t> srcId;
 };
 
 struct EndpointEntry {

@@ -2,6 +2,37 @@
 
 namespace parlovox::focus {
 
+namespace {
+
+const char *directionName(MediaDirection direction) {
+    switch (direction) {
+    case MediaDirection::SendRecv:
+        return "sendrecv";
+    case MediaDirection::SendOnly:
+        return "sendonly";
+    case MediaDirection::RecvOnly:
+        return "recvonly";
+    default:
+        return "inactive";
+    }
+}
+
+// The device's video as the others receive it: its camera, or its screen while it shares one, under the SSRC the
+// focus forwards it with. The status is the device's own direction.
+MediaEntry videoEntry(const VideoLeg &leg, bool held) {
+    const auto format = leg.format();
+    MediaEntry media;
+    media.id = "2";
+    media.type = "video";
+    media.label = leg.id() + (format.screen ? "-screen" : "-camera");
+    media.srcId = format.screen ? leg.screenSsrc() : leg.cameraSsrc();
+    media.status = held || format.payloadNumber < 0 ? "inactive" : directionName(format.direction);
+    media.content = format.screen ? "slides" : "main";
+    return media;
+}
+
+} // namespace
+
 FocusConference::FocusConference(std::string id, std::string uri, std::string subject, bool audio,
                                  AudioMixer::EventHandler mixerEvents)
     : mId(std::move(id)), mUri(std::move(uri)), mSubject(std::move(subject)), mAudio(audio),
@@ -66,7 +97,10 @@ UserEntry FocusConference::entry(const FocusUser &user) const {
         endpoint.muted = device.status == "muted-via-focus";
         endpoint.media.emplace();
         if (device.leg && mAudio)
-            endpoint.media->push_back({"1", "audio", "", device.status == "on-hold" ? "inactive" : "sendrecv", "main"});
+            endpoint.media->push_back(
+                {"1", "audio", "", device.status == "on-hold" ? "inactive" : "sendrecv", "main", std::nullopt});
+        if (device.video)
+            endpoint.media->push_back(videoEntry(*device.video, device.status == "on-hold"));
         entry.endpoints.push_back(std::move(endpoint));
     }
     return entry;

@@ -9,9 +9,11 @@
 
 #include <sofia-sip/nua.h>
 
+#include "call/media_security.hh"
 #include "call/sdp.hh"
 #include "focus/audio_mixer.hh"
 #include "focus/conference_document.hh"
+#include "focus/video_router.hh"
 
 namespace parlovox::focus {
 
@@ -24,8 +26,12 @@ struct FocusDevice {
     bool speaking = false;
     nua_handle_t *handle = nullptr;
     std::shared_ptr<MixerLeg> leg;
-    // The keys of a call the focus placed with SRTP offered (RFC 4568); empty for a plain offer.
-    std::vector<call::SdpCrypto> offeredKeys;
+    // Null when the session carries no video.
+    std::shared_ptr<VideoLeg> video;
+    // The SDES keys of the video line of a call the focus placed; empty for none.
+    std::vector<call::SdpCrypto> offeredVideoKeys;
+    // How the session's media are protected, once the participant made an offer.
+    std::shared_ptr<call::MediaSecurity> security;
 };
 
 struct FocusUser {
@@ -53,6 +59,7 @@ public:
     void setSubject(const std::string &subject) { mSubject = subject; }
     bool audio() const { return mAudio; }
     AudioMixer &mixer() { return mMixer; }
+    VideoRouter &router() { return mRouter; }
 
     FocusUser &user(const std::string &entity);
     FocusUser *findUser(const std::string &entity);
@@ -87,6 +94,7 @@ private:
     std::map<std::string, FocusUser> mUsers;
     std::vector<FocusSubscription> mSubscriptions;
     AudioMixer mMixer;
+    VideoRouter mRouter;
 };
 
 } // namespace parlovox::focus

@@ -31,6 +31,21 @@ std::optional<FocusConfig> readFocusConfig(std::string_view text, std::string &e
         }
         config.server.sipPort = *number;
     }
+    if (const auto *encryption = document.find("focus", "media_encryption")) {
+        const std::string value = *encryption;
+        if (value == "srtp")
+            config.server.mediaEncryption = MediaEncryption::SRTP;
+        else if (value == "dtls")
+            config.server.mediaEncryption = MediaEncryption::DTLS;
+        else if (value == "zrtp")
+            config.server.mediaEncryption = MediaEncryption::ZRTP;
+        else if (value == "none")
+            config.server.mediaEncryption = MediaEncryption::None;
+        else {
+            error = "media_encryption must be srtp, dtls, zrtp or none";
+            return std::nullopt;
+        }
+    }
     if (const auto *messages = document.find("focus", "log_messages"))
         config.server.logMessages = *messages == "1";
     if (config.server.audioVideoFactory.empty() || config.server.chatFactory.empty() ||

@@ -9,11 +9,10 @@
 #include <sofia-sip/su_tag_io.h>
 #include <sofia-sip/url.h>
 
-#include "call/sdes.hh"
 #include "call/sdp.hh"
 #include "focus/session_body.hh"
+#include "focus/video_session.hh"
 #include "logging/log.hh"
-#include "media/srtp_session.hh"
 
 namespace parlovox::focus {
 
@@ -94,11 +93,11 @@ bool readInviteBody(const sip_t *sip, std::string &sdp, std::vector<std::string>
     return true;
 }
 
-// The m= lines of an offer after its first audio stream, refused (port 0) in the same order: an answer has one
-// line per offered stream, and the focus mixes audio only.
-std::string refusedStreams(std::string_view offer) {
+// The m= lines of an offer after its first audio stream and its first video stream (answered apart when video is),
+// refused (port 0) in the same order: an answer has one line per offered stream.
+std::string refusedStreams(std::string_view offer, bool videoAnswered) {
     std::string lines;
-    bool audioSeen = false;
+    bool audioSeen = false, videoSeen = !videoAnswered;
     std::size_t at = 0;
     while (const auto line = call::nextSdpLine(offer, at)) {
         if (line->type != 'm')
@@ -106,6 +105,10 @@ std::string refusedStreams(std::string_view offer) {
         const std::string value(line->value);
         if (!audioSeen && value.rfind("audio ", 0) == 0) {
             audioSeen = true;
+            continue;
+        }
+        if (!videoSeen && value.rfind("video ", 0) == 0) {
+            videoSeen = true;
             continue;
         }
         // "media port proto fmt...": the port becomes 0, the rest stays.
@@ -176,6 +179,11 @@ std::unique_ptr<FocusServer> FocusServer::create(const FocusSettings &settings, 
     server->mStack = sip::Stack::create(stackSettings, error);
     if (!server->mStack)
         return nullptr;
+    server->mSecurity = LegSecurity::create();
+    if (!server->mSecurity) {
+        error = "no certificate for DTLS-SRTP could be made";
+        return nullptr;
+    }
     // INFO carries admin requests, which we answer ourselves; SUBSCRIBE is taken for the conference package only.
     nua_set_params(server->mStack->nua(), NUTAG_APPL_METHOD("INFO"), NUTAG_ALLOW("INFO, REFER, SUBSCRIBE"),
                    NUTAG_ALLOW_EVENTS("conference"), TAG_END());
@@ -228,6 +236,7 @@ void FocusServer::step(std::chrono::milliseconds wait) {
     mStack->step(wait);
     drainMixerEvents();
     endPastMeetings();
+    mSecurity->drain();
 }
 
 FocusConference *FocusServer::conferenceOf(const sip_t *sip) {
@@ -346,36 +355,36 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
 
     std::string answer;
     std::shared_ptr<MixerLeg> leg;
+    std::shared_ptr<VideoLeg> video;
+    std::shared_ptr<call::MediaSecurity> security;
     if (conference.audio()) {
         const auto offer = call::parseSdp(sdp);
         std::optional<call::AudioAgreement> agreement;
-        if (offer && offer->audio && call::checkAudio(*offer).empty() && !offer->audio->dtls())
+        if (offer && offer->audio && call::checkAudio(*offer).empty())
             agreement = call::chooseFromOffer(*offer->audio, ourCodecs());
-        std::optional<call::CryptoAnswer> crypto;
-        if (agreement && offer->audio->secure())
-            crypto = call::answerCryptoOffer(offer->audio->cryptos);
         if (agreement)
             leg = MixerLeg::create(randomHex(8), mediaAddress());
-        if (!agreement || (offer->audio->secure() && !crypto) || !leg || !leg->setCodec(legCodec(agreement->codec))) {
+        security = mSecurity->newLeg();
+        auto session = sessionFor(mediaAddress(), leg ? leg->port() : 0);
+        // Keys of this leg only: the mix is protected hop by hop between the focus and each participant.
+        if (!agreement || !leg || !leg->setCodec(legCodec(agreement->codec)) ||
+            !answerAudioSecurity(*security, *offer->audio, *session.audio, leg->transport())) {
             nua_respond(handle, 488, "Not Acceptable Here", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
             nua_handle_destroy(handle);
             if (conference.empty() && !conference.hadDevices() && !keepsWhenEmpty(conference.id()))
                 endConference(conference.id());
             return;
         }
-        leg->transport().setRemote(rtpOf(*offer), rtcpOf(*offer));
-        auto session = sessionFor(mediaAddress(), leg->port());
+        leg->transport().setRemote(rtpOf(*offer), offer->audio->rtcpMux ? rtpOf(*offer) : rtcpOf(*offer));
         session.audio->codecs = {agreement->codec};
         session.audio->direction = call::reverse(offer->audio->direction);
-        if (crypto) {
-            // Keys of this leg only: the mix is protected hop by hop between the focus and each participant.
-            session.audio->profile = "RTP/SAVP";
-            session.audio->cryptos = {crypto->line};
-            leg->transport().setProtection(media::SrtpSession::create(
-                crypto->agreement.suite, crypto->agreement.sendKey, crypto->agreement.receiveKey));
-        }
         leg->held = offer->audio->direction != MediaDirection::SendRecv;
-        answer = call::formatSdp(session) + refusedStreams(sdp);
+        video = VideoLeg::create(leg->id(), mediaAddress());
+        const std::string videoAnswer =
+            video ? answerVideo(sdp, *video, mediaAddress(), mSecurity->videoKeys(*security)) : std::string();
+        if (videoAnswer.empty())
+            video.reset();
+        answer = call::formatSdp(session) + videoAnswer + refusedStreams(sdp, !videoAnswer.empty());
     } else if (const auto body = sessionWithoutMedia(conference, handle, sdp)) {
         answer = *body;
     } else {
@@ -402,6 +411,8 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
     device.joined = std::time(nullptr);
     device.handle = handle;
     device.leg = leg;
+    device.video = video;
+    device.security = security;
     device.status = leg && leg->held ? "on-hold" : "connected";
     user.devices.push_back(device);
     conference.noteDevice();
@@ -410,6 +421,8 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
         conference.mixer().add(leg);
         conference.mixer().start();
     }
+    if (video)
+        conference.router().add(video);
     log(LogLevel::Message, Domain, entity + " joined " + conference.uri() + " from " + endpoint);
     publish(conference, conference.userChange(user, false));
     for (const auto &invitee : invitees)
@@ -427,17 +440,18 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     if (conference.audio() && !leg)
         return;
     std::string offer;
-    std::vector<call::SdpCrypto> keys;
+    std::shared_ptr<VideoLeg> video;
+    std::vector<call::SdpCrypto> videoKeys;
+    auto security = mSecurity->newLeg();
     if (leg) {
         auto session = sessionFor(mediaAddress(), leg->port());
         session.audio->codecs = ourCodecs();
-        if (!plain) {
-            // Each leg has keys of its own: the media are protected hop by hop.
-            keys = call::makeCryptoOffer();
-            session.audio->profile = "RTP/SAVP";
-            session.audio->cryptos = keys;
-        }
+        // Each leg has keys of its own: the media are protected hop by hop.
+        security->writeOffer(*session.audio, plain ? MediaEncryption::None : mSettings.mediaEncryption, false);
         offer = call::formatSdp(session);
+        video = VideoLeg::create(leg->id(), mediaAddress());
+        if (video)
+            offer += offerVideo(*video, mediaAddress(), mSecurity->offeredVideoKeys(*security), videoKeys);
     }
     nua_handle_t *handle = mStack->createHandle(this);
     mHandles[handle] = conference.id();
@@ -458,7 +472,9 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     device.status = "dialing-out";
     device.handle = handle;
     device.leg = leg;
-    device.offeredKeys = keys;
+    device.security = security;
+    device.video = video;
+    device.offeredVideoKeys = videoKeys;
     user.devices.push_back(device);
     log(LogLevel::Message, Domain, "calling " + target + " into " + conference.uri());
     publish(conference, conference.userChange(user, false));
@@ -472,11 +488,13 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
     if (status < 200) {
         return;
     }
-    if (status == 488 && !device->offeredKeys.empty()) {
-        // The callee cannot take SRTP: it is called again with plain media.
+    if (status == 488 && device->security && device->security->offeredEncryption()) {
+        // The callee cannot take our encryption: it is called again with plain media.
         const std::string target = device->endpoint;
         if (device->leg)
             conference.mixer().remove(device->leg->id());
+        if (device->video)
+            conference.router().remove(device->video->id());
         std::erase_if(user->devices, [&](const FocusDevice &d) { return d.handle == handle; });
         mHandles.erase(handle);
         nua_handle_bind(handle, nullptr);
@@ -493,22 +511,25 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
         std::optional<call::AudioAgreement> agreement;
         if (answer && answer->audio && call::checkAudio(*answer).empty())
             agreement = call::readAnswer(*answer->audio, ourCodecs());
-        std::optional<call::SrtpAgreement> keys;
-        if (agreement && !device->offeredKeys.empty() && answer->audio->secure())
-            keys = call::readCryptoAnswer(answer->audio->cryptos, device->offeredKeys);
-        const bool keysMissing =
-            !device->offeredKeys.empty() && answer && answer->audio && answer->audio->secure() && !keys;
-        if (!agreement || keysMissing || !device->leg->setCodec(legCodec(agreement->codec))) {
+        std::shared_ptr<media::PacketProtection> protection, rtcpProtection;
+        if (!agreement || !device->security->takeAnswer(*answer->audio, false) ||
+            !device->security->protection(protection, rtcpProtection, answer->audio->rtcpMux) ||
+            !device->leg->setCodec(legCodec(agreement->codec))) {
             nua_bye(handle, TAG_END());
             return;
         }
-        if (keys)
-            device->leg->transport().setProtection(
-                media::SrtpSession::create(keys->suite, keys->sendKey, keys->receiveKey));
-        device->leg->transport().setRemote(rtpOf(*answer), rtcpOf(*answer));
+        device->leg->transport().setRtcpMux(answer->audio->rtcpMux);
+        device->leg->transport().setProtection(protection);
+        device->leg->transport().setRtcpProtection(rtcpProtection);
+        device->leg->transport().setRemote(rtpOf(*answer), answer->audio->rtcpMux ? rtpOf(*answer) : rtcpOf(*answer));
         device->leg->startReceiving();
         conference.mixer().add(device->leg);
         conference.mixer().start();
+        if (device->video && takeVideoAnswer(payload(sip), *device->video, device->offeredVideoKeys,
+                                             mSecurity->videoKeys(*device->security)))
+            conference.router().add(device->video);
+        else
+            device->video.reset();
     }
     // The device keeps the address it was called at: subscribers already know it by that name.
     device->status = "connected";
@@ -526,33 +547,32 @@ void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, 
         return;
     }
     const auto agreement = call::chooseFromOffer(*offer->audio, ourCodecs());
+    const std::string videoShown = videoEntryOf(*device);
     // The codec of a running leg stays; a hold or a resume only moves the direction.
     if (!agreement || !device->leg->setCodec(legCodec(agreement->codec))) {
         nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
         return;
     }
-    device->leg->transport().setRemote(rtpOf(*offer), rtcpOf(*offer));
     auto session = sessionFor(mediaAddress(), device->leg->port());
     session.audio->codecs = {agreement->codec};
     session.audio->direction = call::reverse(offer->audio->direction);
-    if (offer->audio->secure()) {
-        auto crypto = call::answerCryptoOffer(offer->audio->cryptos);
-        if (!crypto) {
-            nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
-            return;
-        }
-        session.audio->profile = "RTP/SAVP";
-        session.audio->cryptos = {crypto->line};
-        device->leg->transport().setProtection(media::SrtpSession::create(
-            crypto->agreement.suite, crypto->agreement.sendKey, crypto->agreement.receiveKey));
+    // The leg's keys go on, or change, as the new offer says.
+    if (!device->security ||
+        !answerAudioSecurity(*device->security, *offer->audio, *session.audio, device->leg->transport())) {
+        nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
+        return;
     }
-    const std::string answer = call::formatSdp(session) + refusedStreams(payload(sip));
+    device->leg->transport().setRemote(rtpOf(*offer), offer->audio->rtcpMux ? rtpOf(*offer) : rtcpOf(*offer));
+    const std::string videoAnswer =
+        reinviteVideo(conference, *device, payload(sip), mediaAddress(), mSecurity->videoKeys(*device->security));
+    const std::string answer =
+        call::formatSdp(session) + videoAnswer + refusedStreams(payload(sip), !videoAnswer.empty());
     nua_respond(handle, SIP_200_OK, SIPTAG_CONTACT_STR(("<" + conference.uri() + ">;isfocus").c_str()),
                 SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(answer.c_str()), TAG_END());
     const bool held = offer->audio->direction != MediaDirection::SendRecv;
     device->leg->held = held;
     const std::string status = held ? "on-hold" : (device->leg->mutedByFocus ? "muted-via-focus" : "connected");
-    if (status != device->status) {
+    if (status != device->status || videoShown != videoEntryOf(*device)) {
         device->status = status;
         publish(conference, conference.userChange(*user, false));
     }
@@ -696,6 +716,8 @@ void FocusServer::removeUser(FocusConference &conference, const std::string &ent
     for (auto &device : user->devices) {
         if (device.leg)
             conference.mixer().remove(device.leg->id());
+        if (device.video)
+            conference.router().remove(device.video->id());
         if (device.handle) {
             if (device.status == "dialing-out")
                 nua_cancel(device.handle, TAG_END());
@@ -733,6 +755,8 @@ void FocusServer::sessionEnded(nua_handle_t *handle) {
     }
     if (device->leg)
         conference.mixer().remove(device->leg->id());
+    if (device->video)
+        conference.router().remove(device->video->id());
     if (conference.activeSpeaker() == device->endpoint)
         conference.setActiveSpeaker({});
     std::erase_if(user->devices, [&](const FocusDevice &d) { return d.handle == handle; });
@@ -754,6 +778,7 @@ void FocusServer::endConference(const std::string &id) {
         return;
     auto &conference = *found->second;
     conference.mixer().stop();
+    conference.router().stop();
     // The handles stay ours until their BYE or last NOTIFY is through (sessionEnded lets them go).
     for (auto &[entity, user] : conference.users())
         for (auto &device : user.devices)
@@ -796,6 +821,7 @@ void FocusServer::drainMixerEvents() {
             publish(conference, conference.userChange(*user, false));
         } else if (conference.activeSpeaker() != device->endpoint) {
             conference.setActiveSpeaker(device->endpoint);
+            conference.router().setActiveSpeaker(device->video ? device->video->id() : std::string());
             publish(conference, conference.activeSpeakerChange(device->endpoint));
         }
     }

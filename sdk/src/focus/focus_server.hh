@@ -12,6 +12,7 @@
 
 #include "focus/audio_mixer.hh"
 #include "focus/focus_conference.hh"
+#include "focus/leg_security.hh"
 #include "sip/stack.hh"
 
 namespace parlovox::focus {
@@ -27,6 +28,9 @@ struct FocusSettings {
     // Next hop of the calls the focus places to participants ("sip:host:port"); empty: straight to them.
     std::string outboundProxy;
     bool logMessages = false;
+    // How the media of the calls the focus places are protected: SRTP with SDES keys, DTLS-SRTP or ZRTP; a callee
+    // that cannot take it is called again in clear. Participants who call in get what they offer.
+    MediaEncryption mediaEncryption = MediaEncryption::SRTP;
 };
 
 // The conference server: conference factories, conferences created by an INVITE to a factory and joined by an
@@ -107,6 +111,7 @@ private:
 
     FocusSettings mSettings;
     std::unique_ptr<sip::Stack> mStack;
+    std::shared_ptr<LegSecurity> mSecurity;
     std::map<std::string, std::unique_ptr<FocusConference>> mConferences;
     // Every handle we keep, with the conference it belongs to.
     std::map<nua_handle_t *, std::string> mHandles;

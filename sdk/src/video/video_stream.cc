@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <random>
 
 extern "C" {
@@ -97,6 +98,8 @@ struct VideoStream::Shared {
     std::shared_ptr<FrameSlot> display;
     std::shared_ptr<FrameSlot> preview;
     std::shared_ptr<media::AudioFileWriter> recorder;
+    std::map<uint32_t, std::shared_ptr<FrameSlot>> forwarded;
+    std::atomic<uint32_t> mainSource{0};
     std::atomic<bool> recorderKeyFrameWanted{false};
     FramePtr lastDecoded;
     VideoStreamStats stats;
@@ -143,6 +146,18 @@ void VideoStream::setRecorder(std::shared_ptr<media::AudioFileWriter> recorder) 
     mShared->recorder = std::move(recorder);
 }
 
+void VideoStream::setForwardedDisplay(uint32_t ssrc, std::shared_ptr<FrameSlot> slot) {
+    std::lock_guard lock(mShared->mutex);
+    if (slot)
+        mShared->forwarded[ssrc] = std::move(slot);
+    else
+        mShared->forwarded.erase(ssrc);
+}
+
+void VideoStream::setMainSource(uint32_t ssrc) {
+    mShared->mainSource = ssrc;
+}
+
 FramePtr VideoStream::lastDecodedFrame() const {
     std::lock_guard lock(mShared->mutex);
     return mShared->lastDecoded;
@@ -164,7 +179,9 @@ bool VideoStream::start(const VideoStreamParams &params) {
         mShared->display = previous->display;
         mShared->preview = previous->preview;
         mShared->recorder = previous->recorder;
+        mShared->forwarded = previous->forwarded;
     }
+    mShared->mainSource = previous->mainSource.load();
     mShared->localSsrc = previous->localSsrc.load();
     mShared->nextSequence = previous->nextSequence.load();
     mShared->timestampBase = previous->timestampBase;
@@ -311,6 +328,49 @@ void VideoStream::receiveLoop() {
         });
     };
 
+    // Each forwarded stream has its own decoder; a broken picture asks its sender (through the focus) for a key frame.
+    struct Forwarded {
+        std::unique_ptr<Vp8Decoder> decoder = Vp8Decoder::create();
+        Vp8Depacketizer depacketizer;
+        Clock::time_point lastKeyFrameRequest;
+    };
+    std::map<uint32_t, Forwarded> forwarded;
+    auto handForwarded = [&](const media::RtpPacketView &packet, const std::shared_ptr<FrameSlot> &slot) {
+        auto &stream = forwarded[packet.ssrc];
+        auto result = stream.depacketizer.push(packet.sequence, packet.timestamp, packet.marker, packet.payload,
+                                               packet.payloadSize);
+        bool broken = result.lost;
+        if (result.frame && stream.decoder) {
+            pictures.clear();
+            broken = !stream.decoder->decode(result.frame->data(), result.frame->size(), pictures) || broken;
+            const bool main = shared->mainSource == packet.ssrc;
+            for (auto &picture : pictures) {
+                slot->put(picture);
+                if (!main)
+                    continue;
+                ++framesReceived;
+                std::shared_ptr<FrameSlot> display;
+                {
+                    std::lock_guard lock(shared->mutex);
+                    shared->lastDecoded = picture;
+                    display = shared->display;
+                }
+                if (display)
+                    display->put(picture);
+            }
+        }
+        const auto now = Clock::now();
+        if (broken && now - stream.lastKeyFrameRequest > KeyFrameRequestSpacing) {
+            stream.lastKeyFrameRequest = now;
+            media::RtcpReport report;
+            report.ssrc = shared->localSsrc;
+            auto out = media::buildRtcp(report, params.cname);
+            const auto pli = buildPictureLossIndication(shared->localSsrc, packet.ssrc);
+            out.insert(out.end(), pli.begin(), pli.end());
+            mTransport.sendRtcp(out);
+        }
+    };
+
     ReorderBuffer reorder(NackWait);
     // Depacketizes and decodes one packet of the peer's stream, in order; asks for a key frame when the picture broke.
     auto handOn = [&](const std::vector<uint8_t> &bytes) {
@@ -403,7 +463,24 @@ void VideoStream::receiveLoop() {
             }
         } else if (kind == media::RtpTransport::Received::Rtp && receives(params.direction)) {
             const auto packet = media::parseRtp(buffer.data(), buffer.size());
-            if (packet && packet->payloadType == params.payloadNumber) {
+            std::shared_ptr<FrameSlot> forwardedSlot;
+            uint32_t mainSource = 0;
+            if (packet) {
+                std::lock_guard lock(shared->mutex);
+                const auto found = shared->forwarded.find(packet->ssrc);
+                if (found != shared->forwarded.end())
+                    forwardedSlot = found->second;
+                mainSource = shared->mainSource;
+            }
+            if (packet && packet->payloadType == params.payloadNumber && forwardedSlot) {
+                if (!rtpLatched) {
+                    mTransport.latchRtp(from);
+                    rtpLatched = true;
+                }
+                bytesReceived += buffer.size();
+                handForwarded(*packet, forwardedSlot);
+            } else if (packet && packet->payloadType == params.payloadNumber &&
+                       (!mainSource || packet->ssrc == mainSource)) {
                 if (!rtpLatched) {
                     mTransport.latchRtp(from);
                     rtpLatched = true;

@@ -85,6 +85,11 @@ public:
     // The call recording that takes the peer's frames as they came (from a key frame on, which is asked for);
     // null for none. Any thread.
     void setRecorder(std::shared_ptr<media::AudioFileWriter> recorder);
+    // A conference focus forwards the streams of several devices on one line, each under an SSRC of its own: the
+    // pictures of that SSRC go to slot, decoded apart from the rest; null slot stops. Any thread.
+    void setForwardedDisplay(uint32_t ssrc, std::shared_ptr<FrameSlot> slot);
+    // Which of the forwarded SSRCs the display (the call's own picture) shows; 0 shows whatever comes. Any thread.
+    void setMainSource(uint32_t ssrc);
     FramePtr lastDecodedFrame() const;
     VideoStreamStats stats() const;
 

@@ -23,8 +23,8 @@ ConferenceDocument sample() {
     endpoint.joiningTime = 1797000000;
     endpoint.speaking = true;
     endpoint.muted = false;
-    endpoint.media = std::vector<focus::MediaEntry>{{"1", "audio", "", "sendrecv", "main"},
-                                                    {"2", "video", "alice-cam", "sendonly", "slides"}};
+    endpoint.media = std::vector<focus::MediaEntry>{{"1", "audio", "", "sendrecv", "main", std::nullopt},
+                                                    {"2", "video", "alice-cam", "sendonly", "slides", 4000000000u}};
     user.endpoints.push_back(endpoint);
     document.users.push_back(user);
     document.activeSpeaker = endpoint.entity;
@@ -54,6 +54,8 @@ TEST(ConferenceDocumentTest, roundTripKeepsEveryField) {
     ASSERT_EQ(endpoint.media->size(), 2u);
     EXPECT_EQ((*endpoint.media)[1].label, "alice-cam");
     EXPECT_EQ((*endpoint.media)[1].content, "slides");
+    EXPECT_EQ((*endpoint.media)[0].srcId, std::nullopt);
+    EXPECT_EQ((*endpoint.media)[1].srcId, 4000000000u);
     EXPECT_EQ(read->activeSpeaker, endpoint.entity);
 }
 

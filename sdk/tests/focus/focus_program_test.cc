@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FocusConfigTest,
                                            ConfigCase{"sameFactories",
                                                       "[focus]\naudio_video_factory=x\nchat_factory=x\n", false},
                                            ConfigCase{"unknownLevel", "[focus]\nlog_level=loud\n", false},
+                                           ConfigCase{"handshakenMedia", "[focus]\nmedia_encryption=dtls\n", true},
+                                           ConfigCase{"unknownEncryption", "[focus]\nmedia_encryption=rot13\n", false},
                                            ConfigCase{"notIni", "[focus\n", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 

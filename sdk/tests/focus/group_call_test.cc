@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <thread>
 
 #include <parlovox/call_params.hh>
@@ -108,6 +110,23 @@ protected:
                                     heard.end() - static_cast<long>(margin));
     }
 
+    // After hanging up: each party's recording ends with the tones of the two others, never its own.
+    void expectEachHearsOnlyTheOthers() {
+        const std::map<std::string, double> tones{{"alice", 700}, {"bob", 1100}, {"carol", 1500}};
+        for (auto *party : parties()) {
+            int rate = 0;
+            const auto tail = lastSecondHeard(*party, rate);
+            ASSERT_FALSE(tail.empty()) << party->user;
+            for (const auto &[who, frequency] : tones) {
+                const double power = goertzelPower(tail.data(), tail.size(), frequency, rate);
+                if (who == party->user)
+                    EXPECT_LT(power, 0.0005) << party->user << " hears itself";
+                else
+                    EXPECT_GT(power, 0.005) << party->user << " does not hear " << who;
+            }
+        }
+    }
+
     std::unique_ptr<testpeers::Kamailio> kamailio;
     std::unique_ptr<focus::FocusServer> focus;
     FocusController controller{"<sip:organiser@127.0.0.1>"};
@@ -136,20 +155,56 @@ TEST_F(GroupCall, eachHearsTheOthersAndNotItself) {
     EXPECT_TRUE(view.consistent);
     EXPECT_EQ(view.state.subject.value_or(""), "Weekly sync");
     hangUpAll();
+    expectEachHearsOnlyTheOthers();
+}
 
-    const std::map<std::string, double> tones{{"alice", 700}, {"bob", 1100}, {"carol", 1500}};
-    for (auto *party : parties()) {
-        int rate = 0;
-        const auto tail = lastSecondHeard(*party, rate);
-        ASSERT_FALSE(tail.empty()) << party->user;
-        for (const auto &[who, frequency] : tones) {
-            const double power = goertzelPower(tail.data(), tail.size(), frequency, rate);
-            if (who == party->user)
-                EXPECT_LT(power, 0.0005) << party->user << " hears itself";
-            else
-                EXPECT_GT(power, 0.005) << party->user << " does not hear " << who;
-        }
+// Participants who call in keep the encryption they offer: the focus ends SDES, DTLS-SRTP and ZRTP legs itself,
+// each with keys of its own, and every one still hears the two others.
+TEST_F(GroupCall, eachLegKeepsTheEncryptionItsParticipantOffers) {
+    alice = std::make_unique<CallParty>(*kamailio, "alice", "alice-secret-1", 700);
+    bob = std::make_unique<CallParty>(*kamailio, "bob", "bob-secret-2", 1100);
+    carol = std::make_unique<CallParty>(*kamailio, "carol", "carol-secret-3", 1500);
+    ASSERT_TRUE(drive([&] { return alice->registered() && bob->registered() && carol->registered(); }))
+        << kamailio->log();
+    const std::string boundary = "focus-test-boundary";
+    creation = controller.invite(focus->audioVideoFactoryUri(), "multipart/mixed;boundary=" + boundary,
+                                 creationBody({entity("alice")}, boundary), "Keys");
+    ASSERT_TRUE(drive([&] { return controller.answer(creation) == 200; }));
+    uri = controller.focusContact(creation);
+    subscription = controller.subscribe(uri);
+    ASSERT_TRUE(drive([&] { return alice->recorder->saw(State::IncomingReceived); }));
+    ASSERT_EQ(alice->recorder->last()->accept(), 0);
+    const std::map<CallParty *, MediaEncryption> asked{{bob.get(), MediaEncryption::DTLS},
+                                                       {carol.get(), MediaEncryption::ZRTP}};
+    for (const auto &[party, encryption] : asked) {
+        auto params = party->core->createCallParams(nullptr);
+        params->setMediaEncryption(encryption);
+        ASSERT_TRUE(party->core->inviteAddressWithParams(Factory::get()->createAddress(uri), params));
     }
+    const std::map<CallParty *, MediaEncryption> settled{
+        {alice.get(), MediaEncryption::SRTP}, {bob.get(), MediaEncryption::DTLS}, {carol.get(), MediaEncryption::ZRTP}};
+    ASSERT_TRUE(drive([&] {
+        view.update(controller.notifications);
+        for (const auto &[party, encryption] : settled) {
+            const auto call = party->recorder->last();
+            if (call->getState() != State::StreamsRunning ||
+                call->getCurrentParams()->getMediaEncryption() != encryption ||
+                view.statusOf(entity(party->user)) != "connected")
+                return false;
+        }
+        return true;
+    })) << kamailio->log();
+    // Each handshake settled with the focus: ZRTP has a short authentication string to read out.
+    ASSERT_TRUE(drive([&] {
+        for (auto *party : {bob.get(), carol.get()})
+            if (std::none_of(party->recorder->encryptionChanges.begin(), party->recorder->encryptionChanges.end(),
+                             [](const auto &change) { return change.first; }))
+                return false;
+        return !carol->recorder->last()->getLocalAuthenticationToken().empty();
+    }));
+    run(3s);
+    hangUpAll();
+    expectEachHearsOnlyTheOthers();
 }
 
 // Every subscriber sees the same participants and devices; the one who talks becomes the active speaker; the
@@ -166,8 +221,13 @@ TEST_F(GroupCall, focusTellsSpeakersMutesRemovesAndEnds) {
         const auto *endpoint = view.endpointOf(entity(name));
         ASSERT_TRUE(endpoint) << name;
         EXPECT_TRUE(endpoint->joiningTime.has_value());
-        ASSERT_TRUE(endpoint->media && endpoint->media->size() == 1) << name;
+        ASSERT_TRUE(endpoint->media && endpoint->media->size() == 2) << name;
         EXPECT_EQ(endpoint->media->front().type, "audio");
+        // The focus offered video too; taken as the party's settings say: to watch, sending nothing.
+        const auto &video = endpoint->media->back();
+        EXPECT_EQ(video.type, "video");
+        EXPECT_EQ(video.status, "recvonly");
+        EXPECT_TRUE(video.srcId.has_value());
     }
 
     // Bob plays a tone: he speaks and is heard most.
@@ -268,7 +328,8 @@ TEST_F(GroupCall, leavingAndComingBack) {
     }));
     EXPECT_EQ(focus->conferenceCount(), 1u);
 
-    // He comes back offering video too: the focus takes the audio and refuses the video stream.
+    // He comes back offering video too: the focus takes both, and tells the others under which SSRC his camera
+    // comes.
     auto params = bob->core->createCallParams(nullptr);
     params->enableVideo(true);
     auto back = bob->core->inviteAddressWithParams(Factory::get()->createAddress(uri), params);
@@ -277,7 +338,11 @@ TEST_F(GroupCall, leavingAndComingBack) {
         view.update(controller.notifications);
         return back->getState() == State::StreamsRunning && view.statusOf(entity("bob")) == "connected";
     }));
-    EXPECT_FALSE(back->getCurrentParams()->videoEnabled());
+    EXPECT_TRUE(back->getCurrentParams()->videoEnabled());
+    const auto *endpoint = view.endpointOf(entity("bob"));
+    ASSERT_TRUE(endpoint && endpoint->media && endpoint->media->size() == 2);
+    EXPECT_EQ(endpoint->media->back().status, "sendrecv");
+    EXPECT_TRUE(endpoint->media->back().srcId.has_value());
     EXPECT_TRUE(view.consistent);
 
     // Holding the conference call shows the device on hold; resuming brings it back.
