@@ -9,6 +9,7 @@
 #include <string>
 
 #include "focus/audio_mixer.hh"
+#include "focus/chat_factory.hh"
 #include "focus/focus_conference.hh"
 #include "sip/stack.hh"
 
@@ -46,6 +47,7 @@ public:
     std::string chatFactoryUri() const;
     int sipPort() const;
     std::size_t conferenceCount() const { return mConferences.size(); }
+    std::size_t chatRoomCount() const { return mChats ? mChats->count() : 0; }
 
     void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
                     tagi_t tags[]) override;
@@ -71,6 +73,8 @@ private:
     void publish(FocusConference &conference, const ConferenceDocument &change);
     void notifyFull(FocusConference &conference, FocusSubscription &subscription);
     void drainMixerEvents();
+    // Chat rooms live beside the calls, on the same stack.
+    void attachChats();
 
     // The conference a request names by its address; null when none.
     FocusConference *conferenceOf(const sip_t *sip);
@@ -80,6 +84,7 @@ private:
 
     FocusSettings mSettings;
     std::unique_ptr<sip::Stack> mStack;
+    std::unique_ptr<ChatFactory> mChats;
     std::map<std::string, std::unique_ptr<FocusConference>> mConferences;
     // Every handle we keep, with the conference it belongs to.
     std::map<nua_handle_t *, std::string> mHandles;

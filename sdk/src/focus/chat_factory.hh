@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "focus/chat_conference.hh"
+#include "sip/stack.hh"
+
+namespace parlovox::focus {
+
+// The chat rooms of the focus: made by an INVITE to the chat factory, followed over the conference event package,
+// their messages relayed to every member, their admin requests carried out. Members are told by their From
+// identity, which the proxy in front of the focus vouches for.
+class ChatFactory final : public sip::HandleOwner {
+public:
+    // host: the host:port the rooms' addresses name; outboundProxy: next hop towards members ("" : straight).
+    ChatFactory(sip::Stack &stack, std::string hostPort, std::string outboundProxy);
+    ~ChatFactory() override;
+    ChatFactory(const ChatFactory &) = delete;
+    ChatFactory &operator=(const ChatFactory &) = delete;
+
+    // The request names one of the focus's chat room addresses (whether or not the room still exists).
+    static bool names(const sip_t *sip);
+    // An INVITE to the chat factory: subject, resource list of the invitees.
+    void create(nua_handle_t *handle, const sip_t *sip);
+    void subscribe(nua_handle_t *handle, const sip_t *sip);
+    // A MESSAGE to a room: a message to relay or an admin request.
+    void message(nua_handle_t *handle, const sip_t *sip);
+    // Tells every subscriber its room is over.
+    void shutdown();
+    std::size_t count() const { return mRooms.size(); }
+
+    void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
+                    tagi_t tags[]) override;
+
+private:
+    ChatConference *roomOf(const sip_t *sip);
+    ChatConference *roomOfHandle(nua_handle_t *handle);
+    void adminRequest(ChatConference &room, const std::string &sender, nua_handle_t *handle, const sip_t *sip);
+    void relay(ChatConference &room, const std::string &sender, nua_handle_t *handle, const sip_t *sip);
+    // A MESSAGE from the room to a member's address of record (every device of it).
+    void sendTo(const ChatConference &room, const std::string &entity, const std::string &type,
+                const std::string &body);
+    void invite(const ChatConference &room, const std::string &entity);
+    void publish(ChatConference &room, const ConferenceDocument &change);
+    void notify(ChatSubscriber &subscriber, const ConferenceDocument &document, bool last = false);
+    // The member's subscriptions end (it left or was removed).
+    void dropSubscribers(ChatConference &room, const std::string &entity);
+    void dropSubscriber(nua_handle_t *handle);
+    void end(const std::string &id);
+
+    sip::Stack &mStack;
+    std::string mHostPort;
+    std::string mOutboundProxy;
+    std::map<std::string, std::unique_ptr<ChatConference>> mRooms;
+    // Handles of subscriptions and sessions, with their room; relayed messages have none.
+    std::map<nua_handle_t *, std::string> mHandles;
+};
+
+} // namespace parlovox::focus
