@@ -45,7 +45,7 @@ std::shared_ptr<ChatRoomImpl> ChatManager::makeConference(RoomRow row) {
     if (!room)
         return nullptr;
     auto conference = std::make_unique<RoomConference>(*this, room, conference::identityOf(*room->getLocalAddress()));
-    conference->restore(mStore.participants(room->storageId()));
+    conference->restore(mStore.participants(room->storageId()), room->getState() == ChatRoom::State::Created);
     room->attachConference(std::move(conference));
     return room;
 }

@@ -97,7 +97,9 @@ std::string RoomConference::entityOf(const std::shared_ptr<const Participant> &p
     return {};
 }
 
-void RoomConference::restore(const std::vector<ParticipantRow> &rows) {
+void RoomConference::restore(const std::vector<ParticipantRow> &rows, bool joined) {
+    // A full state from the server then tells what changed meanwhile, not a new stay.
+    mJoined = joined;
     for (const auto &row : rows) {
         auto participant =
             std::make_shared<conference::ParticipantImpl>(Factory::get()->createAddress(row.address), 0);

@@ -45,8 +45,8 @@ public:
     std::shared_ptr<conference::ParticipantImpl> participant(const std::string &entity) const;
     // The entity under which the server knows participant; "" for a stranger.
     std::string entityOf(const std::shared_ptr<const Participant> &participant) const;
-    // The participants as stored, before the server tells them again.
-    void restore(const std::vector<ParticipantRow> &rows);
+    // The participants as stored, before the server tells them again; joined: the local user is in the room.
+    void restore(const std::vector<ParticipantRow> &rows, bool joined);
     std::vector<ParticipantRow> rows() const;
 
     void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
