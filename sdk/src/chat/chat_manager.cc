@@ -1139,6 +1139,8 @@ void ChatManager::delivered(const std::shared_ptr<ChatMessageImpl> &message, boo
     const auto room = message->room();
     if (!success || !room)
         return;
+    // Participants' notices may have come before the server's answer.
+    aggregateDelivery(room, message);
     std::shared_ptr<ChatRoom> roomHandle = room;
     const std::shared_ptr<const EventLog> event = message->event();
     room->notify([&](ChatRoomListener &listener) { listener.onChatMessageSent(roomHandle, event); });

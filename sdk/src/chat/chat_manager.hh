@@ -163,6 +163,8 @@ private:
     // A participant's delivery notice of an outgoing message of a conference room.
     void participantNotice(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message,
                            const std::shared_ptr<const Address> &from, ImdnNotice::Kind kind);
+    // Moves an outgoing message of a conference room to the lowest state of its participants, never back.
+    void aggregateDelivery(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message);
     // Adds a notice to the history (stored unless kept is false) and tells onNewEvent; returns its entry.
     std::shared_ptr<const EventLog> addNotice(const std::shared_ptr<ChatRoomImpl> &room, MessageRow row, bool kept);
     // Deletes the messages that expired at or before last.

@@ -344,7 +344,7 @@ void ChatManager::participantNotice(const std::shared_ptr<ChatRoomImpl> &room,
                         : kind == ImdnNotice::Kind::DeliveryFailed ? State::NotDelivered
                                                                    : State::DeliveredToUser;
     const auto id = message->row().id;
-    auto told = mStore.imdnStates(id);
+    const auto told = mStore.imdnStates(id);
     const auto known = std::find_if(told.begin(), told.end(), [&](const auto &row) { return row.participant == entity; });
     // A participant's state only moves on: a late delivery notice does not undo a display.
     if (known != told.end() && deliveryRank(static_cast<State>(known->state)) >= deliveryRank(state))
@@ -359,11 +359,22 @@ void ChatManager::participantNotice(const std::shared_ptr<ChatRoomImpl> &room,
     room->notify([&](ChatRoomListener &listener) {
         listener.onChatMessageParticipantImdnStateChanged(roomHandle, handle, imdn);
     });
+    aggregateDelivery(room, message);
+}
+
+void ChatManager::aggregateDelivery(const std::shared_ptr<ChatRoomImpl> &room,
+                                    const std::shared_ptr<ChatMessageImpl> &message) {
+    using State = ChatMessage::State;
+    const auto *conference = room->conference();
+    const auto participants = conference ? conference->participants() : std::list<std::shared_ptr<Participant>>{};
+    // Alone in the room, nobody reads it.
+    if (participants.empty())
+        return;
     // The message is where its slowest participant is; a participant without a notice is where the server left
     // it, Delivered.
-    told = mStore.imdnStates(id);
+    const auto told = mStore.imdnStates(message->row().id);
     State lowest = State::Displayed;
-    for (const auto &other : conference->participants()) {
+    for (const auto &other : participants) {
         const std::string name = conference->entityOf(other);
         const auto row = std::find_if(told.begin(), told.end(), [&](const auto &r) { return r.participant == name; });
         const State theirs = row == told.end() ? State::Delivered : static_cast<State>(row->state);

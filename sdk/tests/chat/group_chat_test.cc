@@ -4,9 +4,13 @@
 #include <map>
 
 #include <parlovox/chat_event_log.hh>
+#include <parlovox/chat_message_reaction.hh>
 #include <parlovox/participant.hh>
 
 #include "chat/chat_sides.hh"
+#include "chat/cpim.hh"
+#include "chat/imdn.hh"
+#include "focus/focus_controller.hh"
 #include "focus/focus_server.hh"
 
 namespace parlovox::test {
@@ -365,6 +369,64 @@ TEST_F(GroupChat, roomSurvivesARestart) {
     // Subscribed again, it hears what changes.
     aliceRoom->setSubject("Kept and renamed");
     ASSERT_TRUE(run([&] { return bobRoom->getSubject() == "Kept and renamed"; }));
+}
+
+// Notices and reactions count only from the room's participants: a request in the room's name about someone else
+// changes nothing, while the participants' own ones arrive.
+TEST_F(GroupChat, noticesAndReactionsOfStrangersAreIgnored) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto aliceRoom = createRoom(alice, "Guarded", {"bob"});
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
+    }));
+    auto recorder = std::make_shared<RoomRecorder>();
+    aliceRoom->addListener(recorder);
+    auto message = aliceRoom->createMessageFromUtf8("only for members");
+    message->send();
+    ASSERT_TRUE(run([&] { return message->getState() == MessageState::DeliveredToUser; }));
+
+    // Someone who is not in the room writes to alice in the room's name.
+    FocusController forger("<" + aliceRoom->getPeerAddress()->asStringUriOnly() + ">");
+    ASSERT_TRUE(forger.valid());
+    const std::string mallory = "sip:mallory@" + kamailio->domain();
+    const auto forged = [&](const std::string &contentType, const std::string &content, bool reaction) {
+        chat::CpimMessage cpim;
+        cpim.from = mallory;
+        cpim.to = "sip:alice@" + kamailio->domain();
+        cpim.messageId = "forged-" + contentType;
+        if (reaction)
+            cpim.reactionTo = message->getMessageId();
+        cpim.contentType = contentType;
+        cpim.content = content;
+        auto handle = forger.message(alice.account->getContactAddress()->asStringUriOnly(), "message/cpim",
+                                     chat::writeCpim(cpim), "<sip:alice@" + kamailio->domain() + ">");
+        // Taken and answered: alice read it and ignored what it says.
+        return run([&] {
+            forger.step();
+            return forger.answer(handle).has_value();
+        }) && forger.answer(handle) == 200;
+    };
+    chat::ImdnNotice displayed;
+    displayed.messageId = message->getMessageId();
+    displayed.kind = chat::ImdnNotice::Kind::Displayed;
+    displayed.dateTime = chat::utcNow();
+    ASSERT_TRUE(forged("message/imdn+xml", chat::writeImdn(displayed), false));
+    ASSERT_TRUE(forged("application/vnd.parlovox.reaction", "😈", true));
+    EXPECT_EQ(message->getState(), MessageState::DeliveredToUser);
+    EXPECT_TRUE(message->getReactions().empty());
+
+    // Bob's own reaction and display do arrive.
+    ASSERT_EQ(bob.recorder->messages.size(), 1u);
+    bob.recorder->messages.front()->createReaction("👍")->send();
+    bobRoom->markAsRead();
+    ASSERT_TRUE(run([&] { return message->getState() == MessageState::Displayed && !message->getReactions().empty(); }));
+    const auto reactions = message->getReactions();
+    ASSERT_EQ(reactions.size(), 1u);
+    EXPECT_EQ(reactions.front()->getFromAddress()->getUsername(), "bob");
+    EXPECT_EQ(recorder->lines, (std::vector<std::string>{"imdn:bob:6", "imdn:bob:7"}));
 }
 
 } // namespace
