@@ -274,7 +274,7 @@ public:
                                                                   const std::shared_ptr<const Address> &address) {
         (void)room, (void)address;
     }
-    // An incoming message is about to be stored.
+    // An incoming message went into the store; it is told as received next.
     virtual void onChatMessageShouldBeStored(const std::shared_ptr<ChatRoom> &room,
                                              const std::shared_ptr<ChatMessage> &message) {
         (void)room, (void)message;

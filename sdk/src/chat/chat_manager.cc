@@ -422,6 +422,9 @@ ChatManager::Stored ChatManager::store(const Incoming &incoming) {
     }
     auto message = room->messageOf(std::move(row));
     room->touch(message->getTime());
+    std::shared_ptr<ChatRoom> roomHandle = room;
+    std::shared_ptr<ChatMessage> handle = message;
+    room->notify([&](ChatRoomListener &listener) { listener.onChatMessageShouldBeStored(roomHandle, handle); });
     return {200, room, message};
 }
 
