@@ -222,6 +222,11 @@ std::shared_ptr<ChatRoomImpl> ChatManager::obtain(const std::shared_ptr<const Ad
 void ChatManager::remove(const std::shared_ptr<ChatRoomImpl> &room) {
     if (std::find(mRooms.begin(), mRooms.end(), room) == mRooms.end())
         return;
+    // A conference room's server would go on relaying to a room that is no more: the user leaves it first.
+    if (auto *conference = room->conference()) {
+        room->leave();
+        conference->abandon();
+    }
     // Its messages go first, so that none of them still sends or receives a file.
     room->deleteHistory();
     mStore.deleteRoom(room->storageId());

@@ -307,6 +307,51 @@ TEST_F(GroupChat, receiptsAggregateToTheLowestParticipant) {
     EXPECT_EQ(bobRoom->getHistoryEventsSize(), 2);
 }
 
+class TypingWatch : public ChatRoomListener {
+public:
+    void onIsComposingReceived(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const Address> &remote,
+                               bool isComposing) override {
+        lines.push_back(remote->getUsername() + (isComposing ? ":typing" : ":stopped"));
+    }
+    std::vector<std::string> lines;
+};
+
+// Typing and the ephemeral setting reach every other member through the server, and name who did it; a room the
+// user deletes is left first, so that the others see the user go.
+TEST_F(GroupChat, typingEphemeralSettingAndDeletionReachTheOthers) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto aliceRoom = createRoom(alice, "Quiet", {"bob", "carol"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        carolRoom = roomOf(carol);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
+               carolRoom && carolRoom->getState() == RoomState::Created;
+    }));
+    auto typing = std::make_shared<TypingWatch>();
+    aliceRoom->addListener(typing);
+    bobRoom->compose();
+    ASSERT_TRUE(run([&] { return !typing->lines.empty(); }));
+    EXPECT_EQ(typing->lines.front(), "bob:typing");
+
+    ASSERT_EQ(aliceRoom->activateEphemeral(3600), 0);
+    ASSERT_TRUE(run([&] { return bobRoom->ephemeralEnabled() && carolRoom->ephemeralEnabled(); }));
+    EXPECT_EQ(carolRoom->getEphemeralLifetime(), 3600);
+    EXPECT_EQ(notices(carolRoom).back(), "15::");
+
+    carol.core->deleteChatRoom(carolRoom);
+    EXPECT_EQ(carolRoom->getState(), RoomState::Deleted);
+    ASSERT_TRUE(run([&] { return aliceRoom->getParticipants().size() == 1; }));
+    EXPECT_EQ(notices(aliceRoom).back(), "7:carol:");
+    // What is said afterwards makes no room for carol.
+    aliceRoom->createMessageFromUtf8("after carol")->send();
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 1; }));
+    EXPECT_FALSE(roomOf(carol));
+    EXPECT_TRUE(carol.account->getChatRooms().empty());
+}
+
 // A one-to-one conference room has both users as admins and is found again by searchChatRoom; an account without
 // a chat factory gets a room that fails.
 TEST_F(GroupChat, oneToOneRoomsAndRoomsWithoutFactory) {
