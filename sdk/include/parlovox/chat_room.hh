@@ -217,7 +217,8 @@ public:
     virtual void onChatRoomRead(const std::shared_ptr<ChatRoom> &room) { (void)room; }
 
     // Conference rooms: each change the server tells, as the history entry that records it.
-    virtual void onParticipantAdded(const std::shared_ptr<ChatRoom> &room, const std::shared_ptr<const EventLog> &event) {
+    virtual void onParticipantAdded(const std::shared_ptr<ChatRoom> &room,
+                                    const std::shared_ptr<const EventLog> &event) {
         (void)room, (void)event;
     }
     virtual void onParticipantRemoved(const std::shared_ptr<ChatRoom> &room,
@@ -251,7 +252,8 @@ public:
         (void)room, (void)event;
     }
     // The local user is in the room (its first full state came), or is out of it.
-    virtual void onConferenceJoined(const std::shared_ptr<ChatRoom> &room, const std::shared_ptr<const EventLog> &event) {
+    virtual void onConferenceJoined(const std::shared_ptr<ChatRoom> &room,
+                                    const std::shared_ptr<const EventLog> &event) {
         (void)room, (void)event;
     }
     virtual void onConferenceLeft(const std::shared_ptr<ChatRoom> &room, const std::shared_ptr<const EventLog> &event) {

@@ -27,13 +27,13 @@
 #include "chat/chat_message_reaction_impl.hh"
 #include "chat/chat_room_impl.hh"
 #include "chat/content_impl.hh"
-#include "chat/room_conference.hh"
-#include "conference/identity.hh"
 #include "chat/cpim.hh"
 #include "chat/is_composing.hh"
 #include "chat/message_body.hh"
 #include "chat/message_transmission.hh"
+#include "chat/room_conference.hh"
 #include "chat/utf8_text.hh"
+#include "conference/identity.hh"
 #include "logging/log.hh"
 #include "sip/challenge_answer.hh"
 #include "sip/digest.hh"
@@ -132,8 +132,9 @@ ChatManager::~ChatManager() {
 
 void ChatManager::load() {
     for (auto &row : mStore.rooms())
-        if (!(row.capabilities & static_cast<unsigned>(ChatRoom::Capabilities::Conference) ? makeConference(std::move(row))
-                                                                                           : make(std::move(row))))
+        if (!(row.capabilities & static_cast<unsigned>(ChatRoom::Capabilities::Conference)
+                  ? makeConference(std::move(row))
+                  : make(std::move(row))))
             log(LogLevel::Warning, Domain, "a stored chat room has unreadable addresses");
     mNextExpiry = mStore.nextExpiry();
 }
@@ -625,7 +626,7 @@ void ChatManager::deleteExpired(time_t last) {
 void ChatManager::takeComposing(const Incoming &incoming, std::string_view xml) {
     const auto indication = readIsComposing(xml);
     // Typing alone makes no room.
-    const auto room = !indication   ? nullptr
+    const auto room = !indication     ? nullptr
                       : incoming.room ? incoming.room
                                       : find(bareAddress(incoming.local), bareAddress(incoming.from));
     if (!room)

@@ -96,9 +96,9 @@ std::shared_ptr<ChatRoomImpl> ChatManager::createConferenceRoom(const std::share
     return room;
 }
 
-std::shared_ptr<ChatRoomImpl>
-ChatManager::findConferenceRoom(const std::shared_ptr<const Address> &local,
-                                const std::list<std::shared_ptr<Address>> &participants, bool oneToOne) const {
+std::shared_ptr<ChatRoomImpl> ChatManager::findConferenceRoom(const std::shared_ptr<const Address> &local,
+                                                              const std::list<std::shared_ptr<Address>> &participants,
+                                                              bool oneToOne) const {
     const auto bare = bareAddress(local);
     if (!bare)
         return nullptr;
@@ -197,9 +197,8 @@ void ChatManager::takeInvitation(const Incoming &incoming, std::string_view xml)
     // Only the account's own chat server makes rooms here, and only rooms it names itself as.
     const auto factory = params ? params->getConferenceFactoryAddress() : nullptr;
     const bool fromFactoryHost = factory && hostPortOf(factory) == hostPortOf(server);
-    const bool listsMe =
-        document && std::any_of(document->users.begin(), document->users.end(),
-                                [&](const focus::UserEntry &user) { return user.entity == me; });
+    const bool listsMe = document && std::any_of(document->users.begin(), document->users.end(),
+                                                 [&](const focus::UserEntry &user) { return user.entity == me; });
     const auto named = document ? bareAddress(address::AddressImpl::parse(document->entity)) : nullptr;
     if (!document || !server || !fromFactoryHost || !listsMe || !named || !named->weakEqual(server)) {
         log(LogLevel::Message, Domain, "chat room invitation ignored");
@@ -250,8 +249,7 @@ void ChatManager::conferenceLeft(const std::shared_ptr<ChatRoomImpl> &room) {
     room->notify([&](ChatRoomListener &listener) { listener.onConferenceLeft(handle, event); });
 }
 
-void ChatManager::conferenceSubject(const std::shared_ptr<ChatRoomImpl> &room, const std::string &subject,
-                                    bool tell) {
+void ChatManager::conferenceSubject(const std::shared_ptr<ChatRoomImpl> &room, const std::string &subject, bool tell) {
     room->row().subject = subject;
     mStore.setSubject(room->storageId(), subject);
     if (!tell)
@@ -266,8 +264,8 @@ void ChatManager::conferenceSubject(const std::shared_ptr<ChatRoomImpl> &room, c
 
 void ChatManager::conferenceKind(const std::shared_ptr<ChatRoomImpl> &room, bool oneToOne) {
     auto &capabilities = room->row().capabilities;
-    const unsigned wanted = conferenceCapabilities(oneToOne) |
-                            (capabilities & static_cast<unsigned>(ChatRoom::Capabilities::Encrypted));
+    const unsigned wanted =
+        conferenceCapabilities(oneToOne) | (capabilities & static_cast<unsigned>(ChatRoom::Capabilities::Encrypted));
     if (capabilities == wanted)
         return;
     capabilities = wanted;
@@ -282,8 +280,8 @@ void ChatManager::conferenceNotice(const std::shared_ptr<ChatRoomImpl> &room, Ev
     row.notice = static_cast<int>(type);
     row.fromAddress = participant;
     row.toAddress = device;
-    const bool deviceNotice = type == Type::ConferenceParticipantDeviceAdded ||
-                              type == Type::ConferenceParticipantDeviceRemoved;
+    const bool deviceNotice =
+        type == Type::ConferenceParticipantDeviceAdded || type == Type::ConferenceParticipantDeviceRemoved;
     const auto event = addNotice(room, std::move(row), !deviceNotice);
     std::shared_ptr<ChatRoom> handle = room;
     room->notify([&](ChatRoomListener &listener) {
@@ -345,7 +343,8 @@ void ChatManager::participantNotice(const std::shared_ptr<ChatRoomImpl> &room,
                                                                    : State::DeliveredToUser;
     const auto id = message->row().id;
     const auto told = mStore.imdnStates(id);
-    const auto known = std::find_if(told.begin(), told.end(), [&](const auto &row) { return row.participant == entity; });
+    const auto known =
+        std::find_if(told.begin(), told.end(), [&](const auto &row) { return row.participant == entity; });
     // A participant's state only moves on: a late delivery notice does not undo a display.
     if (known != told.end() && deliveryRank(static_cast<State>(known->state)) >= deliveryRank(state))
         return;

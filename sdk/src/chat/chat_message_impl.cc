@@ -230,8 +230,8 @@ std::list<std::shared_ptr<const ParticipantImdnState>> ChatMessageImpl::getParti
         auto mine = std::find_if(told.begin(), told.end(), [&](const auto &row) { return row.participant == entity; });
         const auto now = mine == told.end() ? State::Delivered : static_cast<State>(mine->state);
         if (now == state)
-            found.push_back(
-                std::make_shared<ParticipantImdnStateImpl>(participant, now, mine == told.end() ? mRow.time : mine->time));
+            found.push_back(std::make_shared<ParticipantImdnStateImpl>(participant, now,
+                                                                       mine == told.end() ? mRow.time : mine->time));
     }
     return found;
 }

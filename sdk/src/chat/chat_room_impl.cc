@@ -5,8 +5,8 @@
 #include <optional>
 
 #include <parlovox/address.hh>
-#include <parlovox/participant.hh>
 #include <parlovox/chat_event_log.hh>
+#include <parlovox/participant.hh>
 #include <parlovox/recorder.hh>
 
 #include "chat/chat_manager.hh"

@@ -165,8 +165,9 @@ ChatStore::ChatStore(std::shared_ptr<storage::Database> db) : mDb(std::move(db))
 
 std::vector<RoomRow> ChatStore::rooms() {
     std::vector<RoomRow> rows;
-    auto query = mDb->prepare("SELECT id, identifier, local_address, peer_address, capabilities, creation_time, "
-                              "last_update_time, ephemeral, ephemeral_lifetime, subject, state FROM chat_rooms ORDER BY id");
+    auto query =
+        mDb->prepare("SELECT id, identifier, local_address, peer_address, capabilities, creation_time, "
+                     "last_update_time, ephemeral, ephemeral_lifetime, subject, state FROM chat_rooms ORDER BY id");
     while (query.step()) {
         RoomRow row;
         row.id = query.columnInt64(0);
@@ -389,8 +390,7 @@ std::vector<MessageRow> ChatStore::newerThan(std::int64_t room, std::int64_t mes
     return collect(query, false);
 }
 
-std::vector<MessageRow> ChatStore::between(std::int64_t room, std::int64_t first, std::int64_t last,
-                                           HistoryPart part) {
+std::vector<MessageRow> ChatStore::between(std::int64_t room, std::int64_t first, std::int64_t last, HistoryPart part) {
     auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ?" + kept(part) +
                               " AND id >= ? AND (? = 0 OR id < ?) ORDER BY id");
     query.bind(1, room).bind(2, first).bind(3, last).bind(4, last);
@@ -405,8 +405,9 @@ std::vector<MessageRow> ChatStore::expired(time_t now) {
 }
 
 std::optional<MessageRow> ChatStore::findByMessageId(std::int64_t room, const std::string &messageId, bool outgoing) {
-    auto query = mDb->prepare(std::string(MessageColumns) +
-                              "WHERE room_id = ? AND message_id = ? AND outgoing = ? AND notice = 0 ORDER BY id LIMIT 1");
+    auto query =
+        mDb->prepare(std::string(MessageColumns) +
+                     "WHERE room_id = ? AND message_id = ? AND outgoing = ? AND notice = 0 ORDER BY id LIMIT 1");
     query.bind(1, room).bind(2, messageId).bind(3, outgoing);
     auto rows = collect(query, false);
     if (rows.empty())

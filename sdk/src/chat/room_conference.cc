@@ -54,9 +54,9 @@ bool RoomConference::create(const std::string &factory, const std::string &subje
     const std::string body = focus::writeResourceList(invitees);
     const std::string type(focus::ResourceListType);
     mCreation = stack->createHandle(this);
-    nua_invite(mCreation, NUTAG_URL(target.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
-               SIPTAG_TO_STR(factory.c_str()), TAG_IF(!subject.empty(), SIPTAG_SUBJECT_STR(subject.c_str())),
-               SIPTAG_CONTENT_TYPE_STR(type.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+    nua_invite(mCreation, NUTAG_URL(target.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()), SIPTAG_TO_STR(factory.c_str()),
+               TAG_IF(!subject.empty(), SIPTAG_SUBJECT_STR(subject.c_str())), SIPTAG_CONTENT_TYPE_STR(type.c_str()),
+               SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
     return true;
 }
 
@@ -65,9 +65,9 @@ void RoomConference::subscribe(const std::string &uri) {
     if (!stack || uri.empty() || mSubscription)
         return;
     mSubscription = stack->createHandle(this);
-    nua_subscribe(mSubscription, NUTAG_URL(uri.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
-                  SIPTAG_TO_STR(uri.c_str()), SIPTAG_EVENT_STR("conference"), SIPTAG_EXPIRES_STR(Expires),
-                  SIPTAG_ACCEPT_STR(InfoType.c_str()), TAG_END());
+    nua_subscribe(mSubscription, NUTAG_URL(uri.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()), SIPTAG_TO_STR(uri.c_str()),
+                  SIPTAG_EVENT_STR("conference"), SIPTAG_EXPIRES_STR(Expires), SIPTAG_ACCEPT_STR(InfoType.c_str()),
+                  TAG_END());
 }
 
 void RoomConference::unsubscribe() {
@@ -101,8 +101,7 @@ void RoomConference::restore(const std::vector<ParticipantRow> &rows, bool joine
     // A full state from the server then tells what changed meanwhile, not a new stay.
     mJoined = joined;
     for (const auto &row : rows) {
-        auto participant =
-            std::make_shared<conference::ParticipantImpl>(Factory::get()->createAddress(row.address), 0);
+        auto participant = std::make_shared<conference::ParticipantImpl>(Factory::get()->createAddress(row.address), 0);
         focus::UserEntry entry;
         entry.roles = std::vector<std::string>{row.admin ? "admin" : "participant"};
         participant->takeRoles(entry);
@@ -182,8 +181,8 @@ void RoomConference::reconcile(bool first) {
                 device->take(endpoint);
                 continue;
             }
-            device = std::make_shared<conference::ParticipantDeviceImpl>(
-                Factory::get()->createAddress(endpoint.entity), participant);
+            device = std::make_shared<conference::ParticipantDeviceImpl>(Factory::get()->createAddress(endpoint.entity),
+                                                                         participant);
             device->take(endpoint);
             participant->devices().push_back(device);
             if (tell)

@@ -4,8 +4,8 @@
 
 #include "chat/chat_manager.hh"
 #include "chat/chat_room_impl.hh"
-#include "logging/log.hh"
 #include "core/core_impl.hh"
+#include "logging/log.hh"
 #include "sip/stack.hh"
 #include "storage/database.hh"
 

@@ -131,8 +131,8 @@ void ChatFactory::create(nua_handle_t *handle, const sip_t *sip) {
     for (const auto &invitee : invitees)
         if (auto entity = identityOfText(invitee); !entity.empty() && entity != creator)
             members.push_back(entity);
-    const bool oneToOne = sip->sip_request->rq_url->url_params &&
-                          url_has_param(sip->sip_request->rq_url, std::string(OneToOne).c_str());
+    const bool oneToOne =
+        sip->sip_request->rq_url->url_params && url_has_param(sip->sip_request->rq_url, std::string(OneToOne).c_str());
     if (creator.empty() || members.empty() || (oneToOne && members.size() != 1)) {
         nua_respond(handle, 400, "Bad Participant List", NUTAG_WITH_THIS(nua), TAG_END());
         nua_handle_destroy(handle);
@@ -170,8 +170,8 @@ void ChatFactory::sendTo(const ChatConference &room, const std::string &entity, 
     const std::string to = "<" + entity + ">";
     const std::string route = mOutboundProxy.empty() ? "" : "<" + mOutboundProxy + ";lr>";
     nua_message(handle, NUTAG_URL(entity.c_str()), SIPTAG_FROM_STR(from.c_str()), SIPTAG_TO_STR(to.c_str()),
-                TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
-                SIPTAG_CONTENT_TYPE_STR(type.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+                TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())), SIPTAG_CONTENT_TYPE_STR(type.c_str()),
+                SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
 }
 
 void ChatFactory::subscribe(nua_handle_t *handle, const sip_t *sip) {
@@ -294,8 +294,8 @@ void ChatFactory::adminRequest(ChatConference &room, const std::string &sender, 
         return;
     }
     // Leaving is everyone's right; the rest is the admins'.
-    const bool leaving = !request->subject && request->users.size() == 1 &&
-                         request->users.front().entity == sender && request->users.front().state == "deleted";
+    const bool leaving = !request->subject && request->users.size() == 1 && request->users.front().entity == sender &&
+                         request->users.front().state == "deleted";
     const auto *asking = room.findMember(sender);
     if (!leaving && !asking->admin) {
         log(LogLevel::Message, Domain, sender + " is no admin of " + room.uri() + ": request refused");

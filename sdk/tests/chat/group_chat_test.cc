@@ -86,8 +86,8 @@ class GroupChat : public ::testing::Test {
 protected:
     void SetUp() override {
         testpeers::Kamailio::Options options;
-        options.users = {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"},
-                         {"dave", "dave-pass-4"}};
+        options.users = {
+            {"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}, {"dave", "dave-pass-4"}};
         options.transports = {testpeers::Transport::Udp};
         kamailio = std::make_unique<testpeers::Kamailio>(options);
         focus::FocusSettings settings;
@@ -220,12 +220,14 @@ TEST_F(GroupChat, membersShareParticipantsSubjectAndHistory) {
     carolRoom->removeParticipant(daveAt(carolRoom));
     // Bob, now an admin, renames the room after her attempt: once his change is seen, hers had its answer.
     bobRoom->setSubject("Launch week");
-    ASSERT_TRUE(run([&] { return carolRoom->getSubject() == "Launch week" && daveRoom->getSubject() == "Launch week"; }));
+    ASSERT_TRUE(
+        run([&] { return carolRoom->getSubject() == "Launch week" && daveRoom->getSubject() == "Launch week"; }));
     EXPECT_TRUE(daveAt(carolRoom));
     EXPECT_EQ(daveRoom->getState(), RoomState::Created);
 
     bobRoom->removeParticipant(daveAt(bobRoom));
-    ASSERT_TRUE(run([&] { return daveRoom->getState() == RoomState::Terminated && aliceRoom->getParticipants().size() == 2; }));
+    ASSERT_TRUE(
+        run([&] { return daveRoom->getState() == RoomState::Terminated && aliceRoom->getParticipants().size() == 2; }));
     EXPECT_TRUE(daveRoom->isReadOnly());
     EXPECT_FALSE(daveRoom->createMessageFromUtf8("still here?"));
 
@@ -242,8 +244,8 @@ TEST_F(GroupChat, membersShareParticipantsSubjectAndHistory) {
     EXPECT_EQ(usernames(bobRoom->getParticipants()), (std::vector<std::string>{"alice"}));
     EXPECT_EQ(aliceRoom->getSubject(), "Launch week");
     EXPECT_EQ(bobRoom->getSubject(), "Launch week");
-    const std::vector<std::string> expected{"1::",          "12::Launch day", "6:dave:", "8:bob:", "12::Launch week",
-                                            "7:dave:",      "7:carol:"};
+    const std::vector<std::string> expected{"1::",     "12::Launch day", "6:dave:", "8:bob:", "12::Launch week",
+                                            "7:dave:", "7:carol:"};
     EXPECT_EQ(notices(aliceRoom), expected);
     EXPECT_EQ(notices(bobRoom), expected);
     // Carol's history ends with her leaving; dave's starts when he joined and ends when he was removed.
@@ -301,7 +303,7 @@ TEST_F(GroupChat, receiptsAggregateToTheLowestParticipant) {
     EXPECT_EQ(message->getParticipantsByImdnState(MessageState::Displayed).size(), 2u);
     EXPECT_TRUE(message->getParticipantsByImdnState(MessageState::DeliveredToUser).empty());
     EXPECT_EQ(states->states, (std::vector<MessageState>{MessageState::InProgress, MessageState::Delivered,
-                                                          MessageState::DeliveredToUser, MessageState::Displayed}));
+                                                         MessageState::DeliveredToUser, MessageState::Displayed}));
     // The message is the newest entry of every history, after the notice of the room's making.
     EXPECT_EQ(aliceRoom->getLastMessageInHistory(), message);
     EXPECT_EQ(bobRoom->getHistoryEventsSize(), 2);
@@ -450,9 +452,10 @@ TEST_F(GroupChat, noticesAndReactionsOfStrangersAreIgnored) {
                                      chat::writeCpim(cpim), "<sip:alice@" + kamailio->domain() + ">");
         // Taken and answered: alice read it and ignored what it says.
         return run([&] {
-            forger.step();
-            return forger.answer(handle).has_value();
-        }) && forger.answer(handle) == 200;
+                   forger.step();
+                   return forger.answer(handle).has_value();
+               }) &&
+               forger.answer(handle) == 200;
     };
     chat::ImdnNotice displayed;
     displayed.messageId = message->getMessageId();
@@ -467,7 +470,8 @@ TEST_F(GroupChat, noticesAndReactionsOfStrangersAreIgnored) {
     ASSERT_EQ(bob.recorder->messages.size(), 1u);
     bob.recorder->messages.front()->createReaction("👍")->send();
     bobRoom->markAsRead();
-    ASSERT_TRUE(run([&] { return message->getState() == MessageState::Displayed && !message->getReactions().empty(); }));
+    ASSERT_TRUE(
+        run([&] { return message->getState() == MessageState::Displayed && !message->getReactions().empty(); }));
     const auto reactions = message->getReactions();
     ASSERT_EQ(reactions.size(), 1u);
     EXPECT_EQ(reactions.front()->getFromAddress()->getUsername(), "bob");

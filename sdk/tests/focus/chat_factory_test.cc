@@ -99,8 +99,11 @@ const RefusalCase Cases[] = {
     {"subscriptionOfAStranger", &Eve, RefusalCase::Subscribe, same, "", nullptr, 403},
     {"createWithoutInvitees", &Ann, RefusalCase::Create, same, std::string(focus::ResourceListType),
      [](const std::string &) { return focus::writeResourceList({}); }, 400},
-    {"oneToOneWithTwoInvitees", &Ann, RefusalCase::Create, [](const std::string &factory) { return factory + ";one-to-one"; },
-     std::string(focus::ResourceListType), [](const std::string &) { return focus::writeResourceList({Ben, Eve}); },
+    {"oneToOneWithTwoInvitees", &Ann, RefusalCase::Create,
+     [](const std::string &factory) { return factory + ";one-to-one"; }, std::string(focus::ResourceListType),
+     [](const std::string &) {
+         return focus::writeResourceList({Ben, Eve});
+     },
      400},
     {"leavingIsEveryonesRight", &Ben, RefusalCase::Message, same, "application/conference-info+xml",
      [](const std::string &room) { return change(room, Ben, "deleted"); }, 200},
