@@ -2,9 +2,12 @@
 
 #include <ctime>
 #include <memory>
+#include <string>
 
 namespace parlovox {
 
+class Address;
+class CallLog;
 class ChatMessage;
 
 // One entry of a chat room's history. One object per entry: every history query and callback hands out the same
@@ -44,6 +47,17 @@ public:
     virtual std::shared_ptr<ChatMessage> getChatMessage() const = 0;
     // Seconds of the room's ephemeral lifetime for the ephemeral entries (14 to 16); 0 for the others.
     virtual long getEphemeralMessageLifetime() const { return 0; }
+    // The participant an entry of types 6 to 11 is about; null for the others.
+    virtual std::shared_ptr<const Address> getParticipantAddress() const { return nullptr; }
+    // The device of a device entry (10, 11); null for the others.
+    virtual std::shared_ptr<const Address> getDeviceAddress() const { return nullptr; }
+    // The new subject of a ConferenceSubjectChanged entry; "" for the others.
+    virtual std::string getSubject() const { return {}; }
+    // Security entries (13), which rooms without end-to-end encryption never have.
+    virtual int getSecurityEventType() const { return 0; }
+    virtual std::shared_ptr<const Address> getSecurityEventFaultyDeviceAddress() const { return nullptr; }
+    // Calls are not kept in room histories.
+    virtual std::shared_ptr<CallLog> getCallLog() const { return nullptr; }
 
 protected:
     EventLog() = default;

@@ -16,6 +16,8 @@ class ChatMessageListener;
 class ChatMessageReaction;
 class ChatRoom;
 class Content;
+class Participant;
+class ParticipantImdnState;
 
 // One message of a chat room, sent or received. One object per message: the room's history, the callbacks and
 // getLastMessageInHistory hand out the same shared_ptr while it is alive.
@@ -97,6 +99,11 @@ public:
     virtual std::shared_ptr<Content> getFileTransferInformation() const = 0;
     virtual bool hasConferenceInvitationContent() const = 0;
 
+    // In a conference room, the participants whose delivery notices put them in state now: Displayed,
+    // DeliveredToUser, Delivered (no notice yet) or NotDelivered. The message's own state is the lowest of them.
+    // Empty for incoming messages and basic rooms.
+    virtual std::list<std::shared_ptr<const ParticipantImdnState>> getParticipantsByImdnState(State state) const = 0;
+
     virtual void addListener(std::shared_ptr<ChatMessageListener> listener) = 0;
     virtual void removeListener(std::shared_ptr<ChatMessageListener> listener) = 0;
 
@@ -151,6 +158,21 @@ public:
                                                   std::size_t total) {
         (void)message, (void)content, (void)offset, (void)total;
     }
+    // A participant of a conference room told that it got or displayed the message, or could not take it.
+    virtual void onParticipantImdnStateChanged(const std::shared_ptr<ChatMessage> &message,
+                                               const std::shared_ptr<const ParticipantImdnState> &state) {
+        (void)message, (void)state;
+    }
+};
+
+// Where one participant of a conference room is with one outgoing message.
+class ParticipantImdnState {
+public:
+    virtual ~ParticipantImdnState() = default;
+    // Null once the participant left the room.
+    virtual std::shared_ptr<Participant> getParticipant() const = 0;
+    virtual ChatMessage::State getState() const = 0;
+    virtual time_t getStateChangeTime() const = 0;
 };
 
 } // namespace parlovox

@@ -8,6 +8,7 @@
 #include <parlovox/chat_message.hh>
 #include <parlovox/enums.hh>
 #include <parlovox/listener.hh>
+#include <parlovox/participant_device.hh>
 
 namespace parlovox {
 
@@ -17,10 +18,14 @@ class ChatMessageReaction;
 class ChatRoomListener;
 class Content;
 class EventLog;
+class Participant;
+class ParticipantImdnState;
 class Recorder;
 
 // A conversation. A basic room carries one-to-one messages over SIP MESSAGE between its local address (an own
-// identity) and its peer address. One object per room: every getter and callback hands out the same shared_ptr
+// identity) and its peer address. A conference room lives at a conference server (the account's chat conference
+// factory made it): its peer address is the room's address there, and the server relays its messages and keeps its
+// participants, admins and subject. One object per room: every getter and callback hands out the same shared_ptr
 // while it is alive, and its identifier stays the same across restarts.
 class ChatRoom {
 public:
@@ -56,6 +61,23 @@ public:
     virtual bool hasCapability(int capability) const = 0;
     // The account whose identity is the local address; null when none is.
     virtual std::shared_ptr<Account> getAccount() const = 0;
+    // No message can be sent: the local user left the conference room, or it ended or failed.
+    virtual bool isReadOnly() const = 0;
+
+    // Conference rooms. The changes go through the server, which refuses them to non-admins; their outcome comes
+    // as events. Basic rooms have no subject, no participants list and no "me".
+    virtual std::string getSubject() const = 0;
+    virtual void setSubject(const std::string &subject) = 0;
+    // The others, in the server's order.
+    virtual std::list<std::shared_ptr<Participant>> getParticipants() const = 0;
+    virtual std::shared_ptr<Participant> getMe() const = 0;
+    // False when nothing could be asked (no address, basic or closed room).
+    virtual bool addParticipants(const std::list<std::shared_ptr<Address>> &addresses) = 0;
+    virtual void removeParticipant(std::shared_ptr<Participant> participant) = 0;
+    virtual void removeParticipants(const std::list<std::shared_ptr<Participant>> &participants) = 0;
+    virtual void setParticipantAdminStatus(std::shared_ptr<Participant> participant, bool admin) = 0;
+    // Leaves the conference room: TerminationPending, then Terminated, and read-only from then on.
+    virtual void leave() = 0;
 
     // An unsent message holding the text; null when the room cannot take messages.
     virtual std::shared_ptr<ChatMessage> createMessageFromUtf8(const std::string &text) = 0;
@@ -174,6 +196,11 @@ public:
     virtual void onNewEvent(const std::shared_ptr<ChatRoom> &room, const std::shared_ptr<const EventLog> &event) {
         (void)room, (void)event;
     }
+    // The same notices, together: one call per notice.
+    virtual void onNewEvents(const std::shared_ptr<ChatRoom> &room,
+                             const std::list<std::shared_ptr<const EventLog>> &events) {
+        (void)room, (void)events;
+    }
     virtual void onEphemeralEvent(const std::shared_ptr<ChatRoom> &room, const std::shared_ptr<const EventLog> &event) {
         (void)room, (void)event;
     }
@@ -188,6 +215,78 @@ public:
     }
     // The room's incoming messages were read, here or on another device of the same user.
     virtual void onChatRoomRead(const std::shared_ptr<ChatRoom> &room) { (void)room; }
+
+    // Conference rooms: each change the server tells, as the history entry that records it.
+    virtual void onParticipantAdded(const std::shared_ptr<ChatRoom> &room,
+                                    const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    virtual void onParticipantRemoved(const std::shared_ptr<ChatRoom> &room,
+                                      const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    // Also when the local user became or stopped being an admin.
+    virtual void onParticipantAdminStatusChanged(const std::shared_ptr<ChatRoom> &room,
+                                                 const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    virtual void onSubjectChanged(const std::shared_ptr<ChatRoom> &room, const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    // Devices come and go as they follow the room; these entries are told but not kept in the history.
+    virtual void onParticipantDeviceAdded(const std::shared_ptr<ChatRoom> &room,
+                                          const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    virtual void onParticipantDeviceRemoved(const std::shared_ptr<ChatRoom> &room,
+                                            const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    virtual void onParticipantDeviceStateChanged(const std::shared_ptr<ChatRoom> &room,
+                                                 const std::shared_ptr<const EventLog> &event,
+                                                 ParticipantDevice::State state) {
+        (void)room, (void)event, (void)state;
+    }
+    virtual void onParticipantDeviceMediaAvailabilityChanged(const std::shared_ptr<ChatRoom> &room,
+                                                             const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    // The local user is in the room (its first full state came), or is out of it.
+    virtual void onConferenceJoined(const std::shared_ptr<ChatRoom> &room,
+                                    const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    virtual void onConferenceLeft(const std::shared_ptr<ChatRoom> &room, const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    virtual void onSecurityEvent(const std::shared_ptr<ChatRoom> &room, const std::shared_ptr<const EventLog> &event) {
+        (void)room, (void)event;
+    }
+    virtual void onUndecryptableMessageReceived(const std::shared_ptr<ChatRoom> &room,
+                                                const std::shared_ptr<ChatMessage> &message) {
+        (void)room, (void)message;
+    }
+    // The server gave the room its address.
+    virtual void onConferenceAddressGeneration(const std::shared_ptr<ChatRoom> &room) { (void)room; }
+    virtual void onParticipantRegistrationSubscriptionRequested(const std::shared_ptr<ChatRoom> &room,
+                                                                const std::shared_ptr<const Address> &address) {
+        (void)room, (void)address;
+    }
+    virtual void onParticipantRegistrationUnsubscriptionRequested(const std::shared_ptr<ChatRoom> &room,
+                                                                  const std::shared_ptr<const Address> &address) {
+        (void)room, (void)address;
+    }
+    // An incoming message went into the store; it is told as received next.
+    virtual void onChatMessageShouldBeStored(const std::shared_ptr<ChatRoom> &room,
+                                             const std::shared_ptr<ChatMessage> &message) {
+        (void)room, (void)message;
+    }
+    // A participant's delivery or display notice for an outgoing message of a conference room.
+    virtual void onChatMessageParticipantImdnStateChanged(const std::shared_ptr<ChatRoom> &room,
+                                                          const std::shared_ptr<ChatMessage> &message,
+                                                          const std::shared_ptr<const ParticipantImdnState> &state) {
+        (void)room, (void)message, (void)state;
+    }
 };
 
 } // namespace parlovox

@@ -31,7 +31,9 @@
 #include "chat/is_composing.hh"
 #include "chat/message_body.hh"
 #include "chat/message_transmission.hh"
+#include "chat/room_conference.hh"
 #include "chat/utf8_text.hh"
+#include "conference/identity.hh"
 #include "logging/log.hh"
 #include "sip/challenge_answer.hh"
 #include "sip/digest.hh"
@@ -130,7 +132,9 @@ ChatManager::~ChatManager() {
 
 void ChatManager::load() {
     for (auto &row : mStore.rooms())
-        if (!make(std::move(row)))
+        if (!(row.capabilities & static_cast<unsigned>(ChatRoom::Capabilities::Conference)
+                  ? makeConference(std::move(row))
+                  : make(std::move(row))))
             log(LogLevel::Warning, Domain, "a stored chat room has unreadable addresses");
     mNextExpiry = mStore.nextExpiry();
 }
@@ -147,8 +151,9 @@ std::shared_ptr<ChatRoomImpl> ChatManager::make(RoomRow row) {
     auto peer = address::AddressImpl::parse(row.peerAddress);
     if (!local || !peer)
         return nullptr;
+    const auto state = static_cast<ChatRoom::State>(row.state);
     auto room = std::make_shared<ChatRoomImpl>(weak_from_this(), std::move(row), std::move(local), std::move(peer));
-    room->setState(ChatRoom::State::Created);
+    room->setState(state);
     mRooms.push_back(room);
     return room;
 }
@@ -218,6 +223,11 @@ std::shared_ptr<ChatRoomImpl> ChatManager::obtain(const std::shared_ptr<const Ad
 void ChatManager::remove(const std::shared_ptr<ChatRoomImpl> &room) {
     if (std::find(mRooms.begin(), mRooms.end(), room) == mRooms.end())
         return;
+    // A conference room's server would go on relaying to a room that is no more: the user leaves it first.
+    if (auto *conference = room->conference()) {
+        room->leave();
+        conference->abandon();
+    }
     // Its messages go first, so that none of them still sends or receives a file.
     room->deleteHistory();
     mStore.deleteRoom(room->storageId());
@@ -276,6 +286,15 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         nua_respond(handle, SIP_413_REQUEST_TOO_LARGE, NUTAG_WITH_THIS(nua), TAG_END());
         return;
     }
+    if (mime == focus::ConferenceInfoType) {
+        nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+        Incoming invitation;
+        invitation.from = from;
+        invitation.to = to;
+        invitation.local = account->getParams()->getIdentityAddress();
+        takeInvitation(invitation, std::string_view(size ? payload->pl_data : "", size));
+        return;
+    }
     if (mime != Cpim && mime != Composing && !isMessageBodyType(mime)) {
         log(LogLevel::Message, Domain, "MESSAGE of type " + (mime.empty() ? std::string("none") : mime) + " refused");
         nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted), TAG_END());
@@ -294,6 +313,19 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             log(LogLevel::Message, Domain, "ill-formed CPIM message refused");
             nua_respond(handle, SIP_400_BAD_REQUEST, NUTAG_WITH_THIS(nua), TAG_END());
             return;
+        }
+        // A conference room's server relays for its members: the author is the envelope's, and must be one of them.
+        if (auto room = conferenceRoomOf(incoming.local, from)) {
+            auto author = bareAddress(address::AddressImpl::parse(cleanUtf8(cpim->from)));
+            const auto *conference = room->conference();
+            if (!author || !author->isValid() || !conference->participant(conference::identityOf(*author)) ||
+                conference::identityOf(*author) == conference->me()) {
+                log(LogLevel::Message, Domain, "message of a non-member of " + room->getIdentifier() + " ignored");
+                nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+                return;
+            }
+            incoming.from = std::move(author);
+            incoming.room = std::move(room);
         }
         if (cpim->contentType == Composing) {
             nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
@@ -333,6 +365,11 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         }
         incoming.contents = std::move(*contents);
         incoming.cpim = std::move(*cpim);
+    } else if (conferenceRoomOf(incoming.local, from)) {
+        // Without an envelope nothing names the author.
+        nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR("message/cpim"),
+                    TAG_END());
+        return;
     } else if (mime == Composing) {
         nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
         takeComposing(incoming, body);
@@ -357,14 +394,14 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     if (incoming.cpim.wantsDelivery)
         sendNotice(stored.room, stored.message->getMessageId(), ImdnNotice::Kind::Delivered);
     // A message ends the typing that led to it.
-    remoteComposing(stored.room, false);
+    remoteComposing(stored.room, false, std::chrono::seconds(0), incoming.room ? incoming.from : nullptr);
     received(stored.room, stored.message);
     autoDownload(stored.message);
 }
 
 ChatManager::Stored ChatManager::store(const Incoming &incoming) {
     // Messages to an own identity go to that account's rooms, whatever the To carries besides.
-    const auto room = obtain(incoming.local, incoming.from, Announce::Now);
+    const auto room = incoming.room ? incoming.room : obtain(incoming.local, incoming.from, Announce::Now);
     if (!room)
         return {500, nullptr, nullptr};
     const auto &cpim = incoming.cpim;
@@ -391,6 +428,9 @@ ChatManager::Stored ChatManager::store(const Incoming &incoming) {
     }
     auto message = room->messageOf(std::move(row));
     room->touch(message->getTime());
+    std::shared_ptr<ChatRoom> roomHandle = room;
+    std::shared_ptr<ChatMessage> handle = message;
+    room->notify([&](ChatRoomListener &listener) { listener.onChatMessageShouldBeStored(roomHandle, handle); });
     return {200, room, message};
 }
 
@@ -401,6 +441,15 @@ void ChatManager::takeNotice(const Incoming &incoming, const std::string &xml) {
         return;
     }
     const auto sender = bareAddress(incoming.from);
+    if (incoming.room) {
+        auto row = mStore.findByMessageId(incoming.room->storageId(), notice->messageId, true);
+        if (!row) {
+            log(LogLevel::Message, Domain, "notice for an unknown message ignored");
+            return;
+        }
+        participantNotice(incoming.room, incoming.room->messageOf(std::move(*row)), sender, notice->kind);
+        return;
+    }
     if (sender && sender->weakEqual(incoming.local)) {
         readElsewhere(incoming.local, *notice);
         return;
@@ -432,13 +481,14 @@ void ChatManager::takeNotice(const Incoming &incoming, const std::string &xml) {
 
 void ChatManager::takeReaction(const Incoming &incoming, const CpimMessage &cpim) {
     // Only the room's peer reacts here: from anyone else the message is not found.
-    const auto room = find(bareAddress(incoming.local), bareAddress(incoming.from));
+    const auto room = incoming.room ? incoming.room : find(bareAddress(incoming.local), bareAddress(incoming.from));
     const auto message = room ? room->messageWithId(cleanUtf8(cpim.reactionTo)) : nullptr;
     if (!message || cpim.content.size() > LongestReaction) {
         log(LogLevel::Message, Domain, "reaction ignored");
         return;
     }
-    applyReaction(room, message, room->getPeerAddress(), cleanUtf8(cpim.content));
+    applyReaction(room, message, incoming.room ? bareAddress(incoming.from) : room->getPeerAddress(),
+                  cleanUtf8(cpim.content));
 }
 
 bool ChatManager::applyReaction(const std::shared_ptr<ChatRoomImpl> &room,
@@ -493,7 +543,7 @@ void ChatManager::sendReaction(const std::shared_ptr<ChatMessageImpl> &message, 
 
 void ChatManager::takeEphemeral(const Incoming &incoming, const CpimMessage &cpim) {
     // The peer changes the setting of its own room with us only; it may come before any message.
-    const auto room = obtain(incoming.local, incoming.from, Announce::Now);
+    const auto room = incoming.room ? incoming.room : obtain(incoming.local, incoming.from, Announce::Now);
     if (!room)
         return;
     const std::string_view text = cpim.content;
@@ -516,9 +566,11 @@ void ChatManager::setEphemeral(const std::shared_ptr<ChatRoomImpl> &room, bool e
     row.ephemeral = enabled;
     row.ephemeralLifetime = lifetime;
     mStore.setEphemeral(room->storageId(), enabled, lifetime);
-    const std::shared_ptr<const EventLog> event = std::make_shared<NoticeEventLog>(*type, std::time(nullptr), lifetime);
+    MessageRow notice;
+    notice.notice = static_cast<int>(*type);
+    notice.ephemeralLifetime = lifetime;
+    const auto event = addNotice(room, std::move(notice), true);
     std::shared_ptr<ChatRoom> handle = room;
-    room->notify([&](ChatRoomListener &listener) { listener.onNewEvent(handle, event); });
     room->notify([&](ChatRoomListener &listener) { listener.onEphemeralEvent(handle, event); });
     if (!announce)
         return;
@@ -574,14 +626,18 @@ void ChatManager::deleteExpired(time_t last) {
 void ChatManager::takeComposing(const Incoming &incoming, std::string_view xml) {
     const auto indication = readIsComposing(xml);
     // Typing alone makes no room.
-    const auto room = indication ? find(bareAddress(incoming.local), bareAddress(incoming.from)) : nullptr;
+    const auto room = !indication     ? nullptr
+                      : incoming.room ? incoming.room
+                                      : find(bareAddress(incoming.local), bareAddress(incoming.from));
     if (!room)
         return;
     remoteComposing(room, indication->active,
-                    indication->refresh > 0 ? std::chrono::seconds(indication->refresh) : RemoteComposingDefault);
+                    indication->refresh > 0 ? std::chrono::seconds(indication->refresh) : RemoteComposingDefault,
+                    incoming.room ? incoming.from : nullptr);
 }
 
-void ChatManager::remoteComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active, std::chrono::seconds lasts) {
+void ChatManager::remoteComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active, std::chrono::seconds lasts,
+                                  std::shared_ptr<const Address> remote) {
     auto &composing = room->composing();
     const bool was = composing.remoteUntil.has_value();
     if (active)
@@ -591,7 +647,8 @@ void ChatManager::remoteComposing(const std::shared_ptr<ChatRoomImpl> &room, boo
     if (was == active)
         return;
     std::shared_ptr<ChatRoom> handle = room;
-    const auto remote = room->getPeerAddress();
+    if (!remote)
+        remote = room->getPeerAddress();
     auto core = mHost.coreHandle();
     room->notify([&](ChatRoomListener &listener) { listener.onIsComposingReceived(handle, remote, active); });
     mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onIsComposingReceived(core, handle); });
@@ -616,8 +673,20 @@ void ChatManager::compose(const std::shared_ptr<ChatRoomImpl> &room) {
 
 void ChatManager::sendComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active, int refreshSeconds) {
     auto request = requestTo(room);
-    request.contentType = Composing;
-    request.body = writeIsComposing({active, refreshSeconds});
+    if (room->conference()) {
+        // The server relays enveloped requests only: they name their author.
+        CpimMessage cpim;
+        cpim.from = room->getLocalAddress()->asStringUriOnly();
+        cpim.to = room->getPeerAddress()->asStringUriOnly();
+        cpim.dateTime = utcNow();
+        cpim.contentType = Composing;
+        cpim.content = writeIsComposing({active, refreshSeconds});
+        request.contentType = Cpim;
+        request.body = writeCpim(cpim);
+    } else {
+        request.contentType = Composing;
+        request.body = writeIsComposing({active, refreshSeconds});
+    }
     start(std::move(request), [](bool) {});
 }
 
@@ -950,6 +1019,10 @@ void ChatManager::accountRegistered(const std::shared_ptr<Account> &account) {
     for (const auto &room : rooms) {
         if (!room->getLocalAddress()->weakEqual(identity))
             continue;
+        // Conference rooms follow their server again; what changed meanwhile comes as their full state.
+        if (auto *conference = room->conference();
+            conference && !conference->subscribed() && room->getState() == ChatRoom::State::Created)
+            conference->subscribe(room->getPeerAddress()->asStringUriOnly());
         for (auto &row : mStore.pending(room->storageId())) {
             auto message = room->messageOf(std::move(row));
             message->changeState(ChatMessage::State::InProgress);
@@ -977,6 +1050,8 @@ MessageTransmission::Request ChatManager::requestTo(const std::shared_ptr<ChatRo
 }
 
 bool ChatManager::usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const {
+    if (room->conference())
+        return true;
     const auto account = accountOf(room->getLocalAddress());
     const auto params = account ? account->getParams() : nullptr;
     return params && params->cpimInBasicChatRoomEnabled();
@@ -1024,6 +1099,14 @@ void ChatManager::sendNotice(const std::shared_ptr<ChatRoomImpl> &room, const st
     CpimMessage cpim;
     cpim.from = room->getLocalAddress()->asStringUriOnly();
     cpim.to = room->getPeerAddress()->asStringUriOnly();
+    // In a conference room the server passes a notice on to the author of the message only.
+    if (room->conference()) {
+        const auto row = mStore.findByMessageId(room->storageId(), messageId, false);
+        const auto author = row ? bareAddress(address::AddressImpl::parse(row->fromAddress)) : nullptr;
+        if (!author)
+            return;
+        cpim.to = author->asStringUriOnly();
+    }
     cpim.dateTime = notice.dateTime;
     cpim.messageId = sip::makeCnonce();
     cpim.contentType = Imdn;
@@ -1065,6 +1148,8 @@ void ChatManager::delivered(const std::shared_ptr<ChatMessageImpl> &message, boo
     const auto room = message->room();
     if (!success || !room)
         return;
+    // Participants' notices may have come before the server's answer.
+    aggregateDelivery(room, message);
     std::shared_ptr<ChatRoom> roomHandle = room;
     const std::shared_ptr<const EventLog> event = message->event();
     room->notify([&](ChatRoomListener &listener) { listener.onChatMessageSent(roomHandle, event); });
@@ -1081,6 +1166,9 @@ void ChatManager::finished(MessageTransmission *transmission) {
 
 void ChatManager::stackStopping() {
     mFiles.cancelAll();
+    for (const auto &room : mRooms)
+        if (auto *conference = room->conference())
+            conference->abandon();
     auto sending = std::exchange(mSending, {});
     std::vector<MessageTransmission::Done> unanswered;
     for (auto &transmission : sending)

@@ -11,6 +11,7 @@
 
 #include <sofia-sip/nua.h>
 
+#include <parlovox/chat_event_log.hh>
 #include <parlovox/chat_room.hh>
 
 #include "chat/chat_store.hh"
@@ -19,6 +20,7 @@
 #include "chat/imdn.hh"
 #include "chat/inbound_limiter.hh"
 #include "chat/message_transmission.hh"
+#include "focus/conference_document.hh"
 
 namespace parlovox {
 class Account;
@@ -97,6 +99,30 @@ public:
 
     ChatStore &store() { return mStore; }
 
+    // Conference rooms. A new room goes CreationPending → Created once the server made it and told its state, or
+    // CreationFailed (no factory, or the server refused).
+    std::shared_ptr<ChatRoomImpl> createConferenceRoom(const std::shared_ptr<Account> &account,
+                                                       const std::string &subject,
+                                                       const std::list<std::shared_ptr<Address>> &participants,
+                                                       bool oneToOne);
+    // The conference room of local whose other participants are exactly participants; null when none.
+    std::shared_ptr<ChatRoomImpl> findConferenceRoom(const std::shared_ptr<const Address> &local,
+                                                     const std::list<std::shared_ptr<Address>> &participants,
+                                                     bool oneToOne) const;
+    void changeRoomState(const std::shared_ptr<ChatRoomImpl> &room, ChatRoom::State state);
+    // Sends a change to the server; false when it could not go.
+    bool conferenceRequest(const std::shared_ptr<ChatRoomImpl> &room, const focus::ConferenceDocument &change);
+    // What the conference side of a room learnt.
+    void conferenceAddressKnown(const std::shared_ptr<ChatRoomImpl> &room, const std::string &uri);
+    void conferenceCreationFailed(const std::shared_ptr<ChatRoomImpl> &room);
+    void conferenceJoined(const std::shared_ptr<ChatRoomImpl> &room);
+    void conferenceLeft(const std::shared_ptr<ChatRoomImpl> &room);
+    void conferenceSubject(const std::shared_ptr<ChatRoomImpl> &room, const std::string &subject, bool tell);
+    void conferenceKind(const std::shared_ptr<ChatRoomImpl> &room, bool oneToOne);
+    // Adds a notice about participant (and its device) to the history, devices' notices excepted, and tells it.
+    void conferenceNotice(const std::shared_ptr<ChatRoomImpl> &room, EventLog::Type type,
+                          const std::string &participant, const std::string &device);
+
     // For the transmissions.
     call::CallHost &host() { return mHost; }
     void delivered(const std::shared_ptr<ChatMessageImpl> &message, bool success);
@@ -104,7 +130,10 @@ public:
 
 private:
     struct Incoming {
+        // The author: the SIP sender, or in a conference room the member the server relays for.
         std::shared_ptr<const Address> from;
+        // The conference room the server relays for; null for a basic room's peer.
+        std::shared_ptr<ChatRoomImpl> room;
         std::shared_ptr<const Address> to;
         // The identity of the account it is for.
         std::shared_ptr<const Address> local;
@@ -124,6 +153,20 @@ private:
     void takeComposing(const Incoming &incoming, std::string_view xml);
     void takeReaction(const Incoming &incoming, const CpimMessage &cpim);
     void takeEphemeral(const Incoming &incoming, const CpimMessage &cpim);
+    // A chat room's server tells us we are one of its members.
+    void takeInvitation(const Incoming &incoming, std::string_view xml);
+    // The conference room of local at the server address from; null when none.
+    std::shared_ptr<ChatRoomImpl> conferenceRoomOf(const std::shared_ptr<const Address> &local,
+                                                   const std::shared_ptr<const Address> &from) const;
+    // A conference room made from its row (stored or new).
+    std::shared_ptr<ChatRoomImpl> makeConference(RoomRow row);
+    // A participant's delivery notice of an outgoing message of a conference room.
+    void participantNotice(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message,
+                           const std::shared_ptr<const Address> &from, ImdnNotice::Kind kind);
+    // Moves an outgoing message of a conference room to the lowest state of its participants, never back.
+    void aggregateDelivery(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message);
+    // Adds a notice to the history (stored unless kept is false) and tells onNewEvent; returns its entry.
+    std::shared_ptr<const EventLog> addNotice(const std::shared_ptr<ChatRoomImpl> &room, MessageRow row, bool kept);
     // Deletes the messages that expired at or before last.
     void deleteExpired(time_t last);
     std::shared_ptr<ChatRoomImpl> roomById(std::int64_t id) const;
@@ -133,7 +176,8 @@ private:
     void sendComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active, int refreshSeconds);
     // The peer of room is typing (for lasts, unless refreshed) or not any more; told only when that changes.
     void remoteComposing(const std::shared_ptr<ChatRoomImpl> &room, bool active,
-                         std::chrono::seconds lasts = std::chrono::seconds(0));
+                         std::chrono::seconds lasts = std::chrono::seconds(0),
+                         std::shared_ptr<const Address> remote = nullptr);
     struct ComposingTimes {
         std::chrono::milliseconds idle;
         std::chrono::milliseconds refresh;

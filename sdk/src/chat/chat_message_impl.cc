@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include <parlovox/address.hh>
+#include <parlovox/participant.hh>
 
 #include "address/address_impl.hh"
 #include "chat/chat_manager.hh"
 #include "chat/chat_message_reaction_impl.hh"
 #include "chat/chat_room_impl.hh"
 #include "chat/content_impl.hh"
+#include "chat/room_conference.hh"
 
 namespace parlovox {
 
@@ -188,6 +190,50 @@ void ChatMessageImpl::changeState(State state) {
     auto self = shared_from_this();
     std::shared_ptr<ChatMessage> handle = self;
     mListeners.notify([&](ChatMessageListener &listener) { listener.onMsgStateChanged(handle, state); });
+}
+
+NoticeEventLog::NoticeEventLog(std::int64_t room, const MessageRow &row)
+    : mRoom(room), mRowId(row.id), mType(static_cast<Type>(row.notice)), mTime(row.time),
+      mLifetime(row.ephemeralLifetime), mSubject(row.noticeText) {
+    if (!row.fromAddress.empty())
+        mParticipant = address::AddressImpl::parse(row.fromAddress);
+    if (!row.toAddress.empty())
+        mDevice = address::AddressImpl::parse(row.toAddress);
+}
+
+int deliveryRank(ChatMessage::State state) {
+    switch (state) {
+    case ChatMessage::State::NotDelivered:
+        return 1;
+    case ChatMessage::State::Delivered:
+        return 2;
+    case ChatMessage::State::DeliveredToUser:
+        return 3;
+    case ChatMessage::State::Displayed:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+std::list<std::shared_ptr<const ParticipantImdnState>> ChatMessageImpl::getParticipantsByImdnState(State state) const {
+    std::list<std::shared_ptr<const ParticipantImdnState>> found;
+    const auto room = mRoom.lock();
+    const auto manager = room ? room->manager() : nullptr;
+    const auto *conference = room ? room->conference() : nullptr;
+    // Only what the server took has participants' states.
+    if (!manager || !conference || !mRow.outgoing || mRow.id == 0 || deliveryRank(getState()) < 2)
+        return found;
+    const auto told = manager->store().imdnStates(mRow.id);
+    for (const auto &participant : conference->participants()) {
+        const std::string entity = conference->entityOf(participant);
+        auto mine = std::find_if(told.begin(), told.end(), [&](const auto &row) { return row.participant == entity; });
+        const auto now = mine == told.end() ? State::Delivered : static_cast<State>(mine->state);
+        if (now == state)
+            found.push_back(std::make_shared<ParticipantImdnStateImpl>(participant, now,
+                                                                       mine == told.end() ? mRow.time : mine->time));
+    }
+    return found;
 }
 
 std::shared_ptr<EventLog> ChatMessageImpl::event() {

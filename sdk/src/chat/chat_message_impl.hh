@@ -47,6 +47,7 @@ public:
     void cancelFileTransfer() override;
     std::shared_ptr<Content> getFileTransferInformation() const override;
     bool hasConferenceInvitationContent() const override;
+    std::list<std::shared_ptr<const ParticipantImdnState>> getParticipantsByImdnState(State state) const override;
     void addListener(std::shared_ptr<ChatMessageListener> listener) override { mListeners.add(std::move(listener)); }
     void removeListener(std::shared_ptr<ChatMessageListener> listener) override { mListeners.remove(listener); }
 
@@ -77,20 +78,50 @@ private:
     std::weak_ptr<EventLog> mEvent;
 };
 
-// A notice about the room's ephemeral messages: on, off, or a new lifetime.
+// A notice of a room's history: ephemeral messages on, off or a new lifetime, and the changes of a conference room.
 class NoticeEventLog final : public EventLog {
 public:
-    NoticeEventLog(Type type, time_t time, long lifetime) : mType(type), mTime(time), mLifetime(lifetime) {}
+    // row: a notice row (its id is 0 for a notice that is told and not kept).
+    NoticeEventLog(std::int64_t room, const MessageRow &row);
     Type getType() const override { return mType; }
     time_t getCreationTime() const override { return mTime; }
     std::shared_ptr<ChatMessage> getChatMessage() const override { return nullptr; }
     long getEphemeralMessageLifetime() const override { return mLifetime; }
+    std::shared_ptr<const Address> getParticipantAddress() const override { return mParticipant; }
+    std::shared_ptr<const Address> getDeviceAddress() const override { return mDevice; }
+    std::string getSubject() const override { return mSubject; }
+
+    std::int64_t room() const { return mRoom; }
+    std::int64_t rowId() const { return mRowId; }
 
 private:
+    std::int64_t mRoom;
+    std::int64_t mRowId;
     Type mType;
     time_t mTime;
     long mLifetime;
+    std::shared_ptr<const Address> mParticipant;
+    std::shared_ptr<const Address> mDevice;
+    std::string mSubject;
 };
+
+// Where one participant is with an outgoing message of a conference room.
+class ParticipantImdnStateImpl final : public ParticipantImdnState {
+public:
+    ParticipantImdnStateImpl(std::shared_ptr<Participant> participant, ChatMessage::State state, time_t time)
+        : mParticipant(std::move(participant)), mState(state), mTime(time) {}
+    std::shared_ptr<Participant> getParticipant() const override { return mParticipant; }
+    ChatMessage::State getState() const override { return mState; }
+    time_t getStateChangeTime() const override { return mTime; }
+
+private:
+    std::shared_ptr<Participant> mParticipant;
+    ChatMessage::State mState;
+    time_t mTime;
+};
+
+// The order of delivery states in a conference room: a message is as far as its slowest participant.
+int deliveryRank(ChatMessage::State state);
 
 // The history entry of one message.
 class MessageEventLog final : public EventLog {

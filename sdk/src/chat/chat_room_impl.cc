@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include <parlovox/address.hh>
 #include <parlovox/chat_event_log.hh>
+#include <parlovox/participant.hh>
 #include <parlovox/recorder.hh>
 
 #include "chat/chat_manager.hh"
 #include "chat/chat_message_impl.hh"
 #include "chat/content_impl.hh"
+#include "chat/room_conference.hh"
+#include "conference/identity.hh"
 
 namespace parlovox {
 
@@ -21,13 +25,125 @@ ChatRoomImpl::ChatRoomImpl(std::weak_ptr<ChatManager> manager, RoomRow row, std:
                            std::shared_ptr<const Address> peer)
     : mManager(std::move(manager)), mRow(std::move(row)), mLocal(std::move(local)), mPeer(std::move(peer)) {}
 
+ChatRoomImpl::~ChatRoomImpl() = default;
+
+void ChatRoomImpl::attachConference(std::unique_ptr<RoomConference> conference) {
+    mConference = std::move(conference);
+}
+
+bool ChatRoomImpl::isReadOnly() const {
+    return mConference && mState != State::Created;
+}
+
+std::list<std::shared_ptr<Participant>> ChatRoomImpl::getParticipants() const {
+    return mConference ? mConference->participants() : std::list<std::shared_ptr<Participant>>{};
+}
+
+std::shared_ptr<Participant> ChatRoomImpl::getMe() const {
+    return mConference ? mConference->meParticipant() : nullptr;
+}
+
+bool ChatRoomImpl::request(const focus::ConferenceDocument &change) {
+    const auto manager = mManager.lock();
+    if (!manager || !mConference || mState != State::Created)
+        return false;
+    return manager->conferenceRequest(shared_from_this(), change);
+}
+
+namespace {
+
+focus::ConferenceDocument changeOf(const Address &room) {
+    focus::ConferenceDocument change;
+    change.entity = room.asStringUriOnly();
+    change.state = "partial";
+    return change;
+}
+
+focus::UserEntry userEntry(const std::string &entity, const char *state) {
+    focus::UserEntry user;
+    user.entity = entity;
+    user.state = state;
+    return user;
+}
+
+} // namespace
+
+void ChatRoomImpl::setSubject(const std::string &subject) {
+    if (!mConference)
+        return;
+    auto change = changeOf(*mPeer);
+    change.subject = subject;
+    request(change);
+}
+
+bool ChatRoomImpl::addParticipants(const std::list<std::shared_ptr<Address>> &addresses) {
+    if (!mConference)
+        return false;
+    auto change = changeOf(*mPeer);
+    for (const auto &address : addresses)
+        if (address && address->isValid())
+            change.users.push_back(userEntry(conference::identityOf(*address), "full"));
+    return !change.users.empty() && request(change);
+}
+
+void ChatRoomImpl::removeParticipants(const std::list<std::shared_ptr<Participant>> &participants) {
+    if (!mConference)
+        return;
+    auto change = changeOf(*mPeer);
+    for (const auto &participant : participants)
+        if (const auto entity = mConference->entityOf(participant); !entity.empty())
+            change.users.push_back(userEntry(entity, "deleted"));
+    if (!change.users.empty())
+        request(change);
+}
+
+void ChatRoomImpl::removeParticipant(std::shared_ptr<Participant> participant) {
+    removeParticipants({std::move(participant)});
+}
+
+void ChatRoomImpl::setParticipantAdminStatus(std::shared_ptr<Participant> participant, bool admin) {
+    if (!mConference)
+        return;
+    const auto entity = mConference->entityOf(participant);
+    if (entity.empty())
+        return;
+    auto change = changeOf(*mPeer);
+    auto user = userEntry(entity, "partial");
+    user.roles = std::vector<std::string>{admin ? "admin" : "participant"};
+    change.users.push_back(std::move(user));
+    request(change);
+}
+
+void ChatRoomImpl::leave() {
+    if (!mConference || mState != State::Created)
+        return;
+    auto change = changeOf(*mPeer);
+    change.users.push_back(userEntry(mConference->me(), "deleted"));
+    if (request(change))
+        if (const auto manager = mManager.lock())
+            manager->changeRoomState(shared_from_this(), State::TerminationPending);
+}
+
+std::shared_ptr<NoticeEventLog> ChatRoomImpl::noticeOf(const MessageRow &row) {
+    if (row.id != 0)
+        if (const auto found = mNotices.find(row.id); found != mNotices.end())
+            if (auto live = found->second.lock())
+                return live;
+    auto notice = std::make_shared<NoticeEventLog>(mRow.id, row);
+    if (row.id != 0) {
+        std::erase_if(mNotices, [](const auto &entry) { return entry.second.expired(); });
+        mNotices[row.id] = notice;
+    }
+    return notice;
+}
+
 std::shared_ptr<Account> ChatRoomImpl::getAccount() const {
     const auto manager = mManager.lock();
     return manager ? manager->accountOf(mLocal) : nullptr;
 }
 
 std::shared_ptr<ChatMessage> ChatRoomImpl::createEmptyMessage() {
-    if (mState != State::Created || !mManager.lock())
+    if (mState != State::Created || mRow.id == 0 || !mManager.lock())
         return nullptr;
     MessageRow row;
     row.room = mRow.id;
@@ -63,21 +179,35 @@ void ChatRoomImpl::adopt(const std::shared_ptr<ChatMessageImpl> &message) {
 
 namespace {
 
-// Only messages are kept in a room's history; a filter without them has nothing to show.
-bool keepsMessages(unsigned filters) {
-    return filters == 0 || (filters & static_cast<unsigned>(ChatRoom::HistoryFilter::ChatMessage)) != 0;
+// A room's history holds messages and notices; calls are never kept in it.
+std::optional<HistoryPart> partOf(unsigned filters) {
+    const bool messages = (filters & static_cast<unsigned>(ChatRoom::HistoryFilter::ChatMessage)) != 0;
+    const bool notices = (filters & static_cast<unsigned>(ChatRoom::HistoryFilter::Notice)) != 0;
+    if (filters == 0 || (messages && notices))
+        return HistoryPart::All;
+    if (messages)
+        return HistoryPart::Messages;
+    if (notices)
+        return HistoryPart::Notices;
+    return std::nullopt;
 }
 
 } // namespace
 
 std::list<std::shared_ptr<EventLog>> ChatRoomImpl::eventsOf(std::vector<MessageRow> rows) {
     std::list<std::shared_ptr<EventLog>> events;
-    for (auto &row : rows)
-        events.push_back(messageOf(std::move(row))->event());
+    for (auto &row : rows) {
+        if (row.notice != 0)
+            events.push_back(noticeOf(row));
+        else
+            events.push_back(messageOf(std::move(row))->event());
+    }
     return events;
 }
 
 std::int64_t ChatRoomImpl::rowOf(const std::shared_ptr<const EventLog> &event) const {
+    if (const auto notice = std::dynamic_pointer_cast<const NoticeEventLog>(event))
+        return notice->room() == mRow.id ? notice->rowId() : 0;
     const auto message = event ? std::dynamic_pointer_cast<ChatMessageImpl>(event->getChatMessage()) : nullptr;
     if (!message || message->room().get() != this)
         return 0;
@@ -86,9 +216,10 @@ std::int64_t ChatRoomImpl::rowOf(const std::shared_ptr<const EventLog> &event) c
 
 std::list<std::shared_ptr<EventLog>> ChatRoomImpl::getHistory(int count, unsigned filters) {
     const auto manager = mManager.lock();
-    if (!manager || !keepsMessages(filters))
+    const auto part = partOf(filters);
+    if (!manager || !part)
         return {};
-    return eventsOf(manager->store().newestMessages(mRow.id, count));
+    return eventsOf(manager->store().newestMessages(mRow.id, count, *part));
 }
 
 std::list<std::shared_ptr<EventLog>> ChatRoomImpl::getHistoryRangeEvents(int begin, int end) {
@@ -104,11 +235,12 @@ std::list<std::shared_ptr<EventLog>> ChatRoomImpl::getHistoryRangeNear(unsigned 
                                                                        unsigned filters) {
     const auto manager = mManager.lock();
     const std::int64_t id = rowOf(event);
-    if (!manager || id == 0 || !keepsMessages(filters))
+    const auto part = partOf(filters);
+    if (!manager || id == 0 || !part)
         return {};
     const auto limit = [](unsigned count) { return static_cast<int>(std::min<unsigned>(count, INT32_MAX)); };
-    auto events = eventsOf(manager->store().olderThan(mRow.id, id, limit(before)));
-    events.splice(events.end(), eventsOf(manager->store().newerThan(mRow.id, id, limit(after))));
+    auto events = eventsOf(manager->store().olderThan(mRow.id, id, limit(before), *part));
+    events.splice(events.end(), eventsOf(manager->store().newerThan(mRow.id, id, limit(after), *part)));
     return events;
 }
 
@@ -118,9 +250,10 @@ std::list<std::shared_ptr<EventLog>> ChatRoomImpl::getHistoryRangeBetween(std::s
     const auto manager = mManager.lock();
     const std::int64_t from = rowOf(first);
     const std::int64_t to = last ? rowOf(last) : 0;
-    if (!manager || from == 0 || (last && to == 0) || !keepsMessages(filters))
+    const auto part = partOf(filters);
+    if (!manager || from == 0 || (last && to == 0) || !part)
         return {};
-    return eventsOf(manager->store().between(mRow.id, from, to));
+    return eventsOf(manager->store().between(mRow.id, from, to, *part));
 }
 
 std::shared_ptr<EventLog> ChatRoomImpl::searchChatMessageByText(const std::string &text,
@@ -143,7 +276,7 @@ std::shared_ptr<ChatMessage> ChatRoomImpl::getLastMessageInHistory() const {
     const auto manager = mManager.lock();
     if (!manager)
         return nullptr;
-    auto rows = manager->store().newestMessages(mRow.id, 1);
+    auto rows = manager->store().newestMessages(mRow.id, 1, HistoryPart::Messages);
     if (rows.empty())
         return nullptr;
     return const_cast<ChatRoomImpl *>(this)->messageOf(std::move(rows.front()));
@@ -210,6 +343,7 @@ void ChatRoomImpl::deleteHistory() {
         manager->store().deleteMessages(mRow.id);
     }
     mMessages.clear();
+    mNotices.clear();
 }
 
 void ChatRoomImpl::compose() {

@@ -10,13 +10,17 @@
 
 #include "chat/chat_store.hh"
 #include "core/listener_list.hh"
+#include "focus/conference_document.hh"
 
 namespace parlovox::chat {
 
 class ChatManager;
 class ChatMessageImpl;
+class NoticeEventLog;
+class RoomConference;
 
-// A basic one-to-one room over its row, keeping one object per message row.
+// A room over its row, keeping one object per history row: a basic one-to-one room, or a conference room with its
+// conference side.
 class ChatRoomImpl final : public ChatRoom, public std::enable_shared_from_this<ChatRoomImpl> {
 public:
     ChatRoomImpl(std::weak_ptr<ChatManager> manager, RoomRow row, std::shared_ptr<const Address> local,
@@ -31,6 +35,16 @@ public:
         return capability != 0 && (mRow.capabilities & static_cast<unsigned>(capability)) != 0;
     }
     std::shared_ptr<Account> getAccount() const override;
+    bool isReadOnly() const override;
+    std::string getSubject() const override { return mRow.subject; }
+    void setSubject(const std::string &subject) override;
+    std::list<std::shared_ptr<Participant>> getParticipants() const override;
+    std::shared_ptr<Participant> getMe() const override;
+    bool addParticipants(const std::list<std::shared_ptr<Address>> &addresses) override;
+    void removeParticipant(std::shared_ptr<Participant> participant) override;
+    void removeParticipants(const std::list<std::shared_ptr<Participant>> &participants) override;
+    void setParticipantAdminStatus(std::shared_ptr<Participant> participant, bool admin) override;
+    void leave() override;
     std::shared_ptr<ChatMessage> createMessageFromUtf8(const std::string &text) override;
     std::shared_ptr<ChatMessage> createEmptyMessage() override;
     std::shared_ptr<ChatMessage> createForwardMessage(std::shared_ptr<ChatMessage> message) override;
@@ -65,7 +79,15 @@ public:
     void removeListener(std::shared_ptr<ChatRoomListener> listener) override { mListeners.remove(listener); }
 
     // For the engine.
+    ~ChatRoomImpl() override;
     std::int64_t storageId() const { return mRow.id; }
+    // Null for a basic room.
+    RoomConference *conference() const { return mConference.get(); }
+    void attachConference(std::unique_ptr<RoomConference> conference);
+    // The conference room moved to its address at the server.
+    void setPeer(std::shared_ptr<const Address> peer) { mPeer = std::move(peer); }
+    // The live object of a stored notice (or of one told only, id 0), made when there is none.
+    std::shared_ptr<NoticeEventLog> noticeOf(const MessageRow &row);
     RoomRow &row() { return mRow; }
     // The message is gone from the store: no object of it is handed out any more.
     void forget(std::int64_t message) { mMessages.erase(message); }
@@ -98,6 +120,8 @@ private:
     // The stored message behind an entry of this room; 0 for anything else.
     std::int64_t rowOf(const std::shared_ptr<const EventLog> &event) const;
     std::list<std::shared_ptr<EventLog>> eventsOf(std::vector<MessageRow> rows);
+    // A change asked of the conference server; false when there is no server to ask.
+    bool request(const focus::ConferenceDocument &change);
     // The room's files that are (media) or are not (documents) pictures and videos; voice messages neither.
     std::list<std::shared_ptr<Content>> filesOf(bool media) const;
 
@@ -108,7 +132,9 @@ private:
     State mState = State::Instantiated;
     core::ListenerList<ChatRoomListener> mListeners;
     std::unordered_map<std::int64_t, std::weak_ptr<ChatMessageImpl>> mMessages;
+    std::unordered_map<std::int64_t, std::weak_ptr<NoticeEventLog>> mNotices;
     Composing mComposing;
+    std::unique_ptr<RoomConference> mConference;
 };
 
 } // namespace parlovox::chat

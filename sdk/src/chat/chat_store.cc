@@ -85,6 +85,29 @@ ALTER TABLE chat_contents ADD COLUMN url TEXT NOT NULL DEFAULT '';
 ALTER TABLE chat_contents ADD COLUMN expiry TEXT NOT NULL DEFAULT '';
 )sql";
 
+// Conference rooms: their subject and state, their participants; history notices kept among the messages (a
+// notice row has a type and no contents), and each participant's delivery state of outgoing messages.
+constexpr std::string_view SchemaV6 = R"sql(
+ALTER TABLE chat_rooms ADD COLUMN subject TEXT NOT NULL DEFAULT '';
+ALTER TABLE chat_rooms ADD COLUMN state INTEGER NOT NULL DEFAULT 3;
+CREATE TABLE chat_participants (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    room_id INTEGER NOT NULL REFERENCES chat_rooms (id) ON DELETE CASCADE,
+    address TEXT NOT NULL,
+    admin INTEGER NOT NULL DEFAULT 0,
+    UNIQUE (room_id, address)
+);
+ALTER TABLE chat_messages ADD COLUMN notice INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE chat_messages ADD COLUMN notice_text TEXT NOT NULL DEFAULT '';
+CREATE TABLE chat_imdn_states (
+    message_id INTEGER NOT NULL REFERENCES chat_messages (id) ON DELETE CASCADE,
+    participant TEXT NOT NULL,
+    state INTEGER NOT NULL,
+    time INTEGER NOT NULL,
+    UNIQUE (message_id, participant)
+);
+)sql";
+
 constexpr std::string_view ContentColumns =
     "SELECT c.type, c.subtype, c.body, c.is_file, c.name, c.file_path, c.file_size, c.voice, c.duration, c.url, "
     "c.expiry, c.id FROM chat_contents c ";
@@ -112,7 +135,7 @@ storage::Schema ChatStore::schema() {
     return storage::Schema{std::string(Component),
                            {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2},
                             storage::Migration{3, SchemaV3}, storage::Migration{4, SchemaV4},
-                            storage::Migration{5, SchemaV5}}};
+                            storage::Migration{5, SchemaV5}, storage::Migration{6, SchemaV6}}};
 }
 
 bool ChatStore::setReaction(std::int64_t message, const std::string &fromAddress, const std::string &body) {
@@ -142,8 +165,9 @@ ChatStore::ChatStore(std::shared_ptr<storage::Database> db) : mDb(std::move(db))
 
 std::vector<RoomRow> ChatStore::rooms() {
     std::vector<RoomRow> rows;
-    auto query = mDb->prepare("SELECT id, identifier, local_address, peer_address, capabilities, creation_time, "
-                              "last_update_time, ephemeral, ephemeral_lifetime FROM chat_rooms ORDER BY id");
+    auto query =
+        mDb->prepare("SELECT id, identifier, local_address, peer_address, capabilities, creation_time, "
+                     "last_update_time, ephemeral, ephemeral_lifetime, subject, state FROM chat_rooms ORDER BY id");
     while (query.step()) {
         RoomRow row;
         row.id = query.columnInt64(0);
@@ -155,6 +179,8 @@ std::vector<RoomRow> ChatStore::rooms() {
         row.lastUpdateTime = static_cast<time_t>(query.columnInt64(6));
         row.ephemeral = query.columnInt(7) != 0;
         row.ephemeralLifetime = static_cast<long>(query.columnInt64(8));
+        row.subject = query.columnText(9);
+        row.state = query.columnInt(10);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -162,9 +188,10 @@ std::vector<RoomRow> ChatStore::rooms() {
 
 bool ChatStore::insertRoom(RoomRow &row) {
     if (!mDb->run("INSERT INTO chat_rooms (identifier, local_address, peer_address, capabilities, creation_time, "
-                  "last_update_time) VALUES (?, ?, ?, ?, ?, ?)",
+                  "last_update_time, subject, state) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                   row.identifier, row.localAddress, row.peerAddress, static_cast<std::int64_t>(row.capabilities),
-                  static_cast<std::int64_t>(row.creationTime), static_cast<std::int64_t>(row.lastUpdateTime)))
+                  static_cast<std::int64_t>(row.creationTime), static_cast<std::int64_t>(row.lastUpdateTime),
+                  row.subject, row.state))
         return false;
     row.id = mDb->lastInsertId();
     return true;
@@ -177,11 +204,12 @@ void ChatStore::setLastUpdateTime(std::int64_t room, time_t when) {
 bool ChatStore::insertMessage(MessageRow &row) {
     storage::Transaction transaction(*mDb);
     if (!mDb->run("INSERT INTO chat_messages (room_id, message_id, outgoing, state, time, from_address, "
-                  "to_address, is_read, imdn, reply_to, forwarded, ephemeral_lifetime, ephemeral_expire) VALUES (?, ?, "
-                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  "to_address, is_read, imdn, reply_to, forwarded, ephemeral_lifetime, ephemeral_expire, notice, "
+                  "notice_text) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   row.room, row.messageId, row.outgoing, row.state, static_cast<std::int64_t>(row.time),
                   row.fromAddress, row.toAddress, row.read, row.imdn, row.replyTo, row.forwarded,
-                  static_cast<std::int64_t>(row.ephemeralLifetime), static_cast<std::int64_t>(row.ephemeralExpire)))
+                  static_cast<std::int64_t>(row.ephemeralLifetime), static_cast<std::int64_t>(row.ephemeralExpire),
+                  row.notice, row.noticeText))
         return false;
     const std::int64_t id = mDb->lastInsertId();
     int position = 0;
@@ -288,7 +316,20 @@ namespace {
 
 constexpr std::string_view MessageColumns =
     "SELECT id, room_id, message_id, outgoing, state, time, from_address, to_address, is_read, imdn, reply_to, "
-    "forwarded, ephemeral_lifetime, ephemeral_expire FROM chat_messages ";
+    "forwarded, ephemeral_lifetime, ephemeral_expire, notice, notice_text FROM chat_messages ";
+
+// The part of the history a filter keeps (placed after "room_id = ?").
+std::string kept(HistoryPart part) {
+    switch (part) {
+    case HistoryPart::Messages:
+        return " AND notice = 0";
+    case HistoryPart::Notices:
+        return " AND notice != 0";
+    case HistoryPart::All:
+        break;
+    }
+    return {};
+}
 
 MessageRow readMessage(const storage::Statement &query) {
     MessageRow row;
@@ -306,6 +347,8 @@ MessageRow readMessage(const storage::Statement &query) {
     row.forwarded = query.columnInt(11) != 0;
     row.ephemeralLifetime = static_cast<long>(query.columnInt64(12));
     row.ephemeralExpire = static_cast<time_t>(query.columnInt64(13));
+    row.notice = query.columnInt(14);
+    row.noticeText = query.columnText(15);
     return row;
 }
 
@@ -322,31 +365,34 @@ std::vector<MessageRow> ChatStore::collect(storage::Statement &query, bool newes
     return rows;
 }
 
-std::vector<MessageRow> ChatStore::newestMessages(std::int64_t room, int count) {
-    return range(room, 0, count > 0 ? count : -1);
+std::vector<MessageRow> ChatStore::newestMessages(std::int64_t room, int count, HistoryPart part) {
+    return range(room, 0, count > 0 ? count : -1, part);
 }
 
-std::vector<MessageRow> ChatStore::range(std::int64_t room, int skip, int count) {
-    auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? ORDER BY id DESC LIMIT ? OFFSET ?");
+std::vector<MessageRow> ChatStore::range(std::int64_t room, int skip, int count, HistoryPart part) {
+    auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ?" + kept(part) +
+                              " ORDER BY id DESC LIMIT ? OFFSET ?");
     query.bind(1, room).bind(2, count).bind(3, std::max(0, skip));
     return collect(query, true);
 }
 
-std::vector<MessageRow> ChatStore::olderThan(std::int64_t room, std::int64_t message, int count) {
-    auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? AND id < ? ORDER BY id DESC LIMIT ?");
+std::vector<MessageRow> ChatStore::olderThan(std::int64_t room, std::int64_t message, int count, HistoryPart part) {
+    auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ?" + kept(part) +
+                              " AND id < ? ORDER BY id DESC LIMIT ?");
     query.bind(1, room).bind(2, message).bind(3, count);
     return collect(query, true);
 }
 
-std::vector<MessageRow> ChatStore::newerThan(std::int64_t room, std::int64_t message, int count) {
-    auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? AND id > ? ORDER BY id LIMIT ?");
+std::vector<MessageRow> ChatStore::newerThan(std::int64_t room, std::int64_t message, int count, HistoryPart part) {
+    auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ?" + kept(part) +
+                              " AND id > ? ORDER BY id LIMIT ?");
     query.bind(1, room).bind(2, message).bind(3, count);
     return collect(query, false);
 }
 
-std::vector<MessageRow> ChatStore::between(std::int64_t room, std::int64_t first, std::int64_t last) {
-    auto query =
-        mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ? AND id >= ? AND (? = 0 OR id < ?) ORDER BY id");
+std::vector<MessageRow> ChatStore::between(std::int64_t room, std::int64_t first, std::int64_t last, HistoryPart part) {
+    auto query = mDb->prepare(std::string(MessageColumns) + "WHERE room_id = ?" + kept(part) +
+                              " AND id >= ? AND (? = 0 OR id < ?) ORDER BY id");
     query.bind(1, room).bind(2, first).bind(3, last).bind(4, last);
     return collect(query, false);
 }
@@ -359,8 +405,9 @@ std::vector<MessageRow> ChatStore::expired(time_t now) {
 }
 
 std::optional<MessageRow> ChatStore::findByMessageId(std::int64_t room, const std::string &messageId, bool outgoing) {
-    auto query = mDb->prepare(std::string(MessageColumns) +
-                              "WHERE room_id = ? AND message_id = ? AND outgoing = ? ORDER BY id LIMIT 1");
+    auto query =
+        mDb->prepare(std::string(MessageColumns) +
+                     "WHERE room_id = ? AND message_id = ? AND outgoing = ? AND notice = 0 ORDER BY id LIMIT 1");
     query.bind(1, room).bind(2, messageId).bind(3, outgoing);
     auto rows = collect(query, false);
     if (rows.empty())
@@ -407,6 +454,53 @@ std::optional<MessageRow> ChatStore::search(std::int64_t room, std::string_view 
     if (rows.empty())
         return std::nullopt;
     return std::move(rows.front());
+}
+
+} // namespace parlovox::chat
+
+namespace parlovox::chat {
+
+void ChatStore::setSubject(std::int64_t room, const std::string &subject) {
+    mDb->run("UPDATE chat_rooms SET subject = ? WHERE id = ?", subject, room);
+}
+
+void ChatStore::setRoomState(std::int64_t room, int state) {
+    mDb->run("UPDATE chat_rooms SET state = ? WHERE id = ?", state, room);
+}
+
+std::vector<ParticipantRow> ChatStore::participants(std::int64_t room) {
+    std::vector<ParticipantRow> rows;
+    auto query = mDb->prepare("SELECT address, admin FROM chat_participants WHERE room_id = ? ORDER BY id");
+    query.bind(1, room);
+    while (query.step())
+        rows.push_back({query.columnText(0), query.columnInt(1) != 0});
+    return rows;
+}
+
+void ChatStore::setParticipants(std::int64_t room, const std::vector<ParticipantRow> &participants) {
+    storage::Transaction transaction(*mDb);
+    if (!mDb->run("DELETE FROM chat_participants WHERE room_id = ?", room))
+        return;
+    for (const auto &participant : participants)
+        if (!mDb->run("INSERT INTO chat_participants (room_id, address, admin) VALUES (?, ?, ?)", room,
+                      participant.address, participant.admin))
+            return;
+    transaction.commit();
+}
+
+bool ChatStore::setImdnState(std::int64_t message, const std::string &participant, int state, time_t when) {
+    return mDb->run("INSERT INTO chat_imdn_states (message_id, participant, state, time) VALUES (?, ?, ?, ?) "
+                    "ON CONFLICT (message_id, participant) DO UPDATE SET state = excluded.state, time = excluded.time",
+                    message, participant, state, static_cast<std::int64_t>(when));
+}
+
+std::vector<ImdnStateRow> ChatStore::imdnStates(std::int64_t message) {
+    std::vector<ImdnStateRow> rows;
+    auto query = mDb->prepare("SELECT participant, state, time FROM chat_imdn_states WHERE message_id = ?");
+    query.bind(1, message);
+    while (query.step())
+        rows.push_back({query.columnText(0), query.columnInt(1), static_cast<time_t>(query.columnInt64(2))});
+    return rows;
 }
 
 } // namespace parlovox::chat

@@ -49,7 +49,25 @@ struct RoomRow {
     time_t lastUpdateTime = 0;
     bool ephemeral = false;
     long ephemeralLifetime = 0;
+    // Conference rooms: the subject, and the room's state (a ChatRoom::State number) once it left Created.
+    std::string subject;
+    int state = 3;
 };
+
+struct ParticipantRow {
+    std::string address;
+    bool admin = false;
+};
+
+// A participant's delivery state (a ChatMessage::State number) of an outgoing message, since when.
+struct ImdnStateRow {
+    std::string participant;
+    int state = 0;
+    time_t time = 0;
+};
+
+// Which rows of a history a query reads.
+enum class HistoryPart { All, Messages, Notices };
 
 struct MessageRow {
     std::int64_t id = 0;
@@ -69,6 +87,10 @@ struct MessageRow {
     // Seconds; 0 for a message that is not ephemeral. The expiry is 0 until the countdown started.
     long ephemeralLifetime = 0;
     time_t ephemeralExpire = 0;
+    // A notice of the history rather than a message: its EventLog::Type number; fromAddress is the participant it
+    // is about, toAddress its device, noticeText a new subject.
+    int notice = 0;
+    std::string noticeText;
     std::vector<ContentRow> contents;
 };
 
@@ -119,13 +141,16 @@ public:
     int unreadCount(std::int64_t room);
     int messageCount(std::int64_t room);
     // The newest count messages of the room (0: all), oldest first.
-    std::vector<MessageRow> newestMessages(std::int64_t room, int count);
-    // Ranges of the history, all oldest first. Positions count from the newest message (0); a count < 0 means all.
-    std::vector<MessageRow> range(std::int64_t room, int skip, int count);
-    std::vector<MessageRow> olderThan(std::int64_t room, std::int64_t message, int count);
-    std::vector<MessageRow> newerThan(std::int64_t room, std::int64_t message, int count);
+    std::vector<MessageRow> newestMessages(std::int64_t room, int count, HistoryPart part = HistoryPart::All);
+    // Ranges of the history, all oldest first. Positions count from the newest entry (0); a count < 0 means all.
+    std::vector<MessageRow> range(std::int64_t room, int skip, int count, HistoryPart part = HistoryPart::All);
+    std::vector<MessageRow> olderThan(std::int64_t room, std::int64_t message, int count,
+                                      HistoryPart part = HistoryPart::All);
+    std::vector<MessageRow> newerThan(std::int64_t room, std::int64_t message, int count,
+                                      HistoryPart part = HistoryPart::All);
     // From first (included) to last (excluded); last 0: to the newest, included.
-    std::vector<MessageRow> between(std::int64_t room, std::int64_t first, std::int64_t last);
+    std::vector<MessageRow> between(std::int64_t room, std::int64_t first, std::int64_t last,
+                                    HistoryPart part = HistoryPart::All);
     // The nearest message past from (0: from the end the direction starts at) whose text holds text, ignoring
     // ASCII case. The text is cut and its LIKE wildcards escaped, so it is matched literally.
     // The room's message with that Message-ID in that direction.
@@ -141,6 +166,14 @@ public:
     bool removeReaction(std::int64_t message, const std::string &fromAddress);
     std::vector<ReactionRow> reactions(std::int64_t message);
     std::optional<MessageRow> search(std::int64_t room, std::string_view text, std::int64_t from, bool backward);
+
+    // Conference rooms.
+    void setSubject(std::int64_t room, const std::string &subject);
+    void setRoomState(std::int64_t room, int state);
+    std::vector<ParticipantRow> participants(std::int64_t room);
+    void setParticipants(std::int64_t room, const std::vector<ParticipantRow> &participants);
+    bool setImdnState(std::int64_t message, const std::string &participant, int state, time_t when);
+    std::vector<ImdnStateRow> imdnStates(std::int64_t message);
 
 private:
     std::vector<ContentRow> contentsOf(std::int64_t message);

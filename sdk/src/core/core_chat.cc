@@ -5,6 +5,7 @@
 #include "chat/chat_manager.hh"
 #include "chat/chat_room_impl.hh"
 #include "core/core_impl.hh"
+#include "logging/log.hh"
 #include "sip/stack.hh"
 #include "storage/database.hh"
 
@@ -68,6 +69,13 @@ bool asksForBasicChat(const std::shared_ptr<const ConferenceParams> &params) {
            params->getSecurityLevel() < 2;
 }
 
+// A room at the account's chat conference server. Rooms with end-to-end encryption are not made yet: a room asked
+// with it is refused rather than made in clear.
+bool asksForConferenceChat(const std::shared_ptr<const ConferenceParams> &params) {
+    const auto chat = params ? params->getChatParams() : nullptr;
+    return chat && chat->getBackend() == static_cast<int>(ChatRoom::Backend::Conference);
+}
+
 std::shared_ptr<const Address> identityOf(const std::shared_ptr<Account> &account) {
     const auto params = account ? account->getParams() : nullptr;
     return params ? params->getIdentityAddress() : nullptr;
@@ -77,6 +85,8 @@ std::shared_ptr<const Address> identityOf(const std::shared_ptr<Account> &accoun
 
 std::shared_ptr<ChatRoom> CoreImpl::createChatRoom(std::shared_ptr<ConferenceParams> params,
                                                    const std::list<std::shared_ptr<Address>> &participants) {
+    if (asksForConferenceChat(params))
+        return createConferenceChatRoom(params, participants);
     if (!params || !asksForBasicChat(params) || participants.size() != 1 || !participants.front())
         return nullptr;
     const auto local = identityOf(params->getAccount() ? params->getAccount() : getDefaultAccount());
@@ -85,10 +95,23 @@ std::shared_ptr<ChatRoom> CoreImpl::createChatRoom(std::shared_ptr<ConferencePar
     return chats().obtain(local, participants.front(), chat::ChatManager::Announce::NextIterate);
 }
 
+std::shared_ptr<ChatRoom> CoreImpl::createConferenceChatRoom(std::shared_ptr<ConferenceParams> params,
+                                                             const std::list<std::shared_ptr<Address>> &participants) {
+    if (params->getSecurityLevel() >= 2) {
+        log(LogLevel::Warning, "chat", "end-to-end encrypted rooms are not available: room not made");
+        return nullptr;
+    }
+    const auto account = params->getAccount() ? params->getAccount() : getDefaultAccount();
+    return chats().createConferenceRoom(account, params->getSubject(), participants, !params->groupEnabled());
+}
+
 std::shared_ptr<ChatRoom> CoreImpl::searchChatRoom(std::shared_ptr<ConferenceParams> params,
                                                    std::shared_ptr<const Address> local,
                                                    std::shared_ptr<const Address> remote,
                                                    const std::list<std::shared_ptr<Address>> &participants) const {
+    if (asksForConferenceChat(params) && !participants.empty())
+        return chats().findConferenceRoom(local ? local : identityOf(getDefaultAccount()), participants,
+                                          !params->groupEnabled());
     if (!asksForBasicChat(params))
         return nullptr;
     if (!remote && participants.size() == 1)

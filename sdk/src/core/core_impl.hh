@@ -306,6 +306,8 @@ private:
     void presenceNotified(const std::string &uri, const std::shared_ptr<PresenceModel> &model) override;
     // Chat (core_chat.cc): opened at the first use; the stack hands it every MESSAGE.
     chat::ChatManager &chats() const;
+    std::shared_ptr<ChatRoom> createConferenceChatRoom(std::shared_ptr<ConferenceParams> params,
+                                                       const std::list<std::shared_ptr<Address>> &participants);
     void attachChatToStack();
     void chatStackStopping();
     // Messages kept while the account was not registered go out.

@@ -251,6 +251,8 @@ bool applyConferenceChange(ConferenceDocument &state, const ConferenceDocument &
     state.version = change.version;
     if (change.subject)
         state.subject = change.subject;
+    if (change.keywords)
+        state.keywords = change.keywords;
     if (change.activeSpeaker)
         state.activeSpeaker = change.activeSpeaker;
     for (const auto &user : change.users) {
@@ -312,9 +314,12 @@ std::string writeConferenceDocument(const ConferenceDocument &document) {
     xmlNewProp(root, x("entity"), x(document.entity.c_str()));
     xmlNewProp(root, x("state"), x(document.state.c_str()));
     xmlNewProp(root, x("version"), x(std::to_string(document.version).c_str()));
-    if (document.subject) {
+    if (document.subject || document.keywords) {
         xmlNodePtr description = xmlNewChild(root, ns, x("conference-description"), nullptr);
-        addText(description, ns, "subject", *document.subject);
+        if (document.subject)
+            addText(description, ns, "subject", *document.subject);
+        if (document.keywords)
+            addText(description, ns, "keywords", *document.keywords);
     }
     if (!document.users.empty()) {
         xmlNodePtr users = xmlNewChild(root, ns, x("users"), nullptr);
@@ -369,6 +374,8 @@ std::optional<ConferenceDocument> readConferenceDocument(std::string_view text) 
                 children(child, [&](xmlNodePtr field) {
                     if (named(field, "subject", InfoNs))
                         document.subject = content(field);
+                    else if (named(field, "keywords", InfoNs))
+                        document.keywords = content(field);
                 });
             } else if (named(child, "users", InfoNs)) {
                 children(child, [&](xmlNodePtr userNode) {

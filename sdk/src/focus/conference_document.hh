@@ -59,6 +59,8 @@ struct ConferenceDocument {
     std::string state = "full";
     std::uint32_t version = 0;
     std::optional<std::string> subject;
+    // RFC 4575 <keywords>: "one-to-one" marks a chat room of two.
+    std::optional<std::string> keywords;
     std::vector<UserEntry> users;
     // Endpoint entity of the device heard most; present and empty when nobody speaks.
     std::optional<std::string> activeSpeaker;

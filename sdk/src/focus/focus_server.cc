@@ -193,6 +193,7 @@ std::unique_ptr<FocusServer> FocusServer::create(const FocusSettings &settings, 
     server->mStack->setRequestHandler([self](nua_event_t event, nua_handle_t *handle, const sip_t *sip) {
         return self->onRequest(event, handle, sip);
     });
+    server->attachChats();
     log(LogLevel::Message, Domain, "conference focus up, factory " + server->audioVideoFactoryUri());
     return server;
 }
@@ -209,8 +210,11 @@ void FocusServer::shutdown() {
         ids.push_back(id);
     for (const auto &id : ids)
         endConference(id);
+    if (mChats)
+        mChats->shutdown();
     // Lets the BYEs and final NOTIFYs go before the transports close.
     mStack->shutdown(std::chrono::seconds(2));
+    mChats.reset();
     mStack.reset();
 }
 
@@ -239,6 +243,13 @@ void FocusServer::step(std::chrono::milliseconds wait) {
     mSecurity->drain();
 }
 
+void FocusServer::attachChats() {
+    mChats = std::make_unique<ChatFactory>(*mStack, mediaAddress() + ":" + std::to_string(mStack->sipPort()),
+                                           mediaAddress(), mSettings.outboundProxy);
+    nua_set_params(mStack->nua(), NUTAG_APPL_METHOD("INFO, MESSAGE"), NUTAG_ALLOW("MESSAGE"), TAG_END());
+    mStack->setMessageHandler([this](nua_handle_t *handle, const sip_t *sip) { mChats->message(handle, sip); });
+}
+
 FocusConference *FocusServer::conferenceOf(const sip_t *sip) {
     if (!sip || !sip->sip_request || !sip->sip_request->rq_url->url_user)
         return nullptr;
@@ -264,8 +275,19 @@ bool FocusServer::onIncomingInvite(nua_handle_t *handle, const sip_t *sip) {
         takeMeetingRequest(handle, sip);
         return true;
     }
-    if (name == mSettings.audioVideoFactory || name == mSettings.chatFactory) {
-        createConference(handle, sip, name == mSettings.chatFactory);
+    if (name == mSettings.chatFactory) {
+        std::string sdp;
+        std::vector<std::string> invitees;
+        if (readInviteBody(sip, sdp, invitees))
+            mChats->create(handle, sip, sdp, invitees);
+        else {
+            nua_respond(handle, 400, "Bad Request", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+            nua_handle_destroy(handle);
+        }
+        return true;
+    }
+    if (name == mSettings.audioVideoFactory) {
+        createConference(handle, sip, false);
         return true;
     }
     if (auto *conference = conferenceOf(sip)) {
@@ -292,6 +314,10 @@ bool FocusServer::onIncomingInvite(nua_handle_t *handle, const sip_t *sip) {
 bool FocusServer::onRequest(nua_event_t event, nua_handle_t *handle, const sip_t *sip) {
     if (event != nua_i_subscribe && event != nua_i_info)
         return false;
+    if (event == nua_i_subscribe && ChatFactory::names(sip)) {
+        mChats->subscribe(handle, sip);
+        return true;
+    }
     auto *conference = conferenceOf(sip);
     if (!conference) {
         nua_respond(handle, 404, "Not Found", NUTAG_WITH_THIS(mStack->nua()), TAG_END());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "focus/audio_mixer.hh"
+#include "focus/chat_factory.hh"
 #include "focus/focus_conference.hh"
 #include "focus/leg_security.hh"
 #include "sip/stack.hh"
@@ -52,6 +53,7 @@ public:
     std::string chatFactoryUri() const;
     int sipPort() const;
     std::size_t conferenceCount() const { return mConferences.size(); }
+    std::size_t chatRoomCount() const { return mChats ? mChats->count() : 0; }
 
     void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
                     tagi_t tags[]) override;
@@ -77,6 +79,8 @@ private:
     void publish(FocusConference &conference, const ConferenceDocument &change);
     void notifyFull(FocusConference &conference, FocusSubscription &subscription);
     void drainMixerEvents();
+    // Chat rooms live beside the calls, on the same stack.
+    void attachChats();
 
     // Sessions that ask for a conference without an offer (focus_offerless.cc): the focus makes one in its 200,
     // inactive on a port it holds until the session ends, and the ACK must bring the answer. False when no port
@@ -112,6 +116,7 @@ private:
     FocusSettings mSettings;
     std::unique_ptr<sip::Stack> mStack;
     std::shared_ptr<LegSecurity> mSecurity;
+    std::unique_ptr<ChatFactory> mChats;
     std::map<std::string, std::unique_ptr<FocusConference>> mConferences;
     // Every handle we keep, with the conference it belongs to.
     std::map<nua_handle_t *, std::string> mHandles;

@@ -220,8 +220,13 @@ TEST_F(ChatSippTest, createChatRoomMakesBasicOneToOneRoomsOnly) {
     params->enableGroup(true);
     EXPECT_FALSE(core->createChatRoom(params, {bob})) << "group";
     params->enableGroup(false);
+    // A conference room needs the account's chat factory: without one it fails.
     params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Conference));
-    EXPECT_FALSE(core->createChatRoom(params, {bob})) << "conference backend";
+    const auto withoutFactory = core->createChatRoom(params, {bob});
+    ASSERT_TRUE(withoutFactory) << "conference backend";
+    waitFor([&] { return withoutFactory->getState() == ChatRoom::State::CreationFailed; });
+    EXPECT_EQ(withoutFactory->getState(), ChatRoom::State::CreationFailed);
+    recorder->created.clear();
     params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Basic));
     EXPECT_FALSE(core->createChatRoom(params, {})) << "no participant";
 

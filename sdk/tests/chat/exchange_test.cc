@@ -233,7 +233,8 @@ TEST_F(ChatExchangeTest, ephemeralMessagesVanishFromBothStoresOnceReadAndTheirLi
     // Unread, it stays; reading starts both countdowns.
     both(
         alice, bob, [] { return false; }, 1200ms);
-    EXPECT_EQ(bobRoom->getHistoryEventsSize(), 1);
+    // The history holds the notice that ephemeral messages are on, and the message.
+    EXPECT_EQ(bobRoom->getHistoryEventsSize(), 2);
     bobRoom->markAsRead();
     EXPECT_GT(received->getEphemeralExpireTime(), 0);
     ASSERT_TRUE(both(
@@ -243,8 +244,11 @@ TEST_F(ChatExchangeTest, ephemeralMessagesVanishFromBothStoresOnceReadAndTheirLi
     EXPECT_EQ(bobEvents->room, (std::vector<std::string>{"started", "deleted"}));
     EXPECT_EQ(aliceRoom->room, (std::vector<std::string>{"started", "deleted"}));
     EXPECT_GE(bobSide->deleted - bobSide->started, 1s);
-    EXPECT_EQ(room->getHistoryEventsSize(), 0);
-    EXPECT_EQ(bobRoom->getHistoryEventsSize(), 0);
+    const auto messagesOnly = static_cast<unsigned>(ChatRoom::HistoryFilter::ChatMessage);
+    EXPECT_TRUE(room->getHistory(0, messagesOnly).empty());
+    EXPECT_TRUE(bobRoom->getHistory(0, messagesOnly).empty());
+    EXPECT_EQ(room->getHistoryEventsSize(), 1);
+    EXPECT_EQ(bobRoom->getHistoryEventsSize(), 1);
     // The program deletes it again on the callback: harmless.
     room->deleteMessage(message);
 

@@ -118,6 +118,57 @@ TEST_F(ChatHistoryTest, nearAndBetweenLeaveTheirBoundsOutAsDocumented) {
     EXPECT_EQ(room->getHistoryRangeBetween(events[7], events[8], Messages).front(), events[7]);
 }
 
+class NoticeCatcher : public ChatRoomListener {
+public:
+    void onNewEvent(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &event) override {
+        told.push_back(event);
+    }
+    std::vector<std::shared_ptr<const EventLog>> told;
+};
+
+std::vector<int> typesOf(const std::list<std::shared_ptr<EventLog>> &history) {
+    std::vector<int> types;
+    for (const auto &event : history)
+        types.push_back(static_cast<int>(event->getType()));
+    return types;
+}
+
+// Notices are entries of the history among the messages, in one numbering; the filters pick either.
+TEST_F(ChatHistoryTest, noticesShareTheNumberingAndFiltersPickThem) {
+    auto catcher = std::make_shared<NoticeCatcher>();
+    room->addListener(catcher);
+    fill(numbered(0, 5));
+    ASSERT_EQ(room->activateEphemeral(60), 0);
+    fill(numbered(5, 10));
+    ASSERT_EQ(room->deactivateEphemeral(), 0);
+    constexpr int Message = 5, Enabled = 15, Disabled = 16;
+
+    EXPECT_EQ(room->getHistoryEventsSize(), 12);
+    EXPECT_EQ(typesOf(room->getHistoryRangeEvents(0, 2)), (std::vector<int>{Message, Disabled}));
+    EXPECT_EQ(typesOf(room->getHistoryRangeEvents(5, 8)), (std::vector<int>{Message, Enabled, Message}));
+    const auto notices = room->getHistory(0, Notices);
+    ASSERT_EQ(typesOf(notices), (std::vector<int>{Enabled, Disabled}));
+    EXPECT_EQ(notices.front()->getEphemeralMessageLifetime(), 60);
+    EXPECT_FALSE(notices.front()->getChatMessage());
+    // The objects told are the history's.
+    ASSERT_EQ(catcher->told.size(), 2u);
+    EXPECT_EQ(catcher->told.front(), notices.front());
+    EXPECT_EQ(catcher->told.back(), notices.back());
+
+    EXPECT_EQ(textsOf(room->getHistoryRangeNear(1, 1, notices.front(), Messages)),
+              (std::vector<std::string>{"message 4", "message 5"}));
+    EXPECT_EQ(typesOf(room->getHistoryRangeBetween(notices.front(), notices.back(), Notices)),
+              (std::vector<int>{Enabled}));
+    EXPECT_EQ(room->getHistoryRangeBetween(notices.front(), nullptr, Messages).size(), 5u);
+    EXPECT_EQ(room->getHistory(0, Messages).size(), 10u);
+    EXPECT_EQ(room->getLastMessageInHistory()->getUtf8Text(), "message 9");
+    // The search finds messages only.
+    EXPECT_EQ(room->searchChatMessageByText("message 4", notices.front(), SearchDirection::Backward)
+                  ->getChatMessage()
+                  ->getUtf8Text(),
+              "message 4");
+}
+
 TEST_F(ChatHistoryTest, entriesOfAnotherRoomAreRefused) {
     fill(numbered(0, 3));
     auto params = core->createConferenceParams(nullptr);

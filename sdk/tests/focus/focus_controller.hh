@@ -61,6 +61,15 @@ public:
                  SIPTAG_CONTENT_TYPE_STR(contentType.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
         return handle;
     }
+    // to: the To header when it is not the request URI.
+    nua_handle_t *message(const std::string &uri, const std::string &contentType, const std::string &body,
+                          const std::string &to = {}) {
+        nua_handle_t *handle = fresh();
+        const std::string toHeader = to.empty() ? uri : to;
+        nua_message(handle, NUTAG_URL(uri.c_str()), SIPTAG_FROM_STR(mIdentity.c_str()), SIPTAG_TO_STR(toHeader.c_str()),
+                    SIPTAG_CONTENT_TYPE_STR(contentType.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+        return handle;
+    }
     // An INFO inside the session of an earlier INVITE; its answer is infoAnswer(session).
     void infoIn(nua_handle_t *session, const std::string &contentType, const std::string &body) {
         mInfoAnswers[session] = std::nullopt;
@@ -103,6 +112,10 @@ public:
                 if (msg_params_find(sip->sip_contact->m_params, "isfocus"))
                     mFocusFlagged.insert(handle);
             }
+            break;
+        case nua_r_message:
+            if (status >= 200)
+                mAnswers[handle] = status;
             break;
         case nua_r_subscribe:
             if (status >= 200)

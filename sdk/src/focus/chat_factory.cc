@@ -1,0 +1,479 @@
+#include "focus/chat_factory.hh"
+
+#include <algorithm>
+#include <ctime>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include <sofia-sip/nua_tag.h>
+#include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_status.h>
+#include <sofia-sip/sip_tag.h>
+#include <sofia-sip/url.h>
+
+#include "chat/cpim.hh"
+#include "focus/offerless_session.hh"
+#include "focus/session_body.hh"
+#include "logging/log.hh"
+
+namespace parlovox::focus {
+
+namespace {
+
+constexpr std::string_view Domain = "focus";
+constexpr std::string_view RoomPrefix = "chat-";
+constexpr const char *SubscriptionExpires = "600";
+constexpr std::string_view CpimType = "message/cpim";
+constexpr std::string_view ImdnType = "message/imdn+xml";
+constexpr std::string_view OneToOne = "one-to-one";
+
+std::string randomHex(std::size_t length) {
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+        text += Digits[generator() % 16];
+    return text;
+}
+
+// "sip:user@host[:port]" without parameters: a member's identity.
+std::string identityOf(const url_t *url) {
+    if (!url || !url->url_host)
+        return {};
+    std::string text = url->url_type == url_sips ? "sips:" : "sip:";
+    if (url->url_user)
+        text += std::string(url->url_user) + "@";
+    text += url->url_host;
+    if (url->url_port && *url->url_port)
+        text += std::string(":") + url->url_port;
+    return text;
+}
+
+std::string identityOfText(const std::string &uri) {
+    std::string text = uri;
+    // CPIM headers carry "<uri>" or "Name <uri>".
+    if (const auto open = text.find('<'); open != std::string::npos) {
+        const auto close = text.find('>', open);
+        text = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    }
+    url_t *url = url_hdup(nullptr, URL_STRING_MAKE(text.c_str())->us_url);
+    std::string identity = identityOf(url);
+    su_free(nullptr, url);
+    return identity;
+}
+
+std::string fullUri(const url_t *url) {
+    if (!url)
+        return {};
+    char *text = url_as_string(nullptr, url);
+    std::string uri = text ? text : "";
+    su_free(nullptr, text);
+    return uri;
+}
+
+std::string payloadOf(const sip_t *sip) {
+    return sip && sip->sip_payload ? std::string(sip->sip_payload->pl_data, sip->sip_payload->pl_len) : std::string();
+}
+
+std::string typeOf(const sip_t *sip) {
+    return sip && sip->sip_content_type && sip->sip_content_type->c_type ? sip->sip_content_type->c_type : "";
+}
+
+std::string senderOf(const sip_t *sip) {
+    return identityOf(sip && sip->sip_from ? sip->sip_from->a_url : nullptr);
+}
+
+} // namespace
+
+ChatFactory::ChatFactory(sip::Stack &stack, std::string hostPort, std::string mediaAddress, std::string outboundProxy)
+    : mStack(stack), mHostPort(std::move(hostPort)), mMediaAddress(std::move(mediaAddress)),
+      mOutboundProxy(std::move(outboundProxy)) {}
+
+ChatFactory::~ChatFactory() {
+    for (auto &[handle, id] : mHandles)
+        sip::Stack::destroyHandle(handle);
+}
+
+bool ChatFactory::names(const sip_t *sip) {
+    const char *user = sip && sip->sip_request ? sip->sip_request->rq_url->url_user : nullptr;
+    return user && std::string_view(user).starts_with(RoomPrefix);
+}
+
+ChatConference *ChatFactory::roomOf(const sip_t *sip) {
+    if (!names(sip))
+        return nullptr;
+    const std::string user = sip->sip_request->rq_url->url_user;
+    const auto found = mRooms.find(user.substr(RoomPrefix.size()));
+    return found == mRooms.end() ? nullptr : found->second.get();
+}
+
+ChatConference *ChatFactory::roomOfHandle(nua_handle_t *handle) {
+    const auto known = mHandles.find(handle);
+    if (known == mHandles.end())
+        return nullptr;
+    const auto found = mRooms.find(known->second);
+    return found == mRooms.end() ? nullptr : found->second.get();
+}
+
+void ChatFactory::create(nua_handle_t *handle, const sip_t *sip, const std::string &offer,
+                         const std::vector<std::string> &invitees) {
+    nua_t *nua = mStack.nua();
+    const std::string creator = senderOf(sip);
+    std::vector<std::string> members;
+    for (const auto &invitee : invitees)
+        if (auto entity = identityOfText(invitee); !entity.empty() && entity != creator)
+            members.push_back(entity);
+    const bool oneToOne =
+        sip->sip_request->rq_url->url_params && url_has_param(sip->sip_request->rq_url, std::string(OneToOne).c_str());
+    if (creator.empty() || members.empty() || (oneToOne && members.size() != 1)) {
+        nua_respond(handle, 400, "Bad Participant List", NUTAG_WITH_THIS(nua), TAG_END());
+        nua_handle_destroy(handle);
+        return;
+    }
+    const std::string id = randomHex(12);
+    std::optional<std::string> session;
+    OwnOffer own;
+    if (!offer.empty()) {
+        session = refusingAnswer(offer, mMediaAddress);
+        if (!session) {
+            nua_respond(handle, 488, "Not Acceptable Here", NUTAG_WITH_THIS(nua), TAG_END());
+            nua_handle_destroy(handle);
+            return;
+        }
+    } else {
+        // The port is bound, never read: the stream stays inactive, yet the offer names a port of ours.
+        own.port = MixerLeg::create("offer-" + id, mMediaAddress);
+        if (!own.port) {
+            nua_respond(handle, 503, "Service Unavailable", NUTAG_WITH_THIS(nua), TAG_END());
+            nua_handle_destroy(handle);
+            return;
+        }
+        own.offer = inactiveOffer(mMediaAddress, own.port->port());
+        session = own.offer;
+    }
+    const std::string uri = "sip:" + std::string(RoomPrefix) + id + "@" + mHostPort;
+    const std::string subject = sip->sip_subject && sip->sip_subject->g_value ? sip->sip_subject->g_value : "";
+    auto room = std::make_unique<ChatConference>(id, uri, subject, oneToOne);
+    // Whoever creates a group room runs it; in a room of two, both do.
+    room->member(creator).admin = true;
+    for (const auto &entity : members)
+        room->member(entity).admin = oneToOne;
+    auto &created = *room;
+    mRooms[id] = std::move(room);
+    // The session only tells the room's address: the creator ends it once it has the answer.
+    nua_handle_bind(handle, this);
+    mHandles[handle] = id;
+    if (own.port)
+        mOwnOffers[handle] = std::move(own);
+    const std::string contact = "<" + uri + ">;isfocus";
+    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), SIPTAG_CONTACT_STR(contact.c_str()),
+                SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(session->c_str()), TAG_END());
+    log(LogLevel::Message, Domain,
+        "chat room " + uri + " created by " + creator + " with " + std::to_string(members.size()) + " invitees");
+    for (const auto &entity : members)
+        invite(created, entity);
+}
+
+void ChatFactory::invite(const ChatConference &room, const std::string &entity) {
+    sendTo(room, entity, std::string(ConferenceInfoType), writeConferenceDocument(room.fullState()));
+}
+
+void ChatFactory::sendTo(const ChatConference &room, const std::string &entity, const std::string &type,
+                         const std::string &body) {
+    nua_handle_t *handle = mStack.createHandle(this);
+    const std::string from = "<" + room.uri() + ">";
+    const std::string to = "<" + entity + ">";
+    const std::string route = mOutboundProxy.empty() ? "" : "<" + mOutboundProxy + ";lr>";
+    nua_message(handle, NUTAG_URL(entity.c_str()), SIPTAG_FROM_STR(from.c_str()), SIPTAG_TO_STR(to.c_str()),
+                TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())), SIPTAG_CONTENT_TYPE_STR(type.c_str()),
+                SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+}
+
+void ChatFactory::subscribe(nua_handle_t *handle, const sip_t *sip) {
+    nua_t *nua = mStack.nua();
+    auto *room = roomOf(sip);
+    if (!room) {
+        nua_respond(handle, 404, "Not Found", NUTAG_WITH_THIS(nua), TAG_END());
+        nua_handle_destroy(handle);
+        return;
+    }
+    if (!sip->sip_event || std::string_view(sip->sip_event->o_type) != "conference") {
+        nua_respond(handle, 489, "Bad Event", NUTAG_WITH_THIS(nua), TAG_END());
+        nua_handle_destroy(handle);
+        return;
+    }
+    const std::string entity = senderOf(sip);
+    if (!room->findMember(entity)) {
+        nua_respond(handle, 403, "Not a member", NUTAG_WITH_THIS(nua), TAG_END());
+        nua_handle_destroy(handle);
+        return;
+    }
+    if (sip->sip_expires && sip->sip_expires->ex_delta == 0) {
+        nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), SIPTAG_EXPIRES_STR("0"), TAG_END());
+        nua_notify(handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_terminated), TAG_END());
+        nua_handle_destroy(handle);
+        return;
+    }
+    nua_handle_bind(handle, this);
+    mHandles[handle] = room->id();
+    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), SIPTAG_EXPIRES_STR(SubscriptionExpires), TAG_END());
+    ChatSubscriber subscriber;
+    subscriber.handle = handle;
+    subscriber.entity = entity;
+    subscriber.endpoint = sip->sip_contact ? fullUri(sip->sip_contact->m_url) : entity;
+    subscriber.since = std::time(nullptr);
+    room->subscribers().push_back(subscriber);
+    // The others hear of the new device before it gets the whole state, so that versions stay in step.
+    const auto change = room->memberChange(entity, false);
+    for (auto &other : room->subscribers())
+        if (other.handle != handle)
+            notify(other, change);
+    notify(room->subscribers().back(), room->fullState());
+}
+
+void ChatFactory::notify(ChatSubscriber &subscriber, const ConferenceDocument &document, bool last) {
+    auto numbered = document;
+    numbered.version = ++subscriber.version;
+    const std::string body = writeConferenceDocument(numbered);
+    nua_notify(subscriber.handle, SIPTAG_EVENT_STR("conference"),
+               NUTAG_SUBSTATE(last ? nua_substate_terminated : nua_substate_active),
+               SIPTAG_CONTENT_TYPE_STR(std::string(ConferenceInfoType).c_str()), SIPTAG_PAYLOAD_STR(body.c_str()),
+               TAG_END());
+}
+
+void ChatFactory::publish(ChatConference &room, const ConferenceDocument &change) {
+    for (auto &subscriber : room.subscribers())
+        notify(subscriber, change);
+}
+
+void ChatFactory::message(nua_handle_t *handle, const sip_t *sip) {
+    nua_t *nua = mStack.nua();
+    auto *room = roomOf(sip);
+    if (!room) {
+        nua_respond(handle, 404, "Not Found", NUTAG_WITH_THIS(nua), TAG_END());
+        return;
+    }
+    const std::string sender = senderOf(sip);
+    if (!room->findMember(sender)) {
+        nua_respond(handle, 403, "Not a member", NUTAG_WITH_THIS(nua), TAG_END());
+        return;
+    }
+    const std::string type = typeOf(sip);
+    if (type == ConferenceInfoType)
+        adminRequest(*room, sender, handle, sip);
+    else if (type == CpimType)
+        relay(*room, sender, handle, sip);
+    else
+        nua_respond(handle, 415, "Unsupported Media Type", NUTAG_WITH_THIS(nua),
+                    SIPTAG_ACCEPT_STR("message/cpim, application/conference-info+xml"), TAG_END());
+}
+
+void ChatFactory::relay(ChatConference &room, const std::string &sender, nua_handle_t *handle, const sip_t *sip) {
+    nua_t *nua = mStack.nua();
+    const std::string body = payloadOf(sip);
+    const auto cpim = chat::readCpim(body);
+    if (!cpim) {
+        nua_respond(handle, 400, "Bad CPIM", NUTAG_WITH_THIS(nua), TAG_END());
+        return;
+    }
+    // Members read the author from the CPIM envelope: it must be the one who sent the request.
+    if (identityOfText(cpim->from) != sender) {
+        nua_respond(handle, 403, "Sender Mismatch", NUTAG_WITH_THIS(nua), TAG_END());
+        return;
+    }
+    // A notice is for the author of the message it is about; anything else for everyone else.
+    std::vector<std::string> targets;
+    if (cpim->contentType == ImdnType) {
+        const std::string author = identityOfText(cpim->to);
+        if (!room.findMember(author)) {
+            nua_respond(handle, 404, "No such member", NUTAG_WITH_THIS(nua), TAG_END());
+            return;
+        }
+        targets.push_back(author);
+    } else {
+        for (const auto &[entity, member] : room.members())
+            if (entity != sender)
+                targets.push_back(entity);
+    }
+    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+    for (const auto &target : targets)
+        sendTo(room, target, std::string(CpimType), body);
+}
+
+void ChatFactory::adminRequest(ChatConference &room, const std::string &sender, nua_handle_t *handle,
+                               const sip_t *sip) {
+    nua_t *nua = mStack.nua();
+    const auto request = readConferenceDocument(payloadOf(sip));
+    if (!request) {
+        nua_respond(handle, 400, "Malformed conference-info", NUTAG_WITH_THIS(nua), TAG_END());
+        return;
+    }
+    // Leaving is everyone's right; the rest is the admins'.
+    const bool leaving = !request->subject && request->users.size() == 1 && request->users.front().entity == sender &&
+                         request->users.front().state == "deleted";
+    const auto *asking = room.findMember(sender);
+    if (!leaving && !asking->admin) {
+        log(LogLevel::Message, Domain, sender + " is no admin of " + room.uri() + ": request refused");
+        nua_respond(handle, 403, "Not an admin", NUTAG_WITH_THIS(nua), TAG_END());
+        return;
+    }
+    for (const auto &wanted : request->users)
+        if (!room.findMember(wanted.entity) && wanted.state != "full") {
+            nua_respond(handle, 400, "No such participant", NUTAG_WITH_THIS(nua), TAG_END());
+            return;
+        }
+    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+
+    const std::string id = room.id();
+    if (request->subject && *request->subject != room.subject()) {
+        room.setSubject(*request->subject);
+        publish(room, room.subjectChange());
+    }
+    for (const auto &wanted : request->users) {
+        const std::string entity = identityOfText(wanted.entity);
+        if (entity.empty())
+            continue;
+        if (wanted.state == "deleted") {
+            log(LogLevel::Message, Domain, sender + " removes " + entity + " from " + room.uri());
+            // The member hears it is out over its own subscriptions too, which then end.
+            room.removeMember(entity);
+            publish(room, room.memberChange(entity, true));
+            dropSubscribers(room, entity);
+            continue;
+        }
+        auto *member = room.findMember(entity);
+        if (!member) {
+            room.member(entity);
+            publish(room, room.memberChange(entity, false));
+            invite(room, entity);
+            continue;
+        }
+        if (wanted.roles && wanted.hasRole("admin") != member->admin) {
+            member->admin = wanted.hasRole("admin");
+            publish(room, room.memberChange(entity, false));
+        }
+    }
+    if (room.members().empty())
+        end(id);
+}
+
+void ChatFactory::dropSubscribers(ChatConference &room, const std::string &entity) {
+    auto &subscribers = room.subscribers();
+    for (auto &subscriber : subscribers)
+        if (subscriber.entity == entity)
+            nua_notify(subscriber.handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_terminated),
+                       TAG_END());
+    // The handles stay until their last NOTIFY is answered.
+    std::erase_if(subscribers, [&](const ChatSubscriber &s) { return s.entity == entity; });
+}
+
+void ChatFactory::dropSubscriber(nua_handle_t *handle) {
+    const auto known = mHandles.find(handle);
+    if (known == mHandles.end())
+        return;
+    const std::string id = known->second;
+    mHandles.erase(known);
+    nua_handle_bind(handle, nullptr);
+    nua_handle_destroy(handle);
+    const auto found = mRooms.find(id);
+    if (found == mRooms.end())
+        return;
+    auto &room = *found->second;
+    const auto *subscriber = room.findSubscriber(handle);
+    if (!subscriber)
+        return;
+    const std::string entity = subscriber->entity;
+    std::erase_if(room.subscribers(), [&](const ChatSubscriber &s) { return s.handle == handle; });
+    if (room.findMember(entity))
+        publish(room, room.memberChange(entity, false));
+}
+
+void ChatFactory::end(const std::string &id) {
+    const auto found = mRooms.find(id);
+    if (found == mRooms.end())
+        return;
+    for (auto &subscriber : found->second->subscribers())
+        nua_notify(subscriber.handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_terminated),
+                   TAG_END());
+    log(LogLevel::Message, Domain, "chat room " + found->second->uri() + " ended");
+    mRooms.erase(found);
+}
+
+void ChatFactory::shutdown() {
+    std::vector<std::string> ids;
+    for (const auto &[id, room] : mRooms)
+        ids.push_back(id);
+    for (const auto &id : ids)
+        end(id);
+}
+
+void ChatFactory::onNuaEvent(nua_event_t event, int status, const char *, nua_handle_t *handle, const sip_t *sip,
+                             tagi_t tags[]) {
+    switch (event) {
+    case nua_i_subscribe: {
+        // A refresh or an end of a subscription we hold.
+        auto *room = roomOfHandle(handle);
+        auto *subscriber = room ? room->findSubscriber(handle) : nullptr;
+        const bool ending = sip && sip->sip_expires && sip->sip_expires->ex_delta == 0;
+        nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack.nua()),
+                    SIPTAG_EXPIRES_STR(ending ? "0" : SubscriptionExpires), TAG_END());
+        if (!subscriber)
+            break;
+        if (ending) {
+            nua_notify(handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_terminated), TAG_END());
+            const std::string entity = subscriber->entity;
+            std::erase_if(room->subscribers(), [&](const ChatSubscriber &s) { return s.handle == handle; });
+            if (room->findMember(entity))
+                publish(*room, room->memberChange(entity, false));
+        } else {
+            notify(*subscriber, room->fullState());
+        }
+        break;
+    }
+    case nua_r_notify: {
+        int substate = nua_substate_active;
+        tl_gets(tags, NUTAG_SUBSTATE_REF(substate), TAG_END());
+        auto *room = roomOfHandle(handle);
+        const bool held = room && room->findSubscriber(handle);
+        if ((status >= 300 && status != 401 && status != 407) ||
+            (status >= 200 && !held && substate == nua_substate_terminated))
+            dropSubscriber(handle);
+        break;
+    }
+    case nua_r_message:
+        if (status >= 200) {
+            if (status >= 300)
+                log(LogLevel::Message, Domain, "a relayed message was refused: " + std::to_string(status));
+            sip::Stack::destroyHandle(handle);
+        }
+        break;
+    case nua_i_ack: {
+        const auto found = mOwnOffers.find(handle);
+        if (found != mOwnOffers.end() && !answersOffer(found->second.offer, payloadOf(sip))) {
+            // An ACK without the answer leaves the session without media terms: it ends (RFC 3261 13.3.1.4).
+            log(LogLevel::Message, Domain, "ACK without an answer to our offer: the session ends");
+            nua_bye(handle, TAG_END());
+        }
+        break;
+    }
+    case nua_i_state: {
+        int callState = nua_callstate_init;
+        tl_gets(tags, NUTAG_CALLSTATE_REF(callState), TAG_END());
+        if (callState == nua_callstate_terminated)
+            mOwnOffers.erase(handle);
+        if (callState == nua_callstate_terminated && mHandles.erase(handle)) {
+            nua_handle_bind(handle, nullptr);
+            nua_handle_destroy(handle);
+        }
+        break;
+    }
+    case nua_i_invite:
+        nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace parlovox::focus

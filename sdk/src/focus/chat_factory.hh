@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "focus/chat_conference.hh"
+#include "focus/mixer_leg.hh"
+#include "sip/stack.hh"
+
+namespace parlovox::focus {
+
+// The chat rooms of the focus: made by an INVITE to the chat factory, followed over the conference event package,
+// their messages relayed to every member, their admin requests carried out. Members are told by their From
+// identity, which the proxy in front of the focus vouches for.
+class ChatFactory final : public sip::HandleOwner {
+public:
+    // host: the host:port the rooms' addresses name; mediaAddress: where the session of a creation says its
+    // (inactive) stream is; outboundProxy: next hop towards members ("" : straight).
+    ChatFactory(sip::Stack &stack, std::string hostPort, std::string mediaAddress, std::string outboundProxy);
+    ~ChatFactory() override;
+    ChatFactory(const ChatFactory &) = delete;
+    ChatFactory &operator=(const ChatFactory &) = delete;
+
+    // The request names one of the focus's chat room addresses (whether or not the room still exists).
+    static bool names(const sip_t *sip);
+    // An INVITE to the chat factory: subject, the invitees of its resource list and the session offer it made, if
+    // any. A room carries no media: an offer is answered with its streams refused, none is met by an inactive offer
+    // of ours that the ACK must answer (RFC 3261 13.2.1).
+    void create(nua_handle_t *handle, const sip_t *sip, const std::string &offer,
+                const std::vector<std::string> &invitees);
+    void subscribe(nua_handle_t *handle, const sip_t *sip);
+    // A MESSAGE to a room: a message to relay or an admin request.
+    void message(nua_handle_t *handle, const sip_t *sip);
+    // Tells every subscriber its room is over.
+    void shutdown();
+    std::size_t count() const { return mRooms.size(); }
+
+    void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
+                    tagi_t tags[]) override;
+
+private:
+    ChatConference *roomOf(const sip_t *sip);
+    ChatConference *roomOfHandle(nua_handle_t *handle);
+    void adminRequest(ChatConference &room, const std::string &sender, nua_handle_t *handle, const sip_t *sip);
+    void relay(ChatConference &room, const std::string &sender, nua_handle_t *handle, const sip_t *sip);
+    // A MESSAGE from the room to a member's address of record (every device of it).
+    void sendTo(const ChatConference &room, const std::string &entity, const std::string &type,
+                const std::string &body);
+    void invite(const ChatConference &room, const std::string &entity);
+    void publish(ChatConference &room, const ConferenceDocument &change);
+    void notify(ChatSubscriber &subscriber, const ConferenceDocument &document, bool last = false);
+    // The member's subscriptions end (it left or was removed).
+    void dropSubscribers(ChatConference &room, const std::string &entity);
+    void dropSubscriber(nua_handle_t *handle);
+    void end(const std::string &id);
+
+    sip::Stack &mStack;
+    std::string mHostPort;
+    std::string mMediaAddress;
+    std::string mOutboundProxy;
+    std::map<std::string, std::unique_ptr<ChatConference>> mRooms;
+    // Handles of subscriptions and sessions, with their room; relayed messages have none.
+    std::map<nua_handle_t *, std::string> mHandles;
+    // Creations whose 200 carried our offer, with the port it names held until the session ends.
+    struct OwnOffer {
+        std::string offer;
+        std::shared_ptr<MixerLeg> port;
+    };
+    std::map<nua_handle_t *, OwnOffer> mOwnOffers;
+};
+
+} // namespace parlovox::focus

@@ -1,0 +1,482 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include <parlovox/chat_event_log.hh>
+#include <parlovox/chat_message_reaction.hh>
+#include <parlovox/participant.hh>
+
+#include "chat/chat_sides.hh"
+#include "chat/cpim.hh"
+#include "chat/imdn.hh"
+#include "focus/focus_controller.hh"
+#include "focus/focus_server.hh"
+
+namespace parlovox::test {
+namespace {
+
+using namespace std::chrono_literals;
+using RoomState = ChatRoom::State;
+using MessageState = ChatMessage::State;
+using Type = EventLog::Type;
+
+// What a room tells its listeners, as "callback:detail" lines.
+class RoomRecorder : public ChatRoomListener {
+public:
+    void onStateChanged(const std::shared_ptr<ChatRoom> &, ChatRoom::State state) override {
+        lines.push_back("state:" + std::to_string(static_cast<int>(state)));
+    }
+    void onConferenceJoined(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &) override {
+        lines.push_back("joined");
+    }
+    void onConferenceLeft(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &) override {
+        lines.push_back("left");
+    }
+    void onParticipantAdded(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("added:" + e->getParticipantAddress()->getUsername());
+    }
+    void onParticipantRemoved(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("removed:" + e->getParticipantAddress()->getUsername());
+    }
+    void onParticipantAdminStatusChanged(const std::shared_ptr<ChatRoom> &,
+                                         const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("admin:" + e->getParticipantAddress()->getUsername());
+    }
+    void onSubjectChanged(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("subject:" + e->getSubject());
+    }
+    void onNewEvent(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        newEvents.push_back(e);
+    }
+    void onChatMessageParticipantImdnStateChanged(const std::shared_ptr<ChatRoom> &,
+                                                  const std::shared_ptr<ChatMessage> &,
+                                                  const std::shared_ptr<const ParticipantImdnState> &state) override {
+        lines.push_back("imdn:" + state->getParticipant()->getAddress()->getUsername() + ":" +
+                        std::to_string(static_cast<int>(state->getState())));
+    }
+    bool saw(const std::string &line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+
+    std::vector<std::string> lines;
+    std::vector<std::shared_ptr<const EventLog>> newEvents;
+};
+
+std::vector<std::string> usernames(const std::list<std::shared_ptr<Participant>> &participants) {
+    std::vector<std::string> names;
+    for (const auto &participant : participants)
+        names.push_back(participant->getAddress()->getUsername());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The notices of a history as "type:participant:subject", oldest first.
+std::vector<std::string> notices(const std::shared_ptr<ChatRoom> &room) {
+    std::vector<std::string> lines;
+    for (const auto &event : room->getHistory(0, static_cast<unsigned>(ChatRoom::HistoryFilter::Notice))) {
+        const auto participant = event->getParticipantAddress();
+        lines.push_back(std::to_string(static_cast<int>(event->getType())) + ":" +
+                        (participant ? participant->getUsername() : "") + ":" + event->getSubject());
+    }
+    return lines;
+}
+
+// Four users registered at the proxy, each with a core whose account makes chat rooms at the focus, which runs
+// in the test's process and reaches members through the proxy.
+class GroupChat : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testpeers::Kamailio::Options options;
+        options.users = {
+            {"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}, {"dave", "dave-pass-4"}};
+        options.transports = {testpeers::Transport::Udp};
+        kamailio = std::make_unique<testpeers::Kamailio>(options);
+        focus::FocusSettings settings;
+        settings.outboundProxy = "sip:" + kamailio->address(testpeers::Transport::Udp);
+        std::string error;
+        focus = focus::FocusServer::create(settings, error);
+        ASSERT_TRUE(focus) << error;
+    }
+
+    Side &join(const std::string &user, const std::string &password, bool withFactory = true) {
+        auto &side = *sides.emplace_back(std::make_unique<Side>(*kamailio, user, password));
+        if (withFactory) {
+            auto params = side.account->getParams()->clone();
+            params->setConferenceFactoryAddress(Factory::get()->createAddress(focus->chatFactoryUri()));
+            side.account->setParams(params);
+        }
+        EXPECT_TRUE(run([&] { return registered(side); })) << user << "\n" << kamailio->log();
+        return side;
+    }
+
+    std::shared_ptr<Address> address(const std::string &user) const {
+        return Factory::get()->createAddress("sip:" + user + "@" + kamailio->domain());
+    }
+
+    std::shared_ptr<ChatRoom> createRoom(Side &side, const std::string &subject, const std::vector<std::string> &users,
+                                         bool group = true) {
+        auto params = side.core->createConferenceParams(nullptr);
+        params->enableChat(true);
+        params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Conference));
+        params->enableGroup(group);
+        params->setSubject(subject);
+        std::list<std::shared_ptr<Address>> participants;
+        for (const auto &user : users)
+            participants.push_back(address(user));
+        return side.core->createChatRoom(params, participants);
+    }
+
+    // The conference room the side was invited into (or made), once it exists.
+    std::shared_ptr<ChatRoom> roomOf(Side &side) {
+        for (const auto &room : side.account->getChatRooms())
+            if (room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Conference)))
+                return room;
+        return nullptr;
+    }
+
+    bool run(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 10s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return condition();
+            for (auto &side : sides)
+                side->core->iterate();
+            focus->step(0ms);
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+
+    std::unique_ptr<testpeers::Kamailio> kamailio;
+    std::unique_ptr<focus::FocusServer> focus;
+    std::vector<std::unique_ptr<Side>> sides;
+};
+
+// Create, rename, add, make an admin, a refused removal, a removal and a leave: every member's room ends with the
+// same participants, subject and history, and those who are out of the room can no longer write in it.
+TEST_F(GroupChat, membersShareParticipantsSubjectAndHistory) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto &dave = join("dave", "dave-pass-4");
+
+    auto aliceRecorder = std::make_shared<RoomRecorder>();
+    auto aliceRoom = createRoom(alice, "Launch", {"bob", "carol"});
+    ASSERT_TRUE(aliceRoom);
+    aliceRoom->addListener(aliceRecorder);
+    EXPECT_EQ(aliceRoom->getState(), RoomState::Instantiated);
+    EXPECT_TRUE(aliceRoom->hasCapability(static_cast<int>(ChatRoom::Capabilities::Conference)));
+    EXPECT_FALSE(aliceRoom->hasCapability(static_cast<int>(ChatRoom::Capabilities::OneToOne)));
+
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom, daveRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        carolRoom = roomOf(carol);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
+               carolRoom && carolRoom->getState() == RoomState::Created;
+    })) << kamailio->log();
+    EXPECT_EQ(aliceRecorder->lines, (std::vector<std::string>{"state:2", "state:3", "joined"}));
+    // The core heard of the room being made, then made.
+    EXPECT_TRUE(std::find(alice.recorder->events.begin(), alice.recorder->events.end(), "room:3") !=
+                alice.recorder->events.end());
+    EXPECT_EQ(bobRoom->getPeerAddress()->asStringUriOnly(), aliceRoom->getPeerAddress()->asStringUriOnly());
+    EXPECT_EQ(bobRoom->getSubject(), "Launch");
+    EXPECT_EQ(usernames(aliceRoom->getParticipants()), (std::vector<std::string>{"bob", "carol"}));
+    EXPECT_EQ(usernames(bobRoom->getParticipants()), (std::vector<std::string>{"alice", "carol"}));
+    ASSERT_TRUE(aliceRoom->getMe() && bobRoom->getMe());
+    EXPECT_TRUE(aliceRoom->getMe()->isAdmin());
+    EXPECT_FALSE(bobRoom->getMe()->isAdmin());
+
+    auto bobRecorder = std::make_shared<RoomRecorder>();
+    bobRoom->addListener(bobRecorder);
+    aliceRoom->setSubject("Launch day");
+    ASSERT_TRUE(run([&] { return bobRoom->getSubject() == "Launch day"; }));
+    ASSERT_TRUE(aliceRoom->addParticipants({address("dave")}));
+    ASSERT_TRUE(run([&] {
+        daveRoom = roomOf(dave);
+        return daveRoom && daveRoom->getState() == RoomState::Created && bobRoom->getSubject() == "Launch day" &&
+               bobRoom->getParticipants().size() == 3;
+    }));
+    EXPECT_EQ(daveRoom->getSubject(), "Launch day");
+    EXPECT_TRUE(bobRecorder->saw("subject:Launch day"));
+    EXPECT_TRUE(bobRecorder->saw("added:dave"));
+
+    const auto bobAtAlice = [&] {
+        for (const auto &participant : aliceRoom->getParticipants())
+            if (participant->getAddress()->getUsername() == "bob")
+                return participant;
+        return std::shared_ptr<Participant>();
+    };
+    aliceRoom->setParticipantAdminStatus(bobAtAlice(), true);
+    ASSERT_TRUE(run([&] { return bobRoom->getMe()->isAdmin(); }));
+    EXPECT_TRUE(bobRecorder->saw("admin:bob"));
+
+    // Carol is no admin: the focus refuses her removal of dave, which leaves him in.
+    const auto daveAt = [&](const std::shared_ptr<ChatRoom> &room) {
+        for (const auto &participant : room->getParticipants())
+            if (participant->getAddress()->getUsername() == "dave")
+                return participant;
+        return std::shared_ptr<Participant>();
+    };
+    carolRoom->removeParticipant(daveAt(carolRoom));
+    // Bob, now an admin, renames the room after her attempt: once his change is seen, hers had its answer.
+    bobRoom->setSubject("Launch week");
+    ASSERT_TRUE(
+        run([&] { return carolRoom->getSubject() == "Launch week" && daveRoom->getSubject() == "Launch week"; }));
+    EXPECT_TRUE(daveAt(carolRoom));
+    EXPECT_EQ(daveRoom->getState(), RoomState::Created);
+
+    bobRoom->removeParticipant(daveAt(bobRoom));
+    ASSERT_TRUE(
+        run([&] { return daveRoom->getState() == RoomState::Terminated && aliceRoom->getParticipants().size() == 2; }));
+    EXPECT_TRUE(daveRoom->isReadOnly());
+    EXPECT_FALSE(daveRoom->createMessageFromUtf8("still here?"));
+
+    carolRoom->leave();
+    EXPECT_EQ(carolRoom->getState(), RoomState::TerminationPending);
+    ASSERT_TRUE(run([&] {
+        return carolRoom->getState() == RoomState::Terminated && aliceRoom->getParticipants().size() == 1 &&
+               bobRoom->getParticipants().size() == 1;
+    }));
+    EXPECT_TRUE(carolRoom->isReadOnly());
+    EXPECT_FALSE(aliceRoom->isReadOnly());
+
+    EXPECT_EQ(usernames(aliceRoom->getParticipants()), (std::vector<std::string>{"bob"}));
+    EXPECT_EQ(usernames(bobRoom->getParticipants()), (std::vector<std::string>{"alice"}));
+    EXPECT_EQ(aliceRoom->getSubject(), "Launch week");
+    EXPECT_EQ(bobRoom->getSubject(), "Launch week");
+    const std::vector<std::string> expected{"1::",     "12::Launch day", "6:dave:", "8:bob:", "12::Launch week",
+                                            "7:dave:", "7:carol:"};
+    EXPECT_EQ(notices(aliceRoom), expected);
+    EXPECT_EQ(notices(bobRoom), expected);
+    // Carol's history ends with her leaving; dave's starts when he joined and ends when he was removed.
+    EXPECT_EQ(notices(carolRoom).back(), "2::");
+    EXPECT_EQ(notices(daveRoom), (std::vector<std::string>{"1::", "8:bob:", "12::Launch week", "2::"}));
+    // Every kept notice was told once as a new event, the same object as the history's.
+    const auto history = aliceRoom->getHistory(0, static_cast<unsigned>(ChatRoom::HistoryFilter::Notice));
+    ASSERT_EQ(aliceRecorder->newEvents.size(), history.size());
+    EXPECT_TRUE(std::equal(history.begin(), history.end(), aliceRecorder->newEvents.begin()));
+}
+
+// A message reaches every other member with its author; the author's message is as far as its slowest reader,
+// and each participant's own state is told and kept.
+TEST_F(GroupChat, receiptsAggregateToTheLowestParticipant) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto aliceRoom = createRoom(alice, "Receipts", {"bob", "carol"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        carolRoom = roomOf(carol);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
+               carolRoom && carolRoom->getState() == RoomState::Created;
+    }));
+    auto recorder = std::make_shared<RoomRecorder>();
+    aliceRoom->addListener(recorder);
+
+    auto message = aliceRoom->createMessageFromUtf8("Süß 🎉 for everyone");
+    ASSERT_TRUE(message);
+    auto states = std::make_shared<StateRecorder>();
+    message->addListener(states);
+    message->send();
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 1 && carol.recorder->messages.size() == 1; }));
+    for (auto *side : {&bob, &carol}) {
+        const auto &received = side->recorder->messages.front();
+        EXPECT_EQ(received->getUtf8Text(), "Süß 🎉 for everyone");
+        EXPECT_EQ(received->getFromAddress()->getUsername(), "alice");
+        EXPECT_EQ(received->getChatRoom(), roomOf(*side));
+    }
+    // Both got it: their delivery notices bring it to DeliveredToUser.
+    ASSERT_TRUE(run([&] { return message->getState() == MessageState::DeliveredToUser; }));
+    EXPECT_EQ(message->getParticipantsByImdnState(MessageState::DeliveredToUser).size(), 2u);
+
+    bobRoom->markAsRead();
+    ASSERT_TRUE(run([&] { return recorder->saw("imdn:bob:7"); }));
+    // Carol has not read it: the message stays where she is.
+    EXPECT_EQ(message->getState(), MessageState::DeliveredToUser);
+    const auto displayed = message->getParticipantsByImdnState(MessageState::Displayed);
+    ASSERT_EQ(displayed.size(), 1u);
+    EXPECT_EQ(displayed.front()->getParticipant()->getAddress()->getUsername(), "bob");
+
+    carolRoom->markAsRead();
+    ASSERT_TRUE(run([&] { return message->getState() == MessageState::Displayed; }));
+    EXPECT_EQ(message->getParticipantsByImdnState(MessageState::Displayed).size(), 2u);
+    EXPECT_TRUE(message->getParticipantsByImdnState(MessageState::DeliveredToUser).empty());
+    EXPECT_EQ(states->states, (std::vector<MessageState>{MessageState::InProgress, MessageState::Delivered,
+                                                         MessageState::DeliveredToUser, MessageState::Displayed}));
+    // The message is the newest entry of every history, after the notice of the room's making.
+    EXPECT_EQ(aliceRoom->getLastMessageInHistory(), message);
+    EXPECT_EQ(bobRoom->getHistoryEventsSize(), 2);
+}
+
+class TypingWatch : public ChatRoomListener {
+public:
+    void onIsComposingReceived(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const Address> &remote,
+                               bool isComposing) override {
+        lines.push_back(remote->getUsername() + (isComposing ? ":typing" : ":stopped"));
+    }
+    std::vector<std::string> lines;
+};
+
+// Typing and the ephemeral setting reach every other member through the server, and name who did it; a room the
+// user deletes is left first, so that the others see the user go.
+TEST_F(GroupChat, typingEphemeralSettingAndDeletionReachTheOthers) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto aliceRoom = createRoom(alice, "Quiet", {"bob", "carol"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        carolRoom = roomOf(carol);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
+               carolRoom && carolRoom->getState() == RoomState::Created;
+    }));
+    auto typing = std::make_shared<TypingWatch>();
+    aliceRoom->addListener(typing);
+    bobRoom->compose();
+    ASSERT_TRUE(run([&] { return !typing->lines.empty(); }));
+    EXPECT_EQ(typing->lines.front(), "bob:typing");
+
+    ASSERT_EQ(aliceRoom->activateEphemeral(3600), 0);
+    ASSERT_TRUE(run([&] { return bobRoom->ephemeralEnabled() && carolRoom->ephemeralEnabled(); }));
+    EXPECT_EQ(carolRoom->getEphemeralLifetime(), 3600);
+    EXPECT_EQ(notices(carolRoom).back(), "15::");
+
+    carol.core->deleteChatRoom(carolRoom);
+    EXPECT_EQ(carolRoom->getState(), RoomState::Deleted);
+    ASSERT_TRUE(run([&] { return aliceRoom->getParticipants().size() == 1; }));
+    EXPECT_EQ(notices(aliceRoom).back(), "7:carol:");
+    // What is said afterwards makes no room for carol.
+    aliceRoom->createMessageFromUtf8("after carol")->send();
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 1; }));
+    EXPECT_FALSE(roomOf(carol));
+    EXPECT_TRUE(carol.account->getChatRooms().empty());
+}
+
+// A one-to-one conference room has both users as admins and is found again by searchChatRoom; an account without
+// a chat factory gets a room that fails.
+TEST_F(GroupChat, oneToOneRoomsAndRoomsWithoutFactory) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3", false);
+
+    auto aliceRoom = createRoom(alice, "Dummy subject", {"bob"}, false);
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
+    }));
+    for (const auto &room : {aliceRoom, bobRoom}) {
+        EXPECT_TRUE(room->hasCapability(static_cast<int>(ChatRoom::Capabilities::OneToOne)));
+        EXPECT_TRUE(room->getMe()->isAdmin());
+    }
+    auto params = alice.core->createConferenceParams(nullptr);
+    params->enableChat(true);
+    params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Conference));
+    EXPECT_EQ(alice.core->searchChatRoom(params, nullptr, nullptr, {address("bob")}), aliceRoom);
+    EXPECT_FALSE(alice.core->searchChatRoom(params, nullptr, nullptr, {address("carol")}));
+
+    auto failing = createRoom(carol, "Nowhere", {"alice", "bob"});
+    ASSERT_TRUE(failing);
+    ASSERT_TRUE(run([&] { return failing->getState() == RoomState::CreationFailed; }));
+    EXPECT_TRUE(failing->isReadOnly());
+    EXPECT_FALSE(failing->createMessageFromUtf8("hello"));
+}
+
+// A room outlives its core: after a restart the participants, admins, subject and history are there, and the room
+// follows its server again.
+TEST_F(GroupChat, roomSurvivesARestart) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto aliceRoom = createRoom(alice, "Kept", {"bob"});
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
+    }));
+    const std::string identifier = bobRoom->getIdentifier();
+    bobRoom.reset();
+    bob.core->stop();
+    bob.core = makeCore(bob.folder);
+    bob.recorder = std::make_shared<ChatRecorder>();
+    bob.core->addListener(bob.recorder);
+    bob.core->start();
+    ASSERT_FALSE(bob.core->getAccountList().empty());
+    bob.account = bob.core->getAccountList().front();
+    ASSERT_TRUE(run([&] { return registered(bob); }));
+    bobRoom = roomOf(bob);
+    ASSERT_TRUE(bobRoom);
+    EXPECT_EQ(bobRoom->getIdentifier(), identifier);
+    EXPECT_EQ(bobRoom->getState(), RoomState::Created);
+    EXPECT_EQ(bobRoom->getSubject(), "Kept");
+    EXPECT_EQ(usernames(bobRoom->getParticipants()), (std::vector<std::string>{"alice"}));
+    EXPECT_EQ(notices(bobRoom), (std::vector<std::string>{"1::"}));
+
+    // Subscribed again, it hears what changes.
+    aliceRoom->setSubject("Kept and renamed");
+    ASSERT_TRUE(run([&] { return bobRoom->getSubject() == "Kept and renamed"; }));
+}
+
+// Notices and reactions count only from the room's participants: a request in the room's name about someone else
+// changes nothing, while the participants' own ones arrive.
+TEST_F(GroupChat, noticesAndReactionsOfStrangersAreIgnored) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto aliceRoom = createRoom(alice, "Guarded", {"bob"});
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
+    }));
+    auto recorder = std::make_shared<RoomRecorder>();
+    aliceRoom->addListener(recorder);
+    auto message = aliceRoom->createMessageFromUtf8("only for members");
+    message->send();
+    ASSERT_TRUE(run([&] { return message->getState() == MessageState::DeliveredToUser; }));
+
+    // Someone who is not in the room writes to alice in the room's name.
+    FocusController forger("<" + aliceRoom->getPeerAddress()->asStringUriOnly() + ">");
+    ASSERT_TRUE(forger.valid());
+    const std::string mallory = "sip:mallory@" + kamailio->domain();
+    const auto forged = [&](const std::string &contentType, const std::string &content, bool reaction) {
+        chat::CpimMessage cpim;
+        cpim.from = mallory;
+        cpim.to = "sip:alice@" + kamailio->domain();
+        cpim.messageId = "forged-" + contentType;
+        if (reaction)
+            cpim.reactionTo = message->getMessageId();
+        cpim.contentType = contentType;
+        cpim.content = content;
+        auto handle = forger.message(alice.account->getContactAddress()->asStringUriOnly(), "message/cpim",
+                                     chat::writeCpim(cpim), "<sip:alice@" + kamailio->domain() + ">");
+        // Taken and answered: alice read it and ignored what it says.
+        return run([&] {
+                   forger.step();
+                   return forger.answer(handle).has_value();
+               }) &&
+               forger.answer(handle) == 200;
+    };
+    chat::ImdnNotice displayed;
+    displayed.messageId = message->getMessageId();
+    displayed.kind = chat::ImdnNotice::Kind::Displayed;
+    displayed.dateTime = chat::utcNow();
+    ASSERT_TRUE(forged("message/imdn+xml", chat::writeImdn(displayed), false));
+    ASSERT_TRUE(forged("application/vnd.parlovox.reaction", "😈", true));
+    EXPECT_EQ(message->getState(), MessageState::DeliveredToUser);
+    EXPECT_TRUE(message->getReactions().empty());
+
+    // Bob's own reaction and display do arrive.
+    ASSERT_EQ(bob.recorder->messages.size(), 1u);
+    bob.recorder->messages.front()->createReaction("👍")->send();
+    bobRoom->markAsRead();
+    ASSERT_TRUE(
+        run([&] { return message->getState() == MessageState::Displayed && !message->getReactions().empty(); }));
+    const auto reactions = message->getReactions();
+    ASSERT_EQ(reactions.size(), 1u);
+    EXPECT_EQ(reactions.front()->getFromAddress()->getUsername(), "bob");
+    EXPECT_EQ(recorder->lines, (std::vector<std::string>{"imdn:bob:6", "imdn:bob:7"}));
+}
+
+} // namespace
+} // namespace parlovox::test
