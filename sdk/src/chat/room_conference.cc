@@ -16,6 +16,7 @@
 #include "call/call_host.hh"
 #include "chat/chat_manager.hh"
 #include "chat/chat_room_impl.hh"
+#include "focus/offerless_session.hh"
 #include "focus/session_body.hh"
 #include "logging/log.hh"
 
@@ -54,6 +55,8 @@ bool RoomConference::create(const std::string &factory, const std::string &subje
     const std::string body = focus::writeResourceList(invitees);
     const std::string type(focus::ResourceListType);
     mCreation = stack->createHandle(this);
+    // The focus answers this offerless INVITE with an offer: our ACK carries the answer (see onNuaEvent).
+    nua_set_hparams(mCreation, NUTAG_AUTOACK(0), TAG_END());
     nua_invite(mCreation, NUTAG_URL(target.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()), SIPTAG_TO_STR(factory.c_str()),
                TAG_IF(!subject.empty(), SIPTAG_SUBJECT_STR(subject.c_str())), SIPTAG_CONTENT_TYPE_STR(type.c_str()),
                SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
@@ -249,8 +252,11 @@ void RoomConference::onNuaEvent(nua_event_t event, int status, const char *phras
             su_free(nullptr, text);
         }
         // The session only carried the creation.
-        if (status < 300)
+        if (status < 300) {
+            if (sip::Stack *stack = mManager.host().sipStack())
+                focus::acknowledgeWithoutMedia(mCreation, sip, *stack);
             nua_bye(mCreation, TAG_END());
+        }
         auto room = mRoom.lock();
         if (!room)
             break;

@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OfferlessCreation,
     ::testing::Values(OfferlessCase{"answeredInTheAck", "ask_without_offer.xml", "conference-factory"},
                       OfferlessCase{"unansweredAckEndsTheSession", "ack_without_answer.xml", "conference-factory"},
-                      OfferlessCase{"chatRoomAnsweredInTheAck", "ask_without_offer.xml", "chat-factory"},
-                      OfferlessCase{"chatRoomUnansweredAckEndsTheSession", "ack_without_answer.xml", "chat-factory"},
+                      OfferlessCase{"chatRoomAnsweredInTheAck", "chat_ask_without_offer.xml", "chat-factory"},
+                      OfferlessCase{"chatRoomUnansweredAckEndsTheSession", "chat_ack_without_answer.xml", "chat-factory"},
                       OfferlessCase{"chatRoomRefusesOfferedMedia", "chat_refuses_media.xml", "chat-factory"}),
     [](const auto &info) { return std::string(info.param.name); });
 
