@@ -6,6 +6,12 @@
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
 #include "cores/call/CallProxy.hpp"
+#include "cores/camera/CameraGui.hpp"
+#include "cores/conference/ConferenceCore.hpp"
+#include "cores/conference/ConferenceGui.hpp"
+#include "cores/conference/ParticipantDeviceCore.hpp"
+#include "cores/conference/ParticipantDeviceGui.hpp"
+#include "cores/conference/ParticipantGui.hpp"
 #include "models/core/CoreModel.hpp"
 
 #include <QDir>
@@ -27,14 +33,18 @@
 #include <parlovox/audio_device.hh>
 #include <parlovox/call.hh>
 #include <parlovox/call_params.hh>
+#include <parlovox/conference.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/ldap.hh>
 
 #include <testpeers/ports.hh>
+#include <testpeers/process.hh>
 #include <testpeers/sipp.hh>
 #include <testpeers/slapd.hh>
+#include <testpeers/temp_dir.hh>
+#include <testpeers/wait.hh>
 
 using namespace std::chrono_literals;
 using ParlovoxEnums::CallState;
@@ -79,6 +89,13 @@ public:
 
     std::string uri() const { return "sip:" + mUser + "@127.0.0.1:" + std::to_string(mPort); }
     std::shared_ptr<parlovox::Call> call() const { return mCalls.empty() ? nullptr : mCalls.back(); }
+    // The call a conference server placed to this phone; null before it came.
+    std::shared_ptr<parlovox::Call> focusCall() const {
+        for (const auto &call : mCalls)
+            if (call->getRemoteAddress() && call->getRemoteAddress()->hasUriParam("isfocus"))
+                return call;
+        return nullptr;
+    }
     parlovox::Call::State state() const { return call() ? call()->getState() : parlovox::Call::State::Idle; }
     std::shared_ptr<parlovox::Call> callProgram() {
         return core->inviteAddressWithParams(
@@ -114,6 +131,55 @@ std::shared_ptr<PeerPhone> makePeer(const std::string &user, const std::string &
     peer->listen(peer);
     return peer;
 }
+
+// The headless conference server, calling the members straight at their addresses.
+class FocusProgram {
+public:
+    FocusProgram() : mFolder("focus"), mPort(testpeers::freePort()) {
+        const auto config = mFolder.path() / "focus.conf";
+        std::ofstream(config) << "[focus]\nbind_address=127.0.0.1\nsip_port=" << mPort << "\n";
+        testpeers::Process::Options options;
+        options.command = {FOCUS_PROGRAM, "--config", config.string()};
+        options.logFile = mFolder.path() / "output.log";
+        mProcess = std::make_unique<testpeers::Process>(options);
+        mReady = testpeers::waitUntil([this]() { return mProcess->log().find("ready ") != std::string::npos; },
+                                      std::chrono::seconds(20));
+    }
+    bool ready() const { return mReady; }
+    std::string log() const { return mProcess->log(); }
+    std::string factory() const { return "sip:conference-factory@127.0.0.1:" + std::to_string(mPort); }
+
+private:
+    testpeers::TempDir mFolder;
+    int mPort;
+    std::unique_ptr<testpeers::Process> mProcess;
+    bool mReady = false;
+};
+
+// The program's default account for the time of a test: reached straight at its port, with the focus's factory.
+class FactoryAccount {
+public:
+    explicit FactoryAccount(const std::string &factory) {
+        mAccount = inSdkThread([factory]() {
+            auto core = CoreModel::getInstance()->getCore();
+            auto params = core->createAccountParams();
+            params->setIdentityAddress(
+                parlovox::Factory::get()->createAddress("sip:alice@127.0.0.1:" + std::to_string(ProgramPort)));
+            params->enableRegister(false);
+            params->setAudioVideoConferenceFactoryAddress(parlovox::Factory::get()->createAddress(factory));
+            auto account = core->createAccount(params);
+            core->addAccount(account);
+            core->setDefaultAccount(account);
+            return account;
+        });
+    }
+    ~FactoryAccount() {
+        inSdkThread([account = mAccount]() { CoreModel::getInstance()->getCore()->removeAccount(account); });
+    }
+
+private:
+    std::shared_ptr<parlovox::Account> mAccount;
+};
 
 CallList *callList() {
     return qobject_cast<CallList *>(App::getInstance()->getCalls());
@@ -674,6 +740,132 @@ private slots:
             programCore()->removeRemoteContactDirectory(directory);
             return true;
         });
+    }
+
+    // Two running calls become one conference at the server: the parties are called in and are its members, the
+    // program keeps one call that shows the conference, and a later merge brings a third party into the same one.
+    void mergesTheCallsIntoOneConferenceAtTheServer() {
+        FocusProgram focus;
+        QVERIFY2(focus.ready(), focus.log().c_str());
+        FactoryAccount account(focus.factory());
+        auto bob = makePeer("bob");
+        auto carol = makePeer("carol");
+        auto first = placeCallTo(*bob);
+        QVERIFY(first);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        bob->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        emit first->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::Paused, EventTimeoutMs);
+        auto second = placeCallTo(*carol);
+        QVERIFY(second);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        carol->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(second->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QVERIFY(!second->getIsConference());
+        QVERIFY(!second->getConferenceGui());
+        const auto bobDirect = bob->call();
+        const auto carolDirect = carol->call();
+
+        CallProxy proxy;
+        proxy.setSourceModel(callList());
+        emit proxy.lMergeAll();
+        for (const auto &peer : {bob, carol}) {
+            QTRY_VERIFY_WITH_TIMEOUT(peer->focusCall(), EventTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(peer->focusCall()->getState(), parlovox::Call::State::IncomingReceived,
+                                      EventTimeoutMs);
+            peer->focusCall()->accept();
+        }
+        // The parties' own calls with the program end once they are in.
+        QTRY_COMPARE_WITH_TIMEOUT(bobDirect->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(carolDirect->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto joined = rowCore(0);
+        QTRY_VERIFY_WITH_TIMEOUT(joined->getIsConference(), EventTimeoutMs);
+        auto conference = joined->getConferenceCore();
+        QVERIFY(conference);
+        QTRY_COMPARE_WITH_TIMEOUT(conference->getParticipantDeviceCount(), 3, EventTimeoutMs);
+        QCOMPARE(conference->getSubject(), QStringLiteral("Remote group call"));
+        QVERIFY(conference->getIsChatEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!conference->getUri().isEmpty(), EventTimeoutMs);
+        QVERIFY(mWindow.popups.empty());
+        // This side made the conference: it runs it.
+        QTRY_VERIFY_WITH_TIMEOUT(conference->getMe(), EventTimeoutMs);
+        QVERIFY(conference->getMe()->getIsAdmin());
+        QCOMPARE(conference->getMe()->getUsername(), QStringLiteral("alice"));
+        // Each read gives its own handle on the one conference.
+        std::unique_ptr<ConferenceGui> handle(joined->getConferenceGui());
+        std::unique_ptr<ConferenceGui> again(joined->getConferenceGui());
+        QVERIFY(handle.get() != again.get());
+        QCOMPARE(handle->getCore(), again->getCore());
+
+        // At the parties: one conference with the same address and three devices, everyone present.
+        const auto inConference = [&conference](const PeerPhone &peer, size_t devices) {
+            auto call = peer.focusCall();
+            auto theirs = call ? call->getConference() : nullptr;
+            if (!theirs || theirs->getState() != parlovox::Conference::State::Created ||
+                !theirs->getConferenceAddress())
+                return false;
+            const auto list = theirs->getParticipantDeviceList();
+            return list.size() == devices &&
+                   std::all_of(list.begin(), list.end(),
+                               [](const auto &device) {
+                                   return device->getState() == parlovox::ParticipantDevice::State::Present;
+                               }) &&
+                   QString::fromStdString(theirs->getConferenceAddress()->asStringUriOnly()) == conference->getUri();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(inConference(*bob, 3), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inConference(*carol, 3), EventTimeoutMs);
+
+        // Someone is shown as the active speaker; each device is drawn from its own video, this side's own from the
+        // local preview.
+        QTRY_VERIFY_WITH_TIMEOUT(conference->getActiveSpeakerDevice(), EventTimeoutMs);
+        const auto devices = inSdkThread([joined]() {
+            QList<QSharedPointer<ParticipantDeviceCore>> cores;
+            for (const auto &device : joined->getModel()->getMonitor()->getConference()->getParticipantDeviceList())
+                cores.append(ParticipantDeviceCore::create(device, false));
+            return cores;
+        });
+        QCOMPARE(devices.size(), 3);
+        QStringList remote;
+        for (const auto &device : devices) {
+            CameraGui item;
+            item.setParticipantDeviceGui(new ParticipantDeviceGui(device));
+            const bool own = device->getAddress().contains(QStringLiteral("alice"));
+            QCOMPARE(device->isLocal(), own);
+            QCOMPARE(item.getWindowIdLocation(),
+                     own ? CameraGui::WindowIdLocation::CorePreview : CameraGui::WindowIdLocation::Device);
+            if (!own)
+                remote.append(device->getDisplayName());
+        }
+        // This side's device comes first.
+        QVERIFY(devices.front()->isLocal());
+        remote.sort();
+        QCOMPARE(remote, (QStringList{QStringLiteral("bob"), QStringLiteral("carol")}));
+
+        // A third party merged later joins the conference this side runs.
+        auto dave = makePeer("dave");
+        emit joined->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getState(), CallState::Paused, EventTimeoutMs);
+        auto third = placeCallTo(*dave);
+        QVERIFY(third);
+        QTRY_COMPARE_WITH_TIMEOUT(dave->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        dave->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(third->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        const auto daveDirect = dave->call();
+        emit proxy.lMergeAll();
+        QTRY_VERIFY_WITH_TIMEOUT(dave->focusCall(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dave->focusCall()->getState(), parlovox::Call::State::IncomingReceived,
+                                  EventTimeoutMs);
+        dave->focusCall()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(daveDirect->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(conference->getParticipantDeviceCount(), 4, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        // Ending the merged call resumed the conference's own.
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inConference(*bob, 4), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inConference(*dave, 4), EventTimeoutMs);
+        QVERIFY(mWindow.popups.empty());
     }
 
     // No conference can be made of the calls: the failure is told once.
