@@ -843,10 +843,41 @@ private slots:
         remote.sort();
         QCOMPARE(remote, (QStringList{QStringLiteral("bob"), QStringLiteral("carol")}));
 
+        // The layout follows what the call runs with, not the request; audio only drops the video of the call.
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getConferenceVideoLayout(), ParlovoxEnums::ConferenceLayout::ActiveSpeaker,
+                                  EventTimeoutMs);
+        QSignalSpy layouts(joined.get(), &CallCore::conferenceVideoLayoutChanged);
+        joined->setProperty("conferenceVideoLayout", QVariant::fromValue(ParlovoxEnums::ConferenceLayout::AudioOnly));
+        QCOMPARE(joined->getConferenceVideoLayout(), ParlovoxEnums::ConferenceLayout::ActiveSpeaker);
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getConferenceVideoLayout(), ParlovoxEnums::ConferenceLayout::AudioOnly,
+                                  EventTimeoutMs);
+        QVERIFY(!inSdkThread([joined]() { return joined->getModel()->videoEnabled(); }));
+        emit joined->lSetConferenceVideoLayout(ParlovoxEnums::ConferenceLayout::Grid);
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getConferenceVideoLayout(), ParlovoxEnums::ConferenceLayout::Grid,
+                                  EventTimeoutMs);
+        QCOMPARE(layouts.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getState(), CallState::StreamsRunning, EventTimeoutMs);
+
+        // The microphone is muted through the conference.
+        emit joined->lSetMicrophoneMuted(true);
+        QTRY_VERIFY_WITH_TIMEOUT(joined->getMicrophoneMuted(), EventTimeoutMs);
+        QVERIFY(inSdkThread(
+            [joined]() { return joined->getModel()->getMonitor()->getConference()->getMicrophoneMuted(); }));
+        emit joined->lSetMicrophoneMuted(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!joined->getMicrophoneMuted(), EventTimeoutMs);
+
         // A third party merged later joins the conference this side runs.
         auto dave = makePeer("dave");
+        // Leaving the conference puts this side on hold for the others.
         emit joined->lSetPaused(true);
         QTRY_COMPARE_WITH_TIMEOUT(joined->getState(), CallState::Paused, EventTimeoutMs);
+        const auto aliceSeenBy = [](const PeerPhone &peer) {
+            for (const auto &device : peer.focusCall()->getConference()->getParticipantDeviceList())
+                if (device->getAddress()->getUsername() == "alice")
+                    return device->getState();
+            return parlovox::ParticipantDevice::State::Left;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(aliceSeenBy(*bob), parlovox::ParticipantDevice::State::OnHold, EventTimeoutMs);
         auto third = placeCallTo(*dave);
         QVERIFY(third);
         QTRY_COMPARE_WITH_TIMEOUT(dave->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
