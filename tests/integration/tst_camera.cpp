@@ -113,6 +113,37 @@ private slots:
         QVERIFY(!previewEnabledInEngine());
     }
 
+    // Turning the camera off and on again in a running call: the peer stops and starts receiving the program's video,
+    // and the property follows what the engine reports, not the request.
+    void cameraRequestStopsAndStartsTheVideoThePeerReceives() {
+        auto peer = VideoPeer::make("carol");
+        peer->callTo("sip:alice@127.0.0.1:" + std::to_string(ProgramPort), true);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto core = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), ParlovoxEnums::CallState::IncomingReceived, EventTimeoutMs);
+        emit core->lAccept(true);
+        QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        const auto programSends = [&peer]() {
+            auto remote = peer->call()->getRemoteParams();
+            const auto direction = remote ? remote->getVideoDirection() : parlovox::MediaDirection::Inactive;
+            return direction == parlovox::MediaDirection::SendRecv || direction == parlovox::MediaDirection::SendOnly;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(core->getCameraEnabled(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(programSends(), EventTimeoutMs);
+
+        core->setProperty("cameraEnabled", false);
+        QVERIFY(core->getCameraEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!core->getCameraEnabled(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!programSends(), EventTimeoutMs);
+        QCOMPARE(peer->state(), parlovox::Call::State::StreamsRunning);
+
+        emit core->lSetCameraEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(core->getCameraEnabled(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(programSends(), EventTimeoutMs);
+        emit core->lTerminate();
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+    }
+
     // The remote video of a call: the peer's camera pattern, drawn into the item bound to the call.
     void callItemShowsThePeersVideo() {
         auto peer = VideoPeer::make("bob");
