@@ -144,6 +144,57 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
     }
 
+    // One item handed from a paused call to a running one: the stream it draws moves to the new call, and the end of
+    // the old call leaves it drawing.
+    void switchingTheCallMovesTheStream() {
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        const auto answered = [](VideoPeer &peer) -> QSharedPointer<CallCore> {
+            const int rows = callList()->rowCount();
+            peer.callTo("sip:alice@127.0.0.1:" + std::to_string(ProgramPort), true);
+            if (!QTest::qWaitFor([rows]() { return callList()->rowCount() == rows + 1; }, EventTimeoutMs))
+                return nullptr;
+            auto core = qSharedPointerObjectCast<CallCore>(callList()->getAt(rows));
+            if (!QTest::qWaitFor([core]() { return core->getState() == ParlovoxEnums::CallState::IncomingReceived; },
+                                 EventTimeoutMs))
+                return nullptr;
+            emit core->lAccept(true);
+            if (!QTest::qWaitFor([core]() { return core->getRemoteVideoEnabled(); }, EventTimeoutMs))
+                return nullptr;
+            return core;
+        };
+        auto first = answered(*bob);
+        QVERIFY(first);
+        CallGui firstGui(first);
+        window()->setProperty("firstPreview", false);
+        window()->setProperty("call", QVariant::fromValue(&firstGui));
+        window()->setProperty("firstActive", true);
+        QTRY_VERIFY_WITH_TIMEOUT(item("first") && item("first")->getIsReady(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mismatchIn(left()), QString(), EventTimeoutMs);
+        emit first->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), ParlovoxEnums::CallState::Paused, EventTimeoutMs);
+        auto second = answered(*carol);
+        QVERIFY(second);
+        QTRY_COMPARE_WITH_TIMEOUT(second->getState(), ParlovoxEnums::CallState::StreamsRunning, EventTimeoutMs);
+
+        // The paused call sends nothing: new pictures can only come from the running one.
+        CallGui secondGui(second);
+        auto *shown = item("first");
+        window()->setProperty("call", QVariant::fromValue(&secondGui));
+        QCOMPARE(item("first"), shown);
+        QCOMPARE(shown->getWindowIdLocation(), CameraGui::WindowIdLocation::Call);
+        QImage before = window()->grabWindow().copy(left());
+        QTRY_VERIFY_WITH_TIMEOUT(window()->grabWindow().copy(left()) != before, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mismatchIn(left()), QString(), EventTimeoutMs);
+
+        emit first->lTerminate();
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        before = window()->grabWindow().copy(left());
+        QTRY_VERIFY_WITH_TIMEOUT(window()->grabWindow().copy(left()) != before, EventTimeoutMs);
+        window()->setProperty("firstActive", false);
+        window()->setProperty("call", QVariant::fromValue<QObject *>(nullptr));
+    }
+
     // The remote video of a call: the peer's camera pattern, drawn into the item bound to the call.
     void callItemShowsThePeersVideo() {
         auto peer = VideoPeer::make("bob");

@@ -141,21 +141,32 @@ void CameraGui::setCallGui(CallGui *callGui) {
         return;
     if (mCall && mCall->getCore())
         disconnect(mCall->getCore(), &CallCore::stateChanged, this, &CameraGui::onCallStateChanged);
+    // The stream moves with the call: the old call lets the renderer go before the new one draws into it.
+    const bool moving = mWindowIdLocation == WindowIdLocation::Call;
+    if (moving)
+        resetWindowId();
     mCall = callGui;
     if (mCall && mCall->getCore())
         connect(mCall->getCore(), &CallCore::stateChanged, this, &CameraGui::onCallStateChanged);
     qDebug().noquote() << log().arg(QStringLiteral("Set Call")) << mCall.data();
     emit callGuiChanged(mCall);
     updateWindowIdLocation();
+    if (moving && mWindowIdLocation == WindowIdLocation::Call)
+        applyCurrentRenderer();
 }
 
 void CameraGui::setParticipantDeviceGui(ParticipantDeviceGui *device) {
     if (device == mParticipantDevice)
         return;
+    const bool moving = mWindowIdLocation == WindowIdLocation::Device;
+    if (moving)
+        resetWindowId();
     mParticipantDevice = device;
     qDebug().noquote() << log().arg(QStringLiteral("Set Device")) << mParticipantDevice.data();
     emit participantDeviceGuiChanged(mParticipantDevice);
     updateWindowIdLocation();
+    if (moving && mWindowIdLocation == WindowIdLocation::Device)
+        applyCurrentRenderer();
 }
 
 void CameraGui::setIsPreview(bool value) {
