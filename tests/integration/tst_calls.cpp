@@ -334,6 +334,11 @@ private slots:
         QVERIFY(!core->getRecordable());
         QVERIFY(!core->getIsStarted());
 
+        // Listeners of a state see the properties that state sets already set.
+        QList<QPair<CallState, QPair<bool, bool>>> seenAtState;
+        QObject::connect(core.get(), &CallCore::stateChanged, core.get(), [core, &seenAtState](CallState state) {
+            seenAtState.append({state, {core->getRecordable(), core->getPaused()}});
+        });
         QSignalSpy started(core.get(), &CallCore::isStartedChanged);
         // The first positive duration starts the call before it is told.
         QStringList startOrder;
@@ -360,6 +365,9 @@ private slots:
         QVERIFY2(core->getAudioStats().codec.startsWith(QStringLiteral("Codec: ")),
                  qPrintable(core->getAudioStats().codec));
         QVERIFY(core->getAudioStats().jitterBufferSize.endsWith(QStringLiteral(" ms")));
+        // and keep coming while it runs.
+        QSignalSpy statistics(core.get(), &CallCore::audioStatsChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(statistics.count() >= 2, EventTimeoutMs);
 
         // Pause: the property follows the engine's state, not the request.
         QSignalSpy paused(core.get(), &CallCore::pausedChanged);
@@ -373,6 +381,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::StreamsRunning, EventTimeoutMs);
         QVERIFY(!core->getPaused());
         QCOMPARE(paused.count(), 2);
+        const auto seen = [&seenAtState](CallState state) {
+            for (const auto &entry : seenAtState)
+                if (entry.first == state)
+                    return entry.second;
+            return QPair<bool, bool>{false, false};
+        };
+        QCOMPARE(seen(CallState::StreamsRunning), (QPair<bool, bool>{true, false}));
+        QCOMPARE(seen(CallState::Paused), (QPair<bool, bool>{false, true}));
         QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
 
         // Only the first key of the text is sent.
