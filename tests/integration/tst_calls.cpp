@@ -1,4 +1,5 @@
 #include "App.hpp"
+#include "GroupCallPeers.hpp"
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
 #include "SdkThread.hpp"
@@ -131,55 +132,6 @@ std::shared_ptr<PeerPhone> makePeer(const std::string &user, const std::string &
     peer->listen(peer);
     return peer;
 }
-
-// The headless conference server, calling the members straight at their addresses.
-class FocusProgram {
-public:
-    FocusProgram() : mFolder("focus"), mPort(testpeers::freePort()) {
-        const auto config = mFolder.path() / "focus.conf";
-        std::ofstream(config) << "[focus]\nbind_address=127.0.0.1\nsip_port=" << mPort << "\n";
-        testpeers::Process::Options options;
-        options.command = {FOCUS_PROGRAM, "--config", config.string()};
-        options.logFile = mFolder.path() / "output.log";
-        mProcess = std::make_unique<testpeers::Process>(options);
-        mReady = testpeers::waitUntil([this]() { return mProcess->log().find("ready ") != std::string::npos; },
-                                      std::chrono::seconds(20));
-    }
-    bool ready() const { return mReady; }
-    std::string log() const { return mProcess->log(); }
-    std::string factory() const { return "sip:conference-factory@127.0.0.1:" + std::to_string(mPort); }
-
-private:
-    testpeers::TempDir mFolder;
-    int mPort;
-    std::unique_ptr<testpeers::Process> mProcess;
-    bool mReady = false;
-};
-
-// The program's default account for the time of a test: reached straight at its port, with the focus's factory.
-class FactoryAccount {
-public:
-    explicit FactoryAccount(const std::string &factory) {
-        mAccount = inSdkThread([factory]() {
-            auto core = CoreModel::getInstance()->getCore();
-            auto params = core->createAccountParams();
-            params->setIdentityAddress(
-                parlovox::Factory::get()->createAddress("sip:alice@127.0.0.1:" + std::to_string(ProgramPort)));
-            params->enableRegister(false);
-            params->setAudioVideoConferenceFactoryAddress(parlovox::Factory::get()->createAddress(factory));
-            auto account = core->createAccount(params);
-            core->addAccount(account);
-            core->setDefaultAccount(account);
-            return account;
-        });
-    }
-    ~FactoryAccount() {
-        inSdkThread([account = mAccount]() { CoreModel::getInstance()->getCore()->removeAccount(account); });
-    }
-
-private:
-    std::shared_ptr<parlovox::Account> mAccount;
-};
 
 CallList *callList() {
     return qobject_cast<CallList *>(App::getInstance()->getCalls());
@@ -763,7 +715,7 @@ private slots:
     void mergesTheCallsIntoOneConferenceAtTheServer() {
         FocusProgram focus;
         QVERIFY2(focus.ready(), focus.log().c_str());
-        FactoryAccount account(focus.factory());
+        FactoryAccount account(focus.factory(), ProgramPort);
         auto bob = makePeer("bob");
         auto carol = makePeer("carol");
         auto first = placeCallTo(*bob);

@@ -1,3 +1,4 @@
+#include "GroupCallPeers.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "VideoPeer.hpp"
@@ -5,8 +6,13 @@
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
 #include "cores/camera/CameraGui.hpp"
+#include "cores/conference/ConferenceCore.hpp"
+#include "cores/conference/ParticipantDeviceCore.hpp"
+#include "cores/conference/ParticipantDeviceGui.hpp"
 
 #include <testpeers/xvfb.hh>
+
+#include <parlovox/conference.hh>
 
 #include <QDir>
 #include <QQmlComponent>
@@ -193,6 +199,56 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window()->grabWindow().copy(left()) != before, EventTimeoutMs);
         window()->setProperty("firstActive", false);
         window()->setProperty("call", QVariant::fromValue<QObject *>(nullptr));
+    }
+
+    // A member of a group call is shown through its own device at the conference server: the item asks that device for
+    // a renderer and binds it there, and takes the local preview back once the device is gone from it.
+    void deviceItemAsksTheMembersDeviceForItsVideo() {
+        FocusProgram focus;
+        QVERIFY2(focus.ready(), focus.log().c_str());
+        FactoryAccount account(focus.factory(), ProgramPort);
+        auto bob = VideoPeer::make("bob");
+        bob->callTo("sip:alice@127.0.0.1:" + std::to_string(ProgramPort), true);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto direct = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
+        QTRY_COMPARE_WITH_TIMEOUT(direct->getState(), ParlovoxEnums::CallState::IncomingReceived, EventTimeoutMs);
+        emit direct->lAccept(true);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        const auto bobDirect = bob->call();
+        emit callList()->lMergeAll();
+        QTRY_VERIFY_WITH_TIMEOUT(bob->call() != bobDirect && bob->state() == parlovox::Call::State::IncomingReceived,
+                                 EventTimeoutMs);
+        QCOMPARE(bob->acceptWithVideo(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(bobDirect->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto joined = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
+        QTRY_VERIFY_WITH_TIMEOUT(joined->getConferenceCore() &&
+                                     joined->getConferenceCore()->getParticipantDeviceCount() == 2,
+                                 EventTimeoutMs);
+        auto device = inSdkThread([joined]() {
+            for (const auto &candidate : joined->getModel()->getMonitor()->getConference()->getParticipantDeviceList())
+                if (candidate->getAddress()->getUsername() == "bob")
+                    return ParticipantDeviceCore::create(candidate, false);
+            return QSharedPointer<ParticipantDeviceCore>();
+        });
+        QVERIFY(device && !device->isLocal());
+
+        ParticipantDeviceGui gui(device);
+        QTest::ignoreMessage(QtInfoMsg, "[Camera] ( T1 ) Camera create from ParticipantDeviceModel");
+        QTest::ignoreMessage(QtInfoMsg, "[Camera] ( T1 ) Camera to ParticipantDevice");
+        window()->setProperty("firstPreview", false);
+        window()->setProperty("device", QVariant::fromValue(&gui));
+        window()->setProperty("firstActive", true);
+        QTRY_VERIFY_WITH_TIMEOUT(item("first"), EventTimeoutMs);
+        QCOMPARE(item("first")->getWindowIdLocation(), CameraGui::WindowIdLocation::Device);
+        // Drawn, or, while the server forwards no video, replaced by a new item: either way the renderer was asked for.
+        QTRY_VERIFY_WITH_TIMEOUT(item("first")->getIsReady() || window()->property("renewals").toInt() > 0,
+                                 EventTimeoutMs);
+        // The binding went to the SDK thread before this: it has run once this has.
+        inSdkThread([]() {});
+        window()->setProperty("device", QVariant::fromValue<QObject *>(nullptr));
+        QCOMPARE(item("first")->getWindowIdLocation(), CameraGui::WindowIdLocation::CorePreview);
+        window()->setProperty("firstActive", false);
     }
 
     // The remote video of a call: the peer's camera pattern, drawn into the item bound to the call.
