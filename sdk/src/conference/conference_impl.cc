@@ -317,8 +317,20 @@ void ConferenceImpl::reconcile() {
             }
             device->setSecurityLevel(level);
             const auto changes = device->take(endpoint);
+            // A merged call's peer is in: its own call is no longer needed.
+            const auto endMergedCall = [&]() {
+                if (device->getState() == ParticipantDevice::State::Present)
+                    std::erase_if(mMerging, [&](const std::shared_ptr<Call> &call) {
+                        if (identityOf(*call->getRemoteAddress()) != entry.entity)
+                            return false;
+                        call->terminate();
+                        return true;
+                    });
+            };
             if (fresh) {
                 mListeners.notify([&](ConferenceListener &l) { l.onParticipantDeviceAdded(self, device); });
+                // It may have been in before this side first heard of the conference.
+                endMergedCall();
                 continue;
             }
             if (changes.state)
@@ -339,14 +351,7 @@ void ConferenceImpl::reconcile() {
                     [&](ConferenceListener &l) { l.onParticipantDeviceMediaAvailabilityChanged(self, device); });
             }
             device->tell(changes);
-            // A merged call's peer is in: its own call is no longer needed.
-            if (device->getState() == ParticipantDevice::State::Present)
-                std::erase_if(mMerging, [&](const std::shared_ptr<Call> &call) {
-                    if (identityOf(*call->getRemoteAddress()) != entry.entity)
-                        return false;
-                    call->terminate();
-                    return true;
-                });
+            endMergedCall();
         }
     }
     for (auto it = mDevices.begin(); it != mDevices.end();) {
