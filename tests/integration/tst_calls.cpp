@@ -826,6 +826,20 @@ private slots:
         QCOMPARE(layouts.count(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(joined->getState(), CallState::StreamsRunning, EventTimeoutMs);
 
+        // Sharing the screen asks the call to send video and to show the active speaker.
+        emit conference->lToggleScreenSharing();
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([joined]() {
+                                     auto params = joined->getModel()->getMonitor()->getParams();
+                                     const auto direction = params->getVideoDirection();
+                                     return params->screenSharingEnabled() && params->videoEnabled() &&
+                                            (direction == parlovox::MediaDirection::SendRecv ||
+                                             direction == parlovox::MediaDirection::SendOnly);
+                                 }),
+                                 EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getConferenceVideoLayout(), ParlovoxEnums::ConferenceLayout::ActiveSpeaker,
+                                  EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getState(), CallState::StreamsRunning, EventTimeoutMs);
+
         // The microphone is muted through the conference.
         emit joined->lSetMicrophoneMuted(true);
         QTRY_VERIFY_WITH_TIMEOUT(joined->getMicrophoneMuted(), EventTimeoutMs);
