@@ -475,6 +475,43 @@ private slots:
         QVERIFY(core->getLocalToken().isEmpty());
     }
 
+    void checksTheCodeThePeerReads_data() {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("right") << true;
+        QTest::newRow("wrong") << false;
+    }
+
+    // The user picks, among the codes offered, the one the peer reads out: the right one verifies the call, any other
+    // marks it as a mismatch.
+    void checksTheCodeThePeerReads() {
+        QFETCH(bool, right);
+        auto peer = makePeer(right ? "grace" : "heidi");
+        auto core = placeCallTo(*peer, parlovox::MediaEncryption::ZRTP);
+        QVERIFY(core);
+        QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        peer->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(core->getEncryption(), ParlovoxEnums::MediaEncryption::Zrtp, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!peer->call()->getLocalAuthenticationToken().empty(), EventTimeoutMs);
+        const QString peerCode = QString::fromStdString(peer->call()->getLocalAuthenticationToken());
+        QTRY_VERIFY_WITH_TIMEOUT(core->getRemoteTokens().size() > 1, EventTimeoutMs);
+        QVERIFY2(core->getRemoteTokens().contains(peerCode), qPrintable(core->getRemoteTokens().join(' ')));
+        QVERIFY(!core->getLocalToken().isEmpty());
+        QVERIFY(!core->getTokenVerified());
+        QString pick = peerCode;
+        if (!right)
+            for (const auto &code : core->getRemoteTokens())
+                if (code != peerCode)
+                    pick = code;
+        QSignalSpy verified(core.get(), &CallCore::tokenVerified);
+        emit core->lCheckAuthenticationTokenSelected(pick);
+        QTRY_COMPARE_WITH_TIMEOUT(verified.count(), 1, EventTimeoutMs);
+        QCOMPARE(core->getTokenVerified(), right);
+        QCOMPARE(core->getIsMismatch(), !right);
+        QCOMPARE(inSdkThread([core]() { return core->getModel()->getMonitor()->getAuthenticationTokenVerified(); }),
+                 right);
+        QCOMPARE(core->getState(), CallState::StreamsRunning);
+    }
+
     // The quality reads as a whole grade while its signal carries the engine's figure; an unknown one always notifies.
     void gradesTheQuality() {
         auto bob = makePeer("bob");
