@@ -1,5 +1,7 @@
 #include "call/call_impl.hh"
 
+#include <utility>
+
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
@@ -614,6 +616,7 @@ int CallImpl::acceptWithParams(std::shared_ptr<CallParams> params) {
     }
     nua_respond(mHandle, SIP_200_OK, SIPTAG_CONTACT_STR(mContact.c_str()), SIPTAG_CONTENT_TYPE_STR("application/sdp"),
                 SIPTAG_PAYLOAD_STR(sdp.c_str()), TAG_END());
+    mAwaitingAck = true;
     mConnectedAt = Clock::now();
     mOutcome.answered = true;
     setState(State::Connected, "Connected");
@@ -696,6 +699,11 @@ int CallImpl::resume() {
 int CallImpl::update(std::shared_ptr<CallParams> params) {
     if (mEnded || mPending != Pending::None || mState != State::StreamsRunning)
         return -1;
+    if (mAwaitingAck) {
+        // Sent once the peer has acknowledged the call; an INVITE now could overtake our answer.
+        mUpdateAfterAck = params ? params->clone() : mParams->clone();
+        return 0;
+    }
     if (params) {
         const bool recording = mCurrentParams->isRecording();
         mParams = params->clone();
@@ -1018,6 +1026,9 @@ void CallImpl::onNuaEvent(nua_event_t event, int status, const char *phrase, nua
                 setState(State::StreamsRunning, "Streams running");
         }
         mListeners.notify([&](CallListener &listener) { listener.onAckProcessing(keep, nullptr, true); });
+        mAwaitingAck = false;
+        if (auto params = std::exchange(mUpdateAfterAck, nullptr))
+            update(params);
         break;
     case nua_i_cancel:
         mRingUntil.reset();

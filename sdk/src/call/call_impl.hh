@@ -214,6 +214,9 @@ private:
     // An offer received (incoming INVITE) waiting for our answer.
     bool mRemoteOffered = false;
     Pending mPending = Pending::None;
+    // Our 2xx to the INVITE is not acknowledged yet: no new INVITE may start in the dialog before (RFC 3261 14.1).
+    bool mAwaitingAck = false;
+    std::shared_ptr<CallParams> mUpdateAfterAck;
     bool mPausedByUs = false;
     bool mPausedByPeer = false;
     bool mEnded = false;

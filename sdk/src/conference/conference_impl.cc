@@ -376,8 +376,20 @@ void ConferenceImpl::reconcile() {
             }
             device->setSecurityLevel(level);
             const auto changes = device->take(endpoint);
+            // A merged call's peer is in: its own call is no longer needed.
+            const auto endMergedCall = [&]() {
+                if (device->getState() == ParticipantDevice::State::Present)
+                    std::erase_if(mMerging, [&](const std::shared_ptr<Call> &call) {
+                        if (identityOf(*call->getRemoteAddress()) != entry.entity)
+                            return false;
+                        call->terminate();
+                        return true;
+                    });
+            };
             if (fresh) {
                 mListeners.notify([&](ConferenceListener &l) { l.onParticipantDeviceAdded(self, device); });
+                // It may have been in before this side first heard of the conference.
+                endMergedCall();
                 continue;
             }
             if (changes.state)
@@ -402,14 +414,7 @@ void ConferenceImpl::reconcile() {
                     l.onParticipantDeviceScreenSharingChanged(self, device, device->screenSharingEnabled());
                 });
             device->tell(changes);
-            // A merged call's peer is in: its own call is no longer needed.
-            if (device->getState() == ParticipantDevice::State::Present)
-                std::erase_if(mMerging, [&](const std::shared_ptr<Call> &call) {
-                    if (identityOf(*call->getRemoteAddress()) != entry.entity)
-                        return false;
-                    call->terminate();
-                    return true;
-                });
+            endMergedCall();
         }
     }
     for (auto it = mDevices.begin(); it != mDevices.end();) {

@@ -32,6 +32,8 @@ public:
 
     // The focus's address, once known.
     const std::string &uri() const { return mUri; }
+    // The factory this side asked to create the conference; empty for a conference it was called into.
+    const std::string &factory() const { return mFactory; }
     void setUri(const std::string &uri);
     // The call from the focus that carries this side's media.
     void attachCall(const std::shared_ptr<Call> &call);

@@ -3,6 +3,7 @@
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/call_params.hh>
+#include <parlovox/factory.hh>
 
 #include "conference/identity.hh"
 #include "logging/log.hh"
@@ -82,6 +83,19 @@ void ConferenceManager::onCallCreated(const std::shared_ptr<Core> &, const std::
             conference->attachCall(call);
             return;
         }
+    // The server may call before its answer to the creation has been read: a conference still waiting for its
+    // address takes the call from the server it asked.
+    for (const auto &conference : mConferences) {
+        if (!conference->uri().empty() || conference->getCall() ||
+            conference->getState() != Conference::State::CreationPending)
+            continue;
+        const auto factory = Factory::get()->createAddress(conference->factory());
+        if (factory && factory->getDomain() == remote->getDomain() && factory->getPort() == remote->getPort()) {
+            conference->setUri(uri);
+            conference->attachCall(call);
+            return;
+        }
+    }
     const auto to = call->getToAddress();
     auto conference =
         std::make_shared<ConferenceImpl>(mHost, nullptr, to ? identityOf(*to) : std::string(), std::string());
