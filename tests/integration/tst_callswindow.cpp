@@ -163,6 +163,13 @@ bool clickItem(QQuickWindow *window, QQuickItem *item, qreal xRatio = 0.5) {
     return true;
 }
 
+bool isInside(QQuickItem *item, QQuickItem *ancestor) {
+    for (; item; item = item->parentItem())
+        if (item == ancestor)
+            return true;
+    return false;
+}
+
 QString loadedPanel(QQuickWindow *window) {
     auto panel = find(window, "rightPanel");
     if (!panel || !panel->isVisible())
@@ -450,6 +457,15 @@ private slots:
         QVERIFY(!checked(window, "chatPanelButton"));
         QVERIFY(find(window, "rightPanel")->property("leftPadding").toReal() > 0);
         QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Transfer bob to…"));
+
+        // Tab runs from the panel's close button through its content and on to the control bar.
+        auto panel = find(window, "rightPanel");
+        find(window, "closeButton")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(window->activeFocusItem() && isInside(window->activeFocusItem(), panel));
+        for (int steps = 0; steps < 10 && isInside(window->activeFocusItem(), panel); ++steps)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), window->property("firstButtonInBottomTab").value<QQuickItem *>());
 
         QVERIFY(click(window, "callListButton"));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("callListPanel"), EventTimeoutMs);
