@@ -16,11 +16,11 @@
 #include "cores/account/AccountGui.hpp"
 #include "cores/account/AccountList.hpp"
 #include "cores/account/AccountProxy.hpp"
-#include "cores/setting/SettingsCore.hpp"
 #include "cores/payloadtype/DownloadablePayloadTypeCore.hpp"
 #include "cores/payloadtype/PayloadTypeGui.hpp"
 #include "cores/payloadtype/PayloadTypeProxy.hpp"
 #include "cores/recorder/RecorderGui.hpp"
+#include "cores/setting/SettingsCore.hpp"
 #include "cores/sound/SoundPlayerGui.hpp"
 #include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
@@ -40,6 +40,12 @@
 #include "cores/camera/CameraGui.hpp"
 #include "cores/carddav/CarddavGui.hpp"
 #include "cores/carddav/CarddavProxy.hpp"
+#include "cores/conference/ConferenceCore.hpp"
+#include "cores/conference/ConferenceGui.hpp"
+#include "cores/conference/ParticipantCore.hpp"
+#include "cores/conference/ParticipantDeviceCore.hpp"
+#include "cores/conference/ParticipantDeviceGui.hpp"
+#include "cores/conference/ParticipantGui.hpp"
 #include "cores/ldap/LdapGui.hpp"
 #include "cores/ldap/LdapProxy.hpp"
 #include "cores/login/LoginPage.hpp"
@@ -423,6 +429,14 @@ void App::initCppInterfaces() {
     qmlRegisterType<CallProxy>("Parlovox", 1, 0, "CallProxy");
 
     qmlRegisterType<CameraGui>("Parlovox", 1, 0, "CameraGui");
+
+    registerUncreatableType<ConferenceCore>("ConferenceCore");
+    qmlRegisterType<ConferenceGui>("Parlovox", 1, 0, "ConferenceGui");
+    registerUncreatableType<ParticipantDeviceCore>("ParticipantDeviceCore");
+    qmlRegisterUncreatableType<ParticipantDeviceGui>("Parlovox", 1, 0, "ParticipantDeviceGui",
+                                                     QStringLiteral("Uncreatable"));
+    registerUncreatableType<ParticipantCore>("ParticipantCore");
+    qmlRegisterType<ParticipantGui>("Parlovox", 1, 0, "ParticipantGui");
     qmlRegisterUncreatableType<ScreenList>("Parlovox", 1, 0, "ScreenList", QStringLiteral("Uncreatable"));
     qmlRegisterType<ScreenProxy>("Parlovox", 1, 0, "ScreenProxy");
     qmlRegisterUncreatableType<VideoSourceDescriptorCore>("Parlovox", 1, 0, "VideoSourceDescriptorCore",

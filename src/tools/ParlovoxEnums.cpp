@@ -60,6 +60,19 @@ SecurityLevel fromSdk(const parlovox::SecurityLevel &value) {
     return static_cast<SecurityLevel>(value);
 }
 
+ConferenceLayout fromSdk(const parlovox::Conference::Layout &value) {
+    return static_cast<ConferenceLayout>(value);
+}
+
+ParticipantDeviceState fromSdk(const parlovox::ParticipantDevice::State &value) {
+    return static_cast<ParticipantDeviceState>(value);
+}
+
+parlovox::Conference::Layout toSdk(ConferenceLayout value) {
+    return value == ConferenceLayout::AudioOnly ? parlovox::Conference::Layout::Grid
+                                                : static_cast<parlovox::Conference::Layout>(value);
+}
+
 TransportType fromSdk(const parlovox::TransportType &value) {
     return static_cast<TransportType>(value);
 }

@@ -7,6 +7,7 @@
 
 #include <parlovox/account_manager_services.hh>
 #include <parlovox/call.hh>
+#include <parlovox/conference.hh>
 #include <parlovox/enums.hh>
 #include <parlovox/logging.hh>
 #include <parlovox/magic_search.hh>
@@ -255,10 +256,14 @@ SecurityLevel fromSdk(const parlovox::SecurityLevel &value);
 TransportType fromSdk(const parlovox::TransportType &value);
 VideoSourceScreenSharingType fromSdk(const parlovox::VideoSourceScreenSharingType &value);
 AccountManagerServicesRequestType fromSdk(const parlovox::AccountManagerServicesRequest::Type &value);
+ConferenceLayout fromSdk(const parlovox::Conference::Layout &value);
+ParticipantDeviceState fromSdk(const parlovox::ParticipantDevice::State &value);
 
 parlovox::MagicSearch::Aggregation toSdk(MagicSearchAggregation value);
 parlovox::MediaEncryption toSdk(MediaEncryption value);
 parlovox::TransportType toSdk(TransportType value);
+// The engine has no audio-only layout: such a call asks for the grid without video.
+parlovox::Conference::Layout toSdk(ConferenceLayout value);
 // Unknown message types are logged as traces.
 parlovox::LogLevel toSdk(QtMsgType type);
 

@@ -1,4 +1,5 @@
 #include "App.hpp"
+#include "GroupCallPeers.hpp"
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
 #include "SdkThread.hpp"
@@ -6,6 +7,12 @@
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
 #include "cores/call/CallProxy.hpp"
+#include "cores/camera/CameraGui.hpp"
+#include "cores/conference/ConferenceCore.hpp"
+#include "cores/conference/ConferenceGui.hpp"
+#include "cores/conference/ParticipantDeviceCore.hpp"
+#include "cores/conference/ParticipantDeviceGui.hpp"
+#include "cores/conference/ParticipantGui.hpp"
 #include "models/core/CoreModel.hpp"
 
 #include <QDir>
@@ -27,14 +34,18 @@
 #include <parlovox/audio_device.hh>
 #include <parlovox/call.hh>
 #include <parlovox/call_params.hh>
+#include <parlovox/conference.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/ldap.hh>
 
 #include <testpeers/ports.hh>
+#include <testpeers/process.hh>
 #include <testpeers/sipp.hh>
 #include <testpeers/slapd.hh>
+#include <testpeers/temp_dir.hh>
+#include <testpeers/wait.hh>
 
 using namespace std::chrono_literals;
 using ParlovoxEnums::CallState;
@@ -79,6 +90,13 @@ public:
 
     std::string uri() const { return "sip:" + mUser + "@127.0.0.1:" + std::to_string(mPort); }
     std::shared_ptr<parlovox::Call> call() const { return mCalls.empty() ? nullptr : mCalls.back(); }
+    // The call a conference server placed to this phone; null before it came.
+    std::shared_ptr<parlovox::Call> focusCall() const {
+        for (const auto &call : mCalls)
+            if (call->getRemoteAddress() && call->getRemoteAddress()->hasUriParam("isfocus"))
+                return call;
+        return nullptr;
+    }
     parlovox::Call::State state() const { return call() ? call()->getState() : parlovox::Call::State::Idle; }
     std::shared_ptr<parlovox::Call> callProgram() {
         return core->inviteAddressWithParams(
@@ -268,6 +286,11 @@ private slots:
         QVERIFY(!core->getRecordable());
         QVERIFY(!core->getIsStarted());
 
+        // Listeners of a state see the properties that state sets already set.
+        QList<QPair<CallState, QPair<bool, bool>>> seenAtState;
+        QObject::connect(core.get(), &CallCore::stateChanged, core.get(), [core, &seenAtState](CallState state) {
+            seenAtState.append({state, {core->getRecordable(), core->getPaused()}});
+        });
         QSignalSpy started(core.get(), &CallCore::isStartedChanged);
         // The first positive duration starts the call before it is told.
         QStringList startOrder;
@@ -294,6 +317,9 @@ private slots:
         QVERIFY2(core->getAudioStats().codec.startsWith(QStringLiteral("Codec: ")),
                  qPrintable(core->getAudioStats().codec));
         QVERIFY(core->getAudioStats().jitterBufferSize.endsWith(QStringLiteral(" ms")));
+        // and keep coming while it runs.
+        QSignalSpy statistics(core.get(), &CallCore::audioStatsChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(statistics.count() >= 2, EventTimeoutMs);
 
         // Pause: the property follows the engine's state, not the request.
         QSignalSpy paused(core.get(), &CallCore::pausedChanged);
@@ -307,6 +333,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::StreamsRunning, EventTimeoutMs);
         QVERIFY(!core->getPaused());
         QCOMPARE(paused.count(), 2);
+        const auto seen = [&seenAtState](CallState state) {
+            for (const auto &entry : seenAtState)
+                if (entry.first == state)
+                    return entry.second;
+            return QPair<bool, bool>{false, false};
+        };
+        QCOMPARE(seen(CallState::StreamsRunning), (QPair<bool, bool>{true, false}));
+        QCOMPARE(seen(CallState::Paused), (QPair<bool, bool>{false, true}));
         QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
 
         // Only the first key of the text is sent.
@@ -674,6 +708,163 @@ private slots:
             programCore()->removeRemoteContactDirectory(directory);
             return true;
         });
+    }
+
+    // Two running calls become one conference at the server: the parties are called in and are its members, the
+    // program keeps one call that shows the conference, and a later merge brings a third party into the same one.
+    void mergesTheCallsIntoOneConferenceAtTheServer() {
+        FocusProgram focus;
+        QVERIFY2(focus.ready(), focus.log().c_str());
+        FactoryAccount account(focus.factory(), ProgramPort);
+        auto bob = makePeer("bob");
+        auto carol = makePeer("carol");
+        auto first = placeCallTo(*bob);
+        QVERIFY(first);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        bob->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        emit first->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::Paused, EventTimeoutMs);
+        auto second = placeCallTo(*carol);
+        QVERIFY(second);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        carol->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(second->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QVERIFY(!second->getIsConference());
+        QVERIFY(!second->getConferenceGui());
+        const auto bobDirect = bob->call();
+        const auto carolDirect = carol->call();
+
+        CallProxy proxy;
+        proxy.setSourceModel(callList());
+        emit proxy.lMergeAll();
+        for (const auto &peer : {bob, carol}) {
+            QTRY_VERIFY_WITH_TIMEOUT(peer->focusCall(), EventTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(peer->focusCall()->getState(), parlovox::Call::State::IncomingReceived,
+                                      EventTimeoutMs);
+            peer->focusCall()->accept();
+        }
+        // The parties' own calls with the program end once they are in.
+        QTRY_COMPARE_WITH_TIMEOUT(bobDirect->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(carolDirect->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto joined = rowCore(0);
+        QTRY_VERIFY_WITH_TIMEOUT(joined->getIsConference(), EventTimeoutMs);
+        auto conference = joined->getConferenceCore();
+        QVERIFY(conference);
+        QTRY_COMPARE_WITH_TIMEOUT(conference->getParticipantDeviceCount(), 3, EventTimeoutMs);
+        QCOMPARE(conference->getSubject(), QStringLiteral("Remote group call"));
+        QVERIFY(conference->getIsChatEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!conference->getUri().isEmpty(), EventTimeoutMs);
+        QVERIFY(mWindow.popups.empty());
+        // This side made the conference: it runs it.
+        QTRY_VERIFY_WITH_TIMEOUT(conference->getMe(), EventTimeoutMs);
+        QVERIFY(conference->getMe()->getIsAdmin());
+        QCOMPARE(conference->getMe()->getUsername(), QStringLiteral("alice"));
+        // Each read gives its own handle on the one conference.
+        std::unique_ptr<ConferenceGui> handle(joined->getConferenceGui());
+        std::unique_ptr<ConferenceGui> again(joined->getConferenceGui());
+        QVERIFY(handle.get() != again.get());
+        QCOMPARE(handle->getCore(), again->getCore());
+
+        // At the parties: one conference with the same address and three devices, everyone present.
+        const auto inConference = [&conference](const PeerPhone &peer, size_t devices) {
+            auto call = peer.focusCall();
+            auto theirs = call ? call->getConference() : nullptr;
+            if (!theirs || theirs->getState() != parlovox::Conference::State::Created ||
+                !theirs->getConferenceAddress())
+                return false;
+            const auto list = theirs->getParticipantDeviceList();
+            return list.size() == devices &&
+                   std::all_of(list.begin(), list.end(),
+                               [](const auto &device) {
+                                   return device->getState() == parlovox::ParticipantDevice::State::Present;
+                               }) &&
+                   QString::fromStdString(theirs->getConferenceAddress()->asStringUriOnly()) == conference->getUri();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(inConference(*bob, 3), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inConference(*carol, 3), EventTimeoutMs);
+
+        // Someone is shown as the active speaker; each device is drawn from its own video, this side's own from the
+        // local preview.
+        QTRY_VERIFY_WITH_TIMEOUT(conference->getActiveSpeakerDevice(), EventTimeoutMs);
+        const auto devices = inSdkThread([joined]() {
+            QList<QSharedPointer<ParticipantDeviceCore>> cores;
+            for (const auto &device : joined->getModel()->getMonitor()->getConference()->getParticipantDeviceList())
+                cores.append(ParticipantDeviceCore::create(device, false));
+            return cores;
+        });
+        QCOMPARE(devices.size(), 3);
+        QStringList remote;
+        for (const auto &device : devices) {
+            CameraGui item;
+            item.setParticipantDeviceGui(new ParticipantDeviceGui(device));
+            const bool own = device->getAddress().contains(QStringLiteral("alice"));
+            QCOMPARE(device->isLocal(), own);
+            QCOMPARE(item.getWindowIdLocation(),
+                     own ? CameraGui::WindowIdLocation::CorePreview : CameraGui::WindowIdLocation::Device);
+            if (!own)
+                remote.append(device->getDisplayName());
+        }
+        // This side's device comes first.
+        QVERIFY(devices.front()->isLocal());
+        remote.sort();
+        QCOMPARE(remote, (QStringList{QStringLiteral("bob"), QStringLiteral("carol")}));
+
+        // The layout follows what the call runs with, not the request; audio only drops the video of the call.
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getConferenceVideoLayout(), ParlovoxEnums::ConferenceLayout::ActiveSpeaker,
+                                  EventTimeoutMs);
+        QSignalSpy layouts(joined.get(), &CallCore::conferenceVideoLayoutChanged);
+        joined->setProperty("conferenceVideoLayout", QVariant::fromValue(ParlovoxEnums::ConferenceLayout::AudioOnly));
+        QCOMPARE(joined->getConferenceVideoLayout(), ParlovoxEnums::ConferenceLayout::ActiveSpeaker);
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getConferenceVideoLayout(), ParlovoxEnums::ConferenceLayout::AudioOnly,
+                                  EventTimeoutMs);
+        QVERIFY(!inSdkThread([joined]() { return joined->getModel()->videoEnabled(); }));
+        emit joined->lSetConferenceVideoLayout(ParlovoxEnums::ConferenceLayout::Grid);
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getConferenceVideoLayout(), ParlovoxEnums::ConferenceLayout::Grid,
+                                  EventTimeoutMs);
+        QCOMPARE(layouts.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getState(), CallState::StreamsRunning, EventTimeoutMs);
+
+        // The microphone is muted through the conference.
+        emit joined->lSetMicrophoneMuted(true);
+        QTRY_VERIFY_WITH_TIMEOUT(joined->getMicrophoneMuted(), EventTimeoutMs);
+        QVERIFY(inSdkThread(
+            [joined]() { return joined->getModel()->getMonitor()->getConference()->getMicrophoneMuted(); }));
+        emit joined->lSetMicrophoneMuted(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!joined->getMicrophoneMuted(), EventTimeoutMs);
+
+        // A third party merged later joins the conference this side runs.
+        auto dave = makePeer("dave");
+        // Leaving the conference puts this side on hold for the others.
+        emit joined->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getState(), CallState::Paused, EventTimeoutMs);
+        const auto aliceSeenBy = [](const PeerPhone &peer) {
+            for (const auto &device : peer.focusCall()->getConference()->getParticipantDeviceList())
+                if (device->getAddress()->getUsername() == "alice")
+                    return device->getState();
+            return parlovox::ParticipantDevice::State::Left;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(aliceSeenBy(*bob), parlovox::ParticipantDevice::State::OnHold, EventTimeoutMs);
+        auto third = placeCallTo(*dave);
+        QVERIFY(third);
+        QTRY_COMPARE_WITH_TIMEOUT(dave->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        dave->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(third->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        const auto daveDirect = dave->call();
+        emit proxy.lMergeAll();
+        QTRY_VERIFY_WITH_TIMEOUT(dave->focusCall(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dave->focusCall()->getState(), parlovox::Call::State::IncomingReceived,
+                                  EventTimeoutMs);
+        dave->focusCall()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(daveDirect->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(conference->getParticipantDeviceCount(), 4, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        // Ending the merged call resumed the conference's own.
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inConference(*bob, 4), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inConference(*dave, 4), EventTimeoutMs);
+        QVERIFY(mWindow.popups.empty());
     }
 
     // No conference can be made of the calls: the failure is told once.

@@ -1,3 +1,4 @@
+#include "GroupCallPeers.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "VideoPeer.hpp"
@@ -5,8 +6,13 @@
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
 #include "cores/camera/CameraGui.hpp"
+#include "cores/conference/ConferenceCore.hpp"
+#include "cores/conference/ParticipantDeviceCore.hpp"
+#include "cores/conference/ParticipantDeviceGui.hpp"
 
 #include <testpeers/xvfb.hh>
+
+#include <parlovox/conference.hh>
 
 #include <QDir>
 #include <QQmlComponent>
@@ -111,6 +117,138 @@ private slots:
         QVERIFY(renew.wait(3000));
         QCOMPARE(window()->property("renewals").toInt(), 1);
         QVERIFY(!previewEnabledInEngine());
+    }
+
+    // Turning the camera off and on again in a running call: the peer stops and starts receiving the program's video,
+    // and the property follows what the engine reports, not the request.
+    void cameraRequestStopsAndStartsTheVideoThePeerReceives() {
+        auto peer = VideoPeer::make("carol");
+        peer->callTo("sip:alice@127.0.0.1:" + std::to_string(ProgramPort), true);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto core = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), ParlovoxEnums::CallState::IncomingReceived, EventTimeoutMs);
+        emit core->lAccept(true);
+        QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        const auto programSends = [&peer]() {
+            auto remote = peer->call()->getRemoteParams();
+            const auto direction = remote ? remote->getVideoDirection() : parlovox::MediaDirection::Inactive;
+            return direction == parlovox::MediaDirection::SendRecv || direction == parlovox::MediaDirection::SendOnly;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(core->getCameraEnabled(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(programSends(), EventTimeoutMs);
+
+        core->setProperty("cameraEnabled", false);
+        QVERIFY(core->getCameraEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!core->getCameraEnabled(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!programSends(), EventTimeoutMs);
+        QCOMPARE(peer->state(), parlovox::Call::State::StreamsRunning);
+
+        emit core->lSetCameraEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(core->getCameraEnabled(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(programSends(), EventTimeoutMs);
+        emit core->lTerminate();
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+    }
+
+    // One item handed from a paused call to a running one: the stream it draws moves to the new call, and the end of
+    // the old call leaves it drawing.
+    void switchingTheCallMovesTheStream() {
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        const auto answered = [](VideoPeer &peer) -> QSharedPointer<CallCore> {
+            const int rows = callList()->rowCount();
+            peer.callTo("sip:alice@127.0.0.1:" + std::to_string(ProgramPort), true);
+            if (!QTest::qWaitFor([rows]() { return callList()->rowCount() == rows + 1; }, EventTimeoutMs))
+                return nullptr;
+            auto core = qSharedPointerObjectCast<CallCore>(callList()->getAt(rows));
+            if (!QTest::qWaitFor([core]() { return core->getState() == ParlovoxEnums::CallState::IncomingReceived; },
+                                 EventTimeoutMs))
+                return nullptr;
+            emit core->lAccept(true);
+            if (!QTest::qWaitFor([core]() { return core->getRemoteVideoEnabled(); }, EventTimeoutMs))
+                return nullptr;
+            return core;
+        };
+        auto first = answered(*bob);
+        QVERIFY(first);
+        CallGui firstGui(first);
+        window()->setProperty("firstPreview", false);
+        window()->setProperty("call", QVariant::fromValue(&firstGui));
+        window()->setProperty("firstActive", true);
+        QTRY_VERIFY_WITH_TIMEOUT(item("first") && item("first")->getIsReady(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mismatchIn(left()), QString(), EventTimeoutMs);
+        emit first->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), ParlovoxEnums::CallState::Paused, EventTimeoutMs);
+        auto second = answered(*carol);
+        QVERIFY(second);
+        QTRY_COMPARE_WITH_TIMEOUT(second->getState(), ParlovoxEnums::CallState::StreamsRunning, EventTimeoutMs);
+
+        // The paused call sends nothing: new pictures can only come from the running one.
+        CallGui secondGui(second);
+        auto *shown = item("first");
+        window()->setProperty("call", QVariant::fromValue(&secondGui));
+        QCOMPARE(item("first"), shown);
+        QCOMPARE(shown->getWindowIdLocation(), CameraGui::WindowIdLocation::Call);
+        QImage before = window()->grabWindow().copy(left());
+        QTRY_VERIFY_WITH_TIMEOUT(window()->grabWindow().copy(left()) != before, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mismatchIn(left()), QString(), EventTimeoutMs);
+
+        emit first->lTerminate();
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        before = window()->grabWindow().copy(left());
+        QTRY_VERIFY_WITH_TIMEOUT(window()->grabWindow().copy(left()) != before, EventTimeoutMs);
+        window()->setProperty("firstActive", false);
+        window()->setProperty("call", QVariant::fromValue<QObject *>(nullptr));
+    }
+
+    // A member of a group call is shown through its own device at the conference server: the item asks that device for
+    // a renderer and binds it there, and takes the local preview back once the device is gone from it.
+    void deviceItemAsksTheMembersDeviceForItsVideo() {
+        FocusProgram focus;
+        QVERIFY2(focus.ready(), focus.log().c_str());
+        FactoryAccount account(focus.factory(), ProgramPort);
+        auto bob = VideoPeer::make("bob");
+        bob->callTo("sip:alice@127.0.0.1:" + std::to_string(ProgramPort), true);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto direct = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
+        QTRY_COMPARE_WITH_TIMEOUT(direct->getState(), ParlovoxEnums::CallState::IncomingReceived, EventTimeoutMs);
+        emit direct->lAccept(true);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        const auto bobDirect = bob->call();
+        emit callList()->lMergeAll();
+        QTRY_VERIFY_WITH_TIMEOUT(bob->call() != bobDirect && bob->state() == parlovox::Call::State::IncomingReceived,
+                                 EventTimeoutMs);
+        QCOMPARE(bob->acceptWithVideo(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(bobDirect->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto joined = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
+        QTRY_VERIFY_WITH_TIMEOUT(joined->getConferenceCore() &&
+                                     joined->getConferenceCore()->getParticipantDeviceCount() == 2,
+                                 EventTimeoutMs);
+        auto device = inSdkThread([joined]() {
+            for (const auto &candidate : joined->getModel()->getMonitor()->getConference()->getParticipantDeviceList())
+                if (candidate->getAddress()->getUsername() == "bob")
+                    return ParticipantDeviceCore::create(candidate, false);
+            return QSharedPointer<ParticipantDeviceCore>();
+        });
+        QVERIFY(device && !device->isLocal());
+
+        ParticipantDeviceGui gui(device);
+        QTest::ignoreMessage(QtInfoMsg, "[Camera] ( T1 ) Camera create from ParticipantDeviceModel");
+        QTest::ignoreMessage(QtInfoMsg, "[Camera] ( T1 ) Camera to ParticipantDevice");
+        window()->setProperty("firstPreview", false);
+        window()->setProperty("device", QVariant::fromValue(&gui));
+        window()->setProperty("firstActive", true);
+        QTRY_VERIFY_WITH_TIMEOUT(item("first"), EventTimeoutMs);
+        QCOMPARE(item("first")->getWindowIdLocation(), CameraGui::WindowIdLocation::Device);
+        // Drawn, or, while the server forwards no video, replaced by a new item: either way the renderer was asked for.
+        QTRY_VERIFY_WITH_TIMEOUT(item("first")->getIsReady() || window()->property("renewals").toInt() > 0,
+                                 EventTimeoutMs);
+        // The binding went to the SDK thread before this: it has run once this has.
+        inSdkThread([]() {});
+        window()->setProperty("device", QVariant::fromValue<QObject *>(nullptr));
+        QCOMPARE(item("first")->getWindowIdLocation(), CameraGui::WindowIdLocation::CorePreview);
+        window()->setProperty("firstActive", false);
     }
 
     // The remote video of a call: the peer's camera pattern, drawn into the item bound to the call.

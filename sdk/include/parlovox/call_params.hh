@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include <parlovox/conference.hh>
 #include <parlovox/enums.hh>
 #include <parlovox/payload_type.hh>
 #include <parlovox/video.hh>
@@ -27,6 +28,9 @@ public:
     bool screenSharingEnabled() const { return mScreenSharing; }
     void setVideoDirection(MediaDirection direction) { mVideoDirection = direction; }
     MediaDirection getVideoDirection() const { return mVideoDirection; }
+    // The layout a call into a conference asks the focus for.
+    void setConferenceVideoLayout(Conference::Layout layout) { mConferenceLayout = layout; }
+    Conference::Layout getConferenceVideoLayout() const { return mConferenceLayout; }
     // Direction of the audio stream: SendRecv, or what hold made of it.
     void setAudioDirection(MediaDirection direction) { mAudioDirection = direction; }
     MediaDirection getAudioDirection() const { return mAudioDirection; }
@@ -80,6 +84,7 @@ private:
     bool mMic = true;
     bool mScreenSharing = false;
     MediaDirection mVideoDirection = MediaDirection::SendRecv;
+    Conference::Layout mConferenceLayout = Conference::Layout::ActiveSpeaker;
     MediaDirection mAudioDirection = MediaDirection::SendRecv;
     MediaEncryption mEncryption = MediaEncryption::None;
     std::string mRecordFile;

@@ -99,8 +99,11 @@ CallCore::CallCore(const std::shared_ptr<parlovox::Call> &call) : QObject(nullpt
         if (auto stats = call->getStats(parlovox::StreamType::Audio))
             mZrtpStats = zrtpStatsOf(stats);
     }
-    mIsConference = call->getConference() != nullptr;
-    mMicrophoneMuted = call->getMicrophoneMuted();
+    auto conference = call->getConference();
+    mIsConference = conference != nullptr;
+    if (conference)
+        mConferenceCore = ConferenceCore::create(conference);
+    mMicrophoneMuted = conference ? conference->getMicrophoneMuted() : call->getMicrophoneMuted();
     mSpeakerMuted = call->getSpeakerMuted();
     mPaused = mState == CallState::Pausing || mState == CallState::Paused || mState == CallState::PausedByRemote;
     // The engine tells whether it records in the negotiated parameters.
@@ -110,6 +113,12 @@ CallCore::CallCore(const std::shared_ptr<parlovox::Call> &call) : QObject(nullpt
     mMicroVolume = call->getRecordVolume();
     mRecordable = mState == CallState::StreamsRunning;
     mVideoSourceDescriptor = VideoSourceDescriptorCore::create(sharedSourceOf(call));
+    mConferenceVideoLayout =
+        static_cast<ParlovoxEnums::ConferenceLayout>(SettingsModel::getInstance()->getDefaultConferenceLayout());
+}
+
+ConferenceGui *CallCore::getConferenceGui() const {
+    return mConferenceCore ? new ConferenceGui(mConferenceCore) : nullptr;
 }
 
 VideoSourceDescriptorGui *CallCore::getVideoSourceDescriptor() const {
@@ -150,9 +159,12 @@ void CallCore::setSelf(QSharedPointer<CallCore> me) {
     connection->makeConnectToCore(
         &CallModel::stateChanged, [connection, core](const std::shared_ptr<parlovox::Call> &call,
                                                      parlovox::Call::State state, const std::string &) {
-            const bool isConference = call && call->getConference();
-            connection->invokeToCore(
-                [core, state, isConference]() { core->onStateChanged(ParlovoxEnums::fromSdk(state), isConference); });
+            auto conference = call ? call->getConference() : nullptr;
+            const bool isConference = conference != nullptr;
+            const QString subject = conference ? Utils::toQString(conference->getSubject()) : QString();
+            connection->invokeToCore([core, state, isConference, subject]() {
+                core->onStateChanged(ParlovoxEnums::fromSdk(state), isConference, subject);
+            });
             connection->invokeToCore([core, state]() { core->setState(ParlovoxEnums::fromSdk(state)); });
         });
     connection->makeConnectToModel(&CallCore::lSetPaused, [connection, core](bool paused) {
@@ -192,14 +204,12 @@ void CallCore::setSelf(QSharedPointer<CallCore> me) {
     });
 
     // Screen sharing: the chosen source goes to the call, and a fresh copy of the call's source comes back.
-    connection->makeConnectToModel(&CallCore::lSetVideoSourceDescriptor,
-                                   [connection, core](VideoSourceDescriptorGui *descriptor) {
-                                       auto descriptorCore = descriptor ? descriptor->getCore() : nullptr;
-                                       auto model = descriptorCore ? descriptorCore->getModel() : nullptr;
-                                       connection->invokeToModel([core, model]() {
-                                           core->getModel()->setVideoSourceDescriptorModel(model);
-                                       });
-                                   });
+    connection->makeConnectToModel(
+        &CallCore::lSetVideoSourceDescriptor, [connection, core](VideoSourceDescriptorGui *descriptor) {
+            auto descriptorCore = descriptor ? descriptor->getCore() : nullptr;
+            auto model = descriptorCore ? descriptorCore->getModel() : nullptr;
+            connection->invokeToModel([core, model]() { core->getModel()->setVideoSourceDescriptorModel(model); });
+        });
     connection->makeConnectToCore(&CallModel::videoDescriptorChanged, [connection, core]() {
         auto descriptor = VideoSourceDescriptorCore::create(sharedSourceOf(core->getModel()->getMonitor()));
         connection->invokeToCore([core, descriptor]() { core->setVideoSourceDescriptor(descriptor); });
@@ -256,10 +266,16 @@ void CallCore::setSelf(QSharedPointer<CallCore> me) {
             const QString file = Utils::toQString(core->getModel()->getRecordFile());
             connection->invokeToCore([core, recording, file]() { core->onRecordingChanged(recording, file); });
         });
-    connection->makeConnectToCore(
-        &CallModel::remoteRecording, [connection, core](const std::shared_ptr<parlovox::Call> &, bool recording) {
-            connection->invokeToCore([core, recording]() { core->setRemoteRecording(recording); });
-        });
+    connection->makeConnectToCore(&CallModel::remoteRecording,
+                                  [connection, core](const std::shared_ptr<parlovox::Call> &call, bool recording) {
+                                      auto conference = call ? call->getConference() : nullptr;
+                                      const bool conferenceRecording = conference && conference->isRecording();
+                                      connection->invokeToCore([core, recording, conferenceRecording]() {
+                                          core->setRemoteRecording(recording);
+                                          if (core->mConferenceCore)
+                                              core->mConferenceCore->setIsRecording(conferenceRecording);
+                                      });
+                                  });
 
     // Encryption and verification of the short authentication string.
     connection->makeConnectToModel(&CallCore::lCheckAuthenticationTokenSelected, [connection, core](QString token) {
@@ -299,7 +315,24 @@ void CallCore::setSelf(QSharedPointer<CallCore> me) {
             }
         });
 
-    // Conference layout and statistics.
+    // Conference, its layout, and statistics.
+    connection->makeConnectToCore(&CallModel::conferenceChanged, [connection, core]() {
+        auto model = core->getModel();
+        auto call = model->getMonitor();
+        auto conference = call ? call->getConference() : nullptr;
+        QSharedPointer<ConferenceCore> conferenceCore;
+        if (conference) {
+            // A conference shows its members' video: the call asks for it before the conference is shown.
+            if (!model->videoEnabled())
+                model->enableVideo(true);
+            conferenceCore = ConferenceCore::create(conference);
+        }
+        connection->invokeToCore([core, conferenceCore]() { core->setConference(conferenceCore); });
+    });
+    connection->makeConnectToModel(
+        &CallCore::lSetConferenceVideoLayout, [connection, core](ParlovoxEnums::ConferenceLayout layout) {
+            connection->invokeToModel([core, layout]() { core->getModel()->changeConferenceVideoLayout(layout); });
+        });
     connection->makeConnectToCore(
         &CallModel::conferenceVideoLayoutChanged, [connection, core](ParlovoxEnums::ConferenceLayout layout) {
             connection->invokeToCore([core, layout]() { core->setConferenceVideoLayout(layout); });
@@ -381,10 +414,12 @@ QString CallCore::getEncryptionString() const {
     return QString();
 }
 
-void CallCore::onStateChanged(CallState state, bool isConference) {
+void CallCore::onStateChanged(CallState state, bool isConference, const QString &subject) {
     qDebug().noquote() << log().arg(QStringLiteral("::onStateChanged")) << state;
     setRecordable(state == CallState::StreamsRunning);
     setPaused(state == CallState::Paused || state == CallState::PausedByRemote);
+    if (mConferenceCore)
+        mConferenceCore->setSubject(subject);
     setIsConference(isConference);
 }
 
@@ -494,6 +529,16 @@ void CallCore::setMicrophoneVolume(float volume) {
         return;
     mMicroVolume = volume;
     emit microphoneVolumeChanged();
+}
+
+void CallCore::setConference(const QSharedPointer<ConferenceCore> &conference) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    if (mConferenceCore == conference)
+        return;
+    mConferenceCore = conference;
+    qDebug() << "[CallCore] Set conference : " << mConferenceCore;
+    setIsConference(mConferenceCore != nullptr);
+    emit conferenceChanged();
 }
 
 void CallCore::setIsConference(bool isConference) {

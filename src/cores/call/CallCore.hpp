@@ -5,6 +5,8 @@
 #include "SafeConnection.hpp"
 #include "VideoStats.hpp"
 #include "ZrtpStats.hpp"
+#include "cores/conference/ConferenceCore.hpp"
+#include "cores/conference/ConferenceGui.hpp"
 #include "cores/videosource/VideoSourceDescriptorGui.hpp"
 #include "models/call/CallModel.hpp"
 #include "models/contact/MagicSearchModel.hpp"
@@ -50,9 +52,11 @@ class CallCore : public QObject, public AbstractObject {
     Q_PROPERTY(bool recordable READ getRecordable WRITE setRecordable NOTIFY recordableChanged)
     Q_PROPERTY(float microVolume READ getMicrophoneVolume WRITE setMicrophoneVolume NOTIFY microphoneVolumeChanged)
     Q_PROPERTY(ParlovoxEnums::CallState transferState READ getTransferState NOTIFY transferStateChanged)
+    // A new handle at each read; null outside a conference.
+    Q_PROPERTY(ConferenceGui *conference READ getConferenceGui NOTIFY conferenceChanged)
     Q_PROPERTY(bool isConference READ getIsConference NOTIFY isConferenceChanged)
-    Q_PROPERTY(ParlovoxEnums::ConferenceLayout conferenceVideoLayout READ getConferenceVideoLayout NOTIFY
-                   conferenceVideoLayoutChanged)
+    Q_PROPERTY(ParlovoxEnums::ConferenceLayout conferenceVideoLayout READ getConferenceVideoLayout WRITE
+                   lSetConferenceVideoLayout NOTIFY conferenceVideoLayoutChanged)
     Q_PROPERTY(ZrtpStats zrtpStats READ getZrtpStats WRITE setZrtpStats NOTIFY zrtpStatsChanged)
     Q_PROPERTY(AudioStats audioStats READ getAudioStats WRITE setAudioStats NOTIFY audioStatsChanged)
     Q_PROPERTY(VideoStats videoStats READ getVideoStats WRITE setVideoStats NOTIFY videoStatsChanged)
@@ -99,6 +103,8 @@ public:
     float getMicrophoneVolume() const { return mMicroVolume; }
     ParlovoxEnums::CallState getTransferState() const { return mTransferState; }
     bool getIsConference() const { return mIsConference; }
+    QSharedPointer<ConferenceCore> getConferenceCore() const { return mConferenceCore; }
+    ConferenceGui *getConferenceGui() const;
     ParlovoxEnums::ConferenceLayout getConferenceVideoLayout() const { return mConferenceVideoLayout; }
     ZrtpStats getZrtpStats() const { return mZrtpStats; }
     AudioStats getAudioStats() const { return mAudioStats; }
@@ -129,6 +135,7 @@ public:
     void setRemoteRecording(bool recording);
     void setRecordable(bool recordable);
     void setMicrophoneVolume(float volume);
+    void setConference(const QSharedPointer<ConferenceCore> &conference);
     void setIsConference(bool isConference);
     void setConferenceVideoLayout(ParlovoxEnums::ConferenceLayout layout);
     void setZrtpStats(const ZrtpStats &stats);
@@ -158,6 +165,7 @@ signals:
     void remoteRecordingChanged();
     void recordableChanged();
     void microphoneVolumeChanged();
+    void conferenceChanged();
     void isConferenceChanged();
     void conferenceVideoLayoutChanged();
     void zrtpStatsChanged();
@@ -184,9 +192,10 @@ signals:
     void lSetOutputAudioDevice(QString id);
     void lSendDtmf(QString dtmf);
     void lSetVideoSourceDescriptor(VideoSourceDescriptorGui *descriptor);
+    void lSetConferenceVideoLayout(ParlovoxEnums::ConferenceLayout layout);
 
 private:
-    void onStateChanged(ParlovoxEnums::CallState state, bool isConference);
+    void onStateChanged(ParlovoxEnums::CallState state, bool isConference, const QString &subject);
     void onRecordingChanged(bool recording, const QString &recordFile);
     void onAuthenticationTokenVerified(bool verified);
     // Names a caller that no local contact matches from the remote contact directories. SDK thread.
@@ -195,6 +204,7 @@ private:
     bool mIsStarted = false;
     std::shared_ptr<CallModel> mCallModel;
     QSharedPointer<VideoSourceDescriptorCore> mVideoSourceDescriptor;
+    QSharedPointer<ConferenceCore> mConferenceCore;
     ParlovoxEnums::CallStatus mStatus = ParlovoxEnums::CallStatus::Success;
     ParlovoxEnums::CallState mState = ParlovoxEnums::CallState::Idle;
     ParlovoxEnums::CallState mTransferState = ParlovoxEnums::CallState::Idle;

@@ -5,12 +5,15 @@
 #include "CallGui.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QDebug>
 #include <QJSEngine>
 
+#include <parlovox/account.hh>
 #include <parlovox/call.hh>
+#include <parlovox/conference.hh>
 #include <parlovox/core.hh>
 
 QSharedPointer<CallList> CallList::create() {
@@ -64,14 +67,7 @@ void CallList::setSelf(QSharedPointer<CallList> me) {
         });
     });
     connection->makeConnectToModel(&CallList::lMergeAll, [connection, list]() {
-        connection->invokeToModel([connection, list]() {
-            // The engine has no conferences yet, so no call can join one.
-            qWarning().noquote() << list->log().arg(QStringLiteral("Failed to merge calls"));
-            connection->invokeToCore([]() {
-                Utils::showInformationPopup(tr("info_popup_error_title"), tr("info_popup_merge_calls_failed_message"),
-                                            false);
-            });
-        });
+        connection->invokeToModel([connection, list]() { list->mergeAll(connection); });
     });
     connection->makeConnectToCore(&CoreModel::firstCallStarted, [connection, list]() {
         connection->invokeToCore([list]() { emit list->lUpdate(); });
@@ -92,6 +88,43 @@ void CallList::setSelf(QSharedPointer<CallList> me) {
                                       });
                                   });
     emit lUpdate();
+}
+
+void CallList::mergeAll(SafeConnection<CallList, CoreModel> *connection) {
+    auto core = CoreModel::getInstance()->getCore();
+    const auto calls = core ? core->getCalls() : std::list<std::shared_ptr<parlovox::Call>>();
+    std::shared_ptr<parlovox::Conference> conference;
+    for (const auto &call : calls) {
+        auto candidate = call->getConference();
+        auto me = candidate ? candidate->getMe() : nullptr;
+        if (me && me->isAdmin()) {
+            conference = candidate;
+            break;
+        }
+    }
+    if (conference) {
+        // Calls already in the conference stay as they are; the others join it.
+        std::list<std::shared_ptr<parlovox::Call>> others;
+        for (const auto &call : calls)
+            if (call->getConference() != conference)
+                others.push_back(call);
+        if (!others.empty())
+            conference->addParticipants(others);
+        return;
+    }
+    auto account = core ? core->getDefaultAccount() : nullptr;
+    auto params = account ? account->getParams() : nullptr;
+    const QString subject =
+        params && params->getAudioVideoConferenceFactoryAddress() ? tr("remote_group_call") : tr("local_group_call");
+    conference = ToolModel::createConference(subject);
+    if (conference) {
+        conference->addParticipants(calls);
+        return;
+    }
+    qWarning().noquote() << log().arg(QStringLiteral("Failed to merge calls"));
+    connection->invokeToCore([]() {
+        Utils::showInformationPopup(tr("info_popup_error_title"), tr("info_popup_merge_calls_failed_message"), false);
+    });
 }
 
 QSharedPointer<CallCore> CallList::createCallCore(const std::shared_ptr<parlovox::Call> &call) {

@@ -52,6 +52,9 @@ signals:
     void currentCallChanged();
 
 private:
+    // SDK thread: the calls into one conference, the one this side runs when there is one.
+    void mergeAll(SafeConnection<CallList, CoreModel> *connection);
+
     bool mHaveCall = false;
     QSharedPointer<CallCore> mCurrentCall;
     QSharedPointer<SafeConnection<CallList, CoreModel>> mModelConnection;

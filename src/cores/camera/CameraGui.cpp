@@ -4,6 +4,7 @@
 #include "Thread.hpp"
 #include "cores/call/CallCore.hpp"
 #include "cores/call/CallGui.hpp"
+#include "cores/conference/ParticipantDeviceCore.hpp"
 #include "models/core/CoreModel.hpp"
 
 #include <QDebug>
@@ -14,6 +15,7 @@
 
 #include <parlovox/call.hh>
 #include <parlovox/core.hh>
+#include <parlovox/participant_device.hh>
 
 QMap<const CameraGui *, QQuickFramebufferObject::Renderer *> CameraGui::gSdkRenderers;
 QMutex CameraGui::gSdkRenderersMutex;
@@ -46,6 +48,10 @@ void runPosted(const std::function<void()> &work) {
 // reaches back into a handle that may be gone when it runs.
 std::shared_ptr<CallModel> modelOf(CallGui *call) {
     return call && call->getCore() ? call->getCore()->getModel() : nullptr;
+}
+
+std::shared_ptr<ParticipantDeviceModel> modelOf(ParticipantDeviceGui *device) {
+    return device && device->getCore() ? device->getCore()->getModel() : nullptr;
 }
 } // namespace
 
@@ -83,24 +89,33 @@ QQuickFramebufferObject::Renderer *CameraGui::createRenderer() const {
     void *created = nullptr;
     const QString name = mQmlName;
     switch (mWindowIdLocation) {
-        case WindowIdLocation::CorePreview:
-            runWaiting([&created, name]() {
-                qInfo().noquote() << "[Camera] (" << name << ") Camera create from Preview";
-                if (auto core = CoreModel::getInstance()->getCore())
-                    created = core->createNativePreviewWindowId(nullptr);
+    case WindowIdLocation::CorePreview:
+        runWaiting([&created, name]() {
+            qInfo().noquote() << "[Camera] (" << name << ") Camera create from Preview";
+            if (auto core = CoreModel::getInstance()->getCore())
+                created = core->createNativePreviewWindowId(nullptr);
+        });
+        break;
+    case WindowIdLocation::Call:
+        if (auto model = modelOf(mCall))
+            runWaiting([&created, name, model]() {
+                if (auto call = model->getMonitor()) {
+                    qInfo().noquote() << "[Camera] (" << name << ") Camera create from CallModel";
+                    created = call->createNativeVideoWindowId();
+                }
             });
-            break;
-        case WindowIdLocation::Call:
-            if (auto model = modelOf(mCall))
-                runWaiting([&created, name, model]() {
-                    if (auto call = model->getMonitor()) {
-                        qInfo().noquote() << "[Camera] (" << name << ") Camera create from CallModel";
-                        created = call->createNativeVideoWindowId();
-                    }
-                });
-            break;
-        case WindowIdLocation::None:
-            break;
+        break;
+    case WindowIdLocation::Device:
+        if (auto model = modelOf(mParticipantDevice))
+            runWaiting([&created, name, model]() {
+                if (auto device = model->getMonitor()) {
+                    qInfo().noquote() << "[Camera] (" << name << ") Camera create from ParticipantDeviceModel";
+                    created = device->createNativeVideoWindowId();
+                }
+            });
+        break;
+    case WindowIdLocation::None:
+        break;
     }
     auto *renderer = static_cast<Renderer *>(created);
     {
@@ -126,12 +141,32 @@ void CameraGui::setCallGui(CallGui *callGui) {
         return;
     if (mCall && mCall->getCore())
         disconnect(mCall->getCore(), &CallCore::stateChanged, this, &CameraGui::onCallStateChanged);
+    // The stream moves with the call: the old call lets the renderer go before the new one draws into it.
+    const bool moving = mWindowIdLocation == WindowIdLocation::Call;
+    if (moving)
+        resetWindowId();
     mCall = callGui;
     if (mCall && mCall->getCore())
         connect(mCall->getCore(), &CallCore::stateChanged, this, &CameraGui::onCallStateChanged);
     qDebug().noquote() << log().arg(QStringLiteral("Set Call")) << mCall.data();
     emit callGuiChanged(mCall);
     updateWindowIdLocation();
+    if (moving && mWindowIdLocation == WindowIdLocation::Call)
+        applyCurrentRenderer();
+}
+
+void CameraGui::setParticipantDeviceGui(ParticipantDeviceGui *device) {
+    if (device == mParticipantDevice)
+        return;
+    const bool moving = mWindowIdLocation == WindowIdLocation::Device;
+    if (moving)
+        resetWindowId();
+    mParticipantDevice = device;
+    qDebug().noquote() << log().arg(QStringLiteral("Set Device")) << mParticipantDevice.data();
+    emit participantDeviceGuiChanged(mParticipantDevice);
+    updateWindowIdLocation();
+    if (moving && mWindowIdLocation == WindowIdLocation::Device)
+        applyCurrentRenderer();
 }
 
 void CameraGui::setIsPreview(bool value) {
@@ -182,6 +217,9 @@ void CameraGui::updateWindowIdLocation() {
         setWindowIdLocation(WindowIdLocation::CorePreview);
     else if (mCall)
         setWindowIdLocation(WindowIdLocation::Call);
+    // This user's own device is shown from the local preview.
+    else if (mParticipantDevice && mParticipantDevice->getCore() && !mParticipantDevice->getCore()->isLocal())
+        setWindowIdLocation(WindowIdLocation::Device);
     else
         setWindowIdLocation(WindowIdLocation::CorePreview);
 }
@@ -201,29 +239,38 @@ void CameraGui::applyRenderer(Renderer *renderer) {
     qDebug().noquote() << log().arg(QStringLiteral("Apply Qt Renderer to SDK")) << static_cast<void *>(renderer);
     const QString name = mQmlName;
     switch (mWindowIdLocation) {
-        case WindowIdLocation::CorePreview: {
-            const auto bound = takePreview(renderer);
-            if (!bound)
-                break;
-            runWaiting([name, target = *bound]() {
-                qInfo().noquote() << "[Camera] (" << name << ") Camera to CorePreview";
-                if (auto core = CoreModel::getInstance()->getCore())
-                    core->setNativePreviewWindowId(target);
+    case WindowIdLocation::CorePreview: {
+        const auto bound = takePreview(renderer);
+        if (!bound)
+            break;
+        runWaiting([name, target = *bound]() {
+            qInfo().noquote() << "[Camera] (" << name << ") Camera to CorePreview";
+            if (auto core = CoreModel::getInstance()->getCore())
+                core->setNativePreviewWindowId(target);
+        });
+        break;
+    }
+    case WindowIdLocation::Call:
+        // The engine ignores a renderer that Qt Quick has deleted before this reaches it.
+        if (auto model = modelOf(mCall))
+            runPosted([name, renderer, model]() {
+                if (auto call = model->getMonitor()) {
+                    qInfo().noquote() << "[Camera] (" << name << ") Camera to CallModel";
+                    call->setNativeVideoWindowId(renderer);
+                }
             });
-            break;
-        }
-        case WindowIdLocation::Call:
-            // The engine ignores a renderer that Qt Quick has deleted before this reaches it.
-            if (auto model = modelOf(mCall))
-                runPosted([name, renderer, model]() {
-                    if (auto call = model->getMonitor()) {
-                        qInfo().noquote() << "[Camera] (" << name << ") Camera to CallModel";
-                        call->setNativeVideoWindowId(renderer);
-                    }
-                });
-            break;
-        case WindowIdLocation::None:
-            break;
+        break;
+    case WindowIdLocation::Device:
+        if (auto model = modelOf(mParticipantDevice))
+            runPosted([name, renderer, model]() {
+                if (auto device = model->getMonitor()) {
+                    qInfo().noquote() << "[Camera] (" << name << ") Camera to ParticipantDevice";
+                    device->setNativeVideoWindowId(renderer);
+                }
+            });
+        break;
+    case WindowIdLocation::None:
+        break;
     }
 }
 

@@ -13,21 +13,25 @@
 #include "tools/ParlovoxEnums.hpp"
 
 #include "cores/call/CallGui.hpp"
+#include "cores/conference/ParticipantDeviceGui.hpp"
 
-// Shows one video stream of the engine: the local camera preview or a call's remote video. The engine draws into a
+// Shows one video stream of the engine: the local camera preview, a call's remote video or the video of one device
+// of a conference member. The engine draws into a
 // renderer it makes on request; the item hands that renderer to Qt Quick and binds it to the stream's engine object.
 class CameraGui : public QQuickFramebufferObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(CameraGui)
 
     Q_PROPERTY(CallGui *call READ getCallGui WRITE setCallGui NOTIFY callGuiChanged)
+    Q_PROPERTY(ParticipantDeviceGui *participantDevice READ getParticipantDeviceGui WRITE setParticipantDeviceGui NOTIFY
+                   participantDeviceGuiChanged)
     Q_PROPERTY(bool isPreview READ getIsPreview WRITE setIsPreview NOTIFY isPreviewChanged)
     Q_PROPERTY(bool isReady READ getIsReady WRITE setIsReady NOTIFY isReadyChanged)
     Q_PROPERTY(QString qmlName READ getQmlName WRITE setQmlName NOTIFY qmlNameChanged)
 
 public:
     // The engine object the item's renderer is bound to; log lines print the number.
-    enum class WindowIdLocation { None = -1, CorePreview = 0, Call = 1 };
+    enum class WindowIdLocation { None = -1, CorePreview = 0, Call = 1, Device = 2 };
     Q_ENUM(WindowIdLocation)
 
     explicit CameraGui(QQuickItem *parent = nullptr);
@@ -40,6 +44,8 @@ public:
 
     CallGui *getCallGui() const { return mCall; }
     void setCallGui(CallGui *callGui);
+    ParticipantDeviceGui *getParticipantDeviceGui() const { return mParticipantDevice; }
+    void setParticipantDeviceGui(ParticipantDeviceGui *device);
     bool getIsPreview() const { return mIsPreview; }
     void setIsPreview(bool value);
     bool getIsReady() const { return mIsReady; }
@@ -56,6 +62,7 @@ public:
 
 signals:
     void callGuiChanged(CallGui *callGui);
+    void participantDeviceGuiChanged(ParticipantDeviceGui *participantDeviceGui);
     void isPreviewChanged(bool isPreview);
     void isReadyChanged(bool isReady);
     void qmlNameChanged();
@@ -78,6 +85,7 @@ private:
     QTimer mRefreshTimer;
     int mRefreshRate = 30;
     QPointer<CallGui> mCall;
+    QPointer<ParticipantDeviceGui> mParticipantDevice;
     Renderer *mRenderer = nullptr;
     WindowIdLocation mWindowIdLocation = WindowIdLocation::None;
     QString mQmlName;

@@ -1440,6 +1440,10 @@
         <translation>Die Anrufadresse ist keine interpretierbare SIP-Adresse: %1</translation>
     </message>
     <message>
+        <source>group_call_error_no_account</source>
+        <translation>Kein Standardkonto gefunden, Gruppenanruf nicht möglich</translation>
+    </message>
+    <message>
         <source>unknown_audio_device_name</source>
         <translation>Unbekannter Gerätename</translation>
     </message>
@@ -1555,6 +1559,14 @@
     <message>
         <source>info_popup_merge_calls_failed_message</source>
         <translation>Die Anrufe konnten nicht zusammengeführt werden !</translation>
+    </message>
+    <message>
+        <source>remote_group_call</source>
+        <translation>Entfernter Gruppenanruf</translation>
+    </message>
+    <message>
+        <source>local_group_call</source>
+        <translation>Lokaler Gruppenanruf</translation>
     </message>
 </context>
 <context>

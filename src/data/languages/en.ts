@@ -1495,6 +1495,10 @@
         <translation>The calling address is not an interpretable SIP address : %1</translation>
     </message>
     <message>
+        <source>group_call_error_no_account</source>
+        <translation>No default account found, can't create group call</translation>
+    </message>
+    <message>
         <source>unknown_audio_device_name</source>
         <translation>Unknown device name</translation>
     </message>
@@ -1719,6 +1723,14 @@
     <message>
         <source>info_popup_merge_calls_failed_message</source>
         <translation>Failed to merge calls !</translation>
+    </message>
+    <message>
+        <source>remote_group_call</source>
+        <translation>Remote group call</translation>
+    </message>
+    <message>
+        <source>local_group_call</source>
+        <translation>Local group call</translation>
     </message>
 </context>
 <context>

@@ -1447,6 +1447,10 @@
         <translation>L'adresse d'appel n'est pas une adresse SIP interprétable : %1</translation>
     </message>
     <message>
+        <source>group_call_error_no_account</source>
+        <translation>Aucun compte par défaut, impossible de créer un appel de groupe</translation>
+    </message>
+    <message>
         <source>unknown_audio_device_name</source>
         <translation>Nom de périphérique inconnu</translation>
     </message>
@@ -1562,6 +1566,14 @@
     <message>
         <source>info_popup_merge_calls_failed_message</source>
         <translation>Impossible de fusionner les appels !</translation>
+    </message>
+    <message>
+        <source>remote_group_call</source>
+        <translation>Appel de groupe distant</translation>
+    </message>
+    <message>
+        <source>local_group_call</source>
+        <translation>Appel de groupe local</translation>
     </message>
 </context>
 <context>

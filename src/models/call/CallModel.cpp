@@ -15,6 +15,7 @@
 #include <parlovox/call_log.hh>
 #include <parlovox/call_params.hh>
 #include <parlovox/call_stats.hh>
+#include <parlovox/conference.hh>
 #include <parlovox/core.hh>
 #include <parlovox/error_info.hh>
 #include <parlovox/factory.hh>
@@ -177,14 +178,20 @@ void CallModel::terminateAllCalls() {
 
 void CallModel::setPaused(bool paused) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    // Conferences are not part of the engine yet: a call is always paused and resumed by itself.
+    // A call into a conference leaves it and enters it again instead.
+    auto conference = mMonitor->getConference();
     if (paused) {
         auto remote = mMonitor->getRemoteAddress();
         qInfo().noquote() << log().arg(QStringLiteral("Pausing call"))
                           << (remote ? Utils::toQString(remote->asStringUriOnly())
                                      : QStringLiteral("no remote address"));
-        mMonitor->pause();
+        if (conference)
+            conference->leave();
+        else
+            mMonitor->pause();
     } else {
+        if (conference)
+            conference->enter();
         mMonitor->resume();
     }
 }
@@ -221,6 +228,11 @@ void CallModel::sendDtmf(const QString &dtmf) {
 
 void CallModel::setMicrophoneMuted(bool muted) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (auto conference = mMonitor->getConference()) {
+        conference->setMicrophoneMuted(muted);
+        emit microphoneMutedChanged(conference->getMicrophoneMuted());
+        return;
+    }
     mMonitor->setMicrophoneMuted(muted);
     emit microphoneMutedChanged(mMonitor->getMicrophoneMuted());
 }
@@ -332,13 +344,33 @@ std::shared_ptr<parlovox::Conference> CallModel::getConference() const {
     return mMonitor->getConference();
 }
 
-void CallModel::updateConferenceVideoLayout() {
+void CallModel::changeConferenceVideoLayout(ParlovoxEnums::ConferenceLayout layout) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    auto params = newParams();
+    params->setConferenceVideoLayout(ParlovoxEnums::toSdk(layout));
+    const bool video = layout != ParlovoxEnums::ConferenceLayout::AudioOnly;
+    params->enableVideo(video);
+    params->enableCamera(video);
+    if (!params->videoEnabled() && params->screenSharingEnabled())
+        params->enableScreenSharing(false);
+    mMonitor->update(params);
+}
+
+ParlovoxEnums::ConferenceLayout CallModel::getConferenceVideoLayout() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     auto params = mMonitor->getParams();
-    // The engine's parameters carry no conference layout yet: a conference with video shows the active speaker.
+    return params ? ParlovoxEnums::fromSdk(params->getConferenceVideoLayout())
+                  : ParlovoxEnums::ConferenceLayout::ActiveSpeaker;
+}
+
+void CallModel::updateConferenceVideoLayout() {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    // The parameters the engine runs the call with since its last update.
+    auto params = mMonitor->getParams();
     auto layout = ParlovoxEnums::ConferenceLayout::ActiveSpeaker;
-    if (mConference && !(params && params->videoEnabled()))
-        layout = ParlovoxEnums::ConferenceLayout::AudioOnly;
+    if (mConference)
+        layout = !(params && params->videoEnabled()) ? ParlovoxEnums::ConferenceLayout::AudioOnly
+                                                     : ParlovoxEnums::fromSdk(params->getConferenceVideoLayout());
     if (layout == mConferenceVideoLayout)
         return;
     qDebug().noquote() << log().arg(QStringLiteral("Updating layout from ")) << mConferenceVideoLayout << " into "

@@ -81,6 +81,9 @@ public:
 
     void setConference(const std::shared_ptr<parlovox::Conference> &conference);
     std::shared_ptr<parlovox::Conference> getConference() const;
+    // Asks the engine for another layout; the effective one is announced once the call runs again.
+    void changeConferenceVideoLayout(ParlovoxEnums::ConferenceLayout layout);
+    ParlovoxEnums::ConferenceLayout getConferenceVideoLayout() const;
     void updateConferenceVideoLayout();
 
     void checkAuthenticationToken(const QString &token);

@@ -5,6 +5,7 @@
 #include "models/address/AddressInterpreter.hpp"
 #include "models/audio/AudioDevices.hpp"
 #include "models/call/CallPlacer.hpp"
+#include "models/conference/GroupCalls.hpp"
 #include "models/contact/ContactFinder.hpp"
 #include "models/core/UserAgent.hpp"
 #include "models/payloadtype/DownloadedCodecs.hpp"
@@ -34,6 +35,15 @@ bool ToolModel::isMe(const QString &address) {
 
 bool ToolModel::isLocal(const QString &address) {
     return AccountFinder::isLocal(address);
+}
+
+bool ToolModel::isLocal(const std::shared_ptr<parlovox::Conference> &conference,
+                        const std::shared_ptr<const parlovox::ParticipantDevice> &device) {
+    return GroupCalls::isLocal(conference, device);
+}
+
+std::shared_ptr<parlovox::Conference> ToolModel::createConference(const QString &subject, QString *errorMessage) {
+    return GroupCalls::create(subject, errorMessage);
 }
 
 std::shared_ptr<parlovox::Friend>

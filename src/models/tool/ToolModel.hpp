@@ -20,9 +20,11 @@ namespace parlovox {
 class Account;
 class Address;
 class Call;
+class Conference;
 class Config;
 class Friend;
 class FriendList;
+class ParticipantDevice;
 } // namespace parlovox
 
 // The SDK-thread functions every model shares, under the names the rest of the program calls them by: typed text
@@ -48,6 +50,9 @@ public:
     static bool isMe(const std::shared_ptr<const parlovox::Address> &address);
     static bool isMe(const QString &address);
     static bool isLocal(const QString &address);
+    // Whether the device is this user's own in the conference.
+    static bool isLocal(const std::shared_ptr<parlovox::Conference> &conference,
+                        const std::shared_ptr<const parlovox::ParticipantDevice> &device);
     // Through the caches, then the core; an address found nowhere starts its one directory search and gives null.
     static std::shared_ptr<parlovox::Friend>
     findFriendByAddress(const std::shared_ptr<const parlovox::Address> &address);
@@ -73,6 +78,9 @@ public:
     static void setCallWaitTimeout(std::chrono::milliseconds timeout);
     // Whether a call request is waiting for its account to register.
     static bool hasWaitingCall();
+    // A group call of the default account with this subject; null without one (its text in errorMessage).
+    static std::shared_ptr<parlovox::Conference> createConference(const QString &subject,
+                                                                  QString *errorMessage = nullptr);
 
     // Friend lists and configuration sections.
     static std::shared_ptr<parlovox::FriendList> getFriendList(const std::string &listName);

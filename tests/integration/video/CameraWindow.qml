@@ -9,6 +9,7 @@ Window {
     visible: true
     color: "white"
     property var call: null
+    property var device: null
     property bool firstActive: false
     property bool firstPreview: true
     property bool secondActive: false
@@ -27,6 +28,7 @@ Window {
                 qmlName: "T1"
                 isPreview: window.firstPreview
                 call: window.call
+                participantDevice: window.device
                 onRequestNewRenderer: {
                     window.renewals++
                     firstLoader.active = false

@@ -1,0 +1,197 @@
+#include "ConferenceCore.hpp"
+
+#include "App.hpp"
+#include "ParticipantDeviceGui.hpp"
+#include "ParticipantGui.hpp"
+#include "Thread.hpp"
+#include "models/tool/ToolModel.hpp"
+#include "tools/Utils.hpp"
+
+#include <QDebug>
+#include <QJSEngine>
+
+#include <parlovox/address.hh>
+#include <parlovox/conference_params.hh>
+
+namespace {
+QString uriOf(const std::shared_ptr<parlovox::Conference> &conference) {
+    auto address = conference->getConferenceAddress();
+    return address ? Utils::toQString(address->asStringUriOnly()) : QString();
+}
+} // namespace
+
+QSharedPointer<ConferenceCore> ConferenceCore::create(const std::shared_ptr<parlovox::Conference> &conference) {
+    QSharedPointer<ConferenceCore> core(new ConferenceCore(conference), &QObject::deleteLater);
+    core->setSelf(core);
+    core->moveToThread(App::getInstance()->thread());
+    return core;
+}
+
+ConferenceCore::ConferenceCore(const std::shared_ptr<parlovox::Conference> &conference)
+    : QObject(nullptr), mStartDate(QDateTime::currentDateTime()) {
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    Thread::mustBeInParlovoxThread(getClassName());
+    mConferenceModel = ConferenceModel::create(conference);
+    mSubject = Utils::toQString(conference->getSubject());
+    mParticipantDeviceCount = static_cast<int>(conference->getParticipantDeviceList().size());
+    if (auto speaker = conference->getActiveSpeakerParticipantDevice())
+        mActiveSpeakerDevice = ParticipantDeviceCore::create(speaker, false);
+    mIsLocalScreenSharing = mConferenceModel->isLocalScreenSharing();
+    mIsScreenSharingEnabled = mConferenceModel->isScreenSharingEnabled();
+    mIsRecording = conference->isRecording();
+    if (auto params = conference->getCurrentParams())
+        mIsChatEnabled = params->chatEnabled();
+    mUri = uriOf(conference);
+    if (auto me = conference->getMe())
+        mMe = ParticipantCore::create(me);
+}
+
+ConferenceCore::~ConferenceCore() {
+    Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
+    if (mConferenceModel)
+        emit mConferenceModel->removeListener();
+}
+
+QSharedPointer<ParticipantDeviceCore>
+ConferenceCore::fallbackSpeaker(const std::shared_ptr<parlovox::Conference> &conference) {
+    const auto devices = conference->getParticipantDeviceList();
+    if (devices.size() <= 1)
+        return nullptr;
+    for (const auto &device : devices)
+        if (device && !ToolModel::isMe(device->getAddress()))
+            return ParticipantDeviceCore::create(device, false);
+    return nullptr;
+}
+
+void ConferenceCore::setSelf(QSharedPointer<ConferenceCore> me) {
+    mConferenceModelConnection = SafeConnection<ConferenceCore, ConferenceModel>::create(me, mConferenceModel);
+    auto connection = mConferenceModelConnection.get();
+    ConferenceCore *core = this;
+    connection->makeConnectToCore(&ConferenceModel::activeSpeakerParticipantDevice,
+                                  [connection, core](const std::shared_ptr<parlovox::Conference> &,
+                                                     const std::shared_ptr<parlovox::ParticipantDevice> &device) {
+                                      auto speaker = ParticipantDeviceCore::create(device, false);
+                                      connection->invokeToCore(
+                                          [core, speaker]() { core->setActiveSpeakerDevice(speaker); });
+                                  });
+    connection->makeConnectToCore(
+        &ConferenceModel::conferenceStateChanged,
+        [connection, core](const std::shared_ptr<parlovox::Conference> &conference, parlovox::Conference::State state) {
+            const int count = core->getModel()->getParticipantDeviceCount();
+            connection->invokeToCore([core, count]() { core->setParticipantDeviceCount(count); });
+            if (state != parlovox::Conference::State::Created)
+                return;
+            // The local member is known once the server told who is here, which may be after this core was built.
+            if (auto me = conference->getMe()) {
+                auto meCore = ParticipantCore::create(me);
+                connection->invokeToCore([core, meCore]() { core->setMe(meCore); });
+            }
+            if (auto device = conference->getActiveSpeakerParticipantDevice()) {
+                auto speaker = ParticipantDeviceCore::create(device, false);
+                const QString uri = uriOf(conference);
+                connection->invokeToCore([core, speaker, uri]() {
+                    core->setActiveSpeakerDevice(speaker);
+                    core->mUri = uri;
+                    emit core->conferenceUriChanged();
+                });
+            } else if (auto speaker = fallbackSpeaker(conference)) {
+                connection->invokeToCore([core, speaker]() { core->setActiveSpeakerDevice(speaker); });
+            }
+        });
+    connection->makeConnectToCore(
+        &ConferenceModel::participantDeviceCountChanged,
+        [connection, core](const std::shared_ptr<parlovox::Conference> &conference, int count) {
+            QSharedPointer<ParticipantDeviceCore> speaker;
+            if (auto device = conference->getActiveSpeakerParticipantDevice())
+                speaker = ParticipantDeviceCore::create(device, false);
+            else
+                speaker = fallbackSpeaker(conference);
+            if (speaker)
+                connection->invokeToCore([core, speaker]() { core->setActiveSpeakerDevice(speaker); });
+            connection->invokeToCore([core, count]() { core->setParticipantDeviceCount(count); });
+        });
+    connection->makeConnectToCore(&ConferenceModel::isLocalScreenSharingChanged, [connection, core](bool) {
+        const bool sharing = core->getModel()->isLocalScreenSharing();
+        connection->invokeToCore([core, sharing]() { core->setIsLocalScreenSharing(sharing); });
+    });
+    connection->makeConnectToCore(&ConferenceModel::isScreenSharingEnabledChanged, [connection, core](bool) {
+        const bool enabled = core->getModel()->isScreenSharingEnabled();
+        connection->invokeToCore([core, enabled]() { core->setIsScreenSharingEnabled(enabled); });
+    });
+    connection->makeConnectToModel(&ConferenceCore::lToggleScreenSharing, [connection, core]() {
+        connection->invokeToModel([core]() { core->getModel()->toggleScreenSharing(); });
+    });
+}
+
+ParticipantDeviceGui *ConferenceCore::getActiveSpeakerDeviceGui() const {
+    return mActiveSpeakerDevice ? new ParticipantDeviceGui(mActiveSpeakerDevice) : nullptr;
+}
+
+ParticipantGui *ConferenceCore::getMeGui() const {
+    return new ParticipantGui(mMe);
+}
+
+qint64 ConferenceCore::getElapsedSeconds() const {
+    return 0;
+}
+
+void ConferenceCore::setIsReady(bool ready) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    if (mIsReady == ready)
+        return;
+    mIsReady = ready;
+    emit isReadyChanged();
+}
+
+void ConferenceCore::setIsRecording(bool recording) {
+    if (mIsRecording == recording)
+        return;
+    mIsRecording = recording;
+    emit isRecordingChanged();
+}
+
+void ConferenceCore::setSubject(const QString &subject) {
+    if (mSubject == subject)
+        return;
+    mSubject = subject;
+    emit subjectChanged();
+}
+
+void ConferenceCore::setIsLocalScreenSharing(bool sharing) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    if (mIsLocalScreenSharing == sharing)
+        return;
+    mIsLocalScreenSharing = sharing;
+    emit isLocalScreenSharingChanged();
+}
+
+void ConferenceCore::setIsScreenSharingEnabled(bool enabled) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    if (mIsScreenSharingEnabled == enabled)
+        return;
+    mIsScreenSharingEnabled = enabled;
+    emit isScreenSharingEnabledChanged();
+}
+
+void ConferenceCore::setParticipantDeviceCount(int count) {
+    if (mParticipantDeviceCount == count)
+        return;
+    mParticipantDeviceCount = count;
+    emit participantDeviceCountChanged();
+}
+
+void ConferenceCore::setMe(const QSharedPointer<ParticipantCore> &me) {
+    if (mMe == me)
+        return;
+    mMe = me;
+    emit meChanged();
+}
+
+void ConferenceCore::setActiveSpeakerDevice(const QSharedPointer<ParticipantDeviceCore> &device) {
+    if (mActiveSpeakerDevice == device)
+        return;
+    mActiveSpeakerDevice = device;
+    qDebug().noquote() << log().arg(QStringLiteral("Changing active speaker device to %1")
+                                        .arg(device ? device->getAddress() : QStringLiteral("None")));
+    emit activeSpeakerDeviceChanged();
+}
