@@ -1,3 +1,4 @@
+#include "GroupCallPeers.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "VideoPeer.hpp"
@@ -177,6 +178,13 @@ QString loadedPanel(QQuickWindow *window) {
     auto loader = panel->property("contentLoader").value<QObject *>();
     auto item = loader ? loader->property("item").value<QObject *>() : nullptr;
     return item ? item->objectName() : QStringLiteral("(empty)");
+}
+
+// The more-options menu has finished opening, in its final place.
+bool menuOpened(QQuickWindow *window) {
+    auto button = find(window, "moreOptionsButton");
+    auto popup = button ? button->property("popup").value<QObject *>() : nullptr;
+    return popup && popup->property("opened").toBool();
 }
 
 bool checked(QQuickWindow *window, const char *name) {
@@ -786,6 +794,93 @@ private slots:
         QCOMPARE(QString::fromStdString(carol->call()->getRemoteAddress()->getUsername()), QStringLiteral("bob"));
         carol->call()->terminate();
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+    }
+
+    // Two calls merged from the call list into one conference at the server: the window then shows the meeting, and
+    // its layout form switches the video area between the active speaker and the grid as the call reports it.
+    void mergedCallsSwitchLayoutsFromTheLayoutForm() {
+        FocusProgram focus;
+        QVERIFY2(focus.ready(), focus.log().c_str());
+        FactoryAccount account(focus.factory(), ProgramPort);
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        // An account without registration places its calls at once, straight from the engine.
+        const auto callWithVideo = [](const std::shared_ptr<VideoPeer> &peer) {
+            return inSdkThread([uri = peer->uri()]() {
+                auto core = CoreModel::getInstance()->getCore();
+                auto params = core->createCallParams(nullptr);
+                params->enableVideo(true);
+                return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(uri), params) != nullptr;
+            });
+        };
+        QVERIFY(callWithVideo(bob));
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        QPointer<QQuickWindow> window = callsWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(bob->acceptWithVideo(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        // Bob waits on hold while the user calls carol.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "pauseButton") && find(window, "pauseButton")->isEnabled(),
+                                 EventTimeoutMs);
+        QVERIFY(click(window, "pauseButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::PausedByRemote, EventTimeoutMs);
+        QVERIFY(callWithVideo(carol));
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(carol->acceptWithVideo(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 2, EventTimeoutMs);
+
+        // The call list offers the merge once there are two calls.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "callListButton") && find(window, "callListButton")->isEnabled(),
+                                 EventTimeoutMs);
+        QVERIFY(click(window, "callListButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "mergeCallPopupButton"), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-two-calls"), window);
+        QVERIFY(click(window, "mergeCallPopupButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "mergeAllEntry"), EventTimeoutMs);
+        QVERIFY(click(window, "mergeAllEntry"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "mergeAllEntry"), EventTimeoutMs);
+        const auto calledByFocus = [](const std::shared_ptr<VideoPeer> &peer) {
+            auto call = peer->call();
+            return call && call->getRemoteAddress() && call->getRemoteAddress()->hasUriParam("isfocus") &&
+                   call->getState() == parlovox::Call::State::IncomingReceived;
+        };
+        for (const auto &peer : {bob, carol}) {
+            QTRY_VERIFY_WITH_TIMEOUT(calledByFocus(peer), EventTimeoutMs);
+            QCOMPARE(peer->acceptWithVideo(), 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
+
+        // Three devices in the active-speaker layout: the speaker's tile, without the floating preview.
+        QTRY_COMPARE_WITH_TIMEOUT(window->property("conferenceLayout").toInt(), 1, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "activeSpeakerSticker"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "preview"), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-conference-active-speaker"), window);
+
+        QVERIFY(click(window, "moreOptionsButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(menuOpened(window) && shown(window, "layoutEntry"), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-conference-menu"), window);
+        QVERIFY(click(window, "layoutEntry"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("changeLayoutPanel"), EventTimeoutMs);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Change layout"));
+        QTRY_VERIFY_WITH_TIMEOUT(checked(window, "layoutRow1"), EventTimeoutMs);
+
+        QVERIFY(click(window, "layoutRow0"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->property("conferenceLayout").toInt(), 0, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(checked(window, "layoutRow0") && !checked(window, "layoutRow1"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "gridTile0") && shown(window, "gridTile1"), EventTimeoutMs);
+        QVERIFY(!find(window, "activeSpeakerSticker"));
+        QVERIFY(!shown(window, "preview"));
+        // The tiles stand side by side, the local one first.
+        QVERIFY(sceneRect(find(window, "gridTile0")).right() < sceneRect(find(window, "gridTile1")).left());
+        QCOMPARE(sceneRect(find(window, "gridTile0")).top(), sceneRect(find(window, "gridTile1")).top());
+        screenshot(QStringLiteral("callswindow-conference-grid"), window);
+
+        QVERIFY(click(window, "layoutRow1"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->property("conferenceLayout").toInt(), 1, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "activeSpeakerSticker"), EventTimeoutMs);
+        QVERIFY(!find(window, "gridTile0"));
     }
 };
 

@@ -3598,6 +3598,10 @@ To enable them in a commercial project, please contact us.</translation>
         <source>add</source>
         <translation>Add</translation>
     </message>
+    <message>
+        <source>call_action_merge_calls</source>
+        <translation>Merge all calls</translation>
+    </message>
 </context>
 <context>
     <name>EncryptionSettings</name>

@@ -20,8 +20,9 @@ Item {
     property int participantDeviceCount: conference ? conference.core.participantDeviceCount : -1
     property int lastConfLayoutBeforeSharing: -1
     property string localAddress: !call || !call.core ? ""
-                                : conference && conference.core.me ? conference.core.me.core.sipAddress
-                                : call.core.localAddress
+                                : conference && conference.core.me && conference.core.me.core
+                                  ? conference.core.me.core.sipAddress
+                                  : call.core.localAddress
     property bool previewHiddenForGood: false
 
     // Every request runs once, after the event that asked for it.

@@ -564,6 +564,14 @@ AbstractWindow {
                 rightPanel.visible = false
                 event.accepted = true
             }
+            // Runs after the window's own follow-up, which clears the header's buttons first.
+            Connections {
+                target: rightPanel.contentLoader
+                function onItemChanged() {
+                    if (rightPanel.contentLoader.item && rightPanel.contentLoader.item.objectName === "callListPanel")
+                        rightPanel.customHeaderButtons = mergeCallPopupButton.createObject(rightPanel)
+                }
+            }
             RoundedPane {
                 Layout.fillWidth: true
                 Layout.maximumHeight: rightPanel.height
@@ -581,6 +589,29 @@ AbstractWindow {
             }
             Item {
                 Layout.fillHeight: true
+            }
+        }
+    }
+    Component {
+        id: mergeCallPopupButton
+
+        PopupButton {
+            id: mergeButton
+
+            objectName: "mergeCallPopupButton"
+            visible: callsModel.count >= 2
+            popup.contentItem: IconLabelButton {
+                objectName: "mergeAllEntry"
+                icon.source: AppIcons.arrowsMerge
+                icon.width: Utils.getSizeWithScreenRatio(32)
+                icon.height: Utils.getSizeWithScreenRatio(32)
+                textSize: Utils.getSizeWithScreenRatio(14)
+                //: "Merge all calls"
+                text: qsTr("call_action_merge_calls")
+                onClicked: {
+                    callsModel.lMergeAll()
+                    mergeButton.close()
+                }
             }
         }
     }
