@@ -335,16 +335,15 @@ private slots:
                 shown(window, "moreOptionsButton"));
 
         // The peer's camera pattern fills the big tile; the local preview shows the program's own camera.
-        // The call's view is built asynchronously.
-        QTRY_VERIFY_WITH_TIMEOUT(find(window, "activeSpeakerSticker") && find(window, "preview"), EventTimeoutMs);
-        auto speaker = find(window, "activeSpeakerSticker");
-        auto preview = find(window, "preview");
-        QTRY_VERIFY_WITH_TIMEOUT(speaker->property("videoShown").toBool(), EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(patternMismatch(window->grabWindow(), sceneRect(speaker).adjusted(20, 20, -20, -20)),
-                                  QString(), EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(preview->property("videoShown").toBool(), EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(patternMismatch(window->grabWindow(), sceneRect(preview).adjusted(10, 10, -10, -10)),
-                                  QString(), EventTimeoutMs);
+        // The call's view is built asynchronously, and built again when the call reports its layout: look afresh.
+        const auto showsPattern = [&window](const char *name, int inset) {
+            auto item = find(window, name);
+            return item && item->property("videoShown").toBool() &&
+                   patternMismatch(window->grabWindow(), sceneRect(item).adjusted(inset, inset, -inset, -inset))
+                       .isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsPattern("activeSpeakerSticker", 20), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPattern("preview", 10), EventTimeoutMs);
         screenshot(QStringLiteral("callswindow-video-call"), window);
 
         // Pause and resume, with the peer's own states.
@@ -669,7 +668,10 @@ private slots:
         QVERIFY(bob);
         QPointer<QQuickWindow> callWindow = answeredCallWindow(bob, true);
         QVERIFY(callWindow);
-        QTRY_VERIFY_WITH_TIMEOUT(callList()->getCurrentCall(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(callList()->getCurrentCallCore(), EventTimeoutMs);
+        // The test keeps the handle it gives QML; QML must not collect it.
+        std::unique_ptr<CallGui> call(callList()->getCurrentCall());
+        QQmlEngine::setObjectOwnership(call.get(), QQmlEngine::CppOwnership);
         std::unique_ptr<QQuickWindow> window(fixtureWindow(R"(
             import QtQuick
             import Parlovox
@@ -686,7 +688,7 @@ private slots:
                 }
             })"));
         QVERIFY(window);
-        window->setProperty("call", QVariant::fromValue<QObject *>(callList()->getCurrentCall()));
+        window->setProperty("call", QVariant::fromValue<QObject *>(call.get()));
         QTRY_VERIFY_WITH_TIMEOUT(find(window.get(), "gridTile0") && find(window.get(), "gridTile1"), EventTimeoutMs);
         auto preview = find(window.get(), "gridTile0");
         auto peer = find(window.get(), "gridTile1");
@@ -714,6 +716,8 @@ private slots:
     // The layout form marks the layout the call reports, asks for another on a click without moving its mark, and
     // offers nothing while the call is paused or absent.
     void layoutFormAsksAndFollowsTheCall() {
+        // Declared first so that it outlives the window that shows it.
+        std::unique_ptr<CallGui> call;
         std::unique_ptr<QQuickWindow> window(fixtureWindow(R"(
             import QtQuick
             import Parlovox
@@ -740,9 +744,10 @@ private slots:
         QVERIFY(bob);
         QPointer<QQuickWindow> callWindow = answeredCallWindow(bob);
         QVERIFY(callWindow);
-        auto call = callList()->getCurrentCall();
-        QVERIFY(call);
-        form->setProperty("call", QVariant::fromValue<QObject *>(call));
+        QVERIFY(callList()->getCurrentCallCore());
+        call.reset(callList()->getCurrentCall());
+        QQmlEngine::setObjectOwnership(call.get(), QQmlEngine::CppOwnership);
+        form->setProperty("call", QVariant::fromValue<QObject *>(call.get()));
         // A two-party call reports the active speaker.
         QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringLiteral("oXo"), EventTimeoutMs);
         QSignalSpy asked(form, SIGNAL(changeLayoutRequested(int)));
@@ -801,6 +806,17 @@ private slots:
     void mergedCallsSwitchLayoutsFromTheLayoutForm() {
         FocusProgram focus;
         QVERIFY2(focus.ready(), focus.log().c_str());
+        // A merge takes every call the engine still holds: the calls of the tests before must be gone.
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([]() { return CoreModel::getInstance()->getCore()->getCalls().empty(); }),
+                                 EventTimeoutMs);
+        // The group call goes straight to the server from the one account that knows it: the registrar's account
+        // leaves (this is the last test).
+        inSdkThread([]() {
+            auto core = CoreModel::getInstance()->getCore();
+            for (const auto &other : core->getAccountList())
+                core->removeAccount(other);
+            return true;
+        });
         FactoryAccount account(focus.factory(), ProgramPort);
         auto bob = VideoPeer::make("bob");
         auto carol = VideoPeer::make("carol");
@@ -849,7 +865,9 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(calledByFocus(peer), EventTimeoutMs);
             QCOMPARE(peer->acceptWithVideo(), 0);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(callList()->rowCount() == 1,
+                                  focus.log().substr(focus.log().size() > 3000 ? focus.log().size() - 3000 : 0).c_str(),
+                                  EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
 
         // Three devices in the active-speaker layout: the speaker's tile, without the floating preview.

@@ -32,19 +32,22 @@ Item {
         })
     }
 
+    // The view in place stays when it is chosen again: rebuilding it would tear down its video for nothing.
     function setConferenceLayout() {
-        callLayout.sourceComponent = undefined
         if (conference && !conference.core.isLocalScreenSharing && lastConfLayoutBeforeSharing !== -1) {
             conferenceLayout = lastConfLayoutBeforeSharing
             lastConfLayoutBeforeSharing = -1
         }
+        let view = gridComponent
         if (!conference || conference.core.isScreenSharingEnabled
                 || (conferenceLayout === ParlovoxEnums.ConferenceLayout.ActiveSpeaker && participantDeviceCount > 1))
-            callLayout.sourceComponent = activeSpeakerComponent
+            view = activeSpeakerComponent
         else if (participantDeviceCount <= 1)
-            callLayout.sourceComponent = waitingForOthersComponent
+            view = waitingForOthersComponent
+        if (callLayout.sourceComponent !== view)
+            callLayout.sourceComponent = view
         else
-            callLayout.sourceComponent = gridComponent
+            previewMouseArea.resetPosition()
     }
 
     onCallStateChanged: {
