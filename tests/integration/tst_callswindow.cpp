@@ -1,3 +1,4 @@
+#include "GroupCallPeers.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "VideoPeer.hpp"
@@ -9,11 +10,14 @@
 #include <testpeers/kamailio.hh>
 #include <testpeers/xvfb.hh>
 
+#include <parlovox/audio_device.hh>
 #include <parlovox/auth_info.hh>
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -21,11 +25,29 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 // The calls window of the running program on a virtual display with a window manager, driven with clicks and keys
 // against other engines that answer, call, see keys and show video.
 namespace {
 constexpr int EventTimeoutMs = 15000;
+constexpr int MosaicMargin = 10;
+// Records the devices the engine moves a call to.
+struct DeviceMoves : parlovox::CallListener {
+    void onAudioDeviceChanged(const std::shared_ptr<parlovox::Call> &,
+                              const std::shared_ptr<parlovox::AudioDevice> &device) override {
+        std::lock_guard lock(mutex);
+        ids << QString::fromStdString(device ? device->getId() : "none");
+    }
+    QStringList seen() {
+        std::lock_guard lock(mutex);
+        return ids;
+    }
+    std::mutex mutex;
+    QStringList ids;
+};
+
+const char *const MosaicColours[] = {"#ff0000", "#00ff00", "#0000ff", "#ffff00", "#ff00ff", "#00ffff"};
 const int ProgramPort = testpeers::freePort();
 std::unique_ptr<testpeers::Xvfb> gDisplay;
 std::unique_ptr<testpeers::Kamailio> gRegistrar;
@@ -100,6 +122,76 @@ QString screenshot(const QString &name, QQuickWindow *window = nullptr) {
     return png;
 }
 
+// The shown item whose text is the given one, at or under the given item (popups included).
+QQuickItem *findText(QQuickItem *item, const QString &text) {
+    if (item->isVisible() && item->property("text").toString() == text)
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findText(child, text))
+            return found;
+    return nullptr;
+}
+
+// Opens a combo box with a click and clicks the entry with the given text in its list.
+bool chooseInCombo(QQuickWindow *window, const char *combo, const QString &entry, const QString &picture = {}) {
+    auto box = find(window, combo);
+    if (!box)
+        return false;
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      box->mapToScene(QPointF(box->width() / 2, box->height() / 2)).toPoint());
+    auto popup = box->property("popup").value<QObject *>();
+    QQuickItem *found = nullptr;
+    if (!popup || !QTest::qWaitFor(
+                      [&]() {
+                          auto list = popup->property("contentItem").value<QQuickItem *>();
+                          found = popup->property("opened").toBool() && list ? findText(list, entry) : nullptr;
+                          return found != nullptr;
+                      },
+                      EventTimeoutMs))
+        return false;
+    if (!picture.isEmpty())
+        screenshot(picture, window);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      found->mapToScene(QPointF(found->width() / 2, found->height() / 2)).toPoint());
+    return true;
+}
+
+bool clickItem(QQuickWindow *window, QQuickItem *item, qreal xRatio = 0.5) {
+    if (!item || !item->isVisible() || !item->isEnabled())
+        return false;
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() * xRatio, item->height() / 2)).toPoint());
+    return true;
+}
+
+bool isInside(QQuickItem *item, QQuickItem *ancestor) {
+    for (; item; item = item->parentItem())
+        if (item == ancestor)
+            return true;
+    return false;
+}
+
+QString loadedPanel(QQuickWindow *window) {
+    auto panel = find(window, "rightPanel");
+    if (!panel || !panel->isVisible())
+        return QString();
+    auto loader = panel->property("contentLoader").value<QObject *>();
+    auto item = loader ? loader->property("item").value<QObject *>() : nullptr;
+    return item ? item->objectName() : QStringLiteral("(empty)");
+}
+
+// The more-options menu has finished opening, in its final place.
+bool menuOpened(QQuickWindow *window) {
+    auto button = find(window, "moreOptionsButton");
+    auto popup = button ? button->property("popup").value<QObject *>() : nullptr;
+    return popup && popup->property("opened").toBool();
+}
+
+bool checked(QQuickWindow *window, const char *name) {
+    auto item = find(window, name);
+    return item && item->property("checked").toBool();
+}
+
 QRect sceneRect(QQuickItem *item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
 }
@@ -125,6 +217,68 @@ class CallsWindowTest : public QObject {
                 if (item->isVisible() && item->property("text").toString() == QStringLiteral("Confirm"))
                     return item;
         return nullptr;
+    }
+
+    // A call from the program that the peer answers, shown connected in the calls window.
+    static QQuickWindow *answeredCallWindow(const std::shared_ptr<VideoPeer> &peer, bool video = false) {
+        Utils::createCall(QString::fromStdString(peer->uri()), {{"localVideoEnabled", video}});
+        if (!QTest::qWaitFor([]() { return callsWindow() && callsWindow()->isVisible(); }, EventTimeoutMs))
+            return nullptr;
+        if (!QTest::qWaitFor([&peer]() { return peer->state() == parlovox::Call::State::IncomingReceived; },
+                             EventTimeoutMs))
+            return nullptr;
+        if ((video ? peer->acceptWithVideo() : peer->call()->accept()) != 0)
+            return nullptr;
+        auto window = callsWindow();
+        return QTest::qWaitFor([window]() { return shown(window, "connectedCallButtons"); }, EventTimeoutMs) ? window
+                                                                                                             : nullptr;
+    }
+
+    static QQuickWindow *fixtureWindow(const QByteArray &qml) {
+        auto engine = qmlEngine(App::getInstance()->getMainWindow());
+        QQmlComponent component(engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/fixture.qml")));
+        auto window = qobject_cast<QQuickWindow *>(component.create());
+        if (!window) {
+            qWarning() << component.errorString();
+            return nullptr;
+        }
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window)) {
+            delete window;
+            return nullptr;
+        }
+        return window;
+    }
+
+    static QQuickWindow *mosaicWindow(const QSize &area) {
+        auto window = fixtureWindow(QByteArrayLiteral(R"(
+            import QtQuick
+            import QtQml.Models
+            import Parlovox
+            Window {
+                property size area: Qt.size(0, 0)
+                width: 1000; height: 800; color: "black"
+                Mosaic {
+                    id: mosaic
+                    objectName: "mosaic"
+                    width: area.width; height: area.height
+                    margins: )") + QByteArray::number(MosaicMargin) +
+                                    QByteArrayLiteral(R"(
+                    delegateModel: DelegateModel {
+                        model: ListModel {}
+                        delegate: Rectangle {
+                            required property color colour
+                            width: mosaic.cellWidth - 2
+                            height: mosaic.cellHeight - 2
+                            color: colour
+                        }
+                    }
+                }
+            })"));
+        if (window)
+            window->setProperty("area", area);
+        return window;
     }
 
 private slots:
@@ -181,16 +335,15 @@ private slots:
                 shown(window, "moreOptionsButton"));
 
         // The peer's camera pattern fills the big tile; the local preview shows the program's own camera.
-        // The call's view is built asynchronously.
-        QTRY_VERIFY_WITH_TIMEOUT(find(window, "activeSpeakerSticker") && find(window, "preview"), EventTimeoutMs);
-        auto speaker = find(window, "activeSpeakerSticker");
-        auto preview = find(window, "preview");
-        QTRY_VERIFY_WITH_TIMEOUT(speaker->property("videoShown").toBool(), EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(patternMismatch(window->grabWindow(), sceneRect(speaker).adjusted(20, 20, -20, -20)),
-                                  QString(), EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(preview->property("videoShown").toBool(), EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(patternMismatch(window->grabWindow(), sceneRect(preview).adjusted(10, 10, -10, -10)),
-                                  QString(), EventTimeoutMs);
+        // The call's view is built asynchronously, and built again when the call reports its layout: look afresh.
+        const auto showsPattern = [&window](const char *name, int inset) {
+            auto item = find(window, name);
+            return item && item->property("videoShown").toBool() &&
+                   patternMismatch(window->grabWindow(), sceneRect(item).adjusted(inset, inset, -inset, -inset))
+                       .isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsPattern("activeSpeakerSticker", 20), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(showsPattern("preview", 10), EventTimeoutMs);
         screenshot(QStringLiteral("callswindow-video-call"), window);
 
         // Pause and resume, with the peer's own states.
@@ -208,7 +361,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "dialerEntry"), EventTimeoutMs);
         QVERIFY(click(window, "dialerEntry"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "numPad"), EventTimeoutMs);
-        QCOMPARE(textOf(window, "headerTitleText"), QStringLiteral("Dialer"));
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Dialer"));
         screenshot(QStringLiteral("callswindow-dialer"), window);
         QVERIFY(click(window, "numPadKey5"));
         QTRY_COMPARE_WITH_TIMEOUT(bob->receivedKeys, std::vector<int>{'5'}, EventTimeoutMs);
@@ -232,7 +385,7 @@ private slots:
         // Statistics, then encryption, then the statistics button again closes the panel.
         QVERIFY(click(window, "openStatisticPanelButton"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "audioCard"), EventTimeoutMs);
-        QCOMPARE(textOf(window, "headerTitleText"), QStringLiteral("Statistics"));
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Statistics"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "videoCard"), EventTimeoutMs);
         screenshot(QStringLiteral("callswindow-statistics"), window);
         QVERIFY(click(window, "encryptionStatusText"));
@@ -290,6 +443,331 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
     }
 
+    // The side panel shows one panel at a time: each toggle of the control bar opens its own and closes it again,
+    // the others go off, and the menu's entries and the panel's close button take part in the same game.
+    void sidePanelButtonsOpenAndCloseTheirPanels() {
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+
+        QVERIFY(click(window, "chatPanelButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("chatPanel"), EventTimeoutMs);
+        QVERIFY(checked(window, "chatPanelButton"));
+        QCOMPARE(textOf(window, "headerTitle"), QString());
+        // The conversation's panel reaches the side panel's edges.
+        QCOMPARE(find(window, "rightPanel")->property("leftPadding").toReal(), 0.0);
+
+        QVERIFY(click(window, "transferCallButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("callTransferPanel"), EventTimeoutMs);
+        QVERIFY(checked(window, "transferCallButton"));
+        QVERIFY(!checked(window, "chatPanelButton"));
+        QVERIFY(find(window, "rightPanel")->property("leftPadding").toReal() > 0);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Transfer bob to…"));
+
+        // Tab runs from the panel's close button through its content and on to the control bar.
+        auto panel = find(window, "rightPanel");
+        find(window, "closeButton")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(window->activeFocusItem() && isInside(window->activeFocusItem(), panel));
+        for (int steps = 0; steps < 10 && isInside(window->activeFocusItem(), panel); ++steps)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), window->property("firstButtonInBottomTab").value<QQuickItem *>());
+
+        QVERIFY(click(window, "callListButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("callListPanel"), EventTimeoutMs);
+        QVERIFY(!checked(window, "transferCallButton"));
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Call list"));
+        screenshot(QStringLiteral("callswindow-call-list"), window);
+        QVERIFY(click(window, "callListButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
+        for (const char *toggle : {"transferCallButton", "newCallButton", "callListButton", "chatPanelButton"})
+            QVERIFY2(!checked(window, toggle), toggle);
+
+        // The devices from the menu: no toggle stays on, and the close button hides the panel and its content.
+        QVERIFY(click(window, "newCallButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("newCallPanel"), EventTimeoutMs);
+        QVERIFY(click(window, "moreOptionsButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "settingsEntry"), EventTimeoutMs);
+        // A two-party call has no layouts, screens or participants to show.
+        QVERIFY(!shown(window, "layoutEntry"));
+        QVERIFY(!shown(window, "screencastPanelButton") && !shown(window, "participantListButton"));
+        QVERIFY(click(window, "settingsEntry"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("settingsPanel"), EventTimeoutMs);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Settings"));
+        QVERIFY(!checked(window, "newCallButton"));
+        QVERIFY(click(window, "closeButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
+        QVERIFY(!find(window, "settingsPanel"));
+    }
+
+    // The devices panel during a call: another speaker, microphone or volume chosen there is what the running
+    // call uses at once.
+    void devicesPanelSwitchesTheCallsDevicesLive() {
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+        // The devices the engine moves the running call's streams to, as it tells them.
+        auto moves = std::make_shared<DeviceMoves>();
+        const auto engineCall = inSdkThread([moves]() {
+            auto call = CoreModel::getInstance()->getCore()->getCurrentCall();
+            if (call)
+                call->addListener(moves);
+            return call;
+        });
+        QVERIFY(engineCall);
+        QVERIFY(click(window, "moreOptionsButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "settingsEntry"), EventTimeoutMs);
+        QVERIFY(click(window, "settingsEntry"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "outputAudioDeviceCBox"), EventTimeoutMs);
+        // The microphone test runs while the form is open: its meter is there, without a knob to drag.
+        QVERIFY(shown(window, "audioTestSlider"));
+        QVERIFY(!find(window, "audioTestSlider")->isEnabled());
+
+        QVERIFY(chooseInCombo(window, "outputAudioDeviceCBox", QStringLiteral("File: file"),
+                              QStringLiteral("callswindow-devices-choice")));
+        // Opening the form asks again for the devices in use; only the choice moves the call somewhere new.
+        QTRY_COMPARE_WITH_TIMEOUT(moves->seen().count(QStringLiteral("File: file")), 1, EventTimeoutMs);
+        QCOMPARE(moves->seen().last(), QStringLiteral("File: file"));
+
+        QVERIFY(chooseInCombo(window, "inputAudioDeviceCBox", QStringLiteral("File: file")));
+        QTRY_COMPARE_WITH_TIMEOUT(moves->seen().count(QStringLiteral("File: file")), 2, EventTimeoutMs);
+        const auto engineDevices = inSdkThread([]() {
+            auto core = CoreModel::getInstance()->getCore();
+            return QStringList{QString::fromStdString(core->getInputAudioDevice()->getId()),
+                               QString::fromStdString(core->getOutputAudioDevice()->getId())};
+        });
+        QCOMPARE(engineDevices, (QStringList{QStringLiteral("File: file"), QStringLiteral("File: file")}));
+
+        // A quarter along the speaker's slider is a quarter of the call's speaker gain.
+        QVERIFY(clickItem(window, find(window, "speakerVolume"), 0.25));
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(inSdkThread([]() {
+                                              auto call = CoreModel::getInstance()->getCore()->getCurrentCall();
+                                              return call ? call->getSpeakerVolumeGain() : -1.0f;
+                                          }) -
+                                          0.25f) < 0.06f,
+                                 EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-devices"), window);
+
+        // Back to the silent cards, for the tests that follow.
+        inSdkThread([engineCall, moves]() {
+            engineCall->removeListener(moves);
+            auto core = CoreModel::getInstance()->getCore();
+            for (const auto &device : core->getExtendedAudioDevices())
+                if (device->getId() == "Null: null") {
+                    core->setInputAudioDevice(device);
+                    core->setOutputAudioDevice(device);
+                    core->setDefaultInputAudioDevice(device);
+                    core->setDefaultOutputAudioDevice(device);
+                }
+            return true;
+        });
+    }
+
+    // Square cells as large as the area allows, the grid centred: each item's colour is found in the middle of the
+    // cell its position gives.
+    void mosaicPlacesItemsInTheLargestSquareCells_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("nothing") << 0 << QSize(400, 400) << 1 << 1;
+        QTest::newRow("one item") << 1 << QSize(400, 400) << 1 << 1;
+        QTest::newRow("two in a wide area") << 2 << QSize(800, 400) << 1 << 2;
+        QTest::newRow("two in a square, the squarer grid") << 2 << QSize(400, 400) << 2 << 2;
+        QTest::newRow("three in a square") << 3 << QSize(400, 400) << 2 << 2;
+        QTest::newRow("five in a strip") << 5 << QSize(900, 300) << 1 << 5;
+        QTest::newRow("six in a tall area") << 6 << QSize(300, 700) << 3 << 2;
+        QTest::newRow("no room beside the margin") << 3 << QSize(10, 400) << 1 << 1;
+        QTest::newRow("less than the margin") << 2 << QSize(400, 4) << 1 << 1;
+    }
+
+    void mosaicPlacesItemsInTheLargestSquareCells() {
+        QFETCH(int, count);
+        QFETCH(QSize, area);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        std::unique_ptr<QQuickWindow> window(mosaicWindow(area));
+        QVERIFY(window);
+        auto mosaic = find(window.get(), "mosaic");
+        for (int index = 0; index < count; ++index) {
+            const QVariant item = QVariantMap{{"colour", MosaicColours[index]}};
+            QVERIFY(QMetaObject::invokeMethod(mosaic, "appendItem", Q_ARG(QVariant, item)));
+        }
+        auto grid = find(window.get(), "mosaicGrid");
+        QTRY_COMPARE_WITH_TIMEOUT(grid->property("rows").toInt(), rows, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(grid->property("columns").toInt(), columns, EventTimeoutMs);
+        const qreal cell =
+            std::min((area.width() - MosaicMargin) / qreal(columns), (area.height() - MosaicMargin) / qreal(rows));
+        // Without room for a cell the grid keeps its last cells rather than taking empty ones.
+        if (cell < 1)
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(grid->property("cellWidth").toReal(), cell, EventTimeoutMs);
+        QCOMPARE(grid->property("cellHeight").toReal(), cell);
+        const QPointF origin((area.width() - cell * columns) / 2, (area.height() - cell * rows) / 2);
+        QImage picture;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                picture = window->grabWindow();
+                for (int index = 0; index < count; ++index) {
+                    const QPoint centre =
+                        (origin + QPointF(cell * (index % columns + 0.5), cell * (index / columns + 0.5))).toPoint();
+                    if (picture.pixelColor(centre) != QColor(MosaicColours[index]))
+                        return false;
+                }
+                return true;
+            }(),
+            EventTimeoutMs);
+        picture.save(
+            QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR))
+                .filePath(QStringLiteral("mosaic-%1-%2x%3.png").arg(count).arg(area.width()).arg(area.height())));
+    }
+
+    // Items that would change the grid wait aside; the model's own edge cases change nothing.
+    void mosaicKeepsBackItemsThatWouldChangeTheGrid() {
+        std::unique_ptr<QQuickWindow> window(mosaicWindow(QSize(400, 400)));
+        QVERIFY(window);
+        auto mosaic = find(window.get(), "mosaic");
+        const auto count = [mosaic]() {
+            return mosaic->property("delegateModel").value<QObject *>()->property("count").toInt();
+        };
+        const auto buffered = [mosaic]() {
+            return mosaic->property("bufferModels").value<QObject *>()->property("count").toInt();
+        };
+        const auto item = [](int index) { return QVariant(QVariantMap{{"colour", MosaicColours[index]}}); };
+        for (int index = 0; index < 3; ++index)
+            QVERIFY(QMetaObject::invokeMethod(mosaic, "appendItem", Q_ARG(QVariant, item(index))));
+        // Three items already take 2 x 2: a fourth fits, a fifth would need a third column.
+        QVERIFY(QMetaObject::invokeMethod(mosaic, "add", Q_ARG(QVariant, item(3))));
+        QCOMPARE(count(), 4);
+        QCOMPARE(buffered(), 0);
+        QVERIFY(QMetaObject::invokeMethod(mosaic, "add", Q_ARG(QVariant, item(4))));
+        QCOMPARE(count(), 4);
+        QCOMPARE(buffered(), 1);
+        QVariant added;
+        QVERIFY(QMetaObject::invokeMethod(mosaic, "tryToAdd", Q_RETURN_ARG(QVariant, added), Q_ARG(QVariant, item(5))));
+        QCOMPARE(added.toBool(), false);
+        QCOMPARE(count(), 4);
+        QVERIFY(QMetaObject::invokeMethod(mosaic, "remove", Q_ARG(QVariant, 4)));
+        QCOMPARE(count(), 4);
+        QVERIFY(QMetaObject::invokeMethod(mosaic, "remove", Q_ARG(QVariant, 0)));
+        QCOMPARE(count(), 3);
+        QVERIFY(QMetaObject::invokeMethod(mosaic, "tryToAdd", Q_RETURN_ARG(QVariant, added), Q_ARG(QVariant, item(5))));
+        QCOMPARE(added.toBool(), true);
+        QCOMPARE(count(), 4);
+        QVERIFY(QMetaObject::invokeMethod(mosaic, "clear"));
+        QCOMPARE(count(), 0);
+        QCOMPARE(buffered(), 0);
+    }
+
+    // The grid of a two-party call: the local camera in the first cell, the peer's video in the second, side by side
+    // in a wide area; the tiles go once the call is over.
+    void callGridShowsThePreviewAndThePeer() {
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        QPointer<QQuickWindow> callWindow = answeredCallWindow(bob, true);
+        QVERIFY(callWindow);
+        QTRY_VERIFY_WITH_TIMEOUT(callList()->getCurrentCallCore(), EventTimeoutMs);
+        // The test keeps the handle it gives QML; QML must not collect it.
+        std::unique_ptr<CallGui> call(callList()->getCurrentCall());
+        QQmlEngine::setObjectOwnership(call.get(), QQmlEngine::CppOwnership);
+        std::unique_ptr<QQuickWindow> window(fixtureWindow(R"(
+            import QtQuick
+            import Parlovox
+            Window {
+                id: window
+                property var call
+                width: 800; height: 400; color: "black"
+                Item {
+                    id: mainItem
+                    property var callState: window.call ? window.call.core.state : undefined
+                    property string localAddress: window.call ? window.call.core.localAddress : ""
+                    anchors.fill: parent
+                    CallGridLayout { objectName: "grid"; anchors.fill: parent; call: window.call }
+                }
+            })"));
+        QVERIFY(window);
+        window->setProperty("call", QVariant::fromValue<QObject *>(call.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(find(window.get(), "gridTile0") && find(window.get(), "gridTile1"), EventTimeoutMs);
+        auto preview = find(window.get(), "gridTile0");
+        auto peer = find(window.get(), "gridTile1");
+        // 1 x 2 in a 2:1 area: two cells of 400, each tile a little smaller than its cell.
+        QTRY_COMPARE_WITH_TIMEOUT(find(window.get(), "mosaicGrid")->property("cellWidth").toReal(), 400.0,
+                                  EventTimeoutMs);
+        QCOMPARE(sceneRect(preview).topLeft(), QPoint(0, 0));
+        QCOMPARE(sceneRect(peer).topLeft(), QPoint(400, 0));
+        QCOMPARE(sceneRect(peer).size(), sceneRect(preview).size());
+        QVERIFY(sceneRect(peer).width() > 350 && sceneRect(peer).width() < 400);
+        QVERIFY(preview->property("previewEnabled").toBool());
+        QVERIFY(!peer->property("previewEnabled").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(peer->property("videoShown").toBool(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(patternMismatch(window->grabWindow(), sceneRect(peer).adjusted(20, 20, -20, -20)),
+                                  QString(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(preview->property("videoShown").toBool(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(patternMismatch(window->grabWindow(), sceneRect(preview).adjusted(20, 20, -20, -20)),
+                                  QString(), EventTimeoutMs);
+        screenshot(QStringLiteral("callgrid-two-party"), window.get());
+
+        bob->call()->terminate();
+        QTRY_VERIFY_WITH_TIMEOUT(!peer->isVisible() && !preview->isVisible(), EventTimeoutMs);
+    }
+
+    // The layout form marks the layout the call reports, asks for another on a click without moving its mark, and
+    // offers nothing while the call is paused or absent.
+    void layoutFormAsksAndFollowsTheCall() {
+        // Declared first so that it outlives the window that shows it.
+        std::unique_ptr<CallGui> call;
+        std::unique_ptr<QQuickWindow> window(fixtureWindow(R"(
+            import QtQuick
+            import Parlovox
+            Window {
+                property alias form: form
+                width: 400; height: 400
+                ChangeLayoutForm { id: form; objectName: "form"; anchors.fill: parent }
+            })"));
+        QVERIFY(window);
+        auto form = find(window.get(), "form");
+        const auto rows = [&window]() {
+            QString marks;
+            for (const char *row : {"layoutRow0", "layoutRow1", "layoutRow2"}) {
+                auto item = find(window.get(), row);
+                marks += item->isEnabled() ? (item->property("checked").toBool() ? 'X' : 'o')
+                                           : (item->property("checked").toBool() ? 'x' : '-');
+            }
+            return marks;
+        };
+        // No call: the grid is marked, nothing can be chosen.
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringLiteral("x--"), EventTimeoutMs);
+
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        QPointer<QQuickWindow> callWindow = answeredCallWindow(bob);
+        QVERIFY(callWindow);
+        QVERIFY(callList()->getCurrentCallCore());
+        call.reset(callList()->getCurrentCall());
+        QQmlEngine::setObjectOwnership(call.get(), QQmlEngine::CppOwnership);
+        form->setProperty("call", QVariant::fromValue<QObject *>(call.get()));
+        // A two-party call reports the active speaker.
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringLiteral("oXo"), EventTimeoutMs);
+        QSignalSpy asked(form, SIGNAL(changeLayoutRequested(int)));
+        QVERIFY(clickItem(window.get(), find(window.get(), "layoutRow0")));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().first().toInt(), 0);
+        QCOMPARE(rows(), QStringLiteral("oXo"));
+        QVERIFY(clickItem(window.get(), find(window.get(), "layoutRow1")));
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.last().first().toInt(), 1);
+        QCOMPARE(rows(), QStringLiteral("oXo"));
+        screenshot(QStringLiteral("changelayoutform"), window.get());
+
+        call->getCore()->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringLiteral("-x-"), EventTimeoutMs);
+        QVERIFY(!clickItem(window.get(), find(window.get(), "layoutRow2")));
+        call->getCore()->lSetPaused(false);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringLiteral("oXo"), EventTimeoutMs);
+    }
+
     // The transfer panel sends the peer to a third phone typed in, after the user's confirmation.
     void transfersThePeerToAThirdPhone() {
         auto bob = registeredPeer("bob");
@@ -305,7 +783,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "transferCallButton"), EventTimeoutMs);
         QVERIFY(click(window, "transferCallButton"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "transferAddressField"), EventTimeoutMs);
-        QCOMPARE(textOf(window, "headerTitleText"), QStringLiteral("Transfer bob to…"));
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Transfer bob to…"));
         QVERIFY(click(window, "transferAddressField"));
         for (const char key : carol->uri())
             QTest::keyClick(window, key);
@@ -321,6 +799,106 @@ private slots:
         QCOMPARE(QString::fromStdString(carol->call()->getRemoteAddress()->getUsername()), QStringLiteral("bob"));
         carol->call()->terminate();
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+    }
+
+    // Two calls merged from the call list into one conference at the server: the window then shows the meeting, and
+    // its layout form switches the video area between the active speaker and the grid as the call reports it.
+    void mergedCallsSwitchLayoutsFromTheLayoutForm() {
+        FocusProgram focus;
+        QVERIFY2(focus.ready(), focus.log().c_str());
+        // A merge takes every call the engine still holds: the calls of the tests before must be gone.
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([]() { return CoreModel::getInstance()->getCore()->getCalls().empty(); }),
+                                 EventTimeoutMs);
+        // The group call goes straight to the server from the one account that knows it: the registrar's account
+        // leaves (this is the last test).
+        inSdkThread([]() {
+            auto core = CoreModel::getInstance()->getCore();
+            for (const auto &other : core->getAccountList())
+                core->removeAccount(other);
+            return true;
+        });
+        FactoryAccount account(focus.factory(), ProgramPort);
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        // An account without registration places its calls at once, straight from the engine.
+        const auto callWithVideo = [](const std::shared_ptr<VideoPeer> &peer) {
+            return inSdkThread([uri = peer->uri()]() {
+                auto core = CoreModel::getInstance()->getCore();
+                auto params = core->createCallParams(nullptr);
+                params->enableVideo(true);
+                return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(uri), params) != nullptr;
+            });
+        };
+        QVERIFY(callWithVideo(bob));
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        QPointer<QQuickWindow> window = callsWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(bob->acceptWithVideo(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        // Bob waits on hold while the user calls carol.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "pauseButton") && find(window, "pauseButton")->isEnabled(),
+                                 EventTimeoutMs);
+        QVERIFY(click(window, "pauseButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::PausedByRemote, EventTimeoutMs);
+        QVERIFY(callWithVideo(carol));
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(carol->acceptWithVideo(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 2, EventTimeoutMs);
+
+        // The call list offers the merge once there are two calls.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "callListButton") && find(window, "callListButton")->isEnabled(),
+                                 EventTimeoutMs);
+        QVERIFY(click(window, "callListButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "mergeCallPopupButton"), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-two-calls"), window);
+        QVERIFY(click(window, "mergeCallPopupButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "mergeAllEntry"), EventTimeoutMs);
+        QVERIFY(click(window, "mergeAllEntry"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "mergeAllEntry"), EventTimeoutMs);
+        const auto calledByFocus = [](const std::shared_ptr<VideoPeer> &peer) {
+            auto call = peer->call();
+            return call && call->getRemoteAddress() && call->getRemoteAddress()->hasUriParam("isfocus") &&
+                   call->getState() == parlovox::Call::State::IncomingReceived;
+        };
+        for (const auto &peer : {bob, carol}) {
+            QTRY_VERIFY_WITH_TIMEOUT(calledByFocus(peer), EventTimeoutMs);
+            QCOMPARE(peer->acceptWithVideo(), 0);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(callList()->rowCount() == 1,
+                                  focus.log().substr(focus.log().size() > 3000 ? focus.log().size() - 3000 : 0).c_str(),
+                                  EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
+
+        // Three devices in the active-speaker layout: the speaker's tile, without the floating preview.
+        QTRY_COMPARE_WITH_TIMEOUT(window->property("conferenceLayout").toInt(), 1, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "activeSpeakerSticker"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "preview"), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-conference-active-speaker"), window);
+
+        QVERIFY(click(window, "moreOptionsButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(menuOpened(window) && shown(window, "layoutEntry"), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-conference-menu"), window);
+        QVERIFY(click(window, "layoutEntry"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("changeLayoutPanel"), EventTimeoutMs);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Change layout"));
+        QTRY_VERIFY_WITH_TIMEOUT(checked(window, "layoutRow1"), EventTimeoutMs);
+
+        QVERIFY(click(window, "layoutRow0"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->property("conferenceLayout").toInt(), 0, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(checked(window, "layoutRow0") && !checked(window, "layoutRow1"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "gridTile0") && shown(window, "gridTile1"), EventTimeoutMs);
+        QVERIFY(!find(window, "activeSpeakerSticker"));
+        QVERIFY(!shown(window, "preview"));
+        // The tiles stand side by side, the local one first.
+        QVERIFY(sceneRect(find(window, "gridTile0")).right() < sceneRect(find(window, "gridTile1")).left());
+        QCOMPARE(sceneRect(find(window, "gridTile0")).top(), sceneRect(find(window, "gridTile1")).top());
+        screenshot(QStringLiteral("callswindow-conference-grid"), window);
+
+        QVERIFY(click(window, "layoutRow1"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->property("conferenceLayout").toInt(), 1, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "activeSpeakerSticker"), EventTimeoutMs);
+        QVERIFY(!find(window, "gridTile0"));
     }
 };
 

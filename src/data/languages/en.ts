@@ -3317,6 +3317,26 @@ To enable them in a commercial project, please contact us.</translation>
         <source>meeting_event_conference_destroyed</source>
         <translation>You have left the meeting</translation>
     </message>
+    <message>
+        <source>conference_call_empty</source>
+        <translation>Waiting for other participants…</translation>
+    </message>
+    <message>
+        <source>conference_share_link_title</source>
+        <translation>Share link</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>information_popup_meeting_address_copied_to_clipboard</source>
+        <translation>The meeting link has been copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
 </context>
 <context>
     <name>CallListView</name>
@@ -3590,6 +3610,14 @@ To enable them in a commercial project, please contact us.</translation>
         <source>stop_recording_accessible_name</source>
         <translation>Stop recording</translation>
     </message>
+    <message>
+        <source>add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>call_action_merge_calls</source>
+        <translation>Merge all calls</translation>
+    </message>
 </context>
 <context>
     <name>EncryptionSettings</name>
@@ -3852,6 +3880,48 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>close_name_panel_accessible_button</source>
         <translation>Close %1 panel</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeLayoutForm</name>
+    <message>
+        <source>conference_layout_grid</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>conference_layout_active_speaker</source>
+        <translation>Active speaker</translation>
+    </message>
+    <message>
+        <source>conference_layout_audio_only</source>
+        <translation>Audio only</translation>
+    </message>
+</context>
+<context>
+    <name>MultimediaSettings</name>
+    <message>
+        <source>multimedia_settings_ringer_title</source>
+        <translation>Ringtone - Incoming calls</translation>
+    </message>
+    <message>
+        <source>multimedia_settings_speaker_title</source>
+        <translation>Speakers</translation>
+    </message>
+    <message>
+        <source>multimedia_settings_microphone_title</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>multimedia_settings_camera_title</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>choose_something_accessible_name</source>
+        <translation>Choose %1</translation>
+    </message>
+    <message>
+        <source>device_volume_accessible_name</source>
+        <translation>%1 volume</translation>
     </message>
 </context>
 </TS>

@@ -4,22 +4,74 @@ import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
-// The video area of a call: the active speaker view, a movable local preview and, once the call is over, how it
-// ended.
+// The video area of a call: the active speaker view, the grid of every device or a panel waiting for others, chosen
+// again whenever the devices, the layout or screen sharing change; a movable local preview over it and, once the
+// call is over, how it ended.
 Item {
     id: mainItem
 
     property var call
-    property var conference: call && call.core ? call.core.conference : null
+    property var conference: call && call.core && call.core.conference ? call.core.conference : null
     property bool callTerminatedByUser: false
     property bool callStarted: !!call && call.core.isStarted
     readonly property var callState: call && call.core ? call.core.state : undefined
-    property string localAddress: call && call.core ? call.core.localAddress : ""
+    property int conferenceLayout: call && call.core ? call.core.conferenceVideoLayout
+                                                     : ParlovoxEnums.ConferenceLayout.ActiveSpeaker
+    property int participantDeviceCount: conference ? conference.core.participantDeviceCount : -1
+    property int lastConfLayoutBeforeSharing: -1
+    property string localAddress: !call || !call.core ? ""
+                                : conference && conference.core.me && conference.core.me.core
+                                  ? conference.core.me.core.sipAddress
+                                  : call.core.localAddress
     property bool previewHiddenForGood: false
+
+    // Every request runs once, after the event that asked for it.
+    function requestLayout() {
+        Qt.callLater(function () {
+            mainItem.setConferenceLayout()
+        })
+    }
+
+    // The view in place stays when it is chosen again: rebuilding it would tear down its video for nothing.
+    function setConferenceLayout() {
+        if (conference && !conference.core.isLocalScreenSharing && lastConfLayoutBeforeSharing !== -1) {
+            conferenceLayout = lastConfLayoutBeforeSharing
+            lastConfLayoutBeforeSharing = -1
+        }
+        let view = gridComponent
+        if (!conference || conference.core.isScreenSharingEnabled
+                || (conferenceLayout === ParlovoxEnums.ConferenceLayout.ActiveSpeaker && participantDeviceCount > 1))
+            view = activeSpeakerComponent
+        else if (participantDeviceCount <= 1)
+            view = waitingForOthersComponent
+        if (callLayout.sourceComponent !== view)
+            callLayout.sourceComponent = view
+        else
+            previewMouseArea.resetPosition()
+    }
 
     onCallStateChanged: {
         if (callState === ParlovoxEnums.CallState.End || callState === ParlovoxEnums.CallState.Released)
             previewHiddenForGood = true
+    }
+    onParticipantDeviceCountChanged: requestLayout()
+    onConferenceLayoutChanged: {
+        console.log("CallLayout change : " + conferenceLayout)
+        requestLayout()
+    }
+    Component.onCompleted: requestLayout()
+
+    Connections {
+        target: mainItem.conference ? mainItem.conference.core : null
+        ignoreUnknownSignals: true
+        function onIsScreenSharingEnabledChanged() {
+            mainItem.requestLayout()
+        }
+        function onIsLocalScreenSharingChanged() {
+            if (mainItem.conference.core.isLocalScreenSharing)
+                mainItem.lastConfLayoutBeforeSharing = mainItem.conferenceLayout
+            mainItem.requestLayout()
+        }
     }
 
     Loader {
@@ -27,13 +79,81 @@ Item {
 
         objectName: "callLayoutLoader"
         anchors.fill: parent
-        sourceComponent: activeSpeakerComponent
+        sourceComponent: mainItem.participantDeviceCount === 0 ? waitingForOthersComponent : activeSpeakerComponent
     }
 
     Component {
         id: activeSpeakerComponent
         ActiveSpeakerLayout {
             call: mainItem.call
+        }
+    }
+
+    Component {
+        id: gridComponent
+        CallGridLayout {
+            call: mainItem.call
+        }
+    }
+
+    Component {
+        id: waitingForOthersComponent
+
+        Rectangle {
+            objectName: "waitingForOthers"
+            color: DefaultStyle.grey_600
+            radius: Utils.getSizeWithScreenRatio(15)
+
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: waitText.implicitWidth
+                spacing: Utils.getSizeWithScreenRatio(22)
+
+                Text {
+                    id: waitText
+
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(67)
+                    Layout.alignment: Qt.AlignHCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    color: DefaultStyle.grey_0
+                    font.pixelSize: Utils.getSizeWithScreenRatio(30)
+                    font.weight: Utils.getSizeWithScreenRatio(300)
+                    //: "Waiting for other participants…"
+                    text: qsTr("conference_call_empty")
+                }
+                Item {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: shareLinkButton.implicitHeight
+                    BigButton {
+                        id: shareLinkButton
+
+                        objectName: "shareLinkButton"
+                        anchors.centerIn: parent
+                        color: "transparent"
+                        hoveredColor: "transparent"
+                        pressedColor: DefaultStyle.main2_200
+                        borderColor: DefaultStyle.main2_400
+                        icon.source: AppIcons.shareNetwork
+                        contentImageColor: DefaultStyle.main2_400
+                        textColor: DefaultStyle.main2_400
+                        //: "Share link"
+                        text: qsTr("conference_share_link_title")
+                        onClicked: {
+                            if (!mainItem.conference)
+                                return
+                            // The "Copied" toast only for a copy that took place.
+                            if (UtilsCpp.copyToClipboard(mainItem.conference.core.uri))
+                                //: "Copied"
+                                showInformationPopup(qsTr("copied"),
+                                                     //: "The meeting link has been copied to the clipboard"
+                                                     qsTr("information_popup_meeting_address_copied_to_clipboard"), true)
+                            else
+                                //: "Error"
+                                showInformationPopup(qsTr("information_popup_error_title"), "", false)
+                        }
+                    }
+                }
+            }
         }
     }
 
@@ -55,7 +175,11 @@ Item {
         account: accountObj && accountObj.value ? accountObj.value : null
         displayAll: false
         displayPresence: false
-        visible: !mainItem.previewHiddenForGood && callLayout.sourceComponent === activeSpeakerComponent
+        visible: !mainItem.previewHiddenForGood
+                 && (callLayout.sourceComponent === activeSpeakerComponent
+                     || callLayout.sourceComponent === waitingForOthersComponent)
+                 && !(mainItem.conference && mainItem.conference.core.isScreenSharingEnabled)
+                 && mainItem.participantDeviceCount <= 2
                  && mainItem.callState !== ParlovoxEnums.CallState.OutgoingProgress
                  && mainItem.callState !== ParlovoxEnums.CallState.OutgoingRinging
                  && mainItem.callState !== ParlovoxEnums.CallState.OutgoingInit

@@ -69,6 +69,19 @@ AbstractWindow {
         endCall(call)
     }
 
+    function changeLayout(layoutIndex) {
+        if (layoutIndex === 0) {
+            console.info("Set Grid layout")
+            call.core.lSetConferenceVideoLayout(ParlovoxEnums.ConferenceLayout.Grid)
+        } else if (layoutIndex === 1) {
+            console.info("Set AS layout")
+            call.core.lSetConferenceVideoLayout(ParlovoxEnums.ConferenceLayout.ActiveSpeaker)
+        } else {
+            console.info("Set audio-only layout", layoutIndex)
+            call.core.lSetConferenceVideoLayout(ParlovoxEnums.ConferenceLayout.AudioOnly)
+        }
+    }
+
     function endCall(callToFinish) {
         if (callToFinish)
             callToFinish.core.lTerminate()
@@ -89,6 +102,45 @@ AbstractWindow {
         if (!zrtpValidation.opened)
             zrtpValidation.securityError = false
         zrtpValidation.open()
+    }
+
+    // Title, header row, toggles and focus chain follow the panel the side panel shows.
+    function followSidePanelContent() {
+        const item = rightPanel.contentLoader.item
+        const name = item ? item.objectName : ""
+        const titles = {
+            //: "Transfer %1 to…"
+            "callTransferPanel": () => qsTr("call_transfer_current_call_title").arg(call ? call.core.remoteName : ""),
+            //: "New call"
+            "newCallPanel": () => qsTr("call_action_start_new_call"),
+            //: "Dialer"
+            "dialerPanel": () => qsTr("call_action_show_dialer"),
+            //: "Change layout"
+            "changeLayoutPanel": () => qsTr("call_action_change_layout"),
+            //: "Call list"
+            "callListPanel": () => qsTr("call_action_go_to_calls_list"),
+            "chatPanel": () => "",
+            //: "Settings"
+            "settingsPanel": () => qsTr("call_action_go_to_settings"),
+            //: "Share your screen"
+            "screencastPanel": () => qsTr("conference_action_screen_sharing"),
+            //: "Encryption"
+            "encryptionPanel": () => qsTr("call_encryption_title"),
+            //: "Statistics"
+            "statsPanel": () => qsTr("call_stats_title")
+        }
+        if (item && titles[name])
+            rightPanel.headerTitleText = titles[name]()
+        if (name !== "participantListPanel")
+            rightPanel.headerStack.currentIndex = 0
+        bottomButtonsLayout.uncheckTogglesBut(name)
+        if (item) {
+            const first = Utils.getFirstFocusableItemInItem(item)
+            rightPanel.firstContentFocusableItem = first ? first : firstButtonInBottomTab
+            const last = Utils.getLastFocusableItemInItem(item)
+            if (last)
+                last.KeyNavigation.tab = firstButtonInBottomTab
+        }
     }
 
     function showInCallItem() {
@@ -295,16 +347,47 @@ AbstractWindow {
                     initialItem: inCallItem
                 }
 
-                CallSidePanel {
+                CallSettingsPanel {
                     id: rightPanel
 
+                    readonly property string loadedName: contentLoader.item ? contentLoader.item.objectName : ""
+
+                    function replace(id) {
+                        customHeaderButtons = []
+                        contentLoader.sourceComponent = id
+                    }
+
+                    objectName: "rightPanel"
                     Layout.fillHeight: true
                     Layout.preferredWidth: Utils.getSizeWithScreenRatio(393)
                     Layout.rightMargin: Utils.getSizeWithScreenRatio(20)
                     Layout.topMargin: Utils.getSizeWithScreenRatio(10)
                     visible: false
-                    window: mainWindow
-                    controlBar: bottomButtonsLayout
+                    //: "Add"
+                    headerValidateButtonText: qsTr("add")
+                    // The conversation draws its own header edge to edge.
+                    topPadding: loadedName === "chatPanel" ? 0 : Utils.getSizeWithScreenRatio(20)
+                    leftPadding: loadedName === "chatPanel" ? 0 : Utils.getSizeWithScreenRatio(17)
+                    rightPadding: loadedName === "chatPanel" ? 0 : Utils.getSizeWithScreenRatio(5)
+                    onVisibleChanged: {
+                        if (!visible)
+                            contentLoader.sourceComponent = undefined
+                    }
+                    Keys.onTabPressed: event => {
+                        const from = mainWindow.activeFocusItem ? mainWindow.activeFocusItem : rightPanel
+                        const next = from.nextItemInFocusChain(true)
+                        if (next && Utils.isDescendant(next, rightPanel))
+                            next.forceActiveFocus(Qt.TabFocusReason)
+                        else
+                            mainWindow.videoCameraButton.forceActiveFocus(Qt.TabFocusReason)
+                        event.accepted = true
+                    }
+                    Connections {
+                        target: rightPanel.contentLoader
+                        function onItemChanged() {
+                            mainWindow.followSidePanelContent()
+                        }
+                    }
                 }
             }
 
@@ -444,6 +527,7 @@ AbstractWindow {
 
         CallTransferPanel {
             objectName: "callTransferPanel"
+            height: rightPanel.contentItemHeight
             window: mainWindow
             onCloseRequested: rightPanel.visible = false
         }
@@ -453,6 +537,7 @@ AbstractWindow {
 
         NewCallPanel {
             objectName: "newCallPanel"
+            height: rightPanel.contentItemHeight
             window: mainWindow
             onCloseRequested: rightPanel.visible = false
         }
@@ -462,6 +547,7 @@ AbstractWindow {
 
         DialerPanel {
             objectName: "dialerPanel"
+            height: rightPanel.contentItemHeight
             window: mainWindow
             calls: callsModel
             onCloseRequested: rightPanel.visible = false
@@ -472,10 +558,19 @@ AbstractWindow {
 
         ColumnLayout {
             objectName: "callListPanel"
+            height: rightPanel.contentItemHeight
             spacing: 0
             Keys.onEscapePressed: event => {
                 rightPanel.visible = false
                 event.accepted = true
+            }
+            // Runs after the window's own follow-up, which clears the header's buttons first.
+            Connections {
+                target: rightPanel.contentLoader
+                function onItemChanged() {
+                    if (rightPanel.contentLoader.item && rightPanel.contentLoader.item.objectName === "callListPanel")
+                        rightPanel.customHeaderButtons = mergeCallPopupButton.createObject(rightPanel)
+                }
             }
             RoundedPane {
                 Layout.fillWidth: true
@@ -497,7 +592,30 @@ AbstractWindow {
             }
         }
     }
-    // The places of the panels that embed conversations, devices, screens, participants and layouts.
+    Component {
+        id: mergeCallPopupButton
+
+        PopupButton {
+            id: mergeButton
+
+            objectName: "mergeCallPopupButton"
+            visible: callsModel.count >= 2
+            popup.contentItem: IconLabelButton {
+                objectName: "mergeAllEntry"
+                icon.source: AppIcons.arrowsMerge
+                icon.width: Utils.getSizeWithScreenRatio(32)
+                icon.height: Utils.getSizeWithScreenRatio(32)
+                textSize: Utils.getSizeWithScreenRatio(14)
+                //: "Merge all calls"
+                text: qsTr("call_action_merge_calls")
+                onClicked: {
+                    callsModel.lMergeAll()
+                    mergeButton.close()
+                }
+            }
+        }
+    }
+    // The places of the panels that embed conversations and participants.
     Component {
         id: chatPanel
         Item {
@@ -506,8 +624,14 @@ AbstractWindow {
     }
     Component {
         id: settingsPanel
-        Item {
+
+        MultimediaSettings {
             objectName: "settingsPanel"
+            call: mainWindow.call
+            Keys.onEscapePressed: event => {
+                rightPanel.visible = false
+                event.accepted = true
+            }
         }
     }
     Component {
@@ -518,8 +642,16 @@ AbstractWindow {
     }
     Component {
         id: changeLayoutPanel
-        Item {
+
+        ChangeLayoutForm {
             objectName: "changeLayoutPanel"
+            height: rightPanel.contentItemHeight
+            call: mainWindow.call
+            Keys.onEscapePressed: event => {
+                rightPanel.visible = false
+                event.accepted = true
+            }
+            onChangeLayoutRequested: index => mainWindow.changeLayout(index)
         }
     }
     Component {
