@@ -92,7 +92,25 @@ void CallList::setSelf(QSharedPointer<CallList> me) {
 
 void CallList::mergeAll(SafeConnection<CallList, CoreModel> *connection) {
     auto core = CoreModel::getInstance()->getCore();
-    const auto calls = core ? core->getCalls() : std::list<std::shared_ptr<parlovox::Call>>();
+    // Only answered calls can join: one still ringing or already ending would invite a party that is not talking.
+    std::list<std::shared_ptr<parlovox::Call>> calls;
+    for (const auto &call : core ? core->getCalls() : std::list<std::shared_ptr<parlovox::Call>>()) {
+        using State = parlovox::Call::State;
+        switch (call->getState()) {
+        case State::Connected:
+        case State::StreamsRunning:
+        case State::Pausing:
+        case State::Paused:
+        case State::Resuming:
+        case State::PausedByRemote:
+        case State::UpdatedByRemote:
+        case State::Updating:
+            calls.push_back(call);
+            break;
+        default:
+            break;
+        }
+    }
     std::shared_ptr<parlovox::Conference> conference;
     for (const auto &call : calls) {
         auto candidate = call->getConference();
