@@ -9,6 +9,7 @@
 #include "models/core/UserAgent.hpp"
 #include "models/payloadtype/DownloadedCodecs.hpp"
 #include "models/text/MessageRichText.hpp"
+#include "models/tool/GroupCallPlacer.hpp"
 
 ToolModel::ToolModel(QObject *parent) : QObject(parent) {}
 
@@ -84,6 +85,15 @@ void ToolModel::setCallWaitTimeout(std::chrono::milliseconds timeout) {
 
 bool ToolModel::hasWaitingCall() {
     return CallPlacer::hasWaitingCall();
+}
+
+std::shared_ptr<parlovox::Conference> ToolModel::createConference(const QString &subject, QString *errorMessage) {
+    return GroupCallPlacer::createConference(subject, errorMessage);
+}
+
+bool ToolModel::createGroupCall(const QString &subject, const QStringList &participantAddresses,
+                                QString *errorMessage) {
+    return GroupCallPlacer::createGroupCall(subject, participantAddresses, errorMessage);
 }
 
 std::shared_ptr<parlovox::FriendList> ToolModel::getFriendList(const std::string &listName) {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <chrono>
@@ -20,6 +21,7 @@ namespace parlovox {
 class Account;
 class Address;
 class Call;
+class Conference;
 class Config;
 class Friend;
 class FriendList;
@@ -73,6 +75,11 @@ public:
     static void setCallWaitTimeout(std::chrono::milliseconds timeout);
     // Whether a call request is waiting for its account to register.
     static bool hasWaitingCall();
+
+    // Group calls on the default account's conference server; a failure the user must read is written to
+    // errorMessage.
+    static std::shared_ptr<parlovox::Conference> createConference(const QString &subject, QString *errorMessage);
+    static bool createGroupCall(const QString &subject, const QStringList &participantAddresses, QString *errorMessage);
 
     // Friend lists and configuration sections.
     static std::shared_ptr<parlovox::FriendList> getFriendList(const std::string &listName);
