@@ -1199,6 +1199,10 @@
 <context>
     <name>Utils</name>
     <message>
+        <source>information_popup_group_call_not_created_message</source>
+        <translation>Group call couldn't be created</translation>
+    </message>
+    <message>
         <source>open_link_confirmation_dialog</source>
         <translation>Open this link?</translation>
     </message>
@@ -1490,6 +1494,18 @@
 </context>
 <context>
     <name>ToolModel</name>
+    <message>
+        <source>group_call_error_no_account</source>
+        <translation>No default account found, can't create group call</translation>
+    </message>
+    <message>
+        <source>group_call_error_creation</source>
+        <translation>Group call couldn't be created</translation>
+    </message>
+    <message>
+        <source>group_call_error_participants_invite</source>
+        <translation>Couldn't invite participants to group call</translation>
+    </message>
     <message>
         <source>call_error_uninterpretable_sip_address</source>
         <translation>The calling address is not an interpretable SIP address : %1</translation>
@@ -3824,6 +3840,33 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>close_name_panel_accessible_button</source>
         <translation>Close %1 panel</translation>
+    </message>
+</context>
+<context>
+    <name>AddParticipantsForm</name>
+    <message>
+        <source>search_bar_search_contacts_placeholder</source>
+        <translation>Find contacts</translation>
+    </message>
+    <message numerus="yes">
+        <source>add_participant_selected_count</source>
+        <comment>0</comment>
+        <translation>
+            <numerusform>%1 selected participant</numerusform>
+            <numerusform>%1 selected participants</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>remove_participant_accessible_name</source>
+        <translation>Remove participant %1</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>No result found…</translation>
+    </message>
+    <message>
+        <source>contact_list_empty</source>
+        <translation>No contact for the moment</translation>
     </message>
 </context>
 </TS>
