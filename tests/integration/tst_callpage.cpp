@@ -238,6 +238,23 @@ class CallPageTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("listStackView"))->property("busy").toBool(), EventTimeoutMs);
     }
 
+    // Types the user's address into the group pane's search and clicks the one result, which it picks.
+    void pickParticipant(QQuickItem *pane, const char *user) {
+        auto search = inside(pane, QStringLiteral("participantSearchBar"));
+        if (auto clear = inside(search, QStringLiteral("clearTextButton")); clear && clear->isVisible())
+            click(clear);
+        click(inside(search, QStringLiteral("searchField")));
+        typeText(addressOf(user));
+        auto suggestions = inside(pane, QStringLiteral("participantSuggestions"));
+        QTRY_COMPARE_WITH_TIMEOUT(suggestions->property("address").toString(), addressOf(user), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inRow(suggestions, 0, QStringLiteral("selectedMark")), EventTimeoutMs);
+        QVERIFY(!inRow(suggestions, 0, QStringLiteral("selectedMark"))->isVisible());
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+        click(row);
+        QTRY_VERIFY_WITH_TIMEOUT(inRow(suggestions, 0, QStringLiteral("selectedMark"))->isVisible(), EventTimeoutMs);
+    }
+
     // From the history pane, the new-call pane with its form, in the active window.
     void openNewCallPane() {
         window()->requestActivate();
@@ -379,22 +396,8 @@ private slots:
                                  EventTimeoutMs);
 
         // Each address typed into the search is offered once; a click picks it.
-        for (const char *user : {"bob", "carol"}) {
-            auto search = inside(pane, QStringLiteral("participantSearchBar"));
-            if (auto clear = inside(search, QStringLiteral("clearTextButton")); clear && clear->isVisible())
-                click(clear);
-            click(inside(search, QStringLiteral("searchField")));
-            typeText(addressOf(user));
-            auto suggestions = inside(pane, QStringLiteral("participantSuggestions"));
-            QTRY_COMPARE_WITH_TIMEOUT(suggestions->property("address").toString(), addressOf(user), EventTimeoutMs);
-            QTRY_VERIFY_WITH_TIMEOUT(inRow(suggestions, 0, QStringLiteral("selectedMark")), EventTimeoutMs);
-            QVERIFY(!inRow(suggestions, 0, QStringLiteral("selectedMark"))->isVisible());
-            QQuickItem *row = nullptr;
-            QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
-            click(row);
-            QTRY_VERIFY_WITH_TIMEOUT(inRow(suggestions, 0, QStringLiteral("selectedMark"))->isVisible(),
-                                     EventTimeoutMs);
-        }
+        pickParticipant(pane, "bob");
+        pickParticipant(pane, "carol");
         auto picker = inside(pane, QStringLiteral("addParticipantsLayout"));
         QTRY_COMPARE_WITH_TIMEOUT(stringList(picker->property("selectedParticipants")),
                                   QStringList({addressOf("bob"), addressOf("carol")}), EventTimeoutMs);
@@ -402,6 +405,30 @@ private slots:
                                   QStringLiteral("2 selected participants"), EventTimeoutMs);
         QVERIFY(start->isEnabled());
         screenshot("group-picked");
+
+        // A second click on Carol's row unpicks her; the remove button of Bob's cell takes him out: with nobody
+        // picked the count goes and Start is off. Carol's row picks her again.
+        auto suggestions = inside(pane, QStringLiteral("participantSuggestions"));
+        QQuickItem *carolRow = nullptr;
+        QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, carolRow), Q_ARG(int, 0));
+        click(carolRow);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inside(pane, QStringLiteral("selectedCountText"))),
+                                  QStringLiteral("1 selected participant"), EventTimeoutMs);
+        QVERIFY(!inRow(suggestions, 0, QStringLiteral("selectedMark"))->isVisible());
+        auto grid = inside(pane, QStringLiteral("participantGrid"));
+        QTRY_VERIFY_WITH_TIMEOUT(inRow(grid, 0, QStringLiteral("removeParticipantButton")), EventTimeoutMs);
+        QCOMPARE(text(inRow(grid, 0, QStringLiteral("participantName"))), QStringLiteral("Bob"));
+        click(inRow(grid, 0, QStringLiteral("removeParticipantButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(stringList(picker->property("selectedParticipants")).isEmpty(), EventTimeoutMs);
+        QVERIFY(!start->isEnabled());
+        QVERIFY(!inside(pane, QStringLiteral("selectedCountText"))->isVisible());
+        click(carolRow);
+        QTRY_COMPARE_WITH_TIMEOUT(stringList(picker->property("selectedParticipants")),
+                                  QStringList({addressOf("carol")}), EventTimeoutMs);
+        QVERIFY(start->isEnabled());
+        pickParticipant(pane, "bob");
+        QTRY_COMPARE_WITH_TIMEOUT(stringList(picker->property("selectedParticipants")),
+                                  QStringList({addressOf("carol"), addressOf("bob")}), EventTimeoutMs);
 
         // No name: only the error toast, no call.
         click(start);
