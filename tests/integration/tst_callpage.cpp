@@ -348,6 +348,21 @@ private slots:
     // Deleting the correspondent's history from the detail pane empties the page again.
     void deletingTheCorrespondentsHistoryEmptiesThePage() {
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("detailOptions")), EventTimeoutMs);
+        // The options menu: Up and Down cycle over its entries past the separator; Escape closes it.
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        click(find(QStringLiteral("detailOptions")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("deleteHistoryButton")), EventTimeoutMs);
+        find(QStringLiteral("deleteHistoryButton"))->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("addContactButton"))->hasActiveFocus(), EventTimeoutMs);
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("copySIPAddressButton"))->hasActiveFocus(), EventTimeoutMs);
+        QTest::keyClick(window(), Qt::Key_Up);
+        QTest::keyClick(window(), Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("deleteHistoryButton"))->hasActiveFocus(), EventTimeoutMs);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("deleteHistoryButton")), EventTimeoutMs);
         click(find(QStringLiteral("detailOptions")));
         click(find(QStringLiteral("deleteHistoryButton")));
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("firstButton")), EventTimeoutMs);
