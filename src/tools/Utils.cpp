@@ -246,6 +246,10 @@ void Utils::createCall(const QString &sipAddress, const QVariantMap &options, in
     CallRequests::createCall(sipAddress, options, mediaEncryption, prepareTransfertAddress, headers, localAddress);
 }
 
+void Utils::createGroupCall(const QString &subject, const QStringList &participantAddresses) {
+    CallRequests::createGroupCall(subject, participantAddresses);
+}
+
 QList<QSharedPointer<DownloadablePayloadTypeCore>> Utils::getDownloadableVideoPayloadTypes() {
     return CodecDownloads::videoPayloadTypes();
 }

@@ -112,6 +112,8 @@ public:
     Q_INVOKABLE static void createCall(const QString &sipAddress, const QVariantMap &options = {},
                                        int mediaEncryption = 0, const QString &prepareTransfertAddress = {},
                                        const QVariantMap &headers = {}, const QString &localAddress = {});
+    // A group call with this subject on the default account's conference server, every address invited into it.
+    Q_INVOKABLE static void createGroupCall(const QString &subject, const QStringList &participantAddresses);
     // The codec libraries the user can download, one new core each (SDK thread): the H.264 plug-in whose address,
     // SHA-256 digest and installed name the build configures; none when the build names no address.
     static QList<QSharedPointer<DownloadablePayloadTypeCore>> getDownloadableVideoPayloadTypes();

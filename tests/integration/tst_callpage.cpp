@@ -1,45 +1,61 @@
 #include "EngineCalls.hpp"
-#include "InProcessApp.hpp"
+#include "FocusPeer.hpp"
 #include "SdkThread.hpp"
+#include "WindowSuiteMain.hpp"
 #include "models/core/CoreModel.hpp"
+#include "tools/Utils.hpp"
 
 #include <QDir>
 #include <QFile>
+#include <QJSValue>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QtQuickTest/quicktest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <memory>
 
 #include <parlovox/account.hh>
+#include <parlovox/address.hh>
 #include <parlovox/call.hh>
+#include <parlovox/conference.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
 #include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
-#include <testpeers/xvfb.hh>
 
 // The Calls tab of the real main window on a virtual display, used as a user would: a call typed into the new-call
-// form reaches a second engine through kamailio, and the history then shows it with its detail.
+// form reaches a second engine through kamailio, and the history then shows it with its detail; a group call named
+// and peopled in the group pane reaches its participants through the conference server; the new-call form offers
+// the other current calls as transfer targets.
 namespace {
 constexpr int StartTimeoutMs = 30000;
 constexpr int EventTimeoutMs = 20000;
 constexpr auto AlicePassword = "alice-History-7q";
 constexpr auto BobPassword = "bob-History-8r";
+constexpr auto CarolPassword = "carol-History-9s";
 
 std::unique_ptr<testpeers::Kamailio> gKamailio;
 int gSipPort = 0;
+std::unique_ptr<FocusPeer> gFocus;
+
+QString addressOf(const char *user) {
+    return QStringLiteral("sip:%1@%2").arg(QLatin1String(user), QString::fromStdString(gKamailio->domain()));
+}
 
 QString accountSection(const QString &user, const QString &password) {
     const QString domain = QString::fromStdString(gKamailio->domain());
     return QStringLiteral("[proxy_0]\nreg_identity=sip:%1@%2\nreg_proxy=sip:%3\nreg_sendregister=1\n"
+                          "audio_video_conference_factory_uri=%5\n"
                           "[auth_info_0]\nusername=%1\npasswd=%4\nrealm=%2\ndomain=%2\n")
-        .arg(user, domain, QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)), password);
+        .arg(user, domain, QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)), password,
+             QString::fromStdString(gFocus->audioVideoFactoryUri()));
 }
 
 bool writeAccount(const QTemporaryDir &) {
@@ -58,15 +74,15 @@ bool writeAccount(const QTemporaryDir &) {
     return true;
 }
 
-// Bob's phone: another engine registered at the same kamailio, answering every call.
+// Another user's phone: an engine registered at the same kamailio, answering every call.
 class AnsweringPhone : public parlovox::CoreListener {
 public:
-    AnsweringPhone() {
+    AnsweringPhone(const QString &user, const char *password) {
         const std::string path = mFolder.filePath(QStringLiteral("parlovoxrc")).toStdString();
         std::ofstream(path) << "[sip]\nbind_address=127.0.0.1\nsip_udp_port=" << testpeers::freePort()
                             << "\nsip_tcp_port=-1\nsip_tls_port=-1\n"
                                "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n"
-                            << accountSection(QStringLiteral("bob"), QString::fromLatin1(BobPassword)).toStdString();
+                            << accountSection(user, QString::fromLatin1(password)).toStdString();
         core = parlovox::Factory::get()->createCore(path, "", nullptr);
         core->start();
         mTimer.setInterval(5);
@@ -142,7 +158,116 @@ class CallPageTest : public QObject {
         return item ? item->findChild<QQuickItem *>(name) : nullptr;
     }
 
+    // The item of that name inside parent, visible or not; the views' rows and headers are found through the item
+    // tree.
+    static QQuickItem *inside(QQuickItem *parent, const QString &name) {
+        if (!parent)
+            return nullptr;
+        if (auto child = parent->findChild<QQuickItem *>(name))
+            return child;
+        for (auto item : parent->childItems()) {
+            if (item->objectName() == name)
+                return item;
+            if (auto found = inside(item, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // A list of texts that QML holds as a script array or as a list.
+    static QStringList stringList(const QVariant &value) {
+        return value.canConvert<QJSValue>() ? value.value<QJSValue>().toVariant().toStringList() : value.toStringList();
+    }
+
+    void typeText(const QString &text) {
+        for (const QChar character : text)
+            QTest::keyClick(window(), character.toLatin1());
+    }
+
+    // The information toasts the main window lists, oldest first.
+    QList<QObject *> toasts() const {
+        auto list = window()->findChild<QQuickItem *>(QStringLiteral("popupLayout"));
+        QList<QObject *> result;
+        if (list)
+            for (const auto &value : list->property("popupList").toList())
+                result << value.value<QObject *>();
+        return result;
+    }
+
+    void closeToasts() {
+        for (auto toast : toasts())
+            QMetaObject::invokeMethod(toast, "close");
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().isEmpty(), EventTimeoutMs);
+    }
+
+    // Ends every call of the program and waits until the engine has none.
+    void endAllCalls() {
+        inSdkThread([]() {
+            for (const auto &call : engine()->getCalls())
+                call->terminate();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(0), EventTimeoutMs);
+    }
+
+    QString currentPane() const {
+        auto stack = find(QStringLiteral("listStackView"));
+        auto pane = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+        return pane ? pane->objectName() : QString();
+    }
+
+    // The remote address of the program's current call.
+    static QString currentCallAddress() {
+        auto list = App::getInstance()->property("calls").value<QObject *>();
+        std::unique_ptr<QObject> call(list ? list->property("currentCall").value<QObject *>() : nullptr);
+        auto core = call ? call->property("core").value<QObject *>() : nullptr;
+        return core ? core->property("remoteAddress").toString() : QString();
+    }
+
+    // Back through the panes with their back buttons, down to the history pane.
+    void backToHistory() {
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        for (int pane = 0; pane < 3 && currentPane() != QStringLiteral("historyListItem"); ++pane) {
+            QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("listStackView"))->property("busy").toBool(), EventTimeoutMs);
+            const QString from = currentPane();
+            auto back = find(QStringLiteral("backGroupCallButton"));
+            click(back ? back : find(QStringLiteral("newCallBackButton")));
+            QTRY_VERIFY_WITH_TIMEOUT(currentPane() != from, EventTimeoutMs);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(currentPane(), QStringLiteral("historyListItem"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("listStackView"))->property("busy").toBool(), EventTimeoutMs);
+    }
+
+    // Types the user's address into the group pane's search and clicks the one result, which it picks.
+    void pickParticipant(QQuickItem *pane, const char *user) {
+        auto search = inside(pane, QStringLiteral("participantSearchBar"));
+        if (auto clear = inside(search, QStringLiteral("clearTextButton")); clear && clear->isVisible())
+            click(clear);
+        click(inside(search, QStringLiteral("searchField")));
+        typeText(addressOf(user));
+        auto suggestions = inside(pane, QStringLiteral("participantSuggestions"));
+        QTRY_COMPARE_WITH_TIMEOUT(suggestions->property("address").toString(), addressOf(user), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inRow(suggestions, 0, QStringLiteral("selectedMark")), EventTimeoutMs);
+        QVERIFY(!inRow(suggestions, 0, QStringLiteral("selectedMark"))->isVisible());
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+        click(row);
+        QTRY_VERIFY_WITH_TIMEOUT(inRow(suggestions, 0, QStringLiteral("selectedMark"))->isVisible(), EventTimeoutMs);
+    }
+
+    // From the history pane, the new-call pane with its form, in the active window.
+    void openNewCallPane() {
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        click(tabButton(0));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("newCallButton")), EventTimeoutMs);
+        click(find(QStringLiteral("newCallButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("newCallForm")), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("listStackView"))->property("busy").toBool(), EventTimeoutMs);
+    }
+
     std::shared_ptr<AnsweringPhone> mBob;
+    std::shared_ptr<AnsweringPhone> mCarol;
 
 private slots:
     void initTestCase() {
@@ -150,15 +275,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("tabbar")), StartTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return engine()->getDefaultAccount()->getState(); }),
                                   parlovox::RegistrationState::Ok, EventTimeoutMs);
-        mBob = std::make_shared<AnsweringPhone>();
+        mBob = std::make_shared<AnsweringPhone>(QStringLiteral("bob"), BobPassword);
         mBob->core->addListener(mBob);
-        QTRY_VERIFY_WITH_TIMEOUT(mBob->registered(), EventTimeoutMs);
+        mCarol = std::make_shared<AnsweringPhone>(QStringLiteral("carol"), CarolPassword);
+        mCarol->core->addListener(mCarol);
+        QTRY_VERIFY_WITH_TIMEOUT(mBob->registered() && mCarol->registered(), EventTimeoutMs);
     }
 
     void cleanupTestCase() {
-        if (mBob)
-            mBob->core->removeListener(mBob);
-        mBob.reset();
+        for (auto *phone : {&mBob, &mCarol}) {
+            if (*phone)
+                (*phone)->core->removeListener(*phone);
+            phone->reset();
+        }
     }
 
     void emptyHistoryOffersANewCall() {
@@ -195,9 +324,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(0), EventTimeoutMs);
 
         // Back to the history, where the ended call is the first row.
-        click(find(QStringLiteral("newCallBackButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("historyListView")), EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("listStackView"))->property("busy").toBool(), EventTimeoutMs);
+        backToHistory();
         auto list = find(QStringLiteral("historyListView"));
         QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 1, EventTimeoutMs);
         screenshot("history");
@@ -221,6 +348,21 @@ private slots:
     // Deleting the correspondent's history from the detail pane empties the page again.
     void deletingTheCorrespondentsHistoryEmptiesThePage() {
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("detailOptions")), EventTimeoutMs);
+        // The options menu: Up and Down cycle over its entries past the separator; Escape closes it.
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        click(find(QStringLiteral("detailOptions")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("deleteHistoryButton")), EventTimeoutMs);
+        find(QStringLiteral("deleteHistoryButton"))->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("addContactButton"))->hasActiveFocus(), EventTimeoutMs);
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("copySIPAddressButton"))->hasActiveFocus(), EventTimeoutMs);
+        QTest::keyClick(window(), Qt::Key_Up);
+        QTest::keyClick(window(), Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("deleteHistoryButton"))->hasActiveFocus(), EventTimeoutMs);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("deleteHistoryButton")), EventTimeoutMs);
         click(find(QStringLiteral("detailOptions")));
         click(find(QStringLiteral("deleteHistoryButton")));
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("firstButton")), EventTimeoutMs);
@@ -233,32 +375,185 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return engine()->getDefaultAccount()->getCallLogs().size(); }),
                                   size_t(0), EventTimeoutMs);
     }
+
+    // Return in the form's search field calls the whole typed address, also when it comes at once after the last
+    // key: the INVITE reaches Carol for it.
+    void returnInTheSearchFieldCallsTheTypedAddress() {
+        openNewCallPane();
+        auto form = find(QStringLiteral("newCallForm"));
+        click(inside(form, QStringLiteral("searchField")));
+        const QString carol = addressOf("carol");
+        typeText(carol);
+        QTest::keyClick(window(), Qt::Key_Return);
+
+        QTRY_VERIFY_WITH_TIMEOUT(mCarol->call, EventTimeoutMs);
+        const auto incoming = mCarol->call;
+        QCOMPARE(QString::fromStdString(incoming->getToAddress()->asStringUriOnly()), carol);
+        QCOMPARE(QString::fromStdString(incoming->getRemoteAddress()->getUsername()), QStringLiteral("alice"));
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        endAllCalls();
+        mCarol->call.reset();
+        backToHistory();
+    }
+
+    // The group pane refuses a call without a name; named, with two participants picked by address, the call goes
+    // through the conference server, which calls both of them into a conference of that subject.
+    void groupCallReachesItsParticipantsThroughTheConferenceServer() {
+        openNewCallPane();
+        auto form = find(QStringLiteral("newCallForm"));
+        click(inside(form, QStringLiteral("groupCreationButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("groupCallItem")), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("listStackView"))->property("busy").toBool(), EventTimeoutMs);
+        auto pane = find(QStringLiteral("groupCallItem"));
+        auto start = inside(pane, QStringLiteral("groupCallButton"));
+        QVERIFY(!start->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(inside(pane, QStringLiteral("participantSearchBar"))->hasActiveFocus(),
+                                 EventTimeoutMs);
+
+        // Each address typed into the search is offered once; a click picks it.
+        pickParticipant(pane, "bob");
+        pickParticipant(pane, "carol");
+        auto picker = inside(pane, QStringLiteral("addParticipantsLayout"));
+        QTRY_COMPARE_WITH_TIMEOUT(stringList(picker->property("selectedParticipants")),
+                                  QStringList({addressOf("bob"), addressOf("carol")}), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inside(pane, QStringLiteral("selectedCountText"))),
+                                  QStringLiteral("2 selected participants"), EventTimeoutMs);
+        QVERIFY(start->isEnabled());
+        screenshot("group-picked");
+
+        // A second click on Carol's row unpicks her; the remove button of Bob's cell takes him out: with nobody
+        // picked the count goes and Start is off. Carol's row picks her again.
+        auto suggestions = inside(pane, QStringLiteral("participantSuggestions"));
+        QQuickItem *carolRow = nullptr;
+        QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, carolRow), Q_ARG(int, 0));
+        click(carolRow);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inside(pane, QStringLiteral("selectedCountText"))),
+                                  QStringLiteral("1 selected participant"), EventTimeoutMs);
+        QVERIFY(!inRow(suggestions, 0, QStringLiteral("selectedMark"))->isVisible());
+        auto grid = inside(pane, QStringLiteral("participantGrid"));
+        QTRY_VERIFY_WITH_TIMEOUT(inRow(grid, 0, QStringLiteral("removeParticipantButton")), EventTimeoutMs);
+        QCOMPARE(text(inRow(grid, 0, QStringLiteral("participantName"))), QStringLiteral("Bob"));
+        click(inRow(grid, 0, QStringLiteral("removeParticipantButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(stringList(picker->property("selectedParticipants")).isEmpty(), EventTimeoutMs);
+        QVERIFY(!start->isEnabled());
+        QVERIFY(!inside(pane, QStringLiteral("selectedCountText"))->isVisible());
+        click(carolRow);
+        QTRY_COMPARE_WITH_TIMEOUT(stringList(picker->property("selectedParticipants")),
+                                  QStringList({addressOf("carol")}), EventTimeoutMs);
+        QVERIFY(start->isEnabled());
+        pickParticipant(pane, "bob");
+        QTRY_COMPARE_WITH_TIMEOUT(stringList(picker->property("selectedParticipants")),
+                                  QStringList({addressOf("carol"), addressOf("bob")}), EventTimeoutMs);
+
+        // No name: only the error toast, no call.
+        click(start);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, EventTimeoutMs);
+        QCOMPARE(toasts().first()->property("description").toString(),
+                 QStringLiteral("A name must be provided for the call"));
+        screenshot("group-no-name");
+        closeToasts();
+        QCOMPARE(calls().size(), size_t(0));
+
+        click(inside(pane, QStringLiteral("groupName")));
+        typeText(QStringLiteral("Team sync"));
+        click(start);
+
+        QTRY_VERIFY_WITH_TIMEOUT(mBob->call && mCarol->call, EventTimeoutMs);
+        for (const auto &phone : {mBob, mCarol}) {
+            QVERIFY(phone->call->getRemoteAddress()->hasUriParam("isfocus"));
+            QTRY_VERIFY_WITH_TIMEOUT(phone->call->getConference(), EventTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(phone->call->getConference()->getSubject(), std::string("Team sync"),
+                                      EventTimeoutMs);
+        }
+        QVERIFY(toasts().isEmpty());
+        endAllCalls();
+        mBob->call.reset();
+        mCarol->call.reset();
+        backToHistory();
+    }
+
+    // With Bob on hold and Carol talking, a form that shows the current calls lists Bob's call, the one that is
+    // not current, with a transfer button that hands that call over; when that call ends the block goes.
+    void currentCallsBlockOffersTheOtherCallAsTransferTarget() {
+        Utils::createCall(addressOf("bob"));
+        QTRY_VERIFY_WITH_TIMEOUT(mBob->call && mBob->call->getState() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        const auto bobCall = calls().front();
+        QCOMPARE(inSdkThread([bobCall]() { return bobCall->pause(); }), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(bobCall), parlovox::Call::State::Paused, EventTimeoutMs);
+        Utils::createCall(addressOf("carol"));
+        QTRY_VERIFY_WITH_TIMEOUT(mCarol->call && mCarol->call->getState() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(2), EventTimeoutMs);
+
+        // The user opens the form once Carol's call has become the current one.
+        QTRY_VERIFY_WITH_TIMEOUT(currentCallAddress().startsWith(addressOf("carol")), EventTimeoutMs);
+        QQmlComponent component(qmlEngine(window()));
+        component.setData("import QtQuick\nimport Parlovox\n"
+                          "Rectangle { width: 500; height: 600; color: 'white'\n"
+                          "  property alias form: form\n"
+                          "  NewCallForm { id: form; objectName: 'transferForm'; anchors.fill: parent; "
+                          "displayCurrentCalls: true } }",
+                          QUrl(QStringLiteral("qrc:/tst_callpage/TransferHost.qml")));
+        std::unique_ptr<QQuickItem> host(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(host, qPrintable(component.errorString()));
+        host->setParentItem(window()->contentItem());
+        host->setZ(1000);
+        auto form = host->property("form").value<QQuickItem *>();
+        auto list = inside(form, QStringLiteral("currentCallsList"));
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 1, EventTimeoutMs);
+        QVERIFY(inside(form, QStringLiteral("topLayout"))->isVisible());
+        QVERIFY(inside(form, QStringLiteral("currentCallsLabel"))->isVisible());
+        QCOMPARE(text(inside(form, QStringLiteral("currentCallsLabel"))), QStringLiteral("Ongoing call"));
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("currentRemoteAddress").toString().startsWith(addressOf("carol")),
+                                 EventTimeoutMs);
+        const QString other = addressOf("bob");
+        QTRY_COMPARE_WITH_TIMEOUT(text(inRow(list, 0, QStringLiteral("delegateName"))), QStringLiteral("Bob"),
+                                  EventTimeoutMs);
+
+        QSignalSpy transfers(form, SIGNAL(transferCallToAnotherRequested(CallGui *)));
+        QVERIFY(transfers.isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(inRow(list, 0, QStringLiteral("transferButton")) &&
+                                     inRow(list, 0, QStringLiteral("transferButton"))->isVisible(),
+                                 EventTimeoutMs);
+        auto transfer = inRow(list, 0, QStringLiteral("transferButton"));
+        screenshot("current-calls");
+        click(transfer);
+        QTRY_COMPARE_WITH_TIMEOUT(transfers.count(), 1, EventTimeoutMs);
+        auto dest = transfers.first().first().value<QObject *>();
+        QVERIFY(dest);
+        QVERIFY(dest->property("core").value<QObject *>()->property("remoteAddress").toString().startsWith(other));
+        // The form itself transfers nothing: both calls go on.
+        QCOMPARE(calls().size(), size_t(2));
+
+        // Without the host's wish there is no block.
+        form->setProperty("displayCurrentCalls", false);
+        QVERIFY(!inside(form, QStringLiteral("topLayout"))->isVisible());
+        form->setProperty("displayCurrentCalls", true);
+        QVERIFY(inside(form, QStringLiteral("topLayout"))->isVisible());
+
+        // The call on hold ends: its row goes; once no call is left, the block goes as well.
+        mBob->call->terminate();
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() == 0 ||
+                                     text(inRow(list, 0, QStringLiteral("delegateName"))) != QStringLiteral("Bob"),
+                                 EventTimeoutMs);
+        endAllCalls();
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 0, EventTimeoutMs);
+        QVERIFY(!inside(form, QStringLiteral("topLayout"))->isVisible());
+        host.reset();
+        mBob->call.reset();
+        mCarol->call.reset();
+    }
 };
 
 int main(int argc, char *argv[]) {
-    std::unique_ptr<testpeers::Xvfb> display;
-    try {
-        testpeers::Xvfb::Options options;
-        options.width = 1600;
-        options.height = 1050;
-        options.windowManager = true;
-        display = std::make_unique<testpeers::Xvfb>(options);
-        testpeers::Kamailio::Options kamailio;
-        kamailio.users = {{"alice", AlicePassword}, {"bob", BobPassword}};
-        kamailio.transports = {testpeers::Transport::Udp};
-        gKamailio = std::make_unique<testpeers::Kamailio>(kamailio);
-        gSipPort = testpeers::freePort();
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "No peers: %s\n", error.what());
-        return 1;
-    }
-    display->exportEnvironment();
-    inprocess::Options options;
-    options.platform = "xcb";
-    options.beforeCore = writeAccount;
-    const int result = inprocess::run<CallPageTest>(argc, argv, options);
-    gKamailio.reset();
-    return result;
+    windowsuite::Peers peers;
+    peers.users = {{"alice", AlicePassword}, {"bob", BobPassword}, {"carol", CarolPassword}};
+    peers.startOthers = []() { gFocus = std::make_unique<FocusPeer>(*gKamailio); };
+    peers.stopOthers = []() { gFocus.reset(); };
+    peers.beforeCore = writeAccount;
+    return windowsuite::runWithKamailio<CallPageTest>(argc, argv, gKamailio, gSipPort, peers);
 }
 
 #include "tst_callpage.moc"

@@ -1,6 +1,6 @@
 #include "AccountProfile.hpp"
-#include "InProcessApp.hpp"
 #include "SdkThread.hpp"
+#include "WindowSuiteMain.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
@@ -16,7 +16,6 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -31,7 +30,6 @@
 #include <testpeers/ports.hh>
 #include <testpeers/radicale.hh>
 #include <testpeers/slapd.hh>
-#include <testpeers/xvfb.hh>
 
 // The contacts settings page and its LDAP and CardDAV forms in the real main window, driven with the mouse and the
 // keyboard on a virtual display, against slapd and radicale.
@@ -527,18 +525,9 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
-    std::unique_ptr<testpeers::Xvfb> display;
-    try {
-        testpeers::Xvfb::Options options;
-        options.width = 1600;
-        options.height = 1050;
-        options.windowManager = true;
-        display = std::make_unique<testpeers::Xvfb>(options);
-        testpeers::Kamailio::Options kamailio;
-        kamailio.users = {{"alice", AlicePassword}};
-        kamailio.transports = {testpeers::Transport::Udp};
-        gKamailio = std::make_unique<testpeers::Kamailio>(kamailio);
-        gSipPort = testpeers::freePort();
+    windowsuite::Peers peers;
+    peers.users = {{"alice", AlicePassword}};
+    peers.startOthers = []() {
         gSlapd = std::make_unique<testpeers::Slapd>(
             testpeers::Slapd::Options{.people = {{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}}}});
         gRadicale = std::make_unique<testpeers::Radicale>(
@@ -550,19 +539,13 @@ int main(int argc, char *argv[]) {
                           {"Content-Type: text/vcard"}, card)
                 .status != 201)
             throw std::runtime_error("radicale refused the test's card");
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "No peers: %s\n", error.what());
-        return 1;
-    }
-    display->exportEnvironment();
-    inprocess::Options options;
-    options.platform = "xcb";
-    options.beforeCore = writeAccount;
-    const int result = inprocess::run<DirectoryPagesTest>(argc, argv, options);
-    gRadicale.reset();
-    gSlapd.reset();
-    gKamailio.reset();
-    return result;
+    };
+    peers.stopOthers = []() {
+        gRadicale.reset();
+        gSlapd.reset();
+    };
+    peers.beforeCore = writeAccount;
+    return windowsuite::runWithKamailio<DirectoryPagesTest>(argc, argv, gKamailio, gSipPort, peers);
 }
 
 #include "tst_directorypages.moc"

@@ -1,7 +1,7 @@
 #include "AccountProfile.hpp"
 #include "EngineCalls.hpp"
-#include "InProcessApp.hpp"
 #include "SdkThread.hpp"
+#include "WindowSuiteMain.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
 #include "cores/setting/SettingsCore.hpp"
@@ -21,7 +21,6 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -33,7 +32,6 @@
 #include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
 #include <testpeers/sipp.hh>
-#include <testpeers/xvfb.hh>
 
 // The real main window of a user with an account on kamailio, on a virtual display: its window services (toasts
 // raised from the SDK thread, confirmations asked by native code), the main layout's tabs and contextual pages,
@@ -487,29 +485,10 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
-    std::unique_ptr<testpeers::Xvfb> display;
-    try {
-        testpeers::Xvfb::Options options;
-        options.width = 1600;
-        options.height = 1050;
-        options.windowManager = true;
-        display = std::make_unique<testpeers::Xvfb>(options);
-        testpeers::Kamailio::Options kamailio;
-        kamailio.users = {{"alice", AlicePassword}};
-        kamailio.transports = {testpeers::Transport::Udp};
-        gKamailio = std::make_unique<testpeers::Kamailio>(kamailio);
-        gSipPort = testpeers::freePort();
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "No peers: %s\n", error.what());
-        return 1;
-    }
-    display->exportEnvironment();
-    inprocess::Options options;
-    options.platform = "xcb";
-    options.beforeCore = writeAccount;
-    const int result = inprocess::run<MainLayoutTest>(argc, argv, options);
-    gKamailio.reset();
-    return result;
+    windowsuite::Peers peers;
+    peers.users = {{"alice", AlicePassword}};
+    peers.beforeCore = writeAccount;
+    return windowsuite::runWithKamailio<MainLayoutTest>(argc, argv, gKamailio, gSipPort, peers);
 }
 
 #include "tst_mainlayout.moc"

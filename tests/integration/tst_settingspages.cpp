@@ -1,7 +1,7 @@
 #include "AccountProfile.hpp"
 #include "EngineCalls.hpp"
-#include "InProcessApp.hpp"
 #include "SdkThread.hpp"
+#include "WindowSuiteMain.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
 #include "cores/setting/SettingsCore.hpp"
@@ -19,7 +19,6 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
-#include <cstdio>
 #include <memory>
 
 #include <parlovox/account.hh>
@@ -32,7 +31,6 @@
 #include <testpeers/sipp.hh>
 #include <testpeers/test_ca.hh>
 #include <testpeers/wait.hh>
-#include <testpeers/xvfb.hh>
 
 using namespace std::chrono_literals;
 
@@ -549,29 +547,10 @@ private:
 };
 
 int main(int argc, char *argv[]) {
-    std::unique_ptr<testpeers::Xvfb> display;
-    try {
-        testpeers::Xvfb::Options options;
-        options.width = 1600;
-        options.height = 1050;
-        options.windowManager = true;
-        display = std::make_unique<testpeers::Xvfb>(options);
-        testpeers::Kamailio::Options kamailio;
-        kamailio.users = {{"alice", AlicePassword}};
-        kamailio.transports = {testpeers::Transport::Udp};
-        gKamailio = std::make_unique<testpeers::Kamailio>(kamailio);
-        gSipPort = testpeers::freePort();
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "No peers: %s\n", error.what());
-        return 1;
-    }
-    display->exportEnvironment();
-    inprocess::Options options;
-    options.platform = "xcb";
-    options.beforeCore = writeAccount;
-    const int result = inprocess::run<SettingsPagesTest>(argc, argv, options);
-    gKamailio.reset();
-    return result;
+    windowsuite::Peers peers;
+    peers.users = {{"alice", AlicePassword}};
+    peers.beforeCore = writeAccount;
+    return windowsuite::runWithKamailio<SettingsPagesTest>(argc, argv, gKamailio, gSipPort, peers);
 }
 
 #include "tst_settingspages.moc"

@@ -83,6 +83,12 @@ template <typename Suite> int run(int argc, char *argv[], const Options &options
         options.afterTests();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     app->clean();
+    // Replies the SDK thread posted before it stopped hold the last references to cores, whose deleter posts a
+    // deletion: they must run while posting works, not while the application is destroyed.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     app.reset();
     return result;
 }

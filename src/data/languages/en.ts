@@ -1316,6 +1316,10 @@
         <source>information_popup_error_title</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>information_popup_group_call_not_created_message</source>
+        <translation>Group call couldn't be created</translation>
+    </message>
 </context>
 <context>
     <name>AccountManager</name>
@@ -1501,6 +1505,14 @@
     <message>
         <source>unknown_audio_device_name</source>
         <translation>Unknown device name</translation>
+    </message>
+    <message>
+        <source>group_call_error_creation</source>
+        <translation>Group call couldn't be created</translation>
+    </message>
+    <message>
+        <source>group_call_error_participants_invite</source>
+        <translation>Couldn't invite participants to group call</translation>
     </message>
 </context>
 <context>
@@ -3922,6 +3934,33 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>device_volume_accessible_name</source>
         <translation>%1 volume</translation>
+    </message>
+</context>
+<context>
+    <name>AddParticipantsForm</name>
+    <message>
+        <source>search_bar_search_contacts_placeholder</source>
+        <translation>Find contacts</translation>
+    </message>
+    <message numerus="yes">
+        <source>add_participant_selected_count</source>
+        <comment>0</comment>
+        <translation>
+            <numerusform>%1 selected participant</numerusform>
+            <numerusform>%1 selected participants</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>remove_participant_accessible_name</source>
+        <translation>Remove participant %1</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>No result found…</translation>
+    </message>
+    <message>
+        <source>contact_list_empty</source>
+        <translation>No contact for the moment</translation>
     </message>
 </context>
 </TS>

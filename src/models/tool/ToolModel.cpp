@@ -10,6 +10,7 @@
 #include "models/core/UserAgent.hpp"
 #include "models/payloadtype/DownloadedCodecs.hpp"
 #include "models/text/MessageRichText.hpp"
+#include "models/tool/GroupCallPlacer.hpp"
 
 ToolModel::ToolModel(QObject *parent) : QObject(parent) {}
 
@@ -40,10 +41,6 @@ bool ToolModel::isLocal(const QString &address) {
 bool ToolModel::isLocal(const std::shared_ptr<parlovox::Conference> &conference,
                         const std::shared_ptr<const parlovox::ParticipantDevice> &device) {
     return GroupCalls::isLocal(conference, device);
-}
-
-std::shared_ptr<parlovox::Conference> ToolModel::createConference(const QString &subject, QString *errorMessage) {
-    return GroupCalls::create(subject, errorMessage);
 }
 
 std::shared_ptr<parlovox::Friend>
@@ -94,6 +91,15 @@ void ToolModel::setCallWaitTimeout(std::chrono::milliseconds timeout) {
 
 bool ToolModel::hasWaitingCall() {
     return CallPlacer::hasWaitingCall();
+}
+
+std::shared_ptr<parlovox::Conference> ToolModel::createConference(const QString &subject, QString *errorMessage) {
+    return GroupCallPlacer::createConference(subject, errorMessage);
+}
+
+bool ToolModel::createGroupCall(const QString &subject, const QStringList &participantAddresses,
+                                QString *errorMessage) {
+    return GroupCallPlacer::createGroupCall(subject, participantAddresses, errorMessage);
 }
 
 std::shared_ptr<parlovox::FriendList> ToolModel::getFriendList(const std::string &listName) {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <chrono>
@@ -78,9 +79,11 @@ public:
     static void setCallWaitTimeout(std::chrono::milliseconds timeout);
     // Whether a call request is waiting for its account to register.
     static bool hasWaitingCall();
-    // A group call of the default account with this subject; null without one (its text in errorMessage).
+    // Group calls on the default account's conference server; a failure the user must read is written to
+    // errorMessage.
     static std::shared_ptr<parlovox::Conference> createConference(const QString &subject,
                                                                   QString *errorMessage = nullptr);
+    static bool createGroupCall(const QString &subject, const QStringList &participantAddresses, QString *errorMessage);
 
     // Friend lists and configuration sections.
     static std::shared_ptr<parlovox::FriendList> getFriendList(const std::string &listName);

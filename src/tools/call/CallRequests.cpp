@@ -3,6 +3,7 @@
 #include "SafeConnection.hpp"
 #include "models/call/CallPlacer.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/tool/ToolModel.hpp"
 #include "tools/window/InformationPopup.hpp"
 
 #include <QCoreApplication>
@@ -50,6 +51,28 @@ void createCall(const QString &sipAddress, const QVariantMap &options, int media
                 return QString();
             return message.isEmpty()
                        ? QCoreApplication::translate("Utils", "information_popup_call_not_created_message")
+                       : message;
+        },
+        CrossThread::ReplyGuard(QCoreApplication::instance()),
+        [](const QString &failure) {
+            if (!failure.isEmpty())
+                InformationPopup::show(QCoreApplication::translate("Utils", "information_popup_error_title"), failure,
+                                       false, nullptr);
+        });
+}
+
+void createGroupCall(const QString &subject, const QStringList &participantAddresses) {
+    auto coreModel = CoreModel::getInstance();
+    if (!coreModel)
+        return;
+    CrossThread::request(
+        coreModel.get(),
+        [subject, participantAddresses]() {
+            QString message;
+            if (ToolModel::createGroupCall(subject, participantAddresses, &message))
+                return QString();
+            return message.isEmpty()
+                       ? QCoreApplication::translate("Utils", "information_popup_group_call_not_created_message")
                        : message;
         },
         CrossThread::ReplyGuard(QCoreApplication::instance()),

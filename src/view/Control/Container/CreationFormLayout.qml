@@ -81,6 +81,15 @@ FocusScope {
                     background: Item {}
                     placeholderText: qsTr("search_bar_look_for_contact_text")
                     onTextChanged: publishTimer.restart()
+                    // Return acts on the whole typed text, even within the publishing delay; the key goes on to
+                    // the form's host.
+                    Keys.onPressed: event => {
+                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                            publishTimer.stop();
+                            searchBar.text = text;
+                        }
+                        event.accepted = false;
+                    }
                 }
 
                 Timer {

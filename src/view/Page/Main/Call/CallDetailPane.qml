@@ -53,44 +53,73 @@ FocusScope {
                 id: detailOptions
                 objectName: "detailOptions"
                 popUpTitle: qsTr("call_history_options_accessible_name")
-                popup.contentItem: ColumnLayout {
-                    IconLabelButton {
-                        Layout.fillWidth: true
-                        text: qsTr("menu_add_address_to_contacts")
-                        icon.source: AppIcons.plusCircle
-                        onClicked: {
+                popup.contentItem: FocusScope {
+                    id: detailsScope
+
+                    // Targets are looked up at the key press, once every entry of the open menu is shown.
+                    function walk(target) {
+                        if (target)
+                            target.forceActiveFocus(Qt.TabFocusReason);
+                    }
+
+                    implicitWidth: detailsButtons.implicitWidth
+                    implicitHeight: detailsButtons.implicitHeight
+                    Keys.onPressed: event => {
+                        if (event.key === Qt.Key_Left || event.key === Qt.Key_Escape) {
                             detailOptions.close();
-                            mainItem.page.createContactRequested(mainItem.callHistoryGui.core.displayName, mainItem.specificAddress);
+                            event.accepted = true;
                         }
                     }
-                    IconLabelButton {
-                        Layout.fillWidth: true
-                        text: qsTr("menu_copy_sip_address")
-                        icon.source: AppIcons.copy
-                        onClicked: {
-                            detailOptions.close();
-                            if (UtilsCpp.copyToClipboard(mainItem.specificAddress))
-                                UtilsCpp.showInformationPopup(qsTr("sip_address_copied_to_clipboard_toast"),
-                                                              qsTr("sip_address_copied_to_clipboard_message"), true);
-                            else
-                                UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"),
-                                                              qsTr("sip_address_copy_to_clipboard_error"), false);
+                    ColumnLayout {
+                        id: detailsButtons
+                        anchors.fill: parent
+                        IconLabelButton {
+                            objectName: "addContactButton"
+                            Layout.fillWidth: true
+                            focus: true
+                            Keys.onUpPressed: detailsScope.walk(detailOptions.getPreviousItem(0))
+                            Keys.onDownPressed: detailsScope.walk(detailOptions.getNextItem(0))
+                            text: qsTr("menu_add_address_to_contacts")
+                            icon.source: AppIcons.plusCircle
+                            onClicked: {
+                                detailOptions.close();
+                                mainItem.page.createContactRequested(mainItem.callHistoryGui.core.displayName, mainItem.specificAddress);
+                            }
                         }
-                    }
-                    Rectangle {
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(2)
-                        color: DefaultStyle.main2_400
-                    }
-                    IconLabelButton {
-                        objectName: "deleteHistoryButton"
-                        Layout.fillWidth: true
-                        text: qsTr("menu_delete_history")
-                        icon.source: AppIcons.trashCan
-                        style: ButtonStyle.hoveredBackgroundRed
-                        onClicked: {
-                            detailOptions.close();
-                            mainItem.deletePopup.open();
+                        IconLabelButton {
+                            objectName: "copySIPAddressButton"
+                            Layout.fillWidth: true
+                            Keys.onUpPressed: detailsScope.walk(detailOptions.getPreviousItem(1))
+                            Keys.onDownPressed: detailsScope.walk(detailOptions.getNextItem(1))
+                            text: qsTr("menu_copy_sip_address")
+                            icon.source: AppIcons.copy
+                            onClicked: {
+                                detailOptions.close();
+                                if (UtilsCpp.copyToClipboard(mainItem.specificAddress))
+                                    UtilsCpp.showInformationPopup(qsTr("sip_address_copied_to_clipboard_toast"),
+                                                                  qsTr("sip_address_copied_to_clipboard_message"), true);
+                                else
+                                    UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"),
+                                                                  qsTr("sip_address_copy_to_clipboard_error"), false);
+                            }
+                        }
+                        Rectangle {
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(2)
+                            color: DefaultStyle.main2_400
+                        }
+                        IconLabelButton {
+                            objectName: "deleteHistoryButton"
+                            Layout.fillWidth: true
+                            Keys.onUpPressed: detailsScope.walk(detailOptions.getPreviousItem(3))
+                            Keys.onDownPressed: detailsScope.walk(detailOptions.getNextItem(3))
+                            text: qsTr("menu_delete_history")
+                            icon.source: AppIcons.trashCan
+                            style: ButtonStyle.hoveredBackgroundRed
+                            onClicked: {
+                                detailOptions.close();
+                                mainItem.deletePopup.open();
+                            }
                         }
                     }
                 }

@@ -205,6 +205,7 @@ AbstractMainPage {
                     }
                 }
                 Item {
+                    id: listArea
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     ColumnLayout {
@@ -228,6 +229,7 @@ AbstractMainPage {
                             Layout.fillHeight: true
                             Layout.topMargin: Utils.getSizeWithScreenRatio(38)
                             searchBar: searchBar
+                            Control.ScrollBar.vertical: scrollbar
                             Connections {
                                 target: mainItem
                                 function onListViewUpdated() {
@@ -237,6 +239,17 @@ AbstractMainPage {
                             onCurrentIndexChanged: mainItem.selectedRowHistoryGui = model.getAt(currentIndex)
                             onCountChanged: mainItem.selectedRowHistoryGui = model.getAt(currentIndex)
                         }
+                    }
+                    ScrollBar {
+                        id: scrollbar
+                        objectName: "historyScrollBar"
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        anchors.right: parent.right
+                        anchors.rightMargin: Utils.getSizeWithScreenRatio(8)
+                        policy: Control.ScrollBar.AsNeeded
+                        visible: historyListView.contentHeight > listArea.height
+                        active: visible
                     }
                 }
             }
@@ -304,6 +317,9 @@ AbstractMainPage {
                         console.debug("groupe call requetsed");
                         listStackView.push(groupCallItem);
                     }
+                    // Return or Enter that the search field leaves unused calls the address typed there.
+                    Keys.onReturnPressed: UtilsCpp.createCall(callContactsList.searchBar.text)
+                    Keys.onEnterPressed: UtilsCpp.createCall(callContactsList.searchBar.text)
                 }
             }
         }
@@ -321,7 +337,8 @@ AbstractMainPage {
                 if (listStackView.currentItem)
                     listStackView.currentItem.forceActiveFocus();
             }
-            // Group calls need the conference engine, which is not there yet: the name check still runs.
+            participantsFormComponent: AddParticipantsForm {}
+            Control.StackView.onActivated: addParticipantsLayout.forceActiveFocus()
             onGroupCreationRequested: {
                 if (groupName.text.length === 0)
                     UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"),
@@ -329,6 +346,8 @@ AbstractMainPage {
                 else if (!mainItem.isRegistered)
                     UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"),
                                                   qsTr("group_call_error_not_connected"), false);
+                else
+                    UtilsCpp.createGroupCall(groupName.text, addParticipantsLayout.selectedParticipants);
             }
         }
     }
