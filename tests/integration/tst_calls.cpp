@@ -681,7 +681,6 @@ private slots:
 
         // Filters: the current call hidden, then the remote address matched literally and ignoring case.
         proxy.setShowCurrentCall(false);
-        proxy.invalidate();
         QCOMPARE(proxy.rowCount(), 1);
         QCOMPARE(proxy.getAt(0).value<CallGui *>()->getCore()->getRemoteAddress(), first->getRemoteAddress());
         proxy.setShowCurrentCall(true);
@@ -704,9 +703,13 @@ private slots:
         proxy.setSortOrder(Qt::AscendingOrder);
         QCOMPARE(addressAt(0), first->getRemoteAddress());
 
+        // The hidden row follows the current call: once the second ends, the first is current and left out.
+        proxy.setShowCurrentCall(false);
+        QCOMPARE(proxy.rowCount(), 1);
         carol->call()->terminate();
         QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
         QCOMPARE(currentAddress(), first->getRemoteAddress());
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.rowCount(), 0, EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::StreamsRunning, EventTimeoutMs);
         QVERIFY(callList()->getHaveCall());
         QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);

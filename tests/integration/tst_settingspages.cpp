@@ -124,6 +124,23 @@ class SettingsPagesTest : public QObject {
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
 
+    // The toasts of earlier saves pile up over the right of the form, and one that came up under the pointer stays
+    // until the pointer leaves it, which clicks without moves never do: close them, so that a click reaches the
+    // row underneath.
+    QList<QObject *> shownToasts() const {
+        QList<QObject *> toasts;
+        for (QObject *object : window()->findChildren<QObject *>())
+            if (object->metaObject()->indexOfSignal("closePopup(int)") >= 0 && object->property("visible").toBool())
+                toasts.append(object);
+        return toasts;
+    }
+
+    void closeToasts() {
+        for (QObject *toast : shownToasts())
+            QMetaObject::invokeMethod(toast, "close");
+        QTRY_VERIFY_WITH_TIMEOUT(shownToasts().isEmpty(), EventTimeoutMs);
+    }
+
     // The switch of a settings row.
     void toggle(const QString &row) {
         auto item = find(row, form());
@@ -511,6 +528,10 @@ private slots:
         openSettings();
         selectEntry(6);
         QVERIFY(!SettingsCore::getInstance()->getMediaEncryptionMandatory());
+        // The codec lists fill in after the form opens and move the rows below them: click once they are in.
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("codec_opus_48000"), form()), EventTimeoutMs);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        closeToasts();
         toggle(QStringLiteral("mandatoryEncryptionSwitch"));
         QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getMediaEncryptionMandatory(), EventTimeoutMs);
         click(find(QStringLiteral("saveButton"), form()));

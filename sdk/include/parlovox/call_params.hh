@@ -83,7 +83,7 @@ private:
     bool mCamera = true;
     bool mMic = true;
     bool mScreenSharing = false;
-    Conference::Layout mConferenceLayout = Conference::Layout::Grid;
+    Conference::Layout mConferenceLayout = Conference::Layout::ActiveSpeaker;
     MediaDirection mVideoDirection = MediaDirection::SendRecv;
     MediaDirection mAudioDirection = MediaDirection::SendRecv;
     MediaEncryption mEncryption = MediaEncryption::None;

@@ -33,7 +33,8 @@ namespace parlovox {
 
 Conference::Layout Core::getDefaultConferenceLayout() const {
     // The program's settings page writes the same key.
-    const int value = getConfig()->getInt("video", "conference_layout", static_cast<int>(Conference::Layout::Grid));
+    const int value =
+        getConfig()->getInt("video", "conference_layout", static_cast<int>(Conference::Layout::ActiveSpeaker));
     return value == static_cast<int>(Conference::Layout::ActiveSpeaker) ? Conference::Layout::ActiveSpeaker
                                                                         : Conference::Layout::Grid;
 }

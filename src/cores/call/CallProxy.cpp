@@ -53,6 +53,7 @@ void CallProxy::setShowCurrentCall(bool show) {
     if (mShowCurrentCall == show)
         return;
     mShowCurrentCall = show;
+    invalidateRowsFilter();
     emit showCurrentCallChanged();
 }
 
@@ -60,6 +61,9 @@ void CallProxy::resetCurrentCall() {
     if (mCurrentCall)
         mCurrentCall->deleteLater();
     mCurrentCall = nullptr;
+    // Which row is left out follows the current call.
+    if (!mShowCurrentCall)
+        invalidateRowsFilter();
     emit currentCallChanged();
 }
 
