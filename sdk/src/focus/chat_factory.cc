@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include <sofia-sip/nua_tag.h>
@@ -14,6 +13,7 @@
 
 #include "chat/cpim.hh"
 #include "focus/offerless_session.hh"
+#include "focus/request_identity.hh"
 #include "focus/session_body.hh"
 #include "logging/log.hh"
 
@@ -28,28 +28,6 @@ constexpr std::string_view CpimType = "message/cpim";
 constexpr std::string_view ImdnType = "message/imdn+xml";
 constexpr std::string_view OneToOne = "one-to-one";
 
-std::string randomHex(std::size_t length) {
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i)
-        text += Digits[generator() % 16];
-    return text;
-}
-
-// "sip:user@host[:port]" without parameters: a member's identity.
-std::string identityOf(const url_t *url) {
-    if (!url || !url->url_host)
-        return {};
-    std::string text = url->url_type == url_sips ? "sips:" : "sip:";
-    if (url->url_user)
-        text += std::string(url->url_user) + "@";
-    text += url->url_host;
-    if (url->url_port && *url->url_port)
-        text += std::string(":") + url->url_port;
-    return text;
-}
-
 std::string identityOfText(const std::string &uri) {
     std::string text = uri;
     // CPIM headers carry "<uri>" or "Name <uri>".
@@ -63,25 +41,8 @@ std::string identityOfText(const std::string &uri) {
     return identity;
 }
 
-std::string fullUri(const url_t *url) {
-    if (!url)
-        return {};
-    char *text = url_as_string(nullptr, url);
-    std::string uri = text ? text : "";
-    su_free(nullptr, text);
-    return uri;
-}
-
-std::string payloadOf(const sip_t *sip) {
-    return sip && sip->sip_payload ? std::string(sip->sip_payload->pl_data, sip->sip_payload->pl_len) : std::string();
-}
-
 std::string typeOf(const sip_t *sip) {
     return sip && sip->sip_content_type && sip->sip_content_type->c_type ? sip->sip_content_type->c_type : "";
-}
-
-std::string senderOf(const sip_t *sip) {
-    return identityOf(sip && sip->sip_from ? sip->sip_from->a_url : nullptr);
 }
 
 } // namespace

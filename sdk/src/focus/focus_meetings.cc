@@ -1,11 +1,11 @@
 #include <algorithm>
-#include <random>
 
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_tag.h>
 
 #include "focus/focus_server.hh"
+#include "focus/request_identity.hh"
 #include "logging/log.hh"
 #include "meeting/icalendar.hh"
 
@@ -14,29 +14,6 @@ namespace parlovox::focus {
 namespace {
 
 constexpr std::string_view Domain = "focus";
-
-std::string meetingId() {
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string text;
-    for (int i = 0; i < 12; ++i)
-        text += Digits[generator() % 16];
-    return text;
-}
-
-// "sip:user@host[:port]" of the From: who asks, as the conferences know their members.
-std::string senderOf(const sip_t *sip) {
-    const url_t *url = sip && sip->sip_from ? sip->sip_from->a_url : nullptr;
-    if (!url || !url->url_host)
-        return {};
-    std::string text = url->url_type == url_sips ? "sips:" : "sip:";
-    if (url->url_user)
-        text += std::string(url->url_user) + "@";
-    text += url->url_host;
-    if (url->url_port && *url->url_port)
-        text += std::string(":") + url->url_port;
-    return text;
-}
 
 } // namespace
 
@@ -86,7 +63,7 @@ void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
     if (known == mMeetings.end()) {
         if (cancel)
             return refuse(404, "No such meeting");
-        const std::string id = meetingId();
+        const std::string id = randomHex(12);
         auto conference = std::make_unique<FocusConference>(id, conferenceUri(id), event->subject, true,
                                                             [this, id](const AudioMixer::Event &news) {
                                                                 std::lock_guard lock(mNewsMutex);

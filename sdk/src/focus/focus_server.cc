@@ -10,6 +10,7 @@
 #include <sofia-sip/url.h>
 
 #include "call/sdp.hh"
+#include "focus/request_identity.hh"
 #include "focus/session_body.hh"
 #include "focus/video_session.hh"
 #include "logging/log.hh"
@@ -23,41 +24,6 @@ constexpr const char *ConferencePrefix = "conf-";
 constexpr const char *SubscriptionExpires = "600";
 constexpr std::size_t MaxEndedKept = 10000;
 
-std::string randomHex(std::size_t length) {
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i)
-        text += Digits[generator() % 16];
-    return text;
-}
-
-// "sip:user@host[:port]" of a header's URI, without parameters: a participant's identity.
-std::string identityOf(const url_t *url) {
-    if (!url || !url->url_host)
-        return {};
-    std::string text = url->url_type == url_sips ? "sips:" : "sip:";
-    if (url->url_user)
-        text += std::string(url->url_user) + "@";
-    text += url->url_host;
-    if (url->url_port && *url->url_port)
-        text += std::string(":") + url->url_port;
-    return text;
-}
-
-std::string fullUri(const url_t *url) {
-    if (!url)
-        return {};
-    char *text = url_as_string(nullptr, url);
-    std::string uri = text ? text : "";
-    su_free(nullptr, text);
-    return uri;
-}
-
-std::string payload(const sip_t *sip) {
-    return sip && sip->sip_payload ? std::string(sip->sip_payload->pl_data, sip->sip_payload->pl_len) : std::string();
-}
-
 std::string contentType(const sip_t *sip) {
     return sip && sip->sip_content_type && sip->sip_content_type->c_type ? sip->sip_content_type->c_type : "";
 }
@@ -66,7 +32,7 @@ std::string contentType(const sip_t *sip) {
 // multipart/mixed body. False when the body cannot be read.
 bool readInviteBody(const sip_t *sip, std::string &sdp, std::vector<std::string> &invitees) {
     const std::string type = contentType(sip);
-    const std::string body = payload(sip);
+    const std::string body = payloadOf(sip);
     std::vector<BodyPart> parts;
     if (type == "multipart/mixed") {
         const char *boundary = msg_params_find(sip->sip_content_type->c_params, "boundary=");
@@ -533,7 +499,7 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
         return;
     }
     if (device->leg) {
-        const auto answer = call::parseSdp(payload(sip));
+        const auto answer = call::parseSdp(payloadOf(sip));
         std::optional<call::AudioAgreement> agreement;
         if (answer && answer->audio && call::checkAudio(*answer).empty())
             agreement = call::readAnswer(*answer->audio, ourCodecs());
@@ -551,7 +517,7 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
         device->leg->startReceiving();
         conference.mixer().add(device->leg);
         conference.mixer().start();
-        if (device->video && takeVideoAnswer(payload(sip), *device->video, device->offeredVideoKeys,
+        if (device->video && takeVideoAnswer(payloadOf(sip), *device->video, device->offeredVideoKeys,
                                              mSecurity->videoKeys(*device->security)))
             conference.router().add(device->video);
         else
@@ -567,7 +533,7 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
 void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, const sip_t *sip) {
     FocusUser *user = nullptr;
     FocusDevice *device = conference.findDevice(handle, &user);
-    const auto offer = call::parseSdp(payload(sip));
+    const auto offer = call::parseSdp(payloadOf(sip));
     if (!device || !device->leg || !offer || !offer->audio || !call::checkAudio(*offer).empty()) {
         nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
         return;
@@ -590,9 +556,9 @@ void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, 
     }
     device->leg->transport().setRemote(rtpOf(*offer), offer->audio->rtcpMux ? rtpOf(*offer) : rtcpOf(*offer));
     const std::string videoAnswer =
-        reinviteVideo(conference, *device, payload(sip), mediaAddress(), mSecurity->videoKeys(*device->security));
+        reinviteVideo(conference, *device, payloadOf(sip), mediaAddress(), mSecurity->videoKeys(*device->security));
     const std::string answer =
-        call::formatSdp(session) + videoAnswer + refusedStreams(payload(sip), !videoAnswer.empty());
+        call::formatSdp(session) + videoAnswer + refusedStreams(payloadOf(sip), !videoAnswer.empty());
     nua_respond(handle, SIP_200_OK, SIPTAG_CONTACT_STR(("<" + conference.uri() + ">;isfocus").c_str()),
                 SIPTAG_CONTENT_TYPE_STR("application/sdp"), SIPTAG_PAYLOAD_STR(answer.c_str()), TAG_END());
     const bool held = offer->audio->direction != MediaDirection::SendRecv;
@@ -659,7 +625,7 @@ void FocusServer::onAdminRequest(FocusConference &conference, nua_handle_t *hand
                     SIPTAG_ACCEPT_STR(std::string(ConferenceInfoType).c_str()), TAG_END());
         return;
     }
-    const auto request = readConferenceDocument(payload(sip));
+    const auto request = readConferenceDocument(payloadOf(sip));
     if (!request) {
         nua_respond(handle, 400, "Malformed conference-info", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
         return;

@@ -1,0 +1,48 @@
+#include "focus/request_identity.hh"
+
+#include <random>
+
+#include <sofia-sip/sip_header.h>
+#include <sofia-sip/su_alloc.h>
+
+namespace parlovox::focus {
+
+std::string randomHex(std::size_t length) {
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+        text += Digits[generator() % 16];
+    return text;
+}
+
+std::string identityOf(const url_t *url) {
+    if (!url || !url->url_host)
+        return {};
+    std::string text = url->url_type == url_sips ? "sips:" : "sip:";
+    if (url->url_user)
+        text += std::string(url->url_user) + "@";
+    text += url->url_host;
+    if (url->url_port && *url->url_port)
+        text += std::string(":") + url->url_port;
+    return text;
+}
+
+std::string senderOf(const sip_t *sip) {
+    return identityOf(sip && sip->sip_from ? sip->sip_from->a_url : nullptr);
+}
+
+std::string fullUri(const url_t *url) {
+    if (!url)
+        return {};
+    char *text = url_as_string(nullptr, url);
+    std::string uri = text ? text : "";
+    su_free(nullptr, text);
+    return uri;
+}
+
+std::string payloadOf(const sip_t *sip) {
+    return sip && sip->sip_payload ? std::string(sip->sip_payload->pl_data, sip->sip_payload->pl_len) : std::string();
+}
+
+} // namespace parlovox::focus
