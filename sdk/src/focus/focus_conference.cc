@@ -33,10 +33,9 @@ MediaEntry videoEntry(const VideoLeg &leg, bool held) {
 
 } // namespace
 
-FocusConference::FocusConference(std::string id, std::string uri, std::string subject, bool audio,
+FocusConference::FocusConference(std::string id, std::string uri, std::string subject,
                                  AudioMixer::EventHandler mixerEvents)
-    : mId(std::move(id)), mUri(std::move(uri)), mSubject(std::move(subject)), mAudio(audio),
-      mMixer(std::move(mixerEvents)) {}
+    : mId(std::move(id)), mUri(std::move(uri)), mSubject(std::move(subject)), mMixer(std::move(mixerEvents)) {}
 
 FocusUser &FocusConference::user(const std::string &entity) {
     auto &user = mUsers[entity];
@@ -96,7 +95,7 @@ UserEntry FocusConference::entry(const FocusUser &user) const {
         endpoint.speaking = device.speaking;
         endpoint.muted = device.status == "muted-via-focus";
         endpoint.media.emplace();
-        if (device.leg && mAudio)
+        if (device.leg)
             endpoint.media->push_back(
                 {"1", "audio", "", device.status == "on-hold" ? "inactive" : "sendrecv", "main", std::nullopt});
         if (device.video)

@@ -50,14 +50,12 @@ struct FocusSubscription {
 // One conference the focus hosts: who is in it, with which devices, what it is about, and its mix.
 class FocusConference {
 public:
-    FocusConference(std::string id, std::string uri, std::string subject, bool audio,
-                    AudioMixer::EventHandler mixerEvents);
+    FocusConference(std::string id, std::string uri, std::string subject, AudioMixer::EventHandler mixerEvents);
 
     const std::string &id() const { return mId; }
     const std::string &uri() const { return mUri; }
     const std::string &subject() const { return mSubject; }
     void setSubject(const std::string &subject) { mSubject = subject; }
-    bool audio() const { return mAudio; }
     AudioMixer &mixer() { return mMixer; }
     VideoRouter &router() { return mRouter; }
 
@@ -88,7 +86,6 @@ private:
     std::string mId;
     std::string mUri;
     std::string mSubject;
-    bool mAudio;
     bool mHadDevices = false;
     std::string mActiveSpeaker;
     std::map<std::string, FocusUser> mUsers;

@@ -64,7 +64,7 @@ void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
         if (cancel)
             return refuse(404, "No such meeting");
         const std::string id = randomHex(12);
-        auto conference = std::make_unique<FocusConference>(id, conferenceUri(id), event->subject, true,
+        auto conference = std::make_unique<FocusConference>(id, conferenceUri(id), event->subject,
                                                             [this, id](const AudioMixer::Event &news) {
                                                                 std::lock_guard lock(mNewsMutex);
                                                                 mNews.push_back({id, news});

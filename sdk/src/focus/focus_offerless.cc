@@ -26,18 +26,6 @@ bool FocusServer::acceptWithoutOffer(FocusConference &conference, nua_handle_t *
     return true;
 }
 
-std::optional<std::string> FocusServer::sessionWithoutMedia(FocusConference &conference, nua_handle_t *handle,
-                                                            const std::string &offer) {
-    if (!offer.empty())
-        return refusingAnswer(offer, mediaAddress());
-    auto leg = MixerLeg::create("offer-" + conference.id(), mediaAddress());
-    if (!leg)
-        return std::nullopt;
-    std::string own = inactiveOffer(mediaAddress(), leg->port());
-    mOfferless[handle] = {own, std::move(leg)};
-    return own;
-}
-
 void FocusServer::onOfferlessAck(nua_handle_t *handle, const sip_t *sip) {
     const auto found = mOfferless.find(handle);
     if (found == mOfferless.end())

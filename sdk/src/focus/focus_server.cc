@@ -253,7 +253,7 @@ bool FocusServer::onIncomingInvite(nua_handle_t *handle, const sip_t *sip) {
         return true;
     }
     if (name == mSettings.audioVideoFactory) {
-        createConference(handle, sip, false);
+        createConference(handle, sip);
         return true;
     }
     if (auto *conference = conferenceOf(sip)) {
@@ -299,7 +299,7 @@ bool FocusServer::onRequest(nua_event_t event, nua_handle_t *handle, const sip_t
     return true;
 }
 
-void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip, bool chat) {
+void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip) {
     std::string sdp;
     std::vector<std::string> invitees;
     if (!readInviteBody(sip, sdp, invitees)) {
@@ -309,11 +309,11 @@ void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip, bool 
     }
     const std::string id = randomHex(12);
     const std::string subject = sip->sip_subject && sip->sip_subject->g_value ? sip->sip_subject->g_value : "";
-    auto conference = std::make_unique<FocusConference>(id, conferenceUri(id), subject, !chat,
-                                                        [this, id](const AudioMixer::Event &event) {
-                                                            std::lock_guard lock(mNewsMutex);
-                                                            mNews.push_back({id, event});
-                                                        });
+    auto conference =
+        std::make_unique<FocusConference>(id, conferenceUri(id), subject, [this, id](const AudioMixer::Event &event) {
+            std::lock_guard lock(mNewsMutex);
+            mNews.push_back({id, event});
+        });
     auto &created = *conference;
     mConferences[id] = std::move(conference);
     // Whoever creates a conference runs it.
@@ -322,7 +322,7 @@ void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip, bool 
     log(LogLevel::Message, Domain,
         "conference " + created.uri() + " created by " + creator + " with " + std::to_string(invitees.size()) +
             " invitees");
-    if (sdp.empty() && created.audio()) {
+    if (sdp.empty()) {
         // A session that only asks for the conference (its creator is among the invitees, called with media).
         if (!acceptWithoutOffer(created, handle)) {
             endConference(id);
@@ -349,43 +349,33 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
     std::shared_ptr<MixerLeg> leg;
     std::shared_ptr<VideoLeg> video;
     std::shared_ptr<call::MediaSecurity> security;
-    if (conference.audio()) {
-        const auto offer = call::parseSdp(sdp);
-        std::optional<call::AudioAgreement> agreement;
-        if (offer && offer->audio && call::checkAudio(*offer).empty())
-            agreement = call::chooseFromOffer(*offer->audio, ourCodecs());
-        if (agreement)
-            leg = MixerLeg::create(randomHex(8), mediaAddress());
-        security = mSecurity->newLeg();
-        auto session = sessionFor(mediaAddress(), leg ? leg->port() : 0);
-        // Keys of this leg only: the mix is protected hop by hop between the focus and each participant.
-        if (!agreement || !leg || !leg->setCodec(legCodec(agreement->codec)) ||
-            !answerAudioSecurity(*security, *offer->audio, *session.audio, leg->transport())) {
-            nua_respond(handle, 488, "Not Acceptable Here", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
-            nua_handle_destroy(handle);
-            if (conference.empty() && !conference.hadDevices() && !keepsWhenEmpty(conference.id()))
-                endConference(conference.id());
-            return;
-        }
-        leg->transport().setRemote(rtpOf(*offer), offer->audio->rtcpMux ? rtpOf(*offer) : rtcpOf(*offer));
-        session.audio->codecs = {agreement->codec};
-        session.audio->direction = call::reverse(offer->audio->direction);
-        leg->held = offer->audio->direction != MediaDirection::SendRecv;
-        video = VideoLeg::create(leg->id(), mediaAddress());
-        const std::string videoAnswer =
-            video ? answerVideo(sdp, *video, mediaAddress(), mSecurity->videoKeys(*security)) : std::string();
-        if (videoAnswer.empty())
-            video.reset();
-        answer = call::formatSdp(session) + videoAnswer + refusedStreams(sdp, !videoAnswer.empty());
-    } else if (const auto body = sessionWithoutMedia(conference, handle, sdp)) {
-        answer = *body;
-    } else {
+    const auto offer = call::parseSdp(sdp);
+    std::optional<call::AudioAgreement> agreement;
+    if (offer && offer->audio && call::checkAudio(*offer).empty())
+        agreement = call::chooseFromOffer(*offer->audio, ourCodecs());
+    if (agreement)
+        leg = MixerLeg::create(randomHex(8), mediaAddress());
+    security = mSecurity->newLeg();
+    auto session = sessionFor(mediaAddress(), leg ? leg->port() : 0);
+    // Keys of this leg only: the mix is protected hop by hop between the focus and each participant.
+    if (!agreement || !leg || !leg->setCodec(legCodec(agreement->codec)) ||
+        !answerAudioSecurity(*security, *offer->audio, *session.audio, leg->transport())) {
         nua_respond(handle, 488, "Not Acceptable Here", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
         nua_handle_destroy(handle);
-        if (conference.empty() && !conference.hadDevices())
+        if (conference.empty() && !conference.hadDevices() && !keepsWhenEmpty(conference.id()))
             endConference(conference.id());
         return;
     }
+    leg->transport().setRemote(rtpOf(*offer), offer->audio->rtcpMux ? rtpOf(*offer) : rtcpOf(*offer));
+    session.audio->codecs = {agreement->codec};
+    session.audio->direction = call::reverse(offer->audio->direction);
+    leg->held = offer->audio->direction != MediaDirection::SendRecv;
+    video = VideoLeg::create(leg->id(), mediaAddress());
+    const std::string videoAnswer =
+        video ? answerVideo(sdp, *video, mediaAddress(), mSecurity->videoKeys(*security)) : std::string();
+    if (videoAnswer.empty())
+        video.reset();
+    answer = call::formatSdp(session) + videoAnswer + refusedStreams(sdp, !videoAnswer.empty());
 
     nua_handle_bind(handle, this);
     mHandles[handle] = conference.id();
@@ -428,8 +418,8 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     const FocusUser *known = conference.findUser(entity);
     if (entity.empty() || (known && !known->devices.empty()))
         return;
-    auto leg = conference.audio() ? MixerLeg::create(randomHex(8), mediaAddress()) : nullptr;
-    if (conference.audio() && !leg)
+    auto leg = MixerLeg::create(randomHex(8), mediaAddress());
+    if (!leg)
         return;
     std::string offer;
     std::shared_ptr<VideoLeg> video;

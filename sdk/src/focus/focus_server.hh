@@ -63,7 +63,7 @@ private:
 
     bool onIncomingInvite(nua_handle_t *handle, const sip_t *sip);
     bool onRequest(nua_event_t event, nua_handle_t *handle, const sip_t *sip);
-    void createConference(nua_handle_t *handle, const sip_t *sip, bool chat);
+    void createConference(nua_handle_t *handle, const sip_t *sip);
     void join(FocusConference &conference, nua_handle_t *handle, const sip_t *sip,
               const std::vector<std::string> &invitees);
     // Offers SRTP keys unless plain: a callee that cannot take them (488) is called again without.
@@ -87,10 +87,6 @@ private:
     // could be had (the INVITE was refused).
     bool acceptWithoutOffer(FocusConference &conference, nua_handle_t *handle);
     void onOfferlessAck(nua_handle_t *handle, const sip_t *sip);
-    // The body of the 200 to a session of a conference without media (a chat room): the refusal of every offered
-    // stream, or, without an offer, the focus's own inactive offer (as above); nothing for an unreadable offer.
-    std::optional<std::string> sessionWithoutMedia(FocusConference &conference, nua_handle_t *handle,
-                                                   const std::string &offer);
 
     // Scheduled meetings (focus_meetings.cc): a factory INVITE carrying an iCalendar request or cancellation from
     // its organiser creates, updates or cancels a conference that waits for its participants, empty or not, until
