@@ -1,7 +1,5 @@
 #include "focus/focus_server.hh"
 
-#include <random>
-
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
@@ -10,6 +8,7 @@
 #include <sofia-sip/url.h>
 
 #include "call/sdp.hh"
+#include "focus/offerless_session.hh"
 #include "focus/request_identity.hh"
 #include "focus/session_body.hh"
 #include "focus/video_session.hh"
@@ -104,19 +103,6 @@ std::vector<call::SdpCodec> ourCodecs() {
 
 LegCodec legCodec(const call::SdpCodec &codec) {
     return {codec.name, codec.number, codec.clockRate};
-}
-
-call::SdpSession sessionFor(const std::string &address, int port) {
-    call::SdpSession session;
-    session.originAddress = address;
-    session.connection = address;
-    session.sessionId = std::random_device{}();
-    session.version = 1;
-    call::SdpAudio audio;
-    audio.address = address;
-    audio.port = port;
-    session.audio = audio;
-    return session;
 }
 
 media::SocketAddress rtcpOf(const call::SdpSession &session) {
@@ -356,7 +342,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
     if (agreement)
         leg = MixerLeg::create(randomHex(8), mediaAddress());
     security = mSecurity->newLeg();
-    auto session = sessionFor(mediaAddress(), leg ? leg->port() : 0);
+    auto session = focusSession(mediaAddress(), leg ? leg->port() : 0);
     // Keys of this leg only: the mix is protected hop by hop between the focus and each participant.
     if (!agreement || !leg || !leg->setCodec(legCodec(agreement->codec)) ||
         !answerAudioSecurity(*security, *offer->audio, *session.audio, leg->transport())) {
@@ -426,7 +412,7 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     std::vector<call::SdpCrypto> videoKeys;
     auto security = mSecurity->newLeg();
     if (leg) {
-        auto session = sessionFor(mediaAddress(), leg->port());
+        auto session = focusSession(mediaAddress(), leg->port());
         session.audio->codecs = ourCodecs();
         // Each leg has keys of its own: the media are protected hop by hop.
         security->writeOffer(*session.audio, plain ? MediaEncryption::None : mSettings.mediaEncryption, false);
@@ -535,7 +521,7 @@ void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, 
         nua_respond(handle, 488, "Not Acceptable Here", TAG_END());
         return;
     }
-    auto session = sessionFor(mediaAddress(), device->leg->port());
+    auto session = focusSession(mediaAddress(), device->leg->port());
     session.audio->codecs = {agreement->codec};
     session.audio->direction = call::reverse(offer->audio->direction);
     // The leg's keys go on, or change, as the new offer says.

@@ -27,7 +27,7 @@ std::size_t mediaLines(std::string_view text) {
 
 } // namespace
 
-std::string inactiveOffer(const std::string &address, int port) {
+call::SdpSession focusSession(const std::string &address, int port) {
     call::SdpSession session;
     session.originAddress = address;
     session.connection = address;
@@ -36,6 +36,13 @@ std::string inactiveOffer(const std::string &address, int port) {
     call::SdpAudio audio;
     audio.address = address;
     audio.port = port;
+    session.audio = audio;
+    return session;
+}
+
+std::string inactiveOffer(const std::string &address, int port) {
+    call::SdpSession session = focusSession(address, port);
+    auto &audio = *session.audio;
     audio.direction = MediaDirection::Inactive;
     call::SdpCodec opus;
     opus.number = 96;
@@ -46,7 +53,6 @@ std::string inactiveOffer(const std::string &address, int port) {
     pcmu.number = 0;
     pcmu.name = "PCMU";
     audio.codecs = {opus, pcmu};
-    session.audio = audio;
     return call::formatSdp(session);
 }
 

@@ -6,6 +6,8 @@
 
 #include <sofia-sip/nua.h>
 
+#include "call/sdp.hh"
+
 namespace parlovox::sip {
 class Stack;
 }
@@ -15,6 +17,8 @@ namespace parlovox::focus {
 // Sessions that only ask a factory for a conference: the INVITE carries no offer, so the 200 carries the focus's
 // (RFC 3261 13.2.1) and the ACK the answer. The stream is inactive: the media go in the calls the focus places.
 
+// A session description of the focus at address with one audio stream on port, for the caller to fill in.
+call::SdpSession focusSession(const std::string &address, int port);
 // The focus's offer: its codecs, one inactive audio stream on port.
 std::string inactiveOffer(const std::string &address, int port);
 // The asker's answer to such an offer: every offered stream refused (port 0, RFC 3264 6), the session kept.
