@@ -31,6 +31,12 @@
 namespace {
 constexpr int TimeoutMs = 10000;
 
+// The suite's program has no main window, so its event loop is quitting: waits run the events themselves.
+bool waitForMore(QSignalSpy &spy) {
+    const auto before = spy.count();
+    return QTest::qWaitFor([&spy, before]() { return spy.count() > before; }, TimeoutMs);
+}
+
 struct Card {
     std::string given;
     std::string family;
@@ -117,7 +123,7 @@ private slots:
         QSignalSpy stored(&handle, &FriendGui::isStoredChanged);
         QSignalSpy saved(core, &FriendCore::saved);
         core->save();
-        QVERIFY(saved.wait(TimeoutMs));
+        QVERIFY(waitForMore(saved));
         disconnect(coreModel.get(), &CoreModel::friendCreated, this, nullptr);
         QCOMPARE(stored.count(), 1);
         QVERIFY(handle.getIsStored() && core->getIsSaved());
@@ -139,7 +145,7 @@ private slots:
         core->setJob(QStringLiteral("Pilot"));
         QVERIFY(!core->getIsSaved());
         core->save();
-        QVERIFY(saved.wait(TimeoutMs));
+        QVERIFY(waitForMore(saved));
         QCOMPARE(inSdkThread([contact = friends.front()]() { return contact->getJobTitle(); }), std::string("Pilot"));
     }
 
@@ -155,9 +161,10 @@ private slots:
         QCOMPARE(core->thread(), App::getInstance()->thread());
         QCOMPARE(entryTexts(core->getAddresses(), QStringLiteral("address")),
                  QStringList({"sip:bob@quilbex7.test", "sip:1234@quilbex7.test"}));
-        QCOMPARE(entryTexts(core->getAddresses(), QStringLiteral("label")), QStringList({"sip_address", "sip_address"}));
+        const QString sip = FriendCore::tr("sip_address");
+        QCOMPARE(entryTexts(core->getAddresses(), QStringLiteral("label")), QStringList({sip, sip}));
         QCOMPARE(entryTexts(core->getPhoneNumbers(), QStringLiteral("label")),
-                 QStringList({"home", "device_id", "mobile"}));
+                 QStringList({"home", FriendCore::tr("device_id"), "mobile"}));
         QCOMPARE(entryTexts(core->getAllAddresses(), QStringLiteral("address")),
                  QStringList({"5678", "999", "sip:bob@quilbex7.test", "sip:1234@quilbex7.test"}));
         QCOMPARE(core->getFullName(), QStringLiteral("Bob Builder"));
@@ -211,7 +218,7 @@ private slots:
         core->appendAddress(QString());
         core->appendAddress(QStringLiteral("sip:a b c@@"));
         core->appendAddress(QStringLiteral("dave@quilbex7.test"));
-        QVERIFY(changed.wait(TimeoutMs));
+        QVERIFY(waitForMore(changed));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(entryTexts(core->getAddresses(), QStringLiteral("address")), QStringList({"sip:dave@quilbex7.test"}));
         QCOMPARE(core->getDefaultFullAddress(), QStringLiteral("sip:dave@quilbex7.test"));
@@ -224,7 +231,7 @@ private slots:
         QSignalSpy saved(core.get(), &FriendCore::saved);
         core->setGivenName(QStringLiteral("Erina"));
         core->save();
-        QVERIFY(saved.wait(TimeoutMs));
+        QVERIFY(waitForMore(saved));
         QVERIFY(core->getIsSaved());
         QTRY_COMPARE_WITH_TIMEOUT(core->getFullName(), QStringLiteral("Erina Stone"), TimeoutMs);
         QCOMPARE(inSdkThread([contact]() { return contact->getName(); }), std::string("Erina Stone"));
@@ -233,7 +240,7 @@ private slots:
         core->setOrganization(QStringLiteral("Elsewhere"));
         QSignalSpy savedState(core.get(), &FriendCore::isSavedChanged);
         core->undo();
-        QVERIFY(savedState.wait(TimeoutMs));
+        QVERIFY(waitForMore(savedState));
         QCOMPARE(core->getGivenName(), QStringLiteral("Erina"));
         QCOMPARE(core->getOrganization(), QString());
         QVERIFY(core->getIsSaved());
@@ -256,7 +263,7 @@ private slots:
         QSignalSpy created(CoreModel::getInstance().get(), &CoreModel::friendCreated);
         QSignalSpy saved(core, &FriendCore::saved);
         core->save();
-        QVERIFY(saved.wait(TimeoutMs));
+        QVERIFY(waitForMore(saved));
         QCOMPARE(created.count(), 0);
         QCOMPARE(appFriends().size(), std::size_t(1));
         QCOMPARE(friendAddresses(known),
@@ -272,7 +279,7 @@ private slots:
 
         core->setJob(QStringLiteral("Baker"));
         core->save();
-        QVERIFY(saved.wait(TimeoutMs));
+        QVERIFY(waitForMore(saved));
         QCOMPARE(inSdkThread([known]() { return known->getJobTitle(); }), std::string("Baker"));
     }
 
@@ -284,11 +291,48 @@ private slots:
         const auto core = coreOf(contact);
         QSignalSpy removed(core.get(), &FriendCore::removed);
         core->remove();
-        QVERIFY(removed.wait(TimeoutMs));
+        QVERIFY(waitForMore(removed));
         QCOMPARE(removed.last().at(0).value<FriendCore *>(), core.get());
         QVERIFY(appFriends().empty());
         QVERIFY(!inSdkThread([address]() { return ContactFinder::findFriend(address); }));
         QVERIFY(!inSdkThread([model = core->getFriendModel()]() { return model->getFriend(); }));
+    }
+
+    // The model follows the engine host's notices for its friend, found by object or by its default address, and
+    // rebuilds the full name before its owner hears of a new name.
+    void friendModelFollowsItsFriend() {
+        const auto outcome = inSdkThread([]() {
+            QStringList seen;
+            auto contact = storeFriend({"Ken", "Old", {}, {}});
+            auto model = FriendModel::create(contact);
+            int defaultChanges = 0;
+            QObject::connect(model.get(), &FriendModel::defaultAddressChanged, [&]() { ++defaultChanges; });
+            QObject::connect(model.get(), &FriendModel::givenNameChanged,
+                             [&]() { seen << QStringLiteral("given:") + model->getFullName(); });
+            QObject::connect(model.get(), &FriendModel::updated, [&]() { seen << QStringLiteral("updated"); });
+            QObject::connect(model.get(), &FriendModel::removed, [&]() { seen << QStringLiteral("removed"); });
+
+            model->resetAddresses({parlovox::Factory::get()->createAddress("sip:ken@quilbex7.test"),
+                                   parlovox::Factory::get()->createAddress("sip:ken2@quilbex7.test")});
+            seen << model->getDefaultAddress() << QString::number(defaultChanges);
+            model->setGivenName(QStringLiteral("Kenny"));
+
+            auto stranger = CoreModel::getInstance()->getCore()->createFriend();
+            stranger->setAddress(parlovox::Factory::get()->createAddress("sip:someone@quilbex7.test"));
+            auto twin = CoreModel::getInstance()->getCore()->createFriend();
+            twin->setAddress(parlovox::Factory::get()->createAddress("sip:ken@quilbex7.test"));
+            auto coreModel = CoreModel::getInstance();
+            emit coreModel->friendUpdated(stranger);
+            seen << QStringLiteral("-");
+            emit coreModel->friendUpdated(twin);
+            emit coreModel->friendRemoved(twin);
+            emit coreModel->friendRemoved(twin);
+            seen << QString::number(model->getAddresses().size()) << QString::number(model->getStarred())
+                 << QString::number(model->getFriend() == nullptr);
+            return seen;
+        });
+        QCOMPARE(outcome, QStringList({"sip:ken@quilbex7.test", "0", "given:Kenny Old", "-", "given:Kenny Old",
+                                       "updated", "removed", "0", "0", "1"}));
     }
 
     // Replacing a picture deletes the previous copy only when it is a plain file of the avatars folder.

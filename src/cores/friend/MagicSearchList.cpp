@@ -179,10 +179,11 @@ void MagicSearchList::addCreatedFriend(const QSharedPointer<FriendCore> &contact
     }
     connectItem(contact);
     add(contact.objectCast<QObject>());
-    // The proxies read the handle in their queued handlers, which run before this deferred deletion.
+    // The proxies read the handle in queued handlers: the list keeps it, as one small object per contact created
+    // while it lives.
     auto handle = new FriendGui(contact);
+    handle->setParent(this);
     emit friendCreated(static_cast<int>(mList.size()) - 1, handle);
-    handle->deleteLater();
 }
 
 void MagicSearchList::setSourceFlags(int flags) {
