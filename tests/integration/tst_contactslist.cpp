@@ -221,6 +221,45 @@ private slots:
                                   TimeoutMs);
     }
 
+    // A directory hit is copied into the LDAP list; found there later it is a directory contact, not a stored one.
+    void directoryCopyIsNotStored() {
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::Ldap}));
+        QVERIFY(searchAll(root, QStringLiteral("bob"), Friends | Ldap));
+        QTRY_COMPARE_WITH_TIMEOUT(root.rowCount(), 1, TimeoutMs);
+        QSignalSpy answered(&root, &MagicSearchProxy::resultsProcessed);
+        root.setSourceFlags(Friends);
+        emit root.forceUpdate();
+        QVERIFY(waitForMore(answered));
+        QCOMPARE(names(root), QStringList({"Bob Builder"}));
+        std::unique_ptr<FriendGui> bob(root.getAt(0).value<FriendGui *>());
+        QVERIFY(!bob->getCore()->getIsStored());
+        QVERIFY(bob->getCore()->getIsLdap() && bob->getCore()->getReadOnly());
+        const auto list = root.getList();
+        QCOMPARE(list->data(list->index(0, 0), MagicSearchList::IsStoredRole).toBool(), true);
+    }
+
+    // A typed address that no contact has becomes a suggestion named after its user part, shown only by Other.
+    void typedAddressBecomesASuggestion() {
+        MagicSearchProxy suggestions;
+        suggestions.setFilterType(types({Type::Other}));
+        MagicSearchProxy saved;
+        saved.setFilterType(types({Type::App}));
+        saved.setParentProxy(&suggestions);
+        QVERIFY(searchAll(suggestions, QStringLiteral("sip:nina@quilbex7.test"), parlovox::MagicSearch::Request));
+        QTRY_COMPARE_WITH_TIMEOUT(suggestions.rowCount(), 1, TimeoutMs);
+        QCOMPARE(saved.rowCount(), 0);
+        std::unique_ptr<FriendGui> nina(suggestions.getAt(0).value<FriendGui *>());
+        const FriendCore *core = nina->getCore();
+        QCOMPARE(core->getGivenName(), QStringLiteral("nina"));
+        QCOMPARE(core->getFamilyName(), QString());
+        QCOMPARE(core->getDefaultAddress(), QStringLiteral("sip:nina@quilbex7.test"));
+        QVERIFY(!core->getIsStored());
+        const auto list = suggestions.getList();
+        QCOMPARE(list->data(list->index(0, 0), MagicSearchList::IsStoredRole).toBool(), false);
+        QCOMPARE(list->data(list->index(1, 0), MagicSearchList::ModelDataRole), QVariant());
+    }
+
     // An empty search text empties the list without searching; loadUntil grows the page to show a contact.
     void emptyTextEmptiesAndLoadUntilGrowsThePage() {
         MagicSearchProxy root;
