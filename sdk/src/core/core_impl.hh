@@ -62,6 +62,10 @@ namespace parlovox::meeting {
 class MeetingManager;
 }
 
+namespace parlovox::e2e {
+class DeviceTrust;
+}
+
 namespace parlovox::core {
 
 class CoreCodecs;
@@ -333,6 +337,13 @@ private:
     sip::Stack *meetingStack() override { return mStack.get(); }
     void meetingReceived(const std::shared_ptr<const ConferenceInfo> &info) override;
     mutable std::shared_ptr<meeting::MeetingManager> mMeetings;
+
+    // Peer devices' identity keys and their verification (core_trust.cc): opened at the first use.
+public:
+    e2e::DeviceTrust &deviceTrust() const;
+
+private:
+    mutable std::shared_ptr<e2e::DeviceTrust> mDeviceTrust;
 };
 
 } // namespace parlovox::core

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include <parlovox/address.hh>
+#include <parlovox/factory.hh>
+
 #include "logging/log.hh"
 #include "text/hex.hh"
 
@@ -10,6 +13,15 @@ namespace parlovox::e2e {
 namespace {
 
 constexpr std::string_view Component = "device_trust";
+constexpr std::string_view Domain = "e2e";
+
+// A GRUU names one device wherever it is; without one, a device is where it listens.
+bool sameDevice(const Address &a, const Address &b) {
+    if (a.hasUriParam("gr") || b.hasUriParam("gr"))
+        return a.getUriParam("gr") == b.getUriParam("gr") && a.getUsername() == b.getUsername() &&
+               a.getDomain() == b.getDomain();
+    return a.getDomain() == b.getDomain() && a.getPort() == b.getPort();
+}
 
 // One row a peer device, keyed by its address (its GRUU). "unsafe" stays set from a key change until the device is
 // verified again.
@@ -37,7 +49,14 @@ DeviceTrust::Change DeviceTrust::observeIdentity(const std::string &userAddress,
     const std::string key = text::toHex(identityPublicKey);
     auto row = mDb->prepare("SELECT identity_key FROM device_trust WHERE device = ?");
     row.bindAll(deviceAddress);
-    if (!row.step()) {
+    const bool known = row.step();
+    if (known && row.columnText(0).empty()) {
+        // Verified by a call before any key of it was seen.
+        mDb->run("UPDATE device_trust SET identity_key = ?, user = ? WHERE device = ?", key, userAddress,
+                 deviceAddress);
+        return Change::New;
+    }
+    if (!known) {
         mDb->run("INSERT INTO device_trust (device, user, identity_key) VALUES (?, ?, ?)", deviceAddress, userAddress,
                  key);
         return Change::New;
@@ -46,7 +65,7 @@ DeviceTrust::Change DeviceTrust::observeIdentity(const std::string &userAddress,
         return Change::Same;
     mDb->run("UPDATE device_trust SET identity_key = ?, user = ?, verified = 0, unsafe = 1 WHERE device = ?", key,
              userAddress, deviceAddress);
-    log(LogLevel::Warning, "e2e", "identity key of device " + deviceAddress + " changed");
+    log(LogLevel::Warning, Domain, "identity key of device " + deviceAddress + " changed");
     return Change::KeyChanged;
 }
 
@@ -61,7 +80,39 @@ SecurityLevel DeviceTrust::levelOf(const std::string &deviceAddress) const {
 }
 
 void DeviceTrust::markVerified(const std::string &deviceAddress) {
+    markVerified({}, deviceAddress);
+}
+
+void DeviceTrust::markVerified(const std::string &userAddress, const std::string &deviceAddress) {
     mDb->run("UPDATE device_trust SET verified = 1, unsafe = 0 WHERE device = ?", deviceAddress);
+    if (mDb->changes() == 0)
+        mDb->run("INSERT INTO device_trust (device, user, identity_key, verified) VALUES (?, ?, '', 1)",
+                 deviceAddress, userAddress);
+}
+
+void DeviceTrust::markCallVerified(const std::string &userAddress, const std::string &contact) {
+    const auto reached = Factory::get()->createAddress(contact);
+    if (!reached) {
+        log(LogLevel::Warning, Domain, "verified call without a usable contact: no device marked");
+        return;
+    }
+    std::string device = reached->asStringUriOnly();
+    for (const auto &known : devicesOf(userAddress)) {
+        if (const auto address = Factory::get()->createAddress(known); address && sameDevice(*address, *reached)) {
+            device = known;
+            break;
+        }
+    }
+    markVerified(userAddress, device);
+}
+
+std::vector<std::string> DeviceTrust::devicesOf(const std::string &userAddress) const {
+    std::vector<std::string> devices;
+    auto rows = mDb->prepare("SELECT device FROM device_trust WHERE user = ? ORDER BY rowid");
+    rows.bindAll(userAddress);
+    while (rows.step())
+        devices.push_back(rows.columnText(0));
+    return devices;
 }
 
 } // namespace parlovox::e2e

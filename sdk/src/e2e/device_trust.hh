@@ -26,9 +26,20 @@ public:
                            const std::vector<uint8_t> &identityPublicKey);
     // None for a device never seen.
     SecurityLevel levelOf(const std::string &deviceAddress) const;
+    // Also for a device whose key is not known yet: its first key is then taken as verified, since it comes from
+    // the device the user checked.
     void markVerified(const std::string &deviceAddress);
+    // A call's authentication code was confirmed: the device of userAddress reached at contact (a URI) is verified.
+    // A device is the one with the same GRUU, or else the same host and port; a device not known yet is kept under
+    // the contact.
+    void markCallVerified(const std::string &userAddress, const std::string &contact);
+
+    // The devices of a user whose keys are known, in the order they were first seen.
+    std::vector<std::string> devicesOf(const std::string &userAddress) const;
 
 private:
+    void markVerified(const std::string &userAddress, const std::string &deviceAddress);
+
     std::shared_ptr<storage::Database> mDb;
 };
 
