@@ -20,7 +20,9 @@
 #include "address/address_impl.hh"
 #include "address/sip_reason.hh"
 #include "call/call_manager.hh"
+#include "conference/identity.hh"
 #include "core/core_impl.hh"
+#include "e2e/device_trust.hh"
 #include "logging/log.hh"
 #include "sip/challenge_answer.hh"
 #include "sip/contact.hh"
@@ -219,6 +221,10 @@ void CallImpl::checkAuthenticationTokenSelected(const std::string &token) {
     const bool verified = zrtp->checkToken(token);
     log(LogLevel::Message, Domain,
         "call " + mCallId + ": authentication token " + (verified ? "verified" : "check failed"));
+    if (verified) {
+        if (auto core = std::dynamic_pointer_cast<core::CoreImpl>(getCore()); core && mRemote)
+            core->deviceTrust().markCallVerified(conference::identityOf(*mRemote), mRemoteContact);
+    }
     // Told at the next iterate, like every other event of the call.
     std::weak_ptr<CallImpl> weak = shared_from_this();
     mManager.host().postToCore([weak, verified] {
@@ -226,6 +232,15 @@ void CallImpl::checkAuthenticationTokenSelected(const std::string &token) {
             self->mListeners.notify(
                 [&](CallListener &listener) { listener.onAuthenticationTokenVerified(self, verified); });
     });
+}
+
+void CallImpl::takeRemoteContact(const sip_t *sip) {
+    if (!sip || !sip->sip_contact)
+        return;
+    if (char *text = url_as_string(nullptr, sip->sip_contact->m_url)) {
+        mRemoteContact = text;
+        su_free(nullptr, text);
+    }
 }
 
 void CallImpl::skipZrtpAuthentication() {
@@ -466,6 +481,7 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
         mOutcome.peerReached = true;
         if (auto to = sip ? addressOfHeader(sip->sip_to) : nullptr)
             mTo = to;
+        takeRemoteContact(sip);
         bool secured = true;
         if (takeRemoteSdp(sip)) {
             mMedia.agree(mMedia.readRemoteAnswer());
@@ -560,6 +576,7 @@ void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     auto *stack = mManager.host().sipStack();
     const std::string callId = sip && sip->sip_call_id && sip->sip_call_id->i_id ? sip->sip_call_id->i_id : "";
     mRemoteOffered = takeRemoteSdp(sip);
+    takeRemoteContact(sip);
     // A body that claims to be SDP but is not one is no offer we can answer, nor a call without an offer.
     const bool unreadableOffer = carriesSdp(sip) && !mRemoteOffered;
     std::string peerHost = mMedia.remoteAudio() ? mMedia.remoteAudio()->address : "127.0.0.1";
