@@ -88,7 +88,7 @@ struct MessageRow {
     long ephemeralLifetime = 0;
     time_t ephemeralExpire = 0;
     // A notice of the history rather than a message: its EventLog::Type number; fromAddress is the participant it
-    // is about, toAddress its device, noticeText a new subject.
+    // is about, toAddress its device, noticeText a new subject or a security notice's SecurityEventType number.
     int notice = 0;
     std::string noticeText;
     std::vector<ContentRow> contents;

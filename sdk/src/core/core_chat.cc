@@ -5,6 +5,7 @@
 #include "chat/chat_manager.hh"
 #include "chat/chat_room_impl.hh"
 #include "core/core_impl.hh"
+#include "e2e/device_trust.hh"
 #include "logging/log.hh"
 #include "sip/stack.hh"
 #include "storage/database.hh"
@@ -22,6 +23,8 @@ chat::ChatManager &CoreImpl::chats() const {
         mChats = std::make_shared<chat::ChatManager>(host, std::move(db),
                                                      [self]() -> http::Client & { return self->httpClient(); });
         mChats->load();
+        deviceTrust();
+        mChats->attachTrust(mDeviceTrust);
     }
     return *mChats;
 }

@@ -54,11 +54,13 @@ DeviceTrust::Change DeviceTrust::observeIdentity(const std::string &userAddress,
         // Verified by a call before any key of it was seen.
         mDb->run("UPDATE device_trust SET identity_key = ?, user = ? WHERE device = ?", key, userAddress,
                  deviceAddress);
+        tell(userAddress, deviceAddress, false);
         return Change::New;
     }
     if (!known) {
         mDb->run("INSERT INTO device_trust (device, user, identity_key) VALUES (?, ?, ?)", deviceAddress, userAddress,
                  key);
+        tell(userAddress, deviceAddress, false);
         return Change::New;
     }
     if (row.columnText(0) == key)
@@ -66,6 +68,7 @@ DeviceTrust::Change DeviceTrust::observeIdentity(const std::string &userAddress,
     mDb->run("UPDATE device_trust SET identity_key = ?, user = ?, verified = 0, unsafe = 1 WHERE device = ?", key,
              userAddress, deviceAddress);
     log(LogLevel::Warning, Domain, "identity key of device " + deviceAddress + " changed");
+    tell(userAddress, deviceAddress, true);
     return Change::KeyChanged;
 }
 
@@ -80,7 +83,9 @@ SecurityLevel DeviceTrust::levelOf(const std::string &deviceAddress) const {
 }
 
 void DeviceTrust::markVerified(const std::string &deviceAddress) {
-    markVerified({}, deviceAddress);
+    auto row = mDb->prepare("SELECT user FROM device_trust WHERE device = ?");
+    row.bindAll(deviceAddress);
+    markVerified(row.step() ? row.columnText(0) : std::string(), deviceAddress);
 }
 
 void DeviceTrust::markVerified(const std::string &userAddress, const std::string &deviceAddress) {
@@ -88,6 +93,14 @@ void DeviceTrust::markVerified(const std::string &userAddress, const std::string
     if (mDb->changes() == 0)
         mDb->run("INSERT INTO device_trust (device, user, identity_key, verified) VALUES (?, ?, '', 1)",
                  deviceAddress, userAddress);
+    tell(userAddress, deviceAddress, false);
+}
+
+void DeviceTrust::tell(const std::string &userAddress, const std::string &deviceAddress, bool keyChanged) const {
+    // A copy: an observer may add another.
+    const auto observers = mObservers;
+    for (const auto &observer : observers)
+        observer(userAddress, deviceAddress, keyChanged);
 }
 
 void DeviceTrust::markCallVerified(const std::string &userAddress, const std::string &contact) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,10 +38,18 @@ public:
     // The devices of a user whose keys are known, in the order they were first seen.
     std::vector<std::string> devicesOf(const std::string &userAddress) const;
 
+    // Told after a device's level may have moved: a first key, another key (keyChanged) or a verification.
+    using Observer =
+        std::function<void(const std::string &userAddress, const std::string &deviceAddress, bool keyChanged)>;
+    void addObserver(Observer observer) { mObservers.push_back(std::move(observer)); }
+
 private:
     void markVerified(const std::string &userAddress, const std::string &deviceAddress);
 
+    void tell(const std::string &userAddress, const std::string &deviceAddress, bool keyChanged) const;
+
     std::shared_ptr<storage::Database> mDb;
+    std::vector<Observer> mObservers;
 };
 
 } // namespace parlovox::e2e
