@@ -83,15 +83,16 @@ void ChatManager::conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, 
         const auto before = mSecurity.find(key);
         const SecurityState now{participant->getSecurityLevel(), devices.size()};
         const bool isMe = participant == conference->meParticipant();
-        if (tell && !isMe && before != mSecurity.end()) {
-            if (lower(now.level, before->second.level))
-                securityNotice(room, EventLog::SecurityEventType::SecurityLevelDowngraded, entity,
-                               weakest ? deviceKey(*weakest) : std::string());
-            if (maxDevices > 0 && now.devices > static_cast<std::size_t>(maxDevices) &&
-                before->second.devices <= static_cast<std::size_t>(maxDevices))
-                securityNotice(room, EventLog::SecurityEventType::ParticipantMaxDeviceCountExceeded, entity,
-                               devices.empty() ? std::string() : deviceKey(*devices.back()));
-        }
+        const bool known = before != mSecurity.end();
+        const auto overLimit = [&](std::size_t count) {
+            return maxDevices > 0 && count > static_cast<std::size_t>(maxDevices);
+        };
+        if (tell && !isMe && overLimit(now.devices) && (!known || !overLimit(before->second.devices)))
+            securityNotice(room, EventLog::SecurityEventType::ParticipantMaxDeviceCountExceeded, entity,
+                           deviceKey(*devices.back()));
+        if (tell && !isMe && known && lower(now.level, before->second.level))
+            securityNotice(room, EventLog::SecurityEventType::SecurityLevelDowngraded, entity,
+                           weakest ? deviceKey(*weakest) : std::string());
         mSecurity[key] = now;
     }
 }

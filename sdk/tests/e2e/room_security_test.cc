@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/chat_event_log.hh>
+#include <parlovox/conference_params.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+#include <parlovox/participant.hh>
+#include <parlovox/participant_device.hh>
+
+#include <testpeers/kamailio.hh>
+
+#include "call/call_test_support.hh"
+#include "chat/chat_room_impl.hh"
+#include "core/core_impl.hh"
+#include "core/core_test_support.hh"
+#include "e2e/device_trust.hh"
+#include "focus/focus_server.hh"
+
+namespace parlovox::test {
+namespace {
+
+using namespace std::chrono_literals;
+using SecurityEvent = EventLog::SecurityEventType;
+
+// One user's core: registered at the proxy, rooms made at the focus, ZRTP calls without a sound card.
+struct Member {
+    Member(const testpeers::Kamailio &kamailio, const std::string &focusFactory, const std::string &name,
+           const std::string &password, const std::string &extraConfig = {}) {
+        core = makeCore(folder, "media_encryption=2\n[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n" +
+                                    extraConfig);
+        calls = std::make_shared<CallEventRecorder>();
+        core->addListener(calls);
+        core->start();
+        core->addAuthInfo(Factory::get()->createAuthInfo(name, "", password, "", "", kamailio.domain()));
+        auto params = core->createAccountParams();
+        params->setIdentityAddress(Factory::get()->createAddress("sip:" + name + "@" + kamailio.domain()));
+        params->setServerAddress(Factory::get()->createAddress(kamailio.proxyUri(testpeers::Transport::Udp)));
+        params->setConferenceFactoryAddress(Factory::get()->createAddress(focusFactory));
+        account = core->createAccount(params);
+        core->addAccount(account);
+    }
+    ~Member() {
+        if (core->getGlobalState() == GlobalState::On)
+            core->stop();
+    }
+    e2e::DeviceTrust &trust() { return std::dynamic_pointer_cast<core::CoreImpl>(core)->deviceTrust(); }
+    std::shared_ptr<ChatRoom> room() const {
+        for (const auto &room : account->getChatRooms())
+            if (room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Conference)))
+                return room;
+        return nullptr;
+    }
+
+    TempFolder folder;
+    std::shared_ptr<Core> core;
+    std::shared_ptr<CallEventRecorder> calls;
+    std::shared_ptr<Account> account;
+};
+
+class SecurityEvents : public ChatRoomListener {
+public:
+    void onSecurityEvent(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &event) override {
+        events.push_back(event);
+    }
+    std::vector<std::shared_ptr<const EventLog>> events;
+};
+
+std::shared_ptr<Participant> participantNamed(const std::shared_ptr<ChatRoom> &room, const std::string &user) {
+    for (const auto &participant : room->getParticipants())
+        if (participant->getAddress()->getUsername() == user)
+            return participant;
+    return nullptr;
+}
+
+// The security entries of a history as "type:participant", oldest first.
+std::vector<std::string> securityNotices(const std::shared_ptr<ChatRoom> &room) {
+    std::vector<std::string> lines;
+    for (const auto &event : room->getHistory(0, static_cast<unsigned>(ChatRoom::HistoryFilter::Notice)))
+        if (event->getType() == EventLog::Type::ConferenceSecurityEvent)
+            lines.push_back(std::to_string(event->getSecurityEventType()) + ":" +
+                            event->getParticipantAddress()->getUsername());
+    return lines;
+}
+
+std::string deviceOf(const std::shared_ptr<Participant> &participant, std::size_t index = 0) {
+    auto devices = participant->getDevices();
+    if (devices.size() <= index)
+        return {};
+    auto it = devices.begin();
+    std::advance(it, static_cast<long>(index));
+    return (*it)->getAddress()->asStringUriOnly();
+}
+
+class RoomSecurity : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testpeers::Kamailio::Options options;
+        options.users = {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}};
+        options.transports = {testpeers::Transport::Udp};
+        kamailio = std::make_unique<testpeers::Kamailio>(options);
+        focus::FocusSettings settings;
+        settings.outboundProxy = "sip:" + kamailio->address(testpeers::Transport::Udp);
+        std::string error;
+        focus = focus::FocusServer::create(settings, error);
+        ASSERT_TRUE(focus) << error;
+    }
+
+    Member &join(const std::string &user, const std::string &password, const std::string &extraConfig = {}) {
+        auto &member = *members.emplace_back(
+            std::make_unique<Member>(*kamailio, focus->chatFactoryUri(), user, password, extraConfig));
+        EXPECT_TRUE(run([&] { return member.account->getState() == RegistrationState::Ok; })) << kamailio->log();
+        return member;
+    }
+
+    std::shared_ptr<Address> address(const std::string &user) const {
+        return Factory::get()->createAddress("sip:" + user + "@" + kamailio->domain());
+    }
+
+    // Alice's room with the others, Created at every member; flagged end-to-end encrypted at alice, as the room
+    // encryption would make it.
+    std::shared_ptr<ChatRoom> encryptedRoom(Member &alice, const std::vector<std::string> &others) {
+        auto params = alice.core->createConferenceParams(nullptr);
+        params->enableChat(true);
+        params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Conference));
+        params->enableGroup(true);
+        params->setSubject("Keys");
+        std::list<std::shared_ptr<Address>> participants;
+        for (const auto &user : others)
+            participants.push_back(address(user));
+        auto room = alice.core->createChatRoom(params, participants);
+        EXPECT_TRUE(room);
+        if (!room)
+            return nullptr;
+        // Every member in, and each of them seen with a device.
+        EXPECT_TRUE(run([&] {
+            const auto inRoom = room->getParticipants();
+            return room->getState() == ChatRoom::State::Created &&
+                   std::all_of(members.begin(), members.end(),
+                               [](const auto &member) {
+                                   const auto theirs = member->room();
+                                   return theirs && theirs->getState() == ChatRoom::State::Created;
+                               }) &&
+                   inRoom.size() == others.size() && std::all_of(inRoom.begin(), inRoom.end(), [](const auto &p) {
+                       return !p->getDevices().empty();
+                   });
+        })) << kamailio->log();
+        std::dynamic_pointer_cast<chat::ChatRoomImpl>(room)->row().capabilities |=
+            static_cast<unsigned>(ChatRoom::Capabilities::Encrypted);
+        return room;
+    }
+
+    bool run(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 10s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return condition();
+            for (auto &member : members)
+                member->core->iterate();
+            focus->step(0ms);
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+
+    std::unique_ptr<testpeers::Kamailio> kamailio;
+    std::unique_ptr<focus::FocusServer> focus;
+    std::vector<std::unique_ptr<Member>> members;
+};
+
+// Keys seen, a ZRTP call whose code alice confirms, then a new key of bob's device: the participant, its device
+// and the friend follow, and the drop is in the room's history and told to its listeners.
+TEST_F(RoomSecurity, aVerifiedCallAndAKeyChangeReachParticipantDeviceAndFriend) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    (void)carol;
+    auto room = encryptedRoom(alice, {"bob", "carol"});
+    ASSERT_TRUE(room);
+    auto events = std::make_shared<SecurityEvents>();
+    room->addListener(events);
+    auto bobHere = participantNamed(room, "bob");
+    auto carolHere = participantNamed(room, "carol");
+    ASSERT_TRUE(bobHere && carolHere);
+    ASSERT_EQ(bobHere->getDevices().size(), 1u);
+    // No key known yet: nothing is claimed.
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::None);
+    EXPECT_EQ(bobHere->getDevices().front()->getSecurityLevel(), SecurityLevel::None);
+
+    auto friends = alice.core->createFriendList();
+    alice.core->addFriendList(friends);
+    auto bobFriend = alice.core->createFriend();
+    bobFriend->setAddress(address("bob"));
+    bobFriend->setName("Bob");
+    ASSERT_EQ(friends->addFriend(bobFriend), FriendList::Status::OK);
+    EXPECT_TRUE(bobFriend->getDevices().empty());
+    EXPECT_EQ(bobFriend->getSecurityLevel(), SecurityLevel::None);
+
+    const std::string bobDevice = deviceOf(bobHere);
+    alice.trust().observeIdentity(address("bob")->asStringUriOnly(), bobDevice, std::vector<uint8_t>(32, 1));
+    alice.trust().observeIdentity(address("carol")->asStringUriOnly(), deviceOf(carolHere),
+                                  std::vector<uint8_t>(32, 2));
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+    EXPECT_EQ(bobHere->getDevices().front()->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+    EXPECT_EQ(carolHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+    ASSERT_EQ(bobFriend->getDevices().size(), 1u);
+    EXPECT_EQ(bobFriend->getDevices().front()->getAddress()->asStringUriOnly(), bobDevice);
+    EXPECT_EQ(bobFriend->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+
+    // Alice calls bob and confirms his code.
+    auto call = alice.core->inviteAddressWithParams(address("bob"), alice.core->createCallParams(nullptr));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(run([&] { return !bob.calls->calls.empty(); }));
+    auto incoming = bob.calls->last();
+    ASSERT_EQ(incoming->accept(), 0);
+    ASSERT_TRUE(run([&] { return !alice.calls->encryptionChanges.empty(); }));
+    ASSERT_EQ(call->getCurrentParams()->getMediaEncryption(), MediaEncryption::ZRTP);
+    call->checkAuthenticationTokenSelected(incoming->getLocalAuthenticationToken());
+    call->terminate();
+    ASSERT_TRUE(run([&] { return call->getState() == Call::State::Released; }));
+
+    EXPECT_EQ(bobHere->getDevices().front()->getSecurityLevel(), SecurityLevel::EndToEndEncryptedAndVerified);
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::EndToEndEncryptedAndVerified);
+    EXPECT_EQ(bobFriend->getSecurityLevel(), SecurityLevel::EndToEndEncryptedAndVerified);
+    EXPECT_EQ(bobFriend->getSecurityLevelForAddress(address("bob")), SecurityLevel::EndToEndEncryptedAndVerified);
+    EXPECT_EQ(carolHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+    EXPECT_TRUE(events->events.empty());
+
+    // Bob's device comes with another identity key.
+    alice.trust().observeIdentity(address("bob")->asStringUriOnly(), bobDevice, std::vector<uint8_t>(32, 9));
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::Unsafe);
+    EXPECT_EQ(bobHere->getDevices().front()->getSecurityLevel(), SecurityLevel::Unsafe);
+    EXPECT_EQ(bobFriend->getSecurityLevel(), SecurityLevel::Unsafe);
+    EXPECT_EQ(carolHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+    const auto keyChanged = std::to_string(static_cast<int>(SecurityEvent::ParticipantIdentityKeyChanged));
+    const auto downgraded = std::to_string(static_cast<int>(SecurityEvent::SecurityLevelDowngraded));
+    EXPECT_EQ(securityNotices(room), (std::vector<std::string>{keyChanged + ":bob", downgraded + ":bob"}));
+    ASSERT_EQ(events->events.size(), 2u);
+    for (const auto &event : events->events) {
+        ASSERT_TRUE(event->getSecurityEventFaultyDeviceAddress());
+        EXPECT_EQ(event->getSecurityEventFaultyDeviceAddress()->asStringUriOnly(), bobDevice);
+    }
+
+    // The history survives a restart of alice's core with the same entries.
+    room->removeListener(events);
+    const auto identifier = room->getIdentifier();
+    room.reset();
+    bobHere.reset();
+    carolHere.reset();
+    alice.core->stop();
+    alice.core = makeCore(alice.folder);
+    alice.core->start();
+    std::shared_ptr<ChatRoom> again;
+    ASSERT_TRUE(alice.core->getDefaultAccount());
+    for (const auto &candidate : alice.core->getDefaultAccount()->getChatRooms())
+        if (candidate->getIdentifier() == identifier)
+            again = candidate;
+    ASSERT_TRUE(again);
+    EXPECT_EQ(securityNotices(again), (std::vector<std::string>{keyChanged + ":bob", downgraded + ":bob"}));
+    EXPECT_EQ(alice.trust().levelOf(bobDevice), SecurityLevel::Unsafe);
+}
+
+// A participant with more devices than the setting allows is noted once, and a new unverified device of a verified
+// participant lowers him.
+TEST_F(RoomSecurity, aSecondDeviceOverTheLimitAndUnverifiedIsNoted) {
+    auto &alice = join("alice", "alice-pass-1", "[e2e]\nmax_devices_per_participant=1\n");
+    join("bob", "bob-pass-2");
+    auto &bobsTablet = join("bob", "bob-pass-2");
+    (void)bobsTablet;
+    auto room = encryptedRoom(alice, {"bob"});
+    ASSERT_TRUE(room);
+    auto bobHere = participantNamed(room, "bob");
+    ASSERT_TRUE(bobHere);
+    // Both of bob's registrations got the invitation and joined.
+    ASSERT_TRUE(run([&] { return bobHere->getDevices().size() == 2; }));
+
+    const std::string bob = address("bob")->asStringUriOnly();
+    alice.trust().observeIdentity(bob, deviceOf(bobHere, 0), std::vector<uint8_t>(32, 1));
+    alice.trust().markVerified(deviceOf(bobHere, 0));
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::EndToEndEncryptedAndVerified);
+    alice.trust().observeIdentity(bob, deviceOf(bobHere, 1), std::vector<uint8_t>(32, 2));
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+
+    const auto tooMany = std::to_string(static_cast<int>(SecurityEvent::ParticipantMaxDeviceCountExceeded));
+    const auto downgraded = std::to_string(static_cast<int>(SecurityEvent::SecurityLevelDowngraded));
+    EXPECT_EQ(securityNotices(room), (std::vector<std::string>{tooMany + ":bob", downgraded + ":bob"}));
+    const auto history = room->getHistory(0, static_cast<unsigned>(ChatRoom::HistoryFilter::Notice));
+    EXPECT_EQ(history.back()->getSecurityEventFaultyDeviceAddress()->asStringUriOnly(), deviceOf(bobHere, 1));
+}
+
+// Levels and notices belong to encrypted rooms only.
+TEST_F(RoomSecurity, aRoomWithoutEncryptionHasNoSecurityLevels) {
+    auto &alice = join("alice", "alice-pass-1");
+    join("bob", "bob-pass-2");
+    auto room = encryptedRoom(alice, {"bob"});
+    ASSERT_TRUE(room);
+    std::dynamic_pointer_cast<chat::ChatRoomImpl>(room)->row().capabilities &=
+        ~static_cast<unsigned>(ChatRoom::Capabilities::Encrypted);
+    auto bobHere = participantNamed(room, "bob");
+    ASSERT_TRUE(bobHere);
+    alice.trust().observeIdentity(address("bob")->asStringUriOnly(), deviceOf(bobHere), std::vector<uint8_t>(32, 1));
+    alice.trust().observeIdentity(address("bob")->asStringUriOnly(), deviceOf(bobHere), std::vector<uint8_t>(32, 2));
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::None);
+    EXPECT_TRUE(securityNotices(room).empty());
+}
+
+} // namespace
+} // namespace parlovox::test
