@@ -15,7 +15,7 @@ namespace parlovox::chat {
 struct ContentRow {
     std::string type;
     std::string subtype;
-    // Text of a body part; empty for a file.
+    // Text of a body part. For a file the server holds encrypted, its FileSecret text; empty for other files.
     std::string body;
     bool file = false;
     // A file's safe base name, its path here (empty while it is only on the server), its size in bytes.
