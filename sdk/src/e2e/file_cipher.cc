@@ -231,6 +231,12 @@ std::optional<std::array<std::uint8_t, 32>> storeKey() {
     if (path.empty())
         return std::nullopt;
     std::array<std::uint8_t, 32> key{};
+    // Missing folders are made user-only, like the engine's other private folders.
+    std::filesystem::path folder;
+    for (const auto &part : std::filesystem::path(path).parent_path()) {
+        folder /= part;
+        ::mkdir(folder.c_str(), 0700);
+    }
     if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
         const auto fresh = FileSecret::fresh();
         const std::string text = text::toHex(fresh.key);

@@ -153,6 +153,44 @@ TEST_F(EncryptedFile, aFileAlteredOnTheServerIsNotDelivered) {
     EXPECT_EQ(std::distance(fs::directory_iterator(downloads), fs::directory_iterator()), 0);
 }
 
+// With the encrypted store on, the received file is kept sealed and read through a plain copy.
+TEST_F(EncryptedFile, theEncryptedStoreKeepsTheReceivedFileSealed) {
+    Factory::get()->setDataDir(folder.file("data"));
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    for (auto *member : {&alice, &bob})
+        useFileServer(*member);
+    bob.core->getConfig()->setInt("files", "encrypted_store", 1);
+    auto room = encryptedRoom(alice, {"bob"});
+    ASSERT_TRUE(room);
+    const std::string bytes = secretPlan(2 * 64 * 1024 + 5);
+    const auto received = send(alice, bob, room, bytes, std::make_shared<MessageStates>());
+    ASSERT_TRUE(received);
+    const auto file = received->getFileTransferInformation();
+    EXPECT_FALSE(file->isFileEncrypted());
+    auto got = std::make_shared<MessageStates>();
+    received->addListener(got);
+    file->setFilePath(downloads + "/plan.txt");
+    ASSERT_TRUE(received->downloadContent(file));
+    ASSERT_TRUE(run([&] { return got->terminated > 0 || got->saw(MessageState::FileTransferError); }));
+    Factory::get()->setDataDir("");
+    ASSERT_EQ(received->getState(), MessageState::FileTransferDone);
+    EXPECT_TRUE(file->isFile());
+    EXPECT_TRUE(file->isFileEncrypted());
+    const std::string kept = readFile(file->getFilePath());
+    EXPECT_EQ(kept.find("rendezvous"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(downloads), fs::directory_iterator()), 1);
+    // The key is in the data folder, which the export needs.
+    EXPECT_EQ(file->exportPlainFile(), "");
+    Factory::get()->setDataDir(folder.file("data"));
+    const std::string copy = file->exportPlainFile();
+    Factory::get()->setDataDir("");
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(readFile(copy), bytes);
+    EXPECT_EQ(fileMode(copy), 0600u);
+    fs::remove(copy);
+}
+
 // Outside an encrypted room files go as they are.
 TEST_F(EncryptedFile, aRoomWithoutEncryptionUploadsThePlainFile) {
     auto &alice = join("alice", "alice-pass-1");

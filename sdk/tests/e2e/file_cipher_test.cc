@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <parlovox/content.hh>
+#include <parlovox/factory.hh>
 
 #include "e2e/file_cipher.hh"
 #include "support/temp_folder.hh"
@@ -107,4 +114,74 @@ TEST(FileSecret, textRoundTripAndRefusals) {
                                     "aes-256-gcm:" + key + ":" + nonce + ":" + std::string(31, 'c') + "g",
                                     "aes-256-gcm:" + key + ":" + nonce})
         EXPECT_FALSE(FileSecret::fromText(text)) << text;
+}
+
+namespace {
+
+// The store's key lives in the factory's data folder: each test has its own.
+class FileStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { parlovox::Factory::get()->setDataDir(folder.file("data")); }
+    void TearDown() override { parlovox::Factory::get()->setDataDir(""); }
+
+    // The plain file sealed at path.
+    void sealed(const std::string &plain, const std::string &path) {
+        writeFile(folder.file("plain"), plain);
+        const int in = ::open(folder.file("plain").c_str(), O_RDONLY);
+        const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_TRUE(in >= 0 && out >= 0);
+        ASSERT_TRUE(parlovox::e2e::FileStore::seal(in, out));
+        ::close(in);
+        ::close(out);
+    }
+
+    TempFolder folder;
+};
+
+} // namespace
+
+TEST_F(FileStoreTest, aSealedFileIsReadThroughAPlainCopyOfItsOwn) {
+    const std::string plain = sample();
+    const std::string path = folder.file("plan.txt");
+    sealed(plain, path);
+    EXPECT_EQ(fileMode(folder.file("data/file-store.key")), 0600u);
+    EXPECT_EQ(readFile(path).find("quick brown fox"), std::string::npos);
+
+    const auto content = parlovox::Factory::get()->createContentFromFile(path);
+    EXPECT_TRUE(content->isFileEncrypted());
+    EXPECT_EQ(content->getFileSize(), plain.size());
+    const std::string copy = content->exportPlainFile();
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(readFile(copy), plain);
+    EXPECT_EQ(fileMode(copy), 0600u);
+    EXPECT_EQ(std::filesystem::path(copy).extension(), ".txt");
+    // Each export is a copy of its own, for its caller to delete.
+    const std::string again = content->exportPlainFile();
+    EXPECT_NE(again, copy);
+    std::filesystem::remove(copy);
+    std::filesystem::remove(again);
+    EXPECT_EQ(readFile(path).size(), plain.size() + 36);
+}
+
+TEST_F(FileStoreTest, plainOrDamagedFilesGiveNoCopy) {
+    writeFile(folder.file("plain.txt"), "nothing sealed here");
+    const auto plainContent = parlovox::Factory::get()->createContentFromFile(folder.file("plain.txt"));
+    EXPECT_FALSE(plainContent->isFileEncrypted());
+    EXPECT_EQ(plainContent->exportPlainFile(), "");
+
+    const std::string path = folder.file("plan.txt");
+    sealed(sample(), path);
+    std::string bytes = readFile(path);
+    bytes[bytes.size() / 2] ^= 0x01;
+    writeFile(path, bytes);
+    const auto damaged = parlovox::Factory::get()->createContentFromFile(path);
+    EXPECT_TRUE(damaged->isFileEncrypted());
+    EXPECT_EQ(damaged->exportPlainFile(), "");
+    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        EXPECT_NE(entry.path().filename().string().rfind("parlovox-plain-", 0), 0u) << entry.path();
+
+    // Another installation's key opens nothing.
+    sealed(sample(), folder.file("other.txt"));
+    std::filesystem::remove(folder.file("data/file-store.key"));
+    EXPECT_EQ(parlovox::Factory::get()->createContentFromFile(folder.file("other.txt"))->exportPlainFile(), "");
 }
