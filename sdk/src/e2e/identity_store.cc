@@ -97,10 +97,10 @@ std::optional<LocalDevice> IdentityStore::load(const std::string &user) const {
 LocalDevice IdentityStore::device(const std::string &user) {
     if (auto known = load(user))
         return *known;
-    return create(user);
+    return create(user, {});
 }
 
-LocalDevice IdentityStore::create(const std::string &user) {
+LocalDevice IdentityStore::create(const std::string &user, const std::string &keptId) {
     LocalDevice device;
     device.user = user;
     const Bytes id = randomBytes(16);
@@ -118,7 +118,7 @@ LocalDevice IdentityStore::create(const std::string &user) {
         uuid += Digits[byte >> 4];
         uuid += Digits[byte & 0x0f];
     }
-    device.id = uuid;
+    device.id = keptId.empty() ? uuid : keptId;
     device.identity = generateX25519();
     device.signing = generateEd25519();
     device.signedPreKey.id = 1;
@@ -144,7 +144,8 @@ LocalDevice IdentityStore::create(const std::string &user) {
 }
 
 LocalDevice IdentityStore::regenerate(const std::string &user) {
-    return create(user);
+    const auto old = load(user);
+    return create(user, old ? old->id : std::string());
 }
 
 std::optional<KeyPair> IdentityStore::signedPreKey(const std::string &user, std::uint32_t id) const {

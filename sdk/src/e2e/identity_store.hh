@@ -52,7 +52,8 @@ public:
 
     // The device of user, made with fresh keys the first time.
     LocalDevice device(const std::string &user);
-    // Replaces the device's identity and every pre-key by new ones: the peers see a changed identity.
+    // Replaces the device's identity and every pre-key by new ones, under the same device id: the peers see the
+    // identity of a device they know change.
     LocalDevice regenerate(const std::string &user);
     // The signed pre-key with that id, the current one or the one before it (messages may be under way).
     std::optional<KeyPair> signedPreKey(const std::string &user, std::uint32_t id) const;
@@ -67,7 +68,7 @@ public:
 
 private:
     std::optional<LocalDevice> load(const std::string &user) const;
-    LocalDevice create(const std::string &user);
+    LocalDevice create(const std::string &user, const std::string &keptId);
 
     std::shared_ptr<storage::Database> mDb;
 };

@@ -39,13 +39,17 @@ std::optional<KeyBox> SessionCipher::seal(const std::string &localUser, const st
 }
 
 std::optional<SessionCipher::Opened> SessionCipher::open(const std::string &localUser, const std::string &peerUser,
-                                                         const std::string &peerDevice, const KeyBox &box) {
+                                                         const std::string &peerDevice, const KeyBox &box,
+                                                         const std::function<bool(const Bytes &plain)> &accept) {
     const auto header = RatchetHeader::decode(box.header);
     if (!header)
         return std::nullopt;
     if (auto session = mSessions.find(localUser, peerDevice, box.session)) {
+        // Another member presenting someone else's session: refused before it could use up one of its keys.
+        if (session->peerUser != peerUser)
+            return std::nullopt;
         auto plain = session->ratchet.decrypt(*header, box.ciphertext);
-        if (!plain)
+        if (!plain || !accept(*plain))
             return std::nullopt;
         // The peer answered on the session this side started: no need to repeat how it began.
         session->pending.reset();
@@ -66,7 +70,7 @@ std::optional<SessionCipher::Opened> SessionCipher::open(const std::string &loca
     if (!ratchet)
         return std::nullopt;
     auto plain = ratchet->decrypt(*header, box.ciphertext);
-    if (!plain)
+    if (!plain || !accept(*plain))
         return std::nullopt;
     Session session{localUser, peerUser, peerDevice, box.session, preKey.publicIdentity(), std::move(*ratchet), {}};
     if (!mSessions.save(session))

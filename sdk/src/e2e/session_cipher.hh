@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,9 +40,10 @@ public:
         bool started = false;
     };
     // Nothing for a box that does not open: tampered, replayed, out of the window, or for a session unknown here
-    // that it does not start.
+    // that it does not start. accept sees the plain text first: what it turns down leaves the sessions and the
+    // pre-keys as they were, so a forgery cannot use up the key of the real message.
     std::optional<Opened> open(const std::string &localUser, const std::string &peerUser, const std::string &peerDevice,
-                               const KeyBox &box);
+                               const KeyBox &box, const std::function<bool(const Bytes &plain)> &accept);
 
 private:
     IdentityStore &mIdentities;

@@ -81,7 +81,7 @@ TEST(IdentityStore, oneTimePreKeysAreUsedOnceAndRegenerationReplacesEverything) 
 
     const auto after = store.regenerate(user);
     EXPECT_NE(after.publicIdentity(), before.publicIdentity());
-    EXPECT_NE(after.id, before.id);
+    EXPECT_EQ(after.id, before.id);
     EXPECT_TRUE(store.unusedOneTimePreKeys(user).empty());
     EXPECT_FALSE(store.signedPreKey(user, 0).has_value());
     EXPECT_EQ(store.device(user).publicIdentity(), after.publicIdentity());

@@ -177,7 +177,7 @@ struct Devices {
 
 std::optional<std::string> openedBy(e2e::SessionCipher &cipher, const std::string &me, const std::string &peer,
                                     const std::string &peerDevice, const e2e::KeyBox &box) {
-    auto result = cipher.open(me, peer, peerDevice, box);
+    auto result = cipher.open(me, peer, peerDevice, box, [](const Bytes &) { return true; });
     if (!result)
         return std::nullopt;
     return std::string(result->plain.begin(), result->plain.end());
@@ -205,7 +205,8 @@ TEST(SessionCipher, firstMessageStartsTheSessionAndUsesTheOneTimePreKeyOnce) {
         const auto reply = d.bobCipher.seal(Devices::Bob, d.aliceDevice(), text("hi alice"));
         ASSERT_TRUE(reply);
         EXPECT_FALSE(reply->preKey);
-        const auto identity = d.aliceCipher.open(Devices::Alice, Devices::Bob, d.bobDevice(), *reply);
+        const auto identity =
+            d.aliceCipher.open(Devices::Alice, Devices::Bob, d.bobDevice(), *reply, [](const Bytes &) { return true; });
         ASSERT_TRUE(identity);
         EXPECT_EQ(identity->identity, d.bobIds.device(Devices::Bob).publicIdentity());
         const auto third = d.aliceCipher.seal(Devices::Alice, d.bobDevice(), text("answered"));
