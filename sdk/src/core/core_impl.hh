@@ -193,6 +193,8 @@ public:
                                              std::shared_ptr<const Address> remote,
                                              const std::list<std::shared_ptr<Address>> &participants) const override;
     void deleteChatRoom(std::shared_ptr<ChatRoom> room) override;
+    bool kestX3DhAvailable() const override;
+    bool kestX3DhEnabled() const override;
     std::shared_ptr<Conference> createConferenceWithParams(std::shared_ptr<ConferenceParams> params) override;
     // The conference a call belongs to; null outside one.
     std::shared_ptr<Conference> getConferenceOfCall(const std::shared_ptr<Call> &call) const;
