@@ -161,6 +161,26 @@ TEST_F(KeyServerTest, everyDeviceOfTheRecipientsOpensTheMessageAndNobodyElse) {
     EXPECT_EQ(opened->content, "got it");
 }
 
+TEST_F(KeyServerTest, deviceAddedLaterReadsLaterMessagesOnly) {
+    auto &alice = add("alice", "alice-pass");
+    auto &bobPhone = add("bob", "bob-pass");
+    ASSERT_EQ(publish(alice), true);
+    ASSERT_EQ(publish(bobPhone), true);
+    const auto before = seal(alice, {bobPhone.user}, "m1", "before the new device");
+    ASSERT_TRUE(before && !before->empty());
+
+    auto &bobLaptop = add("bob", "bob-pass");
+    ASSERT_EQ(publish(bobLaptop), true);
+    const auto after = seal(alice, {bobPhone.user}, "m2", "after the new device");
+    ASSERT_TRUE(after && !after->empty());
+    EXPECT_FALSE(bobLaptop.e2e.open(bobLaptop.user, alice.user, "m1", *before));
+    const auto opened = bobLaptop.e2e.open(bobLaptop.user, alice.user, "m2", *after);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->content, "after the new device");
+    for (const auto *envelope : {&*before, &*after})
+        EXPECT_TRUE(bobPhone.e2e.open(bobPhone.user, alice.user, envelope == &*before ? "m1" : "m2", *envelope));
+}
+
 TEST_F(KeyServerTest, forgedOrMisattributedEnvelopesDoNotOpenAndLeaveTheRealOneIntact) {
     auto &alice = add("alice", "alice-pass");
     auto &bob = add("bob", "bob-pass");
