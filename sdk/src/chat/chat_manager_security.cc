@@ -11,7 +11,7 @@
 #include "chat/chat_room_impl.hh"
 #include "chat/room_conference.hh"
 #include "conference/identity.hh"
-#include "e2e/device_trust.hh"
+#include "e2e/end_to_end.hh"
 #include "logging/log.hh"
 
 namespace parlovox::chat {
@@ -42,10 +42,9 @@ std::string userKey(const std::string &address) {
 
 } // namespace
 
-void ChatManager::attachTrust(std::shared_ptr<e2e::DeviceTrust> trust) {
-    mTrust = std::move(trust);
+void ChatManager::watchTrust() {
     std::weak_ptr<ChatManager> weak = weak_from_this();
-    mTrust->addObserver([weak](const std::string &user, const std::string &device, bool keyChanged) {
+    mE2e.trust().addObserver([weak](const std::string &user, const std::string &device, bool keyChanged) {
         if (auto self = weak.lock())
             self->deviceTrustChanged(user, device, keyChanged);
     });
@@ -53,7 +52,7 @@ void ChatManager::attachTrust(std::shared_ptr<e2e::DeviceTrust> trust) {
 
 void ChatManager::conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, bool tell) {
     auto *conference = room->conference();
-    if (!mTrust || !conference || !encrypted(*room))
+    if (!conference || !encrypted(*room))
         return;
     const int maxDevices = mHost.callConfig().getInt("e2e", "max_devices_per_participant", DefaultMaxDevices);
     auto participants = conference->participants();
@@ -68,7 +67,7 @@ void ChatManager::conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, 
         std::shared_ptr<ParticipantDevice> weakest;
         const auto devices = participant->getDevices();
         for (const auto &device : devices) {
-            const SecurityLevel own = mTrust->levelOf(deviceKey(*device));
+            const SecurityLevel own = mE2e.trust().levelOf(deviceKey(*device));
             if (auto impl = std::dynamic_pointer_cast<conference::ParticipantDeviceImpl>(device))
                 impl->setSecurityLevel(own);
             if (own != SecurityLevel::None && (!level || lower(own, *level))) {

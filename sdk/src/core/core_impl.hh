@@ -197,6 +197,8 @@ public:
                                              std::shared_ptr<const Address> remote,
                                              const std::list<std::shared_ptr<Address>> &participants) const override;
     void deleteChatRoom(std::shared_ptr<ChatRoom> room) override;
+    bool kestX3DhAvailable() const override;
+    bool kestX3DhEnabled() const override;
     std::shared_ptr<Conference> createConferenceWithParams(std::shared_ptr<ConferenceParams> params) override;
     // The conference a call belongs to; null outside one.
     std::shared_ptr<Conference> getConferenceOfCall(const std::shared_ptr<Call> &call) const;
@@ -338,12 +340,9 @@ private:
     void meetingReceived(const std::shared_ptr<const ConferenceInfo> &info) override;
     mutable std::shared_ptr<meeting::MeetingManager> mMeetings;
 
-    // Peer devices' identity keys and their verification (core_trust.cc): opened at the first use.
+    // Peer devices' identity keys and their verification (core_trust.cc), kept with the chat's end-to-end layer.
 public:
     e2e::DeviceTrust &deviceTrust() const;
-
-private:
-    mutable std::shared_ptr<e2e::DeviceTrust> mDeviceTrust;
 };
 
 } // namespace parlovox::core
