@@ -62,22 +62,28 @@ void ChatManager::conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, 
         auto participant = std::dynamic_pointer_cast<conference::ParticipantImpl>(handle);
         if (!participant)
             continue;
-        // A device whose key is not known yet receives nothing: it does not lower its owner.
+        // A participant is as safe as the least trusted of its devices the core knows a key of (those the
+        // messages are sealed for); a device with no key yet receives nothing and does not lower it.
+        const std::string entity = conference->entityOf(participant);
+        auto &trust = mE2e.trust();
         std::optional<SecurityLevel> level;
-        std::shared_ptr<ParticipantDevice> weakest;
-        const auto devices = participant->getDevices();
-        for (const auto &device : devices) {
-            const SecurityLevel own = mE2e.trust().levelOf(deviceKey(*device));
-            if (auto impl = std::dynamic_pointer_cast<conference::ParticipantDeviceImpl>(device))
-                impl->setSecurityLevel(own);
+        std::string weakest;
+        for (const auto &known : trust.devicesOf(entity)) {
+            const SecurityLevel own = trust.levelOf(known);
             if (own != SecurityLevel::None && (!level || lower(own, *level))) {
                 level = own;
-                weakest = device;
+                weakest = known;
             }
         }
         participant->setSecurityLevel(level.value_or(SecurityLevel::None));
+        // A room device has its own level when the core knows it under that address, else its participant's.
+        const auto devices = participant->getDevices();
+        for (const auto &device : devices)
+            if (auto impl = std::dynamic_pointer_cast<conference::ParticipantDeviceImpl>(device)) {
+                const SecurityLevel own = trust.levelOf(deviceKey(*device));
+                impl->setSecurityLevel(own != SecurityLevel::None ? own : participant->getSecurityLevel());
+            }
 
-        const std::string entity = conference->entityOf(participant);
         const std::pair<std::int64_t, std::string> key{room->storageId(), entity};
         const auto before = mSecurity.find(key);
         const SecurityState now{participant->getSecurityLevel(), devices.size()};
@@ -90,8 +96,7 @@ void ChatManager::conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, 
             securityNotice(room, EventLog::SecurityEventType::ParticipantMaxDeviceCountExceeded, entity,
                            deviceKey(*devices.back()));
         if (tell && !isMe && known && lower(now.level, before->second.level))
-            securityNotice(room, EventLog::SecurityEventType::SecurityLevelDowngraded, entity,
-                           weakest ? deviceKey(*weakest) : std::string());
+            securityNotice(room, EventLog::SecurityEventType::SecurityLevelDowngraded, entity, weakest);
         mSecurity[key] = now;
     }
 }

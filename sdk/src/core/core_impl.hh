@@ -343,6 +343,9 @@ private:
     // Peer devices' identity keys and their verification (core_trust.cc), kept with the chat's end-to-end layer.
 public:
     e2e::DeviceTrust &deviceTrust() const;
+    // The id of this core's end-to-end device for the account (made with its keys when there is none yet); "" for
+    // an account that keeps no end-to-end keys.
+    std::string endToEndDeviceId(const std::shared_ptr<Account> &account) const;
 };
 
 } // namespace parlovox::core

@@ -197,10 +197,8 @@ TEST_F(EncryptedFile, aRoomWithoutEncryptionUploadsThePlainFile) {
     auto &bob = join("bob", "bob-pass-2");
     for (auto *member : {&alice, &bob})
         useFileServer(*member);
-    auto room = encryptedRoom(alice, {"bob"});
+    auto room = encryptedRoom(alice, {"bob"}, false);
     ASSERT_TRUE(room);
-    std::dynamic_pointer_cast<chat::ChatRoomImpl>(room)->row().capabilities &=
-        ~static_cast<unsigned>(ChatRoom::Capabilities::Encrypted);
     const std::string bytes = secretPlan(5000);
     ASSERT_TRUE(send(alice, bob, room, bytes, std::make_shared<MessageStates>()));
     ASSERT_EQ(server.storedFiles().size(), 1u);

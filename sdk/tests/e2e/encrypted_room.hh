@@ -17,6 +17,7 @@
 #include <parlovox/participant.hh>
 
 #include <testpeers/kamailio.hh>
+#include <testpeers/key_server.hh>
 
 #include "call/call_test_support.hh"
 #include "chat/chat_room_impl.hh"
@@ -31,8 +32,8 @@ using namespace std::chrono_literals;
 
 // One user's core: registered at the proxy, rooms made at the focus, ZRTP calls without a sound card.
 struct Member {
-    Member(const testpeers::Kamailio &kamailio, const std::string &focusFactory, const std::string &name,
-           const std::string &password, const std::string &extraConfig = {}) {
+    Member(const testpeers::Kamailio &kamailio, const std::string &focusFactory, const std::string &keyServer,
+           const std::string &name, const std::string &password, const std::string &extraConfig = {}) {
         core = makeCore(folder, "media_encryption=2\n[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n" +
                                     extraConfig);
         calls = std::make_shared<CallEventRecorder>();
@@ -43,6 +44,7 @@ struct Member {
         params->setIdentityAddress(Factory::get()->createAddress("sip:" + name + "@" + kamailio.domain()));
         params->setServerAddress(Factory::get()->createAddress(kamailio.proxyUri(testpeers::Transport::Udp)));
         params->setConferenceFactoryAddress(Factory::get()->createAddress(focusFactory));
+        params->setKestServerUrl(keyServer);
         account = core->createAccount(params);
         core->addAccount(account);
     }
@@ -72,6 +74,9 @@ protected:
         options.users = {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}};
         options.transports = {testpeers::Transport::Udp};
         kamailio = std::make_unique<testpeers::Kamailio>(options);
+        keys = std::make_unique<testpeers::KeyServer>(testpeers::KeyServer::Options{
+            kamailio->domain(), {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}},
+            kamailio->domain()});
         focus::FocusSettings settings;
         settings.outboundProxy = "sip:" + kamailio->address(testpeers::Transport::Udp);
         std::string error;
@@ -81,8 +86,11 @@ protected:
 
     Member &join(const std::string &user, const std::string &password, const std::string &extraConfig = {}) {
         auto &member = *members.emplace_back(
-            std::make_unique<Member>(*kamailio, focus->chatFactoryUri(), user, password, extraConfig));
-        EXPECT_TRUE(run([&] { return member.account->getState() == RegistrationState::Ok; })) << kamailio->log();
+            std::make_unique<Member>(*kamailio, focus->chatFactoryUri(), keys->url(), user, password, extraConfig));
+        // Registered, and its device's keys at the key server.
+        EXPECT_TRUE(run([&] {
+            return member.account->getState() == RegistrationState::Ok && member.core->kestX3DhAvailable();
+        })) << kamailio->log() << keys->requestLog();
         return member;
     }
 
@@ -90,14 +98,15 @@ protected:
         return Factory::get()->createAddress("sip:" + user + "@" + kamailio->domain());
     }
 
-    // Alice's room with the others, Created at every member; flagged end-to-end encrypted at alice, as the room
-    // encryption would make it.
-    std::shared_ptr<ChatRoom> encryptedRoom(Member &alice, const std::vector<std::string> &others) {
+    // Alice's room with the others, end-to-end encrypted unless said, Created at every member.
+    std::shared_ptr<ChatRoom> encryptedRoom(Member &alice, const std::vector<std::string> &others,
+                                            bool encrypted = true) {
         auto params = alice.core->createConferenceParams(nullptr);
         params->enableChat(true);
         params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Conference));
         params->enableGroup(true);
         params->setSubject("Keys");
+        params->setSecurityLevel(encrypted ? 2 : 0);
         std::list<std::shared_ptr<Address>> participants;
         for (const auto &user : others)
             participants.push_back(address(user));
@@ -118,8 +127,7 @@ protected:
                        return !p->getDevices().empty();
                    });
         })) << kamailio->log();
-        std::dynamic_pointer_cast<chat::ChatRoomImpl>(room)->row().capabilities |=
-            static_cast<unsigned>(ChatRoom::Capabilities::Encrypted);
+        EXPECT_EQ(room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted)), encrypted);
         return room;
     }
 
@@ -137,6 +145,7 @@ protected:
     }
 
     std::unique_ptr<testpeers::Kamailio> kamailio;
+    std::unique_ptr<testpeers::KeyServer> keys;
     std::unique_ptr<focus::FocusServer> focus;
     std::vector<std::unique_ptr<Member>> members;
 };

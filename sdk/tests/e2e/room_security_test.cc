@@ -15,6 +15,7 @@
 #include <parlovox/participant_device.hh>
 
 #include "e2e/encrypted_room.hh"
+#include "e2e/identity_store.hh"
 
 namespace parlovox::test {
 namespace {
@@ -57,8 +58,8 @@ std::string deviceOf(const std::shared_ptr<Participant> &participant, std::size_
 
 using RoomSecurity = EncryptedRoomTest;
 
-// Keys seen, a ZRTP call whose code alice confirms, then a new key of bob's device: the participant, its device
-// and the friend follow, and the drop is in the room's history and told to its listeners.
+// Keys met by sealing a message, a ZRTP call whose code alice confirms, then a new key of bob's device: the
+// participant, its device and the friend follow, and the drop is in the room's history and told to its listeners.
 TEST_F(RoomSecurity, aVerifiedCallAndAKeyChangeReachParticipantDeviceAndFriend) {
     auto &alice = join("alice", "alice-pass-1");
     auto &bob = join("bob", "bob-pass-2");
@@ -85,10 +86,17 @@ TEST_F(RoomSecurity, aVerifiedCallAndAKeyChangeReachParticipantDeviceAndFriend) 
     EXPECT_TRUE(bobFriend->getDevices().empty());
     EXPECT_EQ(bobFriend->getSecurityLevel(), SecurityLevel::None);
 
-    const std::string bobDevice = deviceOf(bobHere);
-    alice.trust().observeIdentity(address("bob")->asStringUriOnly(), bobDevice, std::vector<uint8_t>(32, 1));
-    alice.trust().observeIdentity(address("carol")->asStringUriOnly(), deviceOf(carolHere),
-                                  std::vector<uint8_t>(32, 2));
+    // Alice's first message is sealed for bob's and carol's devices, whose keys she gets from the key server.
+    const auto bobUser = address("bob")->asStringUriOnly();
+    const std::string bobDevice = e2e::deviceAddress(
+        bobUser, std::dynamic_pointer_cast<core::CoreImpl>(bob.core)->endToEndDeviceId(bob.account));
+    room->createMessageFromUtf8("keys, please")->send();
+    ASSERT_TRUE(run([&] {
+        const auto theirs = bob.room();
+        const auto last = theirs ? theirs->getLastMessageInHistory() : nullptr;
+        return last && last->getUtf8Text() == "keys, please";
+    })) << keys->requestLog();
+    EXPECT_EQ(alice.trust().devicesOf(bobUser), std::vector<std::string>{bobDevice});
     EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
     EXPECT_EQ(bobHere->getDevices().front()->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
     EXPECT_EQ(carolHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
@@ -115,8 +123,8 @@ TEST_F(RoomSecurity, aVerifiedCallAndAKeyChangeReachParticipantDeviceAndFriend) 
     EXPECT_EQ(carolHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
     EXPECT_TRUE(events->events.empty());
 
-    // Bob's device comes with another identity key.
-    alice.trust().observeIdentity(address("bob")->asStringUriOnly(), bobDevice, std::vector<uint8_t>(32, 9));
+    // Bob's device comes with another identity key, as the end-to-end layer tells it.
+    alice.trust().observeIdentity(bobUser, bobDevice, std::vector<uint8_t>(32, 9));
     EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::Unsafe);
     EXPECT_EQ(bobHere->getDevices().front()->getSecurityLevel(), SecurityLevel::Unsafe);
     EXPECT_EQ(bobFriend->getSecurityLevel(), SecurityLevel::Unsafe);
@@ -181,10 +189,8 @@ TEST_F(RoomSecurity, aSecondDeviceOverTheLimitAndUnverifiedIsNoted) {
 TEST_F(RoomSecurity, aRoomWithoutEncryptionHasNoSecurityLevels) {
     auto &alice = join("alice", "alice-pass-1");
     join("bob", "bob-pass-2");
-    auto room = encryptedRoom(alice, {"bob"});
+    auto room = encryptedRoom(alice, {"bob"}, false);
     ASSERT_TRUE(room);
-    std::dynamic_pointer_cast<chat::ChatRoomImpl>(room)->row().capabilities &=
-        ~static_cast<unsigned>(ChatRoom::Capabilities::Encrypted);
     auto bobHere = participantNamed(room, "bob");
     ASSERT_TRUE(bobHere);
     alice.trust().observeIdentity(address("bob")->asStringUriOnly(), deviceOf(bobHere), std::vector<uint8_t>(32, 1));
