@@ -239,8 +239,8 @@ private:
         SecurityLevel level;
         std::size_t devices;
     };
-    // The last level and device count of each participant, by room storage id and participant entity.
-    std::map<std::pair<std::int64_t, std::string>, SecurityState> mSecurity;
+    // The last level and device count of each participant, by room identifier and participant entity.
+    std::map<std::pair<std::string, std::string>, SecurityState> mSecurity;
 
     call::CallHost &mHost;
     std::shared_ptr<storage::Database> mDb;

@@ -84,7 +84,7 @@ void ChatManager::conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, 
                 impl->setSecurityLevel(own != SecurityLevel::None ? own : participant->getSecurityLevel());
             }
 
-        const std::pair<std::int64_t, std::string> key{room->storageId(), entity};
+        const std::pair<std::string, std::string> key{room->getIdentifier(), entity};
         const auto before = mSecurity.find(key);
         const SecurityState now{participant->getSecurityLevel(), devices.size()};
         const bool isMe = participant == conference->meParticipant();
