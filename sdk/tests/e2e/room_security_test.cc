@@ -113,6 +113,13 @@ TEST_F(RoomSecurity, aVerifiedCallAndAKeyChangeReachParticipantDeviceAndFriend) 
     ASSERT_TRUE(run([&] { return !alice.calls->encryptionChanges.empty(); }));
     ASSERT_EQ(call->getCurrentParams()->getMediaEncryption(), MediaEncryption::ZRTP);
     call->checkAuthenticationTokenSelected(incoming->getLocalAuthenticationToken());
+    // Bob confirms alice's code as well: the INVITE named her device.
+    ASSERT_TRUE(run([&] { return !bob.calls->encryptionChanges.empty(); }));
+    incoming->checkAuthenticationTokenSelected(call->getLocalAuthenticationToken());
+    const std::string aliceDevice = e2e::deviceAddress(
+        address("alice")->asStringUriOnly(),
+        std::dynamic_pointer_cast<core::CoreImpl>(alice.core)->endToEndDeviceId(alice.account));
+    EXPECT_EQ(bob.trust().levelOf(aliceDevice), SecurityLevel::EndToEndEncryptedAndVerified);
     call->terminate();
     ASSERT_TRUE(run([&] { return call->getState() == Call::State::Released; }));
 
