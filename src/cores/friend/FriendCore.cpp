@@ -12,6 +12,7 @@
 #include <QJSEngine>
 
 #include <parlovox/address.hh>
+#include <parlovox/call.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
@@ -62,6 +63,19 @@ static QVariantList phoneEntries(const FriendModel::PhoneNumbers &numbers) {
     return entries;
 }
 
+static QVariantList deviceEntries(const FriendModel::Devices &devices) {
+    QVariantList entries;
+    for (const auto &device : devices) {
+        if (!device)
+            continue;
+        const auto address = device->getAddress();
+        entries.append(Utils::createFriendDeviceVariant(Utils::toQString(device->getDisplayName()),
+                                                        address ? Utils::toQString(address->asString()) : QString(),
+                                                        ParlovoxEnums::fromSdk(device->getSecurityLevel())));
+    }
+    return entries;
+}
+
 QSharedPointer<FriendCore> FriendCore::create(const std::shared_ptr<parlovox::Friend> &contact, bool isStored,
                                               int sourceFlags) {
     QSharedPointer<FriendCore> core(new FriendCore(contact, isStored, sourceFlags), &QObject::deleteLater);
@@ -98,6 +112,7 @@ FriendCore::FriendCore(const std::shared_ptr<parlovox::Friend> &contact, bool is
         mDefaultAddress = mFriendModel->getDefaultAddress();
         mDefaultFullAddress = mFriendModel->getDefaultFullAddress();
         mPhoneNumberList = phoneEntries(contact->getPhoneNumbersWithLabel());
+        mDeviceList = deviceEntries(mFriendModel->getDevices());
         updateVerifiedDevicesCount();
         mStarred = contact->getStarred();
         mIsSaved = true;
@@ -137,6 +152,21 @@ void FriendCore::setSelf(const QSharedPointer<FriendCore> &me) {
     if (!mCoreModelConnection)
         mCoreModelConnection = CoreModelConnection::create(me, CoreModel::getInstance());
     if (mFriendModel) {
+        // A call that ends may have verified one of the contact's devices.
+        auto connection = mCoreModelConnection.get();
+        connection->makeConnectToCore(
+            &CoreModel::callStateChanged,
+            [this, connection, model = mFriendModel](const std::shared_ptr<parlovox::Core> &,
+                                                     const std::shared_ptr<parlovox::Call> &,
+                                                     parlovox::Call::State state, const std::string &) {
+                if (state != parlovox::Call::State::End && state != parlovox::Call::State::Released)
+                    return;
+                const QVariantList devices = deviceEntries(model->getDevices());
+                connection->invokeToCore([this, devices]() {
+                    setDevices(devices);
+                    updateVerifiedDevicesCount();
+                });
+            });
         mCoreModelConnection->makeConnectToModel(&FriendCore::saved, [this]() {
             const auto contact = mFriendModel ? mFriendModel->getFriend() : nullptr;
             mCoreModelConnection->invokeToModel([contact]() {
@@ -156,11 +186,16 @@ void FriendCore::wireModel() {
     FriendModel *model = mFriendModel.get();
     connection->forwardToCore(&FriendModel::updated, [this]() { emit friendUpdated(); });
     connection->forwardToCore(&FriendModel::removed, [this]() { emit removed(this); });
-    connection->forwardToCore(&FriendModel::presenceReceived,
-                              [this](ParlovoxEnums::Presence presence, const QString &note) {
-                                  setPresence(presence, note);
-                                  updateVerifiedDevicesCount();
-                              });
+    connection->makeConnectToCore(
+        &FriendModel::presenceReceived,
+        [this, connection, model](ParlovoxEnums::Presence presence, const QString &note) {
+            const QVariantList devices = deviceEntries(model->getDevices());
+            connection->invokeToCore([this, presence, note, devices]() {
+                setPresence(presence, note);
+                setDevices(devices);
+                updateVerifiedDevicesCount();
+            });
+        });
     connection->forwardToCore(&FriendModel::pictureUriChanged, [this](const QString &uri) {
         mPictureUri = uri;
         emit pictureUriChanged();

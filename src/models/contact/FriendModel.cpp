@@ -136,6 +136,19 @@ FriendModel::PhoneNumbers FriendModel::getPhoneNumbers() const {
     return mMonitor ? mMonitor->getPhoneNumbersWithLabel() : PhoneNumbers();
 }
 
+FriendModel::Devices FriendModel::getDevices() const {
+    return mMonitor ? mMonitor->getDevices() : Devices();
+}
+
+parlovox::SecurityLevel FriendModel::getSecurityLevel() const {
+    return mMonitor ? mMonitor->getSecurityLevel() : parlovox::SecurityLevel::None;
+}
+
+parlovox::SecurityLevel
+FriendModel::getSecurityLevelForAddress(const std::shared_ptr<const parlovox::Address> &address) const {
+    return mMonitor ? mMonitor->getSecurityLevelForAddress(address) : parlovox::SecurityLevel::None;
+}
+
 bool FriendModel::getStarred() const {
     return mMonitor && mMonitor->getStarred();
 }

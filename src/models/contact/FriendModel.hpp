@@ -14,6 +14,7 @@
 
 namespace parlovox {
 class Address;
+class FriendDevice;
 class FriendPhoneNumber;
 } // namespace parlovox
 
@@ -28,6 +29,7 @@ class FriendModel : public ::Listener<parlovox::Friend, parlovox::FriendListener
 public:
     using Addresses = std::list<std::shared_ptr<const parlovox::Address>>;
     using PhoneNumbers = std::list<std::shared_ptr<parlovox::FriendPhoneNumber>>;
+    using Devices = std::list<std::shared_ptr<parlovox::FriendDevice>>;
 
     explicit FriendModel(const std::shared_ptr<parlovox::Friend> &contact, const QString &name = QString(),
                          QObject *parent = nullptr);
@@ -52,7 +54,10 @@ public:
     QString getDefaultFullAddress() const;
     Addresses getAddresses() const;
     PhoneNumbers getPhoneNumbers() const;
+    Devices getDevices() const;
     bool getStarred() const;
+    parlovox::SecurityLevel getSecurityLevel() const;
+    parlovox::SecurityLevel getSecurityLevelForAddress(const std::shared_ptr<const parlovox::Address> &address) const;
     static ParlovoxEnums::Presence getPresence(const std::shared_ptr<parlovox::Friend> &contact);
     static QString getPresenceNote(const std::shared_ptr<parlovox::Friend> &contact);
 
