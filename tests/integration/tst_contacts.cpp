@@ -1,6 +1,7 @@
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
 #include "SdkThread.hpp"
+#include "VariantObject.hpp"
 #include "cores/friend/FriendCore.hpp"
 #include "cores/friend/FriendGui.hpp"
 #include "models/contact/ContactFinder.hpp"
@@ -169,6 +170,11 @@ private slots:
                  QStringList({"5678", "999", "sip:bob@quilbex7.test", "sip:1234@quilbex7.test"}));
         QCOMPARE(core->getFullName(), QStringLiteral("Bob Builder"));
         QCOMPARE(core->getDefaultAddress(), QStringLiteral("sip:bob@quilbex7.test"));
+        // No end-to-end identity or verified call knows a device of his yet.
+        QVERIFY(core->getDevices().isEmpty());
+        QCOMPARE(core->getVerifiedDeviceCount(), 0);
+        QCOMPARE(core->getSecurityLevelForAddress(QStringLiteral("sip:bob@quilbex7.test")),
+                 ParlovoxEnums::SecurityLevel::None);
     }
 
     // Edits mark the contact unsaved, each by its own rule; default addresses never do.
@@ -372,6 +378,31 @@ private slots:
         QVERIFY(QFile::exists(outside));
         QFile::remove(oldFile);
         QFile::remove(outside);
+    }
+
+    // The interface's look-up of the contact behind an address answers later, and again when such a contact is
+    // created; the security levels of a contact without known devices are None.
+    void addressLookupsFindTheContact() {
+        inSdkThread([]() { storeFriend({"Iris", "Blue", {"sip:iris@quilbex7.test"}, {}}); });
+        std::unique_ptr<VariantObject> known(Utils::findFriendByAddress(QStringLiteral("sip:iris@quilbex7.test")));
+        QTRY_VERIFY_WITH_TIMEOUT(known->getValue().value<FriendGui *>(), TimeoutMs);
+        QCOMPARE(known->getValue().value<FriendGui *>()->getCore()->getFullName(), QStringLiteral("Iris Blue"));
+        std::unique_ptr<VariantObject> level(
+            Utils::getFriendAddressSecurityLevel(QStringLiteral("sip:iris@quilbex7.test")));
+        QTRY_VERIFY_WITH_TIMEOUT(level->getValue().isValid(), TimeoutMs);
+        QCOMPARE(level->getValue().value<ParlovoxEnums::SecurityLevel>(), ParlovoxEnums::SecurityLevel::None);
+
+        std::unique_ptr<VariantObject> later(Utils::findFriendByAddress(QStringLiteral("sip:jack@quilbex7.test")));
+        FriendGui handle;
+        handle.getCore()->setGivenName(QStringLiteral("Jack"));
+        handle.getCore()->appendAddress(QStringLiteral("sip:jack@quilbex7.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(handle.getCore()->getAddresses().size(), 1, TimeoutMs);
+        QVERIFY(!later->getValue().isValid());
+        handle.getCore()->save();
+        QTRY_VERIFY_WITH_TIMEOUT(later->getValue().value<FriendGui *>(), TimeoutMs);
+        QCOMPARE(later->getValue().value<FriendGui *>()->getCore()->getFullName(), QStringLiteral("Jack"));
+        delete known->getValue().value<FriendGui *>();
+        delete later->getValue().value<FriendGui *>();
     }
 
     // One change of presence or note is one notification; equal values are none.
