@@ -14,6 +14,7 @@
 
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
+#include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
@@ -258,6 +259,46 @@ private slots:
         const auto list = suggestions.getList();
         QCOMPARE(list->data(list->index(0, 0), MagicSearchList::IsStoredRole).toBool(), false);
         QCOMPARE(list->data(list->index(1, 0), MagicSearchList::ModelDataRole), QVariant());
+    }
+
+    // With an address book chosen for new contacts, a new contact goes to it and to the server; deleting it takes it
+    // off both.
+    void newContactGoesToTheChosenAddressBook() {
+        const auto cards = [this]() { return mRadicale->cardFiles(BookUser, BookName).size(); };
+        const std::size_t before = cards();
+        inSdkThread([]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setString(
+                "ui", "friend_list_to_store_newly_created_contacts", "Work book");
+        });
+        FriendGui handle;
+        FriendCore *core = handle.getCore();
+        core->setGivenName(QStringLiteral("Kim"));
+        core->appendAddress(QStringLiteral("sip:kim@quilbex7.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(core->getAddresses().size(), 1, TimeoutMs);
+        QSignalSpy saved(core, &FriendCore::saved);
+        core->save();
+        QVERIFY(waitForMore(saved));
+        const auto inBook = []() {
+            return inSdkThread([]() {
+                auto book = CoreModel::getInstance()->getCore()->getFriendListByName("Work book");
+                for (const auto &contact : book->getFriends())
+                    if (contact->getName() == "Kim")
+                        return true;
+                return false;
+            });
+        };
+        QVERIFY(inBook());
+        QTRY_COMPARE_WITH_TIMEOUT(cards(), before + 1, TimeoutMs);
+
+        QSignalSpy removed(core, &FriendCore::removed);
+        core->remove();
+        QVERIFY(waitForMore(removed));
+        QVERIFY(!inBook());
+        QTRY_COMPARE_WITH_TIMEOUT(cards(), before, TimeoutMs);
+        inSdkThread([]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setString(
+                "ui", "friend_list_to_store_newly_created_contacts", "");
+        });
     }
 
     // An empty search text empties the list without searching; loadUntil grows the page to show a contact.
