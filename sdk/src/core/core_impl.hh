@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,9 @@ private:
     void storeDirectories();
     mutable std::shared_ptr<friends::ContactStore> mContacts;
     std::map<const FriendList *, std::shared_ptr<carddav::AddressBookSync>> mAddressBookSyncs;
+    // Address books asked to synchronise while a synchronisation ran: they run once more when it ends, so that a
+    // change made meanwhile (a contact added or deleted) still reaches the server.
+    std::set<const FriendList *> mAddressBookResyncs;
     bool mFriendSubscriptions = false;
     // Friends' presence (core_friends.cc), for the accounts.
     std::vector<std::string> watchedPresences(const account::AccountImpl &account) const override;
