@@ -196,6 +196,34 @@ private slots:
         QCOMPARE(hideChanged.count(), 1);
     }
 
+    // Starring a contact from QML reaches the engine and moves the contact into the favourites.
+    void starringRefiltersTheFavourites() {
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App}));
+        MagicSearchProxy favourites;
+        favourites.setFilterType(types({Type::Favorites}));
+        favourites.setParentProxy(&root);
+        QVERIFY(searchAll(root, QStringLiteral("*"), Friends));
+        QTRY_COMPARE_WITH_TIMEOUT(names(favourites), QStringList({"Fiona Star"}), TimeoutMs);
+
+        std::unique_ptr<FriendGui> alice(root.findFriendByAddress(QStringLiteral("sip:alice@quilbex7.test")));
+        QVERIFY(alice);
+        for (const bool starred : {true, false}) {
+            QVERIFY(alice->getCore()->setProperty("starred", starred));
+            QTRY_COMPARE_WITH_TIMEOUT(names(favourites),
+                                      starred ? QStringList({"Alice Local", "Fiona Star"}) : QStringList({"Fiona Star"}),
+                                      TimeoutMs);
+            QCOMPARE(alice->getCore()->getStarred(), starred);
+            QVERIFY(alice->getCore()->getIsSaved());
+            QCOMPARE(inSdkThread([]() {
+                         return FriendLists::appList()
+                             ->findFriendByAddress(parlovox::Factory::get()->createAddress("sip:alice@quilbex7.test"))
+                             ->getStarred();
+                     }),
+                     starred);
+        }
+    }
+
     // A contact saved while results are shown joins the lists; deleting it takes its row away.
     void savedContactJoinsAndRemovedContactLeaves() {
         MagicSearchProxy root;
