@@ -154,7 +154,9 @@ private slots:
     // numbers that are the user part of a SIP address left out of allAddresses.
     void coreShowsTheFriendsEntries() {
         const auto contact = inSdkThread([]() {
-            return storeFriend({"Bob", "Builder", {"sip:bob@quilbex7.test", "sip:1234@quilbex7.test"},
+            return storeFriend({"Bob",
+                                "Builder",
+                                {"sip:bob@quilbex7.test", "sip:1234@quilbex7.test"},
                                 {{"1234", "home"}, {"5678", ""}, {"999", "mobile"}}});
         });
         const auto core = coreOf(contact);
@@ -180,8 +182,8 @@ private slots:
     // Edits mark the contact unsaved, each by its own rule; default addresses never do.
     void editsFollowTheirRules() {
         const auto contact = inSdkThread([]() {
-            return storeFriend({"Carol", "", {"sip:carol@quilbex7.test", "sip:carol2@quilbex7.test"},
-                                {{"111", "home"}}});
+            return storeFriend(
+                {"Carol", "", {"sip:carol@quilbex7.test", "sip:carol2@quilbex7.test"}, {{"111", "home"}}});
         });
         const auto core = coreOf(contact);
         QSignalSpy given(core.get(), &FriendCore::givenNameChanged);
@@ -232,7 +234,9 @@ private slots:
 
     // Saving an edit writes the friend, refreshes the full name from the new given name, and undo reads it back.
     void saveWritesAndUndoRestores() {
-        const auto contact = inSdkThread([]() { return storeFriend({"Erin", "Stone", {"sip:erin@quilbex7.test"}, {}}); });
+        const auto contact = inSdkThread([]() {
+            return storeFriend({"Erin", "Stone", {"sip:erin@quilbex7.test"}, {}});
+        });
         const auto core = coreOf(contact);
         QSignalSpy saved(core.get(), &FriendCore::saved);
         core->setGivenName(QStringLiteral("Erina"));
@@ -256,8 +260,8 @@ private slots:
     // does not say, and later edits still reach it.
     void mergeKeepsTheFriendsOtherEntries() {
         const auto known = inSdkThread([]() {
-            return storeFriend({"Frank", "Known", {"sip:frank@quilbex7.test", "sip:frank.work@quilbex7.test"},
-                                {{"100", "home"}}});
+            return storeFriend(
+                {"Frank", "Known", {"sip:frank@quilbex7.test", "sip:frank.work@quilbex7.test"}, {{"100", "home"}}});
         });
         FriendGui handle;
         FriendCore *core = handle.getCore();
@@ -346,10 +350,14 @@ private slots:
         QTest::addColumn<QString>("oldUri");
         QTest::addColumn<QString>("newUri");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("own avatar replaced") << "image://avatar/old.png" << "image://avatar/new.png" << true;
-        QTest::newRow("same avatar kept") << "image://avatar/old.png" << "image://avatar/old.png" << false;
-        QTest::newRow("escaping name") << "image://avatar/../old.png" << "image://avatar/new.png" << false;
-        QTest::newRow("web picture") << "https://quilbex7.test/old.png" << "image://avatar/new.png" << false;
+        QTest::newRow("own avatar replaced") << "image://avatar/old.png"
+                                             << "image://avatar/new.png" << true;
+        QTest::newRow("same avatar kept") << "image://avatar/old.png"
+                                          << "image://avatar/old.png" << false;
+        QTest::newRow("escaping name") << "image://avatar/../old.png"
+                                       << "image://avatar/new.png" << false;
+        QTest::newRow("web picture") << "https://quilbex7.test/old.png"
+                                     << "image://avatar/new.png" << false;
     }
     void pictureReplacementDeletesOnlyOwnAvatars() {
         QFETCH(QString, oldUri);

@@ -91,8 +91,8 @@ class ContactsListTest : public QObject {
 private slots:
     void initTestCase() {
         try {
-            mSlapd = std::make_unique<testpeers::Slapd>(testpeers::Slapd::Options{
-                .people = {{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}}}});
+            mSlapd = std::make_unique<testpeers::Slapd>(
+                testpeers::Slapd::Options{.people = {{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}}}});
             mRadicale = std::make_unique<testpeers::Radicale>(
                 testpeers::Radicale::Options{.users = {{BookUser, BookPassword, {BookName}}}});
         } catch (const std::exception &error) {
@@ -159,9 +159,8 @@ private slots:
         QVERIFY(searchAll(root, QStringLiteral("i"), Friends | Ldap | CardDav));
 
         // Saved and directory contacts by name, lower-cased; the search also matches addresses.
-        QTRY_COMPARE_WITH_TIMEOUT(names(root),
-                                  QStringList({"Alice Local", "Bob Builder", "Fiona Star", "Ivy Green", "Star"}),
-                                  TimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            names(root), QStringList({"Alice Local", "Bob Builder", "Fiona Star", "Ivy Green", "Star"}), TimeoutMs);
         QCOMPARE(names(favourites), QStringList({"Fiona Star"}));
         QCOMPARE(names(directory), QStringList({"Bob Builder"}));
         QCOMPARE(names(book), QStringList({"Ivy Green"}));
@@ -210,9 +209,9 @@ private slots:
         QVERIFY(alice);
         for (const bool starred : {true, false}) {
             QVERIFY(alice->getCore()->setProperty("starred", starred));
-            QTRY_COMPARE_WITH_TIMEOUT(names(favourites),
-                                      starred ? QStringList({"Alice Local", "Fiona Star"}) : QStringList({"Fiona Star"}),
-                                      TimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                names(favourites), starred ? QStringList({"Alice Local", "Fiona Star"}) : QStringList({"Fiona Star"}),
+                TimeoutMs);
             QCOMPARE(alice->getCore()->getStarred(), starred);
             QVERIFY(alice->getCore()->getIsSaved());
             QCOMPARE(inSdkThread([]() {

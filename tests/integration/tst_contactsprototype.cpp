@@ -120,8 +120,9 @@ private slots:
             QCOMPARE(text(find(QStringLiteral("rowAddress"), row)),
                      keep ? QStringLiteral("sip:zed@quilbex7.test") : QStringLiteral("sip:zelda@quilbex7.test"));
         }
-        QCOMPARE(inSdkThread([]() { return FriendLists::appList()->getFriends().front()->getAddress()->asStringUriOnly(); }),
-                 std::string("sip:zed@quilbex7.test"));
+        QCOMPARE(
+            inSdkThread([]() { return FriendLists::appList()->getFriends().front()->getAddress()->asStringUriOnly(); }),
+            std::string("sip:zed@quilbex7.test"));
 
         click(find(QStringLiteral("removeButton"), row));
         QTRY_VERIFY_WITH_TIMEOUT(!firstRow(), EventTimeoutMs);

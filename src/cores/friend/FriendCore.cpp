@@ -186,16 +186,15 @@ void FriendCore::wireModel() {
     FriendModel *model = mFriendModel.get();
     connection->forwardToCore(&FriendModel::updated, [this]() { emit friendUpdated(); });
     connection->forwardToCore(&FriendModel::removed, [this]() { emit removed(this); });
-    connection->makeConnectToCore(
-        &FriendModel::presenceReceived,
-        [this, connection, model](ParlovoxEnums::Presence presence, const QString &note) {
-            const QVariantList devices = deviceEntries(model->getDevices());
-            connection->invokeToCore([this, presence, note, devices]() {
-                setPresence(presence, note);
-                setDevices(devices);
-                updateVerifiedDevicesCount();
-            });
-        });
+    connection->makeConnectToCore(&FriendModel::presenceReceived,
+                                  [this, connection, model](ParlovoxEnums::Presence presence, const QString &note) {
+                                      const QVariantList devices = deviceEntries(model->getDevices());
+                                      connection->invokeToCore([this, presence, note, devices]() {
+                                          setPresence(presence, note);
+                                          setDevices(devices);
+                                          updateVerifiedDevicesCount();
+                                      });
+                                  });
     connection->forwardToCore(&FriendModel::pictureUriChanged, [this](const QString &uri) {
         mPictureUri = uri;
         emit pictureUriChanged();
@@ -464,8 +463,8 @@ void FriendCore::setPhoneNumberAt(int index, const QString &label, const QString
     const QVariant &row = mPhoneNumberList.at(index);
     if (entryAddress(row) == phoneNumber)
         return;
-    mPhoneNumberList.replace(
-        index, Utils::createFriendAddressVariant(label.isEmpty() ? entryLabel(row) : label, phoneNumber));
+    mPhoneNumberList.replace(index,
+                             Utils::createFriendAddressVariant(label.isEmpty() ? entryLabel(row) : label, phoneNumber));
     emit phoneNumberChanged();
     setIsSaved(false);
 }

@@ -68,16 +68,15 @@ void MagicSearchList::install(const std::shared_ptr<MagicSearchModel> &model) {
     mModelConnection = ModelConnection::create(self, model);
     auto connection = mModelConnection.get();
     MagicSearchModel *search = model.get();
-    connection->makeConnectToModel(&MagicSearchList::lSearch,
-                                   [this, connection, search](const QString &filter, int sourceFlags,
-                                                              ParlovoxEnums::MagicSearchAggregation aggregation,
-                                                              int maxResults) {
-                                       resetData();
-                                       connection->invokeToModel([search, filter, sourceFlags, aggregation,
-                                                                  maxResults]() {
-                                           search->search(filter, sourceFlags, aggregation, maxResults);
-                                       });
-                                   });
+    connection->makeConnectToModel(
+        &MagicSearchList::lSearch,
+        [this, connection, search](const QString &filter, int sourceFlags,
+                                   ParlovoxEnums::MagicSearchAggregation aggregation, int maxResults) {
+            resetData();
+            connection->invokeToModel([search, filter, sourceFlags, aggregation, maxResults]() {
+                search->search(filter, sourceFlags, aggregation, maxResults);
+            });
+        });
     connection->makeConnectToCore(
         &MagicSearchModel::searchResultsReceived,
         [this, connection](const std::list<std::shared_ptr<parlovox::SearchResult>> &results) {

@@ -19,11 +19,10 @@ class MagicSearchProxy : public LimitProxy {
     Q_PROPERTY(int sourceFlags READ getSourceFlags WRITE setSourceFlags NOTIFY sourceFlagsChanged)
     Q_PROPERTY(int maxResults READ getMaxResults WRITE setMaxResults NOTIFY maxResultsChanged)
     Q_PROPERTY(bool showMe READ getShowMe WRITE setShowMe NOTIFY showMeChanged)
-    Q_PROPERTY(ParlovoxEnums::MagicSearchAggregation aggregationFlag READ getAggregationFlag WRITE
-                   setAggregationFlag NOTIFY aggregationFlagChanged)
+    Q_PROPERTY(ParlovoxEnums::MagicSearchAggregation aggregationFlag READ getAggregationFlag WRITE setAggregationFlag
+                   NOTIFY aggregationFlagChanged)
     Q_PROPERTY(MagicSearchProxy *parentProxy READ getParentProxy WRITE setParentProxy NOTIFY parentProxyChanged)
-    Q_PROPERTY(MagicSearchProxy *hideListProxy READ getHideListProxy WRITE setHideListProxy NOTIFY
-                   hideListProxyChanged)
+    Q_PROPERTY(MagicSearchProxy *hideListProxy READ getHideListProxy WRITE setHideListProxy NOTIFY hideListProxyChanged)
 
 public:
     enum class FilteringTypes { None = 0, Favorites = 1, App = 2, Ldap = 4, CardDAV = 8, Other = 16 };

@@ -34,8 +34,7 @@ void refreshOnContactChanges(VariantObject *lookup, const QString &address) {
 }
 
 // SDK thread: the contact the core itself holds for the address, and that address, while the engine is on.
-std::pair<std::shared_ptr<parlovox::Friend>, std::shared_ptr<parlovox::Address>>
-storedFriend(const QString &address) {
+std::pair<std::shared_ptr<parlovox::Friend>, std::shared_ptr<parlovox::Address>> storedFriend(const QString &address) {
     auto core = CoreModel::getInstanceCore();
     if (!core || core->getGlobalState() != parlovox::GlobalState::On || !FriendLists::appList())
         return {};
