@@ -395,6 +395,9 @@ private slots:
         std::unique_ptr<VariantObject> known(Utils::findFriendByAddress(QStringLiteral("sip:iris@quilbex7.test")));
         QTRY_VERIFY_WITH_TIMEOUT(known->getValue().value<FriendGui *>(), TimeoutMs);
         QCOMPARE(known->getValue().value<FriendGui *>()->getCore()->getFullName(), QStringLiteral("Iris Blue"));
+        // Made in the SDK thread, the handle and its core live in the GUI thread.
+        QCOMPARE(known->getValue().value<FriendGui *>()->thread(), App::getInstance()->thread());
+        QCOMPARE(known->getValue().value<FriendGui *>()->getCore()->thread(), App::getInstance()->thread());
         std::unique_ptr<VariantObject> level(
             Utils::getFriendAddressSecurityLevel(QStringLiteral("sip:iris@quilbex7.test")));
         QTRY_VERIFY_WITH_TIMEOUT(level->getValue().isValid(), TimeoutMs);
