@@ -218,6 +218,27 @@ private slots:
         QCOMPARE(core->getAddresses().size(), 1);
     }
 
+    // Changes made on the engine side reach the core: numbers keep their labels ("Phone" for none), addresses follow,
+    // and a new name shows the contact as unsaved.
+    void engineChangesReachTheCore() {
+        const auto contact = inSdkThread([]() { return storeFriend({"Lena", "", {"sip:lena@quilbex7.test"}, {}}); });
+        const auto core = coreOf(contact);
+        const auto model = core->getFriendModel();
+        inSdkThread([model]() {
+            model->resetPhoneNumbers({std::make_shared<parlovox::FriendPhoneNumber>("555", "work"),
+                                      std::make_shared<parlovox::FriendPhoneNumber>("556", "")});
+            model->appendAddress(parlovox::Factory::get()->createAddress("sip:lena.home@quilbex7.test"));
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(core->getAddresses().size(), 2, TimeoutMs);
+        QCOMPARE(entryTexts(core->getPhoneNumbers(), QStringLiteral("label")),
+                 QStringList({"work", FriendCore::tr("device_id")}));
+        QVERIFY(core->getIsSaved());
+        inSdkThread([model]() { model->setFamilyName(QStringLiteral("North")); });
+        QTRY_COMPARE_WITH_TIMEOUT(core->getFamilyName(), QStringLiteral("North"), TimeoutMs);
+        QCOMPARE(core->getFullName(), QStringLiteral("Lena North"));
+        QVERIFY(!core->getIsSaved());
+    }
+
     // An unreadable address is refused; a readable one after it is appended, and only it.
     void appendAddressRefusesWhatTheEngineCannotRead() {
         FriendGui handle;
