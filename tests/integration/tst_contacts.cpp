@@ -21,12 +21,16 @@
 #include <tuple>
 #include <vector>
 
+#include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
 #include <parlovox/vcard.hh>
+
+#include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
 
 // Contacts as the interface edits them: the GUI-thread core over the engine's friend, with the real engine.
 namespace {
@@ -437,6 +441,53 @@ private slots:
         delete later->getValue().value<FriendGui *>();
     }
 
+    // A contact's presence server tells it is available with a note: the core shows it.
+    void presenceNotifiedReachesTheCore() {
+        testpeers::Sipp::Options registrarOptions;
+        registrarOptions.scenario = "registrar-each.xml";
+        registrarOptions.calls = 1000;
+        registrarOptions.timeout = std::chrono::seconds(30);
+        testpeers::Sipp registrar(registrarOptions);
+        testpeers::Sipp::Options notifierOptions;
+        notifierOptions.scenario = "presence-notifier.xml";
+        notifierOptions.service = "mia";
+        notifierOptions.keys = {{"note", "At lunch"}};
+        notifierOptions.timeout = std::chrono::seconds(30);
+        testpeers::Sipp notifier(notifierOptions);
+        QVERIFY(registrar.waitListening(std::chrono::seconds(10)));
+        QVERIFY(notifier.waitListening(std::chrono::seconds(10)));
+
+        const std::string mia = "sip:mia@127.0.0.1:" + std::to_string(notifier.localPort());
+        const auto contact = inSdkThread([mia]() { return storeFriend({"Mia", "", {mia}, {}}); });
+        const auto core = coreOf(contact);
+        QSignalSpy presence(core.get(), &FriendCore::presenceChanged);
+        const std::string registrarAddress = "sip:127.0.0.1:" + std::to_string(registrar.localPort());
+        const bool added = inSdkThread([registrarAddress]() {
+            auto engine = CoreModel::getInstance()->getCore();
+            auto params = engine->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:lara@quilbex7.test"));
+            params->setServerAddress(parlovox::Factory::get()->createAddress(registrarAddress));
+            auto account = engine->createAccount(params);
+            if (engine->addAccount(account) != 0)
+                return false;
+            engine->setDefaultAccount(account);
+            return true;
+        });
+        QVERIFY(added);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getPresence(), ParlovoxEnums::Presence::Online, TimeoutMs);
+        QCOMPARE(core->getPresenceNote(), QStringLiteral("At lunch"));
+        QCOMPARE(core->getPresenceStatus(), Utils::getPresenceStatus(ParlovoxEnums::Presence::Online));
+        QCOMPARE(presence.count(), 1);
+        const auto notified = notifier.wait();
+        QVERIFY2(notified.success, notified.describe().c_str());
+        inSdkThread([]() {
+            auto engine = CoreModel::getInstance()->getCore();
+            for (const auto &account : engine->getAccountList())
+                engine->removeAccount(account);
+        });
+        registrar.stop();
+    }
+
     // One change of presence or note is one notification; equal values are none.
     void presenceChangesNotifyOnce() {
         FriendGui handle;
@@ -455,7 +506,9 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
-    return inprocess::run<ContactsTest>(argc, argv);
+    inprocess::Options options;
+    options.beforeCore = [](const QTemporaryDir &) { return inprocess::writeDirectPeerConfig(testpeers::freePort()); };
+    return inprocess::run<ContactsTest>(argc, argv, options);
 }
 
 #include "tst_contacts.moc"
