@@ -7,11 +7,13 @@
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
+#include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
 #include <parlovox/config.hh>
@@ -326,6 +328,43 @@ private slots:
             CoreModel::getInstance()->getCore()->getConfig()->setString(
                 "ui", "friend_list_to_store_newly_created_contacts", "");
         });
+    }
+
+    // The user's own address is left out of the lists unless they ask to show it.
+    void ownAddressShowsOnlyWhenAsked() {
+        inSdkThread([]() {
+            auto engine = CoreModel::getInstance()->getCore();
+            auto params = engine->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:alice@quilbex7.test"));
+            params->setServerAddress(parlovox::Factory::get()->createAddress("sip:127.0.0.1:9"));
+            params->enableRegister(false);
+            auto account = engine->createAccount(params);
+            engine->addAccount(account);
+            engine->setDefaultAccount(account);
+        });
+        const auto removeAccount = qScopeGuard([]() {
+            inSdkThread([]() {
+                auto engine = CoreModel::getInstance()->getCore();
+                for (const auto &account : engine->getAccountList())
+                    engine->removeAccount(account);
+            });
+        });
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App}));
+        QVERIFY(searchAll(root, QStringLiteral("*"), Friends));
+        QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"Fiona Star", "Ivy Green", "Star"}), TimeoutMs);
+
+        QSignalSpy showMe(root.getList().get(), &MagicSearchList::showMeChanged);
+        root.setShowMe(true);
+        root.setShowMe(true);
+        QCOMPARE(root.getShowMe(), true);
+        QCOMPARE(showMe.count(), 1);
+        // No new search until asked.
+        QCOMPARE(names(root), QStringList({"Fiona Star", "Ivy Green", "Star"}));
+        QSignalSpy answered(&root, &MagicSearchProxy::resultsProcessed);
+        emit root.forceUpdate();
+        QVERIFY(waitForMore(answered));
+        QCOMPARE(names(root), QStringList({"Alice Local", "Fiona Star", "Ivy Green", "Star"}));
     }
 
     // An empty search text empties the list without searching; loadUntil grows the page to show a contact.
