@@ -719,6 +719,57 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!proxy.getHaveCall(), EventTimeoutMs);
     }
 
+    void keepsTheCurrentCallWhenTheOtherCallIsUpdated_data() {
+        QTest::addColumn<bool>("holdFirst");
+        QTest::newRow("session update") << false;
+        QTest::newRow("held and resumed by its peer") << true;
+    }
+
+    // Two calls run side by side: whatever the first call's peer does to its session, the foreground stays on the
+    // call the user answered last.
+    void keepsTheCurrentCallWhenTheOtherCallIsUpdated() {
+        QFETCH(bool, holdFirst);
+        auto bob = makePeer("bob");
+        auto carol = makePeer("carol");
+        QVERIFY(answeredCallFrom(*bob));
+        auto second = answeredCallFrom(*carol);
+        QVERIFY(second);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->getCurrentCallCore(), second, EventTimeoutMs);
+        // The row of the first call, rebuilt by the reload its start asked for.
+        auto first = rowCore(0);
+        QCOMPARE(first->getRemoteAddress(), QString::fromStdString(bob->uri()));
+        QCOMPARE(first->getState(), CallState::StreamsRunning);
+
+        QSignalSpy current(callList(), &CallList::currentCallChanged);
+        QSignalSpy states(first.get(), &CallCore::stateChanged);
+        const auto seen = [&states](CallState state) {
+            for (const auto &arguments : states)
+                if (arguments.at(0).value<CallState>() == state)
+                    return true;
+            return false;
+        };
+        if (holdFirst) {
+            QCOMPARE(bob->call()->pause(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::PausedByRemote, EventTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::Paused, EventTimeoutMs);
+            QCOMPARE(bob->call()->resume(), 0);
+        } else {
+            QCOMPARE(bob->call()->update(bob->core->createCallParams(bob->call())), 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(seen(CallState::UpdatedByRemote) && first->getState() == CallState::StreamsRunning,
+                                 EventTimeoutMs);
+        QCOMPARE(callList()->getCurrentCallCore(), second);
+        QCOMPARE(current.count(), 0);
+
+        // The user's own resume of a call does take the foreground.
+        emit first->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::Paused, EventTimeoutMs);
+        emit first->lSetPaused(false);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->getCurrentCallCore(), first, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QCOMPARE(callList()->getCurrentCallCore(), first);
+    }
+
     // A caller no local contact knows is named from the directory.
     void namesTheCallerFromTheDirectory() {
         testpeers::Slapd slapd(testpeers::Slapd::Options{
