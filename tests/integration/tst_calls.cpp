@@ -1023,10 +1023,20 @@ private slots:
         QVERIFY(mWindow.popups.empty());
     }
 
+    void listsAndManagesTheMembersOfAConference_data() {
+        QTest::addColumn<QString>("encryption");
+        QTest::addColumn<ParlovoxEnums::SecurityLevel>("level");
+        QTest::newRow("plain") << QStringLiteral("none") << ParlovoxEnums::SecurityLevel::None;
+        QTest::newRow("srtp") << QStringLiteral("srtp") << ParlovoxEnums::SecurityLevel::PointToPointEncrypted;
+    }
+
     // The participant panel and the video layouts of a conference call: its devices with the local one first, its
-    // members with the local user last, and the administrator's requests, each seen at the other members' phones.
+    // members with the local user last, each with the security of this side's leg to the server, and the
+    // administrator's requests, each seen at the other members' phones.
     void listsAndManagesTheMembersOfAConference() {
-        FocusProgram focus;
+        QFETCH(QString, encryption);
+        QFETCH(ParlovoxEnums::SecurityLevel, level);
+        FocusProgram focus(encryption.toStdString());
         QVERIFY2(focus.ready(), focus.log().c_str());
         FactoryAccount account(focus.factory(), ProgramPort);
         auto bob = makePeer("bob");
@@ -1056,6 +1066,8 @@ private slots:
         QStringList remote;
         for (int row = 1; row < devices.getCount(); ++row)
             remote.append(deviceAt(row)->getDisplayName());
+        for (int row = 0; row < devices.getCount(); ++row)
+            QCOMPARE(deviceAt(row)->getSecurityLevel(), int(level));
         remote.sort();
         QCOMPARE(remote, (QStringList{QStringLiteral("bob"), QStringLiteral("carol")}));
         // Another handle on the same call changes nothing of the rows.
@@ -1089,6 +1101,8 @@ private slots:
         QVERIFY(memberAt(2)->getIsAdmin());
         QVERIFY(!memberAt(0)->getIsMe());
         QVERIFY(!memberAt(0)->getIsAdmin());
+        for (int row = 0; row < members.getCount(); ++row)
+            QCOMPARE(memberAt(row)->getSecurityLevel(), level);
         members.setShowMe(false);
         QCOMPARE(members.getCount(), 2);
         QVERIFY(!usernames().contains(QStringLiteral("alice")));

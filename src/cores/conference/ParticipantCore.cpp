@@ -57,8 +57,7 @@ ParticipantCore::ParticipantCore(const std::shared_ptr<parlovox::Participant> &p
     mCreationTime = QDateTime::fromSecsSinceEpoch(participant->getCreationTime());
     if (mDisplayName.isEmpty())
         mDisplayName = ToolModel::getDisplayName(address);
-    // Contacts carry no security level in this engine: every member reads as unverified.
-    mSecurityLevel = ParlovoxEnums::SecurityLevel::None;
+    mSecurityLevel = ParlovoxEnums::fromSdk(participant->getSecurityLevel());
     for (const auto &device : participant->getDevices()) {
         auto deviceAddress = device ? device->getAddress() : nullptr;
         mParticipantDevices.append(
@@ -99,8 +98,17 @@ void ParticipantCore::setSelf(QSharedPointer<ParticipantCore> me) {
             name = ToolModel::getDisplayName(address);
         connection->invokeToCore([core, name]() { core->setDisplayName(name); });
     };
+    // The member's level follows what this side knows of its devices and how this side's call is protected.
+    const auto securityChanged = [connection, core, model]() {
+        const auto level = ParlovoxEnums::fromSdk(model->getSecurityLevel());
+        connection->invokeToCore([core, level]() { core->setSecurityLevel(level); });
+    };
     connection->makeConnectToCore(&CoreModel::friendCreated, contactChanged);
     connection->makeConnectToCore(&CoreModel::friendUpdated, contactChanged);
+    connection->makeConnectToCore(&CoreModel::friendCreated, securityChanged);
+    connection->makeConnectToCore(&CoreModel::friendUpdated, securityChanged);
+    connection->makeConnectToCore(&CoreModel::friendRemoved, securityChanged);
+    connection->makeConnectToCore(&CoreModel::callEncryptionChanged, securityChanged);
     connection->makeConnectToCore(&CoreModel::friendRemoved,
                                   [connection, core, model](const std::shared_ptr<parlovox::Friend> &contact) {
                                       auto address = model->getAddress();
@@ -135,6 +143,13 @@ QUILBEX7_PARTICIPANT_SETTER(setUsername, const QString &, mUsername, usernameCha
 QUILBEX7_PARTICIPANT_SETTER(setIsAdmin, bool, mIsAdmin, isAdminChanged)
 QUILBEX7_PARTICIPANT_SETTER(setIsMe, bool, mIsMe, isMeChanged)
 #undef QUILBEX7_PARTICIPANT_SETTER
+
+void ParticipantCore::setSecurityLevel(ParlovoxEnums::SecurityLevel level) {
+    if (mSecurityLevel == level)
+        return;
+    mSecurityLevel = level;
+    emit securityLevelChanged();
+}
 
 void ParticipantCore::onSecurityLevelChanged() {
     emit securityLevelChanged();

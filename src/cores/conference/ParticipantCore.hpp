@@ -60,6 +60,7 @@ public:
     void setUsername(const QString &name);
     void setIsAdmin(bool admin);
     void setIsMe(bool isMe);
+    void setSecurityLevel(ParlovoxEnums::SecurityLevel level);
     // Asks the SDK thread whether the address is one of this user's.
     void updateIsMe();
 
