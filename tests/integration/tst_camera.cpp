@@ -26,6 +26,7 @@
 #include <QQuickFramebufferObject>
 #include <QQuickWindow>
 #include <QRasterWindow>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -398,6 +399,10 @@ private slots:
         QCOMPARE(item("first")->getWindowIdLocation(), CameraGui::WindowIdLocation::Call);
         QTRY_COMPARE_WITH_TIMEOUT(mismatchIn(left()), QString(), EventTimeoutMs);
         window()->grabWindow().save(screenshotPath(QStringLiteral("camera-call.png")));
+        // The statistics name the sizes going each way: the peer sends its quarter-VGA pattern.
+        const QRegularExpression sizes(QStringLiteral("^Video resolution: \u2191 \\S+ \u2193 qvga$"));
+        QTRY_VERIFY2_WITH_TIMEOUT(sizes.match(core->getVideoStats().resolution).hasMatch(),
+                                  qPrintable(core->getVideoStats().resolution), EventTimeoutMs);
 
         // Without the call the item falls back to the preview.
         window()->setProperty("call", QVariant::fromValue<QObject *>(nullptr));
