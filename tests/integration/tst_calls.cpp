@@ -1163,6 +1163,26 @@ private slots:
         members.setCurrentCall(nullptr);
         QCOMPARE(devices.getCount(), 3);
         QCOMPARE(members.getCount(), 3);
+
+        // A call that is no conference shows nobody; back on the conference's call, everyone is there again.
+        auto erin = makePeer("erin");
+        emit joined->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(joined->getState(), CallState::Paused, EventTimeoutMs);
+        auto direct = placeCallTo(*erin);
+        QVERIFY(direct);
+        auto directHandle = std::make_unique<CallGui>(direct);
+        const auto meBefore = me.count();
+        devices.setCurrentCall(directHandle.get());
+        members.setCurrentCall(directHandle.get());
+        QCOMPARE(devices.getCount(), 0);
+        QCOMPARE(members.getCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(me.count() > meBefore, EventTimeoutMs);
+        QVERIFY(!devices.getMe());
+        devices.setCurrentCall(handle.get());
+        members.setCurrentCall(handle.get());
+        QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 3, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(members.getCount(), 3, EventTimeoutMs);
+        QCOMPARE(usernames().last(), QStringLiteral("alice"));
     }
 
     // No conference can be made of the calls: the failure is told once.
