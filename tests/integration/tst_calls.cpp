@@ -1183,6 +1183,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 3, EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(members.getCount(), 3, EventTimeoutMs);
         QCOMPARE(usernames().last(), QStringLiteral("alice"));
+
+        // An address this side already calls gets its row but no call from the server; one invited after it does.
+        auto frank = makePeer("frank");
+        members.addAddresses({QString::fromStdString(erin->uri()), QString::fromStdString(frank->uri())});
+        QCOMPARE(members.getCount(), 5);
+        QTRY_VERIFY_WITH_TIMEOUT(frank->focusCall(), EventTimeoutMs);
+        QVERIFY(!erin->focusCall());
     }
 
     // No conference can be made of the calls: the failure is told once.
