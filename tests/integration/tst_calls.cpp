@@ -1188,8 +1188,23 @@ private slots:
         auto frank = makePeer("frank");
         members.addAddresses({QString::fromStdString(erin->uri()), QString::fromStdString(frank->uri())});
         QCOMPARE(members.getCount(), 5);
+        // An invitation that runs out takes only its own row away: nobody is asked to leave the conference.
+        ParticipantCore *erinRow = nullptr;
+        for (int row = 0; row < members.getCount(); ++row)
+            if (memberAt(row)->getSipAddress() == QString::fromStdString(erin->uri()))
+                erinRow = memberAt(row);
+        QVERIFY(erinRow);
+        emit erinRow->invitationTimeout(erinRow);
+        QCOMPARE(members.getCount(), 4);
+        QStringList addresses;
+        for (int row = 0; row < members.getCount(); ++row)
+            addresses.append(memberAt(row)->getSipAddress());
+        QVERIFY(addresses.contains(QString::fromStdString(frank->uri())));
+        QVERIFY(!addresses.contains(QString::fromStdString(erin->uri())));
         QTRY_VERIFY_WITH_TIMEOUT(frank->focusCall(), EventTimeoutMs);
         QVERIFY(!erin->focusCall());
+        QCOMPARE(bob->focusCall()->getState(), parlovox::Call::State::StreamsRunning);
+        QCOMPARE(dave->focusCall()->getState(), parlovox::Call::State::StreamsRunning);
     }
 
     // No conference can be made of the calls: the failure is told once.
