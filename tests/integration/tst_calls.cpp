@@ -21,6 +21,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -1205,6 +1207,25 @@ private slots:
         QVERIFY(!erin->focusCall());
         QCOMPARE(bob->focusCall()->getState(), parlovox::Call::State::StreamsRunning);
         QCOMPARE(dave->focusCall()->getState(), parlovox::Call::State::StreamsRunning);
+    }
+
+    // The interface makes its own participant lists: both are QML types of the program.
+    void participantListsAreQmlTypes() {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Parlovox 1.0\nItem {\n"
+                          "  property ParticipantDeviceProxy devices: ParticipantDeviceProxy { qmlName: 'AS' }\n"
+                          "  property ParticipantProxy members: ParticipantProxy { showMe: false }\n}",
+                          QUrl(QStringLiteral("qrc:/tst_calls/Lists.qml")));
+        std::unique_ptr<QObject> item(component.create());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        auto devices = item->property("devices").value<ParticipantDeviceProxy *>();
+        auto members = item->property("members").value<ParticipantProxy *>();
+        QVERIFY(devices && members);
+        QCOMPARE(devices->getQmlName(), QStringLiteral("AS"));
+        QVERIFY(!members->getShowMe());
+        QCOMPARE(devices->getCount(), 0);
+        QVERIFY(!members->getCurrentCall());
     }
 
     // No conference can be made of the calls: the failure is told once.
