@@ -256,7 +256,8 @@ void CallImpl::takeRemoteContact(const sip_t *sip) {
         if (value.size() > Prefix.size() + 2 && value.substr(0, Prefix.size()) == Prefix &&
             value.substr(value.size() - 2) == ">\"") {
             const auto id = value.substr(Prefix.size(), value.size() - Prefix.size() - 2);
-            if (std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == '-'; }))
+            if (std::all_of(id.begin(), id.end(),
+                            [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == '-'; }))
                 mRemoteInstance = std::string(id);
         }
     }
@@ -607,7 +608,8 @@ void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     std::string peerHost = mMedia.remoteAudio() ? mMedia.remoteAudio()->address : "127.0.0.1";
     const bool bound = openStream(stack->localAddressFor(peerHost));
     std::string user = mLocal ? mLocal->getUsername() : std::string();
-    mContact = "<" + sip::contactUri(*stack, user, mMedia.address(), sip::arrivalTransport(sip)) + ">" + deviceInstance();
+    mContact =
+        "<" + sip::contactUri(*stack, user, mMedia.address(), sip::arrivalTransport(sip)) + ">" + deviceInstance();
     createLog(callId);
     if (mRemoteOffered)
         mMedia.agree(mMedia.chooseFromRemoteOffer());

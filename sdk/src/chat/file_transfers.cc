@@ -286,7 +286,7 @@ std::optional<e2e::FileSecret> FileTransfers::encryptForUpload(const std::string
     const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
     const int in = ::open(plainPath.c_str(), O_RDONLY | O_CLOEXEC);
     auto secret = e2e::FileSecret::fresh();
-    const bool ok = out >= 0 && in >= 0 && e2e::FileCipher::encrypt(in, out, secret);
+    const bool ok = secret && out >= 0 && in >= 0 && e2e::FileCipher::encrypt(in, out, *secret);
     if (in >= 0)
         ::close(in);
     if (out >= 0) {

@@ -91,8 +91,8 @@ void DeviceTrust::markVerified(const std::string &deviceAddress) {
 void DeviceTrust::markVerified(const std::string &userAddress, const std::string &deviceAddress) {
     mDb->run("UPDATE device_trust SET verified = 1, unsafe = 0 WHERE device = ?", deviceAddress);
     if (mDb->changes() == 0)
-        mDb->run("INSERT INTO device_trust (device, user, identity_key, verified) VALUES (?, ?, '', 1)",
-                 deviceAddress, userAddress);
+        mDb->run("INSERT INTO device_trust (device, user, identity_key, verified) VALUES (?, ?, '', 1)", deviceAddress,
+                 userAddress);
     tell(userAddress, deviceAddress, false);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -124,12 +123,11 @@ int createOutput(const std::string &path) {
 
 } // namespace
 
-FileSecret FileSecret::fresh() {
+std::optional<FileSecret> FileSecret::fresh() {
     FileSecret secret;
     if (RAND_bytes(secret.key.data(), static_cast<int>(secret.key.size())) != 1 ||
         RAND_bytes(secret.nonce.data(), static_cast<int>(secret.nonce.size())) != 1)
-        // Without a random source no file may be encrypted: an all-zero key would be known to everyone.
-        std::abort();
+        return std::nullopt;
     return secret;
 }
 
@@ -158,7 +156,8 @@ bool FileCipher::encrypt(int in, int out, FileSecret &secret) {
         return false;
     unsigned char rest[16];
     int length = 0;
-    return EVP_EncryptFinal_ex(context.get(), rest, &length) == 1 && writeAll(out, rest, static_cast<std::size_t>(length)) &&
+    return EVP_EncryptFinal_ex(context.get(), rest, &length) == 1 &&
+           writeAll(out, rest, static_cast<std::size_t>(length)) &&
            EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(secret.tag.size()),
                                secret.tag.data()) == 1;
 }
@@ -185,7 +184,7 @@ std::optional<FileSecret> FileCipher::encryptFile(const std::string &plainPath, 
         return std::nullopt;
     }
     auto secret = FileSecret::fresh();
-    const bool ok = encrypt(in, out, secret);
+    const bool ok = secret && encrypt(in, out, *secret);
     ::close(in);
     if (::close(out) != 0 || !ok) {
         ::unlink(cipherPath.c_str());
@@ -239,8 +238,8 @@ std::optional<std::array<std::uint8_t, 32>> storeKey() {
     }
     if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
         const auto fresh = FileSecret::fresh();
-        const std::string text = text::toHex(fresh.key);
-        const bool ok = writeAll(fd, reinterpret_cast<const unsigned char *>(text.data()), text.size());
+        const std::string text = fresh ? text::toHex(fresh->key) : std::string();
+        const bool ok = fresh && writeAll(fd, reinterpret_cast<const unsigned char *>(text.data()), text.size());
         if (::close(fd) != 0 || !ok) {
             ::unlink(path.c_str());
             return std::nullopt;
@@ -280,9 +279,11 @@ std::optional<FileSecret> startSealed(int out) {
     if (!key)
         return std::nullopt;
     auto secret = FileSecret::fresh();
-    secret.key = *key;
+    if (!secret)
+        return std::nullopt;
+    secret->key = *key;
     if (!writeAll(out, reinterpret_cast<const unsigned char *>(SealMagic.data()), SealMagic.size()) ||
-        !writeAll(out, secret.nonce.data(), secret.nonce.size()))
+        !writeAll(out, secret->nonce.data(), secret->nonce.size()))
         return std::nullopt;
     return secret;
 }
@@ -290,10 +291,9 @@ std::optional<FileSecret> startSealed(int out) {
 bool finishSealed(EVP_CIPHER_CTX *context, int out, FileSecret &secret) {
     unsigned char rest[16];
     int length = 0;
-    return EVP_EncryptFinal_ex(context, rest, &length) == 1 &&
-           writeAll(out, rest, static_cast<std::size_t>(length)) &&
-           EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_GET_TAG, static_cast<int>(secret.tag.size()),
-                               secret.tag.data()) == 1 &&
+    return EVP_EncryptFinal_ex(context, rest, &length) == 1 && writeAll(out, rest, static_cast<std::size_t>(length)) &&
+           EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_GET_TAG, static_cast<int>(secret.tag.size()), secret.tag.data()) ==
+               1 &&
            writeAll(out, secret.tag.data(), secret.tag.size());
 }
 
@@ -308,8 +308,8 @@ bool FileStore::isSealed(const std::string &path) {
     if (fd < 0)
         return false;
     unsigned char mark[SealMagic.size()];
-    const bool sealed =
-        readExactly(fd, mark, sizeof mark) && std::string_view(reinterpret_cast<char *>(mark), sizeof mark) == SealMagic;
+    const bool sealed = readExactly(fd, mark, sizeof mark) &&
+                        std::string_view(reinterpret_cast<char *>(mark), sizeof mark) == SealMagic;
     ::close(fd);
     return sealed;
 }
@@ -354,7 +354,8 @@ std::string FileStore::exportPlain(const std::string &path) {
     unsigned char mark[SealMagic.size()];
     FileSecret secret;
     secret.key = *key;
-    const bool sealed = ::fstat(in, &info) == 0 && static_cast<std::uint64_t>(info.st_size) >= SealHeader + SealTrailer &&
+    const bool sealed = ::fstat(in, &info) == 0 &&
+                        static_cast<std::uint64_t>(info.st_size) >= SealHeader + SealTrailer &&
                         readExactly(in, mark, sizeof mark) &&
                         std::string_view(reinterpret_cast<char *>(mark), sizeof mark) == SealMagic &&
                         readExactly(in, secret.nonce.data(), secret.nonce.size());
@@ -376,7 +377,8 @@ std::string FileStore::exportPlain(const std::string &path) {
              readExactly(in, secret.tag.data(), secret.tag.size()) &&
              EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(secret.tag.size()),
                                  secret.tag.data()) == 1 &&
-             EVP_DecryptFinal_ex(context.get(), rest, &length) == 1 && writeAll(out, rest, static_cast<std::size_t>(length));
+             EVP_DecryptFinal_ex(context.get(), rest, &length) == 1 &&
+             writeAll(out, rest, static_cast<std::size_t>(length));
         ok = ::close(out) == 0 && ok;
         if (!ok)
             ::unlink(copy.c_str());

@@ -16,8 +16,8 @@ struct FileSecret {
     std::array<std::uint8_t, 12> nonce{};
     std::array<std::uint8_t, 16> tag{};
 
-    // A fresh key and nonce; the tag comes from the encryption.
-    static FileSecret fresh();
+    // A fresh key and nonce; the tag comes from the encryption. Nothing when the random source fails.
+    static std::optional<FileSecret> fresh();
     // "aes-256-gcm:<key>:<nonce>:<tag>" in hexadecimal, as it is kept and carried.
     std::string toText() const;
     static std::optional<FileSecret> fromText(std::string_view text);

@@ -31,8 +31,7 @@ std::string nameOf(const Address &address) {
         return address.getDisplayName();
     if (address.hasUriParam("gr"))
         return address.getUriParam("gr");
-    return address.getPort() > 0 ? address.getDomain() + ":" + std::to_string(address.getPort())
-                                 : address.getDomain();
+    return address.getPort() > 0 ? address.getDomain() + ":" + std::to_string(address.getPort()) : address.getDomain();
 }
 
 std::list<std::shared_ptr<FriendDevice>> devicesOf(const std::shared_ptr<Core> &core,

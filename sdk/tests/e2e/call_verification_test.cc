@@ -74,8 +74,8 @@ TEST_P(CallVerificationTest, aConfirmedCodeVerifiesTheDeviceThatAnswered) {
     ASSERT_TRUE(driveAll({&alice, &bob}, [&] { return !verdicts->outcomes.empty(); }));
     call->removeListener(verdicts);
 
-    EXPECT_EQ(trustOf(alice).levelOf(bobDevice), GetParam().right ? SecurityLevel::EndToEndEncryptedAndVerified
-                                                                  : SecurityLevel::EndToEndEncrypted);
+    EXPECT_EQ(trustOf(alice).levelOf(bobDevice),
+              GetParam().right ? SecurityLevel::EndToEndEncryptedAndVerified : SecurityLevel::EndToEndEncrypted);
     EXPECT_EQ(trustOf(alice).levelOf(bobOtherDevice), SecurityLevel::EndToEndEncrypted);
     EXPECT_EQ(trustOf(alice).devicesOf(bobUser).size(), 2u);
     // Bob confirmed nothing.

@@ -74,9 +74,10 @@ protected:
         options.users = {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}};
         options.transports = {testpeers::Transport::Udp};
         kamailio = std::make_unique<testpeers::Kamailio>(options);
-        keys = std::make_unique<testpeers::KeyServer>(testpeers::KeyServer::Options{
-            kamailio->domain(), {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}},
-            kamailio->domain()});
+        keys = std::make_unique<testpeers::KeyServer>(
+            testpeers::KeyServer::Options{kamailio->domain(),
+                                          {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}},
+                                          kamailio->domain()});
         focus::FocusSettings settings;
         settings.outboundProxy = "sip:" + kamailio->address(testpeers::Transport::Udp);
         std::string error;
@@ -90,7 +91,8 @@ protected:
         // Registered, and its device's keys at the key server.
         EXPECT_TRUE(run([&] {
             return member.account->getState() == RegistrationState::Ok && member.core->kestX3DhAvailable();
-        })) << kamailio->log() << keys->requestLog();
+        })) << kamailio->log()
+            << keys->requestLog();
         return member;
     }
 
@@ -123,9 +125,8 @@ protected:
                                    const auto theirs = member->room();
                                    return theirs && theirs->getState() == ChatRoom::State::Created;
                                }) &&
-                   inRoom.size() == others.size() && std::all_of(inRoom.begin(), inRoom.end(), [](const auto &p) {
-                       return !p->getDevices().empty();
-                   });
+                   inRoom.size() == others.size() &&
+                   std::all_of(inRoom.begin(), inRoom.end(), [](const auto &p) { return !p->getDevices().empty(); });
         })) << kamailio->log();
         EXPECT_EQ(room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted)), encrypted);
         return room;

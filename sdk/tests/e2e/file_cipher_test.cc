@@ -99,20 +99,22 @@ TEST(FileCipher, neverWritesOverAnExistingFile) {
 }
 
 TEST(FileSecret, textRoundTripAndRefusals) {
-    const auto secret = FileSecret::fresh();
-    const auto back = FileSecret::fromText(secret.toText());
+    auto secret = FileSecret::fresh();
+    ASSERT_TRUE(secret);
+    secret->tag.fill(0x5a);
+    const auto back = FileSecret::fromText(secret->toText());
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->key, secret.key);
-    EXPECT_EQ(back->nonce, secret.nonce);
-    EXPECT_EQ(back->tag, secret.tag);
+    EXPECT_EQ(back->key, secret->key);
+    EXPECT_EQ(back->nonce, secret->nonce);
+    EXPECT_EQ(back->tag, secret->tag);
 
     const std::string key(64, 'a'), nonce(24, 'b'), tag(32, 'c');
     ASSERT_TRUE(FileSecret::fromText("aes-256-gcm:" + key + ":" + nonce + ":" + tag));
-    for (const std::string &text : {std::string(), "aes-128-gcm:" + key + ":" + nonce + ":" + tag,
-                                    "aes-256-gcm:" + key.substr(2) + ":" + nonce + ":" + tag,
-                                    "aes-256-gcm:" + key + ":" + nonce + ":" + tag + "00",
-                                    "aes-256-gcm:" + key + ":" + nonce + ":" + std::string(31, 'c') + "g",
-                                    "aes-256-gcm:" + key + ":" + nonce})
+    for (const std::string &text :
+         {std::string(), "aes-128-gcm:" + key + ":" + nonce + ":" + tag,
+          "aes-256-gcm:" + key.substr(2) + ":" + nonce + ":" + tag,
+          "aes-256-gcm:" + key + ":" + nonce + ":" + tag + "00",
+          "aes-256-gcm:" + key + ":" + nonce + ":" + std::string(31, 'c') + "g", "aes-256-gcm:" + key + ":" + nonce})
         EXPECT_FALSE(FileSecret::fromText(text)) << text;
 }
 

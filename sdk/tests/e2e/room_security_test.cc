@@ -6,9 +6,9 @@
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/call_params.hh>
-#include <parlovox/factory.hh>
 #include <parlovox/chat_event_log.hh>
 #include <parlovox/conference_params.hh>
+#include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
 #include <parlovox/participant.hh>
@@ -88,8 +88,8 @@ TEST_F(RoomSecurity, aVerifiedCallAndAKeyChangeReachParticipantDeviceAndFriend) 
 
     // Alice's first message is sealed for bob's and carol's devices, whose keys she gets from the key server.
     const auto bobUser = address("bob")->asStringUriOnly();
-    const std::string bobDevice = e2e::deviceAddress(
-        bobUser, std::dynamic_pointer_cast<core::CoreImpl>(bob.core)->endToEndDeviceId(bob.account));
+    const std::string bobDevice =
+        e2e::deviceAddress(bobUser, std::dynamic_pointer_cast<core::CoreImpl>(bob.core)->endToEndDeviceId(bob.account));
     room->createMessageFromUtf8("keys, please")->send();
     ASSERT_TRUE(run([&] {
         const auto theirs = bob.room();
@@ -116,9 +116,9 @@ TEST_F(RoomSecurity, aVerifiedCallAndAKeyChangeReachParticipantDeviceAndFriend) 
     // Bob confirms alice's code as well: the INVITE named her device.
     ASSERT_TRUE(run([&] { return !bob.calls->encryptionChanges.empty(); }));
     incoming->checkAuthenticationTokenSelected(call->getLocalAuthenticationToken());
-    const std::string aliceDevice = e2e::deviceAddress(
-        address("alice")->asStringUriOnly(),
-        std::dynamic_pointer_cast<core::CoreImpl>(alice.core)->endToEndDeviceId(alice.account));
+    const std::string aliceDevice =
+        e2e::deviceAddress(address("alice")->asStringUriOnly(),
+                           std::dynamic_pointer_cast<core::CoreImpl>(alice.core)->endToEndDeviceId(alice.account));
     EXPECT_EQ(bob.trust().levelOf(aliceDevice), SecurityLevel::EndToEndEncryptedAndVerified);
     call->terminate();
     ASSERT_TRUE(run([&] { return call->getState() == Call::State::Released; }));
