@@ -66,9 +66,8 @@ int main(int argc, char *argv[]) {
     auto format = QSurfaceFormat::defaultFormat();
     format.setSwapInterval(0);
     QSurfaceFormat::setDefaultFormat(format);
-    // The program's QML is compiled into it, so the engine has nothing to compile or to cache on disk. Setting
-    // QML_DISABLE_DISK_CACHE would make this Qt turn that compiled QML away and compile every file at each start.
-    qDebug() << "[Main] Using the QML compiled into the program";
+    qDebug() << "[Main] Disabling QML disk cache";
+    qputenv("QML_DISABLE_DISK_CACHE", "true");
     qDebug() << "[Main] Setting application to UTF8";
     Locale::useUtf8();
 

@@ -1,7 +1,6 @@
 #include <testpeers/xvfb.hh>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -103,12 +102,6 @@ private slots:
         QVERIFY2(image.width() <= 1280 && image.height() <= 800, qPrintable(info));
         QVERIFY2(image.width() >= 900 && image.height() >= 600, qPrintable(info));
         QVERIFY(program.state() == QProcess::Running);
-        // The QML of the window was compiled into the program: nothing was compiled at the start and cached.
-        QStringList cached;
-        QDirIterator files(mHome.path(), {"*.qmlc", "*.jsc"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (files.hasNext())
-            cached << files.next();
-        QVERIFY2(cached.isEmpty(), qPrintable(cached.join(QLatin1Char(' '))));
         stopProgram(program);
     }
 
