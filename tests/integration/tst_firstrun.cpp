@@ -1,21 +1,12 @@
-#include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
-#include "SdkThread.hpp"
-#include "models/core/CoreModel.hpp"
+#include "ProgramWindow.hpp"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 
 #include <cstdio>
 #include <memory>
-
-#include <parlovox/account.hh>
-#include <parlovox/core.hh>
 
 #include <testpeers/kamailio.hh>
 #include <testpeers/xvfb.hh>
@@ -27,107 +18,15 @@ namespace {
 constexpr int StartTimeoutMs = 60000;
 constexpr int EventTimeoutMs = 20000;
 constexpr auto AlicePassword = "alice-FirstRun-7t2";
-
-// Input as the X server delivers it, not synthesised inside Qt.
-void xdotool(const QStringList &arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    QVERIFY2(tool.waitForFinished(10000) && tool.exitCode() == 0, qPrintable(tool.readAllStandardError()));
-}
 } // namespace
-
-// The window and its items as a user finds them on the screen.
-class ProgramWindow : public QObject {
-    Q_OBJECT
-
-protected:
-    int mShots = 0;
-
-    QQuickWindow *window() const { return App::getInstance()->getMainWindow(); }
-
-    QQuickItem *find(const QString &name) const {
-        QObject *root = window();
-        if (!root)
-            return nullptr;
-        // The visible one: a page below the top of a stack keeps its items.
-        for (auto item : root->findChildren<QQuickItem *>(name))
-            if (item->isVisible())
-                return item;
-        return nullptr;
-    }
-
-    QString currentPage() const {
-        auto view = window() ? window()->findChild<QQuickItem *>(QStringLiteral("mainWindowStackView")) : nullptr;
-        auto item = view ? view->property("currentItem").value<QQuickItem *>() : nullptr;
-        return item ? item->objectName() : QString();
-    }
-
-    // The page stack has ended its transition and the layouts have placed everything.
-    void settle() {
-        auto view = window()->findChild<QQuickItem *>(QStringLiteral("mainWindowStackView"));
-        QVERIFY(view);
-        QTRY_VERIFY_WITH_TIMEOUT(!view->property("busy").toBool(), EventTimeoutMs);
-        QVERIFY(QQuickTest::qWaitForPolish(window()));
-    }
-
-    void click(const QString &name) {
-        settle();
-        QQuickItem *target = nullptr;
-        QTRY_VERIFY2_WITH_TIMEOUT((target = find(name)) && target->width() > 0 && target->isEnabled(), qPrintable(name),
-                                  EventTimeoutMs);
-        const QPoint centre = target->mapToGlobal(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
-    }
-
-    void typeInto(const QString &name, const QString &text) {
-        // A field may still slide in with its page: click again until it takes the focus.
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            [&]() {
-                click(name);
-                return find(name)->hasActiveFocus();
-            }(),
-            qPrintable(name), EventTimeoutMs);
-        xdotool({"type", "--delay", "15", text});
-        QTRY_COMPARE_WITH_TIMEOUT(find(name)->property("text").toString(), text, EventTimeoutMs);
-    }
-
-    // A screenshot of the window as the X server has it, to look at.
-    void screenshot(const QString &step) {
-        settle();
-        const QString path = QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR))
-                                 .filePath(QStringLiteral("firstrun-%1-%2.png").arg(++mShots).arg(step));
-        QProcess import;
-        import.start(QStringLiteral("import"), {"-window", QString::number(window()->winId()), path});
-        QVERIFY(import.waitForFinished(20000) && import.exitCode() == 0);
-    }
-
-    // A text shown on screen, such as a tab's label, which shows once its icon has loaded.
-    bool textShown(const QString &text) const { return textShownIn(window()->contentItem(), text); }
-
-    // Through the item tree: the delegates of repeaters and lists have no object parent.
-    static bool textShownIn(QQuickItem *item, const QString &text) {
-        if (!item || !item->isVisible())
-            return false;
-        if (item->property("text").toString() == text)
-            return true;
-        for (auto child : item->childItems())
-            if (textShownIn(child, text))
-                return true;
-        return false;
-    }
-
-    static parlovox::RegistrationState accountState() {
-        return inSdkThread([]() {
-            auto accounts = engine()->getAccountList();
-            return accounts.empty() ? parlovox::RegistrationState::None : accounts.front()->getState();
-        });
-    }
-};
 
 class FirstRunTest : public ProgramWindow {
     Q_OBJECT
 
     std::unique_ptr<testpeers::Kamailio> mKamailio;
+
+public:
+    FirstRunTest() : ProgramWindow(QStringLiteral("firstrun")) {}
 
 private slots:
     void initTestCase() {
@@ -175,6 +74,9 @@ private slots:
 
 class RestartTest : public ProgramWindow {
     Q_OBJECT
+
+public:
+    RestartTest() : ProgramWindow(QStringLiteral("firstrun")) {}
 
 private slots:
     void aRestartGoesStraightToTheMainLayout() {

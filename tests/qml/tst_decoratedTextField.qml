@@ -150,6 +150,32 @@ TestCase {
         compare(inner(field).text, data.text);
     }
 
+    // The stored secret never reaches the field, not even through the eye or a later change of the owner; what the
+    // user types is still written back.
+    function test_secretNeverShowsTheStoredValue() {
+        const keeper = owner("stored-secret");
+        const field = create({
+            "propertyOwner": keeper,
+            "hidden": true,
+            "title": "Password"
+        });
+        const writes = keeper.writes;
+        compare(inner(field).text, "");
+        compare(inner(field).placeholderText, "Password");
+        mouseClick(findChild(field, "eyeButton"));
+        compare(inner(field).echoMode, TextInput.Normal);
+        compare(inner(field).text, "");
+        keeper.value = "stored-again";
+        compare(inner(field).text, "");
+        compare(keeper.writes, writes + 1);
+        submit(field, "new-secret");
+        compare(keeper.value, "new-secret");
+        // A field that is not secret shows its owner's value as usual.
+        compare(inner(create({
+            "propertyOwner": owner("visible")
+        })).text, "visible");
+    }
+
     function test_withoutOwnerValueIsTheAcceptedText() {
         const field = create({
             "title": "Provisioning address"

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,19 +69,44 @@ void storeNothing(sres_cache_t *cache, const std::string &name, uint16_t type) {
         sres_cache_store(cache, stored, std::time(nullptr));
 }
 
+// A service the hosts file places at a port of its host, as a DNS server's SRV answer would.
+void storeService(sres_cache_t *cache, const std::string &name, const HostsFile::Service &service) {
+    std::string rooted = name + ".";
+    const std::string target = service.target + ".";
+    sres_record_t record{};
+    sres_common_t &common = record.sr_record[0];
+    common.r_name = rooted.data();
+    common.r_class = sres_class_in;
+    common.r_ttl = HostsTtl;
+    common.r_parsed = 1;
+    common.r_type = sres_type_srv;
+    common.r_size = sizeof(sres_srv_record_t);
+    record.sr_srv->srv_port = service.port;
+    // The target's text lives in the room asked for right behind the record, as the resolver keeps its own.
+    sres_record_t *stored = sres_cache_alloc_record(cache, &record, target.size() + 1);
+    if (!stored)
+        return;
+    char *text = reinterpret_cast<char *>(stored) + sizeof(sres_srv_record_t);
+    std::memcpy(text, target.c_str(), target.size() + 1);
+    stored->sr_srv->srv_target = text;
+    sres_cache_store(cache, stored, std::time(nullptr));
+}
+
 bool isIpv6(const std::string &address) {
     return address.find(':') != std::string::npos;
 }
 
 // A name of the hosts file is found there as the system resolver finds it, so DNS is never asked about it: no
 // NAPTR or SRV record (a registrar without a port goes to the default port of its address), and no address of a
-// family the file does not give.
-void storeName(sres_cache_t *cache, const std::string &name, const std::vector<std::string> &addresses) {
+// family the file does not give. The services the file places (services) keep their own SRV answers.
+void storeName(sres_cache_t *cache, const std::string &name, const std::vector<std::string> &addresses,
+               const std::set<std::string> &services) {
     for (const auto &address : addresses)
         storeAddress(cache, name, address);
     storeNothing(cache, name, sres_type_naptr);
     for (const char *prefix : ServicePrefixes)
-        storeNothing(cache, prefix + name, sres_type_srv);
+        if (!services.count(prefix + name))
+            storeNothing(cache, prefix + name, sres_type_srv);
     if (std::none_of(addresses.begin(), addresses.end(), isIpv6))
         storeNothing(cache, name, sres_type_aaaa);
     if (std::all_of(addresses.begin(), addresses.end(), isIpv6))
@@ -93,12 +120,22 @@ ResolverCache::ResolverCache(const HostsFile &hosts) : mCache(sres_cache_new(0))
         return;
     // The cache matches names case by case, while the system resolver ignores case: names are kept as the
     // file writes them and in lower case, which is how they are usually typed.
+    const auto lowerCase = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    std::set<std::string> services;
+    for (const auto &[name, service] : hosts.services()) {
+        for (const auto &spelling : {name, lowerCase(name)}) {
+            if (services.insert(spelling).second)
+                storeService(mCache, spelling, service);
+        }
+    }
     for (const auto &[name, addresses] : hosts.entries()) {
-        std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        storeName(mCache, name, addresses);
+        const std::string lower = lowerCase(name);
+        storeName(mCache, name, addresses, services);
         if (lower != name)
-            storeName(mCache, lower, addresses);
+            storeName(mCache, lower, addresses, services);
     }
 }
 

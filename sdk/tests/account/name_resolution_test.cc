@@ -11,6 +11,7 @@
 #include <testpeers/kamailio.hh>
 
 #include "account/registration_fixture.hh"
+#include "sip/hosts_file.hh"
 
 // The DNS port sofia-sip's resolver asks on, a test hook of the library: a resolver pointed at a server of the
 // test's own needs it, as resolv.conf names servers without ports.
@@ -159,6 +160,67 @@ INSTANTIATE_TEST_SUITE_P(Names, RegistrarNamedWithoutPort,
                                            PortlessRegistrar{"overTcp", "sip:pbx.quilbex7.test;transport=tcp"},
                                            PortlessRegistrar{"overTls", "sips:pbx.quilbex7.test"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A service line of the hosts file gives the port: a registrar named without one is reached there over TLS, its
+// certificate checked against the name, and DNS is never asked. The line's letter case does not matter.
+TEST_F(PrivateResolverFixture, reachesTheServicePortTheHostsFileGives) {
+    auto options = kamailioOptions();
+    options.transports = {testpeers::Transport::Tls};
+    options.domain = "pbx.quilbex7.test";
+    options.tlsNames = {"pbx.quilbex7.test"};
+    kamailio = std::make_unique<testpeers::Kamailio>(options);
+    writeFile(folder.file("hosts"), "127.0.0.1 _sips._tcp.PBX.quilbex7.test:" +
+                                        std::to_string(kamailio->port(testpeers::Transport::Tls)) + "\n");
+    startCore("hosts_file=" + folder.file("hosts") + "\nresolv_conf=" + folder.file("resolv.conf") + "\n");
+    auto account = addAccount("alice", "alice-secret-1", "sip:pbx.quilbex7.test;transport=tls");
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok))
+        << (listener->registrations.empty() ? std::string() : listener->registrations.back().message) << describe();
+    EXPECT_EQ(dns.nextQuestion(std::chrono::milliseconds(100)).value_or("nothing"), "nothing");
+}
+
+struct ServiceLine {
+    const char *name;
+    const char *line;
+    // The service the line places, with its host and port; empty: the name is ignored.
+    const char *service;
+    const char *host;
+    uint16_t port;
+};
+
+class HostsFileServiceLine : public ::testing::TestWithParam<ServiceLine> {};
+
+// Only a whole service name with a port from 1 to 65535 places a service; anything else is a name nobody asks for.
+TEST_P(HostsFileServiceLine, placesAServiceOnlyWhenWellFormed) {
+    const auto hosts = sip::HostsFile::parse(GetParam().line);
+    if (!*GetParam().service) {
+        EXPECT_TRUE(hosts.services().empty());
+        EXPECT_TRUE(hosts.entries().empty());
+        return;
+    }
+    ASSERT_EQ(hosts.services().size(), 1u);
+    const auto &[name, where] = *hosts.services().begin();
+    EXPECT_EQ(name, GetParam().service);
+    EXPECT_EQ(where.target, GetParam().host);
+    EXPECT_EQ(where.port, GetParam().port);
+    ASSERT_EQ(hosts.entries().count(GetParam().host), 1u);
+    EXPECT_EQ(hosts.entries().at(GetParam().host), std::vector<std::string>{"127.0.0.1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, HostsFileServiceLine,
+    ::testing::Values(
+        ServiceLine{"tls", "127.0.0.1 _sips._tcp.sip.quilbex7.org:35061", "_sips._tcp.sip.quilbex7.org",
+                    "sip.quilbex7.org", 35061},
+        ServiceLine{"highestPort", "127.0.0.1 _sip._udp.pbx:65535 # the last", "_sip._udp.pbx", "pbx", 65535},
+        ServiceLine{"portZero", "127.0.0.1 _sips._tcp.pbx:0", "", "", 0},
+        ServiceLine{"portTooHigh", "127.0.0.1 _sips._tcp.pbx:65536", "", "", 0},
+        ServiceLine{"portNotANumber", "127.0.0.1 _sips._tcp.pbx:50x", "", "", 0},
+        ServiceLine{"noPort", "127.0.0.1 _sips._tcp.pbx:", "", "", 0},
+        ServiceLine{"noProtocol", "127.0.0.1 _sips.pbx:5061", "", "", 0},
+        ServiceLine{"noHost", "127.0.0.1 _sips._tcp.:5061", "", "", 0},
+        ServiceLine{"plainNameWithPort", "127.0.0.1 pbx:5061", "", "", 0},
+        ServiceLine{"commentedOut", "# 127.0.0.1 _sips._tcp.pbx:5061", "", "", 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A name the hosts file does not know goes to DNS, NAPTR first: the test's server is the one asked.
 TEST_F(PrivateResolverFixture, asksDnsForANameTheHostsFileDoesNotKnow) {

@@ -100,6 +100,7 @@ Kamailio::Kamailio(Options options) : mOptions(std::move(options)) {
 
     if (std::count(mOptions.transports.begin(), mOptions.transports.end(), Transport::Tls) != 0) {
         mCa = mOptions.ca ? mOptions.ca : std::make_shared<const TestCa>(mRunDirectory / "ca");
+        mTlsCredentials = mOptions.tlsNames.empty() ? mCa->server() : mCa->issueServer(mOptions.tlsNames);
     }
 
     // A port can still be taken between picking and binding it; pick again then.
@@ -195,8 +196,8 @@ std::string Kamailio::renderConfig() const {
     replaceAll(text, "{{ALIASES}}", mOptions.domain == Host ? "" : "alias=\"" + mOptions.domain + "\"");
     replaceAll(text, "{{REALM}}", mOptions.domain);
     replaceAll(text, "{{ALGORITHM}}", mOptions.algorithm == DigestAlgorithm::Sha256 ? "SHA-256" : "MD5");
-    replaceAll(text, "{{TLS_CERTIFICATE}}", mCa ? mCa->server().certificate.string() : "");
-    replaceAll(text, "{{TLS_PRIVATE_KEY}}", mCa ? mCa->server().privateKey.string() : "");
+    replaceAll(text, "{{TLS_CERTIFICATE}}", mTlsCredentials.certificate.string());
+    replaceAll(text, "{{TLS_PRIVATE_KEY}}", mTlsCredentials.privateKey.string());
     replaceAll(text, "{{TLS_CA_LIST}}", mCa ? mCa->caCertificate().string() : "");
     replaceAll(text, "{{USERS}}", users);
     replaceAll(text, "{{EXTRA_CONFIG}}", mOptions.extraConfig);

@@ -2,9 +2,11 @@
 #include <testpeers/process.hh>
 #include <testpeers/test_ca.hh>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 
 namespace testpeers {
 
@@ -52,6 +54,26 @@ TestCa::Credentials TestCa::issueClient(const std::string &commonName) const {
                  "basicConstraints=critical,CA:FALSE\n"
                  "keyUsage=critical,digitalSignature,keyEncipherment\n"
                  "extendedKeyUsage=clientAuth\n");
+}
+
+TestCa::Credentials TestCa::issueServer(const std::vector<std::string> &hostNames) const {
+    std::string names = "IP:127.0.0.1,DNS:localhost";
+    std::string file = "server";
+    for (const auto &host : hostNames) {
+        const bool plain = !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '*';
+        });
+        if (!plain)
+            throw std::invalid_argument("TestCa: not a host name: " + host);
+        names += ",DNS:" + host;
+        file += "-" + host;
+    }
+    return issue(file, "/O=Quilbex7 tests/CN=" + (hostNames.empty() ? std::string("127.0.0.1") : hostNames.front()),
+                 "subjectAltName=" + names +
+                     "\n"
+                     "basicConstraints=critical,CA:FALSE\n"
+                     "keyUsage=critical,digitalSignature,keyEncipherment\n"
+                     "extendedKeyUsage=serverAuth,clientAuth\n");
 }
 
 TestCa::Credentials TestCa::issue(const std::string &name, const std::string &subject,

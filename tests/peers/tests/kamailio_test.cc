@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
+
 #include <arpa/inet.h>
+#include <cstdio>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,6 +21,7 @@
 using namespace std::chrono_literals;
 using testpeers::Kamailio;
 using testpeers::Transport;
+using testpeers::readFile;
 
 namespace {
 
@@ -42,7 +50,80 @@ bool tlsHandshakeSucceeds(const Kamailio &kamailio) {
     return handshook;
 }
 
+std::unique_ptr<X509, decltype(&X509_free)> readCertificate(const std::filesystem::path &path) {
+    std::unique_ptr<X509, decltype(&X509_free)> certificate(nullptr, &X509_free);
+    if (FILE *file = std::fopen(path.c_str(), "r")) {
+        certificate.reset(PEM_read_X509(file, nullptr, nullptr, nullptr));
+        std::fclose(file);
+    }
+    return certificate;
+}
+
+// True when the CA's certificate vouches for certificate.
+bool signedBy(X509 *certificate, X509 *ca) {
+    std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> store(X509_STORE_new(), &X509_STORE_free);
+    std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> context(X509_STORE_CTX_new(),
+                                                                            &X509_STORE_CTX_free);
+    return X509_STORE_add_cert(store.get(), ca) == 1 &&
+           X509_STORE_CTX_init(context.get(), store.get(), certificate, nullptr) == 1 &&
+           X509_verify_cert(context.get()) == 1;
+}
+
+std::string registerRequest(const std::string &authorization) {
+    return "REGISTER sip:quilbex7.test SIP/2.0\r\n"
+           "Via: SIP/2.0/UDP 127.0.0.1:{local_port};branch=z9hG4bK-reg" +
+           std::to_string(authorization.size()) +
+           ";rport\r\n"
+           "From: <sip:alice@quilbex7.test>;tag=regtest\r\nTo: <sip:alice@quilbex7.test>\r\n"
+           "Call-ID: regtest@127.0.0.1\r\nCSeq: " +
+           std::to_string(1 + authorization.size()) +
+           " REGISTER\r\nContact: <sip:alice@127.0.0.1:{local_port}>\r\nMax-Forwards: 70\r\n" + authorization +
+           "Content-Length: 0\r\n\r\n";
+}
+
+std::size_t occurrences(const std::string &text, const std::string &part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 } // namespace
+
+// A client that reaches the registrar by a name of its hosts file checks that the certificate gives that name.
+TEST(KamailioTest, presentsACertificateNamingTheHostsAskedFor) {
+    Kamailio kamailio({.users = {{"alice", "secret"}},
+                       .transports = {Transport::Tls},
+                       .domain = "sip.quilbex7.org",
+                       .tlsNames = {"sip.quilbex7.org"}});
+    const auto certificate = readCertificate(kamailio.tlsCredentials().certificate);
+    const auto ca = readCertificate(kamailio.ca()->caCertificate());
+    ASSERT_TRUE(certificate && ca);
+    EXPECT_EQ(X509_check_host(certificate.get(), "sip.quilbex7.org", 0, 0, nullptr), 1);
+    EXPECT_EQ(X509_check_ip_asc(certificate.get(), "127.0.0.1", 0), 1);
+    EXPECT_NE(X509_check_host(certificate.get(), "other.quilbex7.org", 0, 0, nullptr), 1);
+    EXPECT_TRUE(signedBy(certificate.get(), ca.get()));
+    EXPECT_NE(readFile(kamailio.configFile()).find(kamailio.tlsCredentials().certificate.string()), std::string::npos);
+    EXPECT_TRUE(tlsHandshakeSucceeds(kamailio)) << kamailio.log();
+    EXPECT_THROW(kamailio.ca()->issueServer({"bad name"}), std::invalid_argument);
+}
+
+// Every REGISTER is logged once, telling whether it carried credentials, so a test can count the attempts.
+TEST(KamailioTest, logsEachRegisterWithOrWithoutCredentials) {
+    Kamailio kamailio({.users = {{"alice", "secret"}}, .transports = {Transport::Udp}});
+    const auto port = kamailio.port(Transport::Udp);
+    const std::string wrongCredentials = "Authorization: Digest username=\"alice\", realm=\"quilbex7.test\", "
+                                         "nonce=\"x\", uri=\"sip:quilbex7.test\", response=\"0\"\r\n";
+    for (const auto &authorization : {std::string(), wrongCredentials}) {
+        const auto reply = testpeers::sipRequest(Transport::Udp, Kamailio::Host, port, registerRequest(authorization), 5s);
+        ASSERT_TRUE(reply) << kamailio.log();
+        EXPECT_EQ(testpeers::sipStatus(*reply), 401) << *reply;
+    }
+    ASSERT_TRUE(testpeers::waitUntil(
+        [&] { return kamailio.log().find("REGISTER from alice with credentials") != std::string::npos; }, 5s));
+    EXPECT_EQ(occurrences(kamailio.log(), "REGISTER from alice without credentials"), 1u) << kamailio.log();
+    EXPECT_EQ(occurrences(kamailio.log(), "REGISTER from alice with credentials"), 1u) << kamailio.log();
+}
 
 TEST(KamailioTest, startsOnAllTransportsAndStopsLeavingNoProcess) {
     pid_t pid = -1;

@@ -47,7 +47,8 @@ FormItemLayout {
 
         objectName: "textField"
         placeholderText: mainItem.useTitleAsPlaceHolder ? (mainItem.title !== undefined && mainItem.title !== null ? String(mainItem.title) : "") : mainItem.placeHolder
-        initialText: mainItem.value() || ""
+        // A secret is typed anew, never read back from where it is kept: the eye would show it.
+        initialText: mainItem.hidden ? "" : (mainItem.value() || "")
         customWidth: mainItem.parent ? mainItem.parent.width : undefined
         propertyName: mainItem.propertyName
         propertyOwner: mainItem.propertyOwner

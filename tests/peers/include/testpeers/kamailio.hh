@@ -38,6 +38,9 @@ public:
         std::string domain = "quilbex7.test";
         // Signs the TLS server certificate; one is made in the run folder when empty.
         std::shared_ptr<const TestCa> ca{};
+        // Host names the TLS server certificate gives besides 127.0.0.1 and localhost, such as a domain a client
+        // reaches through its hosts file; empty: the CA's own server certificate.
+        std::vector<std::string> tlsNames{};
         // kamailio.cfg text placed after the module parameters, before the routing blocks.
         std::string extraConfig{};
         // Also a presence agent (RFC 3856/3903): PUBLISH and SUBSCRIBE for presence are handled here, with the
@@ -70,6 +73,8 @@ public:
     DigestAlgorithm algorithm() const { return mOptions.algorithm; }
     // The CA behind the TLS certificate; nullptr when TLS is off.
     std::shared_ptr<const TestCa> ca() const { return mCa; }
+    // The certificate and key the TLS listener presents; empty paths when TLS is off.
+    const TestCa::Credentials &tlsCredentials() const { return mTlsCredentials; }
 
     const std::filesystem::path &runDirectory() const { return mRunDirectory; }
     std::filesystem::path configFile() const { return mRunDirectory / "kamailio.cfg"; }
@@ -87,6 +92,7 @@ private:
     std::optional<TempDir> mTempDir;
     std::filesystem::path mRunDirectory;
     std::shared_ptr<const TestCa> mCa;
+    TestCa::Credentials mTlsCredentials;
     std::map<Transport, std::uint16_t> mPorts;
     std::unique_ptr<Process> mProcess;
 };

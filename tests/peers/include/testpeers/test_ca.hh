@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testpeers {
 
@@ -24,6 +25,9 @@ public:
 
     // A client certificate (CN=commonName) from the same CA, for servers that ask for one.
     Credentials issueClient(const std::string &commonName) const;
+    // A server certificate from the same CA naming the host names (DNS) besides 127.0.0.1 and localhost: for a
+    // server a client reaches by a name of its hosts file.
+    Credentials issueServer(const std::vector<std::string> &hostNames) const;
 
 private:
     Credentials issue(const std::string &name, const std::string &subject, const std::string &extensions) const;

@@ -1,0 +1,164 @@
+#include "App.hpp"
+#include "EngineCalls.hpp"
+#include "InProcessApp.hpp"
+#include "SdkThread.hpp"
+#include "VideoPeer.hpp"
+#include "cores/call/CallCore.hpp"
+#include "cores/call/CallGui.hpp"
+#include "cores/call/CallList.hpp"
+
+#include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include <parlovox/config.hh>
+
+#include <testpeers/ports.hh>
+
+// The dial pad bound to the real engine: in a running call with a second phone its keys reach that phone as DTMF
+// (RFC 4733 telephone events), a held 0 gives "+" and sends nothing; without a call a key plays its tone locally.
+using ParlovoxEnums::CallState;
+
+namespace {
+constexpr int EventTimeoutMs = 20000;
+const int ProgramPort = testpeers::freePort();
+
+CallList *callList() {
+    return qobject_cast<CallList *>(App::getInstance()->getCalls());
+}
+} // namespace
+
+class NumericPadCallTest : public QObject {
+    Q_OBJECT
+
+    QQmlEngine mQml;
+    std::unique_ptr<QQuickWindow> mWindow;
+
+    QQuickItem *pad() const { return mWindow->property("pad").value<QQuickItem *>(); }
+
+    // Through the item tree: the keys are delegates of a repeater, without an object parent.
+    static QQuickItem *itemNamed(QQuickItem *item, const QString &name) {
+        if (!item || item->objectName() == name)
+            return item;
+        for (auto child : item->childItems())
+            if (auto found = itemNamed(child, name))
+                return found;
+        return nullptr;
+    }
+
+    QQuickItem *key(const QString &text) const { return itemNamed(pad(), QStringLiteral("numPadKey") + text); }
+
+    QPoint centre(QQuickItem *item) const {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    void click(const QString &text) {
+        auto target = key(text);
+        QVERIFY2(target, qPrintable(text));
+        QTest::mouseClick(mWindow.get(), Qt::LeftButton, {}, centre(target));
+    }
+
+    // A call from peer answered by the program, both sides running.
+    static QSharedPointer<CallCore> answeredCallFrom(VideoPeer &peer) {
+        peer.callTo("sip:alice@127.0.0.1:" + std::to_string(ProgramPort), false);
+        if (!QTest::qWaitFor([]() { return callList()->rowCount() == 1; }, EventTimeoutMs))
+            return nullptr;
+        auto core = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
+        if (!core ||
+            !QTest::qWaitFor([core]() { return core->getState() == CallState::IncomingReceived; }, EventTimeoutMs))
+            return nullptr;
+        emit core->lAccept(false);
+        if (!QTest::qWaitFor(
+                [&peer, core]() {
+                    return core->getState() == CallState::StreamsRunning &&
+                           peer.state() == parlovox::Call::State::StreamsRunning;
+                },
+                EventTimeoutMs))
+            return nullptr;
+        return core;
+    }
+
+private slots:
+    void initTestCase() {
+        QTRY_VERIFY_WITH_TIMEOUT(callList(), EventTimeoutMs);
+        // The application has registered its types.
+        QTRY_VERIFY_WITH_TIMEOUT(qmlTypeId("UtilsCpp", 1, 0, "UtilsCpp") >= 0, EventTimeoutMs);
+        mQml.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
+
+    void init() {
+        QQmlComponent component(&mQml, QUrl::fromLocalFile(QStringLiteral(CONTROLS_QML_DIR "/NumericPadWindow.qml")));
+        mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(mWindow, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+    }
+
+    void cleanup() {
+        mWindow.reset();
+        inSdkThread([]() { return engine()->terminateAllCalls(); });
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+    }
+
+    // Key 5 reaches the other phone as 5; a held 0 is "+" for the number only: the key after it comes next.
+    void keysReachThePeerAsDtmfInACall() {
+        auto peer = VideoPeer::make("bob");
+        auto core = answeredCallFrom(*peer);
+        QVERIFY(core);
+        CallGui call(core);
+        pad()->setProperty("currentCall", QVariant::fromValue(static_cast<QObject *>(&call)));
+        QSignalSpy presses(pad(), SIGNAL(buttonPressed(QString)));
+
+        click("5");
+        QTRY_COMPARE_WITH_TIMEOUT(peer->receivedKeys, std::vector<int>{'5'}, EventTimeoutMs);
+
+        auto zero = key("0");
+        QTest::mousePress(mWindow.get(), Qt::LeftButton, {}, centre(zero));
+        QTRY_COMPARE_WITH_TIMEOUT(presses.count(), 2, EventTimeoutMs);
+        QTest::mouseRelease(mWindow.get(), Qt::LeftButton, {}, centre(zero));
+        QCOMPARE(presses.last().first().toString(), QStringLiteral("+"));
+        click("#");
+        QTRY_COMPARE_WITH_TIMEOUT(peer->receivedKeys.size(), size_t(2), EventTimeoutMs);
+        QCOMPARE(peer->receivedKeys, (std::vector<int>{'5', '#'}));
+        QCOMPARE(presses.count(), 3);
+        pad()->setProperty("currentCall", QVariant());
+    }
+
+    // Without a call the key's tone sounds on the playback card, and nothing is sent anywhere.
+    void aKeyWithoutACallPlaysItsTone() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString out = folder.filePath(QStringLiteral("tone.wav"));
+        inSdkThread([out]() {
+            auto config = engine()->getConfig();
+            config->setString("sound", "file_card_playback", out.toStdString());
+            config->setString("sound", "playback_dev_id", "File: file");
+            return true;
+        });
+        click("5");
+        // At least a tenth of a second of 8 kHz 16-bit tone past the header, while the 200 ms tone lasts.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out).size() > 44 + 2 * 8000 / 10, EventTimeoutMs);
+        QCOMPARE(callList()->rowCount(), 0);
+        inSdkThread([]() {
+            auto config = engine()->getConfig();
+            config->setString("sound", "playback_dev_id", "Null: null");
+            config->setString("sound", "file_card_playback", "");
+            return true;
+        });
+    }
+};
+
+int main(int argc, char *argv[]) {
+    inprocess::Options options;
+    options.beforeCore = [](const QTemporaryDir &) { return inprocess::writeDirectPeerConfig(ProgramPort); };
+    return inprocess::run<NumericPadCallTest>(argc, argv, options);
+}
+
+#include "tst_numericpadcall.moc"
