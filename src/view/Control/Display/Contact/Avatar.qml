@@ -189,6 +189,7 @@ Loader {
                 }
                 Connections {
                     target: mainItem.call && mainItem.call.core ? mainItem.call.core : null
+                    ignoreUnknownSignals: true
 
                     function onRemoteNameChanged() {
                         initialItem.initials = UtilsCpp.getInitials(mainItem.call.core.remoteName);
