@@ -46,6 +46,9 @@
 #include "cores/conference/ParticipantDeviceCore.hpp"
 #include "cores/conference/ParticipantDeviceGui.hpp"
 #include "cores/conference/ParticipantGui.hpp"
+#include "cores/friend/FriendGui.hpp"
+#include "cores/friend/MagicSearchList.hpp"
+#include "cores/friend/MagicSearchProxy.hpp"
 #include "cores/ldap/LdapGui.hpp"
 #include "cores/ldap/LdapProxy.hpp"
 #include "cores/login/LoginPage.hpp"
@@ -467,6 +470,12 @@ void App::initCppInterfaces() {
     registerUncreatableType<AccountCore>("AccountCore");
     registerUncreatableType<AccountDeviceCore>("AccountDeviceCore");
     registerUncreatableType<RequestDialog>("RequestDialog");
+
+    // Contacts: a handle made by QML holds a new contact, stored by its first save.
+    qmlRegisterType<FriendGui>("Parlovox", 1, 0, "FriendGui");
+    registerUncreatableType<FriendCore>("FriendCore");
+    qmlRegisterType<MagicSearchList>("Parlovox", 1, 0, "MagicSearchList");
+    qmlRegisterType<MagicSearchProxy>("Parlovox", 1, 0, "MagicSearchProxy");
 
     // Contact directories: a handle made by QML edits a new directory.
     qmlRegisterType<LdapGui>("Parlovox", 1, 0, "LdapGui");

@@ -298,6 +298,11 @@ public:
     virtual void deleteChatRoom(std::shared_ptr<ChatRoom> room) = 0;
     // An empty content owned by no message, to fill for ChatMessage::addFileContent. Never null.
     std::shared_ptr<Content> createContent();
+    // End-to-end encrypted chat: available while the default account's key server answered the last check of
+    // its keys (at registration); enabled when available and not turned off ([e2e] enabled). Without it, a
+    // one-to-one room asked with end-to-end encryption is made basic.
+    virtual bool kestX3DhAvailable() const = 0;
+    virtual bool kestX3DhEnabled() const = 0;
 
     // Group calls (conference/). A conference on the audio-video factory of params' account (default: the default
     // account), created at the focus by its first inviteParticipants; null when the account has no factory.

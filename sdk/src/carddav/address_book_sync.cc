@@ -213,6 +213,14 @@ void AddressBookSync::pushNextChange(bool retried) {
              }
              if (!success(response))
                  return fail(problemText("PUT", response));
+             if (contact->getFriendList() != mList) {
+                 // Deleted while its card was on its way: the server's copy goes at the next synchronisation.
+                 FriendListAccess::pendingDeletions(*mList).push_back({href, etagOf(response)});
+                 if (auto store = FriendListAccess::store(*mList))
+                     store->saveDeletions(*mList);
+                 mToPush.pop_front();
+                 return pushNextChange();
+             }
              FriendAccess::davHref(*contact) = href;
              FriendAccess::davEtag(*contact) = etagOf(response);
              FriendAccess::davDirty(*contact) = false;

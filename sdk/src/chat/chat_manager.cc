@@ -34,6 +34,8 @@
 #include "chat/room_conference.hh"
 #include "chat/utf8_text.hh"
 #include "conference/identity.hh"
+#include "e2e/account_authorization.hh"
+#include "e2e/envelope.hh"
 #include "logging/log.hh"
 #include "sip/challenge_answer.hh"
 #include "sip/digest.hh"
@@ -124,7 +126,7 @@ std::shared_ptr<Address> bareAddress(const std::shared_ptr<const Address> &addre
 
 ChatManager::ChatManager(call::CallHost &host, std::shared_ptr<storage::Database> db,
                          std::function<http::Client &()> http)
-    : mHost(host), mDb(std::move(db)), mStore(mDb), mFiles(*this, std::move(http)) {}
+    : mHost(host), mDb(std::move(db)), mStore(mDb), mFiles(*this, http), mE2e(mDb, http) {}
 
 ChatManager::~ChatManager() {
     stackStopping();
@@ -346,6 +348,25 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             // A notice is taken whatever it says: what it names is looked up only among the sender's rooms.
             nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
             takeNotice(incoming, cpim->content);
+            return;
+        }
+        if (cpim->contentType == e2e::EnvelopeType && !incoming.room) {
+            nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted),
+                        TAG_END());
+            return;
+        }
+        // A message sent again (our answer was lost) is taken once: its keys were used the first time.
+        if (incoming.room && !cpim->messageId.empty() &&
+            mStore.findByMessageId(incoming.room->storageId(), cleanUtf8(cpim->messageId), false)) {
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            return;
+        }
+        if (incoming.room &&
+            (cpim->contentType == e2e::EnvelopeType ||
+             incoming.room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted))) &&
+            !unseal(incoming, *cpim)) {
+            // Taken: what does not open is told to the room, which goes on.
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
             return;
         }
         if (cpim->content.size() > limit) {
@@ -910,11 +931,14 @@ bool ChatManager::uploadNext(const std::shared_ptr<ChatMessageImpl> &message) {
         const auto self = weak.lock();
         return self && room ? self->uploadAuthorization(room, challenge, server) : std::string();
     };
-    mFiles.upload(message, content, server, transferLimits(), std::move(authorize),
-                  [weak, message, content](const FileTransfers::Uploaded &result) {
-                      if (auto self = weak.lock())
-                          self->uploadFinished(message, content, result);
-                  });
+    // In an end-to-end encrypted room the server holds only ciphertext.
+    const bool encrypt = room && room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted));
+    if (!mFiles.upload(message, content, server, transferLimits(), encrypt, std::move(authorize),
+                       [weak, message, content](const FileTransfers::Uploaded &result) {
+                           if (auto self = weak.lock())
+                               self->uploadFinished(message, content, result);
+                       }))
+        message->changeState(ChatMessage::State::FileTransferError);
     return true;
 }
 
@@ -1015,6 +1039,7 @@ void ChatManager::accountRegistered(const std::shared_ptr<Account> &account) {
     const auto identity = params ? bareAddress(params->getIdentityAddress()) : nullptr;
     if (!identity)
         return;
+    publishKeys(account);
     const auto rooms = mRooms;
     for (const auto &room : rooms) {
         if (!room->getLocalAddress()->weakEqual(identity))
@@ -1077,6 +1102,10 @@ void ChatManager::transmit(const std::shared_ptr<ChatMessageImpl> &message) {
         cpim.contentType = std::move(body.contentType);
         cpim.content = std::move(body.body);
         request.contentType = Cpim;
+        if (room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted))) {
+            transmitSealed(message, std::move(request), std::move(cpim));
+            return;
+        }
         request.body = writeCpim(cpim);
     } else {
         auto body = writeMessageBody(message->contentRows());
@@ -1088,6 +1117,94 @@ void ChatManager::transmit(const std::shared_ptr<ChatMessageImpl> &message) {
         if (auto self = weak.lock())
             self->delivered(message, success);
     });
+}
+
+std::optional<e2e::KeyServerClient::Target> ChatManager::keyServerOf(const std::shared_ptr<Account> &account) const {
+    const auto params = account ? account->getParams() : nullptr;
+    const auto identity = params ? bareAddress(params->getIdentityAddress()) : nullptr;
+    if (!identity || params->getKestServerUrl().empty())
+        return std::nullopt;
+    return e2e::KeyServerClient::Target{
+        params->getKestServerUrl(), conference::identityOf(*identity),
+        e2e::accountAuthorization(mHost.authStore(), identity->getUsername(), identity->getDomain())};
+}
+
+void ChatManager::publishKeys(const std::shared_ptr<Account> &account) {
+    if (auto target = keyServerOf(account))
+        mE2e.publish(*target);
+}
+
+bool ChatManager::endToEndAvailable(const std::shared_ptr<Account> &account) const {
+    const auto target = keyServerOf(account);
+    return target && mE2e.available(target->user);
+}
+
+void ChatManager::transmitSealed(const std::shared_ptr<ChatMessageImpl> &message,
+                                 MessageTransmission::Request request, CpimMessage cpim) {
+    const auto room = message->room();
+    const auto target = keyServerOf(accountOf(room->getLocalAddress()));
+    std::vector<std::string> users;
+    if (const auto *conference = room->conference())
+        for (const auto &participant : conference->participants())
+            users.push_back(conference->entityOf(participant));
+    if (!target || users.empty()) {
+        log(LogLevel::Warning, Domain,
+            "message of " + room->getIdentifier() + " not sent: nobody to encrypt it for, or no key server");
+        delivered(message, false);
+        return;
+    }
+    std::weak_ptr<ChatManager> weak = weak_from_this();
+    const std::string messageId = cpim.messageId;
+    const std::string contentType = cpim.contentType;
+    const std::string content = std::move(cpim.content);
+    mE2e.seal(*target, users, messageId, contentType, content,
+              [weak, message, request = std::move(request), cpim = std::move(cpim)](
+                  std::optional<std::string> envelope) mutable {
+                  const auto self = weak.lock();
+                  if (!self)
+                      return;
+                  if (!envelope) {
+                      log(LogLevel::Warning, Domain, "message not sent: it cannot be encrypted for the room");
+                      self->delivered(message, false);
+                      return;
+                  }
+                  cpim.contentType = e2e::EnvelopeType;
+                  cpim.content = std::move(*envelope);
+                  request.body = writeCpim(cpim);
+                  self->start(std::move(request), [weak, message](bool success) {
+                      if (auto self = weak.lock())
+                          self->delivered(message, success);
+                  });
+              });
+}
+
+bool ChatManager::unseal(const Incoming &incoming, CpimMessage &cpim) {
+    const auto &room = incoming.room;
+    std::optional<e2e::EndToEnd::Opened> opened;
+    if (cpim.contentType == e2e::EnvelopeType)
+        opened = mE2e.open(conference::identityOf(*bareAddress(incoming.local)),
+                           conference::identityOf(*incoming.from), cleanUtf8(cpim.messageId), cpim.content);
+    else
+        log(LogLevel::Warning, Domain, "a message in clear in the encrypted room " + room->getIdentifier());
+    if (opened) {
+        cpim.contentTypeHeader = opened->contentType;
+        cpim.contentType = lowered(opened->contentType.substr(0, opened->contentType.find(';')));
+        cpim.content = std::move(opened->content);
+        return true;
+    }
+    MessageRow row;
+    row.room = room->storageId();
+    row.messageId = cleanUtf8(cpim.messageId);
+    row.state = static_cast<int>(ChatMessage::State::Delivered);
+    row.time = std::time(nullptr);
+    row.fromAddress = incoming.from->asString();
+    row.toAddress = incoming.to->asString();
+    // Told, not kept: nothing of it can be shown.
+    auto message = std::make_shared<ChatMessageImpl>(room, std::move(row));
+    std::shared_ptr<ChatRoom> roomHandle = room;
+    std::shared_ptr<ChatMessage> handle = message;
+    room->notify([&](ChatRoomListener &listener) { listener.onUndecryptableMessageReceived(roomHandle, handle); });
+    return false;
 }
 
 void ChatManager::sendNotice(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId,

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "chat/imdn.hh"
 #include "chat/inbound_limiter.hh"
 #include "chat/message_transmission.hh"
+#include "e2e/end_to_end.hh"
 #include "focus/conference_document.hh"
 
 namespace parlovox {
@@ -99,16 +101,22 @@ public:
 
     ChatStore &store() { return mStore; }
 
+    // End-to-end encryption: the account's keys go to its key server (at each registration); encrypted rooms
+    // need it to have answered.
+    void publishKeys(const std::shared_ptr<Account> &account);
+    bool endToEndAvailable(const std::shared_ptr<Account> &account) const;
+    e2e::EndToEnd &endToEnd() { return mE2e; }
+
     // Conference rooms. A new room goes CreationPending → Created once the server made it and told its state, or
     // CreationFailed (no factory, or the server refused).
     std::shared_ptr<ChatRoomImpl> createConferenceRoom(const std::shared_ptr<Account> &account,
                                                        const std::string &subject,
                                                        const std::list<std::shared_ptr<Address>> &participants,
-                                                       bool oneToOne);
+                                                       bool oneToOne, bool encrypted);
     // The conference room of local whose other participants are exactly participants; null when none.
     std::shared_ptr<ChatRoomImpl> findConferenceRoom(const std::shared_ptr<const Address> &local,
                                                      const std::list<std::shared_ptr<Address>> &participants,
-                                                     bool oneToOne) const;
+                                                     bool oneToOne, bool encrypted) const;
     void changeRoomState(const std::shared_ptr<ChatRoomImpl> &room, ChatRoom::State state);
     // Sends a change to the server; false when it could not go.
     bool conferenceRequest(const std::shared_ptr<ChatRoomImpl> &room, const focus::ConferenceDocument &change);
@@ -118,10 +126,17 @@ public:
     void conferenceJoined(const std::shared_ptr<ChatRoomImpl> &room);
     void conferenceLeft(const std::shared_ptr<ChatRoomImpl> &room);
     void conferenceSubject(const std::shared_ptr<ChatRoomImpl> &room, const std::string &subject, bool tell);
-    void conferenceKind(const std::shared_ptr<ChatRoomImpl> &room, bool oneToOne);
+    // encrypted only ever adds: a server cannot turn a room's encryption off.
+    void conferenceKind(const std::shared_ptr<ChatRoomImpl> &room, bool oneToOne, bool encrypted);
     // Adds a notice about participant (and its device) to the history, devices' notices excepted, and tells it.
     void conferenceNotice(const std::shared_ptr<ChatRoomImpl> &room, EventLog::Type type,
                           const std::string &participant, const std::string &device);
+
+    // End-to-end security of encrypted conference rooms (chat_manager_security.cc): follows the device trust.
+    void watchTrust();
+    // Sets the levels of the room's participants and devices; with tell, a participant whose level went down or
+    // who went over the device limit gets a security notice.
+    void conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, bool tell);
 
     // For the transmissions.
     call::CallHost &host() { return mHost; }
@@ -189,6 +204,15 @@ private:
     bool usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const;
     MessageTransmission::Request requestTo(const std::shared_ptr<ChatRoomImpl> &room) const;
     void transmit(const std::shared_ptr<ChatMessageImpl> &message);
+    // The message of an encrypted room goes once it is sealed for every device of the other participants, or
+    // fails: it never goes in clear.
+    void transmitSealed(const std::shared_ptr<ChatMessageImpl> &message, MessageTransmission::Request request,
+                        CpimMessage cpim);
+    // Replaces the sealed content of a message of an encrypted room by what it holds; false when it does not open
+    // here (or came in clear), after telling the room's listeners.
+    bool unseal(const Incoming &incoming, CpimMessage &cpim);
+    // The key server of the account, as the account; nothing without one.
+    std::optional<e2e::KeyServerClient::Target> keyServerOf(const std::shared_ptr<Account> &account) const;
     // Sends a message whose files are all on the server, or keeps it for the registration.
     void dispatch(const std::shared_ptr<ChatMessageImpl> &message);
     // Starts the upload of the message's next file that is not on the server yet; false when there is none.
@@ -207,6 +231,17 @@ private:
     void received(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message);
     void deliverBatches();
 
+    // A device's trust moved: every encrypted room its user is in is brought up to date.
+    void deviceTrustChanged(const std::string &user, const std::string &device, bool keyChanged);
+    void securityNotice(const std::shared_ptr<ChatRoomImpl> &room, EventLog::SecurityEventType type,
+                        const std::string &participant, const std::string &device);
+    struct SecurityState {
+        SecurityLevel level;
+        std::size_t devices;
+    };
+    // The last level and device count of each participant, by room identifier and participant entity.
+    std::map<std::pair<std::string, std::string>, SecurityState> mSecurity;
+
     call::CallHost &mHost;
     std::shared_ptr<storage::Database> mDb;
     ChatStore mStore;
@@ -214,6 +249,7 @@ private:
     std::vector<std::shared_ptr<ChatRoomImpl>> mRooms;
     std::vector<std::unique_ptr<MessageTransmission>> mSending;
     FileTransfers mFiles;
+    e2e::EndToEnd mE2e;
     // The earliest expiry of an ephemeral message (time_t); 0 when no countdown runs.
     time_t mNextExpiry = 0;
     // Incoming messages of the current iterate, per room, while aggregation is on.

@@ -24,9 +24,10 @@ namespace {
 
 constexpr std::string_view Domain = "chat";
 
-unsigned conferenceCapabilities(bool oneToOne) {
+unsigned conferenceCapabilities(bool oneToOne, bool encrypted) {
     return static_cast<unsigned>(ChatRoom::Capabilities::Conference) |
-           (oneToOne ? static_cast<unsigned>(ChatRoom::Capabilities::OneToOne) : 0u);
+           (oneToOne ? static_cast<unsigned>(ChatRoom::Capabilities::OneToOne) : 0u) |
+           (encrypted ? static_cast<unsigned>(ChatRoom::Capabilities::Encrypted) : 0u);
 }
 
 // "host[:port]" of a URI text, lower case.
@@ -53,7 +54,7 @@ std::shared_ptr<ChatRoomImpl> ChatManager::makeConference(RoomRow row) {
 std::shared_ptr<ChatRoomImpl> ChatManager::createConferenceRoom(const std::shared_ptr<Account> &account,
                                                                 const std::string &subject,
                                                                 const std::list<std::shared_ptr<Address>> &participants,
-                                                                bool oneToOne) {
+                                                                bool oneToOne, bool encrypted) {
     const auto params = account ? account->getParams() : nullptr;
     const auto local = params ? bareAddress(params->getIdentityAddress()) : nullptr;
     if (!local || !local->isValid())
@@ -70,7 +71,7 @@ std::shared_ptr<ChatRoomImpl> ChatManager::createConferenceRoom(const std::share
     row.localAddress = local->asString();
     row.peerAddress = factory.empty() ? row.localAddress : factory;
     row.identifier = row.localAddress + "~pending-" + sip::makeCnonce();
-    row.capabilities = conferenceCapabilities(oneToOne);
+    row.capabilities = conferenceCapabilities(oneToOne, encrypted);
     row.creationTime = std::time(nullptr);
     row.lastUpdateTime = row.creationTime;
     row.subject = subject;
@@ -78,7 +79,7 @@ std::shared_ptr<ChatRoomImpl> ChatManager::createConferenceRoom(const std::share
     auto room = makeConference(std::move(row));
     if (!room)
         return nullptr;
-    const bool asked = !factory.empty() && room->conference()->create(factory, subject, invitees, oneToOne);
+    const bool asked = !factory.empty() && room->conference()->create(factory, subject, invitees, oneToOne, encrypted);
     std::weak_ptr<ChatRoomImpl> weak = room;
     // Later, so that whoever asked for the room holds it before it moves.
     mHost.postToCore([self = weak_from_this(), weak, asked] {
@@ -98,7 +99,7 @@ std::shared_ptr<ChatRoomImpl> ChatManager::createConferenceRoom(const std::share
 
 std::shared_ptr<ChatRoomImpl> ChatManager::findConferenceRoom(const std::shared_ptr<const Address> &local,
                                                               const std::list<std::shared_ptr<Address>> &participants,
-                                                              bool oneToOne) const {
+                                                              bool oneToOne, bool encrypted) const {
     const auto bare = bareAddress(local);
     if (!bare)
         return nullptr;
@@ -109,7 +110,8 @@ std::shared_ptr<ChatRoomImpl> ChatManager::findConferenceRoom(const std::shared_
     std::sort(wanted.begin(), wanted.end());
     for (const auto &room : mRooms) {
         if (!room->conference() || room->storageId() == 0 || !room->getLocalAddress()->weakEqual(bare) ||
-            room->hasCapability(static_cast<int>(ChatRoom::Capabilities::OneToOne)) != oneToOne)
+            room->hasCapability(static_cast<int>(ChatRoom::Capabilities::OneToOne)) != oneToOne ||
+            room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted)) != encrypted)
             continue;
         std::vector<std::string> members;
         for (const auto &participant : room->conference()->participants())
@@ -212,8 +214,8 @@ void ChatManager::takeInvitation(const Incoming &incoming, std::string_view xml)
         row.localAddress = bareAddress(incoming.local)->asString();
         row.peerAddress = server->asString();
         row.identifier = row.localAddress + "~" + row.peerAddress;
-        const bool oneToOne = document->keywords && *document->keywords == "one-to-one";
-        row.capabilities = conferenceCapabilities(oneToOne);
+        row.capabilities =
+            conferenceCapabilities(focus::hasKeyword(*document, "one-to-one"), focus::hasKeyword(*document, "encrypted"));
         row.creationTime = std::time(nullptr);
         row.lastUpdateTime = row.creationTime;
         row.subject = document->subject.value_or("");
@@ -262,10 +264,10 @@ void ChatManager::conferenceSubject(const std::shared_ptr<ChatRoomImpl> &room, c
     room->notify([&](ChatRoomListener &listener) { listener.onSubjectChanged(handle, event); });
 }
 
-void ChatManager::conferenceKind(const std::shared_ptr<ChatRoomImpl> &room, bool oneToOne) {
+void ChatManager::conferenceKind(const std::shared_ptr<ChatRoomImpl> &room, bool oneToOne, bool encrypted) {
     auto &capabilities = room->row().capabilities;
-    const unsigned wanted =
-        conferenceCapabilities(oneToOne) | (capabilities & static_cast<unsigned>(ChatRoom::Capabilities::Encrypted));
+    const unsigned wanted = conferenceCapabilities(oneToOne, encrypted) |
+                            (capabilities & static_cast<unsigned>(ChatRoom::Capabilities::Encrypted));
     if (capabilities == wanted)
         return;
     capabilities = wanted;

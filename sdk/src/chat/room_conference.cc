@@ -45,13 +45,15 @@ void RoomConference::abandon() {
 }
 
 bool RoomConference::create(const std::string &factory, const std::string &subject,
-                            const std::vector<std::string> &invitees, bool oneToOne) {
+                            const std::vector<std::string> &invitees, bool oneToOne, bool encrypted) {
     sip::Stack *stack = mManager.host().sipStack();
     if (!stack || factory.empty() || mCreation)
         return false;
     std::string target = factory;
     if (oneToOne)
         target += ";one-to-one";
+    if (encrypted)
+        target += ";encrypted";
     const std::string body = focus::writeResourceList(invitees);
     const std::string type(focus::ResourceListType);
     mCreation = stack->createHandle(this);
@@ -147,8 +149,7 @@ void RoomConference::reconcile(bool first) {
     const bool tell = !first;
     if (mDocument.subject && *mDocument.subject != room->getSubject())
         mManager.conferenceSubject(room, *mDocument.subject, tell);
-    const bool oneToOne = mDocument.keywords && *mDocument.keywords == "one-to-one";
-    mManager.conferenceKind(room, oneToOne);
+    mManager.conferenceKind(room, focus::hasKeyword(mDocument, "one-to-one"), focus::hasKeyword(mDocument, "encrypted"));
 
     std::set<std::string> users;
     std::set<std::string> endpoints;
@@ -225,6 +226,7 @@ void RoomConference::reconcile(bool first) {
         }
     }
     mManager.store().setParticipants(room->storageId(), rows());
+    mManager.conferenceSecurity(room, tell);
     if (meRemoved && mJoined)
         ended(true);
 }

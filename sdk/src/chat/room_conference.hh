@@ -31,7 +31,7 @@ public:
 
     // INVITE to the factory with the subject and the invitees; the answer names the room's address.
     bool create(const std::string &factory, const std::string &subject, const std::vector<std::string> &invitees,
-                bool oneToOne);
+                bool oneToOne, bool encrypted);
     void subscribe(const std::string &uri);
     void unsubscribe();
     bool subscribed() const { return mSubscription != nullptr; }

@@ -5,6 +5,7 @@
 #include "chat/chat_manager.hh"
 #include "chat/chat_room_impl.hh"
 #include "core/core_impl.hh"
+#include "e2e/end_to_end.hh"
 #include "logging/log.hh"
 #include "sip/stack.hh"
 #include "storage/database.hh"
@@ -14,7 +15,9 @@ namespace parlovox::core {
 chat::ChatManager &CoreImpl::chats() const {
     if (!mChats) {
         const std::string path = databasePath();
-        const std::vector<storage::Schema> schemas{chat::ChatStore::schema()};
+        std::vector<storage::Schema> schemas{chat::ChatStore::schema()};
+        for (auto &schema : e2e::EndToEnd::schemas())
+            schemas.push_back(std::move(schema));
         auto db = path.empty() ? storage::Database::openInMemory(schemas) : storage::Database::open(path, schemas);
         auto *self = const_cast<CoreImpl *>(this);
         call::CallHost &host = *self;
@@ -22,6 +25,7 @@ chat::ChatManager &CoreImpl::chats() const {
         mChats = std::make_shared<chat::ChatManager>(host, std::move(db),
                                                      [self]() -> http::Client & { return self->httpClient(); });
         mChats->load();
+        mChats->watchTrust();
     }
     return *mChats;
 }
@@ -69,8 +73,7 @@ bool asksForBasicChat(const std::shared_ptr<const ConferenceParams> &params) {
            params->getSecurityLevel() < 2;
 }
 
-// A room at the account's chat conference server. Rooms with end-to-end encryption are not made yet: a room asked
-// with it is refused rather than made in clear.
+// A room at the account's chat conference server, end-to-end encrypted when its security level says so.
 bool asksForConferenceChat(const std::shared_ptr<const ConferenceParams> &params) {
     const auto chat = params ? params->getChatParams() : nullptr;
     return chat && chat->getBackend() == static_cast<int>(ChatRoom::Backend::Conference);
@@ -97,12 +100,18 @@ std::shared_ptr<ChatRoom> CoreImpl::createChatRoom(std::shared_ptr<ConferencePar
 
 std::shared_ptr<ChatRoom> CoreImpl::createConferenceChatRoom(std::shared_ptr<ConferenceParams> params,
                                                              const std::list<std::shared_ptr<Address>> &participants) {
-    if (params->getSecurityLevel() >= 2) {
-        log(LogLevel::Warning, "chat", "end-to-end encrypted rooms are not available: room not made");
-        return nullptr;
-    }
     const auto account = params->getAccount() ? params->getAccount() : getDefaultAccount();
-    return chats().createConferenceRoom(account, params->getSubject(), participants, !params->groupEnabled());
+    const bool encrypted = params->getSecurityLevel() >= 2;
+    const bool oneToOne = !params->groupEnabled();
+    if (encrypted && oneToOne && !chats().endToEndAvailable(account)) {
+        // Interop mode: a two-party room still works as a basic one, which sends nothing the user took as sealed.
+        log(LogLevel::Message, "chat", "end-to-end encryption is not available: a basic room is made instead");
+        const auto local = identityOf(account);
+        if (!local || participants.size() != 1 || !participants.front())
+            return nullptr;
+        return chats().obtain(local, participants.front(), chat::ChatManager::Announce::NextIterate);
+    }
+    return chats().createConferenceRoom(account, params->getSubject(), participants, oneToOne, encrypted);
 }
 
 std::shared_ptr<ChatRoom> CoreImpl::searchChatRoom(std::shared_ptr<ConferenceParams> params,
@@ -111,7 +120,7 @@ std::shared_ptr<ChatRoom> CoreImpl::searchChatRoom(std::shared_ptr<ConferencePar
                                                    const std::list<std::shared_ptr<Address>> &participants) const {
     if (asksForConferenceChat(params) && !participants.empty())
         return chats().findConferenceRoom(local ? local : identityOf(getDefaultAccount()), participants,
-                                          !params->groupEnabled());
+                                          !params->groupEnabled(), params->getSecurityLevel() >= 2);
     if (!asksForBasicChat(params))
         return nullptr;
     if (!remote && participants.size() == 1)
@@ -124,6 +133,15 @@ std::shared_ptr<ChatRoom> CoreImpl::searchChatRoom(std::shared_ptr<ConferencePar
 void CoreImpl::deleteChatRoom(std::shared_ptr<ChatRoom> room) {
     if (auto impl = std::dynamic_pointer_cast<chat::ChatRoomImpl>(room))
         chats().remove(impl);
+}
+
+bool CoreImpl::kestX3DhAvailable() const {
+    const auto account = getDefaultAccount();
+    return account && chats().endToEndAvailable(account);
+}
+
+bool CoreImpl::kestX3DhEnabled() const {
+    return getConfig()->getBool("e2e", "enabled", true) && kestX3DhAvailable();
 }
 
 } // namespace parlovox::core

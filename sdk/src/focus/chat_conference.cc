@@ -47,8 +47,8 @@ ConferenceDocument ChatConference::fullState() const {
     document.entity = mUri;
     document.state = "full";
     document.subject = mSubject;
-    if (mOneToOne)
-        document.keywords = "one-to-one";
+    if (mOneToOne || mEncrypted)
+        document.keywords = mOneToOne && mEncrypted ? "one-to-one encrypted" : mOneToOne ? "one-to-one" : "encrypted";
     for (const auto &[entity, member] : mMembers)
         document.users.push_back(entry(member));
     return document;

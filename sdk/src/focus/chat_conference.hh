@@ -31,8 +31,9 @@ struct ChatSubscriber {
 // A chat room the focus hosts: who belongs to it, who follows it from which device, what it is about.
 class ChatConference {
 public:
-    ChatConference(std::string id, std::string uri, std::string subject, bool oneToOne)
-        : mId(std::move(id)), mUri(std::move(uri)), mSubject(std::move(subject)), mOneToOne(oneToOne) {}
+    ChatConference(std::string id, std::string uri, std::string subject, bool oneToOne, bool encrypted)
+        : mId(std::move(id)), mUri(std::move(uri)), mSubject(std::move(subject)), mOneToOne(oneToOne),
+          mEncrypted(encrypted) {}
 
     const std::string &id() const { return mId; }
     const std::string &uri() const { return mUri; }
@@ -59,6 +60,8 @@ private:
     std::string mUri;
     std::string mSubject;
     bool mOneToOne;
+    // Members seal their messages for each other; the focus only relays them.
+    bool mEncrypted;
     std::map<std::string, ChatMember> mMembers;
     std::vector<ChatSubscriber> mSubscribers;
 };

@@ -27,6 +27,7 @@ constexpr const char *SubscriptionExpires = "600";
 constexpr std::string_view CpimType = "message/cpim";
 constexpr std::string_view ImdnType = "message/imdn+xml";
 constexpr std::string_view OneToOne = "one-to-one";
+constexpr std::string_view Encrypted = "encrypted";
 
 std::string identityOfText(const std::string &uri) {
     std::string text = uri;
@@ -85,8 +86,9 @@ void ChatFactory::create(nua_handle_t *handle, const sip_t *sip, const std::stri
     for (const auto &invitee : invitees)
         if (auto entity = identityOfText(invitee); !entity.empty() && entity != creator)
             members.push_back(entity);
-    const bool oneToOne =
-        sip->sip_request->rq_url->url_params && url_has_param(sip->sip_request->rq_url, std::string(OneToOne).c_str());
+    const url_t *target = sip->sip_request->rq_url;
+    const bool oneToOne = target->url_params && url_has_param(target, std::string(OneToOne).c_str());
+    const bool encrypted = target->url_params && url_has_param(target, std::string(Encrypted).c_str());
     if (creator.empty() || members.empty() || (oneToOne && members.size() != 1)) {
         nua_respond(handle, 400, "Bad Participant List", NUTAG_WITH_THIS(nua), TAG_END());
         nua_handle_destroy(handle);
@@ -115,7 +117,7 @@ void ChatFactory::create(nua_handle_t *handle, const sip_t *sip, const std::stri
     }
     const std::string uri = "sip:" + std::string(RoomPrefix) + id + "@" + mHostPort;
     const std::string subject = sip->sip_subject && sip->sip_subject->g_value ? sip->sip_subject->g_value : "";
-    auto room = std::make_unique<ChatConference>(id, uri, subject, oneToOne);
+    auto room = std::make_unique<ChatConference>(id, uri, subject, oneToOne, encrypted);
     // Whoever creates a group room runs it; in a room of two, both do.
     room->member(creator).admin = true;
     for (const auto &entity : members)

@@ -398,4 +398,17 @@ std::optional<ConferenceDocument> readConferenceDocument(std::string_view text) 
     return result;
 }
 
+bool hasKeyword(const ConferenceDocument &document, std::string_view word) {
+    if (!document.keywords)
+        return false;
+    std::string_view rest = *document.keywords;
+    while (!rest.empty()) {
+        const auto end = rest.find(' ');
+        if (rest.substr(0, end) == word)
+            return true;
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return false;
+}
+
 } // namespace parlovox::focus

@@ -59,7 +59,8 @@ struct ConferenceDocument {
     std::string state = "full";
     std::uint32_t version = 0;
     std::optional<std::string> subject;
-    // RFC 4575 <keywords>: "one-to-one" marks a chat room of two.
+    // RFC 4575 <keywords>, separated by spaces: "one-to-one" marks a chat room of two, "encrypted" a chat room
+    // whose messages are end-to-end encrypted.
     std::optional<std::string> keywords;
     std::vector<UserEntry> users;
     // Endpoint entity of the device heard most; present and empty when nobody speaks.
@@ -81,5 +82,8 @@ bool applyConferenceChange(ConferenceDocument &state, const ConferenceDocument &
 // RFC 3339 in UTC, as <when> carries it; nothing for another form.
 std::string formatUtcTime(std::time_t time);
 std::optional<std::time_t> parseUtcTime(std::string_view text);
+
+// Whether the document's keywords name word.
+bool hasKeyword(const ConferenceDocument &document, std::string_view word);
 
 } // namespace parlovox::focus

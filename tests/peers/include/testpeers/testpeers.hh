@@ -5,6 +5,7 @@
 #include <testpeers/errors.hh>
 #include <testpeers/file_transfer_server.hh>
 #include <testpeers/kamailio.hh>
+#include <testpeers/key_server.hh>
 #include <testpeers/oidc_provider.hh>
 #include <testpeers/ports.hh>
 #include <testpeers/process.hh>

@@ -1,0 +1,258 @@
+#include "e2e/end_to_end.hh"
+
+#include <algorithm>
+#include <set>
+
+#include "e2e/envelope.hh"
+#include "logging/log.hh"
+
+namespace parlovox::e2e {
+
+namespace {
+
+constexpr std::string_view Domain = "e2e";
+// One-time pre-keys handed to the server at a time, and the count below which more are added.
+constexpr int PreKeyBatch = 50;
+constexpr int PreKeyLowWater = 10;
+
+Bytes payloadAssociated(const std::string &senderUser, const std::string &senderDevice, const std::string &messageId) {
+    const std::string text = "parlovox e2e\n" + senderUser + "\n" + senderDevice + "\n" + messageId;
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes digestOf(const Bytes &nonce, const Bytes &payload) {
+    return sha256(concat({&nonce, &payload}));
+}
+
+} // namespace
+
+struct EndToEnd::Sealing {
+    KeyServerClient::Target account;
+    std::vector<std::string> users;
+    std::string messageId;
+    std::string contentType;
+    std::string content;
+    std::function<void(std::optional<std::string>)> done;
+    std::size_t waiting = 0;
+    bool failed = false;
+    bool retried = false;
+    // Users whose listed devices did not match their sessions: asked once more for fresh bundles.
+    std::set<std::string> again;
+    std::vector<std::string> recipients;
+};
+
+std::vector<storage::Schema> EndToEnd::schemas() {
+    return {IdentityStore::schema(), SessionStore::schema(), DeviceTrust::schema()};
+}
+
+EndToEnd::EndToEnd(std::shared_ptr<storage::Database> db, std::function<http::Client &()> http)
+    : mIdentities(db), mSessions(db), mTrust(db), mCipher(mIdentities, mSessions), mClient(std::move(http)),
+      mSelf(std::make_shared<EndToEnd *>(this)) {}
+
+bool EndToEnd::available(const std::string &user) const {
+    const auto found = mAvailable.find(user);
+    return found != mAvailable.end() && found->second;
+}
+
+void EndToEnd::publish(const KeyServerClient::Target &account, std::function<void(bool)> done) {
+    if (!done)
+        done = [](bool) {};
+    const LocalDevice device = mIdentities.device(account.user);
+    std::weak_ptr<EndToEnd *> weak = mSelf;
+    mClient.describe(account, device.id, [weak, account, device, done](const KeyServerClient::Described &described) {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        EndToEnd &me = **self;
+        using Outcome = KeyServerClient::Outcome;
+        if (described.outcome == Outcome::Refused || described.outcome == Outcome::Unreachable) {
+            log(LogLevel::Warning, Domain, "the key server of " + account.user + " does not answer: end-to-end "
+                                           "encrypted chat is not available");
+            me.mAvailable[account.user] = false;
+            done(false);
+            return;
+        }
+        auto finish = [weak, user = account.user, done](Outcome outcome) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            (*self)->mAvailable[user] = outcome == Outcome::Ok;
+            if (outcome != Outcome::Ok)
+                log(LogLevel::Warning, Domain, "the key server refused the keys of " + user);
+            done(outcome == Outcome::Ok);
+        };
+        const bool same = described.outcome == Outcome::Ok && described.identityKey == device.identity.publicKey &&
+                          described.signingKey == device.signing.publicKey;
+        if (!same) {
+            log(LogLevel::Message, Domain, "publishing the keys of device " + device.id + " of " + account.user);
+            me.mClient.publish(account, device, me.mIdentities.createOneTimePreKeys(account.user, PreKeyBatch),
+                               finish);
+            return;
+        }
+        if (described.oneTimePreKeys < PreKeyLowWater) {
+            me.mClient.addPreKeys(account, device.id, me.mIdentities.createOneTimePreKeys(account.user, PreKeyBatch),
+                                  finish);
+            return;
+        }
+        finish(Outcome::Ok);
+    });
+}
+
+void EndToEnd::seal(const KeyServerClient::Target &account, const std::vector<std::string> &users,
+                    const std::string &messageId, const std::string &contentType, const std::string &content,
+                    std::function<void(std::optional<std::string>)> done) {
+    auto sealing = std::make_shared<Sealing>();
+    sealing->account = account;
+    sealing->messageId = messageId;
+    sealing->contentType = contentType;
+    sealing->content = content;
+    sealing->done = std::move(done);
+    for (const auto &user : users)
+        if (user != account.user && std::find(sealing->users.begin(), sealing->users.end(), user) ==
+                                        sealing->users.end())
+            sealing->users.push_back(user);
+    if (sealing->users.empty()) {
+        sealing->done(std::nullopt);
+        return;
+    }
+    // Peers answer to this device's published keys: they go to the server first when they are not there yet.
+    if (!available(account.user)) {
+        std::weak_ptr<EndToEnd *> weak = mSelf;
+        publish(account, [weak, sealing](bool ok) {
+            const auto self = weak.lock();
+            if (!self || !ok) {
+                sealing->done(std::nullopt);
+                return;
+            }
+            (*self)->request(sealing, sealing->users);
+        });
+        return;
+    }
+    request(sealing, sealing->users);
+}
+
+void EndToEnd::request(const std::shared_ptr<Sealing> &sealing, const std::vector<std::string> &users) {
+    std::weak_ptr<EndToEnd *> weak = mSelf;
+    sealing->waiting = users.size();
+    for (const auto &user : users) {
+        mClient.fetch(sealing->account, user, mSessions.devicesOf(sealing->account.user, user),
+                      [weak, sealing, user](const KeyServerClient::Fetched &fetched) {
+                          if (const auto self = weak.lock())
+                              (*self)->take(sealing, user, fetched);
+                      });
+    }
+}
+
+void EndToEnd::take(const std::shared_ptr<Sealing> &sealing, const std::string &user,
+                    const KeyServerClient::Fetched &fetched) {
+    const auto &local = sealing->account.user;
+    if (fetched.outcome != KeyServerClient::Outcome::Ok)
+        sealing->failed = true;
+    for (const auto &bundle : fetched.bundles) {
+        observe(user, bundle.device, bundle.publicIdentity());
+        mCipher.start(local, bundle);
+    }
+    for (const auto &device : fetched.devices) {
+        const auto session = mSessions.current(local, device.device);
+        if (session && session->peerIdentity != device.publicIdentity()) {
+            // A new identity on a known device: its sessions end, and a new bundle starts a new one.
+            observe(user, device.device, device.publicIdentity());
+            mSessions.forget(local, device.device);
+            sealing->again.insert(user);
+            continue;
+        }
+        if (session)
+            sealing->recipients.push_back(device.device);
+    }
+    if (--sealing->waiting == 0)
+        finish(sealing);
+}
+
+void EndToEnd::finish(const std::shared_ptr<Sealing> &sealing) {
+    if (sealing->failed) {
+        log(LogLevel::Warning, Domain, "the key server did not give the keys of every participant: not sent");
+        sealing->done(std::nullopt);
+        return;
+    }
+    if (!sealing->again.empty() && !sealing->retried) {
+        sealing->retried = true;
+        const std::vector<std::string> users(sealing->again.begin(), sealing->again.end());
+        sealing->again.clear();
+        request(sealing, users);
+        return;
+    }
+    const auto &local = sealing->account.user;
+    const LocalDevice me = mIdentities.device(local);
+    Bytes key = randomBytes(KeySize);
+    Envelope envelope;
+    envelope.senderDevice = me.id;
+    envelope.nonce = randomBytes(NonceSize);
+    const std::string text = sealing->contentType + "\r\n" + sealing->content;
+    envelope.payload =
+        e2e::seal(key, envelope.nonce, Bytes(text.begin(), text.end()), payloadAssociated(local, me.id, sealing->messageId));
+    const Bytes digest = digestOf(envelope.nonce, envelope.payload);
+    Bytes boxed = concat({&key, &digest});
+    wipe(key);
+    auto &recipients = sealing->recipients;
+    std::sort(recipients.begin(), recipients.end());
+    recipients.erase(std::unique(recipients.begin(), recipients.end()), recipients.end());
+    for (const auto &device : recipients)
+        if (auto box = mCipher.seal(local, device, boxed))
+            envelope.boxes.push_back(std::move(*box));
+    wipe(boxed);
+    if (envelope.boxes.empty()) {
+        log(LogLevel::Warning, Domain, "no device of the other participants can read the message: not sent");
+        sealing->done(std::nullopt);
+        return;
+    }
+    sealing->done(envelope.write());
+}
+
+std::optional<EndToEnd::Opened> EndToEnd::open(const std::string &localUser, const std::string &senderUser,
+                                               const std::string &messageId, std::string_view text) {
+    const auto envelope = Envelope::read(text);
+    if (!envelope) {
+        log(LogLevel::Message, Domain, "unreadable encrypted message from " + senderUser);
+        return std::nullopt;
+    }
+    const LocalDevice me = mIdentities.device(localUser);
+    const auto box = std::find_if(envelope->boxes.begin(), envelope->boxes.end(),
+                                  [&](const KeyBox &candidate) { return candidate.device == me.id; });
+    if (box == envelope->boxes.end()) {
+        log(LogLevel::Message, Domain, "an encrypted message from " + senderUser + " is not for this device");
+        return std::nullopt;
+    }
+    std::optional<Bytes> plain;
+    const auto accept = [&](const Bytes &boxed) {
+        if (boxed.size() != 2 * KeySize)
+            return false;
+        const Bytes key(boxed.begin(), boxed.begin() + KeySize);
+        const Bytes digest(boxed.begin() + KeySize, boxed.end());
+        if (digest != digestOf(envelope->nonce, envelope->payload))
+            return false;
+        plain = e2e::open(key, envelope->nonce, envelope->payload,
+                          payloadAssociated(senderUser, envelope->senderDevice, messageId));
+        return plain.has_value();
+    };
+    auto opened = mCipher.open(localUser, senderUser, envelope->senderDevice, *box, accept);
+    if (!opened || !plain) {
+        log(LogLevel::Message, Domain, "an encrypted message from " + senderUser + " does not open");
+        return std::nullopt;
+    }
+    wipe(opened->plain);
+    if (opened->started)
+        observe(senderUser, envelope->senderDevice, opened->identity);
+    const std::string whole(plain->begin(), plain->end());
+    wipe(*plain);
+    const auto split = whole.find("\r\n");
+    if (split == std::string::npos || split == 0)
+        return std::nullopt;
+    return Opened{whole.substr(0, split), whole.substr(split + 2)};
+}
+
+void EndToEnd::observe(const std::string &peerUser, const std::string &device, const Bytes &identity) {
+    if (mTrust.observeIdentity(peerUser, deviceAddress(peerUser, device), identity) == DeviceTrust::Change::KeyChanged)
+        log(LogLevel::Warning, Domain, "device " + device + " of " + peerUser + " has a new identity");
+}
+
+} // namespace parlovox::e2e

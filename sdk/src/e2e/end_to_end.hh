@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e/device_trust.hh"
+#include "e2e/identity_store.hh"
+#include "e2e/key_server_client.hh"
+#include "e2e/session_cipher.hh"
+#include "e2e/session_store.hh"
+
+namespace parlovox::e2e {
+
+// End-to-end encryption of one core's chat: its devices' keys at the key server, the sessions with every peer
+// device, and the envelopes of encrypted rooms. Runs on the core's thread; answers come from its HTTP client.
+class EndToEnd {
+public:
+    static std::vector<storage::Schema> schemas();
+    EndToEnd(std::shared_ptr<storage::Database> db, std::function<http::Client &()> http);
+
+    // Makes the user's device keys when there are none and makes sure the key server holds them, with enough
+    // one-time pre-keys. done(true) once the server holds them.
+    void publish(const KeyServerClient::Target &account, std::function<void(bool)> done = {});
+    // The user's key server answered the last time it was asked.
+    bool available(const std::string &user) const;
+
+    // Seals the content for every device of users (never one of the sender's own): fetches the bundles of devices
+    // new to this one and starts sessions with them. done gets the envelope, or nothing when the key server could
+    // not be asked or no device can read it; then nothing may be sent.
+    void seal(const KeyServerClient::Target &account, const std::vector<std::string> &users,
+              const std::string &messageId, const std::string &contentType, const std::string &content,
+              std::function<void(std::optional<std::string>)> done);
+
+    struct Opened {
+        std::string contentType;
+        std::string content;
+    };
+    // The content of an envelope sent by senderUser; nothing when it is not for this device or does not open.
+    std::optional<Opened> open(const std::string &localUser, const std::string &senderUser,
+                               const std::string &messageId, std::string_view envelope);
+
+    IdentityStore &identities() { return mIdentities; }
+    DeviceTrust &trust() { return mTrust; }
+
+private:
+    struct Sealing;
+    // Asks the key server for the devices of users; the last answer builds the envelope.
+    void request(const std::shared_ptr<Sealing> &sealing, const std::vector<std::string> &users);
+    void take(const std::shared_ptr<Sealing> &sealing, const std::string &user,
+              const KeyServerClient::Fetched &fetched);
+    void finish(const std::shared_ptr<Sealing> &sealing);
+    // Tells the trust store what the key server or a message says a peer device's identity is.
+    void observe(const std::string &peerUser, const std::string &device, const Bytes &identity);
+
+    IdentityStore mIdentities;
+    SessionStore mSessions;
+    DeviceTrust mTrust;
+    SessionCipher mCipher;
+    KeyServerClient mClient;
+    std::map<std::string, bool> mAvailable;
+    std::shared_ptr<EndToEnd *> mSelf;
+};
+
+} // namespace parlovox::e2e

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <parlovox/auth_info.hh>
+#include <parlovox/factory.hh>
+
+#include <testpeers/key_server.hh>
+
+#include "account/auth_store.hh"
+#include "e2e/account_authorization.hh"
+#include "e2e/end_to_end.hh"
+#include "e2e/envelope.hh"
+#include "http/client.hh"
+#include "support/temp_folder.hh"
+
+namespace parlovox::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char *KeyDomain = "example.org";
+
+// One device of a user: its own store, credentials and HTTP client, as a core has them.
+struct Device {
+    Device(const testpeers::KeyServer &server, const std::string &name, const std::string &password)
+        : user("sip:" + name + "@" + KeyDomain), config(Factory::get()->createConfig(folder.file("rc"))),
+          auth(*config), db(storage::Database::open(folder.file("engine.db"), e2e::EndToEnd::schemas())),
+          e2e(db, [this]() -> http::Client & { return client; }) {
+        auth.add(Factory::get()->createAuthInfo(name, "", password, "", "", KeyDomain));
+        target = {server.url(), user, e2e::accountAuthorization(auth, name, KeyDomain)};
+    }
+
+    std::string deviceId() { return e2e.identities().device(user).id; }
+
+    TempFolder folder;
+    std::string user;
+    std::shared_ptr<Config> config;
+    account::AuthStore auth;
+    std::shared_ptr<storage::Database> db;
+    http::Client client;
+    e2e::EndToEnd e2e;
+    e2e::KeyServerClient::Target target;
+};
+
+class KeyServerTest : public ::testing::Test {
+protected:
+    KeyServerTest()
+        : server({KeyDomain, {{"alice", "alice-pass"}, {"bob", "bob-pass"}, {"carol", "carol-pass"}}, KeyDomain}) {}
+
+    Device &add(const std::string &name, const std::string &password) {
+        return *devices.emplace_back(std::make_unique<Device>(server, name, password));
+    }
+
+    bool run(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 10s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return condition();
+            for (auto &device : devices)
+                device->client.poll();
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+
+    std::optional<bool> publish(Device &device) {
+        std::optional<bool> result;
+        device.e2e.publish(device.target, [&](bool ok) { result = ok; });
+        run([&] { return result.has_value(); });
+        return result;
+    }
+
+    // The envelope, "" when sealing refused, nothing when no answer came.
+    std::optional<std::string> seal(Device &from, const std::vector<std::string> &users, const std::string &id,
+                                    const std::string &text) {
+        std::optional<std::string> result;
+        from.e2e.seal(from.target, users, id, "text/plain", text,
+                      [&](std::optional<std::string> envelope) { result = envelope.value_or(""); });
+        run([&] { return result.has_value(); });
+        return result;
+    }
+
+    std::size_t count(const std::string &what) const {
+        const auto log = server.requestLog();
+        std::size_t found = 0;
+        for (auto at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+            ++found;
+        return found;
+    }
+
+    testpeers::KeyServer server;
+    std::vector<std::unique_ptr<Device>> devices;
+};
+
+TEST_F(KeyServerTest, publishesWithTheAccountsDigestAndAvailabilityFollowsTheServer) {
+    auto &alice = add("alice", "alice-pass");
+    EXPECT_FALSE(alice.e2e.available(alice.user));
+    EXPECT_EQ(publish(alice), true) << server.log();
+    EXPECT_TRUE(alice.e2e.available(alice.user));
+    EXPECT_EQ(count("\"PUT\""), 2u) << server.requestLog(); // the challenge, then the answer
+    EXPECT_EQ(count("\"status\": 401"), 2u) << server.requestLog();
+    // Already there with pre-keys to spare: asked, not sent again.
+    EXPECT_EQ(publish(alice), true);
+    EXPECT_EQ(count("\"PUT\""), 2u);
+
+    server.stop();
+    EXPECT_EQ(publish(alice), false);
+    EXPECT_FALSE(alice.e2e.available(alice.user));
+}
+
+TEST_F(KeyServerTest, wrongCredentialsLeaveTheKeysUnpublished) {
+    auto &mallory = add("alice", "not-alices-pass");
+    EXPECT_EQ(publish(mallory), false);
+    EXPECT_FALSE(mallory.e2e.available(mallory.user));
+    EXPECT_EQ(count("\"status\": 200"), 0u) << server.requestLog();
+}
+
+TEST_F(KeyServerTest, onlyHttpsOrLoopbackAddressesCarryKeys) {
+    using Client = e2e::KeyServerClient;
+    EXPECT_TRUE(Client::usableUrl("https://keys.example.org/api"));
+    EXPECT_TRUE(Client::usableUrl("http://127.0.0.1:8080"));
+    EXPECT_TRUE(Client::usableUrl("http://[::1]:8080/keys"));
+    EXPECT_FALSE(Client::usableUrl("http://keys.example.org"));
+    EXPECT_FALSE(Client::usableUrl("http://127.0.0.1.example.org/"));
+    EXPECT_FALSE(Client::usableUrl("ftp://127.0.0.1/"));
+    EXPECT_FALSE(Client::usableUrl(""));
+}
+
+TEST_F(KeyServerTest, everyDeviceOfTheRecipientsOpensTheMessageAndNobodyElse) {
+    auto &alice = add("alice", "alice-pass");
+    auto &bobPhone = add("bob", "bob-pass");
+    auto &bobDesk = add("bob", "bob-pass");
+    auto &carol = add("carol", "carol-pass");
+    for (auto *device : {&alice, &bobPhone, &bobDesk, &carol})
+        ASSERT_EQ(publish(*device), true);
+
+    const auto envelope = seal(alice, {bobPhone.user}, "m1", "the secret plan");
+    ASSERT_TRUE(envelope && !envelope->empty());
+    EXPECT_EQ(envelope->find("secret plan"), std::string::npos);
+    for (auto *bob : {&bobPhone, &bobDesk}) {
+        const auto opened = bob->e2e.open(bob->user, alice.user, "m1", *envelope);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->contentType, "text/plain");
+        EXPECT_EQ(opened->content, "the secret plan");
+        // Each box opens once.
+        EXPECT_FALSE(bob->e2e.open(bob->user, alice.user, "m1", *envelope));
+    }
+    EXPECT_FALSE(carol.e2e.open(carol.user, alice.user, "m1", *envelope));
+    // Both devices of bob were told; the second message needs no new bundle.
+    const auto bundlesBefore = count("/bundles\", \"status\": 200");
+    ASSERT_TRUE(seal(alice, {bobPhone.user}, "m2", "second"));
+    EXPECT_EQ(count("/bundles\", \"status\": 200"), bundlesBefore + 1);
+    // And bob answers in the sessions alice started.
+    const auto reply = seal(bobDesk, {alice.user}, "r1", "got it");
+    ASSERT_TRUE(reply && !reply->empty());
+    const auto opened = alice.e2e.open(alice.user, bobDesk.user, "r1", *reply);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->content, "got it");
+}
+
+TEST_F(KeyServerTest, deviceAddedLaterReadsLaterMessagesOnly) {
+    auto &alice = add("alice", "alice-pass");
+    auto &bobPhone = add("bob", "bob-pass");
+    ASSERT_EQ(publish(alice), true);
+    ASSERT_EQ(publish(bobPhone), true);
+    const auto before = seal(alice, {bobPhone.user}, "m1", "before the new device");
+    ASSERT_TRUE(before && !before->empty());
+
+    auto &bobLaptop = add("bob", "bob-pass");
+    ASSERT_EQ(publish(bobLaptop), true);
+    const auto after = seal(alice, {bobPhone.user}, "m2", "after the new device");
+    ASSERT_TRUE(after && !after->empty());
+    EXPECT_FALSE(bobLaptop.e2e.open(bobLaptop.user, alice.user, "m1", *before));
+    const auto opened = bobLaptop.e2e.open(bobLaptop.user, alice.user, "m2", *after);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->content, "after the new device");
+    for (const auto *envelope : {&*before, &*after})
+        EXPECT_TRUE(bobPhone.e2e.open(bobPhone.user, alice.user, envelope == &*before ? "m1" : "m2", *envelope));
+}
+
+TEST_F(KeyServerTest, forgedOrMisattributedEnvelopesDoNotOpenAndLeaveTheRealOneIntact) {
+    auto &alice = add("alice", "alice-pass");
+    auto &bob = add("bob", "bob-pass");
+    ASSERT_EQ(publish(alice), true);
+    ASSERT_EQ(publish(bob), true);
+    const auto envelope = seal(alice, {bob.user}, "m1", "hello");
+    ASSERT_TRUE(envelope && !envelope->empty());
+
+    auto parsed = e2e::Envelope::read(*envelope);
+    ASSERT_TRUE(parsed);
+    auto payloadChanged = *parsed;
+    payloadChanged.payload[0] ^= 0x01;
+    auto truncated = *parsed;
+    truncated.payload.resize(truncated.payload.size() / 2);
+    struct Forgery {
+        const char *name;
+        std::string sender;
+        std::string messageId;
+        std::string text;
+    };
+    const std::vector<Forgery> forgeries{
+        {"another sender claims it", "sip:carol@example.org", "m1", *envelope},
+        {"another message id", alice.user, "m2", *envelope},
+        {"payload changed", alice.user, "m1", payloadChanged.write()},
+        {"payload truncated", alice.user, "m1", truncated.write()},
+        {"cut in the middle", alice.user, "m1", envelope->substr(0, envelope->size() / 2)},
+        {"not an envelope", alice.user, "m1", "hello"},
+    };
+    for (const auto &forgery : forgeries)
+        EXPECT_FALSE(bob.e2e.open(bob.user, forgery.sender, forgery.messageId, forgery.text)) << forgery.name;
+    // Refusals that happen before the box is used leave it for the real message.
+    const auto opened = bob.e2e.open(bob.user, alice.user, "m1", *envelope);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->content, "hello");
+}
+
+TEST_F(KeyServerTest, nothingIsSealedWithoutTheKeyServer) {
+    auto &alice = add("alice", "alice-pass");
+    auto &bob = add("bob", "bob-pass");
+    ASSERT_EQ(publish(alice), true);
+    ASSERT_EQ(publish(bob), true);
+    server.stop();
+    EXPECT_EQ(seal(alice, {bob.user}, "m1", "hello"), "");
+    // Nobody to seal for is no reason to send in clear either.
+    EXPECT_EQ(seal(alice, {}, "m2", "hello"), "");
+}
+
+TEST_F(KeyServerTest, newIdentityOfAKnownDeviceIsSeenAndGetsANewSession) {
+    auto &alice = add("alice", "alice-pass");
+    auto &bob = add("bob", "bob-pass");
+    ASSERT_EQ(publish(alice), true);
+    ASSERT_EQ(publish(bob), true);
+    auto first = seal(alice, {bob.user}, "m1", "before");
+    ASSERT_TRUE(first && bob.e2e.open(bob.user, alice.user, "m1", *first));
+    const std::string bobDevice = e2e::deviceAddress(bob.user, bob.deviceId());
+    EXPECT_EQ(alice.e2e.trust().levelOf(bobDevice), SecurityLevel::EndToEndEncrypted);
+
+    bob.e2e.identities().regenerate(bob.user);
+    ASSERT_EQ(publish(bob), true);
+    auto second = seal(alice, {bob.user}, "m2", "after");
+    ASSERT_TRUE(second && !second->empty());
+    const auto opened = bob.e2e.open(bob.user, alice.user, "m2", *second);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->content, "after");
+    EXPECT_EQ(alice.e2e.trust().levelOf(bobDevice), SecurityLevel::Unsafe);
+}
+
+} // namespace
+} // namespace parlovox::test
