@@ -3,12 +3,17 @@
 #include "WindowSuiteMain.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
+#include "models/contact/FriendLists.hpp"
+#include "models/core/CoreModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -23,6 +28,9 @@
 #include <parlovox/address.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
 
 #include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
@@ -30,7 +38,7 @@
 // The top bar's account button and its account list on the real main window, with three accounts on kamailio:
 // alice and bob register, carol's password is wrong. Each card shows its account's avatar, name, address and
 // status; a click makes an account the default, and the status button changes a registered account's presence
-// and custom status message.
+// and custom status message. An avatar given only an address finds its contact.
 namespace {
 constexpr int StartTimeoutMs = 30000;
 constexpr int EventTimeoutMs = 20000;
@@ -398,6 +406,45 @@ private slots:
         click(button);
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("presenceList")), EventTimeoutMs);
         QVERIFY(!find(QStringLiteral("customStatus")));
+    }
+
+    // An avatar given only an address finds that address's contact: its name for the initials' place, its
+    // picture cut to a circle, and the contact's security levels, None for a contact without devices.
+    void aBareAddressShowsItsContactsPicture() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString file = folder.filePath(QStringLiteral("dave.png"));
+        QVERIFY(picture.save(file));
+        const QString address = identity(QStringLiteral("dave"));
+        inSdkThread([address, file]() {
+            auto contact = CoreModel::getInstance()->getCore()->createFriend();
+            contact->createVcard("Dave Stone");
+            contact->addAddress(parlovox::Factory::get()->createAddress(address.toStdString()));
+            contact->setPhoto(QUrl::fromLocalFile(file).toString().toStdString());
+            FriendLists::appList()->addFriend(contact);
+        });
+
+        QQmlComponent component(qmlEngine(window()));
+        component.setData("import Parlovox\nAvatar { width: 60; height: 60 }", QUrl());
+        std::unique_ptr<QQuickItem> avatar(
+            qobject_cast<QQuickItem *>(component.createWithInitialProperties({{QStringLiteral("_address"), address}})));
+        QVERIFY2(avatar, qPrintable(component.errorString()));
+        avatar->setParentItem(window()->contentItem());
+        QTRY_VERIFY_WITH_TIMEOUT(avatar->property("haveAvatar").toBool(), EventTimeoutMs);
+        QCOMPARE(avatar->property("computedAvatarUri").toString(), QUrl::fromLocalFile(file).toString());
+        QTRY_COMPARE_WITH_TIMEOUT(avatar->property("displayNameVal").toString(), QStringLiteral("Dave Stone"),
+                                  EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(avatar->property("item").value<QQuickItem *>() &&
+                                     findIn(avatar->property("item").value<QQuickItem *>(), QStringLiteral("pictureView")),
+                                 EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(avatar->property("securityLevel").toInt(),
+                                  static_cast<int>(ParlovoxEnums::SecurityLevel::None), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(avatar->property("friendSecurityLevel").toInt(),
+                                  static_cast<int>(ParlovoxEnums::SecurityLevel::None), EventTimeoutMs);
+        QVERIFY(!avatar->property("securityBreach").toBool());
+        screenshot("bare-address");
     }
 };
 

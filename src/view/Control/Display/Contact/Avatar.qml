@@ -27,9 +27,9 @@ Loader {
                                       : contact ? !!(contact.core && contact.core.pictureUri) : computedAvatarUri.length > 0
     property var avatarObj: UtilsCpp.findAvatarByAddress(_address)
     property string computedAvatarUri: avatarObj && avatarObj.value ? avatarObj.value : ""
-    property var friendSecurityLevelObj: null
+    property var friendSecurityLevelObj: UtilsCpp.getFriendSecurityLevel(_address)
     property var friendSecurityLevel: friendSecurityLevelObj ? friendSecurityLevelObj.value : ParlovoxEnums.SecurityLevel.None
-    property var securityLevelObj: null
+    property var securityLevelObj: UtilsCpp.getFriendAddressSecurityLevel(_address)
     property var securityLevel: securityLevelObj ? securityLevelObj.value : ParlovoxEnums.SecurityLevel.None
     property bool secured: call && call.core && call.core.encryption === ParlovoxEnums.MediaEncryption.Zrtp
                            ? call.core.tokenVerified
