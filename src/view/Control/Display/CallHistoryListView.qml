@@ -124,8 +124,9 @@ ListView {
                 objectName: "historyAvatar"
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                // The party's address: its picture and trust are looked up from it.
-                _address: historyItem.entry ? historyItem.entry.remoteAddress : ""
+                property var contactObj: historyItem.entry ? UtilsCpp.findFriendByAddress(historyItem.entry.remoteAddress) : null
+
+                contact: contactObj && contactObj.value ? contactObj.value : null
                 displayNameVal: historyItem.entry ? historyItem.entry.displayName : ""
                 secured: securityLevel === ParlovoxEnums.SecurityLevel.EndToEndEncryptedAndVerified
                 isConference: !!(historyItem.entry && historyItem.entry.isConference)
