@@ -3,6 +3,7 @@
 #include "WindowSuiteMain.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
+#include "models/account/AccountModel.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
@@ -34,6 +35,7 @@
 
 #include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
 
 // The top bar's account button and its account list on the real main window, with three accounts on kamailio:
 // alice and bob register, carol's password is wrong. Each card shows its account's avatar, name, address and
@@ -162,6 +164,28 @@ class AccountMenuTest : public QObject {
 
     // The status button of a user's card, in the open account list.
     QQuickItem *statusButton(const QString &user) const { return findIn(card(user), QStringLiteral("contactStatusPopup")); }
+
+    // The toasts the window lists, oldest first.
+    QList<QObject *> toasts() const {
+        QList<QObject *> result;
+        auto list = window()->findChild<QQuickItem *>(QStringLiteral("popupLayout"));
+        if (list)
+            for (const auto &value : list->property("popupList").toList())
+                result << value.value<QObject *>();
+        return result;
+    }
+
+    // A caller that reaches alice directly at the engine's own port.
+    static testpeers::Sipp::Options directPeer(const std::string &file) {
+        testpeers::Sipp::Options options;
+        options.scenario = file;
+        options.target = "127.0.0.1:" + std::to_string(gSipPort);
+        options.service = "alice";
+        options.calls = 1;
+        options.keys = {{"domain", gKamailio->domain()}};
+        options.extraArguments = {"-mp", std::to_string(testpeers::freePort()), "-l", "1"};
+        return options;
+    }
 
     void screenshot(const QString &name) {
         QVERIFY(window()->grabWindow().save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/accountmenu-%1.png").arg(name)));
@@ -445,6 +469,98 @@ private slots:
                                   static_cast<int>(ParlovoxEnums::SecurityLevel::None), EventTimeoutMs);
         QVERIFY(!avatar->property("securityBreach").toBool());
         screenshot("bare-address");
+    }
+
+    // The card's unread badge counts alice's missed call; the count is shown on a red disc.
+    void theUnreadBadgeCountsAMissedCall() {
+        openAccountList();
+        auto badge = findIn(card(QStringLiteral("alice")), QStringLiteral("unreadBadge"));
+        QVERIFY(!badge);
+        testpeers::Sipp caller(directPeer("direct-cancelled.xml"));
+        const auto called = caller.wait();
+        QVERIFY2(called.success, called.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(findIn(card(QStringLiteral("alice")), QStringLiteral("unreadBadge")), EventTimeoutMs);
+        badge = findIn(card(QStringLiteral("alice")), QStringLiteral("unreadBadge"));
+        QCOMPARE(findIn(badge, QStringLiteral("unreadCount"))->property("text").toString(), QStringLiteral("1"));
+        QVERIFY(!findIn(card(QStringLiteral("bob")), QStringLiteral("unreadBadge")));
+        screenshot("unread");
+        emit core(QStringLiteral("alice"))->lResetMissedCalls();
+        QTRY_VERIFY_WITH_TIMEOUT(!findIn(card(QStringLiteral("alice")), QStringLiteral("unreadBadge")), EventTimeoutMs);
+    }
+
+    // bob's card shows his waiting messages; without a voicemail address a click only says so, with one it calls
+    // that address from bob's account, not from the default one.
+    void theCardsVoicemailCallsFromItsOwnAccount() {
+        auto bob = core(QStringLiteral("bob"));
+        testpeers::Sipp::Options options;
+        options.scenario = "voicemail-count.xml";
+        options.keys = {{"new_messages", "3"}};
+        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        testpeers::Sipp voicemail(options);
+        QVERIFY(voicemail.waitListening(std::chrono::seconds(10)));
+        const std::string server = "sip:voicemail@127.0.0.1:" + std::to_string(voicemail.localPort());
+        inSdkThread([server]() {
+            for (const auto &account : engine()->getAccountList()) {
+                if (account->getParams()->getIdentityAddress()->getUsername() != "bob")
+                    continue;
+                auto params = account->getParams()->clone();
+                params->setMwiServerAddress(parlovox::Factory::get()->createAddress(server));
+                account->setParams(params);
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(bob->getShowMwi(), EventTimeoutMs);
+        const auto notified = voicemail.wait();
+        QVERIFY2(notified.success, notified.describe().c_str());
+        openAccountList();
+        auto indicator = findIn(card(QStringLiteral("bob")), QStringLiteral("cardVoicemail"));
+        QVERIFY(indicator);
+        QVERIFY(!findIn(card(QStringLiteral("alice")), QStringLiteral("cardVoicemail")));
+        QTRY_COMPARE_WITH_TIMEOUT(findIn(indicator, QStringLiteral("voicemailCountText"))->property("text").toString(),
+                                  QStringLiteral("3"), EventTimeoutMs);
+        screenshot("card-voicemail");
+
+        click(findIn(indicator, QStringLiteral("voicemailButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, EventTimeoutMs);
+        QCOMPARE(toasts().first()->property("title").toString(), QStringLiteral("Error"));
+        QCOMPARE(toasts().first()->property("description").toString(),
+                 QStringLiteral("The voicemail URI is not defined."));
+        QVERIFY(calls().empty());
+        QMetaObject::invokeMethod(toasts().first(), "close");
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().isEmpty(), EventTimeoutMs);
+
+        testpeers::Sipp::Options calleeOptions;
+        calleeOptions.scenario = "direct-callee.xml";
+        calleeOptions.service = "voicemail";
+        calleeOptions.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        testpeers::Sipp callee(calleeOptions);
+        QVERIFY(callee.waitListening(std::chrono::seconds(10)));
+        const QString address = QStringLiteral("sip:voicemail@127.0.0.1:%1").arg(callee.localPort());
+        const auto model = bob->getModel();
+        inSdkThread([model, address]() { model->setVoicemailAddress(address); });
+        QTRY_COMPARE_WITH_TIMEOUT(bob->property("voicemailAddress").toString(), address, EventTimeoutMs);
+        openAccountList();
+        click(findIn(findIn(card(QStringLiteral("bob")), QStringLiteral("cardVoicemail")), QStringLiteral("voicemailButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(calls().front()), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        inSdkThread([]() { return engine()->terminateAllCalls(); });
+        QTRY_VERIFY_WITH_TIMEOUT(calls().empty(), EventTimeoutMs);
+        const auto called = callee.wait();
+        QVERIFY2(called.success, called.describe().c_str());
+        const std::string from = "sip:bob@" + gKamailio->domain();
+        QVERIFY2(called.messages.find("From: <" + from) != std::string::npos ||
+                     called.messages.find("From: " + from) != std::string::npos ||
+                     called.messages.find(from + ">;tag") != std::string::npos,
+                 called.messages.c_str());
+        inSdkThread([model]() { model->setVoicemailAddress(QString()); });
+    }
+
+    // The manage button closes the list and lays the account's settings over the pages.
+    void theManageButtonOpensTheAccountsSettings() {
+        openAccountList();
+        click(findIn(card(QStringLiteral("bob")), QStringLiteral("manageAccount")));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItems(QStringLiteral("accountRow")).isEmpty(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("accountSettingsPage")), EventTimeoutMs);
+        screenshot("manage");
     }
 };
 
