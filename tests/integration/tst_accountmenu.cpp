@@ -149,21 +149,26 @@ class AccountMenuTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(visibleItems(QStringLiteral("accountRow")).size(), 3, EventTimeoutMs);
     }
 
+    bool anyPopupOpen() const {
+        return !visibleItems(QStringLiteral("accountRow")).isEmpty() || find(QStringLiteral("presenceList")) ||
+               find(QStringLiteral("customStatus"));
+    }
+
+    // Escape closes the innermost popup first: the status menu, then the account list.
     void closePopups() {
         window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window()));
-        for (int attempt = 0; attempt < 3 && (!visibleItems(QStringLiteral("accountRow")).isEmpty() ||
-                                              find(QStringLiteral("presenceList")) ||
-                                              find(QStringLiteral("customStatus")));
-             ++attempt) {
+        for (int attempt = 0; attempt < 3 && anyPopupOpen(); ++attempt) {
             QTest::keyClick(window(), Qt::Key_Escape);
-            QTest::qWait(0);
+            QCoreApplication::processEvents();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(visibleItems(QStringLiteral("accountRow")).isEmpty(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!anyPopupOpen(), EventTimeoutMs);
     }
 
     // The status button of a user's card, in the open account list.
-    QQuickItem *statusButton(const QString &user) const { return findIn(card(user), QStringLiteral("contactStatusPopup")); }
+    QQuickItem *statusButton(const QString &user) const {
+        return findIn(card(user), QStringLiteral("contactStatusPopup"));
+    }
 
     // The toasts the window lists, oldest first.
     QList<QObject *> toasts() const {
@@ -253,7 +258,8 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::newRow("alice, default and registered") << "alice" << true << "" << QColor(Qt::transparent) << true;
         QTest::newRow("bob, registered") << "bob" << false << "" << QColor(Qt::transparent) << true;
-        QTest::newRow("carol, unreachable") << "carol" << false << "Error" << QColor(QStringLiteral("#DD5F5F")) << false;
+        QTest::newRow("carol, unreachable")
+            << "carol" << false << "Error" << QColor(QStringLiteral("#DD5F5F")) << false;
     }
 
     void theListShowsACardPerAccount() {
@@ -284,7 +290,8 @@ private slots:
         QCOMPARE(badge->property("source").toUrl(),
                  enabled ? account->property("presenceIcon").toUrl() : account->property("registrationIcon").toUrl());
         if (!enabled)
-            QCOMPARE(badge->property("source").toUrl(), QUrl(QStringLiteral("image://internal/registration_error.svg")));
+            QCOMPARE(badge->property("source").toUrl(),
+                     QUrl(QStringLiteral("image://internal/registration_error.svg")));
         screenshot(QStringLiteral("list-") + user);
     }
 
@@ -295,8 +302,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(core(QStringLiteral("bob"))->getIsDefaultAccount(), EventTimeoutMs);
         QCOMPARE(inSdkThread([]() {
                      auto account = engine()->getDefaultAccount();
-                     return account ? QString::fromStdString(account->getParams()->getIdentityAddress()->asStringUriOnly())
-                                    : QString();
+                     return account
+                                ? QString::fromStdString(account->getParams()->getIdentityAddress()->asStringUriOnly())
+                                : QString();
                  }),
                  identity(QStringLiteral("bob")));
         QTRY_VERIFY_WITH_TIMEOUT(card(QStringLiteral("bob"))->property("isSelected").toBool(), EventTimeoutMs);
@@ -460,9 +468,10 @@ private slots:
         QCOMPARE(avatar->property("computedAvatarUri").toString(), QUrl::fromLocalFile(file).toString());
         QTRY_COMPARE_WITH_TIMEOUT(avatar->property("displayNameVal").toString(), QStringLiteral("Dave Stone"),
                                   EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(avatar->property("item").value<QQuickItem *>() &&
-                                     findIn(avatar->property("item").value<QQuickItem *>(), QStringLiteral("pictureView")),
-                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            avatar->property("item").value<QQuickItem *>() &&
+                findIn(avatar->property("item").value<QQuickItem *>(), QStringLiteral("pictureView")),
+            EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(avatar->property("securityLevel").toInt(),
                                   static_cast<int>(ParlovoxEnums::SecurityLevel::None), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(avatar->property("friendSecurityLevel").toInt(),
@@ -539,7 +548,8 @@ private slots:
         inSdkThread([model, address]() { model->setVoicemailAddress(address); });
         QTRY_COMPARE_WITH_TIMEOUT(bob->property("voicemailAddress").toString(), address, EventTimeoutMs);
         openAccountList();
-        click(findIn(findIn(card(QStringLiteral("bob")), QStringLiteral("cardVoicemail")), QStringLiteral("voicemailButton")));
+        click(findIn(findIn(card(QStringLiteral("bob")), QStringLiteral("cardVoicemail")),
+                     QStringLiteral("voicemailButton")));
         QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(calls().front()), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
         inSdkThread([]() { return engine()->terminateAllCalls(); });
