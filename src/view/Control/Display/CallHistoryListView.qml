@@ -118,17 +118,20 @@ ListView {
             anchors.fill: parent
             anchors.leftMargin: Utils.getSizeWithScreenRatio(10)
             spacing: Utils.getSizeWithScreenRatio(10)
-            // The party's picture has its place here until contacts have avatars: the initial of the name.
-            Rectangle {
+            Avatar {
+                id: historyAvatar
+
+                objectName: "historyAvatar"
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                radius: width / 2
-                color: DefaultStyle.main2_200
-                Text {
-                    anchors.centerIn: parent
-                    text: historyItem.entry ? historyItem.entry.displayName.charAt(0).toUpperCase() : ""
-                    font: Typography.p1
-                }
+                property var contactObj: historyItem.entry ? UtilsCpp.findFriendByAddress(historyItem.entry.remoteAddress) : null
+
+                contact: contactObj && contactObj.value ? contactObj.value : null
+                displayNameVal: historyItem.entry ? historyItem.entry.displayName : ""
+                secured: securityLevel === ParlovoxEnums.SecurityLevel.EndToEndEncryptedAndVerified
+                isConference: !!(historyItem.entry && historyItem.entry.isConference)
+                shadowEnabled: false
+                asynchronous: false
             }
             ColumnLayout {
                 Layout.fillHeight: true

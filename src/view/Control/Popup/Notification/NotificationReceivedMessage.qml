@@ -13,6 +13,7 @@ Notification {
     property string avatarUri: notificationData && notificationData.avatarUri ? notificationData.avatarUri : ""
     property string chatRoomName: notificationData && notificationData.chatRoomName ? notificationData.chatRoomName : ""
     property string remoteAddress: notificationData && notificationData.remoteAddress ? notificationData.remoteAddress : ""
+    property string remoteSipAddress: notificationData && notificationData.remoteSipAddress ? notificationData.remoteSipAddress : ""
     property string chatRoomAddress: notificationData && notificationData.chatRoomAddress ? notificationData.chatRoomAddress : ""
     property bool isGroupChat: notificationData && notificationData.isGroupChat ? true : false
     property string message: notificationData && notificationData.message ? notificationData.message : ""
@@ -106,11 +107,15 @@ Notification {
             RowLayout {
                 spacing: Utils.getSizeWithScreenRatio(14)
 
-                // The conversation's picture cell.
-                Item {
+                Avatar {
+                    // Looked up by the sender's address alone: a display name picks no contact's picture.
+                    property var contactObj: mainItem.remoteSipAddress.length > 0 ? UtilsCpp.findFriendByAddress(mainItem.remoteSipAddress) : null
+
                     objectName: "avatarCell"
                     Layout.preferredWidth: Utils.getSizeWithScreenRatio(60)
                     Layout.preferredHeight: Utils.getSizeWithScreenRatio(60)
+                    contact: contactObj && contactObj.value ? contactObj.value : null
+                    displayNameVal: mainItem.avatarUri
                 }
 
                 ColumnLayout {
