@@ -110,6 +110,9 @@ public:
                                                      const std::list<std::shared_ptr<Address>> &participants,
                                                      bool oneToOne) const;
     void changeRoomState(const std::shared_ptr<ChatRoomImpl> &room, ChatRoom::State state);
+    // The loose route of the room's account towards its proxy, for requests the server must see vouched for; "" for
+    // none.
+    std::string conferenceRoute(const std::shared_ptr<ChatRoomImpl> &room) const;
     // Sends a change to the server; false when it could not go.
     bool conferenceRequest(const std::shared_ptr<ChatRoomImpl> &room, const focus::ConferenceDocument &change);
     // What the conference side of a room learnt.

@@ -146,6 +146,10 @@ void ChatManager::changeRoomState(const std::shared_ptr<ChatRoomImpl> &room, Cha
     mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onChatRoomStateChanged(core, handle, state); });
 }
 
+std::string ChatManager::conferenceRoute(const std::shared_ptr<ChatRoomImpl> &room) const {
+    return room ? requestTo(room).route : std::string();
+}
+
 bool ChatManager::conferenceRequest(const std::shared_ptr<ChatRoomImpl> &room,
                                     const focus::ConferenceDocument &change) {
     if (!room->getMe() || !room->getMe()->isAdmin()) {

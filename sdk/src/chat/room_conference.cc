@@ -19,6 +19,7 @@
 #include "focus/offerless_session.hh"
 #include "focus/session_body.hh"
 #include "logging/log.hh"
+#include "sip/digest.hh"
 
 namespace parlovox::chat {
 
@@ -26,7 +27,6 @@ namespace {
 
 constexpr std::string_view Domain = "chat";
 const std::string InfoType(focus::ConferenceInfoType);
-constexpr const char *Expires = "600";
 
 } // namespace
 
@@ -46,31 +46,28 @@ void RoomConference::abandon() {
 
 bool RoomConference::create(const std::string &factory, const std::string &subject,
                             const std::vector<std::string> &invitees, bool oneToOne) {
-    sip::Stack *stack = mManager.host().sipStack();
-    if (!stack || factory.empty() || mCreation)
+    if (!mManager.host().sipStack() || factory.empty() || mCreation)
         return false;
-    std::string target = factory;
-    if (oneToOne)
-        target += ";one-to-one";
-    const std::string body = focus::writeResourceList(invitees);
-    const std::string type(focus::ResourceListType);
-    mCreation = stack->createHandle(this);
-    // The focus answers this offerless INVITE with an offer: our ACK carries the answer (see onNuaEvent).
-    nua_set_hparams(mCreation, NUTAG_AUTOACK(0), TAG_END());
-    nua_invite(mCreation, NUTAG_URL(target.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()), SIPTAG_TO_STR(factory.c_str()),
-               TAG_IF(!subject.empty(), SIPTAG_SUBJECT_STR(subject.c_str())), SIPTAG_CONTENT_TYPE_STR(type.c_str()),
-               SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+    mCreationRequest = {};
+    mCreationRequest.requestUri = oneToOne ? factory + ";one-to-one" : factory;
+    mCreationRequest.to = factory;
+    mCreationRequest.route = mManager.conferenceRoute(mRoom.lock());
+    mCreationRequest.callId = sip::makeCnonce() + "@parlovox";
+    mCreationSubject = subject;
+    mCreationBody = focus::writeResourceList(invitees);
+    sendCreation(std::nullopt);
     return true;
 }
 
 void RoomConference::subscribe(const std::string &uri) {
-    sip::Stack *stack = mManager.host().sipStack();
-    if (!stack || uri.empty() || mSubscription)
+    if (!mManager.host().sipStack() || uri.empty() || mSubscription)
         return;
-    mSubscription = stack->createHandle(this);
-    nua_subscribe(mSubscription, NUTAG_URL(uri.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()), SIPTAG_TO_STR(uri.c_str()),
-                  SIPTAG_EVENT_STR("conference"), SIPTAG_EXPIRES_STR(Expires), SIPTAG_ACCEPT_STR(InfoType.c_str()),
-                  TAG_END());
+    mSubscriptionRequest = {};
+    mSubscriptionRequest.requestUri = uri;
+    mSubscriptionRequest.to = uri;
+    mSubscriptionRequest.route = mManager.conferenceRoute(mRoom.lock());
+    mSubscriptionRequest.callId = sip::makeCnonce() + "@parlovox";
+    sendSubscription(std::nullopt);
 }
 
 void RoomConference::unsubscribe() {
@@ -126,7 +123,7 @@ void RoomConference::received(const focus::ConferenceDocument &document) {
     if (!focus::applyConferenceChange(mDocument, document)) {
         // A change was lost: a refresh brings the whole state again.
         log(LogLevel::Warning, Domain, "chat room state of " + mDocument.entity + " out of step, asking again");
-        nua_subscribe(mSubscription, SIPTAG_EXPIRES_STR(Expires), TAG_END());
+        nua_subscribe(mSubscription, SIPTAG_EXPIRES_STR(SubscriptionExpires), TAG_END());
         return;
     }
     const bool first = full && !mJoined;
@@ -245,6 +242,12 @@ void RoomConference::onNuaEvent(nua_event_t event, int status, const char *phras
     case nua_r_invite: {
         if (handle != mCreation || status < 200)
             break;
+        if (status == 401 || status == 407) {
+            if (const auto answer = challengeAnswer(mCreationRequest, sip, status == 407, "INVITE")) {
+                sendCreation(answer);
+                break;
+            }
+        }
         std::string uri;
         if (status < 300 && sip && sip->sip_contact) {
             char *text = url_as_string(nullptr, sip->sip_contact->m_url);
@@ -279,7 +282,13 @@ void RoomConference::onNuaEvent(nua_event_t event, int status, const char *phras
         break;
     }
     case nua_r_subscribe:
-        if (handle == mSubscription && status >= 300 && status != 401 && status != 407) {
+        if (handle == mSubscription && (status == 401 || status == 407)) {
+            if (const auto answer = challengeAnswer(mSubscriptionRequest, sip, status == 407, "SUBSCRIBE")) {
+                sendSubscription(answer);
+                break;
+            }
+        }
+        if (handle == mSubscription && status >= 300) {
             log(LogLevel::Warning, Domain, "chat room subscription refused: " + std::to_string(status));
             if (mJoined) {
                 ended(true);

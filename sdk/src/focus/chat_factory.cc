@@ -49,7 +49,10 @@ std::string typeOf(const sip_t *sip) {
 
 ChatFactory::ChatFactory(sip::Stack &stack, std::string hostPort, std::string mediaAddress, std::string outboundProxy)
     : mStack(stack), mHostPort(std::move(hostPort)), mMediaAddress(std::move(mediaAddress)),
-      mOutboundProxy(std::move(outboundProxy)) {}
+      mOutboundProxy(std::move(outboundProxy)), mTrust(mOutboundProxy) {
+    if (!mTrust.enabled())
+        log(LogLevel::Warning, Domain, "no proxy in front: chat rooms take the From of requests as written");
+}
 
 ChatFactory::~ChatFactory() {
     for (auto &[handle, id] : mHandles)
@@ -59,6 +62,17 @@ ChatFactory::~ChatFactory() {
 bool ChatFactory::names(const sip_t *sip) {
     const char *user = sip && sip->sip_request ? sip->sip_request->rq_url->url_user : nullptr;
     return user && std::string_view(user).starts_with(RoomPrefix);
+}
+
+bool ChatFactory::vouchedFor(nua_handle_t *handle, const sip_t *sip, bool destroy) {
+    if (mTrust.vouchesForCurrentRequest(mStack.nua()))
+        return true;
+    log(LogLevel::Warning, Domain,
+        "chat request from " + senderOf(sip) + " refused: it did not come through the proxy");
+    nua_respond(handle, 403, "Not Through The Proxy", NUTAG_WITH_THIS(mStack.nua()), TAG_END());
+    if (destroy)
+        nua_handle_destroy(handle);
+    return false;
 }
 
 ChatConference *ChatFactory::roomOf(const sip_t *sip) {
@@ -79,6 +93,8 @@ ChatConference *ChatFactory::roomOfHandle(nua_handle_t *handle) {
 
 void ChatFactory::create(nua_handle_t *handle, const sip_t *sip, const std::string &offer,
                          const std::vector<std::string> &invitees) {
+    if (!vouchedFor(handle, sip, true))
+        return;
     nua_t *nua = mStack.nua();
     const std::string creator = senderOf(sip);
     std::vector<std::string> members;
@@ -152,6 +168,8 @@ void ChatFactory::sendTo(const ChatConference &room, const std::string &entity, 
 }
 
 void ChatFactory::subscribe(nua_handle_t *handle, const sip_t *sip) {
+    if (!vouchedFor(handle, sip, true))
+        return;
     nua_t *nua = mStack.nua();
     auto *room = roomOf(sip);
     if (!room) {
@@ -209,6 +227,8 @@ void ChatFactory::publish(ChatConference &room, const ConferenceDocument &change
 }
 
 void ChatFactory::message(nua_handle_t *handle, const sip_t *sip) {
+    if (!vouchedFor(handle, sip, false))
+        return;
     nua_t *nua = mStack.nua();
     auto *room = roomOf(sip);
     if (!room) {

@@ -7,17 +7,20 @@
 
 #include "focus/chat_conference.hh"
 #include "focus/mixer_leg.hh"
+#include "focus/proxy_trust.hh"
 #include "sip/stack.hh"
 
 namespace parlovox::focus {
 
 // The chat rooms of the focus: made by an INVITE to the chat factory, followed over the conference event package,
 // their messages relayed to every member, their admin requests carried out. Members are told by their From
-// identity, which the proxy in front of the focus vouches for.
+// identity, which the proxy in front of the focus vouches for: with a proxy set, requests that did not come
+// through it are refused.
 class ChatFactory final : public sip::HandleOwner {
 public:
     // host: the host:port the rooms' addresses name; mediaAddress: where the session of a creation says its
-    // (inactive) stream is; outboundProxy: next hop towards members ("" : straight).
+    // (inactive) stream is; outboundProxy: next hop towards members and the proxy whose requests are trusted
+    // ("": straight, and every From is taken as written).
     ChatFactory(sip::Stack &stack, std::string hostPort, std::string mediaAddress, std::string outboundProxy);
     ~ChatFactory() override;
     ChatFactory(const ChatFactory &) = delete;
@@ -41,6 +44,8 @@ public:
                     tagi_t tags[]) override;
 
 private:
+    // False, with the request refused, when it did not come through the proxy.
+    bool vouchedFor(nua_handle_t *handle, const sip_t *sip, bool destroy);
     ChatConference *roomOf(const sip_t *sip);
     ChatConference *roomOfHandle(nua_handle_t *handle);
     void adminRequest(ChatConference &room, const std::string &sender, nua_handle_t *handle, const sip_t *sip);
@@ -60,6 +65,7 @@ private:
     std::string mHostPort;
     std::string mMediaAddress;
     std::string mOutboundProxy;
+    ProxyTrust mTrust;
     std::map<std::string, std::unique_ptr<ChatConference>> mRooms;
     // Handles of subscriptions and sessions, with their room; relayed messages have none.
     std::map<nua_handle_t *, std::string> mHandles;

@@ -12,6 +12,7 @@
 #include "chat/imdn.hh"
 #include "focus/focus_controller.hh"
 #include "focus/focus_server.hh"
+#include "focus/session_body.hh"
 
 namespace parlovox::test {
 namespace {
@@ -416,6 +417,67 @@ TEST_F(GroupChat, roomSurvivesARestart) {
     // Subscribed again, it hears what changes.
     aliceRoom->setSubject("Kept and renamed");
     ASSERT_TRUE(run([&] { return bobRoom->getSubject() == "Kept and renamed"; }));
+}
+
+// The server knows members by the From of requests the proxy authenticated: the same requests sent straight to it
+// in a member's name are refused and change nothing, while the members' own, through the proxy, go on working.
+TEST_F(GroupChat, requestsThatBypassTheProxyAreRefused) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto aliceRoom = createRoom(alice, "Vouched", {"bob"});
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
+    }));
+    const std::string room = aliceRoom->getPeerAddress()->asStringUriOnly();
+    const std::string aliceUri = "sip:alice@" + kamailio->domain();
+    const std::string bobUri = "sip:bob@" + kamailio->domain();
+
+    FocusController forger("<" + aliceUri + ">");
+    ASSERT_TRUE(forger.valid());
+    focus::ConferenceDocument removal;
+    removal.entity = room;
+    removal.state = "partial";
+    focus::UserEntry gone;
+    gone.entity = bobUri;
+    gone.state = "deleted";
+    removal.users.push_back(gone);
+    chat::CpimMessage cpim;
+    cpim.from = aliceUri;
+    cpim.to = room;
+    cpim.messageId = "forged";
+    cpim.contentType = "text/plain";
+    cpim.content = "not from alice";
+    const std::pair<const char *, std::function<nua_handle_t *()>> requests[] = {
+        {"creation", [&] {
+             return forger.invite(focus->chatFactoryUri(), std::string(focus::ResourceListType),
+                                  focus::writeResourceList({bobUri}), "Forged");
+         }},
+        {"subscription", [&] { return forger.subscribe(room); }},
+        {"message", [&] { return forger.message(room, "message/cpim", chat::writeCpim(cpim)); }},
+        {"removal", [&] {
+             return forger.message(room, std::string(focus::ConferenceInfoType),
+                                   focus::writeConferenceDocument(removal));
+         }},
+    };
+    for (const auto &[name, send] : requests) {
+        auto *handle = send();
+        ASSERT_TRUE(run([&] {
+            forger.step();
+            return forger.answer(handle).has_value();
+        })) << name;
+        EXPECT_EQ(forger.answer(handle), 403) << name;
+    }
+    EXPECT_EQ(focus->chatRoomCount(), 1u);
+    EXPECT_TRUE(forger.notifications.empty());
+
+    // The members' own requests still pass: bob hears alice, and the room keeps both of them.
+    aliceRoom->createMessageFromUtf8("from alice")->send();
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 1; }));
+    EXPECT_EQ(bob.recorder->messages.front()->getUtf8Text(), "from alice");
+    EXPECT_EQ(usernames(bobRoom->getParticipants()), (std::vector<std::string>{"alice"}));
+    EXPECT_EQ(usernames(aliceRoom->getParticipants()), (std::vector<std::string>{"bob"}));
 }
 
 // Notices and reactions count only from the room's participants: a request in the room's name about someone else
