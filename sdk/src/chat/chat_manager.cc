@@ -318,8 +318,10 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         if (auto room = conferenceRoomOf(incoming.local, from)) {
             auto author = bareAddress(address::AddressImpl::parse(cleanUtf8(cpim->from)));
             const auto *conference = room->conference();
+            // The user's own other devices speak in the room only to tell what they read.
+            const bool fromMe = author && conference::identityOf(*author) == conference->me();
             if (!author || !author->isValid() || !conference->participant(conference::identityOf(*author)) ||
-                conference::identityOf(*author) == conference->me()) {
+                (fromMe && cpim->contentType != Imdn)) {
                 log(LogLevel::Message, Domain, "message of a non-member of " + room->getIdentifier() + " ignored");
                 nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
                 return;
@@ -441,6 +443,10 @@ void ChatManager::takeNotice(const Incoming &incoming, const std::string &xml) {
         return;
     }
     const auto sender = bareAddress(incoming.from);
+    if (incoming.room && sender && sender->weakEqual(incoming.local)) {
+        readElsewhereIn(incoming.room, *notice);
+        return;
+    }
     if (incoming.room) {
         auto row = mStore.findByMessageId(incoming.room->storageId(), notice->messageId, true);
         if (!row) {
@@ -728,28 +734,30 @@ std::optional<std::chrono::steady_clock::time_point> ChatManager::nextDue() cons
 }
 
 void ChatManager::readElsewhere(const std::shared_ptr<const Address> &local, const ImdnNotice &notice) {
-    if (notice.kind != ImdnNotice::Kind::Displayed)
-        return;
     const auto bareLocal = bareAddress(local);
-    for (const auto &room : mRooms) {
-        if (!room->getLocalAddress()->weakEqual(bareLocal))
-            continue;
-        const auto row = mStore.findByMessageId(room->storageId(), notice.messageId, false);
-        if (!row)
-            continue;
-        if (!row->read) {
-            // Read on another device: nothing more is told to the peer from here, but the read messages'
-            // countdowns run here as well.
-            auto ephemeral = mStore.unreadEphemeral(room->storageId());
-            mStore.markReadUpTo(room->storageId(), row->id);
-            room->readUpTo(row->id);
-            for (auto &read : ephemeral)
-                if (read.id <= row->id)
-                    startCountdown(room->messageOf(std::move(read)));
-            roomRead(room);
-        }
-        return;
+    for (const auto &room : mRooms)
+        if (room->getLocalAddress()->weakEqual(bareLocal) && !room->conference() && readElsewhereIn(room, notice))
+            return;
+}
+
+bool ChatManager::readElsewhereIn(const std::shared_ptr<ChatRoomImpl> &room, const ImdnNotice &notice) {
+    if (notice.kind != ImdnNotice::Kind::Displayed)
+        return false;
+    const auto row = mStore.findByMessageId(room->storageId(), notice.messageId, false);
+    if (!row)
+        return false;
+    if (!row->read) {
+        // Read on another device: nothing more is told to the peer from here, but the read messages'
+        // countdowns run here as well.
+        auto ephemeral = mStore.unreadEphemeral(room->storageId());
+        mStore.markReadUpTo(room->storageId(), row->id);
+        room->readUpTo(row->id);
+        for (auto &read : ephemeral)
+            if (read.id <= row->id)
+                startCountdown(room->messageOf(std::move(read)));
+        roomRead(room);
     }
+    return true;
 }
 
 void ChatManager::roomRead(const std::shared_ptr<ChatRoomImpl> &room) {
@@ -1124,6 +1132,8 @@ void ChatManager::sendDisplayNotices(const std::shared_ptr<ChatRoomImpl> &room,
                                      const std::vector<std::string> &messageIds) {
     for (const auto &id : messageIds)
         sendNotice(room, id, ImdnNotice::Kind::Displayed);
+    if (room->conference() && !messageIds.empty())
+        tellOwnDevicesRead(room, messageIds.back());
 }
 
 void ChatManager::start(MessageTransmission::Request request, MessageTransmission::Done done) {

@@ -419,6 +419,67 @@ TEST_F(GroupChat, roomSurvivesARestart) {
     ASSERT_TRUE(run([&] { return bobRoom->getSubject() == "Kept and renamed"; }));
 }
 
+class ReadWatch : public ChatRoomListener {
+public:
+    void onChatRoomRead(const std::shared_ptr<ChatRoom> &) override { ++reads; }
+    int reads = 0;
+};
+
+// Two devices of one user follow the same room: what one of them reads counts as read on the other, which tells
+// its listeners and the core's and sends no notice of its own; the author sees the message read once.
+TEST_F(GroupChat, readingOnOneDeviceMarksTheRoomReadOnTheOther) {
+    auto &phone = join("alice", "alice-pass-1");
+    auto &desk = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto bobRoom = createRoom(bob, "Two devices", {"alice", "carol"});
+    std::shared_ptr<ChatRoom> phoneRoom, deskRoom, carolRoom;
+    ASSERT_TRUE(run([&] {
+        phoneRoom = roomOf(phone);
+        deskRoom = roomOf(desk);
+        carolRoom = roomOf(carol);
+        return bobRoom->getState() == RoomState::Created && phoneRoom &&
+               phoneRoom->getState() == RoomState::Created && deskRoom &&
+               deskRoom->getState() == RoomState::Created && carolRoom &&
+               carolRoom->getState() == RoomState::Created;
+    })) << kamailio->log();
+    auto bobRecorder = std::make_shared<RoomRecorder>();
+    bobRoom->addListener(bobRecorder);
+    auto first = bobRoom->createMessageFromUtf8("first");
+    first->send();
+    auto second = bobRoom->createMessageFromUtf8("second");
+    second->send();
+    ASSERT_TRUE(run([&] {
+        return phone.recorder->messages.size() == 2 && desk.recorder->messages.size() == 2 &&
+               carol.recorder->messages.size() == 2;
+    }));
+    EXPECT_EQ(deskRoom->getUnreadMessagesCount(), 2);
+    auto phoneWatch = std::make_shared<ReadWatch>();
+    auto deskWatch = std::make_shared<ReadWatch>();
+    phoneRoom->addListener(phoneWatch);
+    deskRoom->addListener(deskWatch);
+
+    phoneRoom->markAsRead();
+    ASSERT_TRUE(run([&] { return deskWatch->reads == 1; }));
+    EXPECT_EQ(deskRoom->getUnreadMessagesCount(), 0);
+    for (const auto &message : desk.recorder->messages)
+        EXPECT_TRUE(message->isRead()) << message->getUtf8Text();
+    EXPECT_EQ(desk.recorder->read, std::vector<std::shared_ptr<ChatRoom>>{deskRoom});
+    // Carol read nothing: nothing changes for her.
+    EXPECT_EQ(carolRoom->getUnreadMessagesCount(), 2);
+    EXPECT_TRUE(carol.recorder->read.empty());
+
+    // Bob hears of alice's reading from the phone; once carol reads too, his messages are read by everyone.
+    ASSERT_TRUE(run([&] { return bobRecorder->saw("imdn:alice:7"); }));
+    deskRoom->markAsRead();
+    carolRoom->markAsRead();
+    ASSERT_TRUE(run([&] { return second->getState() == MessageState::Displayed; }));
+    EXPECT_EQ(first->getState(), MessageState::Displayed);
+    // The phone heard its own notice come back and did not count the room read again.
+    EXPECT_EQ(phoneWatch->reads, 1);
+    EXPECT_EQ(deskWatch->reads, 1);
+}
+
 // The server knows members by the From of requests the proxy authenticated: the same requests sent straight to it
 // in a member's name are refused and change nothing, while the members' own, through the proxy, go on working.
 TEST_F(GroupChat, requestsThatBypassTheProxyAreRefused) {
