@@ -1027,10 +1027,7 @@ void ChatManager::accountRegistered(const std::shared_ptr<Account> &account) {
     for (const auto &room : rooms) {
         if (!room->getLocalAddress()->weakEqual(identity))
             continue;
-        // Conference rooms follow their server again; what changed meanwhile comes as their full state.
-        if (auto *conference = room->conference();
-            conference && !conference->subscribed() && room->getState() == ChatRoom::State::Created)
-            conference->subscribe(room->getPeerAddress()->asStringUriOnly());
+        followConferenceAgain(room);
         for (auto &row : mStore.pending(room->storageId())) {
             auto message = room->messageOf(std::move(row));
             message->changeState(ChatMessage::State::InProgress);

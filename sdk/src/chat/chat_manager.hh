@@ -158,6 +158,10 @@ private:
     void takeEphemeral(const Incoming &incoming, const CpimMessage &cpim);
     // A chat room's server tells us we are one of its members.
     void takeInvitation(const Incoming &incoming, std::string_view xml);
+    // A stored conference room the local user is in, or was joining when the core stopped, follows its server
+    // again once its account is registered: what changed meanwhile comes as its full state, and a server that no
+    // longer knows the room fails its creation.
+    void followConferenceAgain(const std::shared_ptr<ChatRoomImpl> &room);
     // The conference room of local at the server address from; null when none.
     std::shared_ptr<ChatRoomImpl> conferenceRoomOf(const std::shared_ptr<const Address> &local,
                                                    const std::shared_ptr<const Address> &from) const;

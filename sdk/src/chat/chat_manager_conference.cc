@@ -148,6 +148,18 @@ void ChatManager::changeRoomState(const std::shared_ptr<ChatRoomImpl> &room, Cha
     mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onChatRoomStateChanged(core, handle, state); });
 }
 
+void ChatManager::followConferenceAgain(const std::shared_ptr<ChatRoomImpl> &room) {
+    auto *conference = room->conference();
+    const auto state = room->getState();
+    // Only a stored room has its address at the server; a room still waiting for it is being made right now.
+    if (!conference || conference->subscribed() || room->storageId() == 0 ||
+        (state != ChatRoom::State::Created && state != ChatRoom::State::CreationPending))
+        return;
+    if (state == ChatRoom::State::CreationPending)
+        log(LogLevel::Message, Domain, "joining " + room->getIdentifier() + " again, its making was cut short");
+    conference->subscribe(room->getPeerAddress()->asStringUriOnly());
+}
+
 std::string ChatManager::conferenceRoute(const std::shared_ptr<ChatRoomImpl> &room) const {
     return room ? requestTo(room).route : std::string();
 }

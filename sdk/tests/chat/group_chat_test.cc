@@ -134,6 +134,19 @@ protected:
         return nullptr;
     }
 
+    // The side's core stops and a new one starts on its folder; true once its account is registered again.
+    bool restart(Side &side) {
+        side.core->stop();
+        side.core = makeCore(side.folder);
+        side.recorder = std::make_shared<ChatRecorder>();
+        side.core->addListener(side.recorder);
+        side.core->start();
+        if (side.core->getAccountList().empty())
+            return false;
+        side.account = side.core->getAccountList().front();
+        return run([&] { return registered(side); });
+    }
+
     bool run(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 10s) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!condition()) {
@@ -398,14 +411,7 @@ TEST_F(GroupChat, roomSurvivesARestart) {
     }));
     const std::string identifier = bobRoom->getIdentifier();
     bobRoom.reset();
-    bob.core->stop();
-    bob.core = makeCore(bob.folder);
-    bob.recorder = std::make_shared<ChatRecorder>();
-    bob.core->addListener(bob.recorder);
-    bob.core->start();
-    ASSERT_FALSE(bob.core->getAccountList().empty());
-    bob.account = bob.core->getAccountList().front();
-    ASSERT_TRUE(run([&] { return registered(bob); }));
+    ASSERT_TRUE(restart(bob));
     bobRoom = roomOf(bob);
     ASSERT_TRUE(bobRoom);
     EXPECT_EQ(bobRoom->getIdentifier(), identifier);
@@ -539,6 +545,79 @@ TEST_F(GroupChat, requestsThatBypassTheProxyAreRefused) {
     EXPECT_EQ(bob.recorder->messages.front()->getUtf8Text(), "from alice");
     EXPECT_EQ(usernames(bobRoom->getParticipants()), (std::vector<std::string>{"alice"}));
     EXPECT_EQ(usernames(aliceRoom->getParticipants()), (std::vector<std::string>{"bob"}));
+}
+
+class AddressWatch : public ChatRoomListener {
+public:
+    void onConferenceAddressGeneration(const std::shared_ptr<ChatRoom> &) override { generated = true; }
+    bool generated = false;
+};
+
+// A core that stops between the server's answer to the creation and the room's first state keeps the room
+// CreationPending; the next start joins it again once registered, or fails it when the server refuses it.
+TEST_F(GroupChat, roomCutShortWhileBeingMadeIsJoinedOrFailedAtTheNextStart) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    // Creates a room and stops alice's core as soon as its address is known; returns its identifier. The focus
+    // stands still from its answer on, so that the room's state cannot reach alice before she stops.
+    const auto cutShort = [&](const std::string &subject, bool group) {
+        const auto rooms = focus->chatRoomCount();
+        auto room = createRoom(alice, subject, {"bob"}, group);
+        auto watch = std::make_shared<AddressWatch>();
+        room->addListener(watch);
+        EXPECT_TRUE(run([&] { return focus->chatRoomCount() > rooms; }));
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!watch->generated && std::chrono::steady_clock::now() < deadline) {
+            alice.core->iterate();
+            std::this_thread::sleep_for(2ms);
+        }
+        EXPECT_TRUE(watch->generated);
+        EXPECT_EQ(room->getState(), RoomState::CreationPending);
+        const std::string identifier = room->getIdentifier();
+        room->removeListener(watch);
+        alice.core->stop();
+        return identifier;
+    };
+    const auto stored = [&](const std::string &identifier) {
+        for (const auto &room : alice.account->getChatRooms())
+            if (room->getIdentifier() == identifier)
+                return room;
+        return std::shared_ptr<ChatRoom>();
+    };
+
+    const std::string kept = cutShort("Kept by the server", true);
+    ASSERT_TRUE(restart(alice));
+    auto room = stored(kept);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(run([&] { return room->getState() == RoomState::Created; }));
+    EXPECT_EQ(usernames(room->getParticipants()), (std::vector<std::string>{"bob"}));
+    ASSERT_TRUE(room->getMe());
+    EXPECT_TRUE(room->getMe()->isAdmin());
+    EXPECT_EQ(notices(room), (std::vector<std::string>{"1::"}));
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return bobRoom && bobRoom->getState() == RoomState::Created;
+    }));
+    room->createMessageFromUtf8("made after all")->send();
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 1; }));
+
+    // In a room of two bob is an admin as well: he removes alice while her core is away.
+    const std::string forgotten = cutShort("Refused by the server", false);
+    std::shared_ptr<ChatRoom> bobSecond;
+    ASSERT_TRUE(run([&] {
+        for (const auto &candidate : bob.account->getChatRooms())
+            if (candidate != bobRoom && candidate->getState() == RoomState::Created)
+                bobSecond = candidate;
+        return bobSecond && bobSecond->getParticipants().size() == 1;
+    }));
+    bobSecond->removeParticipant(bobSecond->getParticipants().front());
+    ASSERT_TRUE(run([&] { return bobSecond->getParticipants().empty(); }));
+    ASSERT_TRUE(restart(alice));
+    room = stored(forgotten);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(run([&] { return room->getState() == RoomState::CreationFailed; }));
+    EXPECT_TRUE(room->isReadOnly());
 }
 
 // Notices and reactions count only from the room's participants: a request in the room's name about someone else
