@@ -13,6 +13,7 @@
 
 #include <parlovox/chat_event_log.hh>
 #include <parlovox/chat_room.hh>
+#include <parlovox/participant_device.hh>
 
 #include "chat/chat_store.hh"
 #include "chat/cpim.hh"
@@ -122,9 +123,12 @@ public:
     void conferenceLeft(const std::shared_ptr<ChatRoomImpl> &room);
     void conferenceSubject(const std::shared_ptr<ChatRoomImpl> &room, const std::string &subject, bool tell);
     void conferenceKind(const std::shared_ptr<ChatRoomImpl> &room, bool oneToOne);
-    // Adds a notice about participant (and its device) to the history, devices' notices excepted, and tells it.
+    // Adds a notice about participant to the history and tells it.
     void conferenceNotice(const std::shared_ptr<ChatRoomImpl> &room, EventLog::Type type,
-                          const std::string &participant, const std::string &device);
+                          const std::string &participant);
+    // Tells that a device of participant came (in the state the server gave) or went (Left); not kept.
+    void conferenceDeviceNotice(const std::shared_ptr<ChatRoomImpl> &room, bool added, const std::string &participant,
+                                const std::string &device, ParticipantDevice::State state);
 
     // For the transmissions.
     call::CallHost &host() { return mHost; }

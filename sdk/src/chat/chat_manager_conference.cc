@@ -292,15 +292,12 @@ void ChatManager::conferenceKind(const std::shared_ptr<ChatRoomImpl> &room, bool
 }
 
 void ChatManager::conferenceNotice(const std::shared_ptr<ChatRoomImpl> &room, EventLog::Type type,
-                                   const std::string &participant, const std::string &device) {
+                                   const std::string &participant) {
     using Type = EventLog::Type;
     MessageRow row;
     row.notice = static_cast<int>(type);
     row.fromAddress = participant;
-    row.toAddress = device;
-    const bool deviceNotice =
-        type == Type::ConferenceParticipantDeviceAdded || type == Type::ConferenceParticipantDeviceRemoved;
-    const auto event = addNotice(room, std::move(row), !deviceNotice);
+    const auto event = addNotice(room, std::move(row), true);
     std::shared_ptr<ChatRoom> handle = room;
     room->notify([&](ChatRoomListener &listener) {
         switch (type) {
@@ -314,15 +311,29 @@ void ChatManager::conferenceNotice(const std::shared_ptr<ChatRoomImpl> &room, Ev
         case Type::ConferenceParticipantUnsetAdmin:
             listener.onParticipantAdminStatusChanged(handle, event);
             break;
-        case Type::ConferenceParticipantDeviceAdded:
-            listener.onParticipantDeviceAdded(handle, event);
-            break;
-        case Type::ConferenceParticipantDeviceRemoved:
-            listener.onParticipantDeviceRemoved(handle, event);
-            break;
         default:
             break;
         }
+    });
+}
+
+void ChatManager::conferenceDeviceNotice(const std::shared_ptr<ChatRoomImpl> &room, bool added,
+                                         const std::string &participant, const std::string &device,
+                                         ParticipantDevice::State state) {
+    MessageRow row;
+    row.notice = static_cast<int>(added ? EventLog::Type::ConferenceParticipantDeviceAdded
+                                        : EventLog::Type::ConferenceParticipantDeviceRemoved);
+    row.fromAddress = participant;
+    row.toAddress = device;
+    // Each device follows the room on its own schedule: kept, these would make members' histories differ.
+    const auto event = addNotice(room, std::move(row), false);
+    std::shared_ptr<ChatRoom> handle = room;
+    room->notify([&](ChatRoomListener &listener) {
+        if (added)
+            listener.onParticipantDeviceAdded(handle, event);
+        else
+            listener.onParticipantDeviceRemoved(handle, event);
+        listener.onParticipantDeviceStateChanged(handle, event, state);
     });
 }
 

@@ -168,12 +168,12 @@ void RoomConference::reconcile(bool first) {
         }
         const bool adminMoved = participant->takeRoles(entry);
         if (tell && added && participant != mMe)
-            mManager.conferenceNotice(room, Type::ConferenceParticipantAdded, entry.entity, {});
+            mManager.conferenceNotice(room, Type::ConferenceParticipantAdded, entry.entity);
         else if (tell && adminMoved)
             mManager.conferenceNotice(room,
                                       participant->isAdmin() ? Type::ConferenceParticipantSetAdmin
                                                              : Type::ConferenceParticipantUnsetAdmin,
-                                      entry.entity, {});
+                                      entry.entity);
         for (const auto &endpoint : entry.endpoints) {
             endpoints.insert(endpoint.entity);
             auto &device = mDevices[endpoint.entity];
@@ -186,7 +186,7 @@ void RoomConference::reconcile(bool first) {
             device->take(endpoint);
             participant->devices().push_back(device);
             if (tell)
-                mManager.conferenceNotice(room, Type::ConferenceParticipantDeviceAdded, entry.entity, endpoint.entity);
+                mManager.conferenceDeviceNotice(room, true, entry.entity, endpoint.entity, device->getState());
         }
     }
     for (auto it = mDevices.begin(); it != mDevices.end();) {
@@ -202,8 +202,8 @@ void RoomConference::reconcile(bool first) {
         if (owner)
             owner->devices().remove(device);
         if (tell)
-            mManager.conferenceNotice(room, Type::ConferenceParticipantDeviceRemoved,
-                                      owner ? entityOf(owner) : std::string(), endpoint);
+            mManager.conferenceDeviceNotice(room, false, owner ? entityOf(owner) : std::string(), endpoint,
+                                            device->getState());
     }
     bool meRemoved = false;
     for (auto it = mParticipants.begin(); it != mParticipants.end();) {
@@ -218,7 +218,7 @@ void RoomConference::reconcile(bool first) {
             meRemoved = true;
             mMe.reset();
         } else if (tell) {
-            mManager.conferenceNotice(room, Type::ConferenceParticipantRemoved, entity, {});
+            mManager.conferenceNotice(room, Type::ConferenceParticipantRemoved, entity);
         }
     }
     mManager.store().setParticipants(room->storageId(), rows());

@@ -547,6 +547,75 @@ TEST_F(GroupChat, requestsThatBypassTheProxyAreRefused) {
     EXPECT_EQ(usernames(aliceRoom->getParticipants()), (std::vector<std::string>{"bob"}));
 }
 
+// The devices a room tells of, as "added|removed|state:user[:state]" lines.
+class DeviceRecorder : public ChatRoomListener {
+public:
+    void onParticipantDeviceAdded(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("added:" + userOf(e));
+    }
+    void onParticipantDeviceRemoved(const std::shared_ptr<ChatRoom> &,
+                                    const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("removed:" + userOf(e));
+    }
+    void onParticipantDeviceStateChanged(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e,
+                                         ParticipantDevice::State state) override {
+        lines.push_back("state:" + userOf(e) + ":" + std::to_string(static_cast<int>(state)));
+        events.push_back(e);
+    }
+    void onParticipantRemoved(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("gone:" + userOf(e));
+    }
+    static std::string userOf(const std::shared_ptr<const EventLog> &e) {
+        return e->getParticipantAddress() ? e->getParticipantAddress()->getUsername() : "?";
+    }
+    std::vector<std::string> lines;
+    std::vector<std::shared_ptr<const EventLog>> events;
+};
+
+// A member's device that starts following the room is told as added and Present, one that stops as removed and
+// Left, each with the device entry, which the history does not keep.
+TEST_F(GroupChat, devicesThatComeAndGoTellTheirState) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto aliceRoom = createRoom(alice, "Devices", {"bob"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
+               aliceRoom->getParticipants().size() == 1 && !aliceRoom->getParticipants().front()->getDevices().empty();
+    }));
+    auto devices = std::make_shared<DeviceRecorder>();
+    aliceRoom->addListener(devices);
+    const auto before = notices(aliceRoom);
+
+    ASSERT_TRUE(aliceRoom->addParticipants({address("carol")}));
+    ASSERT_TRUE(run([&] {
+        carolRoom = roomOf(carol);
+        return carolRoom && carolRoom->getState() == RoomState::Created &&
+               std::find(devices->lines.begin(), devices->lines.end(), "state:carol:1") != devices->lines.end();
+    }));
+    EXPECT_EQ(devices->lines, (std::vector<std::string>{"added:carol", "state:carol:1"}));
+    ASSERT_EQ(devices->events.size(), 1u);
+    EXPECT_EQ(devices->events.front()->getType(), Type::ConferenceParticipantDeviceAdded);
+    ASSERT_TRUE(devices->events.front()->getDeviceAddress());
+
+    devices->lines.clear();
+    const auto bobAtAlice = aliceRoom->getParticipants().front()->getAddress()->getUsername() == "bob"
+                                ? aliceRoom->getParticipants().front()
+                                : aliceRoom->getParticipants().back();
+    const auto bobDevice = bobAtAlice->getDevices().front();
+    aliceRoom->removeParticipant(bobAtAlice);
+    ASSERT_TRUE(run([&] { return bobRoom->getState() == RoomState::Terminated && devices->lines.size() == 3; }));
+    EXPECT_EQ(devices->lines, (std::vector<std::string>{"removed:bob", "state:bob:3", "gone:bob"}));
+    EXPECT_EQ(bobDevice->getState(), ParticipantDevice::State::Left);
+    // Only the participants' coming and going stay in the history.
+    auto after = before;
+    after.push_back("6:carol:");
+    after.push_back("7:bob:");
+    EXPECT_EQ(notices(aliceRoom), after);
+}
+
 class AddressWatch : public ChatRoomListener {
 public:
     void onConferenceAddressGeneration(const std::shared_ptr<ChatRoom> &) override { generated = true; }
