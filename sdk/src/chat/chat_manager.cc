@@ -300,9 +300,9 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted), TAG_END());
         return;
     }
-    if (!admitted(nua, handle, from))
-        return;
     const std::string_view body(size ? payload->pl_data : "", size);
+    if (!admitted(nua, handle, limiterSender(account->getParams()->getIdentityAddress(), from, mime, body)))
+        return;
     Incoming incoming;
     incoming.from = from;
     incoming.to = to;
@@ -767,17 +767,15 @@ void ChatManager::roomRead(const std::shared_ptr<ChatRoomImpl> &room) {
     mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onChatRoomRead(core, handle); });
 }
 
-bool ChatManager::admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from) {
+bool ChatManager::admitted(nua_t *nua, nua_handle_t *handle, const std::string &sender) {
     const auto &config = mHost.callConfig();
     InboundLimiter::Limits limits;
     limits.perSecond = config.getInt("chat", "incoming_messages_per_second", 50);
     limits.burst = config.getInt("chat", "incoming_messages_burst", 200);
     limits.senderPerSecond = config.getInt("chat", "incoming_messages_per_second_per_sender", 5);
     limits.senderBurst = config.getInt("chat", "incoming_messages_burst_per_sender", 30);
-    const auto sender = bareAddress(from);
     std::chrono::seconds retryAfter{0};
-    switch (
-        mLimiter.admit(sender ? sender->asString() : std::string(), limits, InboundLimiter::Clock::now(), retryAfter)) {
+    switch (mLimiter.admit(sender, limits, InboundLimiter::Clock::now(), retryAfter)) {
     case InboundLimiter::Verdict::Accept:
         return true;
     case InboundLimiter::Verdict::SenderTooFast:

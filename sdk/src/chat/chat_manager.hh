@@ -219,7 +219,11 @@ private:
                                     const std::string &url);
     void start(MessageTransmission::Request request, MessageTransmission::Done done);
     // False when the rate limits turned the message down (answered 486 or 503 on handle).
-    bool admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from);
+    bool admitted(nua_t *nua, nua_handle_t *handle, const std::string &sender);
+    // Who a MESSAGE counts against in the rate limits: its From, or for a conference room the account is in, the
+    // member the room relays for.
+    std::string limiterSender(const std::shared_ptr<const Address> &local, const std::shared_ptr<const Address> &from,
+                              std::string_view mime, std::string_view body) const;
     void received(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message);
     void deliverBatches();
 

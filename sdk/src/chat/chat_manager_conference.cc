@@ -136,6 +136,20 @@ std::shared_ptr<ChatRoomImpl> ChatManager::conferenceRoomOf(const std::shared_pt
     return nullptr;
 }
 
+std::string ChatManager::limiterSender(const std::shared_ptr<const Address> &local,
+                                       const std::shared_ptr<const Address> &from, std::string_view mime,
+                                       std::string_view body) const {
+    const auto sender = bareAddress(from);
+    const std::string key = sender ? sender->asString() : std::string();
+    // A room's server speaks for all its members, and for each message a member sends every other one answers
+    // twice: counted as one sender, a busy room would have its messages and notices turned away.
+    if (mime != CpimType || !conferenceRoomOf(local, from))
+        return key;
+    const auto cpim = readCpim(body);
+    const auto author = cpim ? bareAddress(address::AddressImpl::parse(cpim->from)) : nullptr;
+    return author ? key + " " + author->asString() : key;
+}
+
 void ChatManager::changeRoomState(const std::shared_ptr<ChatRoomImpl> &room, ChatRoom::State state) {
     if (room->getState() == state)
         return;

@@ -27,6 +27,8 @@ constexpr const char *SubscriptionExpires = "600";
 constexpr std::string_view CpimType = "message/cpim";
 constexpr std::string_view ImdnType = "message/imdn+xml";
 constexpr std::string_view OneToOne = "one-to-one";
+// Waits of 1, 2, 4, 8, 16 and 16 s: about three quarters of a minute for a member's side to take a message.
+constexpr int RelayAttempts = 7;
 
 std::string identityOfText(const std::string &uri) {
     std::string text = uri;
@@ -56,6 +58,8 @@ ChatFactory::ChatFactory(sip::Stack &stack, std::string hostPort, std::string me
 
 ChatFactory::~ChatFactory() {
     for (auto &[handle, id] : mHandles)
+        sip::Stack::destroyHandle(handle);
+    for (auto &[handle, relay] : mRelays)
         sip::Stack::destroyHandle(handle);
 }
 
@@ -158,13 +162,50 @@ void ChatFactory::invite(const ChatConference &room, const std::string &entity) 
 
 void ChatFactory::sendTo(const ChatConference &room, const std::string &entity, const std::string &type,
                          const std::string &body) {
+    send({"<" + room.uri() + ">", entity, type, body, 0});
+}
+
+void ChatFactory::send(Relay relay) {
     nua_handle_t *handle = mStack.createHandle(this);
-    const std::string from = "<" + room.uri() + ">";
-    const std::string to = "<" + entity + ">";
+    const std::string to = "<" + relay.entity + ">";
     const std::string route = mOutboundProxy.empty() ? "" : "<" + mOutboundProxy + ";lr>";
-    nua_message(handle, NUTAG_URL(entity.c_str()), SIPTAG_FROM_STR(from.c_str()), SIPTAG_TO_STR(to.c_str()),
-                TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())), SIPTAG_CONTENT_TYPE_STR(type.c_str()),
-                SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+    nua_message(handle, NUTAG_URL(relay.entity.c_str()), SIPTAG_FROM_STR(relay.from.c_str()),
+                SIPTAG_TO_STR(to.c_str()), TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
+                SIPTAG_CONTENT_TYPE_STR(relay.type.c_str()), SIPTAG_PAYLOAD_STR(relay.body.c_str()), TAG_END());
+    ++relay.attempts;
+    mRelays[handle] = std::move(relay);
+}
+
+void ChatFactory::relayAnswered(nua_handle_t *handle, int status, const sip_t *sip) {
+    sip::Stack::destroyHandle(handle);
+    auto found = mRelays.find(handle);
+    if (found == mRelays.end())
+        return;
+    Relay relay = std::move(found->second);
+    mRelays.erase(found);
+    if (status < 300)
+        return;
+    // Busy: that sender was too fast for the member's side; unavailable: it is overloaded for a while.
+    const bool later = status == 486 || status == 503;
+    if (!later || relay.attempts >= RelayAttempts) {
+        log(LogLevel::Message, Domain,
+            "a relayed message to " + relay.entity + " was refused: " + std::to_string(status));
+        return;
+    }
+    // Doubling waits spread the retries of a burst; a Retry-After is taken within reason.
+    auto wait = std::chrono::seconds(1) * (1 << std::min(relay.attempts - 1, 4));
+    if (sip && sip->sip_retry_after)
+        wait = std::clamp(std::chrono::seconds(sip->sip_retry_after->af_delta), std::chrono::seconds(1),
+                          std::chrono::seconds(30));
+    mRetries.emplace(std::chrono::steady_clock::now() + wait, std::move(relay));
+}
+
+void ChatFactory::tick(std::chrono::steady_clock::time_point now) {
+    while (!mRetries.empty() && mRetries.begin()->first <= now) {
+        Relay relay = std::move(mRetries.begin()->second);
+        mRetries.erase(mRetries.begin());
+        send(std::move(relay));
+    }
 }
 
 void ChatFactory::subscribe(nua_handle_t *handle, const sip_t *sip) {
@@ -423,11 +464,8 @@ void ChatFactory::onNuaEvent(nua_event_t event, int status, const char *, nua_ha
         break;
     }
     case nua_r_message:
-        if (status >= 200) {
-            if (status >= 300)
-                log(LogLevel::Message, Domain, "a relayed message was refused: " + std::to_string(status));
-            sip::Stack::destroyHandle(handle);
-        }
+        if (status >= 200)
+            relayAnswered(handle, status, sip);
         break;
     case nua_i_ack: {
         const auto found = mOwnOffers.find(handle);

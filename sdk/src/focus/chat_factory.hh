@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ public:
     void message(nua_handle_t *handle, const sip_t *sip);
     // Tells every subscriber its room is over.
     void shutdown();
+    // Sends again the relayed messages whose retry is due.
+    void tick(std::chrono::steady_clock::time_point now);
     std::size_t count() const { return mRooms.size(); }
 
     void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
@@ -53,6 +56,17 @@ private:
     // A MESSAGE from the room to a member's address of record (every device of it).
     void sendTo(const ChatConference &room, const std::string &entity, const std::string &type,
                 const std::string &body);
+    // What was relayed, kept until its answer: a member's side that turns it away for the moment (too fast from
+    // one sender, overloaded) gets it again later, so that the author's Delivered holds.
+    struct Relay {
+        std::string from;
+        std::string entity;
+        std::string type;
+        std::string body;
+        int attempts = 0;
+    };
+    void send(Relay relay);
+    void relayAnswered(nua_handle_t *handle, int status, const sip_t *sip);
     void invite(const ChatConference &room, const std::string &entity);
     void publish(ChatConference &room, const ConferenceDocument &change);
     void notify(ChatSubscriber &subscriber, const ConferenceDocument &document, bool last = false);
@@ -75,6 +89,8 @@ private:
         std::shared_ptr<MixerLeg> port;
     };
     std::map<nua_handle_t *, OwnOffer> mOwnOffers;
+    std::map<nua_handle_t *, Relay> mRelays;
+    std::multimap<std::chrono::steady_clock::time_point, Relay> mRetries;
 };
 
 } // namespace parlovox::focus

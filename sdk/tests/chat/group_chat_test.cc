@@ -616,6 +616,77 @@ TEST_F(GroupChat, devicesThatComeAndGoTellTheirState) {
     EXPECT_EQ(notices(aliceRoom), after);
 }
 
+// The side's core takes at most burst messages of one sender, then perSecond a second.
+void limitSenders(Side &side, int burst, int perSecond) {
+    side.core->getConfig()->setInt("chat", "incoming_messages_burst_per_sender", burst);
+    side.core->getConfig()->setInt("chat", "incoming_messages_per_second_per_sender", perSecond);
+}
+
+std::vector<std::string> textsOf(const std::vector<std::shared_ptr<ChatMessage>> &messages) {
+    std::vector<std::string> texts;
+    for (const auto &message : messages)
+        texts.push_back(message->getUtf8Text());
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// Everything in a room comes from the room's address: the rate limits count each member the room relays for as a
+// sender of its own, so one member's messages leave room for the others'.
+TEST_F(GroupChat, eachMemberCountsOnItsOwnAgainstTheRateLimits) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto aliceRoom = createRoom(alice, "Limits", {"bob", "carol"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        carolRoom = roomOf(carol);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
+               carolRoom && carolRoom->getState() == RoomState::Created;
+    }));
+    // Three messages of each sender, ever.
+    limitSenders(bob, 3, 0);
+    for (const auto &text : {"alice 1", "alice 2"})
+        aliceRoom->createMessageFromUtf8(text)->send();
+    for (const auto &text : {"carol 1", "carol 2"})
+        carolRoom->createMessageFromUtf8(text)->send();
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 4; })) << bob.recorder->messages.size();
+    EXPECT_EQ(textsOf(bob.recorder->messages),
+              (std::vector<std::string>{"alice 1", "alice 2", "carol 1", "carol 2"}));
+}
+
+// A member's side that turns relayed messages away for a moment (one sender too fast) gets them again later: none
+// is lost, and the author sees each one reach everyone.
+TEST_F(GroupChat, messagesTurnedAwayForAMomentAreRelayedAgain) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto aliceRoom = createRoom(alice, "Patience", {"bob", "carol"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        carolRoom = roomOf(carol);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
+               carolRoom && carolRoom->getState() == RoomState::Created;
+    }));
+    limitSenders(bob, 2, 1);
+    std::vector<std::shared_ptr<ChatMessage>> sent;
+    std::vector<std::string> texts;
+    for (int i = 1; i <= 5; ++i) {
+        texts.push_back("burst " + std::to_string(i));
+        sent.push_back(aliceRoom->createMessageFromUtf8(texts.back()));
+        sent.back()->send();
+    }
+    ASSERT_TRUE(run([&] { return carol.recorder->messages.size() == 5; }));
+    // Bob's side took two at once; the focus brings him the rest as his side lets it in.
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 5; }, 30s)) << bob.recorder->messages.size();
+    EXPECT_EQ(textsOf(bob.recorder->messages), texts);
+    ASSERT_TRUE(run([&] {
+        return std::all_of(sent.begin(), sent.end(),
+                           [](const auto &message) { return message->getState() == MessageState::DeliveredToUser; });
+    }));
+}
+
 class AddressWatch : public ChatRoomListener {
 public:
     void onConferenceAddressGeneration(const std::shared_ptr<ChatRoom> &) override { generated = true; }
