@@ -760,6 +760,35 @@ bool ChatManager::readElsewhereIn(const std::shared_ptr<ChatRoomImpl> &room, con
     return true;
 }
 
+void ChatManager::tellOwnDevicesRead(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId) {
+    ImdnNotice notice;
+    notice.messageId = messageId;
+    notice.kind = ImdnNotice::Kind::Displayed;
+    notice.dateTime = utcNow();
+    CpimMessage cpim;
+    cpim.from = room->getLocalAddress()->asStringUriOnly();
+    cpim.to = cpim.from;
+    cpim.dateTime = notice.dateTime;
+    cpim.messageId = sip::makeCnonce();
+    cpim.contentType = std::string(Imdn);
+    cpim.content = writeImdn(notice);
+    auto request = requestTo(room);
+    // A conference room's server passes it to the user; in a basic room the user's own address reaches them, when
+    // a proxy knows where the user's devices are.
+    if (!room->conference()) {
+        if (request.route.empty())
+            return;
+        request.requestUri = cpim.from;
+        request.to = cpim.from;
+    }
+    request.contentType = std::string(Cpim);
+    request.body = writeCpim(cpim);
+    start(std::move(request), [identifier = room->getIdentifier()](bool success) {
+        if (!success)
+            log(LogLevel::Message, Domain, "the other devices of " + identifier + " were not told it was read");
+    });
+}
+
 void ChatManager::roomRead(const std::shared_ptr<ChatRoomImpl> &room) {
     std::shared_ptr<ChatRoom> handle = room;
     auto core = mHost.coreHandle();
@@ -1127,7 +1156,7 @@ void ChatManager::sendDisplayNotices(const std::shared_ptr<ChatRoomImpl> &room,
                                      const std::vector<std::string> &messageIds) {
     for (const auto &id : messageIds)
         sendNotice(room, id, ImdnNotice::Kind::Displayed);
-    if (room->conference() && !messageIds.empty())
+    if (!messageIds.empty())
         tellOwnDevicesRead(room, messageIds.back());
 }
 

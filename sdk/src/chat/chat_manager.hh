@@ -198,8 +198,8 @@ private:
     void readElsewhere(const std::shared_ptr<const Address> &local, const ImdnNotice &notice);
     // The same about a message of room; false when room has no such incoming message.
     bool readElsewhereIn(const std::shared_ptr<ChatRoomImpl> &room, const ImdnNotice &notice);
-    // A conference room's server passes a notice to the member its envelope names: addressed to the local user, it
-    // reaches the user's other devices, which then count the room read up to messageId.
+    // A display notice addressed to the local user reaches the user's other devices, which then count the room read
+    // up to messageId.
     void tellOwnDevicesRead(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId);
     bool waitsForRegistration(const std::shared_ptr<Account> &account) const;
     bool usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const;

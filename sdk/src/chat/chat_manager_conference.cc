@@ -24,7 +24,6 @@ namespace {
 
 constexpr std::string_view Domain = "chat";
 constexpr std::string_view CpimType = "message/cpim";
-constexpr std::string_view ImdnType = "message/imdn+xml";
 
 unsigned conferenceCapabilities(bool oneToOne) {
     return static_cast<unsigned>(ChatRoom::Capabilities::Conference) |
@@ -429,27 +428,6 @@ void ChatManager::aggregateDelivery(const std::shared_ptr<ChatRoomImpl> &room,
         if (lowest == State::Displayed)
             startCountdown(message);
     }
-}
-
-void ChatManager::tellOwnDevicesRead(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId) {
-    ImdnNotice notice;
-    notice.messageId = messageId;
-    notice.kind = ImdnNotice::Kind::Displayed;
-    notice.dateTime = utcNow();
-    CpimMessage cpim;
-    cpim.from = room->getLocalAddress()->asStringUriOnly();
-    cpim.to = cpim.from;
-    cpim.dateTime = notice.dateTime;
-    cpim.messageId = sip::makeCnonce();
-    cpim.contentType = std::string(ImdnType);
-    cpim.content = writeImdn(notice);
-    auto request = requestTo(room);
-    request.contentType = std::string(CpimType);
-    request.body = writeCpim(cpim);
-    start(std::move(request), [identifier = room->getIdentifier()](bool success) {
-        if (!success)
-            log(LogLevel::Message, Domain, "the other devices of " + identifier + " were not told it was read");
-    });
 }
 
 } // namespace parlovox::chat

@@ -687,6 +687,116 @@ TEST_F(GroupChat, messagesTurnedAwayForAMomentAreRelayedAgain) {
     }));
 }
 
+// The message callbacks of a room, as "callback[:detail]" lines in the order they came.
+class MessageCallbacks : public ChatRoomListener {
+public:
+    void onChatMessageShouldBeStored(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<ChatMessage> &m) override {
+        lines.push_back("store:" + m->getUtf8Text());
+    }
+    void onMessageReceived(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<ChatMessage> &m) override {
+        lines.push_back("message:" + m->getUtf8Text());
+    }
+    void onChatMessageReceived(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("entry:" + e->getChatMessage()->getUtf8Text());
+    }
+    void onChatMessagesReceived(const std::shared_ptr<ChatRoom> &,
+                                const std::list<std::shared_ptr<const EventLog>> &events) override {
+        lines.push_back("entries:" + std::to_string(events.size()));
+    }
+    void onChatMessageSending(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("sending:" + e->getChatMessage()->getUtf8Text());
+    }
+    void onChatMessageSent(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("sent:" + e->getChatMessage()->getUtf8Text());
+    }
+    void onNewMessageReaction(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<ChatMessage> &,
+                              const std::shared_ptr<const ChatMessageReaction> &r) override {
+        lines.push_back("reaction:" + r->getFromAddress()->getUsername() + ":" + r->getBody());
+    }
+    void onEphemeralEvent(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("ephemeral:" + std::to_string(static_cast<int>(e->getType())) + ":" +
+                        std::to_string(e->getEphemeralMessageLifetime()));
+    }
+    void onEphemeralMessageTimerStarted(const std::shared_ptr<ChatRoom> &,
+                                        const std::shared_ptr<const EventLog> &) override {
+        lines.push_back("countdown");
+    }
+    void onEphemeralMessageDeleted(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &) override {
+        lines.push_back("deleted");
+    }
+    bool saw(const std::string &line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    std::vector<std::string> lines;
+};
+
+// A message's life in a group room as the room listeners hear it: its sending and sending off, its storing and
+// arrival, a reaction, the room's ephemeral setting turned on, changed and off, and an ephemeral message counting
+// down once read and vanishing from every store.
+TEST_F(GroupChat, messageCallbacksFollowAMessageThroughTheRoom) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto aliceRoom = createRoom(alice, "Callbacks", {"bob", "carol"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        carolRoom = roomOf(carol);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
+               carolRoom && carolRoom->getState() == RoomState::Created;
+    }));
+    auto aliceHeard = std::make_shared<MessageCallbacks>();
+    auto bobHeard = std::make_shared<MessageCallbacks>();
+    aliceRoom->addListener(aliceHeard);
+    bobRoom->addListener(bobHeard);
+
+    auto message = aliceRoom->createMessageFromUtf8("hello room");
+    message->send();
+    ASSERT_TRUE(run([&] { return aliceHeard->saw("sent:hello room") && bobHeard->saw("entries:1"); }));
+    EXPECT_EQ(aliceHeard->lines, (std::vector<std::string>{"sending:hello room", "sent:hello room"}));
+    EXPECT_EQ(bobHeard->lines, (std::vector<std::string>{"store:hello room", "entry:hello room",
+                                                         "message:hello room", "entries:1"}));
+    ASSERT_EQ(bob.recorder->messages.size(), 1u);
+    bob.recorder->messages.front()->createReaction("👍")->send();
+    ASSERT_TRUE(run([&] { return aliceHeard->saw("reaction:bob:👍"); }));
+
+    // Ephemeral messages on for a minute, then for a second; events 15 and 14 reach bob, with their lifetimes.
+    bobHeard->lines.clear();
+    aliceHeard->lines.clear();
+    ASSERT_EQ(aliceRoom->activateEphemeral(60), 0);
+    ASSERT_TRUE(run([&] { return bobRoom->ephemeralEnabled() && carolRoom->ephemeralEnabled(); }));
+    ASSERT_EQ(aliceRoom->activateEphemeral(1), 0);
+    ASSERT_TRUE(run([&] { return bobRoom->getEphemeralLifetime() == 1 && carolRoom->getEphemeralLifetime() == 1; }));
+    EXPECT_EQ(bobHeard->lines, (std::vector<std::string>{"ephemeral:15:60", "ephemeral:14:1"}));
+
+    auto fleeting = aliceRoom->createMessageFromUtf8("gone soon");
+    fleeting->send();
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 2 && carol.recorder->messages.size() == 2; }));
+    EXPECT_TRUE(bob.recorder->messages.back()->isEphemeral());
+    // Read by bob, it counts down at bob's; at alice's only once everyone read it.
+    bobRoom->markAsRead();
+    ASSERT_TRUE(run([&] { return bobHeard->saw("deleted"); }));
+    EXPECT_TRUE(bobHeard->saw("countdown"));
+    EXPECT_FALSE(aliceHeard->saw("countdown"));
+    carolRoom->markAsRead();
+    ASSERT_TRUE(run([&] { return aliceHeard->saw("deleted"); }));
+    const auto texts = [](const std::shared_ptr<ChatRoom> &room) {
+        std::vector<std::string> found;
+        for (const auto &event : room->getHistory(0, static_cast<unsigned>(ChatRoom::HistoryFilter::ChatMessage)))
+            found.push_back(event->getChatMessage()->getUtf8Text());
+        return found;
+    };
+    EXPECT_EQ(texts(aliceRoom), std::vector<std::string>{"hello room"});
+    EXPECT_EQ(texts(bobRoom), std::vector<std::string>{"hello room"});
+
+    ASSERT_EQ(aliceRoom->deactivateEphemeral(), 0);
+    ASSERT_TRUE(run([&] { return !bobRoom->ephemeralEnabled(); }));
+    EXPECT_EQ(bobHeard->lines.back(), "ephemeral:16:1");
+    std::vector<std::string> ephemeralNotices;
+    for (const auto &line : notices(bobRoom))
+        if (line.starts_with("14") || line.starts_with("15") || line.starts_with("16"))
+            ephemeralNotices.push_back(line.substr(0, 2));
+    EXPECT_EQ(ephemeralNotices, (std::vector<std::string>{"15", "14", "16"}));
+}
+
 class AddressWatch : public ChatRoomListener {
 public:
     void onConferenceAddressGeneration(const std::shared_ptr<ChatRoom> &) override { generated = true; }
