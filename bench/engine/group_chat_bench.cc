@@ -71,12 +71,14 @@ struct GroupRoom {
 
     // u0 makes the room with everyone else; true once every member is in it.
     bool make() {
-        if (!focus || !run([&] {
-                for (auto &side : sides)
-                    if (!parlovox::test::registered(*side))
-                        return false;
-                return true;
-            }, 20s))
+        if (!focus || !run(
+                          [&] {
+                              for (auto &side : sides)
+                                  if (!parlovox::test::registered(*side))
+                                      return false;
+                              return true;
+                          },
+                          20s))
             return false;
         auto params = sides.front()->core->createConferenceParams(nullptr);
         params->enableChat(true);
@@ -85,15 +87,17 @@ struct GroupRoom {
         params->setSubject("Bench");
         std::list<std::shared_ptr<parlovox::Address>> others;
         for (std::size_t i = 1; i < sides.size(); ++i)
-            others.push_back(parlovox::Factory::get()->createAddress("sip:u" + std::to_string(i) + "@" +
-                                                                     kamailio->domain()));
+            others.push_back(
+                parlovox::Factory::get()->createAddress("sip:u" + std::to_string(i) + "@" + kamailio->domain()));
         room = sides.front()->core->createChatRoom(params, others);
-        return room && run([&] {
-                   for (auto &side : sides)
-                       if (!roomOf(*side) || roomOf(*side)->getParticipants().size() != sides.size() - 1)
-                           return false;
-                   return true;
-               }, 30s);
+        return room && run(
+                           [&] {
+                               for (auto &side : sides)
+                                   if (!roomOf(*side) || roomOf(*side)->getParticipants().size() != sides.size() - 1)
+                                       return false;
+                               return true;
+                           },
+                           30s);
     }
 
     std::unique_ptr<testpeers::Kamailio> kamailio;

@@ -169,8 +169,8 @@ void ChatFactory::send(Relay relay) {
     nua_handle_t *handle = mStack.createHandle(this);
     const std::string to = "<" + relay.entity + ">";
     const std::string route = mOutboundProxy.empty() ? "" : "<" + mOutboundProxy + ";lr>";
-    nua_message(handle, NUTAG_URL(relay.entity.c_str()), SIPTAG_FROM_STR(relay.from.c_str()),
-                SIPTAG_TO_STR(to.c_str()), TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
+    nua_message(handle, NUTAG_URL(relay.entity.c_str()), SIPTAG_FROM_STR(relay.from.c_str()), SIPTAG_TO_STR(to.c_str()),
+                TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
                 SIPTAG_CONTENT_TYPE_STR(relay.type.c_str()), SIPTAG_PAYLOAD_STR(relay.body.c_str()), TAG_END());
     ++relay.attempts;
     mRelays[handle] = std::move(relay);

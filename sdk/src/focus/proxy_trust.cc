@@ -27,8 +27,8 @@ struct Numeric {
 std::optional<Numeric> numericOf(const sockaddr *address, socklen_t length) {
     char host[NI_MAXHOST];
     char port[NI_MAXSERV];
-    if (!address || getnameinfo(address, length, host, sizeof host, port, sizeof port,
-                                NI_NUMERICHOST | NI_NUMERICSERV) != 0)
+    if (!address ||
+        getnameinfo(address, length, host, sizeof host, port, sizeof port, NI_NUMERICHOST | NI_NUMERICSERV) != 0)
         return std::nullopt;
     return Numeric{host, port};
 }

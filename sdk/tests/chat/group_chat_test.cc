@@ -444,9 +444,8 @@ TEST_F(GroupChat, readingOnOneDeviceMarksTheRoomReadOnTheOther) {
         phoneRoom = roomOf(phone);
         deskRoom = roomOf(desk);
         carolRoom = roomOf(carol);
-        return bobRoom->getState() == RoomState::Created && phoneRoom &&
-               phoneRoom->getState() == RoomState::Created && deskRoom &&
-               deskRoom->getState() == RoomState::Created && carolRoom &&
+        return bobRoom->getState() == RoomState::Created && phoneRoom && phoneRoom->getState() == RoomState::Created &&
+               deskRoom && deskRoom->getState() == RoomState::Created && carolRoom &&
                carolRoom->getState() == RoomState::Created;
     })) << kamailio->log();
     auto bobRecorder = std::make_shared<RoomRecorder>();
@@ -517,13 +516,15 @@ TEST_F(GroupChat, requestsThatBypassTheProxyAreRefused) {
     cpim.contentType = "text/plain";
     cpim.content = "not from alice";
     const std::pair<const char *, std::function<nua_handle_t *()>> requests[] = {
-        {"creation", [&] {
+        {"creation",
+         [&] {
              return forger.invite(focus->chatFactoryUri(), std::string(focus::ResourceListType),
                                   focus::writeResourceList({bobUri}), "Forged");
          }},
         {"subscription", [&] { return forger.subscribe(room); }},
         {"message", [&] { return forger.message(room, "message/cpim", chat::writeCpim(cpim)); }},
-        {"removal", [&] {
+        {"removal",
+         [&] {
              return forger.message(room, std::string(focus::ConferenceInfoType),
                                    focus::writeConferenceDocument(removal));
          }},
@@ -550,7 +551,8 @@ TEST_F(GroupChat, requestsThatBypassTheProxyAreRefused) {
 // The devices a room tells of, as "added|removed|state:user[:state]" lines.
 class DeviceRecorder : public ChatRoomListener {
 public:
-    void onParticipantDeviceAdded(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+    void onParticipantDeviceAdded(const std::shared_ptr<ChatRoom> &,
+                                  const std::shared_ptr<const EventLog> &e) override {
         lines.push_back("added:" + userOf(e));
     }
     void onParticipantDeviceRemoved(const std::shared_ptr<ChatRoom> &,
@@ -651,8 +653,7 @@ TEST_F(GroupChat, eachMemberCountsOnItsOwnAgainstTheRateLimits) {
     for (const auto &text : {"carol 1", "carol 2"})
         carolRoom->createMessageFromUtf8(text)->send();
     ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 4; })) << bob.recorder->messages.size();
-    EXPECT_EQ(textsOf(bob.recorder->messages),
-              (std::vector<std::string>{"alice 1", "alice 2", "carol 1", "carol 2"}));
+    EXPECT_EQ(textsOf(bob.recorder->messages), (std::vector<std::string>{"alice 1", "alice 2", "carol 1", "carol 2"}));
 }
 
 // A member's side that turns relayed messages away for a moment (one sender too fast) gets them again later: none
@@ -690,7 +691,8 @@ TEST_F(GroupChat, messagesTurnedAwayForAMomentAreRelayedAgain) {
 // The message callbacks of a room, as "callback[:detail]" lines in the order they came.
 class MessageCallbacks : public ChatRoomListener {
 public:
-    void onChatMessageShouldBeStored(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<ChatMessage> &m) override {
+    void onChatMessageShouldBeStored(const std::shared_ptr<ChatRoom> &,
+                                     const std::shared_ptr<ChatMessage> &m) override {
         lines.push_back("store:" + m->getUtf8Text());
     }
     void onMessageReceived(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<ChatMessage> &m) override {
@@ -721,7 +723,8 @@ public:
                                         const std::shared_ptr<const EventLog> &) override {
         lines.push_back("countdown");
     }
-    void onEphemeralMessageDeleted(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &) override {
+    void onEphemeralMessageDeleted(const std::shared_ptr<ChatRoom> &,
+                                   const std::shared_ptr<const EventLog> &) override {
         lines.push_back("deleted");
     }
     bool saw(const std::string &line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
@@ -752,8 +755,8 @@ TEST_F(GroupChat, messageCallbacksFollowAMessageThroughTheRoom) {
     message->send();
     ASSERT_TRUE(run([&] { return aliceHeard->saw("sent:hello room") && bobHeard->saw("entries:1"); }));
     EXPECT_EQ(aliceHeard->lines, (std::vector<std::string>{"sending:hello room", "sent:hello room"}));
-    EXPECT_EQ(bobHeard->lines, (std::vector<std::string>{"store:hello room", "entry:hello room",
-                                                         "message:hello room", "entries:1"}));
+    EXPECT_EQ(bobHeard->lines,
+              (std::vector<std::string>{"store:hello room", "entry:hello room", "message:hello room", "entries:1"}));
     ASSERT_EQ(bob.recorder->messages.size(), 1u);
     bob.recorder->messages.front()->createReaction("👍")->send();
     ASSERT_TRUE(run([&] { return aliceHeard->saw("reaction:bob:👍"); }));
