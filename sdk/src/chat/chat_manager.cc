@@ -302,9 +302,9 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted), TAG_END());
         return;
     }
-    if (!admitted(nua, handle, from))
-        return;
     const std::string_view body(size ? payload->pl_data : "", size);
+    if (!admitted(nua, handle, limiterSender(account->getParams()->getIdentityAddress(), from, mime, body)))
+        return;
     Incoming incoming;
     incoming.from = from;
     incoming.to = to;
@@ -320,8 +320,10 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         if (auto room = conferenceRoomOf(incoming.local, from)) {
             auto author = bareAddress(address::AddressImpl::parse(cleanUtf8(cpim->from)));
             const auto *conference = room->conference();
+            // The user's own other devices speak in the room only to tell what they read.
+            const bool fromMe = author && conference::identityOf(*author) == conference->me();
             if (!author || !author->isValid() || !conference->participant(conference::identityOf(*author)) ||
-                conference::identityOf(*author) == conference->me()) {
+                (fromMe && cpim->contentType != Imdn)) {
                 log(LogLevel::Message, Domain, "message of a non-member of " + room->getIdentifier() + " ignored");
                 nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
                 return;
@@ -462,6 +464,10 @@ void ChatManager::takeNotice(const Incoming &incoming, const std::string &xml) {
         return;
     }
     const auto sender = bareAddress(incoming.from);
+    if (incoming.room && sender && sender->weakEqual(incoming.local)) {
+        readElsewhereIn(incoming.room, *notice);
+        return;
+    }
     if (incoming.room) {
         auto row = mStore.findByMessageId(incoming.room->storageId(), notice->messageId, true);
         if (!row) {
@@ -749,28 +755,59 @@ std::optional<std::chrono::steady_clock::time_point> ChatManager::nextDue() cons
 }
 
 void ChatManager::readElsewhere(const std::shared_ptr<const Address> &local, const ImdnNotice &notice) {
-    if (notice.kind != ImdnNotice::Kind::Displayed)
-        return;
     const auto bareLocal = bareAddress(local);
-    for (const auto &room : mRooms) {
-        if (!room->getLocalAddress()->weakEqual(bareLocal))
-            continue;
-        const auto row = mStore.findByMessageId(room->storageId(), notice.messageId, false);
-        if (!row)
-            continue;
-        if (!row->read) {
-            // Read on another device: nothing more is told to the peer from here, but the read messages'
-            // countdowns run here as well.
-            auto ephemeral = mStore.unreadEphemeral(room->storageId());
-            mStore.markReadUpTo(room->storageId(), row->id);
-            room->readUpTo(row->id);
-            for (auto &read : ephemeral)
-                if (read.id <= row->id)
-                    startCountdown(room->messageOf(std::move(read)));
-            roomRead(room);
-        }
-        return;
+    for (const auto &room : mRooms)
+        if (room->getLocalAddress()->weakEqual(bareLocal) && !room->conference() && readElsewhereIn(room, notice))
+            return;
+}
+
+bool ChatManager::readElsewhereIn(const std::shared_ptr<ChatRoomImpl> &room, const ImdnNotice &notice) {
+    if (notice.kind != ImdnNotice::Kind::Displayed)
+        return false;
+    const auto row = mStore.findByMessageId(room->storageId(), notice.messageId, false);
+    if (!row)
+        return false;
+    if (!row->read) {
+        // Read on another device: nothing more is told to the peer from here, but the read messages'
+        // countdowns run here as well.
+        auto ephemeral = mStore.unreadEphemeral(room->storageId());
+        mStore.markReadUpTo(room->storageId(), row->id);
+        room->readUpTo(row->id);
+        for (auto &read : ephemeral)
+            if (read.id <= row->id)
+                startCountdown(room->messageOf(std::move(read)));
+        roomRead(room);
     }
+    return true;
+}
+
+void ChatManager::tellOwnDevicesRead(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId) {
+    ImdnNotice notice;
+    notice.messageId = messageId;
+    notice.kind = ImdnNotice::Kind::Displayed;
+    notice.dateTime = utcNow();
+    CpimMessage cpim;
+    cpim.from = room->getLocalAddress()->asStringUriOnly();
+    cpim.to = cpim.from;
+    cpim.dateTime = notice.dateTime;
+    cpim.messageId = sip::makeCnonce();
+    cpim.contentType = std::string(Imdn);
+    cpim.content = writeImdn(notice);
+    auto request = requestTo(room);
+    // A conference room's server passes it to the user; in a basic room the user's own address reaches them, when
+    // a proxy knows where the user's devices are.
+    if (!room->conference()) {
+        if (request.route.empty())
+            return;
+        request.requestUri = cpim.from;
+        request.to = cpim.from;
+    }
+    request.contentType = std::string(Cpim);
+    request.body = writeCpim(cpim);
+    start(std::move(request), [identifier = room->getIdentifier()](bool success) {
+        if (!success)
+            log(LogLevel::Message, Domain, "the other devices of " + identifier + " were not told it was read");
+    });
 }
 
 void ChatManager::roomRead(const std::shared_ptr<ChatRoomImpl> &room) {
@@ -780,17 +817,15 @@ void ChatManager::roomRead(const std::shared_ptr<ChatRoomImpl> &room) {
     mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onChatRoomRead(core, handle); });
 }
 
-bool ChatManager::admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from) {
+bool ChatManager::admitted(nua_t *nua, nua_handle_t *handle, const std::string &sender) {
     const auto &config = mHost.callConfig();
     InboundLimiter::Limits limits;
     limits.perSecond = config.getInt("chat", "incoming_messages_per_second", 50);
     limits.burst = config.getInt("chat", "incoming_messages_burst", 200);
     limits.senderPerSecond = config.getInt("chat", "incoming_messages_per_second_per_sender", 5);
     limits.senderBurst = config.getInt("chat", "incoming_messages_burst_per_sender", 30);
-    const auto sender = bareAddress(from);
     std::chrono::seconds retryAfter{0};
-    switch (
-        mLimiter.admit(sender ? sender->asString() : std::string(), limits, InboundLimiter::Clock::now(), retryAfter)) {
+    switch (mLimiter.admit(sender, limits, InboundLimiter::Clock::now(), retryAfter)) {
     case InboundLimiter::Verdict::Accept:
         return true;
     case InboundLimiter::Verdict::SenderTooFast:
@@ -1044,10 +1079,7 @@ void ChatManager::accountRegistered(const std::shared_ptr<Account> &account) {
     for (const auto &room : rooms) {
         if (!room->getLocalAddress()->weakEqual(identity))
             continue;
-        // Conference rooms follow their server again; what changed meanwhile comes as their full state.
-        if (auto *conference = room->conference();
-            conference && !conference->subscribed() && room->getState() == ChatRoom::State::Created)
-            conference->subscribe(room->getPeerAddress()->asStringUriOnly());
+        followConferenceAgain(room);
         for (auto &row : mStore.pending(room->storageId())) {
             auto message = room->messageOf(std::move(row));
             message->changeState(ChatMessage::State::InProgress);
@@ -1241,6 +1273,8 @@ void ChatManager::sendDisplayNotices(const std::shared_ptr<ChatRoomImpl> &room,
                                      const std::vector<std::string> &messageIds) {
     for (const auto &id : messageIds)
         sendNotice(room, id, ImdnNotice::Kind::Displayed);
+    if (!messageIds.empty())
+        tellOwnDevicesRead(room, messageIds.back());
 }
 
 void ChatManager::start(MessageTransmission::Request request, MessageTransmission::Done done) {

@@ -14,6 +14,7 @@
 
 #include <parlovox/chat_event_log.hh>
 #include <parlovox/chat_room.hh>
+#include <parlovox/participant_device.hh>
 
 #include "chat/chat_store.hh"
 #include "chat/cpim.hh"
@@ -118,6 +119,9 @@ public:
                                                      const std::list<std::shared_ptr<Address>> &participants,
                                                      bool oneToOne, bool encrypted) const;
     void changeRoomState(const std::shared_ptr<ChatRoomImpl> &room, ChatRoom::State state);
+    // The loose route of the room's account towards its proxy, for requests the server must see vouched for; "" for
+    // none.
+    std::string conferenceRoute(const std::shared_ptr<ChatRoomImpl> &room) const;
     // Sends a change to the server; false when it could not go.
     bool conferenceRequest(const std::shared_ptr<ChatRoomImpl> &room, const focus::ConferenceDocument &change);
     // What the conference side of a room learnt.
@@ -128,9 +132,12 @@ public:
     void conferenceSubject(const std::shared_ptr<ChatRoomImpl> &room, const std::string &subject, bool tell);
     // encrypted only ever adds: a server cannot turn a room's encryption off.
     void conferenceKind(const std::shared_ptr<ChatRoomImpl> &room, bool oneToOne, bool encrypted);
-    // Adds a notice about participant (and its device) to the history, devices' notices excepted, and tells it.
+    // Adds a notice about participant to the history and tells it.
     void conferenceNotice(const std::shared_ptr<ChatRoomImpl> &room, EventLog::Type type,
-                          const std::string &participant, const std::string &device);
+                          const std::string &participant);
+    // Tells that a device of participant came (in the state the server gave) or went (Left); not kept.
+    void conferenceDeviceNotice(const std::shared_ptr<ChatRoomImpl> &room, bool added, const std::string &participant,
+                                const std::string &device, ParticipantDevice::State state);
 
     // End-to-end security of encrypted conference rooms (chat_manager_security.cc): follows the device trust.
     void watchTrust();
@@ -170,6 +177,10 @@ private:
     void takeEphemeral(const Incoming &incoming, const CpimMessage &cpim);
     // A chat room's server tells us we are one of its members.
     void takeInvitation(const Incoming &incoming, std::string_view xml);
+    // A stored conference room the local user is in, or was joining when the core stopped, follows its server
+    // again once its account is registered: what changed meanwhile comes as its full state, and a server that no
+    // longer knows the room fails its creation.
+    void followConferenceAgain(const std::shared_ptr<ChatRoomImpl> &room);
     // The conference room of local at the server address from; null when none.
     std::shared_ptr<ChatRoomImpl> conferenceRoomOf(const std::shared_ptr<const Address> &local,
                                                    const std::shared_ptr<const Address> &from) const;
@@ -198,8 +209,13 @@ private:
         std::chrono::milliseconds refresh;
     };
     ComposingTimes composingTimes() const;
-    // A display notice of the local user's other device.
+    // A display notice of the local user's other device, about a message of one of its basic rooms.
     void readElsewhere(const std::shared_ptr<const Address> &local, const ImdnNotice &notice);
+    // The same about a message of room; false when room has no such incoming message.
+    bool readElsewhereIn(const std::shared_ptr<ChatRoomImpl> &room, const ImdnNotice &notice);
+    // A display notice addressed to the local user reaches the user's other devices, which then count the room read
+    // up to messageId.
+    void tellOwnDevicesRead(const std::shared_ptr<ChatRoomImpl> &room, const std::string &messageId);
     bool waitsForRegistration(const std::shared_ptr<Account> &account) const;
     bool usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const;
     MessageTransmission::Request requestTo(const std::shared_ptr<ChatRoomImpl> &room) const;
@@ -227,7 +243,11 @@ private:
                                     const std::string &url);
     void start(MessageTransmission::Request request, MessageTransmission::Done done);
     // False when the rate limits turned the message down (answered 486 or 503 on handle).
-    bool admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from);
+    bool admitted(nua_t *nua, nua_handle_t *handle, const std::string &sender);
+    // Who a MESSAGE counts against in the rate limits: its From, or for a conference room the account is in, the
+    // member the room relays for.
+    std::string limiterSender(const std::shared_ptr<const Address> &local, const std::shared_ptr<const Address> &from,
+                              std::string_view mime, std::string_view body) const;
     void received(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message);
     void deliverBatches();
 

@@ -23,6 +23,7 @@ namespace parlovox::chat {
 namespace {
 
 constexpr std::string_view Domain = "chat";
+constexpr std::string_view CpimType = "message/cpim";
 
 unsigned conferenceCapabilities(bool oneToOne, bool encrypted) {
     return static_cast<unsigned>(ChatRoom::Capabilities::Conference) |
@@ -136,6 +137,20 @@ std::shared_ptr<ChatRoomImpl> ChatManager::conferenceRoomOf(const std::shared_pt
     return nullptr;
 }
 
+std::string ChatManager::limiterSender(const std::shared_ptr<const Address> &local,
+                                       const std::shared_ptr<const Address> &from, std::string_view mime,
+                                       std::string_view body) const {
+    const auto sender = bareAddress(from);
+    const std::string key = sender ? sender->asString() : std::string();
+    // A room's server speaks for all its members, and for each message a member sends every other one answers
+    // twice: counted as one sender, a busy room would have its messages and notices turned away.
+    if (mime != CpimType || !conferenceRoomOf(local, from))
+        return key;
+    const auto cpim = readCpim(body);
+    const auto author = cpim ? bareAddress(address::AddressImpl::parse(cpim->from)) : nullptr;
+    return author ? key + " " + author->asString() : key;
+}
+
 void ChatManager::changeRoomState(const std::shared_ptr<ChatRoomImpl> &room, ChatRoom::State state) {
     if (room->getState() == state)
         return;
@@ -146,6 +161,22 @@ void ChatManager::changeRoomState(const std::shared_ptr<ChatRoomImpl> &room, Cha
     auto core = mHost.coreHandle();
     std::shared_ptr<ChatRoom> handle = room;
     mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onChatRoomStateChanged(core, handle, state); });
+}
+
+void ChatManager::followConferenceAgain(const std::shared_ptr<ChatRoomImpl> &room) {
+    auto *conference = room->conference();
+    const auto state = room->getState();
+    // Only a stored room has its address at the server; a room still waiting for it is being made right now.
+    if (!conference || conference->subscribed() || room->storageId() == 0 ||
+        (state != ChatRoom::State::Created && state != ChatRoom::State::CreationPending))
+        return;
+    if (state == ChatRoom::State::CreationPending)
+        log(LogLevel::Message, Domain, "joining " + room->getIdentifier() + " again, its making was cut short");
+    conference->subscribe(room->getPeerAddress()->asStringUriOnly());
+}
+
+std::string ChatManager::conferenceRoute(const std::shared_ptr<ChatRoomImpl> &room) const {
+    return room ? requestTo(room).route : std::string();
 }
 
 bool ChatManager::conferenceRequest(const std::shared_ptr<ChatRoomImpl> &room,
@@ -276,15 +307,12 @@ void ChatManager::conferenceKind(const std::shared_ptr<ChatRoomImpl> &room, bool
 }
 
 void ChatManager::conferenceNotice(const std::shared_ptr<ChatRoomImpl> &room, EventLog::Type type,
-                                   const std::string &participant, const std::string &device) {
+                                   const std::string &participant) {
     using Type = EventLog::Type;
     MessageRow row;
     row.notice = static_cast<int>(type);
     row.fromAddress = participant;
-    row.toAddress = device;
-    const bool deviceNotice =
-        type == Type::ConferenceParticipantDeviceAdded || type == Type::ConferenceParticipantDeviceRemoved;
-    const auto event = addNotice(room, std::move(row), !deviceNotice);
+    const auto event = addNotice(room, std::move(row), true);
     std::shared_ptr<ChatRoom> handle = room;
     room->notify([&](ChatRoomListener &listener) {
         switch (type) {
@@ -298,15 +326,29 @@ void ChatManager::conferenceNotice(const std::shared_ptr<ChatRoomImpl> &room, Ev
         case Type::ConferenceParticipantUnsetAdmin:
             listener.onParticipantAdminStatusChanged(handle, event);
             break;
-        case Type::ConferenceParticipantDeviceAdded:
-            listener.onParticipantDeviceAdded(handle, event);
-            break;
-        case Type::ConferenceParticipantDeviceRemoved:
-            listener.onParticipantDeviceRemoved(handle, event);
-            break;
         default:
             break;
         }
+    });
+}
+
+void ChatManager::conferenceDeviceNotice(const std::shared_ptr<ChatRoomImpl> &room, bool added,
+                                         const std::string &participant, const std::string &device,
+                                         ParticipantDevice::State state) {
+    MessageRow row;
+    row.notice = static_cast<int>(added ? EventLog::Type::ConferenceParticipantDeviceAdded
+                                        : EventLog::Type::ConferenceParticipantDeviceRemoved);
+    row.fromAddress = participant;
+    row.toAddress = device;
+    // Each device follows the room on its own schedule: kept, these would make members' histories differ.
+    const auto event = addNotice(room, std::move(row), false);
+    std::shared_ptr<ChatRoom> handle = room;
+    room->notify([&](ChatRoomListener &listener) {
+        if (added)
+            listener.onParticipantDeviceAdded(handle, event);
+        else
+            listener.onParticipantDeviceRemoved(handle, event);
+        listener.onParticipantDeviceStateChanged(handle, event, state);
     });
 }
 

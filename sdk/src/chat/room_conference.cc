@@ -19,6 +19,7 @@
 #include "focus/offerless_session.hh"
 #include "focus/session_body.hh"
 #include "logging/log.hh"
+#include "sip/digest.hh"
 
 namespace parlovox::chat {
 
@@ -26,7 +27,6 @@ namespace {
 
 constexpr std::string_view Domain = "chat";
 const std::string InfoType(focus::ConferenceInfoType);
-constexpr const char *Expires = "600";
 
 } // namespace
 
@@ -46,33 +46,32 @@ void RoomConference::abandon() {
 
 bool RoomConference::create(const std::string &factory, const std::string &subject,
                             const std::vector<std::string> &invitees, bool oneToOne, bool encrypted) {
-    sip::Stack *stack = mManager.host().sipStack();
-    if (!stack || factory.empty() || mCreation)
+    if (!mManager.host().sipStack() || factory.empty() || mCreation)
         return false;
-    std::string target = factory;
+    mCreationRequest = {};
+    mCreationRequest.requestUri = factory;
     if (oneToOne)
-        target += ";one-to-one";
+        mCreationRequest.requestUri += ";one-to-one";
     if (encrypted)
-        target += ";encrypted";
-    const std::string body = focus::writeResourceList(invitees);
-    const std::string type(focus::ResourceListType);
-    mCreation = stack->createHandle(this);
-    // The focus answers this offerless INVITE with an offer: our ACK carries the answer (see onNuaEvent).
-    nua_set_hparams(mCreation, NUTAG_AUTOACK(0), TAG_END());
-    nua_invite(mCreation, NUTAG_URL(target.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()), SIPTAG_TO_STR(factory.c_str()),
-               TAG_IF(!subject.empty(), SIPTAG_SUBJECT_STR(subject.c_str())), SIPTAG_CONTENT_TYPE_STR(type.c_str()),
-               SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+        mCreationRequest.requestUri += ";encrypted";
+    mCreationRequest.to = factory;
+    mCreationRequest.route = mManager.conferenceRoute(mRoom.lock());
+    mCreationRequest.callId = sip::makeCnonce() + "@parlovox";
+    mCreationSubject = subject;
+    mCreationBody = focus::writeResourceList(invitees);
+    sendCreation(std::nullopt);
     return true;
 }
 
 void RoomConference::subscribe(const std::string &uri) {
-    sip::Stack *stack = mManager.host().sipStack();
-    if (!stack || uri.empty() || mSubscription)
+    if (!mManager.host().sipStack() || uri.empty() || mSubscription)
         return;
-    mSubscription = stack->createHandle(this);
-    nua_subscribe(mSubscription, NUTAG_URL(uri.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()), SIPTAG_TO_STR(uri.c_str()),
-                  SIPTAG_EVENT_STR("conference"), SIPTAG_EXPIRES_STR(Expires), SIPTAG_ACCEPT_STR(InfoType.c_str()),
-                  TAG_END());
+    mSubscriptionRequest = {};
+    mSubscriptionRequest.requestUri = uri;
+    mSubscriptionRequest.to = uri;
+    mSubscriptionRequest.route = mManager.conferenceRoute(mRoom.lock());
+    mSubscriptionRequest.callId = sip::makeCnonce() + "@parlovox";
+    sendSubscription(std::nullopt);
 }
 
 void RoomConference::unsubscribe() {
@@ -128,7 +127,7 @@ void RoomConference::received(const focus::ConferenceDocument &document) {
     if (!focus::applyConferenceChange(mDocument, document)) {
         // A change was lost: a refresh brings the whole state again.
         log(LogLevel::Warning, Domain, "chat room state of " + mDocument.entity + " out of step, asking again");
-        nua_subscribe(mSubscription, SIPTAG_EXPIRES_STR(Expires), TAG_END());
+        nua_subscribe(mSubscription, SIPTAG_EXPIRES_STR(SubscriptionExpires), TAG_END());
         return;
     }
     const bool first = full && !mJoined;
@@ -172,12 +171,12 @@ void RoomConference::reconcile(bool first) {
         }
         const bool adminMoved = participant->takeRoles(entry);
         if (tell && added && participant != mMe)
-            mManager.conferenceNotice(room, Type::ConferenceParticipantAdded, entry.entity, {});
+            mManager.conferenceNotice(room, Type::ConferenceParticipantAdded, entry.entity);
         else if (tell && adminMoved)
             mManager.conferenceNotice(room,
                                       participant->isAdmin() ? Type::ConferenceParticipantSetAdmin
                                                              : Type::ConferenceParticipantUnsetAdmin,
-                                      entry.entity, {});
+                                      entry.entity);
         for (const auto &endpoint : entry.endpoints) {
             endpoints.insert(endpoint.entity);
             auto &device = mDevices[endpoint.entity];
@@ -190,7 +189,7 @@ void RoomConference::reconcile(bool first) {
             device->take(endpoint);
             participant->devices().push_back(device);
             if (tell)
-                mManager.conferenceNotice(room, Type::ConferenceParticipantDeviceAdded, entry.entity, endpoint.entity);
+                mManager.conferenceDeviceNotice(room, true, entry.entity, endpoint.entity, device->getState());
         }
     }
     for (auto it = mDevices.begin(); it != mDevices.end();) {
@@ -206,8 +205,8 @@ void RoomConference::reconcile(bool first) {
         if (owner)
             owner->devices().remove(device);
         if (tell)
-            mManager.conferenceNotice(room, Type::ConferenceParticipantDeviceRemoved,
-                                      owner ? entityOf(owner) : std::string(), endpoint);
+            mManager.conferenceDeviceNotice(room, false, owner ? entityOf(owner) : std::string(), endpoint,
+                                            device->getState());
     }
     bool meRemoved = false;
     for (auto it = mParticipants.begin(); it != mParticipants.end();) {
@@ -222,7 +221,7 @@ void RoomConference::reconcile(bool first) {
             meRemoved = true;
             mMe.reset();
         } else if (tell) {
-            mManager.conferenceNotice(room, Type::ConferenceParticipantRemoved, entity, {});
+            mManager.conferenceNotice(room, Type::ConferenceParticipantRemoved, entity);
         }
     }
     mManager.store().setParticipants(room->storageId(), rows());
@@ -247,6 +246,12 @@ void RoomConference::onNuaEvent(nua_event_t event, int status, const char *phras
     case nua_r_invite: {
         if (handle != mCreation || status < 200)
             break;
+        if (status == 401 || status == 407) {
+            if (const auto answer = challengeAnswer(mCreationRequest, sip, status == 407, "INVITE")) {
+                sendCreation(answer);
+                break;
+            }
+        }
         std::string uri;
         if (status < 300 && sip && sip->sip_contact) {
             char *text = url_as_string(nullptr, sip->sip_contact->m_url);
@@ -281,7 +286,13 @@ void RoomConference::onNuaEvent(nua_event_t event, int status, const char *phras
         break;
     }
     case nua_r_subscribe:
-        if (handle == mSubscription && status >= 300 && status != 401 && status != 407) {
+        if (handle == mSubscription && (status == 401 || status == 407)) {
+            if (const auto answer = challengeAnswer(mSubscriptionRequest, sip, status == 407, "SUBSCRIBE")) {
+                sendSubscription(answer);
+                break;
+            }
+        }
+        if (handle == mSubscription && status >= 300) {
             log(LogLevel::Warning, Domain, "chat room subscription refused: " + std::to_string(status));
             if (mJoined) {
                 ended(true);

@@ -4,6 +4,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "conference/participant_device_impl.hh"
 #include "conference/participant_impl.hh"
 #include "focus/conference_document.hh"
+#include "sip/challenge_answer.hh"
 #include "sip/stack.hh"
 
 namespace parlovox::chat {
@@ -53,6 +55,22 @@ public:
                     tagi_t tags[]) override;
 
 private:
+    // The creation and the subscription go through the account's proxy, which vouches for our identity to the
+    // server; each answers the proxy's challenge once, on a fresh handle with the next CSeq of its Call-ID.
+    static constexpr const char *SubscriptionExpires = "600";
+    struct Outgoing {
+        std::string requestUri;
+        std::string to;
+        std::string route;
+        std::string callId;
+        std::uint32_t cseq = 0;
+        bool authorized = false;
+    };
+    void sendCreation(const std::optional<sip::ChallengeAnswer> &authorization);
+    void sendSubscription(const std::optional<sip::ChallengeAnswer> &authorization);
+    // The answer to a 401/407 of request; none once a first answer was refused, or when no credentials fit.
+    std::optional<sip::ChallengeAnswer> challengeAnswer(Outgoing &request, const sip_t *sip, bool proxy,
+                                                        const char *method);
     void received(const focus::ConferenceDocument &document);
     void reconcile(bool first);
     void ended(bool removed);
@@ -62,6 +80,10 @@ private:
     std::string mMeEntity;
     nua_handle_t *mCreation = nullptr;
     nua_handle_t *mSubscription = nullptr;
+    Outgoing mCreationRequest;
+    std::string mCreationSubject;
+    std::string mCreationBody;
+    Outgoing mSubscriptionRequest;
     focus::ConferenceDocument mDocument;
     bool mJoined = false;
     std::shared_ptr<conference::ParticipantImpl> mMe;

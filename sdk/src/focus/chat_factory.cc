@@ -28,6 +28,8 @@ constexpr std::string_view CpimType = "message/cpim";
 constexpr std::string_view ImdnType = "message/imdn+xml";
 constexpr std::string_view OneToOne = "one-to-one";
 constexpr std::string_view Encrypted = "encrypted";
+// Waits of 1, 2, 4, 8, 16 and 16 s: about three quarters of a minute for a member's side to take a message.
+constexpr int RelayAttempts = 7;
 
 std::string identityOfText(const std::string &uri) {
     std::string text = uri;
@@ -50,16 +52,32 @@ std::string typeOf(const sip_t *sip) {
 
 ChatFactory::ChatFactory(sip::Stack &stack, std::string hostPort, std::string mediaAddress, std::string outboundProxy)
     : mStack(stack), mHostPort(std::move(hostPort)), mMediaAddress(std::move(mediaAddress)),
-      mOutboundProxy(std::move(outboundProxy)) {}
+      mOutboundProxy(std::move(outboundProxy)), mTrust(mOutboundProxy) {
+    if (!mTrust.enabled())
+        log(LogLevel::Warning, Domain, "no proxy in front: chat rooms take the From of requests as written");
+}
 
 ChatFactory::~ChatFactory() {
     for (auto &[handle, id] : mHandles)
+        sip::Stack::destroyHandle(handle);
+    for (auto &[handle, relay] : mRelays)
         sip::Stack::destroyHandle(handle);
 }
 
 bool ChatFactory::names(const sip_t *sip) {
     const char *user = sip && sip->sip_request ? sip->sip_request->rq_url->url_user : nullptr;
     return user && std::string_view(user).starts_with(RoomPrefix);
+}
+
+bool ChatFactory::vouchedFor(nua_handle_t *handle, const sip_t *sip, bool destroy) {
+    if (mTrust.vouchesForCurrentRequest(mStack.nua()))
+        return true;
+    log(LogLevel::Warning, Domain,
+        "chat request from " + senderOf(sip) + " refused: it did not come through the proxy");
+    nua_respond(handle, 403, "Not Through The Proxy", NUTAG_WITH_THIS(mStack.nua()), TAG_END());
+    if (destroy)
+        nua_handle_destroy(handle);
+    return false;
 }
 
 ChatConference *ChatFactory::roomOf(const sip_t *sip) {
@@ -80,6 +98,8 @@ ChatConference *ChatFactory::roomOfHandle(nua_handle_t *handle) {
 
 void ChatFactory::create(nua_handle_t *handle, const sip_t *sip, const std::string &offer,
                          const std::vector<std::string> &invitees) {
+    if (!vouchedFor(handle, sip, true))
+        return;
     nua_t *nua = mStack.nua();
     const std::string creator = senderOf(sip);
     std::vector<std::string> members;
@@ -144,16 +164,55 @@ void ChatFactory::invite(const ChatConference &room, const std::string &entity) 
 
 void ChatFactory::sendTo(const ChatConference &room, const std::string &entity, const std::string &type,
                          const std::string &body) {
+    send({"<" + room.uri() + ">", entity, type, body, 0});
+}
+
+void ChatFactory::send(Relay relay) {
     nua_handle_t *handle = mStack.createHandle(this);
-    const std::string from = "<" + room.uri() + ">";
-    const std::string to = "<" + entity + ">";
+    const std::string to = "<" + relay.entity + ">";
     const std::string route = mOutboundProxy.empty() ? "" : "<" + mOutboundProxy + ";lr>";
-    nua_message(handle, NUTAG_URL(entity.c_str()), SIPTAG_FROM_STR(from.c_str()), SIPTAG_TO_STR(to.c_str()),
-                TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())), SIPTAG_CONTENT_TYPE_STR(type.c_str()),
-                SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+    nua_message(handle, NUTAG_URL(relay.entity.c_str()), SIPTAG_FROM_STR(relay.from.c_str()), SIPTAG_TO_STR(to.c_str()),
+                TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
+                SIPTAG_CONTENT_TYPE_STR(relay.type.c_str()), SIPTAG_PAYLOAD_STR(relay.body.c_str()), TAG_END());
+    ++relay.attempts;
+    mRelays[handle] = std::move(relay);
+}
+
+void ChatFactory::relayAnswered(nua_handle_t *handle, int status, const sip_t *sip) {
+    sip::Stack::destroyHandle(handle);
+    auto found = mRelays.find(handle);
+    if (found == mRelays.end())
+        return;
+    Relay relay = std::move(found->second);
+    mRelays.erase(found);
+    if (status < 300)
+        return;
+    // Busy: that sender was too fast for the member's side; unavailable: it is overloaded for a while.
+    const bool later = status == 486 || status == 503;
+    if (!later || relay.attempts >= RelayAttempts) {
+        log(LogLevel::Message, Domain,
+            "a relayed message to " + relay.entity + " was refused: " + std::to_string(status));
+        return;
+    }
+    // Doubling waits spread the retries of a burst; a Retry-After is taken within reason.
+    auto wait = std::chrono::seconds(1) * (1 << std::min(relay.attempts - 1, 4));
+    if (sip && sip->sip_retry_after)
+        wait = std::clamp(std::chrono::seconds(sip->sip_retry_after->af_delta), std::chrono::seconds(1),
+                          std::chrono::seconds(30));
+    mRetries.emplace(std::chrono::steady_clock::now() + wait, std::move(relay));
+}
+
+void ChatFactory::tick(std::chrono::steady_clock::time_point now) {
+    while (!mRetries.empty() && mRetries.begin()->first <= now) {
+        Relay relay = std::move(mRetries.begin()->second);
+        mRetries.erase(mRetries.begin());
+        send(std::move(relay));
+    }
 }
 
 void ChatFactory::subscribe(nua_handle_t *handle, const sip_t *sip) {
+    if (!vouchedFor(handle, sip, true))
+        return;
     nua_t *nua = mStack.nua();
     auto *room = roomOf(sip);
     if (!room) {
@@ -211,6 +270,8 @@ void ChatFactory::publish(ChatConference &room, const ConferenceDocument &change
 }
 
 void ChatFactory::message(nua_handle_t *handle, const sip_t *sip) {
+    if (!vouchedFor(handle, sip, false))
+        return;
     nua_t *nua = mStack.nua();
     auto *room = roomOf(sip);
     if (!room) {
@@ -405,11 +466,8 @@ void ChatFactory::onNuaEvent(nua_event_t event, int status, const char *, nua_ha
         break;
     }
     case nua_r_message:
-        if (status >= 200) {
-            if (status >= 300)
-                log(LogLevel::Message, Domain, "a relayed message was refused: " + std::to_string(status));
-            sip::Stack::destroyHandle(handle);
-        }
+        if (status >= 200)
+            relayAnswered(handle, status, sip);
         break;
     case nua_i_ack: {
         const auto found = mOwnOffers.find(handle);

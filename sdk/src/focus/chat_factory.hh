@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,17 +8,20 @@
 
 #include "focus/chat_conference.hh"
 #include "focus/mixer_leg.hh"
+#include "focus/proxy_trust.hh"
 #include "sip/stack.hh"
 
 namespace parlovox::focus {
 
 // The chat rooms of the focus: made by an INVITE to the chat factory, followed over the conference event package,
 // their messages relayed to every member, their admin requests carried out. Members are told by their From
-// identity, which the proxy in front of the focus vouches for.
+// identity, which the proxy in front of the focus vouches for: with a proxy set, requests that did not come
+// through it are refused.
 class ChatFactory final : public sip::HandleOwner {
 public:
     // host: the host:port the rooms' addresses name; mediaAddress: where the session of a creation says its
-    // (inactive) stream is; outboundProxy: next hop towards members ("" : straight).
+    // (inactive) stream is; outboundProxy: next hop towards members and the proxy whose requests are trusted
+    // ("": straight, and every From is taken as written).
     ChatFactory(sip::Stack &stack, std::string hostPort, std::string mediaAddress, std::string outboundProxy);
     ~ChatFactory() override;
     ChatFactory(const ChatFactory &) = delete;
@@ -35,12 +39,16 @@ public:
     void message(nua_handle_t *handle, const sip_t *sip);
     // Tells every subscriber its room is over.
     void shutdown();
+    // Sends again the relayed messages whose retry is due.
+    void tick(std::chrono::steady_clock::time_point now);
     std::size_t count() const { return mRooms.size(); }
 
     void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
                     tagi_t tags[]) override;
 
 private:
+    // False, with the request refused, when it did not come through the proxy.
+    bool vouchedFor(nua_handle_t *handle, const sip_t *sip, bool destroy);
     ChatConference *roomOf(const sip_t *sip);
     ChatConference *roomOfHandle(nua_handle_t *handle);
     void adminRequest(ChatConference &room, const std::string &sender, nua_handle_t *handle, const sip_t *sip);
@@ -48,6 +56,17 @@ private:
     // A MESSAGE from the room to a member's address of record (every device of it).
     void sendTo(const ChatConference &room, const std::string &entity, const std::string &type,
                 const std::string &body);
+    // What was relayed, kept until its answer: a member's side that turns it away for the moment (too fast from
+    // one sender, overloaded) gets it again later, so that the author's Delivered holds.
+    struct Relay {
+        std::string from;
+        std::string entity;
+        std::string type;
+        std::string body;
+        int attempts = 0;
+    };
+    void send(Relay relay);
+    void relayAnswered(nua_handle_t *handle, int status, const sip_t *sip);
     void invite(const ChatConference &room, const std::string &entity);
     void publish(ChatConference &room, const ConferenceDocument &change);
     void notify(ChatSubscriber &subscriber, const ConferenceDocument &document, bool last = false);
@@ -60,6 +79,7 @@ private:
     std::string mHostPort;
     std::string mMediaAddress;
     std::string mOutboundProxy;
+    ProxyTrust mTrust;
     std::map<std::string, std::unique_ptr<ChatConference>> mRooms;
     // Handles of subscriptions and sessions, with their room; relayed messages have none.
     std::map<nua_handle_t *, std::string> mHandles;
@@ -69,6 +89,8 @@ private:
         std::shared_ptr<MixerLeg> port;
     };
     std::map<nua_handle_t *, OwnOffer> mOwnOffers;
+    std::map<nua_handle_t *, Relay> mRelays;
+    std::multimap<std::chrono::steady_clock::time_point, Relay> mRetries;
 };
 
 } // namespace parlovox::focus

@@ -190,6 +190,8 @@ void FocusServer::step(std::chrono::milliseconds wait) {
     if (!mStack)
         return;
     mStack->step(wait);
+    if (mChats)
+        mChats->tick(std::chrono::steady_clock::now());
     drainMixerEvents();
     endPastMeetings();
     mSecurity->drain();

@@ -348,5 +348,37 @@ TEST(ChatThroughProxy, twoCoresTalkInOneRoomEach) {
     EXPECT_EQ(aliceRoom->getUnreadMessagesCount(), 1);
 }
 
+// Two devices of alice talk with bob in CPIM, whose messages carry their Message-ID to every device: what she reads
+// on one counts as read on the other, which tells its listeners; bob sees his message read.
+TEST(ChatThroughProxy, readingOnOneDeviceMarksTheRoomReadOnTheOther) {
+    testpeers::Kamailio::Options options;
+    options.users = {{"alice", "alice-chat-secret-1"}, {"bob", "bob-chat-secret-2"}};
+    options.transports = {testpeers::Transport::Udp};
+    testpeers::Kamailio kamailio(options);
+    const Side::Options cpim{testpeers::Transport::Udp, true};
+    Side phone(kamailio, "alice", "alice-chat-secret-1", cpim);
+    Side desk(kamailio, "alice", "alice-chat-secret-1", cpim);
+    Side bob(kamailio, "bob", "bob-chat-secret-2", cpim);
+    ASSERT_TRUE(drive({&phone, &desk, &bob}, [&] { return registered(phone) && registered(desk) && registered(bob); }))
+        << kamailio.log();
+    const auto bobRoom = bob.roomWith("sip:alice@" + kamailio.domain());
+    const auto hello = bobRoom->createMessageFromUtf8("read me once");
+    hello->send();
+    ASSERT_TRUE(drive({&phone, &desk, &bob}, [&] {
+        return phone.recorder->messages.size() == 1 && desk.recorder->messages.size() == 1;
+    })) << kamailio.log();
+    const auto deskRoom = desk.recorder->rooms.front();
+    EXPECT_EQ(deskRoom->getUnreadMessagesCount(), 1);
+
+    phone.recorder->rooms.front()->markAsRead();
+    ASSERT_TRUE(drive({&phone, &desk, &bob}, [&] { return !desk.recorder->read.empty(); })) << kamailio.log();
+    EXPECT_EQ(desk.recorder->read.front(), deskRoom);
+    EXPECT_EQ(deskRoom->getUnreadMessagesCount(), 0);
+    EXPECT_TRUE(desk.recorder->messages.front()->isRead());
+    ASSERT_TRUE(drive({&phone, &desk, &bob}, [&] { return hello->getState() == MessageState::Displayed; }));
+    // The phone heard its own notice come back and did not count the room read again.
+    EXPECT_EQ(phone.recorder->read.size(), 1u);
+}
+
 } // namespace
 } // namespace parlovox::test

@@ -12,6 +12,7 @@
 #include "chat/imdn.hh"
 #include "focus/focus_controller.hh"
 #include "focus/focus_server.hh"
+#include "focus/session_body.hh"
 
 namespace parlovox::test {
 namespace {
@@ -131,6 +132,19 @@ protected:
             if (room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Conference)))
                 return room;
         return nullptr;
+    }
+
+    // The side's core stops and a new one starts on its folder; true once its account is registered again.
+    bool restart(Side &side) {
+        side.core->stop();
+        side.core = makeCore(side.folder);
+        side.recorder = std::make_shared<ChatRecorder>();
+        side.core->addListener(side.recorder);
+        side.core->start();
+        if (side.core->getAccountList().empty())
+            return false;
+        side.account = side.core->getAccountList().front();
+        return run([&] { return registered(side); });
     }
 
     bool run(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 10s) {
@@ -397,14 +411,7 @@ TEST_F(GroupChat, roomSurvivesARestart) {
     }));
     const std::string identifier = bobRoom->getIdentifier();
     bobRoom.reset();
-    bob.core->stop();
-    bob.core = makeCore(bob.folder);
-    bob.recorder = std::make_shared<ChatRecorder>();
-    bob.core->addListener(bob.recorder);
-    bob.core->start();
-    ASSERT_FALSE(bob.core->getAccountList().empty());
-    bob.account = bob.core->getAccountList().front();
-    ASSERT_TRUE(run([&] { return registered(bob); }));
+    ASSERT_TRUE(restart(bob));
     bobRoom = roomOf(bob);
     ASSERT_TRUE(bobRoom);
     EXPECT_EQ(bobRoom->getIdentifier(), identifier);
@@ -416,6 +423,454 @@ TEST_F(GroupChat, roomSurvivesARestart) {
     // Subscribed again, it hears what changes.
     aliceRoom->setSubject("Kept and renamed");
     ASSERT_TRUE(run([&] { return bobRoom->getSubject() == "Kept and renamed"; }));
+}
+
+class ReadWatch : public ChatRoomListener {
+public:
+    void onChatRoomRead(const std::shared_ptr<ChatRoom> &) override { ++reads; }
+    int reads = 0;
+};
+
+// Two devices of one user follow the same room: what one of them reads counts as read on the other, which tells
+// its listeners and the core's and sends no notice of its own; the author sees the message read once.
+TEST_F(GroupChat, readingOnOneDeviceMarksTheRoomReadOnTheOther) {
+    auto &phone = join("alice", "alice-pass-1");
+    auto &desk = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto bobRoom = createRoom(bob, "Two devices", {"alice", "carol"});
+    std::shared_ptr<ChatRoom> phoneRoom, deskRoom, carolRoom;
+    ASSERT_TRUE(run([&] {
+        phoneRoom = roomOf(phone);
+        deskRoom = roomOf(desk);
+        carolRoom = roomOf(carol);
+        return bobRoom->getState() == RoomState::Created && phoneRoom && phoneRoom->getState() == RoomState::Created &&
+               deskRoom && deskRoom->getState() == RoomState::Created && carolRoom &&
+               carolRoom->getState() == RoomState::Created;
+    })) << kamailio->log();
+    auto bobRecorder = std::make_shared<RoomRecorder>();
+    bobRoom->addListener(bobRecorder);
+    auto first = bobRoom->createMessageFromUtf8("first");
+    first->send();
+    auto second = bobRoom->createMessageFromUtf8("second");
+    second->send();
+    ASSERT_TRUE(run([&] {
+        return phone.recorder->messages.size() == 2 && desk.recorder->messages.size() == 2 &&
+               carol.recorder->messages.size() == 2;
+    }));
+    EXPECT_EQ(deskRoom->getUnreadMessagesCount(), 2);
+    auto phoneWatch = std::make_shared<ReadWatch>();
+    auto deskWatch = std::make_shared<ReadWatch>();
+    phoneRoom->addListener(phoneWatch);
+    deskRoom->addListener(deskWatch);
+
+    phoneRoom->markAsRead();
+    ASSERT_TRUE(run([&] { return deskWatch->reads == 1; }));
+    EXPECT_EQ(deskRoom->getUnreadMessagesCount(), 0);
+    for (const auto &message : desk.recorder->messages)
+        EXPECT_TRUE(message->isRead()) << message->getUtf8Text();
+    EXPECT_EQ(desk.recorder->read, std::vector<std::shared_ptr<ChatRoom>>{deskRoom});
+    // Carol read nothing: nothing changes for her.
+    EXPECT_EQ(carolRoom->getUnreadMessagesCount(), 2);
+    EXPECT_TRUE(carol.recorder->read.empty());
+
+    // Bob hears of alice's reading from the phone; once carol reads too, his messages are read by everyone.
+    ASSERT_TRUE(run([&] { return bobRecorder->saw("imdn:alice:7"); }));
+    deskRoom->markAsRead();
+    carolRoom->markAsRead();
+    ASSERT_TRUE(run([&] { return second->getState() == MessageState::Displayed; }));
+    EXPECT_EQ(first->getState(), MessageState::Displayed);
+    // The phone heard its own notice come back and did not count the room read again.
+    EXPECT_EQ(phoneWatch->reads, 1);
+    EXPECT_EQ(deskWatch->reads, 1);
+}
+
+// The server knows members by the From of requests the proxy authenticated: the same requests sent straight to it
+// in a member's name are refused and change nothing, while the members' own, through the proxy, go on working.
+TEST_F(GroupChat, requestsThatBypassTheProxyAreRefused) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto aliceRoom = createRoom(alice, "Vouched", {"bob"});
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
+    }));
+    const std::string room = aliceRoom->getPeerAddress()->asStringUriOnly();
+    const std::string aliceUri = "sip:alice@" + kamailio->domain();
+    const std::string bobUri = "sip:bob@" + kamailio->domain();
+
+    FocusController forger("<" + aliceUri + ">");
+    ASSERT_TRUE(forger.valid());
+    focus::ConferenceDocument removal;
+    removal.entity = room;
+    removal.state = "partial";
+    focus::UserEntry gone;
+    gone.entity = bobUri;
+    gone.state = "deleted";
+    removal.users.push_back(gone);
+    chat::CpimMessage cpim;
+    cpim.from = aliceUri;
+    cpim.to = room;
+    cpim.messageId = "forged";
+    cpim.contentType = "text/plain";
+    cpim.content = "not from alice";
+    const std::pair<const char *, std::function<nua_handle_t *()>> requests[] = {
+        {"creation",
+         [&] {
+             return forger.invite(focus->chatFactoryUri(), std::string(focus::ResourceListType),
+                                  focus::writeResourceList({bobUri}), "Forged");
+         }},
+        {"subscription", [&] { return forger.subscribe(room); }},
+        {"message", [&] { return forger.message(room, "message/cpim", chat::writeCpim(cpim)); }},
+        {"removal",
+         [&] {
+             return forger.message(room, std::string(focus::ConferenceInfoType),
+                                   focus::writeConferenceDocument(removal));
+         }},
+    };
+    for (const auto &[name, send] : requests) {
+        auto *handle = send();
+        ASSERT_TRUE(run([&] {
+            forger.step();
+            return forger.answer(handle).has_value();
+        })) << name;
+        EXPECT_EQ(forger.answer(handle), 403) << name;
+    }
+    EXPECT_EQ(focus->chatRoomCount(), 1u);
+    EXPECT_TRUE(forger.notifications.empty());
+
+    // The members' own requests still pass: bob hears alice, and the room keeps both of them.
+    aliceRoom->createMessageFromUtf8("from alice")->send();
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 1; }));
+    EXPECT_EQ(bob.recorder->messages.front()->getUtf8Text(), "from alice");
+    EXPECT_EQ(usernames(bobRoom->getParticipants()), (std::vector<std::string>{"alice"}));
+    EXPECT_EQ(usernames(aliceRoom->getParticipants()), (std::vector<std::string>{"bob"}));
+}
+
+// The devices a room tells of, as "added|removed|state:user[:state]" lines.
+class DeviceRecorder : public ChatRoomListener {
+public:
+    void onParticipantDeviceAdded(const std::shared_ptr<ChatRoom> &,
+                                  const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("added:" + userOf(e));
+    }
+    void onParticipantDeviceRemoved(const std::shared_ptr<ChatRoom> &,
+                                    const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("removed:" + userOf(e));
+    }
+    void onParticipantDeviceStateChanged(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e,
+                                         ParticipantDevice::State state) override {
+        lines.push_back("state:" + userOf(e) + ":" + std::to_string(static_cast<int>(state)));
+        events.push_back(e);
+    }
+    void onParticipantRemoved(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("gone:" + userOf(e));
+    }
+    static std::string userOf(const std::shared_ptr<const EventLog> &e) {
+        return e->getParticipantAddress() ? e->getParticipantAddress()->getUsername() : "?";
+    }
+    std::vector<std::string> lines;
+    std::vector<std::shared_ptr<const EventLog>> events;
+};
+
+// A member's device that starts following the room is told as added and Present, one that stops as removed and
+// Left, each with the device entry, which the history does not keep.
+TEST_F(GroupChat, devicesThatComeAndGoTellTheirState) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto aliceRoom = createRoom(alice, "Devices", {"bob"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
+               aliceRoom->getParticipants().size() == 1 && !aliceRoom->getParticipants().front()->getDevices().empty();
+    }));
+    auto devices = std::make_shared<DeviceRecorder>();
+    aliceRoom->addListener(devices);
+    const auto before = notices(aliceRoom);
+
+    ASSERT_TRUE(aliceRoom->addParticipants({address("carol")}));
+    ASSERT_TRUE(run([&] {
+        carolRoom = roomOf(carol);
+        return carolRoom && carolRoom->getState() == RoomState::Created &&
+               std::find(devices->lines.begin(), devices->lines.end(), "state:carol:1") != devices->lines.end();
+    }));
+    EXPECT_EQ(devices->lines, (std::vector<std::string>{"added:carol", "state:carol:1"}));
+    ASSERT_EQ(devices->events.size(), 1u);
+    EXPECT_EQ(devices->events.front()->getType(), Type::ConferenceParticipantDeviceAdded);
+    ASSERT_TRUE(devices->events.front()->getDeviceAddress());
+
+    devices->lines.clear();
+    const auto bobAtAlice = aliceRoom->getParticipants().front()->getAddress()->getUsername() == "bob"
+                                ? aliceRoom->getParticipants().front()
+                                : aliceRoom->getParticipants().back();
+    const auto bobDevice = bobAtAlice->getDevices().front();
+    aliceRoom->removeParticipant(bobAtAlice);
+    ASSERT_TRUE(run([&] { return bobRoom->getState() == RoomState::Terminated && devices->lines.size() == 3; }));
+    EXPECT_EQ(devices->lines, (std::vector<std::string>{"removed:bob", "state:bob:3", "gone:bob"}));
+    EXPECT_EQ(bobDevice->getState(), ParticipantDevice::State::Left);
+    // Only the participants' coming and going stay in the history.
+    auto after = before;
+    after.push_back("6:carol:");
+    after.push_back("7:bob:");
+    EXPECT_EQ(notices(aliceRoom), after);
+}
+
+// The side's core takes at most burst messages of one sender, then perSecond a second.
+void limitSenders(Side &side, int burst, int perSecond) {
+    side.core->getConfig()->setInt("chat", "incoming_messages_burst_per_sender", burst);
+    side.core->getConfig()->setInt("chat", "incoming_messages_per_second_per_sender", perSecond);
+}
+
+std::vector<std::string> textsOf(const std::vector<std::shared_ptr<ChatMessage>> &messages) {
+    std::vector<std::string> texts;
+    for (const auto &message : messages)
+        texts.push_back(message->getUtf8Text());
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// Everything in a room comes from the room's address: the rate limits count each member the room relays for as a
+// sender of its own, so one member's messages leave room for the others'.
+TEST_F(GroupChat, eachMemberCountsOnItsOwnAgainstTheRateLimits) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto aliceRoom = createRoom(alice, "Limits", {"bob", "carol"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        carolRoom = roomOf(carol);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
+               carolRoom && carolRoom->getState() == RoomState::Created;
+    }));
+    // Three messages of each sender, ever.
+    limitSenders(bob, 3, 0);
+    for (const auto &text : {"alice 1", "alice 2"})
+        aliceRoom->createMessageFromUtf8(text)->send();
+    for (const auto &text : {"carol 1", "carol 2"})
+        carolRoom->createMessageFromUtf8(text)->send();
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 4; })) << bob.recorder->messages.size();
+    EXPECT_EQ(textsOf(bob.recorder->messages), (std::vector<std::string>{"alice 1", "alice 2", "carol 1", "carol 2"}));
+}
+
+// A member's side that turns relayed messages away for a moment (one sender too fast) gets them again later: none
+// is lost, and the author sees each one reach everyone.
+TEST_F(GroupChat, messagesTurnedAwayForAMomentAreRelayedAgain) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto aliceRoom = createRoom(alice, "Patience", {"bob", "carol"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        carolRoom = roomOf(carol);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
+               carolRoom && carolRoom->getState() == RoomState::Created;
+    }));
+    limitSenders(bob, 2, 1);
+    std::vector<std::shared_ptr<ChatMessage>> sent;
+    std::vector<std::string> texts;
+    for (int i = 1; i <= 5; ++i) {
+        texts.push_back("burst " + std::to_string(i));
+        sent.push_back(aliceRoom->createMessageFromUtf8(texts.back()));
+        sent.back()->send();
+    }
+    ASSERT_TRUE(run([&] { return carol.recorder->messages.size() == 5; }));
+    // Bob's side took two at once; the focus brings him the rest as his side lets it in.
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 5; }, 30s)) << bob.recorder->messages.size();
+    EXPECT_EQ(textsOf(bob.recorder->messages), texts);
+    ASSERT_TRUE(run([&] {
+        return std::all_of(sent.begin(), sent.end(),
+                           [](const auto &message) { return message->getState() == MessageState::DeliveredToUser; });
+    }));
+}
+
+// The message callbacks of a room, as "callback[:detail]" lines in the order they came.
+class MessageCallbacks : public ChatRoomListener {
+public:
+    void onChatMessageShouldBeStored(const std::shared_ptr<ChatRoom> &,
+                                     const std::shared_ptr<ChatMessage> &m) override {
+        lines.push_back("store:" + m->getUtf8Text());
+    }
+    void onMessageReceived(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<ChatMessage> &m) override {
+        lines.push_back("message:" + m->getUtf8Text());
+    }
+    void onChatMessageReceived(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("entry:" + e->getChatMessage()->getUtf8Text());
+    }
+    void onChatMessagesReceived(const std::shared_ptr<ChatRoom> &,
+                                const std::list<std::shared_ptr<const EventLog>> &events) override {
+        lines.push_back("entries:" + std::to_string(events.size()));
+    }
+    void onChatMessageSending(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("sending:" + e->getChatMessage()->getUtf8Text());
+    }
+    void onChatMessageSent(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("sent:" + e->getChatMessage()->getUtf8Text());
+    }
+    void onNewMessageReaction(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<ChatMessage> &,
+                              const std::shared_ptr<const ChatMessageReaction> &r) override {
+        lines.push_back("reaction:" + r->getFromAddress()->getUsername() + ":" + r->getBody());
+    }
+    void onEphemeralEvent(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &e) override {
+        lines.push_back("ephemeral:" + std::to_string(static_cast<int>(e->getType())) + ":" +
+                        std::to_string(e->getEphemeralMessageLifetime()));
+    }
+    void onEphemeralMessageTimerStarted(const std::shared_ptr<ChatRoom> &,
+                                        const std::shared_ptr<const EventLog> &) override {
+        lines.push_back("countdown");
+    }
+    void onEphemeralMessageDeleted(const std::shared_ptr<ChatRoom> &,
+                                   const std::shared_ptr<const EventLog> &) override {
+        lines.push_back("deleted");
+    }
+    bool saw(const std::string &line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    std::vector<std::string> lines;
+};
+
+// A message's life in a group room as the room listeners hear it: its sending and sending off, its storing and
+// arrival, a reaction, the room's ephemeral setting turned on, changed and off, and an ephemeral message counting
+// down once read and vanishing from every store.
+TEST_F(GroupChat, messageCallbacksFollowAMessageThroughTheRoom) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto aliceRoom = createRoom(alice, "Callbacks", {"bob", "carol"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        carolRoom = roomOf(carol);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
+               carolRoom && carolRoom->getState() == RoomState::Created;
+    }));
+    auto aliceHeard = std::make_shared<MessageCallbacks>();
+    auto bobHeard = std::make_shared<MessageCallbacks>();
+    aliceRoom->addListener(aliceHeard);
+    bobRoom->addListener(bobHeard);
+
+    auto message = aliceRoom->createMessageFromUtf8("hello room");
+    message->send();
+    ASSERT_TRUE(run([&] { return aliceHeard->saw("sent:hello room") && bobHeard->saw("entries:1"); }));
+    EXPECT_EQ(aliceHeard->lines, (std::vector<std::string>{"sending:hello room", "sent:hello room"}));
+    EXPECT_EQ(bobHeard->lines,
+              (std::vector<std::string>{"store:hello room", "entry:hello room", "message:hello room", "entries:1"}));
+    ASSERT_EQ(bob.recorder->messages.size(), 1u);
+    bob.recorder->messages.front()->createReaction("👍")->send();
+    ASSERT_TRUE(run([&] { return aliceHeard->saw("reaction:bob:👍"); }));
+
+    // Ephemeral messages on for a minute, then for a second; events 15 and 14 reach bob, with their lifetimes.
+    bobHeard->lines.clear();
+    aliceHeard->lines.clear();
+    ASSERT_EQ(aliceRoom->activateEphemeral(60), 0);
+    ASSERT_TRUE(run([&] { return bobRoom->ephemeralEnabled() && carolRoom->ephemeralEnabled(); }));
+    ASSERT_EQ(aliceRoom->activateEphemeral(1), 0);
+    ASSERT_TRUE(run([&] { return bobRoom->getEphemeralLifetime() == 1 && carolRoom->getEphemeralLifetime() == 1; }));
+    EXPECT_EQ(bobHeard->lines, (std::vector<std::string>{"ephemeral:15:60", "ephemeral:14:1"}));
+
+    auto fleeting = aliceRoom->createMessageFromUtf8("gone soon");
+    fleeting->send();
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 2 && carol.recorder->messages.size() == 2; }));
+    EXPECT_TRUE(bob.recorder->messages.back()->isEphemeral());
+    // Read by bob, it counts down at bob's; at alice's only once everyone read it.
+    bobRoom->markAsRead();
+    ASSERT_TRUE(run([&] { return bobHeard->saw("deleted"); }));
+    EXPECT_TRUE(bobHeard->saw("countdown"));
+    EXPECT_FALSE(aliceHeard->saw("countdown"));
+    carolRoom->markAsRead();
+    ASSERT_TRUE(run([&] { return aliceHeard->saw("deleted"); }));
+    const auto texts = [](const std::shared_ptr<ChatRoom> &room) {
+        std::vector<std::string> found;
+        for (const auto &event : room->getHistory(0, static_cast<unsigned>(ChatRoom::HistoryFilter::ChatMessage)))
+            found.push_back(event->getChatMessage()->getUtf8Text());
+        return found;
+    };
+    EXPECT_EQ(texts(aliceRoom), std::vector<std::string>{"hello room"});
+    EXPECT_EQ(texts(bobRoom), std::vector<std::string>{"hello room"});
+
+    ASSERT_EQ(aliceRoom->deactivateEphemeral(), 0);
+    ASSERT_TRUE(run([&] { return !bobRoom->ephemeralEnabled(); }));
+    EXPECT_EQ(bobHeard->lines.back(), "ephemeral:16:1");
+    std::vector<std::string> ephemeralNotices;
+    for (const auto &line : notices(bobRoom))
+        if (line.starts_with("14") || line.starts_with("15") || line.starts_with("16"))
+            ephemeralNotices.push_back(line.substr(0, 2));
+    EXPECT_EQ(ephemeralNotices, (std::vector<std::string>{"15", "14", "16"}));
+}
+
+class AddressWatch : public ChatRoomListener {
+public:
+    void onConferenceAddressGeneration(const std::shared_ptr<ChatRoom> &) override { generated = true; }
+    bool generated = false;
+};
+
+// A core that stops between the server's answer to the creation and the room's first state keeps the room
+// CreationPending; the next start joins it again once registered, or fails it when the server refuses it.
+TEST_F(GroupChat, roomCutShortWhileBeingMadeIsJoinedOrFailedAtTheNextStart) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    // Creates a room and stops alice's core as soon as its address is known; returns its identifier. The focus
+    // stands still from its answer on, so that the room's state cannot reach alice before she stops.
+    const auto cutShort = [&](const std::string &subject, bool group) {
+        const auto rooms = focus->chatRoomCount();
+        auto room = createRoom(alice, subject, {"bob"}, group);
+        auto watch = std::make_shared<AddressWatch>();
+        room->addListener(watch);
+        EXPECT_TRUE(run([&] { return focus->chatRoomCount() > rooms; }));
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!watch->generated && std::chrono::steady_clock::now() < deadline) {
+            alice.core->iterate();
+            std::this_thread::sleep_for(2ms);
+        }
+        EXPECT_TRUE(watch->generated);
+        EXPECT_EQ(room->getState(), RoomState::CreationPending);
+        const std::string identifier = room->getIdentifier();
+        room->removeListener(watch);
+        alice.core->stop();
+        return identifier;
+    };
+    const auto stored = [&](const std::string &identifier) {
+        for (const auto &room : alice.account->getChatRooms())
+            if (room->getIdentifier() == identifier)
+                return room;
+        return std::shared_ptr<ChatRoom>();
+    };
+
+    const std::string kept = cutShort("Kept by the server", true);
+    ASSERT_TRUE(restart(alice));
+    auto room = stored(kept);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(run([&] { return room->getState() == RoomState::Created; }));
+    EXPECT_EQ(usernames(room->getParticipants()), (std::vector<std::string>{"bob"}));
+    ASSERT_TRUE(room->getMe());
+    EXPECT_TRUE(room->getMe()->isAdmin());
+    EXPECT_EQ(notices(room), (std::vector<std::string>{"1::"}));
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return bobRoom && bobRoom->getState() == RoomState::Created;
+    }));
+    room->createMessageFromUtf8("made after all")->send();
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 1; }));
+
+    // In a room of two bob is an admin as well: he removes alice while her core is away.
+    const std::string forgotten = cutShort("Refused by the server", false);
+    std::shared_ptr<ChatRoom> bobSecond;
+    ASSERT_TRUE(run([&] {
+        for (const auto &candidate : bob.account->getChatRooms())
+            if (candidate != bobRoom && candidate->getState() == RoomState::Created)
+                bobSecond = candidate;
+        return bobSecond && bobSecond->getParticipants().size() == 1;
+    }));
+    bobSecond->removeParticipant(bobSecond->getParticipants().front());
+    ASSERT_TRUE(run([&] { return bobSecond->getParticipants().empty(); }));
+    ASSERT_TRUE(restart(alice));
+    room = stored(forgotten);
+    ASSERT_TRUE(room);
+    ASSERT_TRUE(run([&] { return room->getState() == RoomState::CreationFailed; }));
+    EXPECT_TRUE(room->isReadOnly());
 }
 
 // Notices and reactions count only from the room's participants: a request in the room's name about someone else
