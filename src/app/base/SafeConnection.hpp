@@ -200,6 +200,16 @@ public:
         }
     }
 
+    // Cuts every connection between the two objects while the model is alive, for a core that moves to another model.
+    void disconnectSides() {
+        QMutexLocker guard(&mLocker);
+        if (!mModelSide.lock())
+            return;
+        QObject::disconnect(mModelObject, nullptr, mCoreObject, nullptr);
+        QObject::disconnect(mCoreObject, nullptr, mModelObject, nullptr);
+        mModelSide.unlock();
+    }
+
     // An owner may lock a side for a moment to reach its object, always while holding mLocker.
     SafeSharedPointer<A> mCoreSide;
     SafeSharedPointer<B> mModelSide;

@@ -29,16 +29,9 @@ ParticipantDeviceList::~ParticipantDeviceList() {
 
 void ParticipantDeviceList::setSelf(QSharedPointer<ParticipantDeviceList> me) {
     mSelf = me;
-    if (mModelConnection) {
-        // The former conference's events and the list's requests to it stop here.
-        QMutexLocker guard(&mModelConnection->mLocker);
-        if (mModelConnection->mModelSide.lock()) {
-            QObject *former = mModelConnection->mModelSide.get();
-            disconnect(former, nullptr, this, nullptr);
-            disconnect(this, nullptr, former, nullptr);
-            mModelConnection->mModelSide.unlock();
-        }
-    }
+    // The former conference's events and the list's requests to it stop here.
+    if (mModelConnection)
+        mModelConnection->disconnectSides();
     mModelConnection = Connection::create(me, mConferenceModel);
     if (!mConferenceModel)
         return;

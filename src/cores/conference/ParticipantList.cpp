@@ -45,16 +45,9 @@ ParticipantList::~ParticipantList() {
 
 void ParticipantList::setSelf(QSharedPointer<ParticipantList> me) {
     mSelf = me;
-    if (mModelConnection) {
-        // The former conference's events and the list's requests to it stop here.
-        QMutexLocker guard(&mModelConnection->mLocker);
-        if (mModelConnection->mModelSide.lock()) {
-            QObject *former = mModelConnection->mModelSide.get();
-            disconnect(former, nullptr, this, nullptr);
-            disconnect(this, nullptr, former, nullptr);
-            mModelConnection->mModelSide.unlock();
-        }
-    }
+    // The former conference's events and the list's requests to it stop here.
+    if (mModelConnection)
+        mModelConnection->disconnectSides();
     mModelConnection = Connection::create(me, mConferenceModel);
     if (mConferenceModel) {
         // The rebuild runs where the request is emitted: from the GUI thread it is posted, from a member event in
