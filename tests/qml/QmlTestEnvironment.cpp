@@ -2,6 +2,7 @@
 
 #include "SortFilterProxy.hpp"
 #include "VariantList.hpp"
+#include "cores/account/AccountGui.hpp"
 #include "cores/camera/CameraGui.hpp"
 #include "tools/AccessibilityHelper.hpp"
 #include "tools/Constants.hpp"
@@ -81,6 +82,8 @@ void prepareApplication() {
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new NumericPadKeys(engine); });
     // The video tile's item; no test gives it a stream to show.
     qmlRegisterType<CameraGui>("Parlovox", 1, 0, "CameraGui");
+    // The account handle the avatar and the account card take; no test here has an account to give them.
+    qmlRegisterType<AccountGui>("Parlovox", 1, 0, "AccountGui");
     qmlRegisterSingletonType<Utils>("UtilsCpp", 1, 0, "UtilsCpp",
                                     [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Utils(engine); });
     qmlRegisterSingletonType<Constants>(

@@ -17,6 +17,8 @@ class FakeSettings : public QObject {
     // The feature switches the navigation follows, off as in a default configuration.
     Q_PROPERTY(bool disableChatFeature MEMBER mDisableChatFeature NOTIFY disableChatFeatureChanged)
     Q_PROPERTY(bool disableMeetingsFeature MEMBER mDisableMeetingsFeature NOTIFY disableMeetingsFeatureChanged)
+    // Addresses shown in full, as in a default configuration.
+    Q_PROPERTY(bool hideSipAddresses MEMBER mHideSipAddresses NOTIFY hideSipAddressesChanged)
 
 public:
     explicit FakeSettings(QString theme, QObject *parent = nullptr);
@@ -28,12 +30,14 @@ signals:
     void themeMainColorChanged();
     void disableChatFeatureChanged();
     void disableMeetingsFeatureChanged();
+    void hideSipAddressesChanged();
 
 private:
     QString mTheme;
     QString mStartTheme;
     bool mDisableChatFeature = false;
     bool mDisableMeetingsFeature = false;
+    bool mHideSipAddresses = false;
 };
 
 class FakeApp : public QObject {

@@ -2606,4 +2606,53 @@
         <translation>Telefon</translation>
     </message>
 </context>
+<context>
+    <name>Contact</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>information_popup_voicemail_address_undefined_message</source>
+        <translation>Die Voicemail-URI ist nicht definiert.</translation>
+    </message>
+    <message>
+        <source>account_settings_name_accessible_name</source>
+        <translation>Kontoeinstellungen von %1</translation>
+    </message>
+</context>
+<context>
+    <name>Presence</name>
+    <message>
+        <source>contact_presence_reset_status</source>
+        <translation>Status zurücksetzen</translation>
+    </message>
+    <message>
+        <source>contact_presence_custom_status</source>
+        <translation>Individueller Status</translation>
+    </message>
+    <message>
+        <source>contact_presence_button_set_custom_status</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>contact_presence_button_edit_custom_status</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>contact_presence_button_delete_custom_status</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>PresenceSetCustomStatus</name>
+    <message>
+        <source>contact_presence_button_set_custom_status_title</source>
+        <translation>Eine individuelle Statusnachricht setzen</translation>
+    </message>
+    <message>
+        <source>contact_presence_button_save_custom_status</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
 </TS>

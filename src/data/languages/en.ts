@@ -3993,4 +3993,53 @@ To enable them in a commercial project, please contact us.</translation>
         <translation>Phone</translation>
     </message>
 </context>
+<context>
+    <name>Contact</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>information_popup_voicemail_address_undefined_message</source>
+        <translation>The voicemail URI is not defined.</translation>
+    </message>
+    <message>
+        <source>account_settings_name_accessible_name</source>
+        <translation>Account settings of %1</translation>
+    </message>
+</context>
+<context>
+    <name>Presence</name>
+    <message>
+        <source>contact_presence_reset_status</source>
+        <translation>Reset status</translation>
+    </message>
+    <message>
+        <source>contact_presence_custom_status</source>
+        <translation>Custom status</translation>
+    </message>
+    <message>
+        <source>contact_presence_button_set_custom_status</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>contact_presence_button_edit_custom_status</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>contact_presence_button_delete_custom_status</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>PresenceSetCustomStatus</name>
+    <message>
+        <source>contact_presence_button_set_custom_status_title</source>
+        <translation>Set a custom status message</translation>
+    </message>
+    <message>
+        <source>contact_presence_button_save_custom_status</source>
+        <translation>Save</translation>
+    </message>
+</context>
 </TS>

@@ -118,17 +118,19 @@ ListView {
             anchors.fill: parent
             anchors.leftMargin: Utils.getSizeWithScreenRatio(10)
             spacing: Utils.getSizeWithScreenRatio(10)
-            // The party's picture has its place here until contacts have avatars: the initial of the name.
-            Rectangle {
+            Avatar {
+                id: historyAvatar
+
+                objectName: "historyAvatar"
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                radius: width / 2
-                color: DefaultStyle.main2_200
-                Text {
-                    anchors.centerIn: parent
-                    text: historyItem.entry ? historyItem.entry.displayName.charAt(0).toUpperCase() : ""
-                    font: Typography.p1
-                }
+                // The party's address: its picture and trust are looked up from it.
+                _address: historyItem.entry ? historyItem.entry.remoteAddress : ""
+                displayNameVal: historyItem.entry ? historyItem.entry.displayName : ""
+                secured: securityLevel === ParlovoxEnums.SecurityLevel.EndToEndEncryptedAndVerified
+                isConference: !!(historyItem.entry && historyItem.entry.isConference)
+                shadowEnabled: false
+                asynchronous: false
             }
             ColumnLayout {
                 Layout.fillHeight: true

@@ -95,23 +95,18 @@ Item {
                 height: width
                 visible: !mainItem.remoteIsPaused
 
-                // The party's initial on a disc, in the place of its picture.
-                Rectangle {
+                Avatar {
+                    id: avatar
+
                     objectName: "avatar"
                     anchors.fill: parent
-                    radius: width / 2
                     visible: !joiningView.visible
-                    color: DefaultStyle.main2_200
-                    border.width: mainItem.securityBreach ? Utils.getSizeWithScreenRatio(3) : 0
-                    border.color: DefaultStyle.danger_500_main
-                    Text {
-                        anchors.centerIn: parent
-                        width: implicitWidth
-                        text: mainItem.displayName.length > 0 ? mainItem.displayName.charAt(0).toUpperCase() : ""
-                        color: DefaultStyle.main2_600
-                        font.pixelSize: parent.height / 2.5
-                        font.weight: Typography.h2.weight
-                    }
+                    account: mainItem.account
+                    call: !mainItem.previewEnabled ? mainItem.call : null
+                    displayNameVal: mainItem.displayName
+                    securityBreach: mainItem.securityBreach || securityLevel === ParlovoxEnums.SecurityLevel.Unsafe
+                    secured: securityLevel === ParlovoxEnums.SecurityLevel.EndToEndEncryptedAndVerified
+                    displayPresence: mainItem.displayPresence
                 }
 
                 ColumnLayout {

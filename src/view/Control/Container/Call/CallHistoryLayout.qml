@@ -34,24 +34,17 @@ ColumnLayout {
             Layout.preferredHeight: detailAvatar.height
             Layout.alignment: Qt.AlignHCenter
 
-            // The entry's initial on a disc, in the place of its picture.
-            Rectangle {
+            Avatar {
                 id: detailAvatar
 
-                property string displayNameVal: mainItem.contactName
                 objectName: "detailAvatar"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Utils.getSizeWithScreenRatio(100)
                 height: Utils.getSizeWithScreenRatio(100)
-                radius: width / 2
-                color: DefaultStyle.main2_200
-                Text {
-                    anchors.centerIn: parent
-                    width: implicitWidth
-                    text: UtilsCpp.getInitials(detailAvatar.displayNameVal)
-                    color: DefaultStyle.main2_600
-                    font.pixelSize: Utils.getSizeWithScreenRatio(36)
-                }
+                contact: mainItem.contact || null
+                isConference: !!mainItem.conferenceInfo
+                displayNameVal: mainItem.contactName
+                secured: securityLevel === ParlovoxEnums.SecurityLevel.EndToEndEncryptedAndVerified
             }
             Item {
                 id: rightButton

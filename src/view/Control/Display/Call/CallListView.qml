@@ -41,19 +41,16 @@ ListView {
         height: Utils.getSizeWithScreenRatio(45)
         spacing: Utils.getSizeWithScreenRatio(8)
 
-        // The party's initial on a disc, in the place of its picture.
-        Rectangle {
+        Avatar {
+            id: delegateAvatar
+
+            objectName: "delegateAvatar"
             Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
             Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-            radius: width / 2
-            color: DefaultStyle.main2_200
-            Text {
-                anchors.centerIn: parent
-                width: implicitWidth
-                text: callInformationItem.callName.length > 0 ? callInformationItem.callName.charAt(0).toUpperCase() : ""
-                color: DefaultStyle.main2_600
-                font.pixelSize: Utils.getSizeWithScreenRatio(18)
-            }
+            _address: callInformationItem.modelData.core.remoteAddress
+            isConference: callInformationItem.modelData.core.isConference
+            shadowEnabled: false
+            secured: securityLevel === ParlovoxEnums.SecurityLevel.EndToEndEncryptedAndVerified
         }
         ColumnLayout {
             spacing: 0

@@ -72,12 +72,15 @@ Notification {
                     spacing: Utils.getSizeWithScreenRatio(14)
                     Layout.alignment: Qt.AlignHCenter
 
-                    // The caller's picture cell.
-                    Item {
+                    Avatar {
                         objectName: "avatarCell"
                         Layout.preferredWidth: Utils.getSizeWithScreenRatio(60)
                         Layout.preferredHeight: Utils.getSizeWithScreenRatio(60)
                         Layout.alignment: Qt.AlignHCenter
+                        call: mainItem.call
+                        displayNameVal: mainItem.displayName
+                        secured: securityLevel === ParlovoxEnums.SecurityLevel.EndToEndEncryptedAndVerified
+                        isConference: !!(mainItem.call && mainItem.call.core.isConference)
                     }
 
                     ColumnLayout {

@@ -106,11 +106,11 @@ Notification {
             RowLayout {
                 spacing: Utils.getSizeWithScreenRatio(14)
 
-                // The conversation's picture cell.
-                Item {
+                Avatar {
                     objectName: "avatarCell"
                     Layout.preferredWidth: Utils.getSizeWithScreenRatio(60)
                     Layout.preferredHeight: Utils.getSizeWithScreenRatio(60)
+                    displayNameVal: mainItem.avatarUri
                 }
 
                 ColumnLayout {

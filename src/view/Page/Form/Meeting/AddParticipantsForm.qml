@@ -100,19 +100,12 @@ FocusScope {
                         Layout.preferredWidth: Utils.getSizeWithScreenRatio(50)
                         Layout.preferredHeight: Utils.getSizeWithScreenRatio(50)
 
-                        // The initial on a disc, in the place of the contact's picture.
-                        Rectangle {
+                        Avatar {
+                            objectName: "participantAvatar"
                             anchors.fill: parent
-                            radius: width / 2
-                            color: DefaultStyle.main2_200
-
-                            Text {
-                                anchors.centerIn: parent
-                                width: implicitWidth
-                                text: cell.displayName.length > 0 ? cell.displayName.charAt(0).toUpperCase() : ""
-                                color: DefaultStyle.main2_600
-                                font.pixelSize: Utils.getSizeWithScreenRatio(20)
-                            }
+                            _address: cell.modelData
+                            shadowEnabled: false
+                            secured: friendSecurityLevel === ParlovoxEnums.SecurityLevel.EndToEndEncryptedAndVerified
                         }
                         Button {
                             objectName: "removeParticipantButton"

@@ -146,19 +146,10 @@ RowLayout {
             popup.rightPadding: Utils.getSizeWithScreenRatio(24)
             popUpTitle: qsTr("account_list_accessible_name")
             contentItem: Item {
-                // The default account's initials until the contact list items bring their avatar.
-                Rectangle {
+                Avatar {
+                    objectName: "defaultAccountAvatar"
                     anchors.fill: parent
-                    radius: width / 2
-                    color: DefaultStyle.main1_500_main
-
-                    Text {
-                        anchors.centerIn: parent
-                        color: DefaultStyle.grey_0
-                        font.pixelSize: Typography.h4.pixelSize
-                        font.weight: Typography.h4.weight
-                        text: mainItem.accountProxy.defaultAccount ? UtilsCpp.getInitials(mainItem.accountProxy.defaultAccount.core.displayName) : ""
-                    }
+                    account: mainItem.accountProxy.defaultAccount
                 }
                 Rectangle {
                     anchors.fill: parent

@@ -47,28 +47,13 @@ AbstractSettingsLayout {
         ColumnLayout {
             spacing: Utils.getSizeWithScreenRatio(20)
 
-            Rectangle {
+            Avatar {
                 objectName: "avatar"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(100)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(100)
-                radius: width / 2
-                color: DefaultStyle.main2_200
-                clip: true
-
-                Image {
-                    anchors.fill: parent
-                    source: mainItem.account ? mainItem.account.core.pictureUri : ""
-                    visible: source.toString().length > 0
-                    fillMode: Image.PreserveAspectCrop
-                }
-                Text {
-                    anchors.centerIn: parent
-                    visible: mainItem.account && mainItem.account.core.pictureUri.length === 0
-                    text: mainItem.account ? UtilsCpp.getInitials(mainItem.account.core.displayName) : ""
-                    font: Typography.h3
-                    color: DefaultStyle.main2_600
-                }
+                account: mainItem.account
+                displayPresence: false
             }
             IconLabelButton {
                 objectName: "addPictureButton"

@@ -1,13 +1,15 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
+import QtQuick.Dialogs
+import QtCore
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
-// The user's accounts in the account popup: a click makes an account the default, its edit button opens its
-// settings, and the last entry starts adding an account.
+// The user's accounts in the account popup, one card each: a click makes an account the default, its avatar
+// changes its picture, its manage button opens its settings, and the last entry starts adding an account.
 ColumnLayout {
     id: mainItem
 
@@ -32,49 +34,32 @@ ColumnLayout {
                 id: accountProxy
             }
 
-            // One row per account until the account card of the contact list items exists: the name, the
-            // address and the edit button.
-            delegate: Control.ItemDelegate {
+            delegate: Contact {
                 id: accountRow
 
                 required property var modelData
                 required property int index
-                readonly property bool isSelected: modelData && accountProxy.defaultAccount && modelData.core === accountProxy.defaultAccount.core
 
                 objectName: "accountRow"
                 Layout.preferredWidth: mainItem.childrenWidth
+                account: modelData
+                isSelected: !!(modelData && accountProxy.defaultAccount && modelData.core === accountProxy.defaultAccount.core)
                 hoverEnabled: true
+                style: ButtonStyle.whiteSelected
                 KeyNavigation.up: visibleChildren.length !== 0 ? mainItem.getPreviousItem(index) : null
                 KeyNavigation.down: visibleChildren.length !== 0 ? mainItem.getNextItem(index) : null
-                onClicked: modelData.core.lSetDefaultAccount()
+                onBackgroundClicked: modelData.core.lSetDefaultAccount()
+                onAvatarClicked: fileDialog.open()
+                onEdit: mainItem.editAccount(accountRow.modelData)
 
-                background: Rectangle {
-                    color: accountRow.isSelected ? DefaultStyle.grey_200 : accountRow.hovered ? DefaultStyle.main2_100 : DefaultStyle.grey_0
-                    radius: Utils.getSizeWithScreenRatio(10)
-                    border.color: DefaultStyle.main2_900
-                    border.width: accountRow.visualFocus ? Utils.getSizeWithScreenRatio(3) : 0
-                }
-                contentItem: RowLayout {
-                    ColumnLayout {
-                        Layout.fillWidth: true
+                FileDialog {
+                    id: fileDialog
 
-                        Text {
-                            text: accountRow.modelData.core.displayName
-                            font.pixelSize: Typography.p1.pixelSize
-                            font.weight: Typography.p1.weight
-                        }
-                        Text {
-                            text: accountRow.modelData.core.identityAddress
-                            color: DefaultStyle.main2_400
-                            font.pixelSize: Typography.p3.pixelSize
-                            font.weight: Typography.p3.weight
-                        }
-                    }
-                    RoundButton {
-                        objectName: "editAccountButton"
-                        style: ButtonStyle.noBackground
-                        icon.source: AppIcons.manageProfile
-                        onClicked: mainItem.editAccount(accountRow.modelData)
+                    currentFolder: StandardPaths.standardLocations(StandardPaths.PicturesLocation)[0]
+                    onAccepted: {
+                        const avatar = UtilsCpp.createAvatar(selectedFile);
+                        if (avatar.length > 0)
+                            accountRow.modelData.core.pictureUri = avatar;
                     }
                 }
             }

@@ -1,0 +1,411 @@
+#include "EngineCalls.hpp"
+#include "SdkThread.hpp"
+#include "WindowSuiteMain.hpp"
+#include "cores/account/AccountCore.hpp"
+#include "cores/account/AccountList.hpp"
+#include "tools/ParlovoxEnums.hpp"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <memory>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+
+#include <testpeers/kamailio.hh>
+#include <testpeers/ports.hh>
+
+// The top bar's account button and its account list on the real main window, with three accounts on kamailio:
+// alice and bob register, carol's password is wrong. Each card shows its account's avatar, name, address and
+// status; a click makes an account the default, and the status button changes a registered account's presence
+// and custom status message.
+namespace {
+constexpr int StartTimeoutMs = 30000;
+constexpr int EventTimeoutMs = 20000;
+constexpr int RefusalTimeoutMs = 60000;
+constexpr auto AlicePassword = "alice-Menu-7q2";
+constexpr auto BobPassword = "bob-Menu-3k8";
+
+std::unique_ptr<testpeers::Kamailio> gKamailio;
+int gSipPort = 0;
+
+// Three accounts that publish their presence; alice is the default one. carol's registrar is a port where nothing
+// listens, so her registration fails without a password prompt.
+bool writeProfile(const QTemporaryDir &) {
+    const QString folder = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("quilbex7");
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile file(folder + "/parlovoxrc");
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QString domain = QString::fromStdString(gKamailio->domain());
+    const QString proxy = QString::fromStdString(gKamailio->address(testpeers::Transport::Udp));
+    QString text = QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_udp_port=%1\nsip_tls_port=-1\ndefault_proxy=0\n"
+                                  "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n"
+                                  "ringer_dev_id=Null: null\n")
+                       .arg(gSipPort);
+    const QStringList users = {QStringLiteral("alice"), QStringLiteral("bob")};
+    const QStringList passwords = {QString::fromLatin1(AlicePassword), QString::fromLatin1(BobPassword)};
+    for (int index = 0; index < users.size(); ++index)
+        text += QStringLiteral("[proxy_%1]\nreg_identity=sip:%2@%3\nreg_proxy=sip:%4\nreg_sendregister=1\n"
+                               "reg_expires=3600\npublish=1\n"
+                               "[auth_info_%1]\nusername=%2\npasswd=%5\nrealm=%3\ndomain=%3\n")
+                    .arg(QString::number(index), users.at(index), domain, proxy, passwords.at(index));
+    text += QStringLiteral("[proxy_2]\nreg_identity=sip:carol@%1\nreg_proxy=sip:127.0.0.1:%2\nreg_sendregister=1\n"
+                           "reg_expires=3600\npublish=1\n")
+                .arg(domain, QString::number(testpeers::freePort()));
+    file.write(text.toUtf8());
+    return file.error() == QFile::NoError;
+}
+
+QString identity(const QString &user) {
+    return QStringLiteral("sip:%1@%2").arg(user, QString::fromStdString(gKamailio->domain()));
+}
+} // namespace
+
+class AccountMenuTest : public QObject {
+    Q_OBJECT
+
+    QQuickWindow *window() const { return App::getInstance()->getMainWindow(); }
+
+    // Walks the item tree, where the repeaters' rows and the popups' contents are (not all of them are QObject
+    // children of the window).
+    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
+        if (!item || !item->isVisible())
+            return;
+        if (item->objectName() == name)
+            found << item;
+        for (auto child : item->childItems())
+            collect(child, name, found);
+    }
+
+    QList<QQuickItem *> visibleItems(const QString &name) const {
+        QList<QQuickItem *> result;
+        if (window())
+            collect(window()->contentItem(), name, result);
+        return result;
+    }
+
+    QQuickItem *find(const QString &name) const {
+        const auto items = visibleItems(name);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+
+    static QQuickItem *findIn(QQuickItem *item, const QString &name) {
+        QList<QQuickItem *> found;
+        collect(item, name, found);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    // The card of the account with this identity in the open account list.
+    QQuickItem *card(const QString &user) const {
+        for (auto row : visibleItems(QStringLiteral("accountRow"))) {
+            auto account = row->property("account").value<QObject *>();
+            auto core = account ? account->property("core").value<QObject *>() : nullptr;
+            if (core && core->property("identityAddress").toString() == identity(user))
+                return row;
+        }
+        return nullptr;
+    }
+
+    QSharedPointer<AccountCore> core(const QString &user) const {
+        return App::getInstance()->getAccountList()->findAccountByAddress(identity(user));
+    }
+
+    void click(QQuickItem *target) {
+        QVERIFY(target);
+        QTRY_VERIFY_WITH_TIMEOUT(target->isVisible() && target->width() > 0, EventTimeoutMs);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+
+    void openAccountList() {
+        if (!visibleItems(QStringLiteral("accountRow")).isEmpty())
+            return;
+        click(find(QStringLiteral("avatarButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(visibleItems(QStringLiteral("accountRow")).size(), 3, EventTimeoutMs);
+    }
+
+    void closePopups() {
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        for (int attempt = 0; attempt < 3 && (!visibleItems(QStringLiteral("accountRow")).isEmpty() ||
+                                              find(QStringLiteral("presenceList")) ||
+                                              find(QStringLiteral("customStatus")));
+             ++attempt) {
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QTest::qWait(0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItems(QStringLiteral("accountRow")).isEmpty(), EventTimeoutMs);
+    }
+
+    // The status button of a user's card, in the open account list.
+    QQuickItem *statusButton(const QString &user) const { return findIn(card(user), QStringLiteral("contactStatusPopup")); }
+
+    void screenshot(const QString &name) {
+        QVERIFY(window()->grabWindow().save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/accountmenu-%1.png").arg(name)));
+    }
+
+    // A design size as the item's own document scales it.
+    static qreal scaled(QObject *item, int designSize) {
+        QQmlExpression expression(qmlContext(item), item,
+                                  QStringLiteral("Utils.getSizeWithScreenRatio(%1)").arg(designSize));
+        return expression.evaluate().toReal();
+    }
+
+    static QString statusText(QQuickItem *button) {
+        return findIn(button, QStringLiteral("statusText"))->property("text").toString();
+    }
+
+    static QColor statusColour(QQuickItem *button) {
+        return findIn(button, QStringLiteral("statusText"))->property("color").value<QColor>();
+    }
+
+private slots:
+    void initTestCase() {
+        QTRY_VERIFY_WITH_TIMEOUT(window() && window()->isExposed(), StartTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("avatarButton")), StartTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(core(QStringLiteral("alice")) && core(QStringLiteral("bob")) &&
+                                     core(QStringLiteral("carol")),
+                                 EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(core(QStringLiteral("alice"))->getRegistrationState(),
+                                  ParlovoxEnums::RegistrationState::Ok, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(core(QStringLiteral("bob"))->getRegistrationState(),
+                                  ParlovoxEnums::RegistrationState::Ok, EventTimeoutMs);
+        // A registrar that never answers is given up after the transaction's time-out at most.
+        QTRY_COMPARE_WITH_TIMEOUT(core(QStringLiteral("carol"))->getRegistrationState(),
+                                  ParlovoxEnums::RegistrationState::Failed, RefusalTimeoutMs);
+    }
+
+    void cleanup() { closePopups(); }
+
+    // The account button shows the default account: its initials while it has no picture, and its presence
+    // once it is registered.
+    void theAccountButtonShowsTheDefaultAccount() {
+        auto avatar = find(QStringLiteral("defaultAccountAvatar"));
+        QVERIFY(avatar);
+        QTRY_COMPARE_WITH_TIMEOUT(avatar->property("_address").toString(), identity(QStringLiteral("alice")),
+                                  EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(avatar->property("item").value<QQuickItem *>(), EventTimeoutMs);
+        auto content = avatar->property("item").value<QQuickItem *>();
+        QTRY_COMPARE_WITH_TIMEOUT(findIn(content, QStringLiteral("initialItem"))->property("initials").toString(),
+                                  QStringLiteral("A"), EventTimeoutMs);
+        auto badge = findIn(content, QStringLiteral("statusBadge"));
+        QVERIFY(badge);
+        // Registered, the badge is the presence's, none before a presence is chosen.
+        QCOMPARE(core(QStringLiteral("alice"))->getPresence(), ParlovoxEnums::Presence::Undefined);
+        QCOMPARE(badge->property("source").toUrl(), QUrl());
+        screenshot("topbar");
+    }
+
+    // One card per account, the default one selected, each with its name, address and state. A registered
+    // account has no presence until one is chosen or a call sets it: an empty pill, still enabled.
+    void theListShowsACardPerAccount_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("alice, default and registered") << "alice" << true << "" << QColor(Qt::transparent) << true;
+        QTest::newRow("bob, registered") << "bob" << false << "" << QColor(Qt::transparent) << true;
+        QTest::newRow("carol, unreachable") << "carol" << false << "Error" << QColor(QStringLiteral("#DD5F5F")) << false;
+    }
+
+    void theListShowsACardPerAccount() {
+        QFETCH(QString, user);
+        QFETCH(bool, selected);
+        QFETCH(QString, status);
+        QFETCH(QColor, colour);
+        QFETCH(bool, enabled);
+        openAccountList();
+        auto row = card(user);
+        QVERIFY(row);
+        QCOMPARE(row->property("isSelected").toBool(), selected);
+        auto description = findIn(row, QStringLiteral("contactDescription"));
+        QCOMPARE(description->property("bottomText").toString(), identity(user));
+        auto button = statusButton(user);
+        QVERIFY(button);
+        QTRY_COMPARE_WITH_TIMEOUT(statusText(button), status, EventTimeoutMs);
+        QCOMPARE(statusColour(button).alpha(), colour.alpha());
+        if (colour.alpha() > 0)
+            QCOMPARE(statusColour(button), colour);
+        QCOMPARE(button->isEnabled(), enabled);
+        if (status.isEmpty())
+            QCOMPARE(button->width(), scaled(button, 50));
+        auto avatar = findIn(row, QStringLiteral("accountAvatar"));
+        QTRY_VERIFY_WITH_TIMEOUT(avatar->property("item").value<QQuickItem *>(), EventTimeoutMs);
+        auto badge = findIn(avatar->property("item").value<QQuickItem *>(), QStringLiteral("statusBadge"));
+        const auto account = core(user);
+        QCOMPARE(badge->property("source").toUrl(),
+                 enabled ? account->property("presenceIcon").toUrl() : account->property("registrationIcon").toUrl());
+        if (!enabled)
+            QCOMPARE(badge->property("source").toUrl(), QUrl(QStringLiteral("image://internal/registration_error.svg")));
+        screenshot(QStringLiteral("list-") + user);
+    }
+
+    // A click on a card's name makes its account the default; the selection and the account button follow.
+    void aClickOnACardMakesItsAccountTheDefault() {
+        openAccountList();
+        click(findIn(card(QStringLiteral("bob")), QStringLiteral("contactDescription")));
+        QTRY_VERIFY_WITH_TIMEOUT(core(QStringLiteral("bob"))->getIsDefaultAccount(), EventTimeoutMs);
+        QCOMPARE(inSdkThread([]() {
+                     auto account = engine()->getDefaultAccount();
+                     return account ? QString::fromStdString(account->getParams()->getIdentityAddress()->asStringUriOnly())
+                                    : QString();
+                 }),
+                 identity(QStringLiteral("bob")));
+        QTRY_VERIFY_WITH_TIMEOUT(card(QStringLiteral("bob"))->property("isSelected").toBool(), EventTimeoutMs);
+        QVERIFY(!card(QStringLiteral("alice"))->property("isSelected").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(find(QStringLiteral("defaultAccountAvatar"))->property("_address").toString(),
+                                  identity(QStringLiteral("bob")), EventTimeoutMs);
+        screenshot("default-bob");
+        click(findIn(card(QStringLiteral("alice")), QStringLiteral("contactDescription")));
+        QTRY_VERIFY_WITH_TIMEOUT(core(QStringLiteral("alice"))->getIsDefaultAccount(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(card(QStringLiteral("alice"))->property("isSelected").toBool(), EventTimeoutMs);
+    }
+
+    // A disabled account says so; a click on its status button registers it again, once per click, without
+    // making it the default.
+    void aClickOnADisabledStatusRegistersAgain() {
+        auto bob = core(QStringLiteral("bob"));
+        emit bob->lSetRegisterEnabled(false);
+        // Unregistered, the account is None or Cleared, both "Disabled".
+        QTRY_VERIFY_WITH_TIMEOUT(bob->getRegistrationState() == ParlovoxEnums::RegistrationState::Cleared ||
+                                     bob->getRegistrationState() == ParlovoxEnums::RegistrationState::None,
+                                 EventTimeoutMs);
+        openAccountList();
+        auto button = statusButton(QStringLiteral("bob"));
+        QTRY_COMPARE_WITH_TIMEOUT(statusText(button), QStringLiteral("Disabled"), EventTimeoutMs);
+        QCOMPARE(statusColour(button), QColor(QStringLiteral("#DBB820")));
+        QVERIFY(!button->isEnabled());
+        screenshot("bob-disabled");
+        QSignalSpy requests(bob.get(), &AccountCore::lSetRegisterEnabled);
+        click(button);
+        QTRY_COMPARE_WITH_TIMEOUT(requests.count(), 1, EventTimeoutMs);
+        QCOMPARE(requests.first().first().toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->getRegistrationState(), ParlovoxEnums::RegistrationState::Ok, EventTimeoutMs);
+        // Registered again with no presence chosen: the empty pill, enabled.
+        QTRY_COMPARE_WITH_TIMEOUT(statusText(button), QString(), EventTimeoutMs);
+        QVERIFY(button->isEnabled());
+        QVERIFY(!bob->getIsDefaultAccount());
+        // Registered, a click opens the presence menu and asks nothing of the registration.
+        click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("presenceList")), EventTimeoutMs);
+        QCOMPARE(requests.count(), 1);
+    }
+
+    // A presence picked in the menu closes it and is published; the reset row then brings back the automatic one.
+    void aPickedPresenceIsPublishedAndCanBeReset() {
+        auto alice = core(QStringLiteral("alice"));
+        openAccountList();
+        auto button = statusButton(QStringLiteral("alice"));
+        click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("presenceList")), EventTimeoutMs);
+        QVERIFY(!find(QStringLiteral("resetStatusRow")));
+        screenshot("presence-menu");
+        QQuickItem *busy = nullptr;
+        for (auto row : visibleItems(QStringLiteral("presenceStatusItem")))
+            if (row->property("text").toString() == QStringLiteral("Busy"))
+                busy = row;
+        click(busy);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("presenceList")), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(alice->getPresence(), ParlovoxEnums::Presence::Busy, EventTimeoutMs);
+        QCOMPARE(alice->getExplicitPresence(), ParlovoxEnums::Presence::Busy);
+        QTRY_COMPARE_WITH_TIMEOUT(statusText(button), QStringLiteral("Busy"), EventTimeoutMs);
+        auto avatar = find(QStringLiteral("defaultAccountAvatar"))->property("item").value<QQuickItem *>();
+        QTRY_COMPARE_WITH_TIMEOUT(findIn(avatar, QStringLiteral("statusBadge"))->property("source").toUrl(),
+                                  QUrl(QStringLiteral("image://internal/presence_busy.svg")), EventTimeoutMs);
+        // Kept as the account's explicit presence.
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() {
+                                      return QString::fromStdString(
+                                          engine()->getConfig()->getString("proxy_0", "explicit_presence", ""));
+                                  }),
+                                  QStringLiteral("Busy"), EventTimeoutMs);
+
+        click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("resetStatusRow")), EventTimeoutMs);
+        click(find(QStringLiteral("resetStatusItem")));
+        QTRY_COMPARE_WITH_TIMEOUT(alice->getExplicitPresence(), ParlovoxEnums::Presence::Undefined, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("resetStatusRow")), EventTimeoutMs);
+        // The reset keeps the menu open.
+        QVERIFY(find(QStringLiteral("presenceList")));
+        QTRY_COMPARE_WITH_TIMEOUT(alice->getPresence(), ParlovoxEnums::Presence::Online, EventTimeoutMs);
+    }
+
+    // The custom status message: set in the editor, shown in the menu with Edit and Delete, deleted again.
+    void theCustomStatusIsSetShownAndDeleted() {
+        auto alice = core(QStringLiteral("alice"));
+        openAccountList();
+        auto button = statusButton(QStringLiteral("alice"));
+        click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("setCustomStatusButton")), EventTimeoutMs);
+        click(find(QStringLiteral("setCustomStatusButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("customStatus")), EventTimeoutMs);
+        QVERIFY(!find(QStringLiteral("presenceList")));
+        auto save = find(QStringLiteral("saveCustomStatusButton"));
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(find(QStringLiteral("statusMessageCounter"))->property("text").toString(), QStringLiteral("0 / 140"));
+        auto editor = find(QStringLiteral("statusMessage"));
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        click(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), EventTimeoutMs);
+        for (const char key : QByteArrayLiteral("Back at 3"))
+            QTest::keyClick(window(), key);
+        QTRY_COMPARE_WITH_TIMEOUT(find(QStringLiteral("statusMessageCounter"))->property("text").toString(),
+                                  QStringLiteral("9 / 140"), EventTimeoutMs);
+        QVERIFY(save->isEnabled());
+        screenshot("custom-status-editor");
+        click(save);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("customStatus")), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(alice->getPresenceNote(), QStringLiteral("Back at 3"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() {
+                                      return QString::fromStdString(
+                                          engine()->getConfig()->getString("proxy_0", "presence_note", ""));
+                                  }),
+                                  QStringLiteral("Back at 3"), EventTimeoutMs);
+
+        // Opened again, the menu shows the message with Edit and Delete, and Delete keeps it open.
+        click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("deleteCustomStatusButton")), EventTimeoutMs);
+        QCOMPARE(find(QStringLiteral("customStatusText"))->property("text").toString(), QStringLiteral("Back at 3"));
+        QVERIFY(find(QStringLiteral("editCustomStatusButton")));
+        QVERIFY(!find(QStringLiteral("setCustomStatusButton")));
+        screenshot("custom-status-menu");
+        click(find(QStringLiteral("deleteCustomStatusButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("setCustomStatusButton")), EventTimeoutMs);
+        QVERIFY(find(QStringLiteral("presenceList")));
+        QTRY_COMPARE_WITH_TIMEOUT(alice->getPresenceNote(), QString(), EventTimeoutMs);
+
+        // Leaving the editor without saving: the next opening shows the menu again.
+        click(find(QStringLiteral("setCustomStatusButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("customStatus")), EventTimeoutMs);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("customStatus")), EventTimeoutMs);
+        click(button);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("presenceList")), EventTimeoutMs);
+        QVERIFY(!find(QStringLiteral("customStatus")));
+    }
+};
+
+int main(int argc, char *argv[]) {
+    windowsuite::Peers peers;
+    peers.users = {{"alice", AlicePassword}, {"bob", BobPassword}};
+    peers.beforeCore = writeProfile;
+    return windowsuite::runWithKamailio<AccountMenuTest>(argc, argv, gKamailio, gSipPort, peers);
+}
+
+#include "tst_accountmenu.moc"
