@@ -78,6 +78,40 @@ AbstractWindow {
 }
 )";
 
+// The frame of the new-call and new-conversation forms, with a dial pad of its page.
+constexpr auto FormQml = R"(
+import QtQuick
+import QtQuick.Controls.Basic as Control
+import Parlovox
+
+AbstractWindow {
+    id: mainWindow
+
+    property alias form: form
+    property alias pad: pad
+
+    width: 520
+    height: 700
+    visible: true
+
+    Control.Popup {
+        id: pad
+
+        width: 100
+        height: 100
+    }
+
+    CreationFormLayout {
+        id: form
+
+        objectName: "form"
+        width: 500
+        height: 650
+        startGroupButtonText: "Group call"
+        numPadPopup: pad
+    }
+}
+)";
 } // namespace
 
 class ContactListViewsTest : public QObject {
@@ -130,6 +164,14 @@ class ContactListViewsTest : public QObject {
             return false;
         window->requestActivate();
         return QTest::qWaitForWindowActive(window);
+    }
+
+    // Whether the named item, or one inside it, has the active focus.
+    static bool holdsFocus(QQuickWindow *window, const QString &name) {
+        for (auto item = window->activeFocusItem(); item; item = item->parentItem())
+            if (item->objectName() == name)
+                return true;
+        return false;
     }
 
     // Sets the owner's search text and waits for the search it starts to be answered.
@@ -383,6 +425,104 @@ private slots:
         QCOMPARE(deletion.count(), 1);
         QCOMPARE(deletion.at(0).at(0).value<FriendGui *>()->getCore()->getFullName(), QStringLiteral("alice Local"));
         QTRY_VERIFY_WITH_TIMEOUT(!menu->property("popup").value<QObject *>()->property("opened").toBool(), TimeoutMs);
+    }
+
+    // The creation form publishes what is typed 300 ms after the last key, as one search of its contact list.
+    void formTypingPublishesOneSearchAfterItsDelay() {
+        auto window = makeWindow(FormQml);
+        QVERIFY(activate(window.get()));
+        auto form = window->findChild<QQuickItem *>(QStringLiteral("form"));
+        auto contacts = form->findChild<QObject *>(QStringLiteral("contactList"));
+        QTRY_VERIFY_WITH_TIMEOUT(!contacts->property("loading").toBool() && contacts->property("count").toInt() > 0,
+                                 TimeoutMs);
+        QSignalSpy searches(contacts, SIGNAL(searchTextChanged()));
+        form->forceActiveFocus();
+        QVERIFY(form->findChild<QQuickItem *>(QStringLiteral("searchField"))->hasActiveFocus());
+        QTest::keyClick(window.get(), Qt::Key_A);
+        QTest::keyClick(window.get(), Qt::Key_L);
+        QCOMPARE(contacts->property("searchBarText").toString(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(contacts->property("searchBarText").toString(), QStringLiteral("al"), 1000);
+        QCOMPARE(searches.count(), 1);
+        QCOMPARE(contacts->property("searchText").toString(), QStringLiteral("al"));
+        QTRY_VERIFY_WITH_TIMEOUT(!contacts->property("loading").toBool(), TimeoutMs);
+    }
+
+    // A click on a row hands its contact to the page, every time.
+    void formClickOnARowHandsOverItsContact() {
+        auto window = makeWindow(FormQml);
+        QVERIFY(activate(window.get()));
+        auto form = window->findChild<QQuickItem *>(QStringLiteral("form"));
+        auto contactsSection = form->findChild<QQuickItem *>(QStringLiteral("contactsList"));
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (QMetaObject::invokeMethod(contactsSection, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0)),
+             first),
+            TimeoutMs);
+        QSignalSpy clicked(form, SIGNAL(contactClicked(QVariant)));
+        const QPointF centre = first->mapToScene(QPointF(first->width() / 2, first->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QCOMPARE(clicked.count(), 2);
+        auto contact = clicked.at(0).at(0).value<FriendGui *>();
+        QVERIFY(contact);
+        QCOMPARE(contact->getCore()->getFullName(), first->property("displayName").toString());
+    }
+
+    void formDownFromTheSearchBar_data() {
+        QTest::addColumn<bool>("groupVisible");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("group button shown") << true << "groupCreationButton";
+        QTest::newRow("group button hidden: straight to the list") << false << "contactList";
+    }
+    void formDownFromTheSearchBar() {
+        QFETCH(bool, groupVisible);
+        QFETCH(QString, expected);
+        auto window = makeWindow(FormQml);
+        QVERIFY(activate(window.get()));
+        auto form = window->findChild<QQuickItem *>(QStringLiteral("form"));
+        form->setProperty("startGroupButtonVisible", groupVisible);
+        form->forceActiveFocus();
+        QTest::keyClick(window.get(), Qt::Key_Down);
+        QVERIFY2(holdsFocus(window.get(), expected), qPrintable(window->activeFocusItem()->objectName()));
+    }
+
+    // The group button reports its click, and draws its border only for a focus that came by the keyboard.
+    void formGroupButtonReportsAndBordersOnlyOnKeyboardFocus() {
+        auto window = makeWindow(FormQml);
+        QVERIFY(activate(window.get()));
+        auto form = window->findChild<QQuickItem *>(QStringLiteral("form"));
+        QSignalSpy requested(form, SIGNAL(groupCreationRequested()));
+        auto button = form->findChild<QQuickItem *>(QStringLiteral("groupCreationButton"));
+        auto background = form->findChild<QObject *>(QStringLiteral("groupButtonBackground"));
+        click(button);
+        QCOMPARE(requested.count(), 1);
+        QCOMPARE(background->property("border").value<QObject *>()->property("width").toReal(), 0.0);
+        form->findChild<QQuickItem *>(QStringLiteral("searchBar"))->forceActiveFocus();
+        // Past the dial-pad button that the page's pad brings.
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QVERIFY(holdsFocus(window.get(), QStringLiteral("numericPadButton")));
+        QTest::keyClick(window.get(), Qt::Key_Tab);
+        QVERIFY2(button->hasActiveFocus(), qPrintable(window->activeFocusItem()->objectName()));
+        QVERIFY(background->property("border").value<QObject *>()->property("width").toReal() > 0);
+    }
+
+    // Hiding the form closes its dial pad, which stays closed when the form shows again; without content the
+    // search bar comes first.
+    void formHidingClosesTheDialPadAndTopBlockFollowsItsContent() {
+        auto window = makeWindow(FormQml);
+        QVERIFY(activate(window.get()));
+        auto form = window->findChild<QQuickItem *>(QStringLiteral("form"));
+        auto pad = window->property("pad").value<QObject *>();
+        auto padButton = form->findChild<QQuickItem *>(QStringLiteral("numericPadButton"));
+        QVERIFY(padButton->isVisible());
+        click(padButton);
+        QTRY_VERIFY_WITH_TIMEOUT(pad->property("opened").toBool(), TimeoutMs);
+        QVERIFY(padButton->property("checked").toBool());
+        form->setVisible(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!pad->property("visible").toBool(), TimeoutMs);
+        form->setVisible(true);
+        QVERIFY(!pad->property("visible").toBool());
+        QVERIFY(!form->findChild<QQuickItem *>(QStringLiteral("topLayout"))->isVisible());
     }
 
     void cleanupTestCase() {
