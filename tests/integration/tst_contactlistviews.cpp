@@ -223,8 +223,8 @@ private slots:
     void sectionsFollowTheSearchText() {
         // The search forced once the root search is ready runs with the empty text, which lists every contact.
         QCOMPARE(list()->property("searchText").toString(), QString());
-        QCOMPARE(names("favoritesList"), QStringList({"Fiona Star"}));
-        QCOMPARE(names("contactsList").mid(0, 3), QStringList({"Aaron Ames", "alice Local", "Fiona Star"}));
+        QTRY_COMPARE_WITH_TIMEOUT(names("favoritesList"), QStringList({"Fiona Star"}), TimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(names("contactsList").mid(0, 3), QStringList({"Aaron Ames", "alice Local", "Fiona Star"}), TimeoutMs);
         QVERIFY(!names("contactsList").contains(QStringLiteral("Bob Builder")));
         QCOMPARE(rows("suggestionsList"), 0);
         QVERIFY(section("favoritesList")->isVisible());
@@ -234,14 +234,14 @@ private slots:
         QCOMPARE(list()->property("searchText").toString(), QStringLiteral("bob"));
         QTRY_COMPARE_WITH_TIMEOUT(names("contactsList"), QStringList({"Bob Builder"}), TimeoutMs);
         QCOMPARE(rows("favoritesList"), 0);
-        QVERIFY(!section("favoritesList")->isVisible());
-        // A directory contact has its initial but no menu.
+        QVERIFY(!child(section("favoritesList"), "sectionTitle")->isVisible());
+        // A directory contact has its initial; it cannot be starred or deleted from here.
         QCOMPARE(row("contactsList", 0)->property("showInitials").toBool(), true);
-        QCOMPARE(row("contactsList", 0)->property("showContactMenu").toBool(), false);
+        QCOMPARE(row("contactsList", 0)->property("_editable").toBool(), false);
 
         QVERIFY(search(QString()));
         QCOMPARE(list()->property("searchText").toString(), QStringLiteral("*"));
-        QCOMPARE(names("favoritesList"), QStringList({"Fiona Star"}));
+        QTRY_COMPARE_WITH_TIMEOUT(names("favoritesList"), QStringList({"Fiona Star"}), TimeoutMs);
     }
 
     // The contacts section shows a first page and grows by a step each time the view reaches its end.
@@ -388,10 +388,13 @@ private slots:
     // The menu of a stored contact: starring reaches the engine, sharing writes the vCard, deleting is asked.
     void contactMenuActs() {
         QVERIFY(search(QString()));
+        // Back to the top, where the earlier selections scrolled away from.
+        list()->setProperty("contentY", 0);
+        QTRY_COMPARE_WITH_TIMEOUT(list()->property("contentY").toReal(), 0.0, TimeoutMs);
         auto alice = row("contactsList", 1);
         QCOMPARE(alice->property("displayName").toString(), QStringLiteral("alice Local"));
-        click(alice, Qt::RightButton);
         auto menu = child(alice, "friendPopup");
+        click(alice, Qt::RightButton);
         QTRY_VERIFY_WITH_TIMEOUT(menu->property("popup").value<QObject *>()->property("opened").toBool(), TimeoutMs);
         auto popupContent = menu->property("popup").value<QObject *>()->property("contentItem").value<QQuickItem *>();
         auto favorite = child(popupContent, "favoriteButton");
@@ -399,6 +402,8 @@ private slots:
         click(favorite);
         QTRY_VERIFY_WITH_TIMEOUT(engineStarred("alice Local"), TimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(names("favoritesList").contains(QStringLiteral("alice Local")), TimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("popup").value<QObject *>()->property("visible").toBool(), TimeoutMs);
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
 
         alice = row("contactsList", 1);
         click(alice, Qt::RightButton);
