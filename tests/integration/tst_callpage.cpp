@@ -238,21 +238,22 @@ class CallPageTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("listStackView"))->property("busy").toBool(), EventTimeoutMs);
     }
 
-    // Types the user's address into the group pane's search and clicks the one result, which it picks.
+    // Types the user's address into the group pane's search and clicks the one suggestion, which it picks.
     void pickParticipant(QQuickItem *pane, const char *user) {
         auto search = inside(pane, QStringLiteral("participantSearchBar"));
         if (auto clear = inside(search, QStringLiteral("clearTextButton")); clear && clear->isVisible())
             click(clear);
         click(inside(search, QStringLiteral("searchField")));
         typeText(addressOf(user));
-        auto suggestions = inside(pane, QStringLiteral("participantSuggestions"));
-        QTRY_COMPARE_WITH_TIMEOUT(suggestions->property("address").toString(), addressOf(user), EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(inRow(suggestions, 0, QStringLiteral("selectedMark")), EventTimeoutMs);
-        QVERIFY(!inRow(suggestions, 0, QStringLiteral("selectedMark"))->isVisible());
+        auto suggestions = inside(inside(pane, QStringLiteral("contactList")), QStringLiteral("suggestionsList"));
         QQuickItem *row = nullptr;
-        QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0)),
+             row && row->property("addressFromFilter").toString() == addressOf(user)),
+            EventTimeoutMs);
+        QVERIFY(!inside(row, QStringLiteral("isSelectedCheck"))->isVisible());
         click(row);
-        QTRY_VERIFY_WITH_TIMEOUT(inRow(suggestions, 0, QStringLiteral("selectedMark"))->isVisible(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inside(row, QStringLiteral("isSelectedCheck"))->isVisible(), EventTimeoutMs);
     }
 
     // From the history pane, the new-call pane with its form, in the active window.
@@ -423,16 +424,18 @@ private slots:
 
         // A second click on Carol's row unpicks her; the remove button of Bob's cell takes him out: with nobody
         // picked the count goes and Start is off. Carol's row picks her again.
-        auto suggestions = inside(pane, QStringLiteral("participantSuggestions"));
+        auto suggestions = inside(inside(pane, QStringLiteral("contactList")), QStringLiteral("suggestionsList"));
         QQuickItem *carolRow = nullptr;
         QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, carolRow), Q_ARG(int, 0));
         click(carolRow);
         QTRY_COMPARE_WITH_TIMEOUT(text(inside(pane, QStringLiteral("selectedCountText"))),
                                   QStringLiteral("1 selected participant"), EventTimeoutMs);
-        QVERIFY(!inRow(suggestions, 0, QStringLiteral("selectedMark"))->isVisible());
+        QVERIFY(!inRow(suggestions, 0, QStringLiteral("isSelectedCheck"))->isVisible());
         auto grid = inside(pane, QStringLiteral("participantGrid"));
         QTRY_VERIFY_WITH_TIMEOUT(inRow(grid, 0, QStringLiteral("removeParticipantButton")), EventTimeoutMs);
-        QCOMPARE(text(inRow(grid, 0, QStringLiteral("participantName"))), QStringLiteral("Bob"));
+        // The cell is made anew from the list's selection; its name follows the look-up.
+        QTRY_COMPARE_WITH_TIMEOUT(text(inRow(grid, 0, QStringLiteral("participantName"))), QStringLiteral("Bob"),
+                                  EventTimeoutMs);
         click(inRow(grid, 0, QStringLiteral("removeParticipantButton")));
         QTRY_VERIFY_WITH_TIMEOUT(stringList(picker->property("selectedParticipants")).isEmpty(), EventTimeoutMs);
         QVERIFY(!start->isEnabled());

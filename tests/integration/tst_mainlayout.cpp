@@ -6,6 +6,7 @@
 #include "cores/account/AccountList.hpp"
 #include "cores/setting/SettingsCore.hpp"
 #include "models/account/AccountModel.hpp"
+#include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
@@ -28,6 +29,8 @@
 #include <parlovox/address.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
 
 #include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
@@ -253,6 +256,40 @@ private slots:
         click(find(QStringLiteral("dndButton")));
         QTRY_VERIFY_WITH_TIMEOUT(!settings->getDnd(), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("deactivateDndButton")), EventTimeoutMs);
+    }
+
+    // Text typed into the top bar's search opens the results under it, each contact with its call buttons; an
+    // emptied field closes them.
+    void theSearchBarListsMatchingContactsUnderIt() {
+        inSdkThread([]() {
+            auto contact = engine()->createFriend();
+            contact->setName("Dora Search");
+            contact->setAddress(parlovox::Factory::get()->createAddress("sip:dora@quilbex7.test"));
+            FriendLists::appList()->addFriend(contact);
+        });
+        auto bar = find(QStringLiteral("magicSearchBar"));
+        auto field = bar->findChild<QQuickItem *>(QStringLiteral("searchField"));
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        click(field);
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), EventTimeoutMs);
+        for (const char key : {'d', 'o', 'r', 'a'})
+            QTest::keyClick(window(), key);
+        auto popup = bar->findChild<QObject *>(QStringLiteral("listPopup"));
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), EventTimeoutMs);
+        auto results = popup->property("contentItem").value<QQuickItem *>();
+        auto contacts = results->findChild<QQuickItem *>(QStringLiteral("contactsList"));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (QMetaObject::invokeMethod(contacts, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0)),
+             row && row->property("displayName").toString() == QStringLiteral("Dora Search")),
+            EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(row->findChild<QQuickItem *>(QStringLiteral("callButton"))->isVisible(),
+                                 EventTimeoutMs);
+        QVERIFY(!row->findChild<QQuickItem *>(QStringLiteral("friendPopup"))->isVisible());
+        screenshot("search");
+        QMetaObject::invokeMethod(bar, "clearText");
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), EventTimeoutMs);
     }
 
     // The voicemail indicator: hidden while nothing waits and no account has a voicemail address; the count of a

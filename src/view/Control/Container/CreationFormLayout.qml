@@ -18,8 +18,6 @@ FocusScope {
     property alias topContent: topLayout.data
     property bool topLayoutVisible: topLayout.children.length > 0
     property int searchBarRightMaring: Utils.getSizeWithScreenRatio(39)
-    // The list of contacts: a component whose item has `searchBarText` and signals `contactSelected(contact)`.
-    property Component contactListComponent
     property alias contactList: contactList
 
     signal groupCreationRequested
@@ -196,31 +194,15 @@ FocusScope {
                     }
                 }
 
-                Loader {
+                AllContactListView {
                     id: contactList
 
                     objectName: "contactList"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    sourceComponent: mainItem.contactListComponent
-                    // The list takes the focus that reaches its slot.
-                    onLoaded: item.focus = true
-
-                    Binding {
-                        target: contactList.item
-                        property: "searchBarText"
-                        value: searchBar.text
-                        when: contactList.item !== null
-                    }
-
-                    Connections {
-                        target: contactList.item
-                        ignoreUnknownSignals: true
-
-                        function onContactSelected(contact) {
-                            mainItem.contactClicked(contact);
-                        }
-                    }
+                    showContactMenu: false
+                    searchBarText: searchBar.text
+                    onContactSelected: contact => mainItem.contactClicked(contact)
                 }
             }
         }

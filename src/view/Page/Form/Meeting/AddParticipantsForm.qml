@@ -6,9 +6,8 @@ import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
-// Picks participants by SIP address: the chosen ones as a grid with remove buttons, a search field and the results
-// to tick. Until the contact lists exist the results are the address the typed text stands for. The form keeps the
-// selection only; its container reads `selectedParticipants` and applies it.
+// Picks participants by SIP address: the chosen ones as a grid with remove buttons, a search field and the contacts
+// to tick. The form keeps the selection only; its container reads `selectedParticipants` and applies it.
 FocusScope {
     id: mainItem
 
@@ -20,17 +19,14 @@ FocusScope {
     property color searchBarBorderColor: "transparent"
     property int participantscSrollBarRightMargin: Utils.getSizeWithScreenRatio(8)
 
-    // Picks an absent address at the end, or takes every occurrence of a present one out.
-    function toggleParticipant(address) {
-        if (address.length === 0)
-            return;
-        if (selectedParticipants.indexOf(address) < 0)
-            selectedParticipants = selectedParticipants.concat([address]);
-        else
-            removeParticipant(address);
+    property var conferenceInfoGui: null
+
+    function copySelection() {
+        selectedParticipants = contactList.selectedContacts.slice();
     }
-    function removeParticipant(address) {
-        selectedParticipants = selectedParticipants.filter(selected => selected !== address);
+    // Empties the selection, with the list's check marks.
+    function clearSelectedParticipants() {
+        selectedParticipants = [];
     }
 
     ColumnLayout {
@@ -121,7 +117,7 @@ FocusScope {
                             shadowEnabled: true
                             //: "Remove participant %1"
                             Accessible.name: qsTr("remove_participant_accessible_name").arg(cell.displayName)
-                            onClicked: mainItem.removeParticipant(cell.modelData)
+                            onClicked: contactList.removeSelectedContactByAddress(cell.modelData)
                         }
                     }
                     Text {
@@ -171,7 +167,7 @@ FocusScope {
                     nextItemInFocusChain(false).forceActiveFocus();
                 event.accepted = true;
             }
-            KeyNavigation.down: suggestionList
+            KeyNavigation.down: contactList
         }
 
         ColumnLayout {
@@ -185,7 +181,7 @@ FocusScope {
                 objectName: "participantsEmptyText"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: Utils.getSizeWithScreenRatio(137)
-                visible: suggestionList.count === 0
+                visible: !contactList.loading && contactList.count === 0
                 text: searchBar.text.length > 0
                       //: "No result found…"
                       ? qsTr("list_filter_no_result_found")
@@ -195,78 +191,23 @@ FocusScope {
                 font.weight: Typography.h4.weight
             }
 
-            ListView {
-                id: suggestionList
+            AllContactListView {
+                id: contactList
 
-                // The address that the typed text stands for, once the engine has read it.
-                readonly property var addressObj: searchBar.text.length > 0 ? UtilsCpp.interpretUrl(searchBar.text) : null
-                readonly property string address: addressObj && addressObj.value ? addressObj.value : ""
-
-                objectName: "participantSuggestions"
+                objectName: "contactList"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.rightMargin: Utils.getSizeWithScreenRatio(28)
-                clip: true
-                activeFocusOnTab: true
-                model: address.length > 0 ? [address] : []
-                Keys.onPressed: event => {
-                    if (currentIndex >= 0 && (event.key === Qt.Key_Space || event.key === Qt.Key_Return
-                                              || event.key === Qt.Key_Enter)) {
-                        mainItem.toggleParticipant(model[currentIndex]);
-                        event.accepted = true;
-                    }
-                }
-
-                delegate: Control.ItemDelegate {
-                    id: row
-
-                    required property string modelData
-                    required property int index
-                    readonly property bool selected: mainItem.selectedParticipants.indexOf(modelData) >= 0
-                    readonly property var nameObj: UtilsCpp.getDisplayName(modelData)
-
-                    objectName: "participantSuggestion"
-                    width: suggestionList.width
-                    height: Utils.getSizeWithScreenRatio(56)
-                    background: Rectangle {
-                        color: row.hovered || row.ListView.isCurrentItem && suggestionList.activeFocus
-                               ? DefaultStyle.main2_100 : "transparent"
-                        radius: Utils.getSizeWithScreenRatio(8)
-                    }
-                    contentItem: RowLayout {
-                        spacing: Utils.getSizeWithScreenRatio(10)
-
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 0
-
-                            Text {
-                                Layout.fillWidth: true
-                                maximumLineCount: 1
-                                text: row.nameObj ? row.nameObj.value : ""
-                                color: DefaultStyle.main2_700
-                                font.pixelSize: Typography.p1.pixelSize
-                                font.weight: Typography.p1.weight
-                            }
-                            Text {
-                                Layout.fillWidth: true
-                                maximumLineCount: 1
-                                text: row.modelData
-                                font.pixelSize: Utils.getSizeWithScreenRatio(12)
-                                font.weight: Utils.getSizeWithScreenRatio(300)
-                            }
-                        }
-                        EffectImage {
-                            objectName: "selectedMark"
-                            visible: row.selected
-                            Layout.preferredWidth: Utils.getSizeWithScreenRatio(24)
-                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(24)
-                            imageSource: AppIcons.check
-                            colorizationColor: DefaultStyle.main1_500_main
-                        }
-                    }
-                    onClicked: mainItem.toggleParticipant(modelData)
-                }
+                itemsRightMargin: Utils.getSizeWithScreenRatio(28)
+                multiSelectionEnabled: true
+                showContactMenu: false
+                showMe: false
+                confInfoGui: mainItem.conferenceInfoGui
+                selectedContacts: mainItem.selectedParticipants
+                searchBarText: searchBar.text
+                // The form follows the list's selection one turn late, once per change.
+                onSelectedContactsChanged: Qt.callLater(mainItem.copySelection)
+                // Takes out every further occurrence of a removed address, one per report.
+                onContactRemovedFromSelection: address => removeSelectedContactByAddress(address)
             }
         }
     }

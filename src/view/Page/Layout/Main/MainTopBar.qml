@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -37,7 +38,82 @@ RowLayout {
         numericPadButton.visible: text.length === 0
         numericPadButton.checkable: false
         handleNumericPadPopupButtonsPressed: false
+        KeyNavigation.down: contactList
+        KeyNavigation.up: contactList
         onOpenNumericPadRequested: mainItem.layout.goToNewCall()
+        onTextChanged: {
+            if (text.length > 0)
+                listPopup.open();
+            else
+                listPopup.close();
+        }
+        // Return or Enter calls the first result, without video; every key goes on.
+        Keys.onPressed: event => {
+            event.accepted = false;
+            const first = contactList.getFirstContact();
+            if ((event.key === Qt.Key_Enter || event.key === Qt.Key_Return) && first && first.searchResultItem) {
+                console.log("Enter pressed from magic search bar, calling", first.searchResultItem.core.defaultAddress);
+                mainWindow.startCallWithContact(first.searchResultItem, false, magicSearchBar);
+            }
+        }
+
+        Popup {
+            id: listPopup
+
+            property real maxHeight: Utils.getSizeWithScreenRatio(400)
+
+            objectName: "listPopup"
+            width: magicSearchBar.width
+            height: Math.min(contactList.contentHeight, maxHeight) + topPadding + bottomPadding
+            y: magicSearchBar.height
+            topPadding: Utils.getSizeWithScreenRatio(20)
+            bottomPadding: Utils.getSizeWithScreenRatio(contactList.haveContacts ? 20 : 10)
+            leftPadding: Utils.getSizeWithScreenRatio(20)
+            rightPadding: Utils.getSizeWithScreenRatio(8)
+            visible: magicSearchBar.text.length > 0
+            closePolicy: Control.Popup.CloseOnEscape | Control.Popup.CloseOnPressOutside
+
+            background: Item {
+                anchors.fill: parent
+
+                Rectangle {
+                    id: popupBg
+
+                    anchors.fill: parent
+                    radius: Utils.getSizeWithScreenRatio(16)
+                    color: DefaultStyle.grey_0
+                    border.color: DefaultStyle.main1_500_main
+                    border.width: contactList.activeFocus ? 2 : 0
+                }
+                // The toolkit's soft shadow of 6.4, as the other cards draw it.
+                DropShadow {
+                    anchors.fill: popupBg
+                    source: popupBg
+                    transparentBorder: true
+                    radius: 3.2
+                    samples: 9
+                    color: DefaultStyle.grey_1000
+                    opacity: 0.1
+                }
+            }
+
+            contentItem: AllContactListView {
+                id: contactList
+
+                objectName: "searchResults"
+                width: listPopup.width - listPopup.leftPadding - listPopup.rightPadding
+                itemsRightMargin: Utils.getSizeWithScreenRatio(5)
+                showInitials: false
+                showContactMenu: false
+                showActions: true
+                showFavorites: false
+                selectionEnabled: false
+                searchOnEmpty: false
+                sectionsPixelSize: Typography.p2.pixelSize
+                sectionsWeight: Typography.p2.weight
+                searchBarText: magicSearchBar.text
+            }
+        }
     }
     RowLayout {
         spacing: Utils.getSizeWithScreenRatio(10)
