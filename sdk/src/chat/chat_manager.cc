@@ -75,6 +75,8 @@ constexpr int StallSeconds = 30;
 // A peer announcing typing without a refresh time is taken as typing that long (RFC 3994).
 constexpr std::chrono::seconds RemoteComposingDefault{120};
 constexpr std::size_t CpimEnvelope = 4096;
+// Room for the sealed keys of about a hundred devices.
+constexpr std::size_t SealedKeys = 65536;
 
 std::string lowered(std::string_view text) {
     std::string out(text);
@@ -282,8 +284,9 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     const auto limit = static_cast<std::size_t>(std::max(0, config.getInt("chat", "max_incoming_message_size", 65536)));
     const sip_content_type_t *type = sip->sip_content_type;
     const std::string mime = type && type->c_type ? lowered(type->c_type) : std::string();
-    // The limit is the text's: a CPIM envelope may add its headers around the largest one.
-    if (size > limit + (mime == Cpim ? CpimEnvelope : 0)) {
+    // The limit is the text's: a CPIM envelope may add its headers around the largest one, and a sealed one its
+    // base64 and the keys of the room's devices; the opened text is held to the limit again.
+    if (size > limit + (mime == Cpim ? CpimEnvelope + limit / 3 + SealedKeys : 0)) {
         log(LogLevel::Message, Domain, "MESSAGE of " + std::to_string(size) + " bytes refused");
         nua_respond(handle, SIP_413_REQUEST_TOO_LARGE, NUTAG_WITH_THIS(nua), TAG_END());
         return;
@@ -329,6 +332,27 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             incoming.from = std::move(author);
             incoming.room = std::move(room);
         }
+        if (cpim->contentType == e2e::EnvelopeType && !incoming.room) {
+            nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted),
+                        TAG_END());
+            return;
+        }
+        // A message sent again (our answer was lost) is taken once: its keys were used the first time.
+        if (incoming.room && cpim->contentType == e2e::EnvelopeType && !cpim->messageId.empty() &&
+            mStore.findByMessageId(incoming.room->storageId(), cleanUtf8(cpim->messageId), false)) {
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            return;
+        }
+        // In an encrypted room only delivery and typing notices may come in clear; everything else is opened first.
+        if (incoming.room &&
+            (cpim->contentType == e2e::EnvelopeType ||
+             (incoming.room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted)) &&
+              cpim->contentType != Composing && cpim->contentType != Imdn)) &&
+            !unseal(incoming, *cpim)) {
+            // Taken: what does not open is told to the room, which goes on.
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            return;
+        }
         if (cpim->contentType == Composing) {
             nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
             takeComposing(incoming, cpim->content);
@@ -348,25 +372,6 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             // A notice is taken whatever it says: what it names is looked up only among the sender's rooms.
             nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
             takeNotice(incoming, cpim->content);
-            return;
-        }
-        if (cpim->contentType == e2e::EnvelopeType && !incoming.room) {
-            nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted),
-                        TAG_END());
-            return;
-        }
-        // A message sent again (our answer was lost) is taken once: its keys were used the first time.
-        if (incoming.room && !cpim->messageId.empty() &&
-            mStore.findByMessageId(incoming.room->storageId(), cleanUtf8(cpim->messageId), false)) {
-            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
-            return;
-        }
-        if (incoming.room &&
-            (cpim->contentType == e2e::EnvelopeType ||
-             incoming.room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted))) &&
-            !unseal(incoming, *cpim)) {
-            // Taken: what does not open is told to the room, which goes on.
-            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
             return;
         }
         if (cpim->content.size() > limit) {
@@ -555,8 +560,7 @@ void ChatManager::sendReaction(const std::shared_ptr<ChatMessageImpl> &message, 
     cpim.content = body;
     auto request = requestTo(room);
     request.contentType = Cpim;
-    request.body = writeCpim(cpim);
-    start(std::move(request), [](bool success) {
+    sendEnveloped(room, std::move(request), std::move(cpim), [](bool success) {
         if (!success)
             log(LogLevel::Message, Domain, "a reaction did not get through");
     });
@@ -604,8 +608,7 @@ void ChatManager::setEphemeral(const std::shared_ptr<ChatRoomImpl> &room, bool e
     cpim.content = std::to_string(enabled ? lifetime : 0);
     auto request = requestTo(room);
     request.contentType = Cpim;
-    request.body = writeCpim(cpim);
-    start(std::move(request), [](bool success) {
+    sendEnveloped(room, std::move(request), std::move(cpim), [](bool success) {
         if (!success)
             log(LogLevel::Message, Domain, "an ephemeral setting did not get through");
     });
@@ -1100,7 +1103,11 @@ void ChatManager::transmit(const std::shared_ptr<ChatMessageImpl> &message) {
         cpim.content = std::move(body.body);
         request.contentType = Cpim;
         if (room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted))) {
-            transmitSealed(message, std::move(request), std::move(cpim));
+            std::weak_ptr<ChatManager> weak = weak_from_this();
+            startSealed(room, std::move(request), std::move(cpim), [weak, message](bool success) {
+                if (auto self = weak.lock())
+                    self->delivered(message, success);
+            });
             return;
         }
         request.body = writeCpim(cpim);
@@ -1136,9 +1143,18 @@ bool ChatManager::endToEndAvailable(const std::shared_ptr<Account> &account) con
     return target && mE2e.available(target->user);
 }
 
-void ChatManager::transmitSealed(const std::shared_ptr<ChatMessageImpl> &message,
-                                 MessageTransmission::Request request, CpimMessage cpim) {
-    const auto room = message->room();
+void ChatManager::sendEnveloped(const std::shared_ptr<ChatRoomImpl> &room, MessageTransmission::Request request,
+                                CpimMessage cpim, MessageTransmission::Done done) {
+    if (room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted))) {
+        startSealed(room, std::move(request), std::move(cpim), std::move(done));
+        return;
+    }
+    request.body = writeCpim(cpim);
+    start(std::move(request), std::move(done));
+}
+
+void ChatManager::startSealed(const std::shared_ptr<ChatRoomImpl> &room, MessageTransmission::Request request,
+                              CpimMessage cpim, MessageTransmission::Done done) {
     const auto target = keyServerOf(accountOf(room->getLocalAddress()));
     std::vector<std::string> users;
     if (const auto *conference = room->conference())
@@ -1147,7 +1163,7 @@ void ChatManager::transmitSealed(const std::shared_ptr<ChatMessageImpl> &message
     if (!target || users.empty()) {
         log(LogLevel::Warning, Domain,
             "message of " + room->getIdentifier() + " not sent: nobody to encrypt it for, or no key server");
-        delivered(message, false);
+        done(false);
         return;
     }
     std::weak_ptr<ChatManager> weak = weak_from_this();
@@ -1155,23 +1171,20 @@ void ChatManager::transmitSealed(const std::shared_ptr<ChatMessageImpl> &message
     const std::string contentType = cpim.contentType;
     const std::string content = std::move(cpim.content);
     mE2e.seal(*target, users, messageId, contentType, content,
-              [weak, message, request = std::move(request), cpim = std::move(cpim)](
-                  std::optional<std::string> envelope) mutable {
+              [weak, request = std::move(request), cpim = std::move(cpim),
+               done = std::move(done)](std::optional<std::string> envelope) mutable {
                   const auto self = weak.lock();
                   if (!self)
                       return;
                   if (!envelope) {
                       log(LogLevel::Warning, Domain, "message not sent: it cannot be encrypted for the room");
-                      self->delivered(message, false);
+                      done(false);
                       return;
                   }
                   cpim.contentType = e2e::EnvelopeType;
                   cpim.content = std::move(*envelope);
                   request.body = writeCpim(cpim);
-                  self->start(std::move(request), [weak, message](bool success) {
-                      if (auto self = weak.lock())
-                          self->delivered(message, success);
-                  });
+                  self->start(std::move(request), std::move(done));
               });
 }
 

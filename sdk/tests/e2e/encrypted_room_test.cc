@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <parlovox/chat_event_log.hh>
+#include <parlovox/chat_message_reaction.hh>
 #include <parlovox/participant.hh>
 
 #include <testpeers/key_server.hh>
@@ -166,7 +167,7 @@ protected:
 // other members' devices, and what the focus relays (here to a member that is a plain SIP peer) holds only the
 // sealed envelope. A removed member's device is no longer sealed for.
 TEST_F(EncryptedRoom, groupMessagesArriveOpenedWhileTheFocusRelaysOnlyCiphertext) {
-    auto dave = listenAsDave(4);
+    auto dave = listenAsDave(5);
     auto &alice = joinWithKeys("alice", "alice-pass-1");
     auto &bob = joinWithKeys("bob", "bob-pass-2");
     auto &carol = joinWithKeys("carol", "carol-pass-3");
@@ -196,6 +197,10 @@ TEST_F(EncryptedRoom, groupMessagesArriveOpenedWhileTheFocusRelaysOnlyCiphertext
     auto reply = bobRoom->createMessageFromUtf8("copy that, 7421");
     reply->send();
     ASSERT_TRUE(run([&] { return received(alice, "copy that, 7421") && received(carol, "copy that, 7421"); }));
+    // Reactions are contents too: sealed like messages.
+    received(bob, "the launch code is 7421")->createReaction("🚀")->send();
+    ASSERT_TRUE(run([&] { return !message->getReactions().empty(); }));
+    EXPECT_EQ(message->getReactions().front()->getBody(), "🚀");
 
     ASSERT_TRUE(aliceRoom->getParticipants().size() == 3);
     for (const auto &participant : aliceRoom->getParticipants())
@@ -207,13 +212,13 @@ TEST_F(EncryptedRoom, groupMessagesArriveOpenedWhileTheFocusRelaysOnlyCiphertext
     ASSERT_TRUE(run([&] { return received(bob, "carol is gone") != nullptr; }));
     EXPECT_FALSE(received(carol, "carol is gone"));
 
-    // The invitation, alice's, bob's and alice's last message, as dave's device got them.
+    // The invitation, alice's message, bob's reply and reaction, and alice's last message, as dave's device got them.
     const auto trace = dave->wait();
     const auto bodies = cpimBodies(trace.messages);
-    ASSERT_EQ(bodies.size(), 4u) << trace.describe();
+    ASSERT_EQ(bodies.size(), 5u) << trace.describe();
     std::vector<std::size_t> boxes;
     for (const auto &body : bodies) {
-        for (const auto *word : {"launch", "7421", "copy that", "carol is gone"})
+        for (const auto *word : {"launch", "7421", "copy that", "carol is gone", "🚀"})
             EXPECT_EQ(body.find(word), std::string::npos) << word << " in\n" << body;
         const auto cpim = chat::readCpim(body);
         if (!cpim)
@@ -223,8 +228,8 @@ TEST_F(EncryptedRoom, groupMessagesArriveOpenedWhileTheFocusRelaysOnlyCiphertext
         ASSERT_TRUE(envelope) << cpim->content;
         boxes.push_back(envelope->boxes.size());
     }
-    // Sealed for bob and carol, for alice and carol, then for bob alone; dave has no device with keys.
-    EXPECT_EQ(boxes, (std::vector<std::size_t>{2, 2, 1}));
+    // Sealed for bob and carol, for alice and carol (twice), then for bob alone; dave has no device with keys.
+    EXPECT_EQ(boxes, (std::vector<std::size_t>{2, 2, 2, 1}));
 }
 
 // A message that does not open (forged, replayed under another name, or sent in clear into the room) is told to
