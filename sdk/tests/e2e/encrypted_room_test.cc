@@ -295,6 +295,53 @@ TEST_F(EncryptedRoom, messagesThatDoNotOpenAreReportedAndTheRoomGoesOn) {
     EXPECT_EQ(undecryptable->undecryptable.size(), forgeries.size());
 }
 
+// A sealed message sent again keeps being one message: with its own Message-ID it is ignored as already taken;
+// under another one its keys are spent and it is reported as undecryptable.
+TEST_F(EncryptedRoom, replayedEnvelopesAreIgnoredOrReported) {
+    auto dave = listenAsDave(2);
+    auto &alice = joinWithKeys("alice", "alice-pass-1");
+    auto &bob = joinWithKeys("bob", "bob-pass-2");
+    auto aliceRoom = createRoom(alice, {"bob", "dave"}, true);
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
+    }));
+    auto undecryptable = std::make_shared<UndecryptableRecorder>();
+    bobRoom->addListener(undecryptable);
+    aliceRoom->createMessageFromUtf8("only once")->send();
+    ASSERT_TRUE(run([&] { return received(bob, "only once") != nullptr; }));
+    const auto trace = dave->wait();
+    const auto bodies = cpimBodies(trace.messages);
+    ASSERT_EQ(bodies.size(), 2u) << trace.describe();
+    auto sealed = chat::readCpim(bodies.back());
+    ASSERT_TRUE(sealed);
+
+    FocusController forger("<" + aliceRoom->getPeerAddress()->asStringUriOnly() + ">");
+    ASSERT_TRUE(forger.valid());
+    const auto replay = [&](const std::string &id) {
+        auto cpim = *sealed;
+        // As read, the addresses keep their brackets, which writing adds again.
+        cpim.from = "sip:alice@" + kamailio->domain();
+        cpim.to = "sip:bob@" + kamailio->domain();
+        cpim.messageId = id;
+        cpim.contentType = cpim.contentTypeHeader;
+        auto handle = forger.message(bob.account->getContactAddress()->asStringUriOnly(), "message/cpim",
+                                     chat::writeCpim(cpim), "<sip:bob@" + kamailio->domain() + ">");
+        return run([&] {
+                   forger.step();
+                   return forger.answer(handle).has_value();
+               }) &&
+               forger.answer(handle) == 200;
+    };
+    ASSERT_TRUE(replay(sealed->messageId));
+    ASSERT_TRUE(replay("replayed-under-another-id"));
+    ASSERT_TRUE(run([&] { return !undecryptable->undecryptable.empty(); }));
+    ASSERT_EQ(undecryptable->undecryptable.size(), 1u);
+    EXPECT_EQ(undecryptable->undecryptable.front()->getMessageId(), "replayed-under-another-id");
+    EXPECT_EQ(bob.recorder->messages.size(), 1u);
+}
+
 // Without an answering key server a secure one-to-one room falls back to a basic one, as the interop mode says;
 // a room made encrypted never sends in clear when the server goes away later.
 TEST_F(EncryptedRoom, withoutTheKeyServerNothingGoesInClear) {
