@@ -20,6 +20,7 @@
 #include <parlovox/factory.hh>
 
 #include "account/auth_store.hh"
+#include "account/http_authorization.hh"
 #include "address/address_impl.hh"
 #include "call/call_host.hh"
 #include "call/call_manager.hh"
@@ -37,7 +38,6 @@
 #include "e2e/account_authorization.hh"
 #include "e2e/envelope.hh"
 #include "logging/log.hh"
-#include "sip/challenge_answer.hh"
 #include "sip/digest.hh"
 #include "sip/stack.hh"
 
@@ -93,26 +93,6 @@ std::shared_ptr<Address> addressOfUri(const url_t *url) {
     auto address = address::AddressImpl::parse(text ? text : "");
     su_free(nullptr, text);
     return address;
-}
-
-// One "Digest a=b, c="d"" challenge of a WWW-Authenticate header; nothing for another scheme.
-std::optional<sip::DigestChallenge> httpDigestChallenge(std::string_view value) {
-    constexpr std::string_view Scheme = "digest ";
-    if (value.size() <= Scheme.size() || lowered(value.substr(0, Scheme.size())) != Scheme)
-        return std::nullopt;
-    std::vector<std::string> parameters(1);
-    bool quoted = false;
-    for (const char c : value.substr(Scheme.size())) {
-        if (c == '"')
-            quoted = !quoted;
-        if (c == ',' && !quoted) {
-            parameters.emplace_back();
-            continue;
-        }
-        if (!parameters.back().empty() || (c != ' ' && c != '\t'))
-            parameters.back() += c;
-    }
-    return sip::parseDigestChallenge(parameters);
 }
 
 } // namespace
@@ -960,29 +940,12 @@ void ChatManager::uploadFinished(const std::shared_ptr<ChatMessageImpl> &message
 
 std::string ChatManager::uploadAuthorization(const std::shared_ptr<ChatRoomImpl> &room, const http::Response &challenge,
                                              const std::string &url) {
-    std::vector<sip::DigestChallenge> offered;
-    for (const auto &value : challenge.headerValues("WWW-Authenticate"))
-        if (auto parsed = httpDigestChallenge(value))
-            offered.push_back(std::move(*parsed));
     const auto local = room->getLocalAddress();
-    auto &store = mHost.authStore();
-    const auto choice = sip::chooseDigest(offered, [&](const std::string &realm, const std::string &algorithm) {
-        return store.digestCredentials(local->getUsername(), local->getDomain(), realm, algorithm);
-    });
-    if (!choice) {
+    auto authorization = account::httpDigestAuthorization(mHost.authStore(), local->getUsername(),
+                                                          local->getDomain(), challenge, "POST", url);
+    if (authorization.empty())
         log(LogLevel::Warning, Domain, "the file-transfer server asks for credentials the account does not have");
-        return {};
-    }
-    // The request target: the path and query of the address.
-    const std::size_t scheme = url.find("://");
-    const std::size_t path = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
-    sip::DigestRequest request;
-    request.method = "POST";
-    request.uri = path == std::string::npos ? std::string("/") : url.substr(path);
-    request.username = choice->credentials.username;
-    request.ha1 = choice->credentials.ha1;
-    request.cnonce = sip::makeCnonce();
-    return sip::digestCredentials(choice->challenge, request);
+    return authorization;
 }
 
 bool ChatManager::download(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
