@@ -342,6 +342,48 @@ TEST_F(EncryptedRoom, replayedEnvelopesAreIgnoredOrReported) {
     EXPECT_EQ(bob.recorder->messages.size(), 1u);
 }
 
+// A core that stops and starts again keeps its device keys and its sessions: it publishes nothing new, reads
+// what was sealed for it after the restart, and its answers open at the other side.
+TEST_F(EncryptedRoom, restartedCoreGoesOnWithItsKeysAndSessions) {
+    auto &alice = joinWithKeys("alice", "alice-pass-1");
+    auto &bob = joinWithKeys("bob", "bob-pass-2");
+    auto aliceRoom = createRoom(alice, {"bob"}, false);
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
+    }));
+    aliceRoom->createMessageFromUtf8("before the restart")->send();
+    ASSERT_TRUE(run([&] { return received(bob, "before the restart") != nullptr; }));
+    bobRoom->createMessageFromUtf8("answer before")->send();
+    ASSERT_TRUE(run([&] { return received(alice, "answer before") != nullptr; }));
+
+    bobRoom.reset();
+    bob.core->stop();
+    bob.core = makeCore(bob.folder);
+    bob.core->addListener(bob.recorder);
+    bob.core->start();
+    bob.account = bob.core->getDefaultAccount();
+    ASSERT_TRUE(bob.account);
+    ASSERT_TRUE(run([&] { return registered(bob) && bob.core->kestX3DhAvailable(); })) << keys->requestLog();
+    bobRoom = roomOf(bob);
+    ASSERT_TRUE(bobRoom);
+    EXPECT_TRUE(bobRoom->hasCapability(EncryptedCapability));
+
+    aliceRoom->createMessageFromUtf8("after the restart")->send();
+    ASSERT_TRUE(run([&] { return received(bob, "after the restart") != nullptr; }));
+    bobRoom->createMessageFromUtf8("answer after")->send();
+    ASSERT_TRUE(run([&] { return received(alice, "answer after") != nullptr; }));
+
+    // One publication of bob's keys (the challenge, then the answer), none after the restart.
+    const auto log = keys->requestLog();
+    std::size_t published = 0;
+    for (auto at = log.find("\"PUT\", \"path\": \"/v1/users/bob"); at != std::string::npos;
+         at = log.find("\"PUT\", \"path\": \"/v1/users/bob", at + 1))
+        ++published;
+    EXPECT_EQ(published, 2u) << log;
+}
+
 // Without an answering key server a secure one-to-one room falls back to a basic one, as the interop mode says;
 // a room made encrypted never sends in clear when the server goes away later.
 TEST_F(EncryptedRoom, withoutTheKeyServerNothingGoesInClear) {
