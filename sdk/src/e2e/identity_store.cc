@@ -194,13 +194,4 @@ std::vector<OneTimePreKey> IdentityStore::createOneTimePreKeys(const std::string
     return created;
 }
 
-std::vector<OneTimePreKey> IdentityStore::unusedOneTimePreKeys(const std::string &user) const {
-    std::vector<OneTimePreKey> keys;
-    auto rows = mDb->prepare("SELECT id, public FROM e2e_prekeys WHERE user = ? ORDER BY id");
-    rows.bindAll(user);
-    while (rows.step())
-        keys.push_back({static_cast<std::uint32_t>(rows.columnInt64(0)), {decoded(rows.columnText(1)), {}}});
-    return keys;
-}
-
 } // namespace parlovox::e2e

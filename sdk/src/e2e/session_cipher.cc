@@ -4,11 +4,6 @@
 
 namespace parlovox::e2e {
 
-bool SessionCipher::hasSession(const std::string &localUser, const std::string &peerDevice) const {
-    const auto session = mSessions.current(localUser, peerDevice);
-    return session && session->ratchet.canSend();
-}
-
 bool SessionCipher::start(const std::string &localUser, const PeerBundle &bundle) {
     const LocalDevice me = mIdentities.device(localUser);
     auto initiated = initiate(me, bundle);

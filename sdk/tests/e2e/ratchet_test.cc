@@ -222,7 +222,7 @@ TEST(SessionCipher, bundleWithABadSignatureStartsNothing) {
     // A server that swapped in its own pre-key cannot sign it with bob's identity.
     bundle.signedPreKey = e2e::generateX25519().publicKey;
     EXPECT_FALSE(d.aliceCipher.start(Devices::Alice, bundle));
-    EXPECT_FALSE(d.aliceCipher.hasSession(Devices::Alice, bundle.device));
+    EXPECT_FALSE(d.aliceCipher.seal(Devices::Alice, bundle.device, text("anyone there?")));
 }
 
 TEST(SessionCipher, crossingStartsConvergeOnOneSession) {
