@@ -1081,11 +1081,11 @@ private slots:
         };
         for (const auto &c : cases) {
             QVERIFY2(!inSdk([&]() {
-                         c.change();
-                         const bool enabled = s->getSecureChatEnabled();
-                         c.undo();
-                         return enabled;
-                     }),
+                c.change();
+                const bool enabled = s->getSecureChatEnabled();
+                c.undo();
+                return enabled;
+            }),
                      c.name);
             QVERIFY2(inSdk([&]() { return s->getSecureChatEnabled(); }), c.name);
         }

@@ -941,8 +941,8 @@ void ChatManager::uploadFinished(const std::shared_ptr<ChatMessageImpl> &message
 std::string ChatManager::uploadAuthorization(const std::shared_ptr<ChatRoomImpl> &room, const http::Response &challenge,
                                              const std::string &url) {
     const auto local = room->getLocalAddress();
-    auto authorization = account::httpDigestAuthorization(mHost.authStore(), local->getUsername(),
-                                                          local->getDomain(), challenge, "POST", url);
+    auto authorization = account::httpDigestAuthorization(mHost.authStore(), local->getUsername(), local->getDomain(),
+                                                          challenge, "POST", url);
     if (authorization.empty())
         log(LogLevel::Warning, Domain, "the file-transfer server asks for credentials the account does not have");
     return authorization;
@@ -1155,8 +1155,8 @@ bool ChatManager::unseal(const Incoming &incoming, CpimMessage &cpim) {
     const auto &room = incoming.room;
     std::optional<e2e::EndToEnd::Opened> opened;
     if (cpim.contentType == e2e::EnvelopeType)
-        opened = mE2e.open(conference::identityOf(*bareAddress(incoming.local)),
-                           conference::identityOf(*incoming.from), cleanUtf8(cpim.messageId), cpim.content);
+        opened = mE2e.open(conference::identityOf(*bareAddress(incoming.local)), conference::identityOf(*incoming.from),
+                           cleanUtf8(cpim.messageId), cpim.content);
     else
         log(LogLevel::Warning, Domain, "a message in clear in the encrypted room " + room->getIdentifier());
     if (opened) {

@@ -199,8 +199,8 @@ private:
     void transmit(const std::shared_ptr<ChatMessageImpl> &message);
     // A CPIM request of an encrypted room goes once it is sealed for every device of the other participants, or
     // fails: it never goes in clear.
-    void startSealed(const std::shared_ptr<ChatRoomImpl> &room, MessageTransmission::Request request,
-                     CpimMessage cpim, MessageTransmission::Done done);
+    void startSealed(const std::shared_ptr<ChatRoomImpl> &room, MessageTransmission::Request request, CpimMessage cpim,
+                     MessageTransmission::Done done);
     // Sends cpim to the room: sealed when the room is encrypted.
     void sendEnveloped(const std::shared_ptr<ChatRoomImpl> &room, MessageTransmission::Request request,
                        CpimMessage cpim, MessageTransmission::Done done);

@@ -123,9 +123,9 @@ LocalDevice IdentityStore::create(const std::string &user, const std::string &ke
     device.signing = generateEd25519();
     device.signedPreKey.id = 1;
     device.signedPreKey.key = generateX25519();
-    device.signedPreKey.signature = sign(
-        device.signing.privateKey,
-        signedPreKeyMessage(device.identity.publicKey, device.signedPreKey.id, device.signedPreKey.key.publicKey));
+    device.signedPreKey.signature =
+        sign(device.signing.privateKey,
+             signedPreKeyMessage(device.identity.publicKey, device.signedPreKey.id, device.signedPreKey.key.publicKey));
     storage::Transaction transaction(*mDb);
     mDb->run("DELETE FROM e2e_devices WHERE user = ?", user);
     mDb->run("DELETE FROM e2e_signed_prekeys WHERE user = ?", user);

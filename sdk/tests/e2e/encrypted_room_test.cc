@@ -57,13 +57,14 @@ class EncryptedRoom : public ::testing::Test {
 protected:
     void SetUp() override {
         testpeers::Kamailio::Options options;
-        options.users = {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"},
-                         {"dave", "dave-pass-4"}};
+        options.users = {
+            {"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}, {"dave", "dave-pass-4"}};
         options.transports = {testpeers::Transport::Udp};
         kamailio = std::make_unique<testpeers::Kamailio>(options);
-        keys = std::make_unique<testpeers::KeyServer>(testpeers::KeyServer::Options{
-            kamailio->domain(), {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}},
-            kamailio->domain()});
+        keys = std::make_unique<testpeers::KeyServer>(
+            testpeers::KeyServer::Options{kamailio->domain(),
+                                          {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}},
+                                          kamailio->domain()});
         focus::FocusSettings settings;
         settings.outboundProxy = "sip:" + kamailio->address(testpeers::Transport::Udp);
         std::string error;

@@ -48,8 +48,8 @@ TEST(IdentityStore, deviceIsMadeOnceAndComesBackAfterARestart) {
     // Another user of the same core has a device of its own.
     EXPECT_NE(again.device("sip:bob@example.org").id, first.id);
     // No secret reaches the log, in any spelling the store uses.
-    for (const auto *secret : {&first.identity.privateKey, &first.signing.privateKey,
-                               &first.signedPreKey.key.privateKey})
+    for (const auto *secret :
+         {&first.identity.privateKey, &first.signing.privateKey, &first.signedPreKey.key.privateKey})
         EXPECT_FALSE(logHolds(*capture, e2e::base64(*secret)));
 }
 
@@ -62,10 +62,10 @@ TEST(IdentityStore, signedPreKeyIsSignedByTheIdentity) {
     EXPECT_TRUE(e2e::verify(device.signing.publicKey, message, device.signedPreKey.signature));
     // Signed for this identity only: another agreement key with the same pre-key does not verify.
     const auto other = e2e::generateX25519();
-    EXPECT_FALSE(e2e::verify(device.signing.publicKey,
-                             e2e::signedPreKeyMessage(other.publicKey, device.signedPreKey.id,
-                                                      device.signedPreKey.key.publicKey),
-                             device.signedPreKey.signature));
+    EXPECT_FALSE(e2e::verify(
+        device.signing.publicKey,
+        e2e::signedPreKeyMessage(other.publicKey, device.signedPreKey.id, device.signedPreKey.key.publicKey),
+        device.signedPreKey.signature));
 }
 
 TEST(IdentityStore, oneTimePreKeysAreUsedOnceAndRegenerationReplacesEverything) {

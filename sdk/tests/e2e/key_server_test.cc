@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -27,8 +27,8 @@ constexpr const char *KeyDomain = "example.org";
 // One device of a user: its own store, credentials and HTTP client, as a core has them.
 struct Device {
     Device(const testpeers::KeyServer &server, const std::string &name, const std::string &password)
-        : user("sip:" + name + "@" + KeyDomain), config(Factory::get()->createConfig(folder.file("rc"))),
-          auth(*config), db(storage::Database::open(folder.file("engine.db"), e2e::EndToEnd::schemas())),
+        : user("sip:" + name + "@" + KeyDomain), config(Factory::get()->createConfig(folder.file("rc"))), auth(*config),
+          db(storage::Database::open(folder.file("engine.db"), e2e::EndToEnd::schemas())),
           e2e(db, [this]() -> http::Client & { return client; }) {
         auth.add(Factory::get()->createAuthInfo(name, "", password, "", "", KeyDomain));
         target = {server.url(), user, e2e::accountAuthorization(auth, name, KeyDomain)};
