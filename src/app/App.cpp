@@ -45,7 +45,12 @@
 #include "cores/conference/ParticipantCore.hpp"
 #include "cores/conference/ParticipantDeviceCore.hpp"
 #include "cores/conference/ParticipantDeviceGui.hpp"
+#include "cores/conference/ParticipantDeviceProxy.hpp"
 #include "cores/conference/ParticipantGui.hpp"
+#include "cores/conference/ParticipantProxy.hpp"
+#include "cores/friend/FriendGui.hpp"
+#include "cores/friend/MagicSearchList.hpp"
+#include "cores/friend/MagicSearchProxy.hpp"
 #include "cores/ldap/LdapGui.hpp"
 #include "cores/ldap/LdapProxy.hpp"
 #include "cores/login/LoginPage.hpp"
@@ -438,6 +443,8 @@ void App::initCppInterfaces() {
                                                      QStringLiteral("Uncreatable"));
     registerUncreatableType<ParticipantCore>("ParticipantCore");
     qmlRegisterType<ParticipantGui>("Parlovox", 1, 0, "ParticipantGui");
+    qmlRegisterType<ParticipantDeviceProxy>("Parlovox", 1, 0, "ParticipantDeviceProxy");
+    qmlRegisterType<ParticipantProxy>("Parlovox", 1, 0, "ParticipantProxy");
     qmlRegisterUncreatableType<ScreenList>("Parlovox", 1, 0, "ScreenList", QStringLiteral("Uncreatable"));
     qmlRegisterType<ScreenProxy>("Parlovox", 1, 0, "ScreenProxy");
     qmlRegisterUncreatableType<VideoSourceDescriptorCore>("Parlovox", 1, 0, "VideoSourceDescriptorCore",
@@ -467,6 +474,12 @@ void App::initCppInterfaces() {
     registerUncreatableType<AccountCore>("AccountCore");
     registerUncreatableType<AccountDeviceCore>("AccountDeviceCore");
     registerUncreatableType<RequestDialog>("RequestDialog");
+
+    // Contacts: a handle made by QML holds a new contact, stored by its first save.
+    qmlRegisterType<FriendGui>("Parlovox", 1, 0, "FriendGui");
+    registerUncreatableType<FriendCore>("FriendCore");
+    qmlRegisterType<MagicSearchList>("Parlovox", 1, 0, "MagicSearchList");
+    qmlRegisterType<MagicSearchProxy>("Parlovox", 1, 0, "MagicSearchProxy");
 
     // Contact directories: a handle made by QML edits a new directory.
     qmlRegisterType<LdapGui>("Parlovox", 1, 0, "LdapGui");

@@ -278,6 +278,21 @@ VariantObject *Utils::findAvatarByAddress(const QString &address) {
     return AddressLookups::findAvatarByAddress(address);
 }
 
+VariantObject *Utils::findFriendByAddress(const QString &address) {
+    checkThread(Q_FUNC_INFO);
+    return AddressLookups::findFriendByAddress(address);
+}
+
+VariantObject *Utils::getFriendAddressSecurityLevel(const QString &address) {
+    checkThread(Q_FUNC_INFO);
+    return AddressLookups::getFriendAddressSecurityLevel(address);
+}
+
+VariantObject *Utils::getFriendSecurityLevel(const QString &address) {
+    checkThread(Q_FUNC_INFO);
+    return AddressLookups::getFriendSecurityLevel(address);
+}
+
 VariantObject *Utils::getDisplayName(const QString &address) {
     checkThread(Q_FUNC_INFO);
     return AddressLookups::displayName(address);

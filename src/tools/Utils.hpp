@@ -129,6 +129,9 @@ public:
 
     // Address look-ups answered in the SDK thread: the returned object's value fills in later.
     Q_INVOKABLE static VariantObject *findAvatarByAddress(const QString &address);
+    Q_INVOKABLE static VariantObject *findFriendByAddress(const QString &address);
+    Q_INVOKABLE static VariantObject *getFriendAddressSecurityLevel(const QString &address);
+    Q_INVOKABLE static VariantObject *getFriendSecurityLevel(const QString &address);
     Q_INVOKABLE static VariantObject *getDisplayName(const QString &address);
     Q_INVOKABLE static VariantObject *interpretUrl(const QString &uri);
     Q_INVOKABLE static VariantObject *isMe(const QString &address);

@@ -18,12 +18,14 @@
 #include <testpeers/temp_dir.hh>
 #include <testpeers/wait.hh>
 
-// The headless conference server, calling the members straight at their addresses.
+// The headless conference server, calling the members straight at their addresses, with the media encryption it
+// offers them ("none", "srtp", "dtls", "zrtp"; its own default, SRTP, when empty).
 class FocusProgram {
 public:
-    FocusProgram() : mFolder("focus"), mPort(testpeers::freePort()) {
+    explicit FocusProgram(const std::string &mediaEncryption = {}) : mFolder("focus"), mPort(testpeers::freePort()) {
         const auto config = mFolder.path() / "focus.conf";
-        std::ofstream(config) << "[focus]\nbind_address=127.0.0.1\nsip_port=" << mPort << "\n";
+        std::ofstream(config) << "[focus]\nbind_address=127.0.0.1\nsip_port=" << mPort << "\n"
+                              << (mediaEncryption.empty() ? "" : "media_encryption=" + mediaEncryption + "\n");
         testpeers::Process::Options options;
         options.command = {FOCUS_PROGRAM, "--config", config.string()};
         options.logFile = mFolder.path() / "output.log";

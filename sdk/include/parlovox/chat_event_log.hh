@@ -36,6 +36,17 @@ public:
         ConferenceParticipantDeviceMediaAvailabilityChanged = 23,
     };
 
+    // What a ConferenceSecurityEvent entry reports.
+    enum class SecurityEventType : int {
+        None = 0,
+        // A participant's security level went down (a new unverified device, a key change).
+        SecurityLevelDowngraded = 1,
+        // A participant has more devices than the engine encrypts for.
+        ParticipantMaxDeviceCountExceeded = 2,
+        // A device of a participant presented another identity key than the one known for it.
+        ParticipantIdentityKeyChanged = 3,
+    };
+
     virtual ~EventLog();
 
     EventLog(const EventLog &) = delete;
@@ -53,7 +64,7 @@ public:
     virtual std::shared_ptr<const Address> getDeviceAddress() const { return nullptr; }
     // The new subject of a ConferenceSubjectChanged entry; "" for the others.
     virtual std::string getSubject() const { return {}; }
-    // Security entries (13), which rooms without end-to-end encryption never have.
+    // Security entries (13), which rooms without end-to-end encryption never have: a SecurityEventType number.
     virtual int getSecurityEventType() const { return 0; }
     virtual std::shared_ptr<const Address> getSecurityEventFaultyDeviceAddress() const { return nullptr; }
     // Calls are not kept in room histories.

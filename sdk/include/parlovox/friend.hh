@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <parlovox/enums.hh>
 #include <parlovox/listener.hh>
 
 #include <parlovox/vcard.hh>
@@ -14,6 +15,7 @@ namespace parlovox {
 
 class Address;
 class Core;
+class FriendDevice;
 class FriendList;
 class FriendListener;
 class PresenceModel;
@@ -79,6 +81,14 @@ public:
     // Takes the friend out of its list and its storage.
     void remove();
 
+    // The friend's devices whose end-to-end identity the core knows, or that a verified call reached, read afresh
+    // at each call: empty for a friend in no list of a core.
+    std::list<std::shared_ptr<FriendDevice>> getDevices() const;
+    // The lowest level of its devices; None when it has none.
+    SecurityLevel getSecurityLevel() const;
+    // The lowest level of the devices of the friend's user at address; None when there are none.
+    SecurityLevel getSecurityLevelForAddress(std::shared_ptr<const Address> address) const;
+
     // The last presence a NOTIFY told for one of its addresses; null until then.
     std::shared_ptr<PresenceModel> getPresenceModel() const { return mPresenceModel; }
     void addListener(std::shared_ptr<FriendListener> listener);
@@ -103,6 +113,22 @@ private:
     int mEditDepth = 0;
     std::shared_ptr<PresenceModel> mPresenceModel;
     std::list<std::shared_ptr<FriendListener>> mListeners;
+};
+
+// One device of a friend, as the core saw it when the list was asked for.
+class FriendDevice {
+public:
+    FriendDevice(std::string displayName, std::shared_ptr<const Address> address, SecurityLevel level)
+        : mDisplayName(std::move(displayName)), mAddress(std::move(address)), mLevel(level) {}
+    std::string getDisplayName() const { return mDisplayName; }
+    // The full device address.
+    std::shared_ptr<const Address> getAddress() const { return mAddress; }
+    SecurityLevel getSecurityLevel() const { return mLevel; }
+
+private:
+    std::string mDisplayName;
+    std::shared_ptr<const Address> mAddress;
+    SecurityLevel mLevel;
 };
 
 class FriendListener : public Listener {

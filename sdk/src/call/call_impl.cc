@@ -1,5 +1,7 @@
 #include "call/call_impl.hh"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include <sofia-sip/nua_tag.h>
@@ -20,7 +22,10 @@
 #include "address/address_impl.hh"
 #include "address/sip_reason.hh"
 #include "call/call_manager.hh"
+#include "conference/identity.hh"
 #include "core/core_impl.hh"
+#include "e2e/device_trust.hh"
+#include "e2e/identity_store.hh"
 #include "logging/log.hh"
 #include "sip/challenge_answer.hh"
 #include "sip/contact.hh"
@@ -219,6 +224,14 @@ void CallImpl::checkAuthenticationTokenSelected(const std::string &token) {
     const bool verified = zrtp->checkToken(token);
     log(LogLevel::Message, Domain,
         "call " + mCallId + ": authentication token " + (verified ? "verified" : "check failed"));
+    if (verified) {
+        if (auto core = std::dynamic_pointer_cast<core::CoreImpl>(getCore()); core && mRemote) {
+            // The peer's end-to-end device when it named itself, else the place it answered from.
+            const std::string user = conference::identityOf(*mRemote);
+            core->deviceTrust().markCallVerified(
+                user, mRemoteInstance.empty() ? mRemoteContact : e2e::deviceAddress(user, mRemoteInstance));
+        }
+    }
     // Told at the next iterate, like every other event of the call.
     std::weak_ptr<CallImpl> weak = shared_from_this();
     mManager.host().postToCore([weak, verified] {
@@ -226,6 +239,34 @@ void CallImpl::checkAuthenticationTokenSelected(const std::string &token) {
             self->mListeners.notify(
                 [&](CallListener &listener) { listener.onAuthenticationTokenVerified(self, verified); });
     });
+}
+
+void CallImpl::takeRemoteContact(const sip_t *sip) {
+    if (!sip || !sip->sip_contact)
+        return;
+    if (char *text = url_as_string(nullptr, sip->sip_contact->m_url)) {
+        mRemoteContact = text;
+        su_free(nullptr, text);
+    }
+    // +sip.instance="<urn:uuid:ID>" (RFC 5626): the id the peer's end-to-end device goes by.
+    mRemoteInstance.clear();
+    if (const char *instance = msg_header_find_param(sip->sip_contact->m_common, "+sip.instance=")) {
+        const std::string_view value(instance);
+        constexpr std::string_view Prefix = "\"<urn:uuid:";
+        if (value.size() > Prefix.size() + 2 && value.substr(0, Prefix.size()) == Prefix &&
+            value.substr(value.size() - 2) == ">\"") {
+            const auto id = value.substr(Prefix.size(), value.size() - Prefix.size() - 2);
+            if (std::all_of(id.begin(), id.end(),
+                            [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == '-'; }))
+                mRemoteInstance = std::string(id);
+        }
+    }
+}
+
+std::string CallImpl::deviceInstance() const {
+    auto core = std::dynamic_pointer_cast<core::CoreImpl>(getCore());
+    const std::string id = core ? core->endToEndDeviceId(mAccount) : std::string();
+    return id.empty() ? std::string() : ";+sip.instance=\"<urn:uuid:" + id + ">\"";
 }
 
 void CallImpl::skipZrtpAuthentication() {
@@ -368,7 +409,7 @@ bool CallImpl::start(const std::shared_ptr<const Address> &requestUri) {
         mTlsExpectation = check->expect(nextHop);
     const bool bound = openStream(stack->localAddressFor(nextHop));
     std::string user = mLocal ? mLocal->getUsername() : std::string();
-    mContact = "<" + sip::contactUri(*stack, user, stack->localAddressFor(nextHop), transport) + ">";
+    mContact = "<" + sip::contactUri(*stack, user, stack->localAddressFor(nextHop), transport) + ">" + deviceInstance();
     mHandle = stack->createHandle(this, mCallId);
     setState(State::OutgoingInit, "Starting outgoing call");
     if (!bound) {
@@ -466,6 +507,7 @@ void CallImpl::onInviteAnswer(int status, const std::string &phrase, const sip_t
         mOutcome.peerReached = true;
         if (auto to = sip ? addressOfHeader(sip->sip_to) : nullptr)
             mTo = to;
+        takeRemoteContact(sip);
         bool secured = true;
         if (takeRemoteSdp(sip)) {
             mMedia.agree(mMedia.readRemoteAnswer());
@@ -560,12 +602,14 @@ void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     auto *stack = mManager.host().sipStack();
     const std::string callId = sip && sip->sip_call_id && sip->sip_call_id->i_id ? sip->sip_call_id->i_id : "";
     mRemoteOffered = takeRemoteSdp(sip);
+    takeRemoteContact(sip);
     // A body that claims to be SDP but is not one is no offer we can answer, nor a call without an offer.
     const bool unreadableOffer = carriesSdp(sip) && !mRemoteOffered;
     std::string peerHost = mMedia.remoteAudio() ? mMedia.remoteAudio()->address : "127.0.0.1";
     const bool bound = openStream(stack->localAddressFor(peerHost));
     std::string user = mLocal ? mLocal->getUsername() : std::string();
-    mContact = "<" + sip::contactUri(*stack, user, mMedia.address(), sip::arrivalTransport(sip)) + ">";
+    mContact =
+        "<" + sip::contactUri(*stack, user, mMedia.address(), sip::arrivalTransport(sip)) + ">" + deviceInstance();
     createLog(callId);
     if (mRemoteOffered)
         mMedia.agree(mMedia.chooseFromRemoteOffer());

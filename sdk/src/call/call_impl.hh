@@ -149,6 +149,9 @@ private:
     // Takes the peer's session description when the message carries one we can use; one that is there but cannot
     // be used leaves its reason in the media's sdpFault().
     bool takeRemoteSdp(const sip_t *sip);
+    void takeRemoteContact(const sip_t *sip);
+    // The Contact parameter naming our end-to-end device, for peers that verify us; "" without one.
+    std::string deviceInstance() const;
     // The peer's answer cannot carry our audio: the call ends, as not acceptable, by a CANCEL or a BYE.
     void endOnUnusableAnswer(bool cancel);
     // Our encrypted offer was refused with 488: the same call again with plain media, once, when encryption is
@@ -195,6 +198,10 @@ private:
     std::string mRequestUri;
     std::string mRoute;
     std::string mContact;
+    // Where the peer's device answers (its Contact URI): the device a confirmed authentication code vouches for.
+    std::string mRemoteContact;
+    // The id of the peer's end-to-end device, when its Contact names one.
+    std::string mRemoteInstance;
     int mAuthAttempts = 0;
     // CSeq of the INVITE that answers a challenge; 0: the stack's own.
     std::uint32_t mNextCseq = 0;

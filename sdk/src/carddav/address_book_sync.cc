@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include <parlovox/friend.hh>
 
@@ -213,6 +214,14 @@ void AddressBookSync::pushNextChange(bool retried) {
              }
              if (!success(response))
                  return fail(problemText("PUT", response));
+             if (contact->getFriendList() != mList) {
+                 // Deleted while its card was on its way: the server's copy goes at the next synchronisation.
+                 FriendListAccess::pendingDeletions(*mList).push_back({href, etagOf(response)});
+                 if (auto store = FriendListAccess::store(*mList))
+                     store->saveDeletions(*mList);
+                 mToPush.pop_front();
+                 return pushNextChange();
+             }
              FriendAccess::davHref(*contact) = href;
              FriendAccess::davEtag(*contact) = etagOf(response);
              FriendAccess::davDirty(*contact) = false;
@@ -241,9 +250,14 @@ void AddressBookSync::pullTags() {
              for (const auto &contact : FriendListAccess::friends(*mList))
                  if (const auto &href = FriendAccess::davHref(*contact); !href.empty())
                      local.emplace(href, contact);
+             // Cards deleted here wait for the next push: they must not come back meanwhile.
+             std::set<std::string> deleted;
+             for (const auto &pending : FriendListAccess::pendingDeletions(*mList))
+                 deleted.insert(pending.href);
              for (const auto &resource : parseMultistatus(response.body)) {
                  const std::string url = resolve(mCollection, resource.href);
-                 if (resource.isAddressBook || withoutTrailingSlash(url) == withoutTrailingSlash(mCollection))
+                 if (resource.isAddressBook || withoutTrailingSlash(url) == withoutTrailingSlash(mCollection) ||
+                     deleted.count(url))
                      continue;
                  mServerTags[url] = resource.etag;
                  const auto known = local.find(url);

@@ -914,11 +914,14 @@ bool ChatManager::uploadNext(const std::shared_ptr<ChatMessageImpl> &message) {
         const auto self = weak.lock();
         return self && room ? self->uploadAuthorization(room, challenge, server) : std::string();
     };
-    mFiles.upload(message, content, server, transferLimits(), std::move(authorize),
-                  [weak, message, content](const FileTransfers::Uploaded &result) {
-                      if (auto self = weak.lock())
-                          self->uploadFinished(message, content, result);
-                  });
+    // In an end-to-end encrypted room the server holds only ciphertext.
+    const bool encrypt = room && room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted));
+    if (!mFiles.upload(message, content, server, transferLimits(), encrypt, std::move(authorize),
+                       [weak, message, content](const FileTransfers::Uploaded &result) {
+                           if (auto self = weak.lock())
+                               self->uploadFinished(message, content, result);
+                       }))
+        message->changeState(ChatMessage::State::FileTransferError);
     return true;
 }
 

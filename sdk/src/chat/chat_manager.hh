@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +132,12 @@ public:
     void conferenceNotice(const std::shared_ptr<ChatRoomImpl> &room, EventLog::Type type,
                           const std::string &participant, const std::string &device);
 
+    // End-to-end security of encrypted conference rooms (chat_manager_security.cc): follows the device trust.
+    void watchTrust();
+    // Sets the levels of the room's participants and devices; with tell, a participant whose level went down or
+    // who went over the device limit gets a security notice.
+    void conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, bool tell);
+
     // For the transmissions.
     call::CallHost &host() { return mHost; }
     void delivered(const std::shared_ptr<ChatMessageImpl> &message, bool success);
@@ -226,6 +233,17 @@ private:
     bool admitted(nua_t *nua, nua_handle_t *handle, const std::shared_ptr<const Address> &from);
     void received(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message);
     void deliverBatches();
+
+    // A device's trust moved: every encrypted room its user is in is brought up to date.
+    void deviceTrustChanged(const std::string &user, const std::string &device, bool keyChanged);
+    void securityNotice(const std::shared_ptr<ChatRoomImpl> &room, EventLog::SecurityEventType type,
+                        const std::string &participant, const std::string &device);
+    struct SecurityState {
+        SecurityLevel level;
+        std::size_t devices;
+    };
+    // The last level and device count of each participant, by room identifier and participant entity.
+    std::map<std::pair<std::string, std::string>, SecurityState> mSecurity;
 
     call::CallHost &mHost;
     std::shared_ptr<storage::Database> mDb;

@@ -11,6 +11,7 @@
 #include "chat/chat_room_impl.hh"
 #include "chat/content_impl.hh"
 #include "chat/room_conference.hh"
+#include "text/numbers.hh"
 
 namespace parlovox {
 
@@ -199,6 +200,10 @@ NoticeEventLog::NoticeEventLog(std::int64_t room, const MessageRow &row)
         mParticipant = address::AddressImpl::parse(row.fromAddress);
     if (!row.toAddress.empty())
         mDevice = address::AddressImpl::parse(row.toAddress);
+    if (mType == Type::ConferenceSecurityEvent) {
+        mSecurityEvent = text::parseNumber<int>(row.noticeText).value_or(0);
+        mSubject.clear();
+    }
 }
 
 int deliveryRank(ChatMessage::State state) {

@@ -90,6 +90,10 @@ public:
     std::shared_ptr<const Address> getParticipantAddress() const override { return mParticipant; }
     std::shared_ptr<const Address> getDeviceAddress() const override { return mDevice; }
     std::string getSubject() const override { return mSubject; }
+    int getSecurityEventType() const override { return mSecurityEvent; }
+    std::shared_ptr<const Address> getSecurityEventFaultyDeviceAddress() const override {
+        return mSecurityEvent != 0 ? mDevice : nullptr;
+    }
 
     std::int64_t room() const { return mRoom; }
     std::int64_t rowId() const { return mRowId; }
@@ -103,6 +107,7 @@ private:
     std::shared_ptr<const Address> mParticipant;
     std::shared_ptr<const Address> mDevice;
     std::string mSubject;
+    int mSecurityEvent = 0;
 };
 
 // Where one participant is with an outgoing message of a conference room.

@@ -233,8 +233,9 @@ bool ChatStore::insertMessage(MessageRow &row) {
 }
 
 void ChatStore::updateContent(const ContentRow &content) {
-    mDb->run("UPDATE chat_contents SET file_path = ?, file_size = ?, url = ?, expiry = ? WHERE id = ?",
-             content.filePath, static_cast<std::int64_t>(content.fileSize), content.url, content.expiry, content.id);
+    mDb->run("UPDATE chat_contents SET file_path = ?, file_size = ?, url = ?, expiry = ?, body = ? WHERE id = ?",
+             content.filePath, static_cast<std::int64_t>(content.fileSize), content.url, content.expiry, content.body,
+             content.id);
 }
 
 std::vector<ContentRow> ChatStore::fileContents(std::int64_t room) {

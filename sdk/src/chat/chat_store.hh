@@ -15,7 +15,7 @@ namespace parlovox::chat {
 struct ContentRow {
     std::string type;
     std::string subtype;
-    // Text of a body part; empty for a file.
+    // Text of a body part. For a file the server holds encrypted, its FileSecret text; empty for other files.
     std::string body;
     bool file = false;
     // A file's safe base name, its path here (empty while it is only on the server), its size in bytes.
@@ -88,7 +88,7 @@ struct MessageRow {
     long ephemeralLifetime = 0;
     time_t ephemeralExpire = 0;
     // A notice of the history rather than a message: its EventLog::Type number; fromAddress is the participant it
-    // is about, toAddress its device, noticeText a new subject.
+    // is about, toAddress its device, noticeText a new subject or a security notice's SecurityEventType number.
     int notice = 0;
     std::string noticeText;
     std::vector<ContentRow> contents;

@@ -35,9 +35,9 @@ public:
     std::string getFilePath() const override { return mRow.filePath; }
     std::size_t getFileSize() const override { return static_cast<std::size_t>(mRow.fileSize); }
     int getFileDuration() const override { return mRow.duration; }
-    // The engine keeps no encrypted store, so a file is always readable as it is.
-    bool isFileEncrypted() const override { return false; }
-    std::string exportPlainFile() const override { return {}; }
+    // A file of the encrypted store: sealed on disk, read through a plain copy.
+    bool isFileEncrypted() const override;
+    std::string exportPlainFile() const override;
 
     // For the engine.
     ContentRow &row() { return mRow; }

@@ -6,6 +6,7 @@
 
 #include "chat/content_impl.hh"
 #include "chat/file_name.hh"
+#include "e2e/file_cipher.hh"
 
 namespace parlovox {
 
@@ -55,7 +56,18 @@ std::shared_ptr<ContentImpl> ContentImpl::ofFile(const std::string &path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     row.fileSize = error ? 0 : static_cast<std::uint64_t>(size);
+    // A file of the encrypted store tells the size of what it holds.
+    if (!error && e2e::FileStore::isSealed(path))
+        row.fileSize = e2e::FileStore::plainSize(row.fileSize);
     return std::make_shared<ContentImpl>(std::move(row));
+}
+
+bool ContentImpl::isFileEncrypted() const {
+    return mRow.file && !mRow.filePath.empty() && e2e::FileStore::isSealed(mRow.filePath);
+}
+
+std::string ContentImpl::exportPlainFile() const {
+    return isFileEncrypted() ? e2e::FileStore::exportPlain(mRow.filePath) : std::string();
 }
 
 void ContentImpl::setName(const std::string &name) {

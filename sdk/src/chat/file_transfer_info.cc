@@ -8,6 +8,7 @@
 
 #include "chat/file_name.hh"
 #include "chat/utf8_text.hh"
+#include "e2e/file_cipher.hh"
 #include "text/xml_escape.hh"
 
 namespace parlovox::chat {
@@ -97,6 +98,8 @@ std::string writeFileTransferInfo(const FileTransferInfo &info) {
     out += "<content-type>" + text::xmlEscape(info.type + "/" + info.subtype) + "</content-type>\r\n";
     if (info.voice)
         out += "<pv:voice-recording duration=\"" + std::to_string(info.duration) + "\"/>\r\n";
+    if (!info.secret.empty())
+        out += "<pv:encryption>" + text::xmlEscape(info.secret) + "</pv:encryption>\r\n";
     out += "<data url=\"" + text::xmlEscape(info.url) + "\"";
     if (!info.until.empty())
         out += " until=\"" + text::xmlEscape(info.until) + "\"";
@@ -148,6 +151,13 @@ std::optional<FileTransferInfo> readFileTransferInfo(std::string_view xml) {
     if (const xmlNode *voice = child(fileInfo, OwnNs, "voice-recording")) {
         info.voice = true;
         info.duration = std::max(0, number<int>(attribute(voice, "duration")).value_or(0));
+    }
+    if (const xmlNode *encryption = child(fileInfo, OwnNs, "encryption")) {
+        // A file said to be encrypted with a secret we cannot read is no file we could open.
+        const auto secret = e2e::FileSecret::fromText(textOf(encryption));
+        if (!secret)
+            return std::nullopt;
+        info.secret = secret->toText();
     }
     return info;
 }

@@ -21,6 +21,9 @@ struct FileTransferInfo {
     bool voice = false;
     // Milliseconds, voice messages only.
     int duration = 0;
+    // The key, nonce and digest of a file the server holds encrypted (FileSecret text); empty for a plain file.
+    // Written only into messages that are themselves end-to-end encrypted.
+    std::string secret;
 };
 
 constexpr std::string_view FileTransferType = "application/vnd.gsma.rcs-ft-http+xml";

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
+#include <parlovox/config.hh>
+
+#include "call/call_host.hh"
 #include "chat/chat_manager.hh"
 #include "chat/chat_message_impl.hh"
 #include "chat/content_impl.hh"
 #include "chat/file_name.hh"
 #include "chat/file_transfer_info.hh"
+#include "e2e/file_cipher.hh"
 #include "logging/log.hh"
 
 namespace parlovox::chat {
@@ -49,6 +55,9 @@ struct FileTransfers::Transfer {
     Limits limits;
     ChatMessage::State before = ChatMessage::State::Idle;
     int fd = -1;
+    // What an upload sends: the content's file, or its encrypted copy, which goes with the transfer.
+    std::string sendPath;
+    std::string encryptedCopy;
     std::string part;
     std::string target;
     std::uint64_t written = 0;
@@ -60,6 +69,8 @@ struct FileTransfers::Transfer {
         // Nothing of an unfinished download stays behind.
         if (!part.empty())
             ::unlink(part.c_str());
+        if (!encryptedCopy.empty())
+            ::unlink(encryptedCopy.c_str());
     }
 };
 
@@ -105,9 +116,20 @@ void FileTransfers::progress(Transfer &transfer, std::uint64_t done, std::uint64
     });
 }
 
-void FileTransfers::upload(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
-                           const std::string &server, Limits limits, Authorize authorize, UploadDone done) {
+bool FileTransfers::upload(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
+                           const std::string &server, Limits limits, bool encrypt, Authorize authorize,
+                           UploadDone done) {
     auto transfer = std::make_unique<Transfer>();
+    transfer->sendPath = content->row().filePath;
+    if (encrypt) {
+        auto secret = encryptForUpload(content->row().filePath, transfer->encryptedCopy);
+        if (!secret)
+            return false;
+        transfer->sendPath = transfer->encryptedCopy;
+        content->row().body = secret->toText();
+    } else {
+        content->row().body.clear();
+    }
     transfer->serial = ++mSerial;
     transfer->message = message;
     transfer->content = content;
@@ -118,8 +140,11 @@ void FileTransfers::upload(const std::shared_ptr<ChatMessageImpl> &message, cons
     transfer->limits = limits;
     Transfer *raw = transfer.get();
     mTransfers.push_back(std::move(transfer));
-    log(LogLevel::Message, Domain, "uploading " + std::to_string(content->row().fileSize) + " bytes to " + server);
+    log(LogLevel::Message, Domain,
+        std::string(encrypt ? "uploading encrypted " : "uploading ") + std::to_string(content->row().fileSize) +
+            " bytes to " + server);
     startUpload(raw, {});
+    return true;
 }
 
 void FileTransfers::startUpload(Transfer *raw, const std::string &authorization) {
@@ -128,7 +153,11 @@ void FileTransfers::startUpload(Transfer *raw, const std::string &authorization)
     request.url = raw->server;
     request.method = "POST";
     request.schemes = "http,https";
-    request.form.push_back({"File", row.name, row.type + "/" + row.subtype, row.filePath, {}});
+    // An encrypted file tells the server neither its name nor its type.
+    if (raw->encryptedCopy.empty())
+        request.form.push_back({"File", row.name, row.type + "/" + row.subtype, raw->sendPath, {}});
+    else
+        request.form.push_back({"File", "file.bin", "application/octet-stream", raw->sendPath, {}});
     if (!authorization.empty())
         request.headers.push_back("Authorization: " + authorization);
     request.maxBodySize = LongestUploadAnswer;
@@ -223,6 +252,10 @@ void FileTransfers::downloaded(Transfer *raw, const http::Response &response) {
     if (problem.empty() && transfer->written != transfer->expected)
         problem = "the server sent " + std::to_string(transfer->written) + " of " + std::to_string(transfer->expected) +
                   " bytes";
+    // With the encrypted store on, what is kept here is sealed; a file the server held encrypted is opened.
+    const bool sealing = mManager.host().callConfig().getInt("files", "encrypted_store", 0) != 0;
+    if (problem.empty() && (sealing || !transfer->content->row().body.empty()))
+        problem = finishPart(*transfer, sealing);
     std::string path;
     if (problem.empty()) {
         path = publishPartFile(transfer->part, transfer->target);
@@ -245,6 +278,56 @@ void FileTransfers::downloaded(Transfer *raw, const http::Response &response) {
     std::shared_ptr<ChatMessage> handle = message;
     std::shared_ptr<Content> content = transfer->content;
     message->notify([&](ChatMessageListener &listener) { listener.onFileTransferTerminated(handle, content); });
+}
+
+std::optional<e2e::FileSecret> FileTransfers::encryptForUpload(const std::string &plainPath, std::string &copy) {
+    // Beside nothing of the user's: the system's temporary folder, user-only.
+    std::string pattern = (std::filesystem::temp_directory_path() / "parlovox-upload-XXXXXX").string();
+    const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const int in = ::open(plainPath.c_str(), O_RDONLY | O_CLOEXEC);
+    auto secret = e2e::FileSecret::fresh();
+    const bool ok = secret && out >= 0 && in >= 0 && e2e::FileCipher::encrypt(in, out, *secret);
+    if (in >= 0)
+        ::close(in);
+    if (out >= 0) {
+        copy = pattern;
+        if (::close(out) == 0 && ok)
+            return secret;
+        ::unlink(copy.c_str());
+        copy.clear();
+    }
+    log(LogLevel::Warning, Domain, "file not sent: it cannot be encrypted");
+    return std::nullopt;
+}
+
+std::string FileTransfers::finishPart(Transfer &transfer, bool sealing) {
+    std::optional<e2e::FileSecret> secret;
+    if (const auto &text = transfer.content->row().body; !text.empty()) {
+        secret = e2e::FileSecret::fromText(text);
+        if (!secret)
+            return "the file's key cannot be read";
+    }
+    if (sealing && !e2e::FileStore::available())
+        return "the encrypted store has no key";
+    std::string next;
+    const int out = createPartFile(transfer.target, next);
+    if (out < 0)
+        return "cannot write a file beside " + transfer.target;
+    const int in = ::open(transfer.part.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = in >= 0;
+    if (ok && sealing)
+        ok = secret ? e2e::FileStore::sealReceived(in, out, *secret) : e2e::FileStore::seal(in, out);
+    else if (ok)
+        ok = e2e::FileCipher::decrypt(in, out, *secret);
+    if (in >= 0)
+        ::close(in);
+    ok = ::close(out) == 0 && ok;
+    // The downloaded bytes go; what was made of them goes with the transfer unless it is published.
+    ::unlink(transfer.part.c_str());
+    transfer.part = next;
+    if (ok)
+        return {};
+    return secret ? "the file does not match its digest" : "the file cannot be stored encrypted";
 }
 
 bool FileTransfers::cancel(const ChatMessageImpl *message) {

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <parlovox/chat_message.hh>
 
+#include "e2e/file_cipher.hh"
 #include "http/client.hh"
 
 namespace parlovox::chat {
@@ -40,10 +42,13 @@ public:
     FileTransfers(const FileTransfers &) = delete;
     FileTransfers &operator=(const FileTransfers &) = delete;
 
-    // Uploads content; a 401 is answered once with what authorize gives.
-    void upload(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
-                const std::string &server, Limits limits, Authorize authorize, UploadDone done);
-    // Downloads content of message to target (or a free name beside it); the message tells how it goes.
+    // Uploads content; a 401 is answered once with what authorize gives. With encrypt, the server gets the file
+    // encrypted under a fresh key, which the content keeps; false when it could not be encrypted (nothing sent).
+    bool upload(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
+                const std::string &server, Limits limits, bool encrypt, Authorize authorize, UploadDone done);
+    // Downloads content of message to target (or a free name beside it); the message tells how it goes. A file
+    // the server holds encrypted is decrypted on its way: only a file that matches its digest is published. With
+    // the encrypted store on ("files", "encrypted_store"), the file is kept sealed.
     bool download(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
                   const std::string &target, Limits limits);
     bool running(const ChatMessageImpl *message) const;
@@ -57,6 +62,11 @@ private:
     void downloaded(Transfer *transfer, const http::Response &response);
     void uploaded(Transfer *transfer, const http::Response &response);
     void startUpload(Transfer *transfer, const std::string &authorization);
+    // An encrypted copy of the file in the temporary folder, its path in copy; nothing on failure.
+    static std::optional<e2e::FileSecret> encryptForUpload(const std::string &plainPath, std::string &copy);
+    // Replaces the downloaded bytes by what is kept: the plain text of a file the server held encrypted, or with
+    // sealing the file sealed for the encrypted store. The problem, or "".
+    std::string finishPart(Transfer &transfer, bool sealing);
     std::unique_ptr<Transfer> take(Transfer *transfer);
     Transfer *find(std::uint64_t serial) const;
 

@@ -37,6 +37,7 @@ MimePart partOf(const ContentRow &content) {
     info.until = content.expiry;
     info.voice = content.voice;
     info.duration = content.duration;
+    info.secret = content.body;
     return {std::string(FileTransferType), writeFileTransferInfo(info)};
 }
 
@@ -64,6 +65,7 @@ std::optional<ContentRow> contentOf(std::string_view contentType, std::string_vi
     row.duration = info->duration;
     row.url = info->url;
     row.expiry = info->until;
+    row.body = info->secret;
     return row;
 }
 

@@ -227,6 +227,7 @@ void RoomConference::reconcile(bool first) {
         }
     }
     mManager.store().setParticipants(room->storageId(), rows());
+    mManager.conferenceSecurity(room, tell);
     if (meRemoved && mJoined)
         ended(true);
 }

@@ -25,6 +25,7 @@ chat::ChatManager &CoreImpl::chats() const {
         mChats = std::make_shared<chat::ChatManager>(host, std::move(db),
                                                      [self]() -> http::Client & { return self->httpClient(); });
         mChats->load();
+        mChats->watchTrust();
     }
     return *mChats;
 }

@@ -165,8 +165,12 @@ std::shared_ptr<MagicSearch> CoreImpl::createMagicSearch() {
 }
 
 void CoreImpl::synchronizeAddressBook(std::shared_ptr<FriendList> list) {
-    if (!list || mAddressBookSyncs.count(list.get()))
+    if (!list)
         return;
+    if (mAddressBookSyncs.count(list.get())) {
+        mAddressBookResyncs.insert(list.get());
+        return;
+    }
     // An address book's record has no SIP domain (the program stores it so); its password is kept for Basic.
     auto credentials = [this](const std::string &realm) -> std::optional<carddav::Credentials> {
         for (const auto &info : mAuth.list())
@@ -176,9 +180,15 @@ void CoreImpl::synchronizeAddressBook(std::shared_ptr<FriendList> list) {
         return std::nullopt;
     };
     const FriendList *key = list.get();
-    auto sync = std::make_shared<carddav::AddressBookSync>(list, httpClient(), credentials, [this, key] {
+    std::weak_ptr<FriendList> weakList = list;
+    auto sync = std::make_shared<carddav::AddressBookSync>(list, httpClient(), credentials, [this, key, weakList] {
         // Not from inside the finishing sync's own call chain.
-        post([this, key] { mAddressBookSyncs.erase(key); });
+        post([this, key, weakList] {
+            mAddressBookSyncs.erase(key);
+            if (mAddressBookResyncs.erase(key))
+                if (auto again = weakList.lock())
+                    synchronizeAddressBook(again);
+        });
     });
     mAddressBookSyncs.emplace(key, sync);
     sync->start();

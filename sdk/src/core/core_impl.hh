@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ class ChatManager;
 
 namespace parlovox::meeting {
 class MeetingManager;
+}
+
+namespace parlovox::e2e {
+class DeviceTrust;
 }
 
 namespace parlovox::core {
@@ -302,6 +307,9 @@ private:
     void storeDirectories();
     mutable std::shared_ptr<friends::ContactStore> mContacts;
     std::map<const FriendList *, std::shared_ptr<carddav::AddressBookSync>> mAddressBookSyncs;
+    // Address books asked to synchronise while a synchronisation ran: they run once more when it ends, so that a
+    // change made meanwhile (a contact added or deleted) still reaches the server.
+    std::set<const FriendList *> mAddressBookResyncs;
     bool mFriendSubscriptions = false;
     // Friends' presence (core_friends.cc), for the accounts.
     std::vector<std::string> watchedPresences(const account::AccountImpl &account) const override;
@@ -335,6 +343,13 @@ private:
     sip::Stack *meetingStack() override { return mStack.get(); }
     void meetingReceived(const std::shared_ptr<const ConferenceInfo> &info) override;
     mutable std::shared_ptr<meeting::MeetingManager> mMeetings;
+
+    // Peer devices' identity keys and their verification (core_trust.cc), kept with the chat's end-to-end layer.
+public:
+    e2e::DeviceTrust &deviceTrust() const;
+    // The id of this core's end-to-end device for the account (made with its keys when there is none yet); "" for
+    // an account that keeps no end-to-end keys.
+    std::string endToEndDeviceId(const std::shared_ptr<Account> &account) const;
 };
 
 } // namespace parlovox::core

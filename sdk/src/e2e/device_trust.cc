@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include <parlovox/address.hh>
+#include <parlovox/factory.hh>
+
 #include "logging/log.hh"
 #include "text/hex.hh"
 
@@ -10,6 +13,15 @@ namespace parlovox::e2e {
 namespace {
 
 constexpr std::string_view Component = "device_trust";
+constexpr std::string_view Domain = "e2e";
+
+// A GRUU names one device wherever it is; without one, a device is where it listens.
+bool sameDevice(const Address &a, const Address &b) {
+    if (a.hasUriParam("gr") || b.hasUriParam("gr"))
+        return a.getUriParam("gr") == b.getUriParam("gr") && a.getUsername() == b.getUsername() &&
+               a.getDomain() == b.getDomain();
+    return a.getDomain() == b.getDomain() && a.getPort() == b.getPort();
+}
 
 // One row a peer device, keyed by its address (its GRUU). "unsafe" stays set from a key change until the device is
 // verified again.
@@ -37,16 +49,26 @@ DeviceTrust::Change DeviceTrust::observeIdentity(const std::string &userAddress,
     const std::string key = text::toHex(identityPublicKey);
     auto row = mDb->prepare("SELECT identity_key FROM device_trust WHERE device = ?");
     row.bindAll(deviceAddress);
-    if (!row.step()) {
+    const bool known = row.step();
+    if (known && row.columnText(0).empty()) {
+        // Verified by a call before any key of it was seen.
+        mDb->run("UPDATE device_trust SET identity_key = ?, user = ? WHERE device = ?", key, userAddress,
+                 deviceAddress);
+        tell(userAddress, deviceAddress, false);
+        return Change::New;
+    }
+    if (!known) {
         mDb->run("INSERT INTO device_trust (device, user, identity_key) VALUES (?, ?, ?)", deviceAddress, userAddress,
                  key);
+        tell(userAddress, deviceAddress, false);
         return Change::New;
     }
     if (row.columnText(0) == key)
         return Change::Same;
     mDb->run("UPDATE device_trust SET identity_key = ?, user = ?, verified = 0, unsafe = 1 WHERE device = ?", key,
              userAddress, deviceAddress);
-    log(LogLevel::Warning, "e2e", "identity key of device " + deviceAddress + " changed");
+    log(LogLevel::Warning, Domain, "identity key of device " + deviceAddress + " changed");
+    tell(userAddress, deviceAddress, true);
     return Change::KeyChanged;
 }
 
@@ -61,7 +83,49 @@ SecurityLevel DeviceTrust::levelOf(const std::string &deviceAddress) const {
 }
 
 void DeviceTrust::markVerified(const std::string &deviceAddress) {
+    auto row = mDb->prepare("SELECT user FROM device_trust WHERE device = ?");
+    row.bindAll(deviceAddress);
+    markVerified(row.step() ? row.columnText(0) : std::string(), deviceAddress);
+}
+
+void DeviceTrust::markVerified(const std::string &userAddress, const std::string &deviceAddress) {
     mDb->run("UPDATE device_trust SET verified = 1, unsafe = 0 WHERE device = ?", deviceAddress);
+    if (mDb->changes() == 0)
+        mDb->run("INSERT INTO device_trust (device, user, identity_key, verified) VALUES (?, ?, '', 1)", deviceAddress,
+                 userAddress);
+    tell(userAddress, deviceAddress, false);
+}
+
+void DeviceTrust::tell(const std::string &userAddress, const std::string &deviceAddress, bool keyChanged) const {
+    // A copy: an observer may add another.
+    const auto observers = mObservers;
+    for (const auto &observer : observers)
+        observer(userAddress, deviceAddress, keyChanged);
+}
+
+void DeviceTrust::markCallVerified(const std::string &userAddress, const std::string &contact) {
+    const auto reached = Factory::get()->createAddress(contact);
+    if (!reached) {
+        log(LogLevel::Warning, Domain, "verified call without a usable contact: no device marked");
+        return;
+    }
+    std::string device = reached->asStringUriOnly();
+    for (const auto &known : devicesOf(userAddress)) {
+        if (const auto address = Factory::get()->createAddress(known); address && sameDevice(*address, *reached)) {
+            device = known;
+            break;
+        }
+    }
+    markVerified(userAddress, device);
+}
+
+std::vector<std::string> DeviceTrust::devicesOf(const std::string &userAddress) const {
+    std::vector<std::string> devices;
+    auto rows = mDb->prepare("SELECT device FROM device_trust WHERE user = ? ORDER BY rowid");
+    rows.bindAll(userAddress);
+    while (rows.step())
+        devices.push_back(rows.columnText(0));
+    return devices;
 }
 
 } // namespace parlovox::e2e

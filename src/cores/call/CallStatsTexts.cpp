@@ -10,6 +10,7 @@
 #include <parlovox/call_params.hh>
 #include <parlovox/call_stats.hh>
 #include <parlovox/payload_type.hh>
+#include <parlovox/video.hh>
 
 namespace {
 const QString Up = QStringLiteral("\u2191");
@@ -77,8 +78,11 @@ VideoStats CallStatsTexts::videoStatsOf(const std::shared_ptr<parlovox::Call> &c
         stats.bandwidth = bandwidth(values->getUploadBandwidth(), values->getDownloadBandwidth());
         stats.lossRate = lossRate(values->getSenderLossRate(), values->getReceiverLossRate());
     }
-    // The engine's parameters name no video definitions yet.
-    stats.resolution = resolution(QString(), QString());
+    const auto nameOf = [](const std::shared_ptr<const parlovox::VideoDefinition> &definition) {
+        return definition ? Utils::toQString(definition->getName()) : QString();
+    };
+    stats.resolution = resolution(params ? nameOf(params->getSentVideoDefinition()) : QString(),
+                                  params ? nameOf(params->getReceivedVideoDefinition()) : QString());
     stats.fps = fps(params ? params->getSentFramerate() : 0, params ? params->getReceivedFramerate() : 0);
     return stats;
 }

@@ -27,14 +27,16 @@ std::shared_ptr<parlovox::Address> matchingAddress(const std::shared_ptr<parlovo
 }
 } // namespace
 
-QSharedPointer<ParticipantCore> ParticipantCore::create(const std::shared_ptr<parlovox::Participant> &participant) {
-    QSharedPointer<ParticipantCore> core(new ParticipantCore(participant), &QObject::deleteLater);
+QSharedPointer<ParticipantCore> ParticipantCore::create(const std::shared_ptr<parlovox::Participant> &participant,
+                                                        bool isLocalParticipant) {
+    QSharedPointer<ParticipantCore> core(new ParticipantCore(participant, isLocalParticipant), &QObject::deleteLater);
     core->setSelf(core);
     core->moveToThread(App::getInstance()->thread());
     return core;
 }
 
-ParticipantCore::ParticipantCore(const std::shared_ptr<parlovox::Participant> &participant) : QObject(nullptr) {
+ParticipantCore::ParticipantCore(const std::shared_ptr<parlovox::Participant> &participant, bool isLocalParticipant)
+    : QObject(nullptr) {
     if (participant)
         Thread::mustBeInParlovoxThread(getClassName());
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
@@ -44,18 +46,18 @@ ParticipantCore::ParticipantCore(const std::shared_ptr<parlovox::Participant> &p
     if (!participant)
         return;
     mIsAdmin = participant->isAdmin();
+    mIsFocus = participant->isFocus();
     auto address = participant->getAddress();
     if (address) {
         mUsername = Utils::toQString(address->getUsername());
         mSipAddress = Utils::toQString(address->asStringUriOnly());
         mDisplayName = Utils::toQString(address->getDisplayName());
     }
-    mIsMe = ToolModel::isMe(mSipAddress);
+    mIsMe = isLocalParticipant || ToolModel::isMe(mSipAddress);
     mCreationTime = QDateTime::fromSecsSinceEpoch(participant->getCreationTime());
     if (mDisplayName.isEmpty())
         mDisplayName = ToolModel::getDisplayName(address);
-    // Contacts carry no security level in this engine: every member reads as unverified.
-    mSecurityLevel = ParlovoxEnums::SecurityLevel::None;
+    mSecurityLevel = ParlovoxEnums::fromSdk(participant->getSecurityLevel());
     for (const auto &device : participant->getDevices()) {
         auto deviceAddress = device ? device->getAddress() : nullptr;
         mParticipantDevices.append(
@@ -96,8 +98,17 @@ void ParticipantCore::setSelf(QSharedPointer<ParticipantCore> me) {
             name = ToolModel::getDisplayName(address);
         connection->invokeToCore([core, name]() { core->setDisplayName(name); });
     };
+    // The member's level follows what this side knows of its devices and how this side's call is protected.
+    const auto securityChanged = [connection, core, model]() {
+        const auto level = ParlovoxEnums::fromSdk(model->getSecurityLevel());
+        connection->invokeToCore([core, level]() { core->setSecurityLevel(level); });
+    };
     connection->makeConnectToCore(&CoreModel::friendCreated, contactChanged);
     connection->makeConnectToCore(&CoreModel::friendUpdated, contactChanged);
+    connection->makeConnectToCore(&CoreModel::friendCreated, securityChanged);
+    connection->makeConnectToCore(&CoreModel::friendUpdated, securityChanged);
+    connection->makeConnectToCore(&CoreModel::friendRemoved, securityChanged);
+    connection->makeConnectToCore(&CoreModel::callEncryptionChanged, securityChanged);
     connection->makeConnectToCore(&CoreModel::friendRemoved,
                                   [connection, core, model](const std::shared_ptr<parlovox::Friend> &contact) {
                                       auto address = model->getAddress();
@@ -132,6 +143,13 @@ QUILBEX7_PARTICIPANT_SETTER(setUsername, const QString &, mUsername, usernameCha
 QUILBEX7_PARTICIPANT_SETTER(setIsAdmin, bool, mIsAdmin, isAdminChanged)
 QUILBEX7_PARTICIPANT_SETTER(setIsMe, bool, mIsMe, isMeChanged)
 #undef QUILBEX7_PARTICIPANT_SETTER
+
+void ParticipantCore::setSecurityLevel(ParlovoxEnums::SecurityLevel level) {
+    if (mSecurityLevel == level)
+        return;
+    mSecurityLevel = level;
+    emit securityLevelChanged();
+}
 
 void ParticipantCore::onSecurityLevelChanged() {
     emit securityLevelChanged();

@@ -70,26 +70,36 @@ void ParticipantDeviceCore::setSelf(QSharedPointer<ParticipantDeviceCore> me) {
     connection->makeConnectToCore(&ParticipantDeviceModel::isSpeakingChanged, [connection, core](bool speaking) {
         connection->invokeToCore([core, speaking]() { core->setIsSpeaking(speaking); });
     });
-    connection->makeConnectToCore(&ParticipantDeviceModel::isMutedChanged, [connection, core](bool muted) {
-        connection->invokeToCore([core, muted]() { core->setIsMuted(muted); });
-    });
+    // The engine tells no change of a device's level by itself: it is read again with each report of the device.
+    const auto readSecurity = [connection, core]() {
+        const int level = core->getModel()->getSecurityLevel();
+        connection->invokeToCore([core, level]() { core->setSecurityLevel(level); });
+    };
+    connection->makeConnectToCore(&ParticipantDeviceModel::isMutedChanged,
+                                  [connection, core, readSecurity](bool muted) {
+                                      connection->invokeToCore([core, muted]() { core->setIsMuted(muted); });
+                                      readSecurity();
+                                  });
     connection->makeConnectToCore(&ParticipantDeviceModel::stateChanged,
-                                  [connection, core](ParlovoxEnums::ParticipantDeviceState state) {
+                                  [connection, core, readSecurity](ParlovoxEnums::ParticipantDeviceState state) {
                                       const bool video = core->getModel()->isVideoEnabled();
                                       connection->invokeToCore([core, state, video]() {
                                           core->onStateChanged(state);
                                           core->setIsVideoEnabled(video);
                                       });
+                                      readSecurity();
                                   });
     connection->makeConnectToCore(&ParticipantDeviceModel::streamCapabilityChanged,
-                                  [connection, core](parlovox::StreamType) {
+                                  [connection, core, readSecurity](parlovox::StreamType) {
                                       const bool video = core->getModel()->isVideoEnabled();
                                       connection->invokeToCore([core, video]() { core->setIsVideoEnabled(video); });
+                                      readSecurity();
                                   });
     connection->makeConnectToCore(&ParticipantDeviceModel::streamAvailabilityChanged,
-                                  [connection, core](parlovox::StreamType) {
+                                  [connection, core, readSecurity](parlovox::StreamType) {
                                       const bool video = core->getModel()->isVideoEnabled();
                                       connection->invokeToCore([core, video]() { core->setIsVideoEnabled(video); });
+                                      readSecurity();
                                   });
 }
 
@@ -114,6 +124,7 @@ QUILBEX7_DEVICE_SETTER(setPaused, bool, mIsPaused, isPausedChanged)
 QUILBEX7_DEVICE_SETTER(setIsSpeaking, bool, mIsSpeaking, isSpeakingChanged)
 QUILBEX7_DEVICE_SETTER(setIsMuted, bool, mIsMuted, isMutedChanged)
 QUILBEX7_DEVICE_SETTER(setState, ParlovoxEnums::ParticipantDeviceState, mState, stateChanged)
+QUILBEX7_DEVICE_SETTER(setSecurityLevel, int, mSecurityLevel, securityLevelChanged)
 #undef QUILBEX7_DEVICE_SETTER
 
 void ParticipantDeviceCore::setIsVideoEnabled(bool enabled) {

@@ -63,6 +63,7 @@ public:
     void setIsMuted(bool muted);
     void setState(ParlovoxEnums::ParticipantDeviceState state);
     void setIsVideoEnabled(bool enabled);
+    void setSecurityLevel(int level);
     // Present clears the pause and OnHold sets it; every other state leaves it.
     void onStateChanged(ParlovoxEnums::ParticipantDeviceState state);
 
@@ -87,7 +88,7 @@ private:
     bool mIsPaused = false;
     bool mIsSpeaking = false;
     ParlovoxEnums::ParticipantDeviceState mState = ParlovoxEnums::ParticipantDeviceState::Joining;
-    // Copied at creation: the engine never announces a change of either, and the GUI thread never reads the engine.
+    // Copies: the GUI thread never reads the engine.
     int mSecurityLevel = 0;
     time_t mTimeOfJoining = 0;
     std::shared_ptr<ParticipantDeviceModel> mParticipantDeviceModel;

@@ -2576,4 +2576,34 @@
         <translation>Der Codec konnte nicht heruntergeladen werden.</translation>
     </message>
 </context>
+<context>
+    <name>FriendCore</name>
+    <message>
+        <source>sip_address</source>
+        <translation>SIP-Adresse</translation>
+    </message>
+    <message>
+        <source>device_id</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>information_popup_invalid_address_message</source>
+        <translation>Ungültige Adresse</translation>
+    </message>
+    <message>
+        <source>information_popup_contact_not_saved_message</source>
+        <translation>Der Kontakt konnte nicht gespeichert werden</translation>
+    </message>
+</context>
+<context>
+    <name>MagicSearchList</name>
+    <message>
+        <source>device_id</source>
+        <translation>Telefon</translation>
+    </message>
+</context>
 </TS>

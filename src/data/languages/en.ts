@@ -3963,4 +3963,34 @@ To enable them in a commercial project, please contact us.</translation>
         <translation>No contact for the moment</translation>
     </message>
 </context>
+<context>
+    <name>FriendCore</name>
+    <message>
+        <source>sip_address</source>
+        <translation>SIP address</translation>
+    </message>
+    <message>
+        <source>device_id</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>information_popup_invalid_address_message</source>
+        <translation>Invalid address</translation>
+    </message>
+    <message>
+        <source>information_popup_contact_not_saved_message</source>
+        <translation>The contact could not be saved</translation>
+    </message>
+</context>
+<context>
+    <name>MagicSearchList</name>
+    <message>
+        <source>device_id</source>
+        <translation>Phone</translation>
+    </message>
+</context>
 </TS>

@@ -2986,4 +2986,34 @@
         <translation>Le codec n'a pas pu être téléchargé.</translation>
     </message>
 </context>
+<context>
+    <name>FriendCore</name>
+    <message>
+        <source>sip_address</source>
+        <translation>Adresse SIP</translation>
+    </message>
+    <message>
+        <source>device_id</source>
+        <translation>Téléphone</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>information_popup_invalid_address_message</source>
+        <translation>Adresse invalide</translation>
+    </message>
+    <message>
+        <source>information_popup_contact_not_saved_message</source>
+        <translation>Le contact n'a pas pu être enregistré</translation>
+    </message>
+</context>
+<context>
+    <name>MagicSearchList</name>
+    <message>
+        <source>device_id</source>
+        <translation>Téléphone</translation>
+    </message>
+</context>
 </TS>

@@ -1,12 +1,16 @@
 #include "AddressLookups.hpp"
 
 #include "EngineLookup.hpp"
+#include "cores/friend/FriendCore.hpp"
+#include "cores/friend/FriendGui.hpp"
 #include "models/account/AccountFinder.hpp"
 #include "models/address/AddressInterpreter.hpp"
 #include "models/contact/ContactFinder.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/text/TextBridge.hpp"
+
+#include <utility>
 
 #include <parlovox/address.hh>
 #include <parlovox/core.hh>
@@ -29,9 +33,52 @@ void refreshOnContactChanges(VariantObject *lookup, const QString &address) {
     lookup->makeUpdate(coreModel.get(), &CoreModel::friendUpdated, onContact);
 }
 
+// SDK thread: the contact the core itself holds for the address, and that address, while the engine is on.
+std::pair<std::shared_ptr<parlovox::Friend>, std::shared_ptr<parlovox::Address>> storedFriend(const QString &address) {
+    auto core = CoreModel::getInstanceCore();
+    if (!core || core->getGlobalState() != parlovox::GlobalState::On || !FriendLists::appList())
+        return {};
+    auto interpreted = AddressInterpreter::interpret(address);
+    auto contact = interpreted ? core->findFriend(interpreted) : nullptr;
+    return {contact, interpreted};
+}
+
 } // namespace
 
 namespace AddressLookups {
+
+VariantObject *findFriendByAddress(const QString &address) {
+    auto lookup = makeEngineLookup(QStringLiteral("findFriendByAddress"), QVariant(), [address]() -> QVariant {
+        auto core = CoreModel::getInstanceCore();
+        if (!core || core->getGlobalState() != parlovox::GlobalState::On)
+            return {};
+        auto contact = ContactFinder::findFriend(address);
+        if (!contact)
+            return {};
+        return QVariant::fromValue(new FriendGui(FriendCore::create(contact, true, 0)));
+    });
+    refreshOnContactChanges(lookup, address);
+    lookup->requestValue();
+    return lookup;
+}
+
+VariantObject *getFriendAddressSecurityLevel(const QString &address) {
+    return requestEngineLookup(QStringLiteral("getFriendAddressSecurityLevel"), QVariant(), [address]() -> QVariant {
+        const auto [contact, interpreted] = storedFriend(address);
+        if (!contact)
+            return {};
+        return QVariant::fromValue(ParlovoxEnums::fromSdk(contact->getSecurityLevelForAddress(interpreted)));
+    });
+}
+
+VariantObject *getFriendSecurityLevel(const QString &address) {
+    return requestEngineLookup(QStringLiteral("getFriendSecurityLevel"), QVariant(), [address]() -> QVariant {
+        const auto [contact, interpreted] = storedFriend(address);
+        if (!contact)
+            return {};
+        return QVariant::fromValue(ParlovoxEnums::fromSdk(contact->getSecurityLevel()));
+    });
+}
 
 VariantObject *findAvatarByAddress(const QString &address) {
     auto lookup = makeEngineLookup(QStringLiteral("findAvatarByAddress"), QString(), [address]() -> QVariant {

@@ -1,0 +1,134 @@
+// The end-to-end security of encrypted conference rooms: the levels of their participants and devices, taken from
+// what the core knows of each device's identity key, and the security notices of their history.
+#include <parlovox/address.hh>
+#include <parlovox/config.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/participant.hh>
+#include <parlovox/participant_device.hh>
+
+#include "call/call_host.hh"
+#include "chat/chat_manager.hh"
+#include "chat/chat_room_impl.hh"
+#include "chat/room_conference.hh"
+#include "conference/identity.hh"
+#include "e2e/end_to_end.hh"
+#include "logging/log.hh"
+
+namespace parlovox::chat {
+
+namespace {
+
+constexpr std::string_view Domain = "chat";
+constexpr int DefaultMaxDevices = 10;
+
+bool encrypted(const ChatRoomImpl &room) {
+    return room.hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted));
+}
+
+// Unsafe < None < EndToEndEncrypted < EndToEndEncryptedAndVerified.
+bool lower(SecurityLevel a, SecurityLevel b) {
+    return static_cast<int>(a) < static_cast<int>(b);
+}
+
+std::string deviceKey(const ParticipantDevice &device) {
+    const auto address = device.getAddress();
+    return address ? address->asStringUriOnly() : std::string();
+}
+
+std::string userKey(const std::string &address) {
+    const auto parsed = Factory::get()->createAddress(address);
+    return parsed ? conference::identityOf(*parsed) : address;
+}
+
+} // namespace
+
+void ChatManager::watchTrust() {
+    std::weak_ptr<ChatManager> weak = weak_from_this();
+    mE2e.trust().addObserver([weak](const std::string &user, const std::string &device, bool keyChanged) {
+        if (auto self = weak.lock())
+            self->deviceTrustChanged(user, device, keyChanged);
+    });
+}
+
+void ChatManager::conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, bool tell) {
+    auto *conference = room->conference();
+    if (!conference || !encrypted(*room))
+        return;
+    const int maxDevices = mHost.callConfig().getInt("e2e", "max_devices_per_participant", DefaultMaxDevices);
+    auto participants = conference->participants();
+    if (auto me = conference->meParticipant())
+        participants.push_back(me);
+    for (const auto &handle : participants) {
+        auto participant = std::dynamic_pointer_cast<conference::ParticipantImpl>(handle);
+        if (!participant)
+            continue;
+        // A participant is as safe as the least trusted of its devices the core knows a key of (those the
+        // messages are sealed for); a device with no key yet receives nothing and does not lower it.
+        const std::string entity = conference->entityOf(participant);
+        auto &trust = mE2e.trust();
+        std::optional<SecurityLevel> level;
+        std::string weakest;
+        for (const auto &known : trust.devicesOf(entity)) {
+            const SecurityLevel own = trust.levelOf(known);
+            if (own != SecurityLevel::None && (!level || lower(own, *level))) {
+                level = own;
+                weakest = known;
+            }
+        }
+        participant->setSecurityLevel(level.value_or(SecurityLevel::None));
+        // A room device has its own level when the core knows it under that address, else its participant's.
+        const auto devices = participant->getDevices();
+        for (const auto &device : devices)
+            if (auto impl = std::dynamic_pointer_cast<conference::ParticipantDeviceImpl>(device)) {
+                const SecurityLevel own = trust.levelOf(deviceKey(*device));
+                impl->setSecurityLevel(own != SecurityLevel::None ? own : participant->getSecurityLevel());
+            }
+
+        const std::pair<std::string, std::string> key{room->getIdentifier(), entity};
+        const auto before = mSecurity.find(key);
+        const SecurityState now{participant->getSecurityLevel(), devices.size()};
+        const bool isMe = participant == conference->meParticipant();
+        const bool known = before != mSecurity.end();
+        const auto overLimit = [&](std::size_t count) {
+            return maxDevices > 0 && count > static_cast<std::size_t>(maxDevices);
+        };
+        if (tell && !isMe && overLimit(now.devices) && (!known || !overLimit(before->second.devices)))
+            securityNotice(room, EventLog::SecurityEventType::ParticipantMaxDeviceCountExceeded, entity,
+                           deviceKey(*devices.back()));
+        if (tell && !isMe && known && lower(now.level, before->second.level))
+            securityNotice(room, EventLog::SecurityEventType::SecurityLevelDowngraded, entity, weakest);
+        mSecurity[key] = now;
+    }
+}
+
+void ChatManager::deviceTrustChanged(const std::string &user, const std::string &device, bool keyChanged) {
+    const std::string entity = userKey(user);
+    for (const auto &room : mRooms) {
+        auto *conference = room->conference();
+        if (!conference || !encrypted(*room))
+            continue;
+        const auto participant = conference->participant(entity);
+        if (!participant)
+            continue;
+        if (keyChanged && participant != conference->meParticipant())
+            securityNotice(room, EventLog::SecurityEventType::ParticipantIdentityKeyChanged, entity, device);
+        conferenceSecurity(room, true);
+    }
+}
+
+void ChatManager::securityNotice(const std::shared_ptr<ChatRoomImpl> &room, EventLog::SecurityEventType type,
+                                 const std::string &participant, const std::string &device) {
+    log(LogLevel::Message, Domain,
+        "security event " + std::to_string(static_cast<int>(type)) + " in " + room->getIdentifier() + " for " +
+            participant);
+    MessageRow row;
+    row.notice = static_cast<int>(EventLog::Type::ConferenceSecurityEvent);
+    row.fromAddress = participant;
+    row.toAddress = device;
+    row.noticeText = std::to_string(static_cast<int>(type));
+    const auto event = addNotice(room, std::move(row), true);
+    std::shared_ptr<ChatRoom> handle = room;
+    room->notify([&](ChatRoomListener &listener) { listener.onSecurityEvent(handle, event); });
+}
+
+} // namespace parlovox::chat

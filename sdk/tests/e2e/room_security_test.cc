@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/chat_event_log.hh>
+#include <parlovox/conference_params.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+#include <parlovox/participant.hh>
+#include <parlovox/participant_device.hh>
+
+#include "e2e/encrypted_room.hh"
+#include "e2e/identity_store.hh"
+
+namespace parlovox::test {
+namespace {
+
+using SecurityEvent = EventLog::SecurityEventType;
+
+class SecurityEvents : public ChatRoomListener {
+public:
+    void onSecurityEvent(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &event) override {
+        events.push_back(event);
+    }
+    std::vector<std::shared_ptr<const EventLog>> events;
+};
+
+std::shared_ptr<Participant> participantNamed(const std::shared_ptr<ChatRoom> &room, const std::string &user) {
+    for (const auto &participant : room->getParticipants())
+        if (participant->getAddress()->getUsername() == user)
+            return participant;
+    return nullptr;
+}
+
+// The security entries of a history as "type:participant", oldest first.
+std::vector<std::string> securityNotices(const std::shared_ptr<ChatRoom> &room) {
+    std::vector<std::string> lines;
+    for (const auto &event : room->getHistory(0, static_cast<unsigned>(ChatRoom::HistoryFilter::Notice)))
+        if (event->getType() == EventLog::Type::ConferenceSecurityEvent)
+            lines.push_back(std::to_string(event->getSecurityEventType()) + ":" +
+                            event->getParticipantAddress()->getUsername());
+    return lines;
+}
+
+std::string deviceOf(const std::shared_ptr<Participant> &participant, std::size_t index = 0) {
+    auto devices = participant->getDevices();
+    if (devices.size() <= index)
+        return {};
+    auto it = devices.begin();
+    std::advance(it, static_cast<long>(index));
+    return (*it)->getAddress()->asStringUriOnly();
+}
+
+using RoomSecurity = EncryptedRoomTest;
+
+// Keys met by sealing a message, a ZRTP call whose code alice confirms, then a new key of bob's device: the
+// participant, its device and the friend follow, and the drop is in the room's history and told to its listeners.
+TEST_F(RoomSecurity, aVerifiedCallAndAKeyChangeReachParticipantDeviceAndFriend) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    (void)carol;
+    auto room = encryptedRoom(alice, {"bob", "carol"});
+    ASSERT_TRUE(room);
+    auto events = std::make_shared<SecurityEvents>();
+    room->addListener(events);
+    auto bobHere = participantNamed(room, "bob");
+    auto carolHere = participantNamed(room, "carol");
+    ASSERT_TRUE(bobHere && carolHere);
+    ASSERT_EQ(bobHere->getDevices().size(), 1u);
+    // No key known yet: nothing is claimed.
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::None);
+    EXPECT_EQ(bobHere->getDevices().front()->getSecurityLevel(), SecurityLevel::None);
+
+    auto friends = alice.core->createFriendList();
+    alice.core->addFriendList(friends);
+    auto bobFriend = alice.core->createFriend();
+    bobFriend->setAddress(address("bob"));
+    bobFriend->setName("Bob");
+    ASSERT_EQ(friends->addFriend(bobFriend), FriendList::Status::OK);
+    EXPECT_TRUE(bobFriend->getDevices().empty());
+    EXPECT_EQ(bobFriend->getSecurityLevel(), SecurityLevel::None);
+
+    // Alice's first message is sealed for bob's and carol's devices, whose keys she gets from the key server.
+    const auto bobUser = address("bob")->asStringUriOnly();
+    const std::string bobDevice =
+        e2e::deviceAddress(bobUser, std::dynamic_pointer_cast<core::CoreImpl>(bob.core)->endToEndDeviceId(bob.account));
+    room->createMessageFromUtf8("keys, please")->send();
+    ASSERT_TRUE(run([&] {
+        const auto theirs = bob.room();
+        const auto last = theirs ? theirs->getLastMessageInHistory() : nullptr;
+        return last && last->getUtf8Text() == "keys, please";
+    })) << keys->requestLog();
+    EXPECT_EQ(alice.trust().devicesOf(bobUser), std::vector<std::string>{bobDevice});
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+    EXPECT_EQ(bobHere->getDevices().front()->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+    EXPECT_EQ(carolHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+    ASSERT_EQ(bobFriend->getDevices().size(), 1u);
+    EXPECT_EQ(bobFriend->getDevices().front()->getAddress()->asStringUriOnly(), bobDevice);
+    EXPECT_EQ(bobFriend->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+
+    // Alice calls bob and confirms his code.
+    auto call = alice.core->inviteAddressWithParams(address("bob"), alice.core->createCallParams(nullptr));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(run([&] { return !bob.calls->calls.empty(); }));
+    auto incoming = bob.calls->last();
+    ASSERT_EQ(incoming->accept(), 0);
+    ASSERT_TRUE(run([&] { return !alice.calls->encryptionChanges.empty(); }));
+    ASSERT_EQ(call->getCurrentParams()->getMediaEncryption(), MediaEncryption::ZRTP);
+    call->checkAuthenticationTokenSelected(incoming->getLocalAuthenticationToken());
+    // Bob confirms alice's code as well: the INVITE named her device.
+    ASSERT_TRUE(run([&] { return !bob.calls->encryptionChanges.empty(); }));
+    incoming->checkAuthenticationTokenSelected(call->getLocalAuthenticationToken());
+    const std::string aliceDevice =
+        e2e::deviceAddress(address("alice")->asStringUriOnly(),
+                           std::dynamic_pointer_cast<core::CoreImpl>(alice.core)->endToEndDeviceId(alice.account));
+    EXPECT_EQ(bob.trust().levelOf(aliceDevice), SecurityLevel::EndToEndEncryptedAndVerified);
+    call->terminate();
+    ASSERT_TRUE(run([&] { return call->getState() == Call::State::Released; }));
+
+    EXPECT_EQ(bobHere->getDevices().front()->getSecurityLevel(), SecurityLevel::EndToEndEncryptedAndVerified);
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::EndToEndEncryptedAndVerified);
+    EXPECT_EQ(bobFriend->getSecurityLevel(), SecurityLevel::EndToEndEncryptedAndVerified);
+    EXPECT_EQ(bobFriend->getSecurityLevelForAddress(address("bob")), SecurityLevel::EndToEndEncryptedAndVerified);
+    EXPECT_EQ(carolHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+    EXPECT_TRUE(events->events.empty());
+
+    // Bob's device comes with another identity key, as the end-to-end layer tells it.
+    alice.trust().observeIdentity(bobUser, bobDevice, std::vector<uint8_t>(32, 9));
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::Unsafe);
+    EXPECT_EQ(bobHere->getDevices().front()->getSecurityLevel(), SecurityLevel::Unsafe);
+    EXPECT_EQ(bobFriend->getSecurityLevel(), SecurityLevel::Unsafe);
+    EXPECT_EQ(carolHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+    const auto keyChanged = std::to_string(static_cast<int>(SecurityEvent::ParticipantIdentityKeyChanged));
+    const auto downgraded = std::to_string(static_cast<int>(SecurityEvent::SecurityLevelDowngraded));
+    EXPECT_EQ(securityNotices(room), (std::vector<std::string>{keyChanged + ":bob", downgraded + ":bob"}));
+    ASSERT_EQ(events->events.size(), 2u);
+    for (const auto &event : events->events) {
+        ASSERT_TRUE(event->getSecurityEventFaultyDeviceAddress());
+        EXPECT_EQ(event->getSecurityEventFaultyDeviceAddress()->asStringUriOnly(), bobDevice);
+    }
+
+    // The history survives a restart of alice's core with the same entries.
+    room->removeListener(events);
+    const auto identifier = room->getIdentifier();
+    room.reset();
+    bobHere.reset();
+    carolHere.reset();
+    alice.core->stop();
+    alice.core = makeCore(alice.folder);
+    alice.core->start();
+    std::shared_ptr<ChatRoom> again;
+    ASSERT_TRUE(alice.core->getDefaultAccount());
+    for (const auto &candidate : alice.core->getDefaultAccount()->getChatRooms())
+        if (candidate->getIdentifier() == identifier)
+            again = candidate;
+    ASSERT_TRUE(again);
+    EXPECT_EQ(securityNotices(again), (std::vector<std::string>{keyChanged + ":bob", downgraded + ":bob"}));
+    EXPECT_EQ(alice.trust().levelOf(bobDevice), SecurityLevel::Unsafe);
+}
+
+// A participant with more devices than the setting allows is noted once, and a new unverified device of a verified
+// participant lowers him.
+TEST_F(RoomSecurity, aSecondDeviceOverTheLimitAndUnverifiedIsNoted) {
+    auto &alice = join("alice", "alice-pass-1", "[e2e]\nmax_devices_per_participant=1\n");
+    join("bob", "bob-pass-2");
+    auto &bobsTablet = join("bob", "bob-pass-2");
+    (void)bobsTablet;
+    auto room = encryptedRoom(alice, {"bob"});
+    ASSERT_TRUE(room);
+    auto bobHere = participantNamed(room, "bob");
+    ASSERT_TRUE(bobHere);
+    // Both of bob's registrations got the invitation and joined.
+    ASSERT_TRUE(run([&] { return bobHere->getDevices().size() == 2; }));
+
+    const std::string bob = address("bob")->asStringUriOnly();
+    alice.trust().observeIdentity(bob, deviceOf(bobHere, 0), std::vector<uint8_t>(32, 1));
+    alice.trust().markVerified(deviceOf(bobHere, 0));
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::EndToEndEncryptedAndVerified);
+    alice.trust().observeIdentity(bob, deviceOf(bobHere, 1), std::vector<uint8_t>(32, 2));
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+
+    const auto tooMany = std::to_string(static_cast<int>(SecurityEvent::ParticipantMaxDeviceCountExceeded));
+    const auto downgraded = std::to_string(static_cast<int>(SecurityEvent::SecurityLevelDowngraded));
+    EXPECT_EQ(securityNotices(room), (std::vector<std::string>{tooMany + ":bob", downgraded + ":bob"}));
+    const auto history = room->getHistory(0, static_cast<unsigned>(ChatRoom::HistoryFilter::Notice));
+    EXPECT_EQ(history.back()->getSecurityEventFaultyDeviceAddress()->asStringUriOnly(), deviceOf(bobHere, 1));
+}
+
+// Levels and notices belong to encrypted rooms only.
+TEST_F(RoomSecurity, aRoomWithoutEncryptionHasNoSecurityLevels) {
+    auto &alice = join("alice", "alice-pass-1");
+    join("bob", "bob-pass-2");
+    auto room = encryptedRoom(alice, {"bob"}, false);
+    ASSERT_TRUE(room);
+    auto bobHere = participantNamed(room, "bob");
+    ASSERT_TRUE(bobHere);
+    alice.trust().observeIdentity(address("bob")->asStringUriOnly(), deviceOf(bobHere), std::vector<uint8_t>(32, 1));
+    alice.trust().observeIdentity(address("bob")->asStringUriOnly(), deviceOf(bobHere), std::vector<uint8_t>(32, 2));
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::None);
+    EXPECT_TRUE(securityNotices(room).empty());
+}
+
+} // namespace
+} // namespace parlovox::test

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+#include "SafeConnection.hpp"
+#include "tools/ParlovoxEnums.hpp"
+
+#include <QColor>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QWeakPointer>
+
+#include <memory>
+
+class CoreModel;
+class FriendModel;
+
+namespace parlovox {
+class Friend;
+}
+
+// One contact in the GUI thread: an editable copy of an engine friend (or of a contact not stored yet), written into
+// the engine by save and read back by undo. Address and phone-number entries are maps {"label", "address"}.
+class FriendCore : public QObject, public AbstractObject {
+    Q_OBJECT
+    QUILBEX7_ABSTRACT_OBJECT(FriendCore)
+
+    Q_PROPERTY(QVariantList allAddresses READ getAllAddresses NOTIFY allAddressesChanged)
+    Q_PROPERTY(QVariantList phoneNumbers READ getPhoneNumbers NOTIFY phoneNumberChanged)
+    Q_PROPERTY(QVariantList addresses READ getAddresses NOTIFY addressChanged)
+    Q_PROPERTY(QVariantList devices READ getDevices NOTIFY devicesChanged)
+    Q_PROPERTY(int verifiedDeviceCount MEMBER mVerifiedDeviceCount NOTIFY verifiedDevicesChanged)
+    Q_PROPERTY(QString givenName READ getGivenName WRITE setGivenName NOTIFY givenNameChanged)
+    Q_PROPERTY(QString familyName READ getFamilyName WRITE setFamilyName NOTIFY familyNameChanged)
+    Q_PROPERTY(QString fullName READ getFullName NOTIFY fullNameChanged)
+    Q_PROPERTY(QString organization READ getOrganization WRITE setOrganization NOTIFY organizationChanged)
+    Q_PROPERTY(QString job READ getJob WRITE setJob NOTIFY jobChanged)
+    Q_PROPERTY(QString defaultAddress READ getDefaultAddress WRITE setDefaultAddress NOTIFY defaultAddressChanged)
+    Q_PROPERTY(QString defaultFullAddress READ getDefaultFullAddress WRITE setDefaultFullAddress NOTIFY
+                   defaultFullAddressChanged)
+    Q_PROPERTY(ParlovoxEnums::Presence presence MEMBER mPresence NOTIFY presenceChanged)
+    Q_PROPERTY(QUrl presenceIcon READ getPresenceIcon NOTIFY presenceChanged)
+    Q_PROPERTY(QColor presenceColor READ getPresenceColor NOTIFY presenceChanged)
+    Q_PROPERTY(QString presenceStatus READ getPresenceStatus NOTIFY presenceChanged)
+    Q_PROPERTY(QString presenceNote MEMBER mPresenceNote NOTIFY presenceChanged)
+    Q_PROPERTY(bool isSaved READ getIsSaved NOTIFY isSavedChanged)
+    Q_PROPERTY(bool isStored READ getIsStored NOTIFY isStoredChanged)
+    Q_PROPERTY(QString pictureUri READ getPictureUri WRITE setPictureUri NOTIFY pictureUriChanged)
+    Q_PROPERTY(bool starred READ getStarred WRITE lSetStarred NOTIFY starredChanged)
+    Q_PROPERTY(bool readOnly READ getReadOnly CONSTANT)
+    Q_PROPERTY(bool isLdap READ getIsLdap CONSTANT)
+    Q_PROPERTY(bool isAppFriend READ getIsAppFriend CONSTANT)
+    Q_PROPERTY(bool isCardDAV READ getIsCardDAV CONSTANT)
+
+public:
+    // With a friend: SDK thread. Without one (a new contact): GUI thread. sourceFlags are MagicSearchSource bits.
+    static QSharedPointer<FriendCore> create(const std::shared_ptr<parlovox::Friend> &contact, bool isStored = true,
+                                             int sourceFlags = 0);
+    FriendCore(const std::shared_ptr<parlovox::Friend> &contact, bool isStored, int sourceFlags);
+    // A snapshot of the editable values, without model or connection: what save and undo carry across threads.
+    FriendCore(const FriendCore &other);
+    ~FriendCore() override;
+
+    void setSelf(const QSharedPointer<FriendCore> &me);
+
+    QVariantList getAllAddresses() const;
+    QVariantList getPhoneNumbers() const { return mPhoneNumberList; }
+    QVariantList getAddresses() const { return mAddressList; }
+    QVariantList getDevices() const { return mDeviceList; }
+    int getVerifiedDeviceCount() const { return mVerifiedDeviceCount; }
+    QString getGivenName() const { return mGivenName; }
+    QString getFamilyName() const { return mFamilyName; }
+    QString getFullName() const { return mFullName; }
+    QString getOrganization() const { return mOrganization; }
+    QString getJob() const { return mJob; }
+    QString getDefaultAddress() const { return mDefaultAddress; }
+    QString getDefaultFullAddress() const { return mDefaultFullAddress; }
+    ParlovoxEnums::Presence getPresence() const { return mPresence; }
+    QUrl getPresenceIcon() const;
+    QColor getPresenceColor() const;
+    QString getPresenceStatus() const;
+    QString getPresenceNote() const { return mPresenceNote; }
+    bool getIsSaved() const { return mIsSaved; }
+    bool getIsStored() const { return mIsStored; }
+    QString getPictureUri() const { return mPictureUri; }
+    bool getStarred() const { return mStarred; }
+    bool getReadOnly() const { return mIsLdap || mIsCardDAV; }
+    bool getIsLdap() const { return mIsLdap; }
+    bool getIsAppFriend() const { return mIsAppFriend; }
+    bool getIsCardDAV() const { return mIsCardDAV; }
+    std::shared_ptr<FriendModel> getFriendModel() const { return mFriendModel; }
+
+    void setGivenName(const QString &name);
+    void setFamilyName(const QString &name);
+    void setFullName(const QString &name);
+    void setOrganization(const QString &orga);
+    void setJob(const QString &job);
+    void setPictureUri(const QString &uri);
+    void setDefaultAddress(const QString &address);
+    void setDefaultFullAddress(const QString &address);
+    void resetAddresses(const QVariantList &addresses);
+    void resetPhoneNumbers(const QVariantList &numbers);
+    void setDevices(const QVariantList &devices);
+    void setPresence(ParlovoxEnums::Presence presence, const QString &note);
+    void setIsSaved(bool isSaved);
+    void setIsStored(bool isStored);
+    void updateVerifiedDevicesCount();
+    // Applies another core's editable values through the setters.
+    void reset(const FriendCore &other);
+
+    // SDK thread: this core's values into the model's friend, in one edit of it.
+    void writeIntoModel(const std::shared_ptr<FriendModel> &model) const;
+    // SDK thread, on a snapshot no other thread sees: the model's values into the fields, without signals.
+    void writeFromModel(const std::shared_ptr<FriendModel> &model);
+
+    Q_INVOKABLE QString getVCard() const { return mVCardString; }
+    Q_INVOKABLE void appendPhoneNumber(const QString &label, const QString &number);
+    Q_INVOKABLE void removePhoneNumber(int index);
+    Q_INVOKABLE void setPhoneNumberAt(int index, const QString &label, const QString &phoneNumber);
+    Q_INVOKABLE void appendAddress(const QString &addr);
+    Q_INVOKABLE void removeAddress(int index);
+    Q_INVOKABLE void setAddressAt(int index, const QString &label, const QString &address);
+    Q_INVOKABLE ParlovoxEnums::SecurityLevel getSecurityLevelForAddress(const QString &address) const;
+    Q_INVOKABLE void remove();
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void undo();
+
+signals:
+    void friendUpdated();
+    void givenNameChanged(QString name);
+    void familyNameChanged(QString name);
+    void fullNameChanged(QString name);
+    void starredChanged();
+    void phoneNumberChanged();
+    void addressChanged();
+    void organizationChanged();
+    void jobChanged();
+    void pictureUriChanged();
+    void saved();
+    void isSavedChanged(bool isSaved);
+    void isStoredChanged();
+    void removed(FriendCore *contact);
+    void defaultAddressChanged();
+    void defaultFullAddressChanged();
+    void allAddressesChanged();
+    void devicesChanged();
+    void verifiedDevicesChanged();
+    void lSetStarred(bool starred);
+    void presenceChanged();
+
+private:
+    using ModelConnection = SafeConnection<FriendCore, FriendModel>;
+    using CoreModelConnection = SafeConnection<FriendCore, CoreModel>;
+
+    void wireModel();
+    void saveStored(const QSharedPointer<FriendCore> &copy);
+    void saveNew(const QSharedPointer<FriendCore> &copy);
+    QVariantList mPhoneNumberList;
+    QVariantList mAddressList;
+    QVariantList mDeviceList;
+    int mVerifiedDeviceCount = 0;
+    QString mGivenName;
+    QString mFamilyName;
+    QString mFullName;
+    QString mOrganization;
+    QString mJob;
+    QString mDefaultAddress;
+    QString mDefaultFullAddress;
+    ParlovoxEnums::Presence mPresence = ParlovoxEnums::Presence::Undefined;
+    QString mPresenceNote;
+    bool mIsSaved = false;
+    bool mIsStored = false;
+    QString mPictureUri;
+    bool mStarred = false;
+    bool mIsLdap = false;
+    bool mIsAppFriend = false;
+    bool mIsCardDAV = false;
+    QString mVCardString;
+
+    std::shared_ptr<FriendModel> mFriendModel;
+    QWeakPointer<FriendCore> mSelf;
+    QSharedPointer<ModelConnection> mFriendModelConnection;
+    QSharedPointer<CoreModelConnection> mCoreModelConnection;
+};

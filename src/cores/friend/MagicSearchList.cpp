@@ -1,0 +1,257 @@
+#include "MagicSearchList.hpp"
+
+#include "App.hpp"
+#include "FriendCore.hpp"
+#include "FriendGui.hpp"
+#include "Thread.hpp"
+#include "models/contact/FriendModel.hpp"
+#include "models/contact/MagicSearchModel.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/tool/ToolModel.hpp"
+#include "tools/Utils.hpp"
+
+#include <QDebug>
+#include <QJSEngine>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/core.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+#include <parlovox/magic_search.hh>
+
+QSharedPointer<MagicSearchList> MagicSearchList::create() {
+    QSharedPointer<MagicSearchList> list(new MagicSearchList(), &QObject::deleteLater);
+    if (auto app = App::getInstance())
+        list->moveToThread(app->thread());
+    list->setSelf(list);
+    return list;
+}
+
+MagicSearchList::MagicSearchList(QObject *parent) : ListProxy(parent) {
+    Thread::mustBeInMainThread(getClassName());
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+}
+
+MagicSearchList::~MagicSearchList() {
+    Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
+    mCoreModelConnection.reset();
+    mModelConnection.reset();
+    mMagicSearch.reset();
+}
+
+void MagicSearchList::setSelf(const QSharedPointer<MagicSearchList> &me) {
+    mSelf = me;
+    mCoreModelConnection = CoreModelConnection::create(me, CoreModel::getInstance());
+    auto connection = mCoreModelConnection.get();
+    connection->makeConnectToCore(&CoreModel::friendCreated,
+                                  [this, connection](const std::shared_ptr<parlovox::Friend> &contact) {
+                                      auto core = FriendCore::create(contact, true, 0);
+                                      connection->invokeToCore([this, core]() { addCreatedFriend(core); });
+                                  });
+    connection->invokeToModel([this, connection]() {
+        auto engine = CoreModel::getInstance()->getCore();
+        if (!engine)
+            return;
+        auto search = engine->createMagicSearch();
+        search->setLimitedSearch(false);
+        auto model = MagicSearchModel::create(search);
+        connection->invokeToCore([this, model]() { install(model); });
+    });
+}
+
+void MagicSearchList::install(const std::shared_ptr<MagicSearchModel> &model) {
+    auto self = mSelf.toStrongRef();
+    if (!self)
+        return;
+    mMagicSearch = model;
+    mModelConnection = ModelConnection::create(self, model);
+    auto connection = mModelConnection.get();
+    MagicSearchModel *search = model.get();
+    connection->makeConnectToModel(
+        &MagicSearchList::lSearch,
+        [this, connection, search](const QString &filter, int sourceFlags,
+                                   ParlovoxEnums::MagicSearchAggregation aggregation, int maxResults) {
+            resetData();
+            connection->invokeToModel([search, filter, sourceFlags, aggregation, maxResults]() {
+                search->search(filter, sourceFlags, aggregation, maxResults);
+            });
+        });
+    connection->makeConnectToCore(
+        &MagicSearchModel::searchResultsReceived,
+        [this, connection](const std::list<std::shared_ptr<parlovox::SearchResult>> &results) {
+            qInfo().noquote() << log().arg(QStringLiteral("Search result received"));
+            qInfo() << "this =" << this;
+            qInfo() << "Safe Connection =" << connection;
+            const auto contacts = makeContacts(results, mShowMe.load());
+            connection->invokeToCore([this, contacts]() {
+                setResults(contacts);
+                emit resultsProcessed();
+            });
+        });
+    qDebug().noquote() << log().arg(QStringLiteral("Initialized"));
+    emit initialized();
+}
+
+QList<QSharedPointer<FriendCore>>
+MagicSearchList::makeContacts(const std::list<std::shared_ptr<parlovox::SearchResult>> &results, bool showMe) const {
+    QList<QSharedPointer<FriendCore>> contacts;
+    const auto ldapList = ToolModel::getLdapFriendList();
+    const auto engine = CoreModel::getInstance()->getCore();
+    std::shared_ptr<const parlovox::Address> me;
+    if (const auto account = engine ? engine->getDefaultAccount() : nullptr)
+        if (const auto params = account->getParams())
+            me = params->getIdentityAddress();
+    const auto isMine = [&](const std::shared_ptr<const parlovox::Address> &address) {
+        if (showMe || !me || !address || !me->weakEqual(address))
+            return false;
+        qWarning().noquote() << log().arg(QStringLiteral("do not show my own address in this contact list"));
+        return true;
+    };
+    for (const auto &result : results) {
+        if (!result)
+            continue;
+        if (const auto contact = result->getFriend()) {
+            const auto address = contact->getAddress();
+            if (isMine(address))
+                continue;
+            const bool stored = !(ldapList && address && ldapList->findFriendByAddress(address) == contact);
+            contacts.append(FriendCore::create(contact, stored, result->getSourceFlags()));
+        } else if (const auto address = result->getAddress()) {
+            if (isMine(address) || !engine)
+                continue;
+            auto contact = engine->createFriend();
+            contact->setAddress(address);
+            auto core = FriendCore::create(contact, false, result->getSourceFlags());
+            const QString displayName = Utils::toQString(address->getDisplayName());
+            if (displayName.isEmpty()) {
+                core->setGivenName(Utils::toQString(address->getUsername()));
+            } else {
+                QStringList words = displayName.split(QLatin1Char(' '));
+                core->setGivenName(words.takeFirst());
+                core->setFamilyName(words.join(QLatin1Char(' ')));
+            }
+            const QString full = Utils::toQString(address->asString());
+            core->setDefaultFullAddress(full);
+            core->setDefaultAddress(full);
+            contacts.append(core);
+        } else if (const std::string number = result->getPhoneNumber(); !number.empty() && engine) {
+            auto contact = engine->createFriend();
+            contact->addPhoneNumber(number);
+            auto core = FriendCore::create(contact, false, result->getSourceFlags());
+            const QString text = Utils::toQString(number);
+            core->setGivenName(text);
+            core->appendPhoneNumber(tr("device_id"), text);
+            contacts.append(core);
+        }
+    }
+    return contacts;
+}
+
+void MagicSearchList::setResults(const QList<QSharedPointer<FriendCore>> &contacts) {
+    for (const auto &row : std::as_const(mList))
+        if (row)
+            disconnect(row.get(), nullptr, this, nullptr);
+    qDebug().noquote() << log().arg(QStringLiteral("SetResults: %1").arg(contacts.size()));
+    resetData(QList<QSharedPointer<QObject>>(contacts.begin(), contacts.end()));
+    for (const auto &contact : contacts)
+        connectItem(contact);
+}
+
+void MagicSearchList::connectItem(const QSharedPointer<FriendCore> &contact) {
+    connect(contact.get(), &FriendCore::removed, this, [this](FriendCore *removed) { remove(removed); });
+    connect(contact.get(), &FriendCore::starredChanged, this, &MagicSearchList::friendStarredChanged);
+}
+
+void MagicSearchList::addCreatedFriend(const QSharedPointer<FriendCore> &contact) {
+    const auto model = contact->getFriendModel();
+    const auto contactFriend = model ? model->getFriend() : nullptr;
+    for (const auto &row : std::as_const(mList)) {
+        const auto core = qSharedPointerObjectCast<FriendCore>(row);
+        if (!core)
+            continue;
+        if (!core->getDefaultAddress().isEmpty() && core->getDefaultAddress() == contact->getDefaultAddress())
+            return;
+        const auto rowModel = core->getFriendModel();
+        if (rowModel && contactFriend && rowModel->getFriend() == contactFriend)
+            return;
+    }
+    connectItem(contact);
+    add(contact.objectCast<QObject>());
+    // The proxies read the handle in queued handlers: the list keeps it, as one small object per contact created
+    // while it lives.
+    auto handle = new FriendGui(contact);
+    handle->setParent(this);
+    emit friendCreated(static_cast<int>(mList.size()) - 1, handle);
+}
+
+void MagicSearchList::setSourceFlags(int flags) {
+    if (mSourceFlags == flags)
+        return;
+    mSourceFlags = flags;
+    emit sourceFlagsChanged(flags);
+}
+
+void MagicSearchList::setAggregationFlag(ParlovoxEnums::MagicSearchAggregation flag) {
+    if (mAggregationFlag == flag)
+        return;
+    mAggregationFlag = flag;
+    emit aggregationFlagChanged(flag);
+}
+
+void MagicSearchList::setMaxResults(int maxResults) {
+    if (mMaxResults == maxResults)
+        return;
+    mMaxResults = maxResults;
+    emit maxResultsChanged(maxResults);
+}
+
+void MagicSearchList::setShowMe(bool showMe) {
+    if (mShowMe.load() == showMe)
+        return;
+    mShowMe = showMe;
+    emit showMeChanged(showMe);
+}
+
+void MagicSearchList::setSearch(const QString &search) {
+    mSearchFilter = search;
+    if (search.isEmpty()) {
+        resetData();
+        return;
+    }
+    emit lSearch(search, mSourceFlags, mAggregationFlag, mMaxResults);
+}
+
+int MagicSearchList::findFriendIndexByAddress(const QString &address) const {
+    for (int row = 0; row < mList.size(); ++row) {
+        const auto core = qSharedPointerObjectCast<FriendCore>(mList.at(row));
+        if (!core)
+            continue;
+        for (const auto &entry : core->getAllAddresses())
+            if (entry.toMap().value(QStringLiteral("address")).toString() == address)
+                return row;
+    }
+    return -1;
+}
+
+QSharedPointer<FriendCore> MagicSearchList::findFriendByAddress(const QString &address) const {
+    const int row = findFriendIndexByAddress(address);
+    return row < 0 ? nullptr : qSharedPointerObjectCast<FriendCore>(mList.at(row));
+}
+
+QVariant MagicSearchList::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= mList.size())
+        return QVariant();
+    const auto core = qSharedPointerObjectCast<FriendCore>(mList.at(index.row()));
+    if (!core)
+        return QVariant();
+    if (role == ModelDataRole)
+        return QVariant::fromValue(new FriendGui(core));
+    if (role == IsStoredRole)
+        return core->getIsStored() || core->getIsLdap() || core->getIsCardDAV();
+    return QVariant();
+}
+
+QHash<int, QByteArray> MagicSearchList::roleNames() const {
+    return {{ModelDataRole, "$modelData"}, {IsStoredRole, "isStored"}};
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+#include "ListProxy.hpp"
+#include "SafeConnection.hpp"
+#include "tools/ParlovoxEnums.hpp"
+
+#include <QSharedPointer>
+#include <QString>
+
+#include <atomic>
+#include <list>
+#include <memory>
+
+class CoreModel;
+class FriendCore;
+class FriendGui;
+class MagicSearchModel;
+
+namespace parlovox {
+class SearchResult;
+}
+
+// The contacts one search found, in the engine's order, with contacts saved meanwhile appended. GUI thread; the
+// results become contacts in the SDK thread and replace the rows in one reset. Made by MagicSearchProxy only.
+class MagicSearchList : public ListProxy, public AbstractObject {
+    Q_OBJECT
+    QUILBEX7_ABSTRACT_OBJECT(MagicSearchList)
+
+public:
+    enum Roles { ModelDataRole = 0, IsStoredRole = 1 };
+
+    static QSharedPointer<MagicSearchList> create();
+    explicit MagicSearchList(QObject *parent = nullptr);
+    ~MagicSearchList() override;
+
+    void setSelf(const QSharedPointer<MagicSearchList> &me);
+
+    int getSourceFlags() const { return mSourceFlags; }
+    void setSourceFlags(int flags);
+    ParlovoxEnums::MagicSearchAggregation getAggregationFlag() const { return mAggregationFlag; }
+    void setAggregationFlag(ParlovoxEnums::MagicSearchAggregation flag);
+    int getMaxResults() const { return mMaxResults; }
+    void setMaxResults(int maxResults);
+    bool getShowMe() const { return mShowMe.load(); }
+    void setShowMe(bool showMe);
+    QString getSearch() const { return mSearchFilter; }
+    // An empty text empties the rows without searching; any other text searches with the current settings.
+    void setSearch(const QString &search);
+
+    // The row of the contact holding this address among its allAddresses (exact text), or -1.
+    int findFriendIndexByAddress(const QString &address) const;
+    QSharedPointer<FriendCore> findFriendByAddress(const QString &address) const;
+
+    void setResults(const QList<QSharedPointer<FriendCore>> &contacts);
+    void connectItem(const QSharedPointer<FriendCore> &contact);
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void lSearch(QString filter, int sourceFlags, ParlovoxEnums::MagicSearchAggregation aggregationFlag,
+                 int maxResults);
+    void sourceFlagsChanged(int sourceFlags);
+    void aggregationFlagChanged(ParlovoxEnums::MagicSearchAggregation flag);
+    void maxResultsChanged(int maxResults);
+    void showMeChanged(bool showMe);
+    void friendCreated(int index, FriendGui *data);
+    void friendStarredChanged();
+    void resultsProcessed();
+    void initialized();
+
+private:
+    using ModelConnection = SafeConnection<MagicSearchList, MagicSearchModel>;
+    using CoreModelConnection = SafeConnection<MagicSearchList, CoreModel>;
+
+    void install(const std::shared_ptr<MagicSearchModel> &model);
+    // SDK thread: the contacts of one result set.
+    QList<QSharedPointer<FriendCore>> makeContacts(const std::list<std::shared_ptr<parlovox::SearchResult>> &results,
+                                                   bool showMe) const;
+    void addCreatedFriend(const QSharedPointer<FriendCore> &contact);
+
+    int mSourceFlags = static_cast<int>(ParlovoxEnums::MagicSearchSource::Friends) |
+                       static_cast<int>(ParlovoxEnums::MagicSearchSource::LdapServers);
+    ParlovoxEnums::MagicSearchAggregation mAggregationFlag = ParlovoxEnums::MagicSearchAggregation::Friend;
+    QString mSearchFilter = QStringLiteral("*");
+    int mMaxResults = -1;
+    // Also read by the result handling in the SDK thread.
+    std::atomic<bool> mShowMe = false;
+    QWeakPointer<MagicSearchList> mSelf;
+    std::shared_ptr<MagicSearchModel> mMagicSearch;
+    QSharedPointer<ModelConnection> mModelConnection;
+    QSharedPointer<CoreModelConnection> mCoreModelConnection;
+};

@@ -1,0 +1,368 @@
+#include "FriendModel.hpp"
+
+#include "Thread.hpp"
+#include "models/account/AccountSupport.hpp"
+#include "models/account/AvatarFiles.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
+#include "tools/Utils.hpp"
+
+#include <QDebug>
+#include <QFile>
+#include <QLocale>
+#include <QStringList>
+
+#include <parlovox/address.hh>
+#include <parlovox/friend_list.hh>
+#include <parlovox/presence.hh>
+#include <parlovox/vcard.hh>
+
+FriendModel::FriendModel(const std::shared_ptr<parlovox::Friend> &contact, const QString &name, QObject *parent)
+    : ::Listener<parlovox::Friend, parlovox::FriendListener>(contact) {
+    setParent(parent);
+    Thread::mustBeInParlovoxThread(QString::fromLatin1(gClassName));
+    // Direct, and before any owner connects: the completion runs inside the emitting call.
+    connect(this, &FriendModel::addressesChanged, [this]() { completeDefaultAddress(); });
+    connect(this, &FriendModel::defaultAddressChanged, [this]() { completeDefaultAddress(); });
+    if (contact) {
+        const std::string own = contact->getName();
+        if (!own.empty() || !name.isEmpty())
+            contact->setName(own.empty() ? Utils::toStdString(name) : own);
+        if (auto card = contact->getVcard())
+            mFullName = Utils::toQString(card->getFullName());
+        if (mFullName.isEmpty())
+            mFullName = Utils::toQString(contact->getName());
+        if (mFullName.isEmpty())
+            mFullName = Utils::toQString(contact->getOrganization());
+    }
+    connect(this, &FriendModel::givenNameChanged, [this]() { rebuildFullName(); });
+    connect(this, &FriendModel::familyNameChanged, [this]() { rebuildFullName(); });
+    if (auto coreModel = CoreModel::getInstance()) {
+        connect(coreModel.get(), &CoreModel::friendUpdated, this, &FriendModel::onFriendUpdated);
+        connect(coreModel.get(), &CoreModel::friendRemoved, this, &FriendModel::onFriendRemoved);
+    }
+}
+
+FriendModel::~FriendModel() {
+    Thread::mustBeInParlovoxThread(QStringLiteral("~") + QString::fromLatin1(gClassName));
+}
+
+std::shared_ptr<FriendModel> FriendModel::create(const std::shared_ptr<parlovox::Friend> &contact) {
+    auto model = Utils::makeQObject_ptr<FriendModel>(contact);
+    model->setSelf(model);
+    return model;
+}
+
+std::shared_ptr<parlovox::Vcard> FriendModel::vcard() const {
+    if (!mMonitor)
+        return nullptr;
+    if (auto card = mMonitor->getVcard())
+        return card;
+    return mMonitor->createVcard(mMonitor->getName());
+}
+
+void FriendModel::completeDefaultAddress() {
+    if (mMonitor && !mMonitor->getAddresses().empty() && !mMonitor->getAddress())
+        mMonitor->setAddress(mMonitor->getAddresses().front());
+}
+
+void FriendModel::rebuildFullName() {
+    QStringList parts{getGivenName(), getFamilyName()};
+    parts.removeAll(QString());
+    if (!parts.isEmpty())
+        setFullName(parts.join(QLatin1Char(' ')));
+}
+
+QString FriendModel::getGivenName() const {
+    const auto card = vcard();
+    return card ? Utils::toQString(card->getGivenName()) : QString();
+}
+
+QString FriendModel::getFamilyName() const {
+    const auto card = vcard();
+    return card ? Utils::toQString(card->getFamilyName()) : QString();
+}
+
+QString FriendModel::getOrganization() const {
+    const auto card = vcard();
+    return card ? Utils::toQString(card->getOrganization()) : QString();
+}
+
+QString FriendModel::getJob() const {
+    const auto card = vcard();
+    return card ? Utils::toQString(card->getJobTitle()) : QString();
+}
+
+QString FriendModel::getPictureUri() const {
+    const auto card = vcard();
+    return card ? Utils::toQString(card->getPhoto()) : QString();
+}
+
+QString FriendModel::getVCard() const {
+    const auto card = vcard();
+    return card ? Utils::toQString(card->asVcard4String()) : QString();
+}
+
+QString FriendModel::getName() const {
+    vcard();
+    return mMonitor ? Utils::toQString(mMonitor->getName()) : QString();
+}
+
+QString FriendModel::getFullName() const {
+    if (!mFullName.isEmpty())
+        return mFullName;
+    return getGivenName() + QLatin1Char(' ') + getFamilyName();
+}
+
+QString FriendModel::getDefaultAddress() const {
+    const auto address = mMonitor ? mMonitor->getAddress() : nullptr;
+    return address ? Utils::toQString(address->asStringUriOnly()) : QString();
+}
+
+QString FriendModel::getDefaultFullAddress() const {
+    const auto address = mMonitor ? mMonitor->getAddress() : nullptr;
+    return address ? Utils::toQString(address->asString()) : QString();
+}
+
+FriendModel::Addresses FriendModel::getAddresses() const {
+    Addresses addresses;
+    if (mMonitor)
+        for (const auto &address : mMonitor->getAddresses())
+            addresses.push_back(address);
+    return addresses;
+}
+
+FriendModel::PhoneNumbers FriendModel::getPhoneNumbers() const {
+    return mMonitor ? mMonitor->getPhoneNumbersWithLabel() : PhoneNumbers();
+}
+
+FriendModel::Devices FriendModel::getDevices() const {
+    return mMonitor ? mMonitor->getDevices() : Devices();
+}
+
+parlovox::SecurityLevel FriendModel::getSecurityLevel() const {
+    return mMonitor ? mMonitor->getSecurityLevel() : parlovox::SecurityLevel::None;
+}
+
+parlovox::SecurityLevel
+FriendModel::getSecurityLevelForAddress(const std::shared_ptr<const parlovox::Address> &address) const {
+    return mMonitor ? mMonitor->getSecurityLevelForAddress(address) : parlovox::SecurityLevel::None;
+}
+
+bool FriendModel::getStarred() const {
+    return mMonitor && mMonitor->getStarred();
+}
+
+ParlovoxEnums::Presence FriendModel::getPresence(const std::shared_ptr<parlovox::Friend> &contact) {
+    return contact ? AccountSupport::corePresenceModelToAppPresence(contact->getPresenceModel())
+                   : ParlovoxEnums::Presence::Undefined;
+}
+
+QString FriendModel::getPresenceNote(const std::shared_ptr<parlovox::Friend> &contact) {
+    const auto presence = contact ? contact->getPresenceModel() : nullptr;
+    if (!presence)
+        return QString();
+    const auto note = presence->getNote(Utils::toStdString(QLocale().name().left(2)));
+    return note ? Utils::toQString(note->getContent()) : QString();
+}
+
+void FriendModel::setName(const QString &name) {
+    if (!mMonitor)
+        return;
+    const std::string text = Utils::toStdString(name);
+    if (!mMonitor->getVcard())
+        mMonitor->createVcard(text);
+    if (mMonitor->getVcard())
+        mMonitor->setName(text);
+}
+
+void FriendModel::setGivenName(const QString &name) {
+    if (auto card = vcard()) {
+        card->setGivenName(Utils::toStdString(name));
+        emit givenNameChanged(name);
+    }
+}
+
+void FriendModel::setFamilyName(const QString &name) {
+    if (auto card = vcard()) {
+        card->setFamilyName(Utils::toStdString(name));
+        emit familyNameChanged(name);
+    }
+}
+
+void FriendModel::setOrganization(const QString &orga) {
+    if (auto card = vcard()) {
+        card->setOrganization(Utils::toStdString(orga));
+        emit organizationChanged(orga);
+    }
+}
+
+void FriendModel::setJob(const QString &job) {
+    if (auto card = vcard()) {
+        card->setJobTitle(Utils::toStdString(job));
+        emit jobChanged(job);
+    }
+}
+
+void FriendModel::setFullName(const QString &name) {
+    if (mFullName == name)
+        return;
+    mFullName = name;
+    emit fullNameChanged(getFullName());
+}
+
+void FriendModel::setPictureUri(const QString &uri) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (!mMonitor)
+        return;
+    const QString current = Utils::toQString(mMonitor->getPhoto());
+    if (!current.isEmpty() && current != uri) {
+        // Only a plain file name of the avatars folder is ours to delete.
+        const QString oldFile = AvatarFiles::fileOf(current);
+        if (!oldFile.isEmpty() && !QFile::remove(oldFile))
+            qWarning().noquote() << log().arg(QStringLiteral("Cannot delete old avatar file at ") + oldFile);
+    }
+    mMonitor->setPhoto(Utils::toStdString(uri));
+    emit pictureUriChanged(uri);
+}
+
+void FriendModel::setStarred(bool starred) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (!mMonitor)
+        return;
+    mMonitor->setStarred(starred);
+    emit starredChanged(starred);
+}
+
+void FriendModel::setDefaultAddress(const std::shared_ptr<const parlovox::Address> &address) {
+    if (!mMonitor || !address)
+        return;
+    mMonitor->setAddress(address);
+    emit defaultAddressChanged();
+}
+
+void FriendModel::resetAddresses(const Addresses &addresses) {
+    if (!mMonitor)
+        return;
+    for (const auto &address : mMonitor->getAddresses())
+        mMonitor->removeAddress(address);
+    for (const auto &address : addresses)
+        if (address)
+            mMonitor->addAddress(address);
+    emit addressesChanged();
+}
+
+void FriendModel::resetPhoneNumbers(const PhoneNumbers &numbers) {
+    if (!mMonitor)
+        return;
+    for (const auto &number : mMonitor->getPhoneNumbers())
+        mMonitor->removePhoneNumber(number);
+    for (const auto &number : numbers)
+        if (number)
+            mMonitor->addPhoneNumberWithLabel(number);
+    emit phoneNumbersChanged();
+}
+
+void FriendModel::appendAddress(const std::shared_ptr<const parlovox::Address> &address) {
+    if (!mMonitor || !address)
+        return;
+    mMonitor->addAddress(address);
+    emit addressesChanged();
+}
+
+void FriendModel::appendAddresses(const Addresses &addresses) {
+    if (!mMonitor)
+        return;
+    for (const auto &address : addresses)
+        if (address)
+            mMonitor->addAddress(address);
+    emit addressesChanged();
+}
+
+void FriendModel::removeAddress(const std::shared_ptr<const parlovox::Address> &address) {
+    if (!mMonitor || !address)
+        return;
+    mMonitor->removeAddress(address);
+    emit addressesChanged();
+}
+
+void FriendModel::clearAddresses() {
+    resetAddresses({});
+}
+
+void FriendModel::appendPhoneNumber(const std::shared_ptr<parlovox::FriendPhoneNumber> &number) {
+    if (!mMonitor || !number)
+        return;
+    mMonitor->addPhoneNumberWithLabel(number);
+    emit phoneNumbersChanged();
+}
+
+void FriendModel::appendPhoneNumbers(const PhoneNumbers &numbers) {
+    if (!mMonitor)
+        return;
+    for (const auto &number : numbers)
+        if (number)
+            mMonitor->addPhoneNumberWithLabel(number);
+    emit phoneNumbersChanged();
+}
+
+void FriendModel::removePhoneNumber(const QString &number) {
+    if (!mMonitor)
+        return;
+    mMonitor->removePhoneNumber(Utils::toStdString(number));
+    emit phoneNumbersChanged();
+}
+
+void FriendModel::clearPhoneNumbers() {
+    resetPhoneNumbers({});
+}
+
+void FriendModel::remove() {
+    if (!mMonitor)
+        return;
+    const auto contact = mMonitor;
+    const auto list = contact->getFriendList();
+    if (list && list == SettingsModel::getCardDAVListForNewFriends()) {
+        list->removeFriend(contact);
+        list->synchronizeFriendsFromServer();
+    }
+    contact->remove();
+    if (auto coreModel = CoreModel::getInstance())
+        emit coreModel->friendRemoved(contact);
+}
+
+bool FriendModel::isThisFriend(const std::shared_ptr<parlovox::Friend> &other) const {
+    if (!mMonitor || !other)
+        return false;
+    if (other == mMonitor)
+        return true;
+    const auto own = mMonitor->getAddress();
+    if (!own)
+        return false;
+    for (const auto &address : other->getAddresses())
+        if (address && address->weakEqual(own))
+            return true;
+    return false;
+}
+
+void FriendModel::onFriendUpdated(const std::shared_ptr<parlovox::Friend> &contact) {
+    if (!isThisFriend(contact))
+        return;
+    emit givenNameChanged(getGivenName());
+    emit familyNameChanged(getFamilyName());
+    emit organizationChanged(getOrganization());
+    emit jobChanged(getJob());
+    emit pictureUriChanged(getPictureUri());
+    emit updated();
+}
+
+void FriendModel::onFriendRemoved(const std::shared_ptr<parlovox::Friend> &contact) {
+    if (!contact || !isThisFriend(contact))
+        return;
+    setMonitor(nullptr);
+    emit removed();
+}
+
+void FriendModel::onPresenceReceived(const std::shared_ptr<parlovox::Friend> &contact) {
+    emit presenceReceived(getPresence(contact), getPresenceNote(contact));
+}

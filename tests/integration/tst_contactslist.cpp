@@ -1,0 +1,395 @@
+#include "InProcessApp.hpp"
+#include "SdkThread.hpp"
+#include "cores/friend/FriendCore.hpp"
+#include "cores/friend/FriendGui.hpp"
+#include "cores/friend/MagicSearchList.hpp"
+#include "cores/friend/MagicSearchProxy.hpp"
+#include "models/contact/FriendLists.hpp"
+#include "models/core/CoreModel.hpp"
+
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
+#include <parlovox/config.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+#include <parlovox/ldap.hh>
+#include <parlovox/magic_search.hh>
+
+#include <testpeers/radicale.hh>
+#include <testpeers/slapd.hh>
+
+// The contact lists of the interface over the engine's search: local friends, an LDAP directory on slapd and an
+// address book synchronised from radicale.
+namespace {
+constexpr int TimeoutMs = 15000;
+
+// The suite's program has no main window, so its event loop is quitting: waits run the events themselves.
+bool waitForMore(QSignalSpy &spy) {
+    const auto before = spy.count();
+    return QTest::qWaitFor([&spy, before]() { return spy.count() > before; }, TimeoutMs);
+}
+constexpr auto BookUser = "ann";
+constexpr auto BookPassword = "ann-Books-7x3";
+constexpr auto BookName = "contacts";
+constexpr int Friends = parlovox::MagicSearch::Friends;
+constexpr int Ldap = parlovox::MagicSearch::LdapServers;
+constexpr int CardDav = parlovox::MagicSearch::RemoteCardDAV;
+using Type = MagicSearchProxy::FilteringTypes;
+
+int types(std::initializer_list<Type> list) {
+    int value = 0;
+    for (const auto type : list)
+        value |= static_cast<int>(type);
+    return value;
+}
+
+// SDK thread.
+std::shared_ptr<parlovox::Friend> storeFriend(const std::string &name, const std::string &address, bool starred) {
+    auto contact = CoreModel::getInstance()->getCore()->createFriend();
+    contact->setName(name);
+    contact->setAddress(parlovox::Factory::get()->createAddress(address));
+    contact->setStarred(starred);
+    FriendLists::appList()->addFriend(contact);
+    return contact;
+}
+
+QStringList names(MagicSearchProxy &proxy) {
+    QStringList texts;
+    for (int row = 0; row < proxy.rowCount(); ++row) {
+        auto handle = proxy.getAt(row).value<FriendGui *>();
+        texts.append(handle ? handle->getCore()->getFullName() : QStringLiteral("?"));
+        delete handle;
+    }
+    return texts;
+}
+} // namespace
+
+class ContactsListTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testpeers::Slapd> mSlapd;
+    std::unique_ptr<testpeers::Radicale> mRadicale;
+
+    // A root proxy showing every category, searched once it is ready.
+    static bool searchAll(MagicSearchProxy &root, const QString &text, int sources) {
+        QSignalSpy ready(&root, &MagicSearchProxy::initialized);
+        if (!waitForMore(ready))
+            return false;
+        root.setSourceFlags(sources);
+        QSignalSpy answered(&root, &MagicSearchProxy::resultsProcessed);
+        root.setSearchText(text);
+        return waitForMore(answered);
+    }
+
+private slots:
+    void initTestCase() {
+        try {
+            mSlapd = std::make_unique<testpeers::Slapd>(
+                testpeers::Slapd::Options{.people = {{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}}}});
+            mRadicale = std::make_unique<testpeers::Radicale>(
+                testpeers::Radicale::Options{.users = {{BookUser, BookPassword, {BookName}}}});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        const std::string card = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:ivy-1\r\nFN:Ivy Green\r\n"
+                                 "IMPP:sip:ivy@quilbex7.test\r\nEND:VCARD\r\n";
+        QCOMPARE(mRadicale
+                     ->request("PUT", "/" + std::string(BookUser) + "/" + BookName + "/ivy.vcf", BookUser,
+                               {"Content-Type: text/vcard"}, card)
+                     .status,
+                 201);
+        const auto url = mSlapd->url();
+        const auto password = mSlapd->adminPassword();
+        const auto bookUrl = mRadicale->addressBookUrl(BookUser, BookName);
+        inSdkThread([url, password, bookUrl]() {
+            auto engine = CoreModel::getInstance()->getCore();
+            auto params = engine->createLdapParams();
+            params->setBaseObject(testpeers::Slapd::Base);
+            params->setFilter("(|(cn=*)(mail=*))");
+            params->setNameAttribute("cn");
+            params->setSipAttribute("mail");
+            params->enableTls(false);
+            params->setBindDn(testpeers::Slapd::AdminDn);
+            params->setPassword(password);
+            auto directory = engine->createLdapRemoteContactDirectory(params);
+            directory->setServerUrl(url);
+            engine->addRemoteContactDirectory(directory);
+
+            engine->addAuthInfo(parlovox::Factory::get()->createAuthInfo(BookUser, "", BookPassword, "",
+                                                                         testpeers::Radicale::Realm, ""));
+            auto book = engine->createFriendList();
+            book->setType(parlovox::FriendList::Type::CardDAV);
+            book->setDisplayName("Work book");
+            engine->addFriendList(book);
+            book->setUri(bookUrl);
+            book->synchronizeFriendsFromServer();
+
+            storeFriend("Alice Local", "sip:alice@quilbex7.test", false);
+            storeFriend("Fiona Star", "sip:fiona@quilbex7.test", true);
+            storeFriend("Star", "sip:star@quilbex7.test", false);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([]() {
+                                     auto book = CoreModel::getInstance()->getCore()->getFriendListByName("Work book");
+                                     return book && !book->getFriends().empty();
+                                 }),
+                                 TimeoutMs);
+    }
+
+    // One search over the three sources feeds several lists; each shows its own category of it.
+    void childrenShareTheSearchAndFilterByCategory() {
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App, Type::Ldap, Type::CardDAV, Type::Other}));
+        MagicSearchProxy favourites, directory, book;
+        favourites.setFilterType(types({Type::Favorites}));
+        directory.setFilterType(types({Type::Ldap}));
+        book.setFilterType(types({Type::CardDAV}));
+        for (auto *child : {&favourites, &directory, &book}) {
+            QSignalSpy parentChanged(child, &MagicSearchProxy::parentProxyChanged);
+            child->setParentProxy(&root);
+            QCOMPARE(parentChanged.count(), 1);
+            QCOMPARE(child->getList(), root.getList());
+        }
+        QVERIFY(searchAll(root, QStringLiteral("i"), Friends | Ldap | CardDav));
+
+        // Saved and directory contacts by name, lower-cased; the search also matches addresses.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            names(root), QStringList({"Alice Local", "Bob Builder", "Fiona Star", "Ivy Green", "Star"}), TimeoutMs);
+        QCOMPARE(names(favourites), QStringList({"Fiona Star"}));
+        QCOMPARE(names(directory), QStringList({"Bob Builder"}));
+        QCOMPARE(names(book), QStringList({"Ivy Green"}));
+
+        std::unique_ptr<FriendGui> bob(directory.findFriendByAddress(QStringLiteral("sip:bob@quilbex7.test")));
+        QVERIFY(bob);
+        QVERIFY(bob->getCore()->getIsLdap() && bob->getCore()->getReadOnly());
+        std::unique_ptr<FriendGui> ivy(root.findFriendByAddress(QStringLiteral("sip:ivy@quilbex7.test")));
+        QVERIFY(ivy && ivy->getCore()->getIsCardDAV() && ivy->getCore()->getReadOnly());
+        // A contact the filter hides has no row here, but is still found.
+        QCOMPARE(favourites.findFriendIndexByAddress(QStringLiteral("sip:bob@quilbex7.test")), -1);
+        std::unique_ptr<FriendGui> hidden(favourites.findFriendByAddress(QStringLiteral("sip:bob@quilbex7.test")));
+        QVERIFY(hidden);
+        QCOMPARE(root.findFriendIndexByAddress(QStringLiteral("SIP:BOB@quilbex7.test")), -1);
+    }
+
+    // An exact name comes first among saved contacts; a hide list takes away what it shows.
+    void exactNameFirstAndHideList() {
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App}));
+        MagicSearchProxy favourites;
+        favourites.setFilterType(types({Type::Favorites}));
+        favourites.setParentProxy(&root);
+        QVERIFY(searchAll(root, QStringLiteral("star"), Friends));
+        QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"Star", "Fiona Star"}), TimeoutMs);
+
+        QSignalSpy hideChanged(&root, &MagicSearchProxy::hideListProxyChanged);
+        root.setHideListProxy(&favourites);
+        QCOMPARE(hideChanged.count(), 1);
+        QCOMPARE(names(root), QStringList({"Star"}));
+        root.setHideListProxy(&favourites);
+        QCOMPARE(hideChanged.count(), 1);
+    }
+
+    // Starring a contact from QML reaches the engine and moves the contact into the favourites.
+    void starringRefiltersTheFavourites() {
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App}));
+        MagicSearchProxy favourites;
+        favourites.setFilterType(types({Type::Favorites}));
+        favourites.setParentProxy(&root);
+        QVERIFY(searchAll(root, QStringLiteral("*"), Friends));
+        QTRY_COMPARE_WITH_TIMEOUT(names(favourites), QStringList({"Fiona Star"}), TimeoutMs);
+
+        std::unique_ptr<FriendGui> alice(root.findFriendByAddress(QStringLiteral("sip:alice@quilbex7.test")));
+        QVERIFY(alice);
+        for (const bool starred : {true, false}) {
+            QVERIFY(alice->getCore()->setProperty("starred", starred));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                names(favourites), starred ? QStringList({"Alice Local", "Fiona Star"}) : QStringList({"Fiona Star"}),
+                TimeoutMs);
+            QCOMPARE(alice->getCore()->getStarred(), starred);
+            QVERIFY(alice->getCore()->getIsSaved());
+            QCOMPARE(inSdkThread([]() {
+                         return FriendLists::appList()
+                             ->findFriendByAddress(parlovox::Factory::get()->createAddress("sip:alice@quilbex7.test"))
+                             ->getStarred();
+                     }),
+                     starred);
+        }
+    }
+
+    // A contact saved while results are shown joins the lists; deleting it takes its row away.
+    void savedContactJoinsAndRemovedContactLeaves() {
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App}));
+        QVERIFY(searchAll(root, QStringLiteral("*"), Friends));
+        // The address book's copies are friends of the engine too.
+        QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"Alice Local", "Fiona Star", "Ivy Green", "Star"}),
+                                  TimeoutMs);
+
+        FriendGui handle;
+        handle.getCore()->setGivenName(QStringLiteral("Aaron"));
+        handle.getCore()->appendAddress(QStringLiteral("sip:aaron@quilbex7.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(handle.getCore()->getAddresses().size(), 1, TimeoutMs);
+        QSignalSpy created(&root, &MagicSearchProxy::localFriendCreated);
+        handle.getCore()->save();
+        QVERIFY(waitForMore(created));
+        QCOMPARE(created.last().at(0).toInt(), 0);
+        QCOMPARE(names(root), QStringList({"Aaron", "Alice Local", "Fiona Star", "Ivy Green", "Star"}));
+
+        std::unique_ptr<FriendGui> row(root.findFriendByAddress(QStringLiteral("sip:aaron@quilbex7.test")));
+        QVERIFY(row);
+        row->getCore()->remove();
+        QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"Alice Local", "Fiona Star", "Ivy Green", "Star"}),
+                                  TimeoutMs);
+    }
+
+    // A directory hit is copied into the LDAP list; found there later it is a directory contact, not a stored one.
+    void directoryCopyIsNotStored() {
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::Ldap}));
+        QVERIFY(searchAll(root, QStringLiteral("bob"), Friends | Ldap));
+        QTRY_COMPARE_WITH_TIMEOUT(root.rowCount(), 1, TimeoutMs);
+        QSignalSpy answered(&root, &MagicSearchProxy::resultsProcessed);
+        root.setSourceFlags(Friends);
+        emit root.forceUpdate();
+        QVERIFY(waitForMore(answered));
+        QCOMPARE(names(root), QStringList({"Bob Builder"}));
+        std::unique_ptr<FriendGui> bob(root.getAt(0).value<FriendGui *>());
+        QVERIFY(!bob->getCore()->getIsStored());
+        QVERIFY(bob->getCore()->getIsLdap() && bob->getCore()->getReadOnly());
+        const auto list = root.getList();
+        QCOMPARE(list->data(list->index(0, 0), MagicSearchList::IsStoredRole).toBool(), true);
+    }
+
+    // A typed address that no contact has becomes a suggestion named after its user part, shown only by Other.
+    void typedAddressBecomesASuggestion() {
+        MagicSearchProxy suggestions;
+        suggestions.setFilterType(types({Type::Other}));
+        MagicSearchProxy saved;
+        saved.setFilterType(types({Type::App}));
+        saved.setParentProxy(&suggestions);
+        QVERIFY(searchAll(suggestions, QStringLiteral("sip:nina@quilbex7.test"), parlovox::MagicSearch::Request));
+        QTRY_COMPARE_WITH_TIMEOUT(suggestions.rowCount(), 1, TimeoutMs);
+        QCOMPARE(saved.rowCount(), 0);
+        std::unique_ptr<FriendGui> nina(suggestions.getAt(0).value<FriendGui *>());
+        const FriendCore *core = nina->getCore();
+        QCOMPARE(core->getGivenName(), QStringLiteral("nina"));
+        QCOMPARE(core->getFamilyName(), QString());
+        QCOMPARE(core->getDefaultAddress(), QStringLiteral("sip:nina@quilbex7.test"));
+        QVERIFY(!core->getIsStored());
+        const auto list = suggestions.getList();
+        QCOMPARE(list->data(list->index(0, 0), MagicSearchList::IsStoredRole).toBool(), false);
+        QCOMPARE(list->data(list->index(1, 0), MagicSearchList::ModelDataRole), QVariant());
+    }
+
+    // With an address book chosen for new contacts, a new contact goes to it and to the server; deleting it takes it
+    // off both.
+    void newContactGoesToTheChosenAddressBook() {
+        const auto cards = [this]() { return mRadicale->cardFiles(BookUser, BookName).size(); };
+        const std::size_t before = cards();
+        inSdkThread([]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setString(
+                "ui", "friend_list_to_store_newly_created_contacts", "Work book");
+        });
+        FriendGui handle;
+        FriendCore *core = handle.getCore();
+        core->setGivenName(QStringLiteral("Kim"));
+        core->appendAddress(QStringLiteral("sip:kim@quilbex7.test"));
+        QTRY_COMPARE_WITH_TIMEOUT(core->getAddresses().size(), 1, TimeoutMs);
+        QSignalSpy saved(core, &FriendCore::saved);
+        core->save();
+        QVERIFY(waitForMore(saved));
+        const auto inBook = []() {
+            return inSdkThread([]() {
+                auto book = CoreModel::getInstance()->getCore()->getFriendListByName("Work book");
+                for (const auto &contact : book->getFriends())
+                    if (contact->getName() == "Kim")
+                        return true;
+                return false;
+            });
+        };
+        QVERIFY(inBook());
+        QTRY_COMPARE_WITH_TIMEOUT(cards(), before + 1, TimeoutMs);
+
+        QSignalSpy removed(core, &FriendCore::removed);
+        core->remove();
+        QVERIFY(waitForMore(removed));
+        QVERIFY(!inBook());
+        QTRY_COMPARE_WITH_TIMEOUT(cards(), before, TimeoutMs);
+        inSdkThread([]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setString(
+                "ui", "friend_list_to_store_newly_created_contacts", "");
+        });
+    }
+
+    // The user's own address is left out of the lists unless they ask to show it.
+    void ownAddressShowsOnlyWhenAsked() {
+        inSdkThread([]() {
+            auto engine = CoreModel::getInstance()->getCore();
+            auto params = engine->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:alice@quilbex7.test"));
+            params->setServerAddress(parlovox::Factory::get()->createAddress("sip:127.0.0.1:9"));
+            params->enableRegister(false);
+            auto account = engine->createAccount(params);
+            engine->addAccount(account);
+            engine->setDefaultAccount(account);
+        });
+        const auto removeAccount = qScopeGuard([]() {
+            inSdkThread([]() {
+                auto engine = CoreModel::getInstance()->getCore();
+                for (const auto &account : engine->getAccountList())
+                    engine->removeAccount(account);
+            });
+        });
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App}));
+        QVERIFY(searchAll(root, QStringLiteral("*"), Friends));
+        QTRY_COMPARE_WITH_TIMEOUT(names(root), QStringList({"Fiona Star", "Ivy Green", "Star"}), TimeoutMs);
+
+        QSignalSpy showMe(root.getList().get(), &MagicSearchList::showMeChanged);
+        root.setShowMe(true);
+        root.setShowMe(true);
+        QCOMPARE(root.getShowMe(), true);
+        QCOMPARE(showMe.count(), 1);
+        // No new search until asked.
+        QCOMPARE(names(root), QStringList({"Fiona Star", "Ivy Green", "Star"}));
+        QSignalSpy answered(&root, &MagicSearchProxy::resultsProcessed);
+        emit root.forceUpdate();
+        QVERIFY(waitForMore(answered));
+        QCOMPARE(names(root), QStringList({"Alice Local", "Fiona Star", "Ivy Green", "Star"}));
+    }
+
+    // An empty search text empties the list without searching; loadUntil grows the page to show a contact.
+    void emptyTextEmptiesAndLoadUntilGrowsThePage() {
+        MagicSearchProxy root;
+        root.setFilterType(types({Type::App}));
+        root.setMaxDisplayItems(1);
+        root.setDisplayItemsStep(1);
+        QVERIFY(searchAll(root, QStringLiteral("*"), Friends));
+        QTRY_COMPARE_WITH_TIMEOUT(root.rowCount(), 1, TimeoutMs);
+        QCOMPARE(root.loadUntil(QStringLiteral("sip:fiona@quilbex7.test")), 1);
+        QCOMPARE(root.getMaxDisplayItems(), 2);
+        QCOMPARE(root.rowCount(), 2);
+        QCOMPARE(root.loadUntil(QStringLiteral("sip:nobody@quilbex7.test")), -1);
+
+        root.setSearchText(QString());
+        QCOMPARE(root.getList()->rowCount(), 0);
+        QCOMPARE(root.getList()->getSearch(), QString());
+    }
+
+    void cleanupTestCase() { App::getInstance()->clean(); }
+};
+
+int main(int argc, char *argv[]) {
+    return inprocess::run<ContactsListTest>(argc, argv);
+}
+
+#include "tst_contactslist.moc"
