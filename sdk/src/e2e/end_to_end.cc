@@ -67,9 +67,7 @@ void EndToEnd::publish(const KeyServerClient::Target &account, std::function<voi
         using Outcome = KeyServerClient::Outcome;
         if (described.outcome == Outcome::Refused || described.outcome == Outcome::Unreachable) {
             log(LogLevel::Warning, Domain,
-                "the key server of " + account.user +
-                    " does not answer: end-to-end "
-                    "encrypted chat is not available");
+                "the key server of " + account.user + " does not answer: end-to-end encrypted chat is not available");
             me.mAvailable[account.user] = false;
             done(false);
             return;
