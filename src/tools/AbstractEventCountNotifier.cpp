@@ -28,7 +28,7 @@ EventCount AbstractEventCountNotifier::readEventCount() {
     // Missed calls always count; unread messages of every local account while chat is on.
     result.count = core->getMissedCallsCount();
     const auto settings = SettingsModel::getInstance();
-    if (settings && settings->getStandardChatEnabled())
+    if (settings && (settings->getStandardChatEnabled() || settings->getSecureChatEnabled()))
         for (const auto &account : core->getAccountList())
             result.count += account->getUnreadChatMessageCount();
     if (settings)

@@ -32,6 +32,8 @@
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
+#include <testpeers/kamailio.hh>
+#include <testpeers/key_server.hh>
 #include <testpeers/ports.hh>
 #include <testpeers/process.hh>
 #include <testpeers/sipp.hh>
@@ -1016,6 +1018,77 @@ private slots:
         inSdk([&]() { s->enableDnd(false); });
         const auto result = peer.wait();
         QVERIFY2(result.success, result.describe().c_str());
+        inSdk([&]() { CoreModel::getInstance()->getCore()->removeAccount(account); });
+    }
+
+    // Secure chat needs every condition: chat on, the switch on, a key server that answered for the default
+    // account, and its conference factory.
+    void secureChatNeedsTheKeyServerToHaveAnswered() {
+        auto s = model();
+        auto cfg = config();
+        testpeers::Kamailio registrar({.users = {{"alice", "alice-secure-1"}}});
+        testpeers::KeyServer keys({registrar.domain(), {{"alice", "alice-secure-1"}}, registrar.domain()});
+        const std::string domain = registrar.domain();
+        const std::string proxy = registrar.proxyUri(testpeers::Transport::Udp);
+        const std::string nobody = "http://127.0.0.1:" + std::to_string(testpeers::freePort());
+        auto account = inSdk([&]() {
+            auto core = CoreModel::getInstance()->getCore();
+            core->addAuthInfo(parlovox::Factory::get()->createAuthInfo("alice", "", "alice-secure-1", "", "", domain));
+            auto params = core->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:alice@" + domain));
+            params->setServerAddress(parlovox::Factory::get()->createAddress(proxy));
+            params->setConferenceFactoryAddress(parlovox::Factory::get()->createAddress("sip:chat@" + domain));
+            params->setKestServerUrl(nobody);
+            auto created = core->createAccount(params);
+            core->addAccount(created);
+            core->setDefaultAccount(created);
+            return created;
+        });
+        QVERIFY(waitInSdk([&]() { return account->getState() == parlovox::RegistrationState::Ok; }, 10000));
+        // Nobody answers at the key server's address.
+        QVERIFY(!inSdk([&]() { return s->getSecureChatEnabled(); }));
+
+        const std::string url = keys.url();
+        inSdk([&]() {
+            auto params = account->getParams()->clone();
+            params->setKestServerUrl(url);
+            account->setParams(params);
+            // A registration again: the keys are checked at each one.
+            account->refreshRegister();
+        });
+        QVERIFY2(waitInSdk([&]() { return s->getSecureChatEnabled(); }, 10000), keys.requestLog().c_str());
+
+        struct Case {
+            const char *name;
+            std::function<void()> change;
+            std::function<void()> undo;
+        };
+        const std::vector<Case> cases{
+            {"chat disabled", [&]() { s->setDisableChatFeature(true); }, [&]() { s->setDisableChatFeature(false); }},
+            {"secure chat switched off", [&]() { cfg->setInt("ui", "secure_chat_enabled/readonly", 0); },
+             [&]() { cfg->cleanEntry("ui", "secure_chat_enabled/readonly"); }},
+            {"no conference factory",
+             [&]() {
+                 auto params = account->getParams()->clone();
+                 params->setConferenceFactoryAddress(nullptr);
+                 account->setParams(params);
+             },
+             [&]() {
+                 auto params = account->getParams()->clone();
+                 params->setConferenceFactoryAddress(parlovox::Factory::get()->createAddress("sip:chat@" + domain));
+                 account->setParams(params);
+             }},
+        };
+        for (const auto &c : cases) {
+            QVERIFY2(!inSdk([&]() {
+                c.change();
+                const bool enabled = s->getSecureChatEnabled();
+                c.undo();
+                return enabled;
+            }),
+                     c.name);
+            QVERIFY2(inSdk([&]() { return s->getSecureChatEnabled(); }), c.name);
+        }
         inSdk([&]() { CoreModel::getInstance()->getCore()->removeAccount(account); });
     }
 };

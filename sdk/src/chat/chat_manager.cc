@@ -20,6 +20,7 @@
 #include <parlovox/factory.hh>
 
 #include "account/auth_store.hh"
+#include "account/http_authorization.hh"
 #include "address/address_impl.hh"
 #include "call/call_host.hh"
 #include "call/call_manager.hh"
@@ -37,7 +38,6 @@
 #include "e2e/account_authorization.hh"
 #include "e2e/envelope.hh"
 #include "logging/log.hh"
-#include "sip/challenge_answer.hh"
 #include "sip/digest.hh"
 #include "sip/stack.hh"
 
@@ -75,6 +75,8 @@ constexpr int StallSeconds = 30;
 // A peer announcing typing without a refresh time is taken as typing that long (RFC 3994).
 constexpr std::chrono::seconds RemoteComposingDefault{120};
 constexpr std::size_t CpimEnvelope = 4096;
+// Room for the sealed keys of about a hundred devices.
+constexpr std::size_t SealedKeys = 65536;
 
 std::string lowered(std::string_view text) {
     std::string out(text);
@@ -91,26 +93,6 @@ std::shared_ptr<Address> addressOfUri(const url_t *url) {
     auto address = address::AddressImpl::parse(text ? text : "");
     su_free(nullptr, text);
     return address;
-}
-
-// One "Digest a=b, c="d"" challenge of a WWW-Authenticate header; nothing for another scheme.
-std::optional<sip::DigestChallenge> httpDigestChallenge(std::string_view value) {
-    constexpr std::string_view Scheme = "digest ";
-    if (value.size() <= Scheme.size() || lowered(value.substr(0, Scheme.size())) != Scheme)
-        return std::nullopt;
-    std::vector<std::string> parameters(1);
-    bool quoted = false;
-    for (const char c : value.substr(Scheme.size())) {
-        if (c == '"')
-            quoted = !quoted;
-        if (c == ',' && !quoted) {
-            parameters.emplace_back();
-            continue;
-        }
-        if (!parameters.back().empty() || (c != ' ' && c != '\t'))
-            parameters.back() += c;
-    }
-    return sip::parseDigestChallenge(parameters);
 }
 
 } // namespace
@@ -282,8 +264,9 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     const auto limit = static_cast<std::size_t>(std::max(0, config.getInt("chat", "max_incoming_message_size", 65536)));
     const sip_content_type_t *type = sip->sip_content_type;
     const std::string mime = type && type->c_type ? lowered(type->c_type) : std::string();
-    // The limit is the text's: a CPIM envelope may add its headers around the largest one.
-    if (size > limit + (mime == Cpim ? CpimEnvelope : 0)) {
+    // The limit is the text's: a CPIM envelope may add its headers around the largest one, and a sealed one its
+    // base64 and the keys of the room's devices; the opened text is held to the limit again.
+    if (size > limit + (mime == Cpim ? CpimEnvelope + limit / 3 + SealedKeys : 0)) {
         log(LogLevel::Message, Domain, "MESSAGE of " + std::to_string(size) + " bytes refused");
         nua_respond(handle, SIP_413_REQUEST_TOO_LARGE, NUTAG_WITH_THIS(nua), TAG_END());
         return;
@@ -331,6 +314,27 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             incoming.from = std::move(author);
             incoming.room = std::move(room);
         }
+        if (cpim->contentType == e2e::EnvelopeType && !incoming.room) {
+            nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted),
+                        TAG_END());
+            return;
+        }
+        // A message sent again (our answer was lost) is taken once: its keys were used the first time.
+        if (incoming.room && cpim->contentType == e2e::EnvelopeType && !cpim->messageId.empty() &&
+            mStore.findByMessageId(incoming.room->storageId(), cleanUtf8(cpim->messageId), false)) {
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            return;
+        }
+        // In an encrypted room only delivery and typing notices may come in clear; everything else is opened first.
+        if (incoming.room &&
+            (cpim->contentType == e2e::EnvelopeType ||
+             (incoming.room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted)) &&
+              cpim->contentType != Composing && cpim->contentType != Imdn)) &&
+            !unseal(incoming, *cpim)) {
+            // Taken: what does not open is told to the room, which goes on.
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            return;
+        }
         if (cpim->contentType == Composing) {
             nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
             takeComposing(incoming, cpim->content);
@@ -350,25 +354,6 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
             // A notice is taken whatever it says: what it names is looked up only among the sender's rooms.
             nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
             takeNotice(incoming, cpim->content);
-            return;
-        }
-        if (cpim->contentType == e2e::EnvelopeType && !incoming.room) {
-            nua_respond(handle, SIP_415_UNSUPPORTED_MEDIA, NUTAG_WITH_THIS(nua), SIPTAG_ACCEPT_STR(Accepted),
-                        TAG_END());
-            return;
-        }
-        // A message sent again (our answer was lost) is taken once: its keys were used the first time.
-        if (incoming.room && !cpim->messageId.empty() &&
-            mStore.findByMessageId(incoming.room->storageId(), cleanUtf8(cpim->messageId), false)) {
-            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
-            return;
-        }
-        if (incoming.room &&
-            (cpim->contentType == e2e::EnvelopeType ||
-             incoming.room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted))) &&
-            !unseal(incoming, *cpim)) {
-            // Taken: what does not open is told to the room, which goes on.
-            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
             return;
         }
         if (cpim->content.size() > limit) {
@@ -561,8 +546,7 @@ void ChatManager::sendReaction(const std::shared_ptr<ChatMessageImpl> &message, 
     cpim.content = body;
     auto request = requestTo(room);
     request.contentType = Cpim;
-    request.body = writeCpim(cpim);
-    start(std::move(request), [](bool success) {
+    sendEnveloped(room, std::move(request), std::move(cpim), [](bool success) {
         if (!success)
             log(LogLevel::Message, Domain, "a reaction did not get through");
     });
@@ -610,8 +594,7 @@ void ChatManager::setEphemeral(const std::shared_ptr<ChatRoomImpl> &room, bool e
     cpim.content = std::to_string(enabled ? lifetime : 0);
     auto request = requestTo(room);
     request.contentType = Cpim;
-    request.body = writeCpim(cpim);
-    start(std::move(request), [](bool success) {
+    sendEnveloped(room, std::move(request), std::move(cpim), [](bool success) {
         if (!success)
             log(LogLevel::Message, Domain, "an ephemeral setting did not get through");
     });
@@ -995,29 +978,12 @@ void ChatManager::uploadFinished(const std::shared_ptr<ChatMessageImpl> &message
 
 std::string ChatManager::uploadAuthorization(const std::shared_ptr<ChatRoomImpl> &room, const http::Response &challenge,
                                              const std::string &url) {
-    std::vector<sip::DigestChallenge> offered;
-    for (const auto &value : challenge.headerValues("WWW-Authenticate"))
-        if (auto parsed = httpDigestChallenge(value))
-            offered.push_back(std::move(*parsed));
     const auto local = room->getLocalAddress();
-    auto &store = mHost.authStore();
-    const auto choice = sip::chooseDigest(offered, [&](const std::string &realm, const std::string &algorithm) {
-        return store.digestCredentials(local->getUsername(), local->getDomain(), realm, algorithm);
-    });
-    if (!choice) {
+    auto authorization = account::httpDigestAuthorization(mHost.authStore(), local->getUsername(), local->getDomain(),
+                                                          challenge, "POST", url);
+    if (authorization.empty())
         log(LogLevel::Warning, Domain, "the file-transfer server asks for credentials the account does not have");
-        return {};
-    }
-    // The request target: the path and query of the address.
-    const std::size_t scheme = url.find("://");
-    const std::size_t path = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
-    sip::DigestRequest request;
-    request.method = "POST";
-    request.uri = path == std::string::npos ? std::string("/") : url.substr(path);
-    request.username = choice->credentials.username;
-    request.ha1 = choice->credentials.ha1;
-    request.cnonce = sip::makeCnonce();
-    return sip::digestCredentials(choice->challenge, request);
+    return authorization;
 }
 
 bool ChatManager::download(const std::shared_ptr<ChatMessageImpl> &message, const std::shared_ptr<ContentImpl> &content,
@@ -1135,7 +1101,11 @@ void ChatManager::transmit(const std::shared_ptr<ChatMessageImpl> &message) {
         cpim.content = std::move(body.body);
         request.contentType = Cpim;
         if (room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted))) {
-            transmitSealed(message, std::move(request), std::move(cpim));
+            std::weak_ptr<ChatManager> weak = weak_from_this();
+            startSealed(room, std::move(request), std::move(cpim), [weak, message](bool success) {
+                if (auto self = weak.lock())
+                    self->delivered(message, success);
+            });
             return;
         }
         request.body = writeCpim(cpim);
@@ -1171,9 +1141,18 @@ bool ChatManager::endToEndAvailable(const std::shared_ptr<Account> &account) con
     return target && mE2e.available(target->user);
 }
 
-void ChatManager::transmitSealed(const std::shared_ptr<ChatMessageImpl> &message,
-                                 MessageTransmission::Request request, CpimMessage cpim) {
-    const auto room = message->room();
+void ChatManager::sendEnveloped(const std::shared_ptr<ChatRoomImpl> &room, MessageTransmission::Request request,
+                                CpimMessage cpim, MessageTransmission::Done done) {
+    if (room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted))) {
+        startSealed(room, std::move(request), std::move(cpim), std::move(done));
+        return;
+    }
+    request.body = writeCpim(cpim);
+    start(std::move(request), std::move(done));
+}
+
+void ChatManager::startSealed(const std::shared_ptr<ChatRoomImpl> &room, MessageTransmission::Request request,
+                              CpimMessage cpim, MessageTransmission::Done done) {
     const auto target = keyServerOf(accountOf(room->getLocalAddress()));
     std::vector<std::string> users;
     if (const auto *conference = room->conference())
@@ -1182,7 +1161,7 @@ void ChatManager::transmitSealed(const std::shared_ptr<ChatMessageImpl> &message
     if (!target || users.empty()) {
         log(LogLevel::Warning, Domain,
             "message of " + room->getIdentifier() + " not sent: nobody to encrypt it for, or no key server");
-        delivered(message, false);
+        done(false);
         return;
     }
     std::weak_ptr<ChatManager> weak = weak_from_this();
@@ -1190,23 +1169,20 @@ void ChatManager::transmitSealed(const std::shared_ptr<ChatMessageImpl> &message
     const std::string contentType = cpim.contentType;
     const std::string content = std::move(cpim.content);
     mE2e.seal(*target, users, messageId, contentType, content,
-              [weak, message, request = std::move(request), cpim = std::move(cpim)](
-                  std::optional<std::string> envelope) mutable {
+              [weak, request = std::move(request), cpim = std::move(cpim),
+               done = std::move(done)](std::optional<std::string> envelope) mutable {
                   const auto self = weak.lock();
                   if (!self)
                       return;
                   if (!envelope) {
                       log(LogLevel::Warning, Domain, "message not sent: it cannot be encrypted for the room");
-                      self->delivered(message, false);
+                      done(false);
                       return;
                   }
                   cpim.contentType = e2e::EnvelopeType;
                   cpim.content = std::move(*envelope);
                   request.body = writeCpim(cpim);
-                  self->start(std::move(request), [weak, message](bool success) {
-                      if (auto self = weak.lock())
-                          self->delivered(message, success);
-                  });
+                  self->start(std::move(request), std::move(done));
               });
 }
 
@@ -1214,8 +1190,8 @@ bool ChatManager::unseal(const Incoming &incoming, CpimMessage &cpim) {
     const auto &room = incoming.room;
     std::optional<e2e::EndToEnd::Opened> opened;
     if (cpim.contentType == e2e::EnvelopeType)
-        opened = mE2e.open(conference::identityOf(*bareAddress(incoming.local)),
-                           conference::identityOf(*incoming.from), cleanUtf8(cpim.messageId), cpim.content);
+        opened = mE2e.open(conference::identityOf(*bareAddress(incoming.local)), conference::identityOf(*incoming.from),
+                           cleanUtf8(cpim.messageId), cpim.content);
     else
         log(LogLevel::Warning, Domain, "a message in clear in the encrypted room " + room->getIdentifier());
     if (opened) {

@@ -220,10 +220,13 @@ private:
     bool usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const;
     MessageTransmission::Request requestTo(const std::shared_ptr<ChatRoomImpl> &room) const;
     void transmit(const std::shared_ptr<ChatMessageImpl> &message);
-    // The message of an encrypted room goes once it is sealed for every device of the other participants, or
+    // A CPIM request of an encrypted room goes once it is sealed for every device of the other participants, or
     // fails: it never goes in clear.
-    void transmitSealed(const std::shared_ptr<ChatMessageImpl> &message, MessageTransmission::Request request,
-                        CpimMessage cpim);
+    void startSealed(const std::shared_ptr<ChatRoomImpl> &room, MessageTransmission::Request request, CpimMessage cpim,
+                     MessageTransmission::Done done);
+    // Sends cpim to the room: sealed when the room is encrypted.
+    void sendEnveloped(const std::shared_ptr<ChatRoomImpl> &room, MessageTransmission::Request request,
+                       CpimMessage cpim, MessageTransmission::Done done);
     // Replaces the sealed content of a message of an encrypted room by what it holds; false when it does not open
     // here (or came in clear), after telling the room's listeners.
     bool unseal(const Incoming &incoming, CpimMessage &cpim);

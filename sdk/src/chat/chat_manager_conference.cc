@@ -245,8 +245,8 @@ void ChatManager::takeInvitation(const Incoming &incoming, std::string_view xml)
         row.localAddress = bareAddress(incoming.local)->asString();
         row.peerAddress = server->asString();
         row.identifier = row.localAddress + "~" + row.peerAddress;
-        row.capabilities =
-            conferenceCapabilities(focus::hasKeyword(*document, "one-to-one"), focus::hasKeyword(*document, "encrypted"));
+        row.capabilities = conferenceCapabilities(focus::hasKeyword(*document, "one-to-one"),
+                                                  focus::hasKeyword(*document, "encrypted"));
         row.creationTime = std::time(nullptr);
         row.lastUpdateTime = row.creationTime;
         row.subject = document->subject.value_or("");

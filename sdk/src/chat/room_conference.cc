@@ -148,7 +148,8 @@ void RoomConference::reconcile(bool first) {
     const bool tell = !first;
     if (mDocument.subject && *mDocument.subject != room->getSubject())
         mManager.conferenceSubject(room, *mDocument.subject, tell);
-    mManager.conferenceKind(room, focus::hasKeyword(mDocument, "one-to-one"), focus::hasKeyword(mDocument, "encrypted"));
+    mManager.conferenceKind(room, focus::hasKeyword(mDocument, "one-to-one"),
+                            focus::hasKeyword(mDocument, "encrypted"));
 
     std::set<std::string> users;
     std::set<std::string> endpoints;

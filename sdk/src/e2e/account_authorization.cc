@@ -1,65 +1,17 @@
 #include "e2e/account_authorization.hh"
 
-#include <optional>
-#include <vector>
-
-#include "account/auth_store.hh"
+#include "account/http_authorization.hh"
 #include "logging/log.hh"
-#include "sip/challenge_answer.hh"
-#include "sip/digest.hh"
 
 namespace parlovox::e2e {
 
-namespace {
-
-// The parameters of one "Digest a=b, c="d"" challenge; nothing for another scheme.
-std::optional<sip::DigestChallenge> digestChallenge(std::string_view value) {
-    constexpr std::string_view Scheme = "digest ";
-    if (value.size() <= Scheme.size())
-        return std::nullopt;
-    for (std::size_t i = 0; i < Scheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(value[i])) != Scheme[i])
-            return std::nullopt;
-    std::vector<std::string> parameters(1);
-    bool quoted = false;
-    for (const char c : value.substr(Scheme.size())) {
-        if (c == '"')
-            quoted = !quoted;
-        if (c == ',' && !quoted) {
-            parameters.emplace_back();
-            continue;
-        }
-        if (!parameters.back().empty() || (c != ' ' && c != '\t'))
-            parameters.back() += c;
-    }
-    return sip::parseDigestChallenge(parameters);
-}
-
-} // namespace
-
 KeyServerClient::Authorize accountAuthorization(account::AuthStore &store, std::string username, std::string domain) {
     return [&store, username = std::move(username), domain = std::move(domain)](
-               const http::Response &challenge, const std::string &method, const std::string &url) -> std::string {
-        std::vector<sip::DigestChallenge> offered;
-        for (const auto &value : challenge.headerValues("WWW-Authenticate"))
-            if (auto parsed = digestChallenge(value))
-                offered.push_back(std::move(*parsed));
-        const auto choice = sip::chooseDigest(offered, [&](const std::string &realm, const std::string &algorithm) {
-            return store.digestCredentials(username, domain, realm, algorithm);
-        });
-        if (!choice) {
+               const http::Response &challenge, const std::string &method, const std::string &url) {
+        auto authorization = account::httpDigestAuthorization(store, username, domain, challenge, method, url);
+        if (authorization.empty())
             log(LogLevel::Warning, "e2e", "the key server asks for credentials the account does not have");
-            return {};
-        }
-        const std::size_t scheme = url.find("://");
-        const std::size_t path = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
-        sip::DigestRequest request;
-        request.method = method;
-        request.uri = path == std::string::npos ? std::string("/") : url.substr(path);
-        request.username = choice->credentials.username;
-        request.ha1 = choice->credentials.ha1;
-        request.cnonce = sip::makeCnonce();
-        return sip::digestCredentials(choice->challenge, request);
+        return authorization;
     };
 }
 

@@ -66,8 +66,8 @@ void EndToEnd::publish(const KeyServerClient::Target &account, std::function<voi
         EndToEnd &me = **self;
         using Outcome = KeyServerClient::Outcome;
         if (described.outcome == Outcome::Refused || described.outcome == Outcome::Unreachable) {
-            log(LogLevel::Warning, Domain, "the key server of " + account.user + " does not answer: end-to-end "
-                                           "encrypted chat is not available");
+            log(LogLevel::Warning, Domain,
+                "the key server of " + account.user + " does not answer: end-to-end encrypted chat is not available");
             me.mAvailable[account.user] = false;
             done(false);
             return;
@@ -85,8 +85,7 @@ void EndToEnd::publish(const KeyServerClient::Target &account, std::function<voi
                           described.signingKey == device.signing.publicKey;
         if (!same) {
             log(LogLevel::Message, Domain, "publishing the keys of device " + device.id + " of " + account.user);
-            me.mClient.publish(account, device, me.mIdentities.createOneTimePreKeys(account.user, PreKeyBatch),
-                               finish);
+            me.mClient.publish(account, device, me.mIdentities.createOneTimePreKeys(account.user, PreKeyBatch), finish);
             return;
         }
         if (described.oneTimePreKeys < PreKeyLowWater) {
@@ -108,8 +107,8 @@ void EndToEnd::seal(const KeyServerClient::Target &account, const std::vector<st
     sealing->content = content;
     sealing->done = std::move(done);
     for (const auto &user : users)
-        if (user != account.user && std::find(sealing->users.begin(), sealing->users.end(), user) ==
-                                        sealing->users.end())
+        if (user != account.user &&
+            std::find(sealing->users.begin(), sealing->users.end(), user) == sealing->users.end())
             sealing->users.push_back(user);
     if (sealing->users.empty()) {
         sealing->done(std::nullopt);
@@ -188,8 +187,8 @@ void EndToEnd::finish(const std::shared_ptr<Sealing> &sealing) {
     envelope.senderDevice = me.id;
     envelope.nonce = randomBytes(NonceSize);
     const std::string text = sealing->contentType + "\r\n" + sealing->content;
-    envelope.payload =
-        e2e::seal(key, envelope.nonce, Bytes(text.begin(), text.end()), payloadAssociated(local, me.id, sealing->messageId));
+    envelope.payload = e2e::seal(key, envelope.nonce, Bytes(text.begin(), text.end()),
+                                 payloadAssociated(local, me.id, sealing->messageId));
     const Bytes digest = digestOf(envelope.nonce, envelope.payload);
     Bytes boxed = concat({&key, &digest});
     wipe(key);

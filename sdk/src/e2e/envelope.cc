@@ -18,10 +18,9 @@ std::optional<Bytes> bytesOf(const json::Value &object, std::string_view name) {
 }
 
 std::string writePreKey(const PreKeyHeader &header) {
-    std::string out = "{\"ik\":" + json::quote(base64(header.identityKey)) +
-                      ",\"sk\":" + json::quote(base64(header.signingKey)) +
-                      ",\"ek\":" + json::quote(base64(header.baseKey)) +
-                      ",\"spk\":" + std::to_string(header.signedPreKeyId);
+    std::string out =
+        "{\"ik\":" + json::quote(base64(header.identityKey)) + ",\"sk\":" + json::quote(base64(header.signingKey)) +
+        ",\"ek\":" + json::quote(base64(header.baseKey)) + ",\"spk\":" + std::to_string(header.signedPreKeyId);
     if (header.oneTimePreKeyId)
         out += ",\"opk\":" + std::to_string(*header.oneTimePreKeyId);
     return out + "}";
@@ -60,8 +59,8 @@ std::string Envelope::write() const {
         out += "{\"device\":" + json::quote(box.device) + ",\"session\":" + json::quote(box.session);
         if (box.preKey)
             out += ",\"pre\":" + writePreKey(*box.preKey);
-        out += ",\"header\":" + json::quote(base64(box.header)) + ",\"box\":" + json::quote(base64(box.ciphertext)) +
-               "}";
+        out +=
+            ",\"header\":" + json::quote(base64(box.header)) + ",\"box\":" + json::quote(base64(box.ciphertext)) + "}";
     }
     out += "],\"nonce\":" + json::quote(base64(nonce)) + ",\"payload\":" + json::quote(base64(payload)) + "}";
     return out;

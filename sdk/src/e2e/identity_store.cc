@@ -123,9 +123,9 @@ LocalDevice IdentityStore::create(const std::string &user, const std::string &ke
     device.signing = generateEd25519();
     device.signedPreKey.id = 1;
     device.signedPreKey.key = generateX25519();
-    device.signedPreKey.signature = sign(
-        device.signing.privateKey,
-        signedPreKeyMessage(device.identity.publicKey, device.signedPreKey.id, device.signedPreKey.key.publicKey));
+    device.signedPreKey.signature =
+        sign(device.signing.privateKey,
+             signedPreKeyMessage(device.identity.publicKey, device.signedPreKey.id, device.signedPreKey.key.publicKey));
     storage::Transaction transaction(*mDb);
     mDb->run("DELETE FROM e2e_devices WHERE user = ?", user);
     mDb->run("DELETE FROM e2e_signed_prekeys WHERE user = ?", user);
@@ -192,15 +192,6 @@ std::vector<OneTimePreKey> IdentityStore::createOneTimePreKeys(const std::string
         return {};
     }
     return created;
-}
-
-std::vector<OneTimePreKey> IdentityStore::unusedOneTimePreKeys(const std::string &user) const {
-    std::vector<OneTimePreKey> keys;
-    auto rows = mDb->prepare("SELECT id, public FROM e2e_prekeys WHERE user = ? ORDER BY id");
-    rows.bindAll(user);
-    while (rows.step())
-        keys.push_back({static_cast<std::uint32_t>(rows.columnInt64(0)), {decoded(rows.columnText(1)), {}}});
-    return keys;
 }
 
 } // namespace parlovox::e2e

@@ -63,8 +63,6 @@ public:
     void consumeOneTimePreKey(const std::string &user, std::uint32_t id);
     // count new one-time pre-keys, stored before they are handed out for publication.
     std::vector<OneTimePreKey> createOneTimePreKeys(const std::string &user, int count);
-    // The public halves of the one-time pre-keys still held.
-    std::vector<OneTimePreKey> unusedOneTimePreKeys(const std::string &user) const;
 
 private:
     std::optional<LocalDevice> load(const std::string &user) const;

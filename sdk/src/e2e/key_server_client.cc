@@ -204,7 +204,8 @@ void KeyServerClient::fetch(const Target &target, const std::string &peerUser,
              const auto document = fetched.outcome == Outcome::Ok ? json::parse(response.body) : std::nullopt;
              const auto *devices = document ? document->find("devices") : nullptr;
              const auto *bundles = document ? document->find("bundles") : nullptr;
-             if (fetched.outcome == Outcome::Ok && (!devices || !devices->isArray() || !bundles || !bundles->isArray())) {
+             if (fetched.outcome == Outcome::Ok &&
+                 (!devices || !devices->isArray() || !bundles || !bundles->isArray())) {
                  log(LogLevel::Warning, Domain, "the key server's list of devices is unreadable");
                  fetched.outcome = Outcome::Refused;
              }

@@ -187,8 +187,8 @@ std::optional<Bytes> Ratchet::decrypt(const RatchetHeader &header, const Bytes &
 std::string Ratchet::serialize() const {
     std::ostringstream out;
     out << Version;
-    for (const Bytes *field : {&mOwn.publicKey, &mOwn.privateKey, &mPeer, &mRoot, &mSendChain, &mReceiveChain,
-                               &mAssociated})
+    for (const Bytes *field :
+         {&mOwn.publicKey, &mOwn.privateKey, &mPeer, &mRoot, &mSendChain, &mReceiveChain, &mAssociated})
         out << ' ' << field64(*field);
     out << ' ' << mSent << ' ' << mReceived << ' ' << mPrevious << ' ' << mSkipped.size();
     for (const auto &entry : mSkipped)

@@ -21,7 +21,7 @@ struct RatchetHeader {
     static std::optional<RatchetHeader> decode(const Bytes &bytes);
 };
 
-// One direction-pair of a double ratchet between two devices (the Signal design): a Diffie-Hellman step each time
+// The double ratchet between two devices, as the published design has it: a Diffie-Hellman step each time
 // the other side answers, a symmetric step for each message. Every message key is used once; keys of messages that
 // have not come yet are kept within a bounded window so that late or reordered messages still open.
 class Ratchet {

@@ -4,11 +4,6 @@
 
 namespace parlovox::e2e {
 
-bool SessionCipher::hasSession(const std::string &localUser, const std::string &peerDevice) const {
-    const auto session = mSessions.current(localUser, peerDevice);
-    return session && session->ratchet.canSend();
-}
-
 bool SessionCipher::start(const std::string &localUser, const PeerBundle &bundle) {
     const LocalDevice me = mIdentities.device(localUser);
     auto initiated = initiate(me, bundle);
@@ -60,9 +55,8 @@ std::optional<SessionCipher::Opened> SessionCipher::open(const std::string &loca
         return std::nullopt;
     const auto &preKey = *box.preKey;
     const auto signedPreKey = mIdentities.signedPreKey(localUser, preKey.signedPreKeyId);
-    const auto oneTimePreKey = preKey.oneTimePreKeyId
-                                   ? mIdentities.oneTimePreKey(localUser, *preKey.oneTimePreKeyId)
-                                   : std::optional<KeyPair>();
+    const auto oneTimePreKey = preKey.oneTimePreKeyId ? mIdentities.oneTimePreKey(localUser, *preKey.oneTimePreKeyId)
+                                                      : std::optional<KeyPair>();
     // A one-time pre-key used already: an old first message again, or someone else's use of the same key.
     if (!signedPreKey || (preKey.oneTimePreKeyId && !oneTimePreKey))
         return std::nullopt;

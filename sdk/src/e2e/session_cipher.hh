@@ -26,7 +26,6 @@ class SessionCipher {
 public:
     SessionCipher(IdentityStore &identities, SessionStore &sessions) : mIdentities(identities), mSessions(sessions) {}
 
-    bool hasSession(const std::string &localUser, const std::string &peerDevice) const;
     // A new session with the bundle's device becomes the one used with it; false for an invalid bundle.
     bool start(const std::string &localUser, const PeerBundle &bundle);
     // Nothing when there is no session with that device.

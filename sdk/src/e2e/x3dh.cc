@@ -31,13 +31,13 @@ std::optional<Initiated> initiate(const LocalDevice &me, const PeerBundle &peer)
     if (!peer.valid())
         return std::nullopt;
     KeyPair ephemeral = generateX25519();
-    std::optional<Bytes> secret =
-        peer.oneTimePreKeyId
-            ? sharedSecret({agree(me.identity.privateKey, peer.signedPreKey), agree(ephemeral.privateKey, peer.identityKey),
-                            agree(ephemeral.privateKey, peer.signedPreKey),
-                            agree(ephemeral.privateKey, peer.oneTimePreKey)})
-            : sharedSecret({agree(me.identity.privateKey, peer.signedPreKey), agree(ephemeral.privateKey, peer.identityKey),
-                            agree(ephemeral.privateKey, peer.signedPreKey)});
+    std::optional<Bytes> secret = peer.oneTimePreKeyId ? sharedSecret({agree(me.identity.privateKey, peer.signedPreKey),
+                                                                       agree(ephemeral.privateKey, peer.identityKey),
+                                                                       agree(ephemeral.privateKey, peer.signedPreKey),
+                                                                       agree(ephemeral.privateKey, peer.oneTimePreKey)})
+                                                       : sharedSecret({agree(me.identity.privateKey, peer.signedPreKey),
+                                                                       agree(ephemeral.privateKey, peer.identityKey),
+                                                                       agree(ephemeral.privateKey, peer.signedPreKey)});
     if (!secret)
         return std::nullopt;
     const Bytes mine = me.publicIdentity();
@@ -58,14 +58,13 @@ std::optional<Ratchet> respond(const LocalDevice &me, const KeyPair &signedPreKe
     if (header.identityKey.size() != KeySize || header.signingKey.size() != KeySize ||
         header.baseKey.size() != KeySize || header.oneTimePreKeyId.has_value() != oneTimePreKey.has_value())
         return std::nullopt;
-    std::optional<Bytes> secret =
-        oneTimePreKey
-            ? sharedSecret({agree(signedPreKey.privateKey, header.identityKey),
-                            agree(me.identity.privateKey, header.baseKey), agree(signedPreKey.privateKey, header.baseKey),
-                            agree(oneTimePreKey->privateKey, header.baseKey)})
-            : sharedSecret({agree(signedPreKey.privateKey, header.identityKey),
-                            agree(me.identity.privateKey, header.baseKey),
-                            agree(signedPreKey.privateKey, header.baseKey)});
+    std::optional<Bytes> secret = oneTimePreKey ? sharedSecret({agree(signedPreKey.privateKey, header.identityKey),
+                                                                agree(me.identity.privateKey, header.baseKey),
+                                                                agree(signedPreKey.privateKey, header.baseKey),
+                                                                agree(oneTimePreKey->privateKey, header.baseKey)})
+                                                : sharedSecret({agree(signedPreKey.privateKey, header.identityKey),
+                                                                agree(me.identity.privateKey, header.baseKey),
+                                                                agree(signedPreKey.privateKey, header.baseKey)});
     if (!secret)
         return std::nullopt;
     const Bytes theirs = header.publicIdentity();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <parlovox/chat_event_log.hh>
+#include <parlovox/chat_message_reaction.hh>
 #include <parlovox/participant.hh>
 
 #include <testpeers/key_server.hh>
@@ -56,13 +57,14 @@ class EncryptedRoom : public ::testing::Test {
 protected:
     void SetUp() override {
         testpeers::Kamailio::Options options;
-        options.users = {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"},
-                         {"dave", "dave-pass-4"}};
+        options.users = {
+            {"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}, {"dave", "dave-pass-4"}};
         options.transports = {testpeers::Transport::Udp};
         kamailio = std::make_unique<testpeers::Kamailio>(options);
-        keys = std::make_unique<testpeers::KeyServer>(testpeers::KeyServer::Options{
-            kamailio->domain(), {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}},
-            kamailio->domain()});
+        keys = std::make_unique<testpeers::KeyServer>(
+            testpeers::KeyServer::Options{kamailio->domain(),
+                                          {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}},
+                                          kamailio->domain()});
         focus::FocusSettings settings;
         settings.outboundProxy = "sip:" + kamailio->address(testpeers::Transport::Udp);
         std::string error;
@@ -166,7 +168,7 @@ protected:
 // other members' devices, and what the focus relays (here to a member that is a plain SIP peer) holds only the
 // sealed envelope. A removed member's device is no longer sealed for.
 TEST_F(EncryptedRoom, groupMessagesArriveOpenedWhileTheFocusRelaysOnlyCiphertext) {
-    auto dave = listenAsDave(4);
+    auto dave = listenAsDave(5);
     auto &alice = joinWithKeys("alice", "alice-pass-1");
     auto &bob = joinWithKeys("bob", "bob-pass-2");
     auto &carol = joinWithKeys("carol", "carol-pass-3");
@@ -196,6 +198,10 @@ TEST_F(EncryptedRoom, groupMessagesArriveOpenedWhileTheFocusRelaysOnlyCiphertext
     auto reply = bobRoom->createMessageFromUtf8("copy that, 7421");
     reply->send();
     ASSERT_TRUE(run([&] { return received(alice, "copy that, 7421") && received(carol, "copy that, 7421"); }));
+    // Reactions are contents too: sealed like messages.
+    received(bob, "the launch code is 7421")->createReaction("🚀")->send();
+    ASSERT_TRUE(run([&] { return !message->getReactions().empty(); }));
+    EXPECT_EQ(message->getReactions().front()->getBody(), "🚀");
 
     ASSERT_TRUE(aliceRoom->getParticipants().size() == 3);
     for (const auto &participant : aliceRoom->getParticipants())
@@ -207,13 +213,13 @@ TEST_F(EncryptedRoom, groupMessagesArriveOpenedWhileTheFocusRelaysOnlyCiphertext
     ASSERT_TRUE(run([&] { return received(bob, "carol is gone") != nullptr; }));
     EXPECT_FALSE(received(carol, "carol is gone"));
 
-    // The invitation, alice's, bob's and alice's last message, as dave's device got them.
+    // The invitation, alice's message, bob's reply and reaction, and alice's last message, as dave's device got them.
     const auto trace = dave->wait();
     const auto bodies = cpimBodies(trace.messages);
-    ASSERT_EQ(bodies.size(), 4u) << trace.describe();
+    ASSERT_EQ(bodies.size(), 5u) << trace.describe();
     std::vector<std::size_t> boxes;
     for (const auto &body : bodies) {
-        for (const auto *word : {"launch", "7421", "copy that", "carol is gone"})
+        for (const auto *word : {"launch", "7421", "copy that", "carol is gone", "🚀"})
             EXPECT_EQ(body.find(word), std::string::npos) << word << " in\n" << body;
         const auto cpim = chat::readCpim(body);
         if (!cpim)
@@ -223,8 +229,8 @@ TEST_F(EncryptedRoom, groupMessagesArriveOpenedWhileTheFocusRelaysOnlyCiphertext
         ASSERT_TRUE(envelope) << cpim->content;
         boxes.push_back(envelope->boxes.size());
     }
-    // Sealed for bob and carol, for alice and carol, then for bob alone; dave has no device with keys.
-    EXPECT_EQ(boxes, (std::vector<std::size_t>{2, 2, 1}));
+    // Sealed for bob and carol, for alice and carol (twice), then for bob alone; dave has no device with keys.
+    EXPECT_EQ(boxes, (std::vector<std::size_t>{2, 2, 2, 1}));
 }
 
 // A message that does not open (forged, replayed under another name, or sent in clear into the room) is told to
@@ -288,6 +294,95 @@ TEST_F(EncryptedRoom, messagesThatDoNotOpenAreReportedAndTheRoomGoesOn) {
     second->send();
     ASSERT_TRUE(run([&] { return received(bob, "second sealed words") != nullptr; }));
     EXPECT_EQ(undecryptable->undecryptable.size(), forgeries.size());
+}
+
+// A sealed message sent again keeps being one message: with its own Message-ID it is ignored as already taken;
+// under another one its keys are spent and it is reported as undecryptable.
+TEST_F(EncryptedRoom, replayedEnvelopesAreIgnoredOrReported) {
+    auto dave = listenAsDave(2);
+    auto &alice = joinWithKeys("alice", "alice-pass-1");
+    auto &bob = joinWithKeys("bob", "bob-pass-2");
+    auto aliceRoom = createRoom(alice, {"bob", "dave"}, true);
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
+    }));
+    auto undecryptable = std::make_shared<UndecryptableRecorder>();
+    bobRoom->addListener(undecryptable);
+    aliceRoom->createMessageFromUtf8("only once")->send();
+    ASSERT_TRUE(run([&] { return received(bob, "only once") != nullptr; }));
+    const auto trace = dave->wait();
+    const auto bodies = cpimBodies(trace.messages);
+    ASSERT_EQ(bodies.size(), 2u) << trace.describe();
+    auto sealed = chat::readCpim(bodies.back());
+    ASSERT_TRUE(sealed);
+
+    FocusController forger("<" + aliceRoom->getPeerAddress()->asStringUriOnly() + ">");
+    ASSERT_TRUE(forger.valid());
+    const auto replay = [&](const std::string &id) {
+        auto cpim = *sealed;
+        // As read, the addresses keep their brackets, which writing adds again.
+        cpim.from = "sip:alice@" + kamailio->domain();
+        cpim.to = "sip:bob@" + kamailio->domain();
+        cpim.messageId = id;
+        cpim.contentType = cpim.contentTypeHeader;
+        auto handle = forger.message(bob.account->getContactAddress()->asStringUriOnly(), "message/cpim",
+                                     chat::writeCpim(cpim), "<sip:bob@" + kamailio->domain() + ">");
+        return run([&] {
+                   forger.step();
+                   return forger.answer(handle).has_value();
+               }) &&
+               forger.answer(handle) == 200;
+    };
+    ASSERT_TRUE(replay(sealed->messageId));
+    ASSERT_TRUE(replay("replayed-under-another-id"));
+    ASSERT_TRUE(run([&] { return !undecryptable->undecryptable.empty(); }));
+    ASSERT_EQ(undecryptable->undecryptable.size(), 1u);
+    EXPECT_EQ(undecryptable->undecryptable.front()->getMessageId(), "replayed-under-another-id");
+    EXPECT_EQ(bob.recorder->messages.size(), 1u);
+}
+
+// A core that stops and starts again keeps its device keys and its sessions: it publishes nothing new, reads
+// what was sealed for it after the restart, and its answers open at the other side.
+TEST_F(EncryptedRoom, restartedCoreGoesOnWithItsKeysAndSessions) {
+    auto &alice = joinWithKeys("alice", "alice-pass-1");
+    auto &bob = joinWithKeys("bob", "bob-pass-2");
+    auto aliceRoom = createRoom(alice, {"bob"}, false);
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
+    }));
+    aliceRoom->createMessageFromUtf8("before the restart")->send();
+    ASSERT_TRUE(run([&] { return received(bob, "before the restart") != nullptr; }));
+    bobRoom->createMessageFromUtf8("answer before")->send();
+    ASSERT_TRUE(run([&] { return received(alice, "answer before") != nullptr; }));
+
+    bobRoom.reset();
+    bob.core->stop();
+    bob.core = makeCore(bob.folder);
+    bob.core->addListener(bob.recorder);
+    bob.core->start();
+    bob.account = bob.core->getDefaultAccount();
+    ASSERT_TRUE(bob.account);
+    ASSERT_TRUE(run([&] { return registered(bob) && bob.core->kestX3DhAvailable(); })) << keys->requestLog();
+    bobRoom = roomOf(bob);
+    ASSERT_TRUE(bobRoom);
+    EXPECT_TRUE(bobRoom->hasCapability(EncryptedCapability));
+
+    aliceRoom->createMessageFromUtf8("after the restart")->send();
+    ASSERT_TRUE(run([&] { return received(bob, "after the restart") != nullptr; }));
+    bobRoom->createMessageFromUtf8("answer after")->send();
+    ASSERT_TRUE(run([&] { return received(alice, "answer after") != nullptr; }));
+
+    // One publication of bob's keys (the challenge, then the answer), none after the restart.
+    const auto log = keys->requestLog();
+    std::size_t published = 0;
+    for (auto at = log.find("\"PUT\", \"path\": \"/v1/users/bob"); at != std::string::npos;
+         at = log.find("\"PUT\", \"path\": \"/v1/users/bob", at + 1))
+        ++published;
+    EXPECT_EQ(published, 2u) << log;
 }
 
 // Without an answering key server a secure one-to-one room falls back to a basic one, as the interop mode says;

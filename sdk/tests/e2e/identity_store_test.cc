@@ -25,11 +25,13 @@ TEST(IdentityStore, deviceIsMadeOnceAndComesBackAfterARestart) {
     TempFolder folder;
     ScopedLogCapture capture;
     e2e::LocalDevice first;
+    std::vector<e2e::OneTimePreKey> keys;
     {
         IdentityStore store(openStore(folder));
         first = store.device("sip:alice@example.org");
         EXPECT_EQ(store.device("sip:alice@example.org").publicIdentity(), first.publicIdentity());
-        EXPECT_EQ(store.createOneTimePreKeys("sip:alice@example.org", 5).size(), 5u);
+        keys = store.createOneTimePreKeys("sip:alice@example.org", 5);
+        EXPECT_EQ(keys.size(), 5u);
     }
     EXPECT_EQ(fileMode(folder.file("engine.db")), 0600u);
     IdentityStore again(openStore(folder));
@@ -38,12 +40,16 @@ TEST(IdentityStore, deviceIsMadeOnceAndComesBackAfterARestart) {
     EXPECT_EQ(reloaded.identity.privateKey, first.identity.privateKey);
     EXPECT_EQ(reloaded.signing.privateKey, first.signing.privateKey);
     EXPECT_EQ(reloaded.signedPreKey.key.publicKey, first.signedPreKey.key.publicKey);
-    EXPECT_EQ(again.unusedOneTimePreKeys("sip:alice@example.org").size(), 5u);
+    for (const auto &key : keys) {
+        const auto kept = again.oneTimePreKey("sip:alice@example.org", key.id);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->privateKey, key.key.privateKey);
+    }
     // Another user of the same core has a device of its own.
     EXPECT_NE(again.device("sip:bob@example.org").id, first.id);
     // No secret reaches the log, in any spelling the store uses.
-    for (const auto *secret : {&first.identity.privateKey, &first.signing.privateKey,
-                               &first.signedPreKey.key.privateKey})
+    for (const auto *secret :
+         {&first.identity.privateKey, &first.signing.privateKey, &first.signedPreKey.key.privateKey})
         EXPECT_FALSE(logHolds(*capture, e2e::base64(*secret)));
 }
 
@@ -56,10 +62,10 @@ TEST(IdentityStore, signedPreKeyIsSignedByTheIdentity) {
     EXPECT_TRUE(e2e::verify(device.signing.publicKey, message, device.signedPreKey.signature));
     // Signed for this identity only: another agreement key with the same pre-key does not verify.
     const auto other = e2e::generateX25519();
-    EXPECT_FALSE(e2e::verify(device.signing.publicKey,
-                             e2e::signedPreKeyMessage(other.publicKey, device.signedPreKey.id,
-                                                      device.signedPreKey.key.publicKey),
-                             device.signedPreKey.signature));
+    EXPECT_FALSE(e2e::verify(
+        device.signing.publicKey,
+        e2e::signedPreKeyMessage(other.publicKey, device.signedPreKey.id, device.signedPreKey.key.publicKey),
+        device.signedPreKey.signature));
 }
 
 TEST(IdentityStore, oneTimePreKeysAreUsedOnceAndRegenerationReplacesEverything) {
@@ -77,13 +83,16 @@ TEST(IdentityStore, oneTimePreKeysAreUsedOnceAndRegenerationReplacesEverything) 
     EXPECT_EQ(store.oneTimePreKey(user, keys[1].id)->privateKey, keys[1].key.privateKey);
     store.consumeOneTimePreKey(user, keys[1].id);
     EXPECT_FALSE(store.oneTimePreKey(user, keys[1].id));
-    EXPECT_EQ(store.unusedOneTimePreKeys(user).size(), 4u);
+    EXPECT_TRUE(store.oneTimePreKey(user, keys[0].id) && store.oneTimePreKey(user, more[1].id));
 
     const auto after = store.regenerate(user);
     EXPECT_NE(after.publicIdentity(), before.publicIdentity());
     EXPECT_EQ(after.id, before.id);
-    EXPECT_TRUE(store.unusedOneTimePreKeys(user).empty());
-    EXPECT_FALSE(store.signedPreKey(user, 0).has_value());
+    for (const auto &key : {keys[0], more[0], more[1]})
+        EXPECT_FALSE(store.oneTimePreKey(user, key.id));
+    const auto signedPreKey = store.signedPreKey(user, after.signedPreKey.id);
+    ASSERT_TRUE(signedPreKey);
+    EXPECT_NE(signedPreKey->publicKey, before.signedPreKey.key.publicKey);
     EXPECT_EQ(store.device(user).publicIdentity(), after.publicIdentity());
 }
 

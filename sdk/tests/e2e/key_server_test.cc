@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -26,8 +27,8 @@ constexpr const char *KeyDomain = "example.org";
 // One device of a user: its own store, credentials and HTTP client, as a core has them.
 struct Device {
     Device(const testpeers::KeyServer &server, const std::string &name, const std::string &password)
-        : user("sip:" + name + "@" + KeyDomain), config(Factory::get()->createConfig(folder.file("rc"))),
-          auth(*config), db(storage::Database::open(folder.file("engine.db"), e2e::EndToEnd::schemas())),
+        : user("sip:" + name + "@" + KeyDomain), config(Factory::get()->createConfig(folder.file("rc"))), auth(*config),
+          db(storage::Database::open(folder.file("engine.db"), e2e::EndToEnd::schemas())),
           e2e(db, [this]() -> http::Client & { return client; }) {
         auth.add(Factory::get()->createAuthInfo(name, "", password, "", "", KeyDomain));
         target = {server.url(), user, e2e::accountAuthorization(auth, name, KeyDomain)};
@@ -109,6 +110,42 @@ TEST_F(KeyServerTest, publishesWithTheAccountsDigestAndAvailabilityFollowsTheSer
     server.stop();
     EXPECT_EQ(publish(alice), false);
     EXPECT_FALSE(alice.e2e.available(alice.user));
+}
+
+TEST_F(KeyServerTest, oneTimePreKeysAreHandedOutOnceAndToppedUpWhenFew) {
+    auto &alice = add("alice", "alice-pass");
+    auto &bob = add("bob", "bob-pass");
+    ASSERT_EQ(publish(alice), true);
+    e2e::KeyServerClient client([&]() -> http::Client & { return bob.client; });
+    std::vector<std::uint32_t> handedOut;
+    for (int i = 0; i < 45; ++i) {
+        std::optional<e2e::KeyServerClient::Fetched> fetched;
+        client.fetch(bob.target, alice.user, {}, [&](const auto &answer) { fetched = answer; });
+        ASSERT_TRUE(run([&] { return fetched.has_value(); }));
+        ASSERT_EQ(fetched->outcome, e2e::KeyServerClient::Outcome::Ok);
+        ASSERT_EQ(fetched->bundles.size(), 1u);
+        EXPECT_TRUE(fetched->bundles.front().valid());
+        ASSERT_TRUE(fetched->bundles.front().oneTimePreKeyId);
+        handedOut.push_back(*fetched->bundles.front().oneTimePreKeyId);
+    }
+    std::sort(handedOut.begin(), handedOut.end());
+    EXPECT_EQ(std::adjacent_find(handedOut.begin(), handedOut.end()), handedOut.end()) << "a pre-key went twice";
+
+    // Five left: the next check adds a batch instead of publishing everything again.
+    EXPECT_EQ(publish(alice), true);
+    EXPECT_EQ(count("/prekeys\", \"status\": 200"), 1u) << server.requestLog();
+    std::optional<e2e::KeyServerClient::Described> described;
+    auto bobAsAlice = bob.target;
+    bobAsAlice.user = alice.user;
+    client.describe(bobAsAlice, alice.deviceId(), [&](const auto &answer) { described = answer; });
+    ASSERT_TRUE(run([&] { return described.has_value(); }));
+    // alice's own record, asked with bob's credentials: refused.
+    EXPECT_EQ(described->outcome, e2e::KeyServerClient::Outcome::Refused);
+    e2e::KeyServerClient own([&]() -> http::Client & { return alice.client; });
+    described.reset();
+    own.describe(alice.target, alice.deviceId(), [&](const auto &answer) { described = answer; });
+    ASSERT_TRUE(run([&] { return described.has_value(); }));
+    EXPECT_EQ(described->oneTimePreKeys, 55);
 }
 
 TEST_F(KeyServerTest, wrongCredentialsLeaveTheKeysUnpublished) {

@@ -56,8 +56,7 @@ TEST_P(RatchetDelivery, everyArrivingMessageOpensOnce) {
     for (int i = 0; i < param.sent; ++i)
         sent.push_back(pair.alice.encrypt(text("message " + std::to_string(i))));
     for (const int index : param.arrival) {
-        EXPECT_EQ(opened(pair.bob, sent[static_cast<std::size_t>(index)]), "message " + std::to_string(index))
-            << index;
+        EXPECT_EQ(opened(pair.bob, sent[static_cast<std::size_t>(index)]), "message " + std::to_string(index)) << index;
         // The same message again is a replay, whatever came before it.
         EXPECT_FALSE(opened(pair.bob, sent[static_cast<std::size_t>(index)])) << index;
     }
@@ -222,7 +221,7 @@ TEST(SessionCipher, bundleWithABadSignatureStartsNothing) {
     // A server that swapped in its own pre-key cannot sign it with bob's identity.
     bundle.signedPreKey = e2e::generateX25519().publicKey;
     EXPECT_FALSE(d.aliceCipher.start(Devices::Alice, bundle));
-    EXPECT_FALSE(d.aliceCipher.hasSession(Devices::Alice, bundle.device));
+    EXPECT_FALSE(d.aliceCipher.seal(Devices::Alice, bundle.device, text("anyone there?")));
 }
 
 TEST(SessionCipher, crossingStartsConvergeOnOneSession) {

@@ -319,6 +319,18 @@ bool SettingsModel::getStandardChatEnabled() const {
     return !getDisableChatFeature() && readEntry(Id::StandardChatEnabled).toBool();
 }
 
+bool SettingsModel::getSecureChatEnabled() const {
+    if (getDisableChatFeature() || !readEntry(Id::SecureChatEnabled).toBool())
+        return false;
+    const auto coreModel = CoreModel::getInstance();
+    const auto core = coreModel ? coreModel->getCore() : nullptr;
+    if (!core || !core->kestX3DhAvailable())
+        return false;
+    const auto account = core->getDefaultAccount();
+    const auto params = account ? account->getParams() : nullptr;
+    return params && !params->getKestServerUrl().empty() && !params->getConferenceFactoryUri().empty();
+}
+
 void SettingsModel::setCardDAVListForNewFriends(const std::string &name) {
     Thread::mustBeInParlovoxThread(QStringLiteral("[%1]: %2").arg(gClassName, Q_FUNC_INFO));
     auto coreModel = CoreModel::getInstance();

@@ -126,6 +126,8 @@ public:
     void enableDnd(bool value);
     void enableRinging(bool value);
     bool getStandardChatEnabled() const;
+    // End-to-end encrypted chat can be offered: allowed here, and the default account's key server answered.
+    bool getSecureChatEnabled() const;
     static void setCardDAVListForNewFriends(const std::string &name);
     // The friend list that the setting names for newly created contacts; null when it names none that exists.
     static std::shared_ptr<parlovox::FriendList> getCardDAVListForNewFriends();

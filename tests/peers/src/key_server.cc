@@ -8,16 +8,11 @@ namespace testpeers {
 KeyServer::KeyServer(Options options) : mOptions(std::move(options)) {
     const auto folder = mRunDirectory.path();
     const auto portFile = folder / "port";
-    std::vector<std::string> command{"/usr/bin/python3",
-                                     (dataDirectory() / "keyserver" / "key_server.py").string(),
-                                     "--port-file",
-                                     portFile.string(),
-                                     "--request-log",
-                                     (folder / "requests.jsonl").string(),
-                                     "--realm",
-                                     mOptions.realm,
-                                     "--domain",
-                                     mOptions.domain};
+    std::vector<std::string> command{"/usr/bin/python3", (dataDirectory() / "keyserver" / "key_server.py").string(),
+                                     "--port-file",      portFile.string(),
+                                     "--request-log",    (folder / "requests.jsonl").string(),
+                                     "--realm",          mOptions.realm,
+                                     "--domain",         mOptions.domain};
     for (const auto &[user, password] : mOptions.users)
         command.insert(command.end(), {"--user", user + ":" + password});
     mProcess = std::make_unique<Process>(Process::Options{command, {}, folder, folder / "server.log", {}});
