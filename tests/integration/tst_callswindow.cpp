@@ -171,6 +171,12 @@ bool isInside(QQuickItem *item, QQuickItem *ancestor) {
     return false;
 }
 
+// The side panel's own close button, not the one of a dial pad docked in it.
+QQuickItem *panelCloseButton(QQuickWindow *window) {
+    auto header = find(window, "headerStack");
+    return header ? header->findChild<QQuickItem *>(QStringLiteral("closeButton")) : nullptr;
+}
+
 QString loadedPanel(QQuickWindow *window) {
     auto panel = find(window, "rightPanel");
     if (!panel || !panel->isVisible())
@@ -210,14 +216,16 @@ std::shared_ptr<VideoPeer> registeredPeer(const std::string &name) {
 class CallsWindowTest : public QObject {
     Q_OBJECT
 
-    // The "Confirm" button of the window's open confirmation dialog, if one is open.
-    static QQuickItem *confirmButton(QQuickWindow *window) {
+    // A button of the window's open confirmation dialog by its text, if one is open.
+    static QQuickItem *dialogButton(QQuickWindow *window, const QString &text) {
         for (const char *name : {"firstButton", "secondButton"})
             for (auto item : window->findChildren<QQuickItem *>(QLatin1String(name)))
-                if (item->isVisible() && item->property("text").toString() == QStringLiteral("Confirm"))
+                if (item->isVisible() && item->property("text").toString() == text)
                     return item;
         return nullptr;
     }
+    static QQuickItem *confirmButton(QQuickWindow *window) { return dialogButton(window, QStringLiteral("Confirm")); }
+    static QQuickItem *cancelButton(QQuickWindow *window) { return dialogButton(window, QStringLiteral("Cancel")); }
 
     // A call from the program that the peer answers, shown connected in the calls window.
     static QQuickWindow *answeredCallWindow(const std::shared_ptr<VideoPeer> &peer, bool video = false) {
@@ -279,6 +287,75 @@ class CallsWindowTest : public QObject {
         if (window)
             window->setProperty("area", area);
         return window;
+    }
+
+    // Bob and carol called with video, bob on hold while the user calls carol, then both merged from the call list
+    // into one conference at the focus: the window shows the meeting. The registrar's account leaves for the account
+    // that knows the focus, so the tests that use this come last.
+    static void mergeIntoConference(FocusProgram &focus, std::unique_ptr<FactoryAccount> &account,
+                                    const std::shared_ptr<VideoPeer> &bob, const std::shared_ptr<VideoPeer> &carol,
+                                    QPointer<QQuickWindow> &window) {
+        QVERIFY2(focus.ready(), focus.log().c_str());
+        // A merge takes every call the engine still holds: the calls of the tests before must be gone.
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([]() { return CoreModel::getInstance()->getCore()->getCalls().empty(); }),
+                                 EventTimeoutMs);
+        // The group call goes straight to the server from the one account that knows it.
+        inSdkThread([]() {
+            auto core = CoreModel::getInstance()->getCore();
+            for (const auto &other : core->getAccountList())
+                core->removeAccount(other);
+            return true;
+        });
+        account = std::make_unique<FactoryAccount>(focus.factory(), ProgramPort);
+        // An account without registration places its calls at once, straight from the engine.
+        const auto callWithVideo = [](const std::shared_ptr<VideoPeer> &peer) {
+            return inSdkThread([uri = peer->uri()]() {
+                auto core = CoreModel::getInstance()->getCore();
+                auto params = core->createCallParams(nullptr);
+                params->enableVideo(true);
+                return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(uri), params) != nullptr;
+            });
+        };
+        QVERIFY(callWithVideo(bob));
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        window = callsWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(bob->acceptWithVideo(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        // Bob waits on hold while the user calls carol.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "pauseButton") && find(window, "pauseButton")->isEnabled(),
+                                 EventTimeoutMs);
+        QVERIFY(click(window, "pauseButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::PausedByRemote, EventTimeoutMs);
+        QVERIFY(callWithVideo(carol));
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(carol->acceptWithVideo(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 2, EventTimeoutMs);
+
+        // The call list offers the merge once there are two calls.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "callListButton") && find(window, "callListButton")->isEnabled(),
+                                 EventTimeoutMs);
+        QVERIFY(click(window, "callListButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "mergeCallPopupButton"), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-two-calls"), window);
+        QVERIFY(click(window, "mergeCallPopupButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "mergeAllEntry"), EventTimeoutMs);
+        QVERIFY(click(window, "mergeAllEntry"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "mergeAllEntry"), EventTimeoutMs);
+        const auto calledByFocus = [](const std::shared_ptr<VideoPeer> &peer) {
+            auto call = peer->call();
+            return call && call->getRemoteAddress() && call->getRemoteAddress()->hasUriParam("isfocus") &&
+                   call->getState() == parlovox::Call::State::IncomingReceived;
+        };
+        for (const auto &peer : {bob, carol}) {
+            QTRY_VERIFY_WITH_TIMEOUT(calledByFocus(peer), EventTimeoutMs);
+            QCOMPARE(peer->acceptWithVideo(), 0);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(callList()->rowCount() == 1,
+                                  focus.log().substr(focus.log().size() > 3000 ? focus.log().size() - 3000 : 0).c_str(),
+                                  EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
     }
 
 private slots:
@@ -467,7 +544,7 @@ private slots:
 
         // Tab runs from the panel's close button through its content and on to the control bar.
         auto panel = find(window, "rightPanel");
-        find(window, "closeButton")->forceActiveFocus(Qt::TabFocusReason);
+        panelCloseButton(window)->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(window, Qt::Key_Tab);
         QVERIFY(window->activeFocusItem() && isInside(window->activeFocusItem(), panel));
         for (int steps = 0; steps < 10 && isInside(window->activeFocusItem(), panel); ++steps)
@@ -496,7 +573,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("settingsPanel"), EventTimeoutMs);
         QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Settings"));
         QVERIFY(!checked(window, "newCallButton"));
-        QVERIFY(click(window, "closeButton"));
+        QVERIFY(clickItem(window, panelCloseButton(window)));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
         QVERIFY(!find(window, "settingsPanel"));
     }
@@ -768,36 +845,131 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringLiteral("oXo"), EventTimeoutMs);
     }
 
-    // The transfer panel sends the peer to a third phone typed in, after the user's confirmation.
-    void transfersThePeerToAThirdPhone() {
+    // Blind transfer from the transfer panel's search: the peer goes to a third phone typed in, once the user has
+    // confirmed; refusing the confirmation sends nothing.
+    void transfersThePeerToAThirdPhoneTypedInTheSearch() {
         auto bob = registeredPeer("bob");
         QVERIFY(bob);
         auto carol = registeredPeer("carol");
         QVERIFY(carol);
-        Utils::createCall(QString::fromStdString(bob->uri()), {});
-        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
-        // The window deletes itself once the last call is gone.
-        QPointer<QQuickWindow> window = callsWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
-        bob->call()->accept();
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "transferCallButton"), EventTimeoutMs);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
         QVERIFY(click(window, "transferCallButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "transferAddressField"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("callTransferPanel"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "searchField"), EventTimeoutMs);
         QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Transfer bob to…"));
-        QVERIFY(click(window, "transferAddressField"));
+        // One call only: no other call to offer, no group call.
+        QVERIFY(!shown(window, "currentCallsLabel") && !shown(window, "groupCreationButton"));
+
+        // The docked pad types into the search and sends nothing into the call.
+        QVERIFY(click(window, "numericPadButton"));
+        auto pad = find(window, "numPad");
+        QTRY_VERIFY_WITH_TIMEOUT(pad && pad->isVisible(), EventTimeoutMs);
+        QVERIFY(!shown(window, "launchCallButton"));
+        const QRect panel = sceneRect(find(window, "rightPanel"));
+        QTRY_COMPARE_WITH_TIMEOUT(sceneRect(find(window, "numPadBackground")).bottom(), panel.bottom(),
+                                  EventTimeoutMs);
+        QCOMPARE(sceneRect(find(window, "numPadBackground")).width(), panel.width());
+        QVERIFY(click(window, "numPadKey2"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "searchField"), QStringLiteral("2"), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-transfer-pad"), window);
+        QVERIFY(bob->receivedKeys.empty());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!pad->isVisible(), EventTimeoutMs);
+        QCOMPARE(loadedPanel(window), QStringLiteral("callTransferPanel"));
+
+        QVERIFY(click(window, "searchField"));
+        QTest::keyClick(window, Qt::Key_Backspace);
         for (const char key : carol->uri())
             QTest::keyClick(window, key);
-        QVERIFY(click(window, "transferButton"));
+        QTest::keyClick(window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
+        QVERIFY(findText(window->contentItem(), QStringLiteral("You are going to transfer bob to %1.")
+                                                    .arg(QString::fromStdString(carol->uri()))));
         screenshot(QStringLiteral("callswindow-transfer-confirm"), window);
-        auto accept = confirmButton(window);
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          accept->mapToScene(QPointF(accept->width() / 2, accept->height() / 2)).toPoint());
+        QVERIFY(clickItem(window, confirmButton(window)));
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
         carol->call()->accept();
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
         QCOMPARE(QString::fromStdString(carol->call()->getRemoteAddress()->getUsername()), QStringLiteral("bob"));
+        // The program is out of it: its call ends and its window goes.
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
         carol->call()->terminate();
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+    }
+
+    // A second call started from the new-call panel's docked pad, then an attended transfer from the transfer panel's
+    // list of the other calls: the two peers end up talking to each other, and the program's calls are over.
+    void attendedTransferJoinsTheTwoOtherParties() {
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        auto carol = registeredPeer("carol");
+        QVERIFY(carol);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+        QVERIFY(click(window, "pauseButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::PausedByRemote, EventTimeoutMs);
+
+        QVERIFY(click(window, "newCallButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("newCallPanel"), EventTimeoutMs);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("New call"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "numericPadButton"), EventTimeoutMs);
+        QVERIFY(!shown(window, "currentCallsLabel") && !shown(window, "groupCreationButton"));
+        QVERIFY(click(window, "numericPadButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "launchCallButton"), EventTimeoutMs);
+        QVERIFY(click(window, "searchField"));
+        for (const char key : carol->uri())
+            QTest::keyClick(window, key);
+        // The pad's erase key takes the last character, its keys type at the end.
+        QVERIFY(click(window, "eraseButton"));
+        QVERIFY(click(window, "numPadKey1") && click(window, "eraseButton"));
+        const std::string uri = carol->uri();
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "searchField"),
+                                  QString::fromStdString(uri.substr(0, uri.size() - 1)), EventTimeoutMs);
+        QVERIFY(click(window, "searchField"));
+        QTest::keyClick(window, uri.back());
+        // The search publishes its text a moment after the last key.
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "searchBar"), QString::fromStdString(uri), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-new-call-pad"), window);
+        QVERIFY(click(window, "launchCallButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        // The new call is the window's call: the panel has closed.
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
+        QVERIFY(!checked(window, "newCallButton"));
+        carol->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("carol"), EventTimeoutMs);
+
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "transferCallButton"), EventTimeoutMs);
+        QVERIFY(click(window, "transferCallButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("callTransferPanel"), EventTimeoutMs);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Transfer carol to…"));
+        // Bob's call, and only it, is offered.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "currentCallsLabel") && shown(window, "transferButton"),
+                                 EventTimeoutMs);
+        QCOMPARE(find(window, "currentCallsList")->property("count").toInt(), 1);
+        QCOMPARE(textOf(window, "currentCallsLabel"), QStringLiteral("Ongoing call"));
+        screenshot(QStringLiteral("callswindow-transfer-other-calls"), window);
+
+        // Refused first: nothing moves.
+        QVERIFY(click(window, "transferButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(cancelButton(window), EventTimeoutMs);
+        QVERIFY(clickItem(window, cancelButton(window)));
+        QTRY_VERIFY_WITH_TIMEOUT(!confirmButton(window), EventTimeoutMs);
+        QCOMPARE(carol->state(), parlovox::Call::State::StreamsRunning);
+        QCOMPARE(bob->core->getCallsNb(), 1);
+
+        QVERIFY(click(window, "transferButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
+        QVERIFY(clickItem(window, confirmButton(window)));
+        // Bob calls carol in place of the program, carol's phone takes it without ringing.
+        QTRY_VERIFY_WITH_TIMEOUT(bob->call() && bob->call()->getRemoteAddress()->getUsername() == "carol" &&
+                                     bob->state() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(carol->call()->getRemoteAddress()->getUsername() == "bob" &&
+                                     carol->state() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+        bob->call()->terminate();
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
     }
 
@@ -805,70 +977,13 @@ private slots:
     // its layout form switches the video area between the active speaker and the grid as the call reports it.
     void mergedCallsSwitchLayoutsFromTheLayoutForm() {
         FocusProgram focus;
-        QVERIFY2(focus.ready(), focus.log().c_str());
-        // A merge takes every call the engine still holds: the calls of the tests before must be gone.
-        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([]() { return CoreModel::getInstance()->getCore()->getCalls().empty(); }),
-                                 EventTimeoutMs);
-        // The group call goes straight to the server from the one account that knows it: the registrar's account
-        // leaves (this is the last test).
-        inSdkThread([]() {
-            auto core = CoreModel::getInstance()->getCore();
-            for (const auto &other : core->getAccountList())
-                core->removeAccount(other);
-            return true;
-        });
-        FactoryAccount account(focus.factory(), ProgramPort);
+        std::unique_ptr<FactoryAccount> account;
         auto bob = VideoPeer::make("bob");
         auto carol = VideoPeer::make("carol");
-        // An account without registration places its calls at once, straight from the engine.
-        const auto callWithVideo = [](const std::shared_ptr<VideoPeer> &peer) {
-            return inSdkThread([uri = peer->uri()]() {
-                auto core = CoreModel::getInstance()->getCore();
-                auto params = core->createCallParams(nullptr);
-                params->enableVideo(true);
-                return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(uri), params) != nullptr;
-            });
-        };
-        QVERIFY(callWithVideo(bob));
-        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
-        QPointer<QQuickWindow> window = callsWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
-        QCOMPARE(bob->acceptWithVideo(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
-        // Bob waits on hold while the user calls carol.
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "pauseButton") && find(window, "pauseButton")->isEnabled(),
-                                 EventTimeoutMs);
-        QVERIFY(click(window, "pauseButton"));
-        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::PausedByRemote, EventTimeoutMs);
-        QVERIFY(callWithVideo(carol));
-        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
-        QCOMPARE(carol->acceptWithVideo(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 2, EventTimeoutMs);
-
-        // The call list offers the merge once there are two calls.
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "callListButton") && find(window, "callListButton")->isEnabled(),
-                                 EventTimeoutMs);
-        QVERIFY(click(window, "callListButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "mergeCallPopupButton"), EventTimeoutMs);
-        screenshot(QStringLiteral("callswindow-two-calls"), window);
-        QVERIFY(click(window, "mergeCallPopupButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "mergeAllEntry"), EventTimeoutMs);
-        QVERIFY(click(window, "mergeAllEntry"));
-        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "mergeAllEntry"), EventTimeoutMs);
-        const auto calledByFocus = [](const std::shared_ptr<VideoPeer> &peer) {
-            auto call = peer->call();
-            return call && call->getRemoteAddress() && call->getRemoteAddress()->hasUriParam("isfocus") &&
-                   call->getState() == parlovox::Call::State::IncomingReceived;
-        };
-        for (const auto &peer : {bob, carol}) {
-            QTRY_VERIFY_WITH_TIMEOUT(calledByFocus(peer), EventTimeoutMs);
-            QCOMPARE(peer->acceptWithVideo(), 0);
-        }
-        QTRY_VERIFY2_WITH_TIMEOUT(callList()->rowCount() == 1,
-                                  focus.log().substr(focus.log().size() > 3000 ? focus.log().size() - 3000 : 0).c_str(),
-                                  EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
+        QPointer<QQuickWindow> window;
+        mergeIntoConference(focus, account, bob, carol, window);
+        if (QTest::currentTestFailed())
+            return;
 
         // Three devices in the active-speaker layout: the speaker's tile, without the floating preview.
         QTRY_COMPARE_WITH_TIMEOUT(window->property("conferenceLayout").toInt(), 1, EventTimeoutMs);
