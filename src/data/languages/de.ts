@@ -2054,33 +2054,6 @@
     </message>
 </context>
 <context>
-    <name>CallDevicesSettings</name>
-    <message>
-        <source>settings_call_devices_camera_title</source>
-        <translation>Kamera</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_microphone_title</source>
-        <translation>Mikrofon</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_microphone_volume_accessible_name</source>
-        <translation>Mikrofonlautstärke</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_ringer_title</source>
-        <translation>Klingelgerät</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_speaker_title</source>
-        <translation>Lautsprecher</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_speaker_volume_accessible_name</source>
-        <translation>Lautsprecherlautstärke</translation>
-    </message>
-</context>
-<context>
     <name>CallForwardSettingsLayout</name>
     <message>
         <source>settings_call_forward_activate_subtitle</source>

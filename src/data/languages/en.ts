@@ -2813,33 +2813,6 @@ To enable them in a commercial project, please contact us.</translation>
     </message>
 </context>
 <context>
-    <name>CallDevicesSettings</name>
-    <message>
-        <source>settings_call_devices_camera_title</source>
-        <translation>Camera</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_microphone_title</source>
-        <translation>Microphone</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_microphone_volume_accessible_name</source>
-        <translation>Microphone volume</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_ringer_title</source>
-        <translation>Ringer device</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_speaker_title</source>
-        <translation>Speakers</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_speaker_volume_accessible_name</source>
-        <translation>Speaker volume</translation>
-    </message>
-</context>
-<context>
     <name>CallForwardSettingsLayout</name>
     <message>
         <source>settings_call_forward_activate_subtitle</source>

@@ -2464,33 +2464,6 @@
     </message>
 </context>
 <context>
-    <name>CallDevicesSettings</name>
-    <message>
-        <source>settings_call_devices_camera_title</source>
-        <translation>Caméra</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_microphone_title</source>
-        <translation>Microphone</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_microphone_volume_accessible_name</source>
-        <translation>Volume du microphone</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_ringer_title</source>
-        <translation>Périphérique de sonnerie</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_speaker_title</source>
-        <translation>Haut-parleurs</translation>
-    </message>
-    <message>
-        <source>settings_call_devices_speaker_volume_accessible_name</source>
-        <translation>Volume des haut-parleurs</translation>
-    </message>
-</context>
-<context>
     <name>CallForwardSettingsLayout</name>
     <message>
         <source>settings_call_forward_activate_subtitle</source>
