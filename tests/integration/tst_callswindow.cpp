@@ -12,6 +12,8 @@
 
 #include <parlovox/audio_device.hh>
 #include <parlovox/auth_info.hh>
+#include <parlovox/conference.hh>
+#include <parlovox/participant_device.hh>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -1014,6 +1016,68 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window->property("conferenceLayout").toInt(), 1, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "activeSpeakerSticker"), EventTimeoutMs);
         QVERIFY(!find(window, "gridTile0"));
+    }
+
+    // In a conference the screen-sharing panel lists the display's screen and its real windows with their pictures;
+    // sharing the chosen screen closes the panel, the focus tells the others which device shares, and the panel
+    // opened again while sharing stays open and stops it.
+    void sharesTheScreenFromTheWindow() {
+        FocusProgram focus;
+        std::unique_ptr<FactoryAccount> account;
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        QPointer<QQuickWindow> window;
+        mergeIntoConference(focus, account, bob, carol, window);
+        if (QTest::currentTestFailed())
+            return;
+        const auto sharedBy = [](const std::shared_ptr<VideoPeer> &peer) {
+            auto call = peer->call();
+            auto conference = call ? call->getConference() : nullptr;
+            auto device = conference ? conference->getScreenSharingParticipantDevice() : nullptr;
+            return device ? device->getAddress()->getUsername() : std::string();
+        };
+        QCOMPARE(sharedBy(bob), std::string());
+
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "screencastPanelButton"), EventTimeoutMs);
+        QVERIFY(click(window, "screencastPanelButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("screencastPanel"), EventTimeoutMs);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Share your screen"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "screenTile0"), EventTimeoutMs);
+        QVERIFY(!find(window, "screenTile1"));
+        QCOMPARE(find(window, "screenTile0")->findChild<QQuickItem *>(QStringLiteral("tileLabel"))
+                     ->property("text").toString(),
+                 QStringLiteral("Screen 1"));
+        QVERIFY(shown(window, "shareButton") && !find(window, "shareButton")->isEnabled());
+
+        // The windows of the display, each with its title and a picture of it.
+        QVERIFY(click(window, "tab1"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "windowTile0"), EventTimeoutMs);
+        QStringList titles;
+        for (int index = 0; auto tile = find(window, qPrintable(QStringLiteral("windowTile%1").arg(index))); ++index)
+            titles << tile->findChild<QQuickItem *>(QStringLiteral("tileLabel"))->property("text").toString();
+        QVERIFY2(titles.contains(App::getInstance()->getMainWindow()->title()), qPrintable(titles.join(", ")));
+        screenshot(QStringLiteral("callswindow-screencast-windows"), window);
+
+        QVERIFY(click(window, "tab0"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "screenTile0"), EventTimeoutMs);
+        QVERIFY(click(window, "screenTile0"));
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "shareButton")->isEnabled(), EventTimeoutMs);
+        QCOMPARE(textOf(window, "shareButton"), QStringLiteral("Share"));
+        screenshot(QStringLiteral("callswindow-screencast-screens"), window);
+        QVERIFY(click(window, "shareButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sharedBy(bob), std::string("alice"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sharedBy(carol), std::string("alice"), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-screencast-sharing"), window);
+
+        QVERIFY(click(window, "screencastPanelButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("screencastPanel"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "shareButton"), QStringLiteral("Stop"), EventTimeoutMs);
+        QVERIFY(find(window, "shareButton")->isEnabled());
+        QVERIFY(click(window, "shareButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(sharedBy(bob), std::string(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "shareButton"), QStringLiteral("Share"), EventTimeoutMs);
+        QCOMPARE(loadedPanel(window), QStringLiteral("screencastPanel"));
     }
 };
 
