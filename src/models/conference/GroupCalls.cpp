@@ -8,8 +8,6 @@
 #include <parlovox/participant.hh>
 #include <parlovox/participant_device.hh>
 
-#include <list>
-
 namespace GroupCalls {
 
 bool isLocal(const std::shared_ptr<parlovox::Conference> &conference,
@@ -20,11 +18,7 @@ bool isLocal(const std::shared_ptr<parlovox::Conference> &conference,
     auto account = me ? ToolModel::findAccount(me->getAddress()) : nullptr;
     auto contact = account ? account->getContactAddress() : nullptr;
     // The focus names a device by the contact its session came from, with transport parameters of its own.
-    if (contact)
-        return contact->weakEqual(device->getAddress());
-    // An account that does not register has no contact to compare: its one device in the conference is this one.
-    const auto mine = me ? me->getDevices() : std::list<std::shared_ptr<parlovox::ParticipantDevice>>();
-    return mine.size() == 1 && mine.front()->getAddress() && mine.front()->getAddress()->weakEqual(device->getAddress());
+    return contact && contact->weakEqual(device->getAddress());
 }
 
 } // namespace GroupCalls
