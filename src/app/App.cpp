@@ -45,7 +45,9 @@
 #include "cores/conference/ParticipantCore.hpp"
 #include "cores/conference/ParticipantDeviceCore.hpp"
 #include "cores/conference/ParticipantDeviceGui.hpp"
+#include "cores/conference/ParticipantDeviceProxy.hpp"
 #include "cores/conference/ParticipantGui.hpp"
+#include "cores/conference/ParticipantProxy.hpp"
 #include "cores/ldap/LdapGui.hpp"
 #include "cores/ldap/LdapProxy.hpp"
 #include "cores/login/LoginPage.hpp"
@@ -438,6 +440,8 @@ void App::initCppInterfaces() {
                                                      QStringLiteral("Uncreatable"));
     registerUncreatableType<ParticipantCore>("ParticipantCore");
     qmlRegisterType<ParticipantGui>("Parlovox", 1, 0, "ParticipantGui");
+    qmlRegisterType<ParticipantDeviceProxy>("Parlovox", 1, 0, "ParticipantDeviceProxy");
+    qmlRegisterType<ParticipantProxy>("Parlovox", 1, 0, "ParticipantProxy");
     qmlRegisterUncreatableType<ScreenList>("Parlovox", 1, 0, "ScreenList", QStringLiteral("Uncreatable"));
     qmlRegisterType<ScreenProxy>("Parlovox", 1, 0, "ScreenProxy");
     qmlRegisterUncreatableType<VideoSourceDescriptorCore>("Parlovox", 1, 0, "VideoSourceDescriptorCore",

@@ -12,13 +12,18 @@
 #include "cores/conference/ConferenceGui.hpp"
 #include "cores/conference/ParticipantDeviceCore.hpp"
 #include "cores/conference/ParticipantDeviceGui.hpp"
+#include "cores/conference/ParticipantDeviceList.hpp"
+#include "cores/conference/ParticipantDeviceProxy.hpp"
 #include "cores/conference/ParticipantGui.hpp"
+#include "cores/conference/ParticipantList.hpp"
+#include "cores/conference/ParticipantProxy.hpp"
 #include "models/core/CoreModel.hpp"
 
 #include <QDir>
 #include <QFile>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +44,8 @@
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/ldap.hh>
+#include <parlovox/participant.hh>
+#include <parlovox/participant_device.hh>
 
 #include <testpeers/ports.hh>
 #include <testpeers/process.hh>
@@ -253,6 +260,50 @@ class CallsTest : public QObject {
                 EventTimeoutMs))
             return nullptr;
         return core;
+    }
+
+    // Calls to each peer, answered there and then merged into one conference at the focus; the program's one call
+    // into it, once it shows the conference with every device.
+    QSharedPointer<CallCore> conferenceWith(const std::vector<std::shared_ptr<PeerPhone>> &peers) {
+        QSharedPointer<CallCore> previous;
+        for (const auto &peer : peers) {
+            if (previous) {
+                emit previous->lSetPaused(true);
+                if (!QTest::qWaitFor([previous]() { return previous->getState() == CallState::Paused; },
+                                     EventTimeoutMs))
+                    return nullptr;
+            }
+            auto call = placeCallTo(*peer);
+            if (!call ||
+                !QTest::qWaitFor([&peer]() { return peer->state() == parlovox::Call::State::IncomingReceived; },
+                                 EventTimeoutMs))
+                return nullptr;
+            peer->call()->accept();
+            if (!QTest::qWaitFor([call]() { return call->getState() == CallState::StreamsRunning; }, EventTimeoutMs))
+                return nullptr;
+            previous = call;
+        }
+        emit callList()->lMergeAll();
+        for (const auto &peer : peers) {
+            if (!QTest::qWaitFor(
+                    [&peer]() {
+                        return peer->focusCall() &&
+                               peer->focusCall()->getState() == parlovox::Call::State::IncomingReceived;
+                    },
+                    EventTimeoutMs))
+                return nullptr;
+            peer->focusCall()->accept();
+        }
+        const int devices = static_cast<int>(peers.size()) + 1;
+        if (!QTest::qWaitFor(
+                [devices]() {
+                    auto core = callList()->rowCount() == 1 ? rowCore(0) : nullptr;
+                    return core && core->getConferenceCore() &&
+                           core->getConferenceCore()->getParticipantDeviceCount() == devices;
+                },
+                EventTimeoutMs))
+            return nullptr;
+        return rowCore(0);
     }
 
 private slots:
@@ -719,6 +770,57 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!proxy.getHaveCall(), EventTimeoutMs);
     }
 
+    void keepsTheCurrentCallWhenTheOtherCallIsUpdated_data() {
+        QTest::addColumn<bool>("holdFirst");
+        QTest::newRow("session update") << false;
+        QTest::newRow("held and resumed by its peer") << true;
+    }
+
+    // Two calls run side by side: whatever the first call's peer does to its session, the foreground stays on the
+    // call the user answered last.
+    void keepsTheCurrentCallWhenTheOtherCallIsUpdated() {
+        QFETCH(bool, holdFirst);
+        auto bob = makePeer("bob");
+        auto carol = makePeer("carol");
+        QVERIFY(answeredCallFrom(*bob));
+        auto second = answeredCallFrom(*carol);
+        QVERIFY(second);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->getCurrentCallCore(), second, EventTimeoutMs);
+        // The row of the first call, rebuilt by the reload its start asked for.
+        auto first = rowCore(0);
+        QCOMPARE(first->getRemoteAddress(), QString::fromStdString(bob->uri()));
+        QCOMPARE(first->getState(), CallState::StreamsRunning);
+
+        QSignalSpy current(callList(), &CallList::currentCallChanged);
+        QSignalSpy states(first.get(), &CallCore::stateChanged);
+        const auto seen = [&states](CallState state) {
+            for (const auto &arguments : states)
+                if (arguments.at(0).value<CallState>() == state)
+                    return true;
+            return false;
+        };
+        if (holdFirst) {
+            QCOMPARE(bob->call()->pause(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::PausedByRemote, EventTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::Paused, EventTimeoutMs);
+            QCOMPARE(bob->call()->resume(), 0);
+        } else {
+            QCOMPARE(bob->call()->update(bob->core->createCallParams(bob->call())), 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(seen(CallState::UpdatedByRemote) && first->getState() == CallState::StreamsRunning,
+                                 EventTimeoutMs);
+        QCOMPARE(callList()->getCurrentCallCore(), second);
+        QCOMPARE(current.count(), 0);
+
+        // The user's own resume of a call does take the foreground.
+        emit first->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::Paused, EventTimeoutMs);
+        emit first->lSetPaused(false);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->getCurrentCallCore(), first, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QCOMPARE(callList()->getCurrentCallCore(), first);
+    }
+
     // A caller no local contact knows is named from the directory.
     void namesTheCallerFromTheDirectory() {
         testpeers::Slapd slapd(testpeers::Slapd::Options{
@@ -919,6 +1021,134 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(inConference(*bob, 4), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(inConference(*dave, 4), EventTimeoutMs);
         QVERIFY(mWindow.popups.empty());
+    }
+
+    // The participant panel and the video layouts of a conference call: its devices with the local one first, its
+    // members with the local user last, and the administrator's requests, each seen at the other members' phones.
+    void listsAndManagesTheMembersOfAConference() {
+        FocusProgram focus;
+        QVERIFY2(focus.ready(), focus.log().c_str());
+        FactoryAccount account(focus.factory(), ProgramPort);
+        auto bob = makePeer("bob");
+        auto carol = makePeer("carol");
+        auto dave = makePeer("dave");
+        auto joined = conferenceWith({bob, carol});
+        QVERIFY(joined);
+
+        ParticipantDeviceProxy devices;
+        devices.setQmlName(QStringLiteral("G"));
+        QSignalSpy me(&devices, &ParticipantDeviceProxy::meChanged);
+        QSignalSpy deviceCall(&devices, &ParticipantDeviceProxy::currentCallChanged);
+        QVERIFY(!devices.getMe());
+        auto handle = std::make_unique<CallGui>(joined);
+        devices.setCurrentCall(handle.get());
+        QCOMPARE(deviceCall.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 3, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(me.count() >= 1, EventTimeoutMs);
+        const auto deviceAt = [&devices](int row) {
+            return devices.getAt(row).value<ParticipantDeviceGui *>()->getSharedCore();
+        };
+        // This side's own device is row 0, the one the layouts draw from the camera preview.
+        std::unique_ptr<ParticipantDeviceGui> own(devices.getMe());
+        QVERIFY(own);
+        QVERIFY(own->getCore()->isLocal());
+        QCOMPARE(deviceAt(0).get(), own->getCore());
+        QStringList remote;
+        for (int row = 1; row < devices.getCount(); ++row)
+            remote.append(deviceAt(row)->getDisplayName());
+        remote.sort();
+        QCOMPARE(remote, (QStringList{QStringLiteral("bob"), QStringLiteral("carol")}));
+        // Another handle on the same call changes nothing of the rows.
+        QSignalSpy deviceResets(&devices, &QAbstractItemModel::modelReset);
+        auto sameCall = std::make_unique<CallGui>(joined);
+        devices.setCurrentCall(sameCall.get());
+        QCOMPARE(deviceCall.count(), 2);
+        devices.setCurrentCall(sameCall.get());
+        QCOMPARE(deviceCall.count(), 2);
+        QCOMPARE(deviceResets.count(), 0);
+        // Only the display role of an existing row has a value.
+        auto deviceList = qobject_cast<QSortFilterProxyModel *>(devices.sourceModel())->sourceModel();
+        QVERIFY(qobject_cast<ParticipantDeviceList *>(deviceList));
+        QVERIFY(!deviceList->data(deviceList->index(0, 0), Qt::DecorationRole).isValid());
+        QVERIFY(!deviceList->data(deviceList->index(3, 0), Qt::DisplayRole).isValid());
+        QVERIFY(deviceList->data(deviceList->index(2, 0), Qt::DisplayRole).value<ParticipantDeviceGui *>());
+
+        ParticipantProxy members;
+        members.setCurrentCall(handle.get());
+        const auto memberAt = [&members](int row) { return members.getAt(row).value<ParticipantGui *>()->getCore(); };
+        const auto usernames = [&members]() {
+            QStringList names;
+            for (int row = 0; row < members.getCount(); ++row)
+                names.append(members.getAt(row).value<ParticipantGui *>()->getCore()->getUsername());
+            return names;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(usernames().size() == 3, qPrintable(usernames().join(' ')), EventTimeoutMs);
+        // The local user is the last row and runs the conference.
+        QCOMPARE(usernames().last(), QStringLiteral("alice"));
+        QVERIFY(memberAt(2)->getIsMe());
+        QVERIFY(memberAt(2)->getIsAdmin());
+        QVERIFY(!memberAt(0)->getIsMe());
+        QVERIFY(!memberAt(0)->getIsAdmin());
+        members.setShowMe(false);
+        QCOMPARE(members.getCount(), 2);
+        QVERIFY(!usernames().contains(QStringLiteral("alice")));
+        members.setShowMe(true);
+        QCOMPARE(members.getCount(), 3);
+
+        // Making bob an administrator: his phone learns it, and his row shows it.
+        const int bobRow = static_cast<int>(usernames().indexOf(QStringLiteral("bob")));
+        QVERIFY(bobRow >= 0);
+        members.setParticipantAdminStatus(nullptr, true);
+        members.setParticipantAdminStatus(memberAt(bobRow), true);
+        QTRY_VERIFY_WITH_TIMEOUT(bob->focusCall()->getConference()->getMe() &&
+                                     bob->focusCall()->getConference()->getMe()->isAdmin(),
+                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                const int row = static_cast<int>(usernames().indexOf(QStringLiteral("bob")));
+                return row >= 0 && memberAt(row)->getIsAdmin();
+            }(),
+            EventTimeoutMs);
+        QCOMPARE(usernames().last(), QStringLiteral("alice"));
+
+        // Inviting dave, twice over: one row at once, one call at his phone; once in, the engine lists him.
+        members.addAddresses({QString::fromStdString(dave->uri()), QString::fromStdString(dave->uri())});
+        QCOMPARE(members.getCount(), 4);
+        QTRY_VERIFY_WITH_TIMEOUT(dave->focusCall(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dave->focusCall()->getState(), parlovox::Call::State::IncomingReceived,
+                                  EventTimeoutMs);
+        dave->focusCall()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 4, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                const int row = static_cast<int>(usernames().indexOf(QStringLiteral("dave")));
+                return members.getCount() == 4 && row >= 0 && memberAt(row)->getCreationTime().isValid();
+            }(),
+            EventTimeoutMs);
+        QCOMPARE(usernames().last(), QStringLiteral("alice"));
+        // An address already a member is not invited again.
+        const auto daveCalls = dave->focusCall();
+        members.addAddress(QString::fromStdString(bob->uri()));
+        QCOMPARE(members.getCount(), 4);
+
+        // Removing carol: her phone's call to the conference ends, and both lists drop her.
+        const auto carolCall = carol->focusCall();
+        members.removeParticipant(nullptr);
+        members.removeParticipant(memberAt(static_cast<int>(usernames().indexOf(QStringLiteral("carol")))));
+        QTRY_COMPARE_WITH_TIMEOUT(carolCall->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(members.getCount(), 3, EventTimeoutMs);
+        QVERIFY(!usernames().contains(QStringLiteral("carol")));
+        QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 3, EventTimeoutMs);
+        for (int row = 0; row < devices.getCount(); ++row)
+            QVERIFY(deviceAt(row)->getDisplayName() != QStringLiteral("carol"));
+        QCOMPARE(dave->focusCall(), daveCalls);
+        QCOMPARE(daveCalls->getState(), parlovox::Call::State::StreamsRunning);
+
+        // Without a call the lists keep the conference they show.
+        devices.setCurrentCall(nullptr);
+        members.setCurrentCall(nullptr);
+        QCOMPARE(devices.getCount(), 3);
+        QCOMPARE(members.getCount(), 3);
     }
 
     // No conference can be made of the calls: the failure is told once.

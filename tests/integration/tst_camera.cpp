@@ -9,17 +9,27 @@
 #include "cores/conference/ConferenceCore.hpp"
 #include "cores/conference/ParticipantDeviceCore.hpp"
 #include "cores/conference/ParticipantDeviceGui.hpp"
+#include "cores/videosource/VideoSourceDescriptorCore.hpp"
+#include "cores/videosource/VideoSourceDescriptorGui.hpp"
 
 #include <testpeers/xvfb.hh>
 
 #include <parlovox/conference.hh>
+#include <parlovox/participant_device.hh>
+#include <parlovox/video.hh>
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickFramebufferObject>
 #include <QQuickWindow>
+#include <QRasterWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -40,6 +50,47 @@ bool previewEnabledInEngine() {
 
 QString screenshotPath(const QString &name) {
     return QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR)).filePath(name);
+}
+// A window filling the screen with one colour, for a screen share whose pictures can be told apart.
+class ColourScreen : public QRasterWindow {
+public:
+    explicit ColourScreen(const QColor &colour) : mColour(colour) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(QRect(QPoint(), size()), mColour); }
+
+private:
+    QColor mColour;
+};
+
+// What the second phone shows of its call: its engine's renderer for the call, drawn in an item as the program
+// draws its own calls.
+class PeerCallVideo : public QQuickFramebufferObject {
+public:
+    explicit PeerCallVideo(std::shared_ptr<parlovox::Call> call) : mCall(std::move(call)) {}
+
+    Renderer *createRenderer() const override {
+        auto *renderer = static_cast<Renderer *>(mCall->createNativeVideoWindowId());
+        // The phone's engine runs in the GUI thread, which waits while Qt Quick makes the renderer.
+        QTimer::singleShot(0, const_cast<PeerCallVideo *>(this),
+                           [call = mCall, renderer]() { call->setNativeVideoWindowId(renderer); });
+        return renderer;
+    }
+
+private:
+    std::shared_ptr<parlovox::Call> mCall;
+};
+
+// Whether the middle of each quarter of the area shows the colour, within what the video codec changes.
+bool showsColour(const QImage &image, const QRect &area, const QColor &colour) {
+    for (const double x : {0.25, 0.75})
+        for (const double y : {0.25, 0.75}) {
+            const QColor got = image.pixelColor(area.x() + int(area.width() * x), area.y() + int(area.height() * y));
+            if (std::abs(got.red() - colour.red()) > 40 || std::abs(got.green() - colour.green()) > 40 ||
+                std::abs(got.blue() - colour.blue()) > 40)
+                return false;
+        }
+    return true;
 }
 } // namespace
 
@@ -249,6 +300,83 @@ private slots:
         window()->setProperty("device", QVariant::fromValue<QObject *>(nullptr));
         QCOMPARE(item("first")->getWindowIdLocation(), CameraGui::WindowIdLocation::CorePreview);
         window()->setProperty("firstActive", false);
+    }
+
+    // The screen shared in a group call reaches the other member: its phone names this side's device as the one
+    // sharing and draws the screen's pictures; the conference's properties follow the share and its end.
+    void sharedScreenReachesTheOtherMember() {
+        FocusProgram focus;
+        QVERIFY2(focus.ready(), focus.log().c_str());
+        FactoryAccount account(focus.factory(), ProgramPort);
+        auto bob = VideoPeer::make("bob");
+        bob->callTo("sip:alice@127.0.0.1:" + std::to_string(ProgramPort), true);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto direct = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
+        QTRY_COMPARE_WITH_TIMEOUT(direct->getState(), ParlovoxEnums::CallState::IncomingReceived, EventTimeoutMs);
+        emit direct->lAccept(true);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        const auto bobDirect = bob->call();
+        emit callList()->lMergeAll();
+        QTRY_VERIFY_WITH_TIMEOUT(bob->call() != bobDirect && bob->state() == parlovox::Call::State::IncomingReceived,
+                                 EventTimeoutMs);
+        QCOMPARE(bob->acceptWithVideo(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(bobDirect->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto joined = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
+        QTRY_VERIFY_WITH_TIMEOUT(joined->getConferenceCore() &&
+                                     joined->getConferenceCore()->getParticipantDeviceCount() == 2,
+                                 EventTimeoutMs);
+        auto conference = joined->getConferenceCore();
+
+        const auto sharerAtBob = [&bob]() {
+            auto theirs = bob->call()->getConference();
+            auto device = theirs ? theirs->getScreenSharingParticipantDevice() : nullptr;
+            return device && device->screenSharingEnabled()
+                       ? QString::fromStdString(device->getAddress()->getUsername())
+                       : QString();
+        };
+        QCOMPARE(sharerAtBob(), QString());
+
+        // The screen is one colour; the phone's window of the call sits in a corner of it.
+        const QColor orange(255, 128, 0);
+        ColourScreen background(orange);
+        background.setGeometry(QGuiApplication::primaryScreen()->geometry());
+        background.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&background));
+        inSdkThread([]() {});
+        bob->core->reloadNfPlugins(NFVIDEOQT_DIR);
+        QQuickWindow peerWindow;
+        peerWindow.setGeometry(0, 0, 320, 240);
+        PeerCallVideo peerVideo(bob->call());
+        peerVideo.setParentItem(peerWindow.contentItem());
+        peerVideo.setSize(QSizeF(320, 240));
+        peerWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&peerWindow));
+        const QRect shown(0, 0, 320, 240);
+        // The item draws the latest picture when asked to, as the program's video item does on its timer.
+        const auto peerSees = [&peerVideo, &peerWindow, &shown, &orange]() {
+            peerVideo.update();
+            return showsColour(peerWindow.grabWindow(), shown, orange);
+        };
+        QVERIFY(!peerSees());
+
+        // The first screen, chosen as the screen-sharing form does, then shared from the conference.
+        std::unique_ptr<VideoSourceDescriptorGui> source(joined->getVideoSourceDescriptor());
+        source->getCore()->setProperty("screenSharingIndex", 0);
+        QSignalSpy sourceSet(joined.get(), &CallCore::videoSourceDescriptorChanged);
+        joined->setProperty("videoSourceDescriptor", QVariant::fromValue(source.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(sourceSet.count(), 1, EventTimeoutMs);
+        emit conference->lToggleScreenSharing();
+        QTRY_COMPARE_WITH_TIMEOUT(sharerAtBob(), QStringLiteral("alice"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(conference->getIsLocalScreenSharing(), EventTimeoutMs);
+        QVERIFY(conference->getIsScreenSharingEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(peerSees(), EventTimeoutMs);
+        peerWindow.grabWindow().save(screenshotPath(QStringLiteral("camera-shared-screen-at-peer.png")));
+
+        emit conference->lToggleScreenSharing();
+        QTRY_COMPARE_WITH_TIMEOUT(sharerAtBob(), QString(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!conference->getIsLocalScreenSharing(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!conference->getIsScreenSharingEnabled(), EventTimeoutMs);
     }
 
     // The remote video of a call: the peer's camera pattern, drawn into the item bound to the call.

@@ -482,6 +482,7 @@ void CallCore::setState(ParlovoxEnums::CallState state) {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     if (mState == state)
         return;
+    mPreviousState = mState;
     mState = state;
     emit stateChanged(state);
 }

@@ -79,6 +79,8 @@ public:
     ParlovoxEnums::CallStatus getStatus() const { return mStatus; }
     ParlovoxEnums::CallDir getDir() const { return mDir; }
     ParlovoxEnums::CallState getState() const { return mState; }
+    // The state before the present one: tells a call that starts running from one whose session was only updated.
+    ParlovoxEnums::CallState getPreviousState() const { return mPreviousState; }
     QString getLastErrorMessage() const { return mLastErrorMessage; }
     int getDuration() const { return mDuration; }
     int getQuality() const { return static_cast<int>(mQuality); }
@@ -207,6 +209,7 @@ private:
     QSharedPointer<ConferenceCore> mConferenceCore;
     ParlovoxEnums::CallStatus mStatus = ParlovoxEnums::CallStatus::Success;
     ParlovoxEnums::CallState mState = ParlovoxEnums::CallState::Idle;
+    ParlovoxEnums::CallState mPreviousState = ParlovoxEnums::CallState::Idle;
     ParlovoxEnums::CallState mTransferState = ParlovoxEnums::CallState::Idle;
     ParlovoxEnums::CallDir mDir = ParlovoxEnums::CallDir::Outgoing;
     ParlovoxEnums::ConferenceLayout mConferenceVideoLayout = ParlovoxEnums::ConferenceLayout::ActiveSpeaker;

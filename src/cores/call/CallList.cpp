@@ -192,7 +192,13 @@ void CallList::onCallStateChanged() {
     if (!core)
         return;
     const auto state = core->getState();
-    if (state == ParlovoxEnums::CallState::StreamsRunning || state == ParlovoxEnums::CallState::Resuming) {
+    // A re-INVITE of a call that already ran, from either side, ends in StreamsRunning too; with two calls running
+    // it would pull the foreground to whichever call was last updated. Only a call that starts or resumes takes it.
+    const auto previous = core->getPreviousState();
+    const bool updated =
+        previous == ParlovoxEnums::CallState::Updating || previous == ParlovoxEnums::CallState::UpdatedByRemote;
+    if (state == ParlovoxEnums::CallState::Resuming ||
+        (state == ParlovoxEnums::CallState::StreamsRunning && (!updated || !mCurrentCall))) {
         // A core that is no longer a row (a reload replaced it) never changes the current call.
         if (auto row = qSharedPointerObjectCast<CallCore>(get(core)))
             setCurrentCall(row);

@@ -43,7 +43,7 @@ ConferenceCore::ConferenceCore(const std::shared_ptr<parlovox::Conference> &conf
         mIsChatEnabled = params->chatEnabled();
     mUri = uriOf(conference);
     if (auto me = conference->getMe())
-        mMe = ParticipantCore::create(me);
+        mMe = ParticipantCore::create(me, true);
 }
 
 ConferenceCore::~ConferenceCore() {
@@ -83,7 +83,7 @@ void ConferenceCore::setSelf(QSharedPointer<ConferenceCore> me) {
                 return;
             // The local member is known once the server told who is here, which may be after this core was built.
             if (auto me = conference->getMe()) {
-                auto meCore = ParticipantCore::create(me);
+                auto meCore = ParticipantCore::create(me, true);
                 connection->invokeToCore([core, meCore]() { core->setMe(meCore); });
             }
             if (auto device = conference->getActiveSpeakerParticipantDevice()) {

@@ -27,14 +27,16 @@ std::shared_ptr<parlovox::Address> matchingAddress(const std::shared_ptr<parlovo
 }
 } // namespace
 
-QSharedPointer<ParticipantCore> ParticipantCore::create(const std::shared_ptr<parlovox::Participant> &participant) {
-    QSharedPointer<ParticipantCore> core(new ParticipantCore(participant), &QObject::deleteLater);
+QSharedPointer<ParticipantCore> ParticipantCore::create(const std::shared_ptr<parlovox::Participant> &participant,
+                                                        bool isLocalParticipant) {
+    QSharedPointer<ParticipantCore> core(new ParticipantCore(participant, isLocalParticipant), &QObject::deleteLater);
     core->setSelf(core);
     core->moveToThread(App::getInstance()->thread());
     return core;
 }
 
-ParticipantCore::ParticipantCore(const std::shared_ptr<parlovox::Participant> &participant) : QObject(nullptr) {
+ParticipantCore::ParticipantCore(const std::shared_ptr<parlovox::Participant> &participant, bool isLocalParticipant)
+    : QObject(nullptr) {
     if (participant)
         Thread::mustBeInParlovoxThread(getClassName());
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
@@ -44,13 +46,14 @@ ParticipantCore::ParticipantCore(const std::shared_ptr<parlovox::Participant> &p
     if (!participant)
         return;
     mIsAdmin = participant->isAdmin();
+    mIsFocus = participant->isFocus();
     auto address = participant->getAddress();
     if (address) {
         mUsername = Utils::toQString(address->getUsername());
         mSipAddress = Utils::toQString(address->asStringUriOnly());
         mDisplayName = Utils::toQString(address->getDisplayName());
     }
-    mIsMe = ToolModel::isMe(mSipAddress);
+    mIsMe = isLocalParticipant || ToolModel::isMe(mSipAddress);
     mCreationTime = QDateTime::fromSecsSinceEpoch(participant->getCreationTime());
     if (mDisplayName.isEmpty())
         mDisplayName = ToolModel::getDisplayName(address);

@@ -33,10 +33,13 @@ class ParticipantCore : public QObject, public AbstractObject {
     Q_PROPERTY(QVariantList devices READ getParticipantDevices NOTIFY deviceChanged)
 
 public:
-    // SDK thread for an engine participant; the core is wired and moved to the GUI thread.
-    static QSharedPointer<ParticipantCore> create(const std::shared_ptr<parlovox::Participant> &participant);
+    // SDK thread for an engine participant; the core is wired and moved to the GUI thread. The conference's own
+    // local participant is given as such: its address need not be one the accounts answer to.
+    static QSharedPointer<ParticipantCore> create(const std::shared_ptr<parlovox::Participant> &participant,
+                                                  bool isLocalParticipant = false);
 
-    explicit ParticipantCore(const std::shared_ptr<parlovox::Participant> &participant);
+    explicit ParticipantCore(const std::shared_ptr<parlovox::Participant> &participant,
+                             bool isLocalParticipant = false);
     ~ParticipantCore() override;
 
     void setSelf(QSharedPointer<ParticipantCore> me);

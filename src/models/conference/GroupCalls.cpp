@@ -15,6 +15,9 @@ bool isLocal(const std::shared_ptr<parlovox::Conference> &conference,
     if (!conference || !device || !device->getAddress())
         return false;
     auto me = conference->getMe();
+    // The engine knows whose device it is; an account that does not register has no contact address to compare.
+    if (me && device->getParticipant() == me)
+        return true;
     auto account = me ? ToolModel::findAccount(me->getAddress()) : nullptr;
     auto contact = account ? account->getContactAddress() : nullptr;
     // The focus names a device by the contact its session came from, with transport parameters of its own.
