@@ -13,6 +13,7 @@
 #include <parlovox/audio_device.hh>
 #include <parlovox/auth_info.hh>
 #include <parlovox/conference.hh>
+#include <parlovox/participant.hh>
 #include <parlovox/participant_device.hh>
 
 #include <QDir>
@@ -177,6 +178,17 @@ bool isInside(QQuickItem *item, QQuickItem *ancestor) {
 QQuickItem *panelCloseButton(QQuickWindow *window) {
     auto header = find(window, "headerStack");
     return header ? header->findChild<QQuickItem *>(QStringLiteral("closeButton")) : nullptr;
+}
+
+// The tiles the active-speaker layout shows beside the speaker, by name.
+QStringList sideTiles(QQuickWindow *window) {
+    QStringList tiles;
+    for (int index = 0; index < 8; ++index) {
+        const QString name = QStringLiteral("sideSticker%1").arg(index);
+        if (shown(window, qPrintable(name)) && find(window, qPrintable(name))->height() > 0)
+            tiles << name;
+    }
+    return tiles;
 }
 
 QString loadedPanel(QQuickWindow *window) {
@@ -987,10 +999,24 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        // Three devices in the active-speaker layout: the speaker's tile, without the floating preview.
+        // Three devices in the active-speaker layout: the speaker's tile, without the floating preview; beside it
+        // this side's camera first, then the device that does not speak.
         QTRY_COMPARE_WITH_TIMEOUT(window->property("conferenceLayout").toInt(), 1, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "activeSpeakerSticker"), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "preview"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "sideStickers"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sideTiles(window).size(), 2, EventTimeoutMs);
+        QVERIFY(find(window, "sideSticker0")->property("previewEnabled").toBool());
+        QVERIFY(!find(window, "sideSticker1")->property("previewEnabled").toBool());
+        // The device left out of the column is the one in the big tile, whoever speaks.
+        const QString speaker = find(window, "activeSpeakerSticker")->property("address").toString();
+        QVERIFY(!speaker.isEmpty());
+        for (const char *tile : {"sideSticker0", "sideSticker1", "sideSticker2"}) {
+            auto device = find(window, tile)->property("participantDevice").value<QObject *>();
+            const QString address = device->property("core").value<QObject *>()->property("address").toString();
+            QCOMPARE(sideTiles(window).contains(QLatin1String(tile)), address != speaker);
+        }
+        screenshot(QStringLiteral("callswindow-conference-side-column"), window);
         screenshot(QStringLiteral("callswindow-conference-active-speaker"), window);
 
         QVERIFY(click(window, "moreOptionsButton"));
@@ -1068,6 +1094,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(sharedBy(bob), std::string("alice"), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(sharedBy(carol), std::string("alice"), EventTimeoutMs);
+        // While a screen is shared the column shows every device, the one in the big tile too.
+        QTRY_COMPARE_WITH_TIMEOUT(sideTiles(window).size(), 3, EventTimeoutMs);
         screenshot(QStringLiteral("callswindow-screencast-sharing"), window);
 
         QVERIFY(click(window, "screencastPanelButton"));
@@ -1078,6 +1106,106 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(sharedBy(bob), std::string(), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "shareButton"), QStringLiteral("Share"), EventTimeoutMs);
         QCOMPARE(loadedPanel(window), QStringLiteral("screencastPanel"));
+    }
+
+    // The participant panel of a conference this side created: every member with this side last, and for the
+    // administrator a switch and a remove button on the others' rows; the switch makes bob an administrator at the
+    // focus, the button sends carol away, and the add page invites dave, who then shows in the list.
+    void participantPanelGrantsRemovesAndInvites() {
+        FocusProgram focus;
+        std::unique_ptr<FactoryAccount> account;
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        auto dave = VideoPeer::make("dave");
+        QPointer<QQuickWindow> window;
+        mergeIntoConference(focus, account, bob, carol, window);
+        if (QTest::currentTestFailed())
+            return;
+        const auto row = [&window](const QString &name) -> QQuickItem * {
+            auto list = find(window, "participantListView");
+            for (int index = 0; list && index < 8; ++index) {
+                auto item = findItem(list, QStringLiteral("participantRow%1").arg(index));
+                if (item && findItem(item, QStringLiteral("participantName"))->property("text").toString() == name)
+                    return item;
+            }
+            return nullptr;
+        };
+        const auto part = [](QQuickItem *item, const char *name) { return findItem(item, QLatin1String(name)); };
+
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "participantListButton"), EventTimeoutMs);
+        QVERIFY(click(window, "participantListButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("participantListPanel"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "headerTitle"), QStringLiteral("Participants (3)"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("bob")) && row(QStringLiteral("carol")) && row(QStringLiteral("alice")),
+                                 EventTimeoutMs);
+        // This side, the conference's creator, comes last and has no controls on its own row.
+        QCOMPARE(find(window, "participantListView")->property("count").toInt(), 3);
+        QVERIFY(findItem(find(window, "participantListView"), QStringLiteral("participantRow2")) == row(QStringLiteral("alice")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "participantListView")->property("isMeAdmin").toBool(), EventTimeoutMs);
+        QCOMPARE(part(row(QStringLiteral("alice")), "adminSwitch")->opacity(), 0.0);
+        QCOMPARE(part(row(QStringLiteral("bob")), "adminSwitch")->opacity(), 1.0);
+        QVERIFY(!part(row(QStringLiteral("bob")), "adminSwitch")->property("checked").toBool());
+        QVERIFY(shown(window, "addParticipantButton"));
+        QVERIFY(shown(window, "shareMeetingLinkMenu"));
+        screenshot(QStringLiteral("callswindow-participants"), window);
+
+        const auto adminAtFocus = [](const std::shared_ptr<VideoPeer> &peer) {
+            auto call = peer->call();
+            auto conference = call ? call->getConference() : nullptr;
+            auto me = conference ? conference->getMe() : nullptr;
+            return me && me->isAdmin();
+        };
+        QVERIFY(!adminAtFocus(bob));
+        QVERIFY(clickItem(window, part(row(QStringLiteral("bob")), "adminSwitch")));
+        QTRY_VERIFY_WITH_TIMEOUT(adminAtFocus(bob), EventTimeoutMs);
+        // The rows come again from the conference: bob's switch starts on.
+        QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("bob")) &&
+                                     part(row(QStringLiteral("bob")), "adminSwitch")->property("checked").toBool(),
+                                 EventTimeoutMs);
+
+        QVERIFY(clickItem(window, part(row(QStringLiteral("carol")), "removeParticipantButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "headerTitle"), QStringLiteral("Participants (2)"), EventTimeoutMs);
+        QVERIFY(!row(QStringLiteral("carol")));
+
+        // The add page: the header's back row, the picked address counted, "Add" invites and comes back.
+        QVERIFY(click(window, "addParticipantButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "addParticipantLayout"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(find(window, "headerStack")->property("currentIndex").toInt(), 1, EventTimeoutMs);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Add participants"));
+        auto picker = find(window, "addParticipantLayout");
+        // The focus calls of the tests may have raised another window meanwhile.
+        window->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActive(), EventTimeoutMs);
+        QVERIFY(clickItem(window, findItem(findItem(picker, QStringLiteral("participantSearchBar")),
+                                           QStringLiteral("searchField"))));
+        for (const char key : dave->uri())
+            QTest::keyClick(window, key);
+        auto suggestions = findItem(picker, QStringLiteral("participantSuggestions"));
+        QTRY_COMPARE_WITH_TIMEOUT(suggestions->property("address").toString(), QString::fromStdString(dave->uri()),
+                                  EventTimeoutMs);
+        QQuickItem *suggestion = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(QMetaObject::invokeMethod(suggestions, "itemAtIndex",
+                                                           Q_RETURN_ARG(QQuickItem *, suggestion), Q_ARG(int, 0)) &&
+                                     suggestion && suggestion->isVisible(),
+                                 EventTimeoutMs);
+        // The row may still be settling in its place under the pointer: click again until it is picked.
+        for (int attempt = 0; attempt < 10 && picker->property("selectedParticipantsCount").toInt() == 0; ++attempt) {
+            QVERIFY(clickItem(window, suggestion));
+            if (QTest::qWaitFor([picker]() { return picker->property("selectedParticipantsCount").toInt() > 0; }, 1000))
+                break;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(find(window, "rightPanel")->property("headerSubtitleText").toString(),
+                                  QStringLiteral("1 selected participant"), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-participants-add"), window);
+        QVERIFY(click(window, "validateButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(find(window, "headerStack")->property("currentIndex").toInt(), 0, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(dave->call() && dave->state() == parlovox::Call::State::IncomingReceived,
+                                 EventTimeoutMs);
+        QCOMPARE(dave->acceptWithVideo(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "headerTitle"), QStringLiteral("Participants (3)"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("dave")), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-participants-added"), window);
     }
 };
 

@@ -653,8 +653,13 @@ AbstractWindow {
     }
     Component {
         id: participantListPanel
-        Item {
+
+        ParticipantListPanel {
             objectName: "participantListPanel"
+            height: rightPanel.contentItemHeight
+            window: mainWindow
+            sidePanel: rightPanel
+            onCloseRequested: rightPanel.visible = false
         }
     }
     Component {
