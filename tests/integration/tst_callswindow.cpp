@@ -1197,6 +1197,7 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(find(window, "rightPanel")->property("headerSubtitleText").toString(),
                                   QStringLiteral("1 selected participant"), EventTimeoutMs);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Add participants"));
         screenshot(QStringLiteral("callswindow-participants-add"), window);
         QVERIFY(click(window, "validateButton"));
         QTRY_COMPARE_WITH_TIMEOUT(find(window, "headerStack")->property("currentIndex").toInt(), 0, EventTimeoutMs);

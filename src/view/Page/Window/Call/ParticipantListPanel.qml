@@ -85,13 +85,14 @@ Control.Control {
             width: participantsStack.width
             rightMargin: 0
             onVisibleChanged: {
-                if (!visible)
+                // The stack shows and hides its pages too: only the list shown on top speaks for the header.
+                if (!visible || participantsStack.currentItem !== participantList)
                     return
                 mainItem.sidePanel.customHeaderButtons = headerbutton.createObject(mainItem.sidePanel)
                 mainItem.showListTitle()
             }
             // Only the list's own page shows its count: the add page keeps its title.
-            onCountChanged: if (participantsStack.depth === 1) mainItem.showListTitle()
+            onCountChanged: if (participantsStack.currentItem === participantList) mainItem.showListTitle()
             onAddParticipantRequested: participantsStack.push(addParticipantComp)
         }
     }
