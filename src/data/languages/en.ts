@@ -3484,10 +3484,6 @@ To enable them in a commercial project, please contact us.</translation>
         <translation>More options…</translation>
     </message>
     <message>
-        <source>call_new_call_button</source>
-        <translation>Call</translation>
-    </message>
-    <message>
         <source>call_not_encrypted</source>
         <translation>Unencrypted call</translation>
     </message>
@@ -3522,14 +3518,6 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>call_stop_recording</source>
         <translation>Stop recording</translation>
-    </message>
-    <message>
-        <source>call_transfer_address_placeholder</source>
-        <translation>Address or phone number</translation>
-    </message>
-    <message>
-        <source>call_transfer_button</source>
-        <translation>Transfer</translation>
     </message>
     <message>
         <source>call_transfer_confirm_dialog_message</source>
@@ -3602,6 +3590,33 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>call_action_merge_calls</source>
         <translation>Merge all calls</translation>
+    </message>
+    <message>
+        <source>conference_participants_list_title</source>
+        <translation>Participants (%1)</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_add_participants_title</source>
+        <translation>Add participants</translation>
+    </message>
+    <message>
+        <source>conference_share_link_title</source>
+        <translation>Share meeting link</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>information_popup_meeting_address_copied_to_clipboard</source>
+        <translation>Meeting link has been copied to the clipboard</translation>
+    </message>
+    <message numerus="yes">
+        <source>group_call_participant_selected</source>
+        <translation>
+            <numerusform>%1 selected participant</numerusform>
+            <numerusform>%1 selected participants</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3934,6 +3949,17 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>contact_list_empty</source>
         <translation>No contact for the moment</translation>
+    </message>
+</context>
+<context>
+    <name>ParticipantListView</name>
+    <message>
+        <source>meeting_participant_is_admin_label</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>meeting_add_participants_title</source>
+        <translation>Add participants</translation>
     </message>
 </context>
 </TS>
