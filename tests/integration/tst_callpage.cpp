@@ -174,6 +174,18 @@ class CallPageTest : public QObject {
         return nullptr;
     }
 
+    // The shown item with that text at or under the item, popups included.
+    static QQuickItem *withText(QQuickItem *item, const QString &wanted) {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (text(item) == wanted)
+            return item;
+        for (auto child : item->childItems())
+            if (auto found = withText(child, wanted))
+                return found;
+        return nullptr;
+    }
+
     // A list of texts that QML holds as a script array or as a list.
     static QStringList stringList(const QVariant &value) {
         return value.canConvert<QJSValue>() ? value.value<QJSValue>().toVariant().toStringList() : value.toStringList();
@@ -265,6 +277,33 @@ class CallPageTest : public QObject {
         click(find(QStringLiteral("newCallButton")));
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("newCallForm")), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("listStackView"))->property("busy").toBool(), EventTimeoutMs);
+    }
+
+    // The calls window, and a shown item of it by name, popups and rows included.
+    static QQuickWindow *callsWindow() { return App::getInstance()->getCallsWindow(); }
+    static QQuickItem *inCallsWindow(const QString &name) {
+        auto calls = callsWindow();
+        if (!calls)
+            return nullptr;
+        for (auto item : calls->findChildren<QQuickItem *>(name))
+            if (item->isVisible())
+                return item;
+        return inside(calls->contentItem(), name);
+    }
+    QString callsText(const char *name) const { return text(inCallsWindow(QLatin1String(name))); }
+    void clickInCallsWindow(const char *name) {
+        QQuickItem *target = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((target = inCallsWindow(QLatin1String(name))) && target->isVisible() &&
+                                     target->isEnabled() && target->width() > 0,
+                                 EventTimeoutMs);
+        QVERIFY(QQuickTest::qWaitForPolish(callsWindow()));
+        QTest::mouseClick(callsWindow(), Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    void callsScreenshot(const QString &name) {
+        QVERIFY(QQuickTest::qWaitForPolish(callsWindow()));
+        QVERIFY(callsWindow()->grabWindow().save(
+            QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/callpage-walk-%1.png").arg(name)));
     }
 
     std::shared_ptr<AnsweringPhone> mBob;
@@ -545,6 +584,102 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 0, EventTimeoutMs);
         QVERIFY(!inside(form, QStringLiteral("topLayout"))->isVisible());
         host.reset();
+        mBob->call.reset();
+        mCarol->call.reset();
+    }
+
+    // As a user would: a call typed into the new-call form, answered, runs in the calls window with its name,
+    // duration, encryption and control bar; it is paused and resumed, takes a key from the dial pad, shows its
+    // statistics and encryption, is transferred to a third phone typed into the transfer panel, and then heads the
+    // history as an outgoing call.
+    void callFromThePageRunsInTheWindowAndIsTransferred() {
+        mBob->call.reset();
+        mCarol->call.reset();
+        openNewCallPane();
+        auto form = find(QStringLiteral("newCallForm"));
+        click(inside(form, QStringLiteral("searchField")));
+        typeText(addressOf("bob"));
+        screenshot("walk-typed");
+        QTest::keyClick(window(), Qt::Key_Return);
+
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mBob->call && mBob->call->getState() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callsText("callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(callsText("durationText").startsWith(QStringLiteral("00:0")) &&
+                                     callsText("durationText") != QStringLiteral("00:00"),
+                                 EventTimeoutMs);
+        QCOMPARE(callsText("encryptionStatusText"), QStringLiteral("Unencrypted call"));
+        QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("connectedCallButtons")), EventTimeoutMs);
+        callsScreenshot("answered");
+
+        clickInCallsWindow("pauseButton");
+        QTRY_COMPARE_WITH_TIMEOUT(mBob->call->getState(), parlovox::Call::State::PausedByRemote, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callsText("callStatusText"), QStringLiteral("Call paused"), EventTimeoutMs);
+        callsScreenshot("paused");
+        clickInCallsWindow("pauseButton");
+        QTRY_COMPARE_WITH_TIMEOUT(mBob->call->getState(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callsText("callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
+
+        clickInCallsWindow("moreOptionsButton");
+        clickInCallsWindow("dialerEntry");
+        clickInCallsWindow("numPadKey5");
+        QTRY_COMPARE_WITH_TIMEOUT(callsText("searchField"), QStringLiteral("5"), EventTimeoutMs);
+        callsScreenshot("dialer");
+
+        clickInCallsWindow("openStatisticPanelButton");
+        QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("audioCard")), EventTimeoutMs);
+        callsScreenshot("statistics");
+        clickInCallsWindow("encryptionStatusText");
+        QTRY_COMPARE_WITH_TIMEOUT(callsText("encryptionLine"), QStringLiteral("Media encryption : None"),
+                                  EventTimeoutMs);
+        callsScreenshot("encryption");
+
+        clickInCallsWindow("transferCallButton");
+        QTRY_COMPARE_WITH_TIMEOUT(callsText("headerTitle"), QStringLiteral("Transfer bob to…"), EventTimeoutMs);
+        // The keys go to the calls window once it is the active one.
+        callsWindow()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow()->isActive(), EventTimeoutMs);
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((field = inside(inCallsWindow(QStringLiteral("callTransferPanel")),
+                                                 QStringLiteral("searchField"))) &&
+                                     field->isVisible(),
+                                 EventTimeoutMs);
+        QTest::mouseClick(callsWindow(), Qt::LeftButton, {},
+                          field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), EventTimeoutMs);
+        for (const QChar character : addressOf("carol"))
+            QTest::keyClick(callsWindow(), character.toLatin1());
+        QCOMPARE(text(field), addressOf("carol"));
+        QTest::keyClick(callsWindow(), Qt::Key_Return);
+        // The confirmation names both parties.
+        const QString question = QStringLiteral("You are going to transfer bob to %1.").arg(addressOf("carol"));
+        QQuickItem *confirm = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                if (auto message = withText(callsWindow()->contentItem(), question))
+                    for (auto dialog = message->parentItem(); dialog && !confirm; dialog = dialog->parentItem())
+                        confirm = withText(dialog, QStringLiteral("Confirm"));
+                return confirm != nullptr;
+            }(),
+            EventTimeoutMs);
+        callsScreenshot("transfer-confirm");
+        QTest::mouseClick(callsWindow(), Qt::LeftButton, {},
+                          confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(mCarol->call && mCarol->call->getState() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QCOMPARE(QString::fromStdString(mCarol->call->getRemoteAddress()->getUsername()), QStringLiteral("bob"));
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+        mCarol->call->terminate();
+
+        backToHistory();
+        auto list = find(QStringLiteral("historyListView"));
+        QTRY_VERIFY_WITH_TIMEOUT(list && list->property("count").toInt() > 0, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inRow(list, 0, QStringLiteral("historyName"))), QStringLiteral("bob"),
+                                  EventTimeoutMs);
+        QCOMPARE(inRow(list, 0, QStringLiteral("statusIcon"))->property("imageSource").toUrl().toString(),
+                 QStringLiteral("image://internal/arrow-up-right.svg"));
+        screenshot("walk-history");
         mBob->call.reset();
         mCarol->call.reset();
     }

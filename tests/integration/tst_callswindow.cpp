@@ -12,6 +12,9 @@
 
 #include <parlovox/audio_device.hh>
 #include <parlovox/auth_info.hh>
+#include <parlovox/conference.hh>
+#include <parlovox/participant.hh>
+#include <parlovox/participant_device.hh>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -171,6 +174,23 @@ bool isInside(QQuickItem *item, QQuickItem *ancestor) {
     return false;
 }
 
+// The side panel's own close button, not the one of a dial pad docked in it.
+QQuickItem *panelCloseButton(QQuickWindow *window) {
+    auto header = find(window, "headerStack");
+    return header ? header->findChild<QQuickItem *>(QStringLiteral("closeButton")) : nullptr;
+}
+
+// The tiles the active-speaker layout shows beside the speaker, by name.
+QStringList sideTiles(QQuickWindow *window) {
+    QStringList tiles;
+    for (int index = 0; index < 8; ++index) {
+        const QString name = QStringLiteral("sideSticker%1").arg(index);
+        if (shown(window, qPrintable(name)) && find(window, qPrintable(name))->height() > 0)
+            tiles << name;
+    }
+    return tiles;
+}
+
 QString loadedPanel(QQuickWindow *window) {
     auto panel = find(window, "rightPanel");
     if (!panel || !panel->isVisible())
@@ -210,14 +230,16 @@ std::shared_ptr<VideoPeer> registeredPeer(const std::string &name) {
 class CallsWindowTest : public QObject {
     Q_OBJECT
 
-    // The "Confirm" button of the window's open confirmation dialog, if one is open.
-    static QQuickItem *confirmButton(QQuickWindow *window) {
+    // A button of the window's open confirmation dialog by its text, if one is open.
+    static QQuickItem *dialogButton(QQuickWindow *window, const QString &text) {
         for (const char *name : {"firstButton", "secondButton"})
             for (auto item : window->findChildren<QQuickItem *>(QLatin1String(name)))
-                if (item->isVisible() && item->property("text").toString() == QStringLiteral("Confirm"))
+                if (item->isVisible() && item->property("text").toString() == text)
                     return item;
         return nullptr;
     }
+    static QQuickItem *confirmButton(QQuickWindow *window) { return dialogButton(window, QStringLiteral("Confirm")); }
+    static QQuickItem *cancelButton(QQuickWindow *window) { return dialogButton(window, QStringLiteral("Cancel")); }
 
     // A call from the program that the peer answers, shown connected in the calls window.
     static QQuickWindow *answeredCallWindow(const std::shared_ptr<VideoPeer> &peer, bool video = false) {
@@ -279,6 +301,75 @@ class CallsWindowTest : public QObject {
         if (window)
             window->setProperty("area", area);
         return window;
+    }
+
+    // Bob and carol called with video, bob on hold while the user calls carol, then both merged from the call list
+    // into one conference at the focus: the window shows the meeting. The registrar's account leaves for the account
+    // that knows the focus, so the tests that use this come last.
+    static void mergeIntoConference(FocusProgram &focus, std::unique_ptr<FactoryAccount> &account,
+                                    const std::shared_ptr<VideoPeer> &bob, const std::shared_ptr<VideoPeer> &carol,
+                                    QPointer<QQuickWindow> &window) {
+        QVERIFY2(focus.ready(), focus.log().c_str());
+        // A merge takes every call the engine still holds: the calls of the tests before must be gone.
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([]() { return CoreModel::getInstance()->getCore()->getCalls().empty(); }),
+                                 EventTimeoutMs);
+        // The group call goes straight to the server from the one account that knows it.
+        inSdkThread([]() {
+            auto core = CoreModel::getInstance()->getCore();
+            for (const auto &other : core->getAccountList())
+                core->removeAccount(other);
+            return true;
+        });
+        account = std::make_unique<FactoryAccount>(focus.factory(), ProgramPort);
+        // An account without registration places its calls at once, straight from the engine.
+        const auto callWithVideo = [](const std::shared_ptr<VideoPeer> &peer) {
+            return inSdkThread([uri = peer->uri()]() {
+                auto core = CoreModel::getInstance()->getCore();
+                auto params = core->createCallParams(nullptr);
+                params->enableVideo(true);
+                return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(uri), params) != nullptr;
+            });
+        };
+        QVERIFY(callWithVideo(bob));
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        window = callsWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(bob->acceptWithVideo(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        // Bob waits on hold while the user calls carol.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "pauseButton") && find(window, "pauseButton")->isEnabled(),
+                                 EventTimeoutMs);
+        QVERIFY(click(window, "pauseButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::PausedByRemote, EventTimeoutMs);
+        QVERIFY(callWithVideo(carol));
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(carol->acceptWithVideo(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 2, EventTimeoutMs);
+
+        // The call list offers the merge once there are two calls.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "callListButton") && find(window, "callListButton")->isEnabled(),
+                                 EventTimeoutMs);
+        QVERIFY(click(window, "callListButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "mergeCallPopupButton"), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-two-calls"), window);
+        QVERIFY(click(window, "mergeCallPopupButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "mergeAllEntry"), EventTimeoutMs);
+        QVERIFY(click(window, "mergeAllEntry"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "mergeAllEntry"), EventTimeoutMs);
+        const auto calledByFocus = [](const std::shared_ptr<VideoPeer> &peer) {
+            auto call = peer->call();
+            return call && call->getRemoteAddress() && call->getRemoteAddress()->hasUriParam("isfocus") &&
+                   call->getState() == parlovox::Call::State::IncomingReceived;
+        };
+        for (const auto &peer : {bob, carol}) {
+            QTRY_VERIFY_WITH_TIMEOUT(calledByFocus(peer), EventTimeoutMs);
+            QCOMPARE(peer->acceptWithVideo(), 0);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(callList()->rowCount() == 1,
+                                  focus.log().substr(focus.log().size() > 3000 ? focus.log().size() - 3000 : 0).c_str(),
+                                  EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
     }
 
 private slots:
@@ -467,7 +558,7 @@ private slots:
 
         // Tab runs from the panel's close button through its content and on to the control bar.
         auto panel = find(window, "rightPanel");
-        find(window, "closeButton")->forceActiveFocus(Qt::TabFocusReason);
+        panelCloseButton(window)->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(window, Qt::Key_Tab);
         QVERIFY(window->activeFocusItem() && isInside(window->activeFocusItem(), panel));
         for (int steps = 0; steps < 10 && isInside(window->activeFocusItem(), panel); ++steps)
@@ -496,7 +587,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("settingsPanel"), EventTimeoutMs);
         QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Settings"));
         QVERIFY(!checked(window, "newCallButton"));
-        QVERIFY(click(window, "closeButton"));
+        QVERIFY(clickItem(window, panelCloseButton(window)));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
         QVERIFY(!find(window, "settingsPanel"));
     }
@@ -768,36 +859,131 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringLiteral("oXo"), EventTimeoutMs);
     }
 
-    // The transfer panel sends the peer to a third phone typed in, after the user's confirmation.
-    void transfersThePeerToAThirdPhone() {
+    // Blind transfer from the transfer panel's search: the peer goes to a third phone typed in, once the user has
+    // confirmed; refusing the confirmation sends nothing.
+    void transfersThePeerToAThirdPhoneTypedInTheSearch() {
         auto bob = registeredPeer("bob");
         QVERIFY(bob);
         auto carol = registeredPeer("carol");
         QVERIFY(carol);
-        Utils::createCall(QString::fromStdString(bob->uri()), {});
-        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
-        // The window deletes itself once the last call is gone.
-        QPointer<QQuickWindow> window = callsWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
-        bob->call()->accept();
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "transferCallButton"), EventTimeoutMs);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
         QVERIFY(click(window, "transferCallButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "transferAddressField"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("callTransferPanel"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "searchField"), EventTimeoutMs);
         QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Transfer bob to…"));
-        QVERIFY(click(window, "transferAddressField"));
+        // One call only: no other call to offer, no group call.
+        QVERIFY(!shown(window, "currentCallsLabel") && !shown(window, "groupCreationButton"));
+
+        // The docked pad types into the search and sends nothing into the call.
+        QVERIFY(click(window, "numericPadButton"));
+        auto pad = find(window, "numPad");
+        QTRY_VERIFY_WITH_TIMEOUT(pad && pad->isVisible(), EventTimeoutMs);
+        QVERIFY(!shown(window, "launchCallButton"));
+        const QRect panel = sceneRect(find(window, "rightPanel"));
+        QTRY_COMPARE_WITH_TIMEOUT(sceneRect(find(window, "numPadBackground")).bottom(), panel.bottom(),
+                                  EventTimeoutMs);
+        QCOMPARE(sceneRect(find(window, "numPadBackground")).width(), panel.width());
+        QVERIFY(click(window, "numPadKey2"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "searchField"), QStringLiteral("2"), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-transfer-pad"), window);
+        QVERIFY(bob->receivedKeys.empty());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!pad->isVisible(), EventTimeoutMs);
+        QCOMPARE(loadedPanel(window), QStringLiteral("callTransferPanel"));
+
+        QVERIFY(click(window, "searchField"));
+        QTest::keyClick(window, Qt::Key_Backspace);
         for (const char key : carol->uri())
             QTest::keyClick(window, key);
-        QVERIFY(click(window, "transferButton"));
+        QTest::keyClick(window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
+        QVERIFY(findText(window->contentItem(), QStringLiteral("You are going to transfer bob to %1.")
+                                                    .arg(QString::fromStdString(carol->uri()))));
         screenshot(QStringLiteral("callswindow-transfer-confirm"), window);
-        auto accept = confirmButton(window);
-        QTest::mouseClick(window, Qt::LeftButton, {},
-                          accept->mapToScene(QPointF(accept->width() / 2, accept->height() / 2)).toPoint());
+        QVERIFY(clickItem(window, confirmButton(window)));
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
         carol->call()->accept();
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
         QCOMPARE(QString::fromStdString(carol->call()->getRemoteAddress()->getUsername()), QStringLiteral("bob"));
+        // The program is out of it: its call ends and its window goes.
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
         carol->call()->terminate();
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+    }
+
+    // A second call started from the new-call panel's docked pad, then an attended transfer from the transfer panel's
+    // list of the other calls: the two peers end up talking to each other, and the program's calls are over.
+    void attendedTransferJoinsTheTwoOtherParties() {
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        auto carol = registeredPeer("carol");
+        QVERIFY(carol);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+        QVERIFY(click(window, "pauseButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::PausedByRemote, EventTimeoutMs);
+
+        QVERIFY(click(window, "newCallButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("newCallPanel"), EventTimeoutMs);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("New call"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "numericPadButton"), EventTimeoutMs);
+        QVERIFY(!shown(window, "currentCallsLabel") && !shown(window, "groupCreationButton"));
+        QVERIFY(click(window, "numericPadButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "launchCallButton"), EventTimeoutMs);
+        QVERIFY(click(window, "searchField"));
+        for (const char key : carol->uri())
+            QTest::keyClick(window, key);
+        // The pad's erase key takes the last character, its keys type at the end.
+        QVERIFY(click(window, "eraseButton"));
+        QVERIFY(click(window, "numPadKey1") && click(window, "eraseButton"));
+        const std::string uri = carol->uri();
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "searchField"),
+                                  QString::fromStdString(uri.substr(0, uri.size() - 1)), EventTimeoutMs);
+        QVERIFY(click(window, "searchField"));
+        QTest::keyClick(window, uri.back());
+        // The search publishes its text a moment after the last key.
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "searchBar"), QString::fromStdString(uri), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-new-call-pad"), window);
+        QVERIFY(click(window, "launchCallButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        // The new call is the window's call: the panel has closed.
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
+        QVERIFY(!checked(window, "newCallButton"));
+        carol->call()->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("carol"), EventTimeoutMs);
+
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "transferCallButton"), EventTimeoutMs);
+        QVERIFY(click(window, "transferCallButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("callTransferPanel"), EventTimeoutMs);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Transfer carol to…"));
+        // Bob's call, and only it, is offered.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "currentCallsLabel") && shown(window, "transferButton"),
+                                 EventTimeoutMs);
+        QCOMPARE(find(window, "currentCallsList")->property("count").toInt(), 1);
+        QCOMPARE(textOf(window, "currentCallsLabel"), QStringLiteral("Ongoing call"));
+        screenshot(QStringLiteral("callswindow-transfer-other-calls"), window);
+
+        // Refused first: nothing moves.
+        QVERIFY(click(window, "transferButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(cancelButton(window), EventTimeoutMs);
+        QVERIFY(clickItem(window, cancelButton(window)));
+        QTRY_VERIFY_WITH_TIMEOUT(!confirmButton(window), EventTimeoutMs);
+        QCOMPARE(carol->state(), parlovox::Call::State::StreamsRunning);
+        QCOMPARE(bob->core->getCallsNb(), 1);
+
+        QVERIFY(click(window, "transferButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
+        QVERIFY(clickItem(window, confirmButton(window)));
+        // Bob calls carol in place of the program, carol's phone takes it without ringing.
+        QTRY_VERIFY_WITH_TIMEOUT(bob->call() && bob->call()->getRemoteAddress()->getUsername() == "carol" &&
+                                     bob->state() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(carol->call()->getRemoteAddress()->getUsername() == "bob" &&
+                                     carol->state() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+        bob->call()->terminate();
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
     }
 
@@ -805,75 +991,32 @@ private slots:
     // its layout form switches the video area between the active speaker and the grid as the call reports it.
     void mergedCallsSwitchLayoutsFromTheLayoutForm() {
         FocusProgram focus;
-        QVERIFY2(focus.ready(), focus.log().c_str());
-        // A merge takes every call the engine still holds: the calls of the tests before must be gone.
-        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([]() { return CoreModel::getInstance()->getCore()->getCalls().empty(); }),
-                                 EventTimeoutMs);
-        // The group call goes straight to the server from the one account that knows it: the registrar's account
-        // leaves (this is the last test).
-        inSdkThread([]() {
-            auto core = CoreModel::getInstance()->getCore();
-            for (const auto &other : core->getAccountList())
-                core->removeAccount(other);
-            return true;
-        });
-        FactoryAccount account(focus.factory(), ProgramPort);
+        std::unique_ptr<FactoryAccount> account;
         auto bob = VideoPeer::make("bob");
         auto carol = VideoPeer::make("carol");
-        // An account without registration places its calls at once, straight from the engine.
-        const auto callWithVideo = [](const std::shared_ptr<VideoPeer> &peer) {
-            return inSdkThread([uri = peer->uri()]() {
-                auto core = CoreModel::getInstance()->getCore();
-                auto params = core->createCallParams(nullptr);
-                params->enableVideo(true);
-                return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(uri), params) != nullptr;
-            });
-        };
-        QVERIFY(callWithVideo(bob));
-        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
-        QPointer<QQuickWindow> window = callsWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
-        QCOMPARE(bob->acceptWithVideo(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
-        // Bob waits on hold while the user calls carol.
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "pauseButton") && find(window, "pauseButton")->isEnabled(),
-                                 EventTimeoutMs);
-        QVERIFY(click(window, "pauseButton"));
-        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::PausedByRemote, EventTimeoutMs);
-        QVERIFY(callWithVideo(carol));
-        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
-        QCOMPARE(carol->acceptWithVideo(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 2, EventTimeoutMs);
+        QPointer<QQuickWindow> window;
+        mergeIntoConference(focus, account, bob, carol, window);
+        if (QTest::currentTestFailed())
+            return;
 
-        // The call list offers the merge once there are two calls.
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "callListButton") && find(window, "callListButton")->isEnabled(),
-                                 EventTimeoutMs);
-        QVERIFY(click(window, "callListButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "mergeCallPopupButton"), EventTimeoutMs);
-        screenshot(QStringLiteral("callswindow-two-calls"), window);
-        QVERIFY(click(window, "mergeCallPopupButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "mergeAllEntry"), EventTimeoutMs);
-        QVERIFY(click(window, "mergeAllEntry"));
-        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "mergeAllEntry"), EventTimeoutMs);
-        const auto calledByFocus = [](const std::shared_ptr<VideoPeer> &peer) {
-            auto call = peer->call();
-            return call && call->getRemoteAddress() && call->getRemoteAddress()->hasUriParam("isfocus") &&
-                   call->getState() == parlovox::Call::State::IncomingReceived;
-        };
-        for (const auto &peer : {bob, carol}) {
-            QTRY_VERIFY_WITH_TIMEOUT(calledByFocus(peer), EventTimeoutMs);
-            QCOMPARE(peer->acceptWithVideo(), 0);
-        }
-        QTRY_VERIFY2_WITH_TIMEOUT(callList()->rowCount() == 1,
-                                  focus.log().substr(focus.log().size() > 3000 ? focus.log().size() - 3000 : 0).c_str(),
-                                  EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(window->property("isConference").toBool(), EventTimeoutMs);
-
-        // Three devices in the active-speaker layout: the speaker's tile, without the floating preview.
+        // Three devices in the active-speaker layout: the speaker's tile, without the floating preview; beside it
+        // this side's camera first, then the device that does not speak.
         QTRY_COMPARE_WITH_TIMEOUT(window->property("conferenceLayout").toInt(), 1, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "activeSpeakerSticker"), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "preview"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "sideStickers"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sideTiles(window).size(), 2, EventTimeoutMs);
+        QVERIFY(find(window, "sideSticker0")->property("previewEnabled").toBool());
+        QVERIFY(!find(window, "sideSticker1")->property("previewEnabled").toBool());
+        // The device left out of the column is the one in the big tile, whoever speaks.
+        const QString speaker = find(window, "activeSpeakerSticker")->property("address").toString();
+        QVERIFY(!speaker.isEmpty());
+        for (const char *tile : {"sideSticker0", "sideSticker1", "sideSticker2"}) {
+            auto device = find(window, tile)->property("participantDevice").value<QObject *>();
+            const QString address = device->property("core").value<QObject *>()->property("address").toString();
+            QCOMPARE(sideTiles(window).contains(QLatin1String(tile)), address != speaker);
+        }
+        screenshot(QStringLiteral("callswindow-conference-side-column"), window);
         screenshot(QStringLiteral("callswindow-conference-active-speaker"), window);
 
         QVERIFY(click(window, "moreOptionsButton"));
@@ -899,6 +1042,171 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window->property("conferenceLayout").toInt(), 1, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "activeSpeakerSticker"), EventTimeoutMs);
         QVERIFY(!find(window, "gridTile0"));
+    }
+
+    // In a conference the screen-sharing panel lists the display's screen and its real windows with their pictures;
+    // sharing the chosen screen closes the panel, the focus tells the others which device shares, and the panel
+    // opened again while sharing stays open and stops it.
+    void sharesTheScreenFromTheWindow() {
+        FocusProgram focus;
+        std::unique_ptr<FactoryAccount> account;
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        QPointer<QQuickWindow> window;
+        mergeIntoConference(focus, account, bob, carol, window);
+        if (QTest::currentTestFailed())
+            return;
+        const auto sharedBy = [](const std::shared_ptr<VideoPeer> &peer) {
+            auto call = peer->call();
+            auto conference = call ? call->getConference() : nullptr;
+            auto device = conference ? conference->getScreenSharingParticipantDevice() : nullptr;
+            return device ? device->getAddress()->getUsername() : std::string();
+        };
+        QCOMPARE(sharedBy(bob), std::string());
+
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "screencastPanelButton"), EventTimeoutMs);
+        QVERIFY(click(window, "screencastPanelButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("screencastPanel"), EventTimeoutMs);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Share your screen"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "screenTile0"), EventTimeoutMs);
+        QVERIFY(!find(window, "screenTile1"));
+        QCOMPARE(find(window, "screenTile0")->findChild<QQuickItem *>(QStringLiteral("tileLabel"))
+                     ->property("text").toString(),
+                 QStringLiteral("Screen 1"));
+        QVERIFY(shown(window, "shareButton") && !find(window, "shareButton")->isEnabled());
+
+        // The windows of the display, each with its title and a picture of it.
+        QVERIFY(click(window, "tab1"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "windowTile0"), EventTimeoutMs);
+        QStringList titles;
+        for (int index = 0; auto tile = find(window, qPrintable(QStringLiteral("windowTile%1").arg(index))); ++index)
+            titles << tile->findChild<QQuickItem *>(QStringLiteral("tileLabel"))->property("text").toString();
+        QVERIFY2(titles.contains(App::getInstance()->getMainWindow()->title()), qPrintable(titles.join(", ")));
+        screenshot(QStringLiteral("callswindow-screencast-windows"), window);
+
+        QVERIFY(click(window, "tab0"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "screenTile0"), EventTimeoutMs);
+        QVERIFY(click(window, "screenTile0"));
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "shareButton")->isEnabled(), EventTimeoutMs);
+        QCOMPARE(textOf(window, "shareButton"), QStringLiteral("Share"));
+        screenshot(QStringLiteral("callswindow-screencast-screens"), window);
+        QVERIFY(click(window, "shareButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sharedBy(bob), std::string("alice"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sharedBy(carol), std::string("alice"), EventTimeoutMs);
+        // While a screen is shared the column shows every device, the one in the big tile too.
+        QTRY_COMPARE_WITH_TIMEOUT(sideTiles(window).size(), 3, EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-screencast-sharing"), window);
+
+        QVERIFY(click(window, "screencastPanelButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("screencastPanel"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "shareButton"), QStringLiteral("Stop"), EventTimeoutMs);
+        QVERIFY(find(window, "shareButton")->isEnabled());
+        QVERIFY(click(window, "shareButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(sharedBy(bob), std::string(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "shareButton"), QStringLiteral("Share"), EventTimeoutMs);
+        QCOMPARE(loadedPanel(window), QStringLiteral("screencastPanel"));
+    }
+
+    // The participant panel of a conference this side created: every member with this side last, and for the
+    // administrator a switch and a remove button on the others' rows; the switch makes bob an administrator at the
+    // focus, the button sends carol away, and the add page invites dave, who then shows in the list.
+    void participantPanelGrantsRemovesAndInvites() {
+        FocusProgram focus;
+        std::unique_ptr<FactoryAccount> account;
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        auto dave = VideoPeer::make("dave");
+        QPointer<QQuickWindow> window;
+        mergeIntoConference(focus, account, bob, carol, window);
+        if (QTest::currentTestFailed())
+            return;
+        const auto row = [&window](const QString &name) -> QQuickItem * {
+            auto list = find(window, "participantListView");
+            for (int index = 0; list && index < 8; ++index) {
+                auto item = findItem(list, QStringLiteral("participantRow%1").arg(index));
+                if (item && findItem(item, QStringLiteral("participantName"))->property("text").toString() == name)
+                    return item;
+            }
+            return nullptr;
+        };
+        const auto part = [](QQuickItem *item, const char *name) { return findItem(item, QLatin1String(name)); };
+
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "participantListButton"), EventTimeoutMs);
+        QVERIFY(click(window, "participantListButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("participantListPanel"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "headerTitle"), QStringLiteral("Participants (3)"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("bob")) && row(QStringLiteral("carol")) && row(QStringLiteral("alice")),
+                                 EventTimeoutMs);
+        // This side, the conference's creator, comes last and has no controls on its own row.
+        QCOMPARE(find(window, "participantListView")->property("count").toInt(), 3);
+        QVERIFY(findItem(find(window, "participantListView"), QStringLiteral("participantRow2")) == row(QStringLiteral("alice")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "participantListView")->property("isMeAdmin").toBool(), EventTimeoutMs);
+        QCOMPARE(part(row(QStringLiteral("alice")), "adminSwitch")->opacity(), 0.0);
+        QCOMPARE(part(row(QStringLiteral("bob")), "adminSwitch")->opacity(), 1.0);
+        QVERIFY(!part(row(QStringLiteral("bob")), "adminSwitch")->property("checked").toBool());
+        QVERIFY(shown(window, "addParticipantButton"));
+        QVERIFY(shown(window, "shareMeetingLinkMenu"));
+        screenshot(QStringLiteral("callswindow-participants"), window);
+
+        const auto adminAtFocus = [](const std::shared_ptr<VideoPeer> &peer) {
+            auto call = peer->call();
+            auto conference = call ? call->getConference() : nullptr;
+            auto me = conference ? conference->getMe() : nullptr;
+            return me && me->isAdmin();
+        };
+        QVERIFY(!adminAtFocus(bob));
+        QVERIFY(clickItem(window, part(row(QStringLiteral("bob")), "adminSwitch")));
+        QTRY_VERIFY_WITH_TIMEOUT(adminAtFocus(bob), EventTimeoutMs);
+        // The rows come again from the conference: bob's switch starts on.
+        QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("bob")) &&
+                                     part(row(QStringLiteral("bob")), "adminSwitch")->property("checked").toBool(),
+                                 EventTimeoutMs);
+
+        QVERIFY(clickItem(window, part(row(QStringLiteral("carol")), "removeParticipantButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "headerTitle"), QStringLiteral("Participants (2)"), EventTimeoutMs);
+        QVERIFY(!row(QStringLiteral("carol")));
+
+        // The add page: the header's back row, the picked address counted, "Add" invites and comes back.
+        QVERIFY(click(window, "addParticipantButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "addParticipantLayout"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(find(window, "headerStack")->property("currentIndex").toInt(), 1, EventTimeoutMs);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Add participants"));
+        auto picker = find(window, "addParticipantLayout");
+        // The focus calls of the tests may have raised another window meanwhile.
+        window->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActive(), EventTimeoutMs);
+        QVERIFY(clickItem(window, findItem(findItem(picker, QStringLiteral("participantSearchBar")),
+                                           QStringLiteral("searchField"))));
+        for (const char key : dave->uri())
+            QTest::keyClick(window, key);
+        auto suggestions = findItem(picker, QStringLiteral("participantSuggestions"));
+        QTRY_COMPARE_WITH_TIMEOUT(suggestions->property("address").toString(), QString::fromStdString(dave->uri()),
+                                  EventTimeoutMs);
+        QQuickItem *suggestion = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(QMetaObject::invokeMethod(suggestions, "itemAtIndex",
+                                                           Q_RETURN_ARG(QQuickItem *, suggestion), Q_ARG(int, 0)) &&
+                                     suggestion && suggestion->isVisible(),
+                                 EventTimeoutMs);
+        // The row may still be settling in its place under the pointer: click again until it is picked.
+        for (int attempt = 0; attempt < 10 && picker->property("selectedParticipantsCount").toInt() == 0; ++attempt) {
+            QVERIFY(clickItem(window, suggestion));
+            if (QTest::qWaitFor([picker]() { return picker->property("selectedParticipantsCount").toInt() > 0; }, 1000))
+                break;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(find(window, "rightPanel")->property("headerSubtitleText").toString(),
+                                  QStringLiteral("1 selected participant"), EventTimeoutMs);
+        QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Add participants"));
+        screenshot(QStringLiteral("callswindow-participants-add"), window);
+        QVERIFY(click(window, "validateButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(find(window, "headerStack")->property("currentIndex").toInt(), 0, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(dave->call() && dave->state() == parlovox::Call::State::IncomingReceived,
+                                 EventTimeoutMs);
+        QCOMPARE(dave->acceptWithVideo(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "headerTitle"), QStringLiteral("Participants (3)"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("dave")), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-participants-added"), window);
     }
 };
 

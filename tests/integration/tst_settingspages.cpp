@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+#include <functional>
 #include <memory>
 
 #include <parlovox/account.hh>
@@ -241,6 +242,54 @@ private slots:
         click(find(QStringLiteral("saveButton"), form()));
         QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
         QCOMPARE(inSdkThread([]() { return SettingsModel::getInstance()->getEchoCancellationEnabled(); }), !echo);
+    }
+
+    // The calls form's devices are the calls window's device form with the ringer and without its pane; a device
+    // chosen there waits for save like every other edit.
+    void callsFormChoosesTheRingerDeviceOnSave() {
+        openSettings();
+        selectEntry(0);
+        auto devices = find(QStringLiteral("callDevicesSettings"), form());
+        QVERIFY(devices);
+        for (const char *name : {"ringerGroup", "outputAudioDeviceCBox", "inputAudioDeviceCBox", "audioTestSlider"})
+            QVERIFY2(find(QLatin1String(name), devices), name);
+        const auto ringer = []() { return inSdkThread([]() { return engine()->getRingerDevice(); }); };
+        const std::string before = ringer();
+        QVariantMap target;
+        for (const auto &entry : SettingsCore::getInstance()->getRingerDevices())
+            if (entry.toMap().value(QStringLiteral("id")).toString().toStdString() != before)
+                target = entry.toMap();
+        QVERIFY(!target.isEmpty());
+
+        auto combo = find(QStringLiteral("ringerDeviceCBox"), devices);
+        click(combo);
+        auto popup = combo->property("popup").value<QObject *>();
+        QVERIFY(popup);
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), EventTimeoutMs);
+        const QString name = target.value(QStringLiteral("display_name")).toString();
+        QQuickItem *entry = nullptr;
+        const std::function<QQuickItem *(QQuickItem *)> findEntry = [&](QQuickItem *item) -> QQuickItem * {
+            if (item->isVisible() && item->property("text").toString() == name)
+                return item;
+            for (auto child : item->childItems())
+                if (auto found = findEntry(child))
+                    return found;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((entry = findEntry(popup->property("contentItem").value<QQuickItem *>())),
+                                 EventTimeoutMs);
+        screenshot("calls-ringer-choice");
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(SettingsCore::getInstance()->getRingerDevice().value(QStringLiteral("id")),
+                                  target.value(QStringLiteral("id")), EventTimeoutMs);
+        QVERIFY(!SettingsCore::getInstance()->getIsSaved());
+        QCOMPARE(ringer(), before);
+        closeToasts();
+        click(find(QStringLiteral("saveButton"), form()));
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(ringer()), target.value(QStringLiteral("id")).toString(),
+                                  EventTimeoutMs);
     }
 
     // Leaving with a pending edit asks first; "Do not save" drops the edit.

@@ -27,6 +27,41 @@ bool writeFile(const QString &path, const QByteArray &content = "import QtQuick\
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
+// The base names of the QML files in the given folders of the sources: their translation contexts.
+QSet<QString> qmlContexts(const QStringList &folders) {
+    QSet<QString> contexts;
+    for (const QString &folder : folders)
+        for (const auto &file : QDir(QStringLiteral(QUILBEX7_SOURCE_DIR) + folder)
+                                    .entryInfoList({QStringLiteral("*.qml")}, QDir::Files))
+            contexts.insert(file.completeBaseName());
+    return contexts;
+}
+
+// The ids that the English file holds for the given contexts and the translator leaves untranslated, as
+// "context id"; counts the ids looked at.
+QStringList untranslated(const DefaultTranslatorCore &translator, const QSet<QString> &contexts, int &checked) {
+    QStringList missing;
+    QFile english(QStringLiteral(QUILBEX7_SOURCE_DIR "/src/data/languages/en.ts"));
+    if (!english.open(QIODevice::ReadOnly))
+        return {QStringLiteral("no English file")};
+    QXmlStreamReader xml(&english);
+    QString context;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source") && contexts.contains(context)) {
+            const QByteArray id = xml.readElementText().toUtf8();
+            if (translator.translate(context.toUtf8().constData(), id.constData()).isEmpty())
+                missing << context + QLatin1Char(' ') + QString::fromUtf8(id);
+            ++checked;
+        }
+    }
+    if (xml.hasError())
+        missing << xml.errorString();
+    return missing;
+}
 } // namespace
 
 class TranslationsTest : public QObject {
@@ -103,30 +138,42 @@ private slots:
         QCOMPARE(translator.translate("utils", "download_codec").arg("H264", "H.264"), codecOffer);
 
         // The contexts are the settings pages' QML files; their ids are those the English file holds for them.
-        QSet<QString> pages;
-        for (const char *folder : {"/src/view/Page/Layout/Settings", "/src/view/Page/Form/Settings"})
-            for (const auto &file : QDir(QStringLiteral(QUILBEX7_SOURCE_DIR) + QLatin1String(folder))
-                                        .entryInfoList({QStringLiteral("*.qml")}, QDir::Files))
-                pages.insert(file.completeBaseName());
-        QFile english(QStringLiteral(QUILBEX7_SOURCE_DIR "/src/data/languages/en.ts"));
-        QVERIFY(english.open(QIODevice::ReadOnly));
-        QXmlStreamReader xml(&english);
-        QString context;
         int checked = 0;
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.name() == QLatin1String("name")) {
-                context = xml.readElementText();
-            } else if (xml.name() == QLatin1String("source") && pages.contains(context)) {
-                const QByteArray id = xml.readElementText().toUtf8();
-                QVERIFY2(!translator.translate(context.toUtf8().constData(), id.constData()).isEmpty(),
-                         qPrintable(context + QLatin1Char(' ') + QString::fromUtf8(id)));
-                ++checked;
-            }
-        }
-        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(untranslated(translator, qmlContexts({"/src/view/Page/Layout/Settings", "/src/view/Page/Form/Settings"}),
+                              checked),
+                 QStringList());
         QVERIFY(checked > 0);
+    }
+
+    // Every text of the calls window, its panels and the call pages, the window's own context included.
+    void callsWindowAndCallPagesAreTranslated_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("participants");
+        QTest::addColumn<QString>("transfer");
+        QTest::newRow("de") << "de"
+                            << "Teilnehmer (3)"
+                            << "bob weiterleiten an…";
+        QTest::newRow("fr") << "fr"
+                            << "Participants (3)"
+                            << "Transférer bob à…";
+    }
+
+    void callsWindowAndCallPagesAreTranslated() {
+        QFETCH(QString, language);
+        QFETCH(QString, participants);
+        QFETCH(QString, transfer);
+        DefaultTranslatorCore translator;
+        QVERIFY(translator.load(language, ":/data/languages/"));
+        QCOMPARE(translator.translate("CallsWindow", "conference_participants_list_title").arg(3), participants);
+        QCOMPARE(translator.translate("CallsWindow", "call_transfer_current_call_title").arg("bob"), transfer);
+        auto contexts = qmlContexts({"/src/view/Page/Window/Call", "/src/view/Page/Main/Call", "/src/view/Page/Form/Call",
+                                     "/src/view/Control/Container/Call", "/src/view/Control/Display/Call",
+                                     "/src/view/Control/Display/Participant"});
+        contexts += QSet<QString>{"MultimediaSettings", "ScreencastSettings", "EncryptionSettings", "ChangeLayoutForm",
+                                  "CreationFormLayout", "Sticker", "SearchBar", "AddParticipantsForm"};
+        int checked = 0;
+        QCOMPARE(untranslated(translator, contexts, checked), QStringList());
+        QVERIFY(checked > 100);
     }
 
     void nullContextIsNeverLookedUp() {

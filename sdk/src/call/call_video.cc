@@ -107,7 +107,8 @@ void CallVideo::conferenceLines(SdpVideo &video, const CallParams &params) const
     if (!mConference)
         return;
     video.layout = params.getConferenceVideoLayout() == Conference::Layout::ActiveSpeaker ? "active-speaker" : "grid";
-    if (params.screenSharingEnabled() && mSource)
+    // Sharing is announced as soon as it is asked for: the source may follow once the others have been told.
+    if (params.screenSharingEnabled())
         video.content = "slides";
 }
 
@@ -274,8 +275,9 @@ void CallVideo::describeRemote(CallParams &remote) const {
 }
 
 std::shared_ptr<video::VideoSource> CallVideo::makeSource(const CallParams &params) const {
-    if (params.screenSharingEnabled() && mSource)
-        return video::openScreenSource(*mSource);
+    // Until a screen or window has been chosen, a share sends nothing rather than the camera.
+    if (params.screenSharingEnabled())
+        return mSource ? video::openScreenSource(*mSource) : nullptr;
     if (!params.cameraEnabled() || !mManager.host().callConfig().getBool("video", "capture", true))
         return nullptr;
     return core::CoreVideo::of(*mManager.host().coreHandle()).openDevice();

@@ -402,5 +402,39 @@ TEST_F(ConferenceVideo, sharedScreenReachesEveryoneAsItsOwnStream) {
     conferences[0]->getCall()->setNativeVideoWindowId(nullptr);
 }
 
+// A share asked for before its screen or window is chosen is announced at once, as the program's screen-sharing
+// form needs it to be; the picture follows when the source is given to the running call.
+TEST_F(ConferenceVideo, shareIsAnnouncedBeforeItsSourceIsChosen) {
+    testpeers::Xvfb display;
+    display.exportEnvironment();
+    ColouredWindow window;
+    ASSERT_NO_FATAL_FAILURE(start(Conference::Layout::ActiveSpeaker, true));
+    auto *main = static_cast<TestRenderer *>(conferences[0]->getCall()->createNativeVideoWindowId());
+    ASSERT_TRUE(main);
+    std::unique_ptr<TestRenderer> mainOwned(main);
+    conferences[0]->getCall()->setNativeVideoWindowId(main);
+
+    auto carolCall = conferences[2]->getCall();
+    ASSERT_FALSE(carolCall->getVideoSource());
+    auto sharing = partyList[2]->core->createCallParams(carolCall);
+    sharing->enableScreenSharing(true);
+    ASSERT_EQ(carolCall->update(sharing), 0);
+    for (const auto &conference : conferences)
+        ASSERT_TRUE(drive([&] {
+            const auto sharer = conference->getScreenSharingParticipantDevice();
+            return sharer && ownerOf(sharer) == "carol";
+        }));
+
+    carolCall->setVideoSource(descriptor(VideoSourceScreenSharingType::Window, window.id()));
+    double share = 0;
+    EXPECT_TRUE(drive([&] {
+        if (auto frame = main->takeNewer())
+            share = shareOfWindowColour(*frame);
+        return share > 0.9;
+    })) << "share of the window's colour: "
+        << share;
+    conferences[0]->getCall()->setNativeVideoWindowId(nullptr);
+}
+
 } // namespace
 } // namespace parlovox::test

@@ -2720,4 +2720,740 @@
         <translation>Vorschläge</translation>
     </message>
 </context>
+<context>
+    <name>CallsWindow</name>
+    <message>
+        <source>call_action_change_conference_layout</source>
+        <translation>Layout ändern</translation>
+    </message>
+    <message>
+        <source>call_action_change_layout</source>
+        <translation>Layout ändern</translation>
+    </message>
+    <message>
+        <source>call_action_end_call</source>
+        <translation>Anruf beenden</translation>
+    </message>
+    <message>
+        <source>call_action_full_screen</source>
+        <translation>Vollbildmodus</translation>
+    </message>
+    <message>
+        <source>call_action_go_to_calls_list</source>
+        <translation>Anrufliste</translation>
+    </message>
+    <message>
+        <source>call_action_go_to_settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>call_action_pause_call</source>
+        <translation>Anruf halten</translation>
+    </message>
+    <message>
+        <source>call_action_record</source>
+        <translation>Anruf aufzeichnen</translation>
+    </message>
+    <message>
+        <source>call_action_resume_call</source>
+        <translation>Anruf fortsetzen</translation>
+    </message>
+    <message>
+        <source>call_action_show_dialer</source>
+        <translation>Wähltastatur</translation>
+    </message>
+    <message>
+        <source>call_action_start_new_call</source>
+        <translation>Neuer Anruf</translation>
+    </message>
+    <message>
+        <source>call_action_start_new_call_hint</source>
+        <translation>Neuen Anruf starten</translation>
+    </message>
+    <message>
+        <source>call_action_stop_recording</source>
+        <translation>Aufzeichnung beenden</translation>
+    </message>
+    <message>
+        <source>call_action_transfer_call</source>
+        <translation>Anruf weiterleiten</translation>
+    </message>
+    <message>
+        <source>call_activate_microphone</source>
+        <translation>Mikrofon einschalten</translation>
+    </message>
+    <message>
+        <source>call_activate_speaker_hint</source>
+        <translation>Lautsprecher einschalten</translation>
+    </message>
+    <message>
+        <source>call_activate_video_hint</source>
+        <translation>Video einschalten</translation>
+    </message>
+    <message>
+        <source>call_can_be_trusted_toast</source>
+        <translation>Gerät vertrauenswürdig</translation>
+    </message>
+    <message>
+        <source>call_close_window_dialog_message</source>
+        <translation>Das Fenster wird geschlossen. Dadurch werden alle laufenden Anrufe beendet.</translation>
+    </message>
+    <message>
+        <source>call_close_window_dialog_title</source>
+        <translation>Alle laufenden Anrufe beenden?</translation>
+    </message>
+    <message>
+        <source>call_deactivate_microphone</source>
+        <translation>Mikrofon stummschalten</translation>
+    </message>
+    <message>
+        <source>call_deactivate_speaker_hint</source>
+        <translation>Lautsprecher stummschalten</translation>
+    </message>
+    <message>
+        <source>call_deactivate_video_hint</source>
+        <translation>Video ausschalten</translation>
+    </message>
+    <message>
+        <source>call_dir</source>
+        <translation>%1 Anruf</translation>
+    </message>
+    <message>
+        <source>call_display_call_list_hint</source>
+        <translation>Anrufliste anzeigen</translation>
+    </message>
+    <message>
+        <source>call_encryption_title</source>
+        <translation>Verschlüsselung</translation>
+    </message>
+    <message>
+        <source>call_ended</source>
+        <translation>Anruf beendet</translation>
+    </message>
+    <message>
+        <source>call_more_options_hint</source>
+        <translation>Weitere Optionen…</translation>
+    </message>
+    <message>
+        <source>call_not_encrypted</source>
+        <translation>Unverschlüsselter Anruf</translation>
+    </message>
+    <message>
+        <source>call_open_chat_hint</source>
+        <translation>Unterhaltung öffnen</translation>
+    </message>
+    <message>
+        <source>call_participants_hint</source>
+        <translation>Teilnehmer</translation>
+    </message>
+    <message>
+        <source>call_paused</source>
+        <translation>Anruf gehalten</translation>
+    </message>
+    <message>
+        <source>call_paused_by_remote</source>
+        <translation>Anruf von der Gegenseite gehalten</translation>
+    </message>
+    <message>
+        <source>call_remote_recording</source>
+        <translation>%1 zeichnet den Anruf auf</translation>
+    </message>
+    <message>
+        <source>call_srtp_point_to_point_encrypted</source>
+        <translation>Punkt-zu-Punkt-verschlüsselter Anruf</translation>
+    </message>
+    <message>
+        <source>call_stats_title</source>
+        <translation>Statistiken</translation>
+    </message>
+    <message>
+        <source>call_stop_recording</source>
+        <translation>Aufzeichnung stoppen</translation>
+    </message>
+    <message>
+        <source>call_transfer_confirm_dialog_message</source>
+        <translation>Sie sind dabei, %1 an %2 weiterzuleiten.</translation>
+    </message>
+    <message>
+        <source>call_transfer_confirm_dialog_tittle</source>
+        <translation>Weiterleitung bestätigen</translation>
+    </message>
+    <message>
+        <source>call_transfer_current_call_title</source>
+        <translation>%1 weiterleiten an…</translation>
+    </message>
+    <message>
+        <source>call_transfer_failed_toast</source>
+        <translation>Weiterleitung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>call_transfer_in_progress_toast</source>
+        <translation>Weiterleitung läuft, bitte warten</translation>
+    </message>
+    <message>
+        <source>call_user_is_recording</source>
+        <translation>Sie zeichnen den Anruf auf</translation>
+    </message>
+    <message>
+        <source>call_waiting_for_encryption_info</source>
+        <translation>Warten auf Verschlüsselung</translation>
+    </message>
+    <message>
+        <source>call_zrtp_end_to_end_encrypted</source>
+        <translation>Ende-zu-Ende-verschlüsselter Anruf</translation>
+    </message>
+    <message>
+        <source>call_zrtp_sas_validation_required</source>
+        <translation>Bestätigung erforderlich</translation>
+    </message>
+    <message>
+        <source>close_accessible_name</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>conference_action_screen_sharing</source>
+        <translation>Bildschirm teilen</translation>
+    </message>
+    <message>
+        <source>conference_error_empty_uri</source>
+        <translation>Das Meeting konnte wegen eines Adressfehlers nicht starten.</translation>
+    </message>
+    <message>
+        <source>conference_paused</source>
+        <translation>Meeting gehalten</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>open_statistic_panel_accessible_name</source>
+        <translation>Statistikbereich öffnen</translation>
+    </message>
+    <message>
+        <source>stop_recording_accessible_name</source>
+        <translation>Aufzeichnung stoppen</translation>
+    </message>
+    <message>
+        <source>add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>call_action_merge_calls</source>
+        <translation>Alle Anrufe zusammenführen</translation>
+    </message>
+    <message>
+        <source>conference_participants_list_title</source>
+        <translation>Teilnehmer (%1)</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_add_participants_title</source>
+        <translation>Teilnehmer hinzufügen</translation>
+    </message>
+    <message>
+        <source>conference_share_link_title</source>
+        <translation>Meeting-Link teilen</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>information_popup_meeting_address_copied_to_clipboard</source>
+        <translation>Der Meeting-Link wurde in die Zwischenablage kopiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>group_call_participant_selected</source>
+        <translation>
+            <numerusform>%1 ausgewählter Teilnehmer</numerusform>
+            <numerusform>%1 ausgewählte Teilnehmer</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ParticipantListView</name>
+    <message>
+        <source>meeting_participant_is_admin_label</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>meeting_add_participants_title</source>
+        <translation>Teilnehmer hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>PopupButton</name>
+    <message>
+        <source>open_popup_panel_accessible_name</source>
+        <translation>Menü %1 öffnen</translation>
+    </message>
+    <message>
+        <source>close_popup_panel_accessible_name</source>
+        <translation>Menü %1 schließen</translation>
+    </message>
+</context>
+<context>
+    <name>CreationFormLayout</name>
+    <message>
+        <source>search_bar_look_for_contact_text</source>
+        <translation>Kontakt suchen</translation>
+    </message>
+</context>
+<context>
+    <name>GroupCreationFormLayout</name>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>group_start_dialog_subject_hint</source>
+        <translation>Gruppenname</translation>
+    </message>
+    <message>
+        <source>required</source>
+        <translation>Erforderlich</translation>
+    </message>
+</context>
+<context>
+    <name>SearchBar</name>
+    <message>
+        <source>open_dialer_acccessibility_label</source>
+        <translation>Wähltastatur öffnen</translation>
+    </message>
+    <message>
+        <source>clear_text_input_acccessibility_label</source>
+        <translation>Eingabe löschen</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistoryLayout</name>
+    <message>
+        <source>contact_call_action</source>
+        <translation>Anrufen</translation>
+    </message>
+    <message>
+        <source>contact_message_action</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>contact_video_call_action</source>
+        <translation>Videoanruf</translation>
+    </message>
+    <message>
+        <source>meeting_info_join_title</source>
+        <translation>Meeting beitreten</translation>
+    </message>
+</context>
+<context>
+    <name>CallLayout</name>
+    <message>
+        <source>call_ended_by_remote</source>
+        <translation>Ihr Gesprächspartner hat den Anruf beendet</translation>
+    </message>
+    <message>
+        <source>call_ended_by_user</source>
+        <translation>Sie haben den Anruf beendet</translation>
+    </message>
+    <message>
+        <source>meeting_event_conference_destroyed</source>
+        <translation>Sie haben das Meeting verlassen</translation>
+    </message>
+    <message>
+        <source>conference_call_empty</source>
+        <translation>Warten auf weitere Teilnehmer…</translation>
+    </message>
+    <message>
+        <source>conference_share_link_title</source>
+        <translation>Link teilen</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>information_popup_meeting_address_copied_to_clipboard</source>
+        <translation>Der Meeting-Link wurde in die Zwischenablage kopiert</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>CallListView</name>
+    <message>
+        <source>call</source>
+        <translation>Anruf</translation>
+    </message>
+    <message>
+        <source>end_call_name_accessible_name</source>
+        <translation>Anruf %1 beenden</translation>
+    </message>
+    <message>
+        <source>meeting</source>
+        <translation>Meeting</translation>
+    </message>
+    <message>
+        <source>ongoing_call_or_meeting</source>
+        <translation>%1 läuft</translation>
+    </message>
+    <message>
+        <source>pause_call_name_accessible_name</source>
+        <translation>Anruf %1 halten</translation>
+    </message>
+    <message>
+        <source>paused_call_or_meeting</source>
+        <translation>%1 gehalten</translation>
+    </message>
+    <message>
+        <source>resume_call_name_accessible_name</source>
+        <translation>Anruf %1 fortsetzen</translation>
+    </message>
+    <message>
+        <source>transfer_call_name_accessible_name</source>
+        <translation>Anruf an %1 weiterleiten</translation>
+    </message>
+</context>
+<context>
+    <name>CallStatistics</name>
+    <message>
+        <source>call_stats_audio_title</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>call_stats_video_title</source>
+        <translation>Video</translation>
+    </message>
+</context>
+<context>
+    <name>EncryptionSettings</name>
+    <message>
+        <source>call_stats_media_encryption</source>
+        <translation>Medienverschlüsselung: %1</translation>
+    </message>
+    <message>
+        <source>call_stats_media_encryption_title</source>
+        <translation>Verschlüsselung:</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_auth_tag_algo</source>
+        <translation>Authentifizierungsalgorithmus: %1</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_cipher_algo</source>
+        <translation>Verschlüsselungsalgorithmus: %1</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_hash_algo</source>
+        <translation>Hash-Algorithmus: %1</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_key_agreement_algo</source>
+        <translation>Schlüsselaustauschalgorithmus: %1</translation>
+    </message>
+    <message>
+        <source>call_stats_zrtp_sas_algo</source>
+        <translation>SAS-Algorithmus: %1</translation>
+    </message>
+    <message>
+        <source>call_zrtp_validation_button_label</source>
+        <translation>Verschlüsselung bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>ScreencastSettings</name>
+    <message>
+        <source>screencast_settings_all_screen_label</source>
+        <translation>Ganzer Bildschirm</translation>
+    </message>
+    <message>
+        <source>screencast_settings_choose_window_text</source>
+        <translation>Bitte wählen Sie den Bildschirm oder das Fenster, das Sie mit den anderen Teilnehmern teilen möchten.</translation>
+    </message>
+    <message>
+        <source>screencast_settings_one_window_label</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>screencast_settings_screen</source>
+        <translation>Bildschirm %1</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>Teilen</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>Sticker</name>
+    <message>
+        <source>conference_participant_joining_text</source>
+        <translation>tritt bei…</translation>
+    </message>
+    <message>
+        <source>conference_participant_paused_text</source>
+        <translation>Gehalten</translation>
+    </message>
+</context>
+<context>
+    <name>WaitingRoom</name>
+    <message>
+        <source>cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>meeting_waiting_room_join</source>
+        <translation>Beitreten</translation>
+    </message>
+    <message>
+        <source>meeting_waiting_room_joining_subtitle</source>
+        <translation>Sie treten dem Meeting in wenigen Augenblicken bei…</translation>
+    </message>
+    <message>
+        <source>meeting_waiting_room_joining_title</source>
+        <translation>Verbindung zum Meeting</translation>
+    </message>
+    <message>
+        <source>meeting_waiting_room_title</source>
+        <translation>Beitreten:</translation>
+    </message>
+</context>
+<context>
+    <name>CallPage</name>
+    <message>
+        <source>history_call_start_title</source>
+        <translation>Neuer Anruf</translation>
+    </message>
+    <message>
+        <source>call_history_empty_title</source>
+        <translation>Leerer Anrufverlauf</translation>
+    </message>
+    <message>
+        <source>history_dialog_delete_all_call_logs_title</source>
+        <translation>Anrufverlauf löschen?</translation>
+    </message>
+    <message>
+        <source>history_dialog_delete_all_call_logs_message</source>
+        <translation>Der Anrufverlauf wird endgültig gelöscht.</translation>
+    </message>
+    <message>
+        <source>history_dialog_delete_call_logs_title</source>
+        <translation>Anrufverlauf löschen?</translation>
+    </message>
+    <message>
+        <source>history_dialog_delete_call_logs_message</source>
+        <translation>Der Anrufverlauf mit diesem Kontakt wird endgültig gelöscht.</translation>
+    </message>
+    <message>
+        <source>call_history_call_list_title</source>
+        <translation>Anrufe</translation>
+    </message>
+    <message>
+        <source>call_history_list_options_accessible_name</source>
+        <translation>Optionen des Anrufverlaufs</translation>
+    </message>
+    <message>
+        <source>menu_delete_history</source>
+        <translation>Verlauf löschen</translation>
+    </message>
+    <message>
+        <source>create_new_call_accessible_name</source>
+        <translation>Neuen Anruf erstellen</translation>
+    </message>
+    <message>
+        <source>call_search_in_history</source>
+        <translation>Anruf suchen</translation>
+    </message>
+    <message>
+        <source>call_forward_to_address_info</source>
+        <translation>Anrufe weiterleiten an: </translation>
+    </message>
+    <message>
+        <source>call_forward_to_address_info_voicemail</source>
+        <translation>Mailbox</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>Kein Ergebnis gefunden…</translation>
+    </message>
+    <message>
+        <source>history_list_empty_history</source>
+        <translation>Kein Anruf im Verlauf</translation>
+    </message>
+    <message>
+        <source>return_to_call_history_accessible_name</source>
+        <translation>Zurück zum Anrufverlauf</translation>
+    </message>
+    <message>
+        <source>call_action_start_new_call</source>
+        <translation>Neuer Anruf</translation>
+    </message>
+    <message>
+        <source>call_start_group_call_title</source>
+        <translation>Gruppenanruf</translation>
+    </message>
+    <message>
+        <source>call_action_start_group_call</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>group_call_error_must_have_name</source>
+        <translation>Der Anruf braucht einen Namen</translation>
+    </message>
+    <message>
+        <source>group_call_error_not_connected</source>
+        <translation>Sie sind nicht verbunden</translation>
+    </message>
+</context>
+<context>
+    <name>CallDetailPane</name>
+    <message>
+        <source>call_history_options_accessible_name</source>
+        <translation>Optionen des Anrufverlaufs</translation>
+    </message>
+    <message>
+        <source>menu_see_existing_contact</source>
+        <translation>Kontakt anzeigen</translation>
+    </message>
+    <message>
+        <source>menu_add_address_to_contacts</source>
+        <translation>Zu Kontakten hinzufügen</translation>
+    </message>
+    <message>
+        <source>menu_copy_sip_address</source>
+        <translation>SIP-Adresse kopieren</translation>
+    </message>
+    <message>
+        <source>menu_delete_history</source>
+        <translation>Verlauf löschen</translation>
+    </message>
+    <message>
+        <source>sip_address_copied_to_clipboard_toast</source>
+        <translation>SIP-Adresse kopiert</translation>
+    </message>
+    <message>
+        <source>sip_address_copied_to_clipboard_message</source>
+        <translation>Die Adresse wurde in die Zwischenablage kopiert</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>sip_address_copy_to_clipboard_error</source>
+        <translation>Fehler beim Kopieren der Adresse</translation>
+    </message>
+    <message>
+        <source>notification_missed_call_title</source>
+        <translation>Verpasster Anruf</translation>
+    </message>
+    <message>
+        <source>call_outgoing</source>
+        <translation>Ausgehender Anruf</translation>
+    </message>
+    <message>
+        <source>call_audio_incoming</source>
+        <translation>Eingehender Anruf</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistoryListView</name>
+    <message>
+        <source>call_name_accessible_button</source>
+        <translation>%1 anrufen</translation>
+    </message>
+</context>
+<context>
+    <name>NewCallForm</name>
+    <message>
+        <source>call_start_group_call_title</source>
+        <translation>Gruppenanruf</translation>
+    </message>
+    <message>
+        <source>call_transfer_active_calls_label</source>
+        <translation>Laufender Anruf</translation>
+    </message>
+</context>
+<context>
+    <name>CallSettingsPanel</name>
+    <message>
+        <source>close_name_panel_accessible_button</source>
+        <translation>Bereich %1 schließen</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeLayoutForm</name>
+    <message>
+        <source>conference_layout_grid</source>
+        <translation>Raster</translation>
+    </message>
+    <message>
+        <source>conference_layout_active_speaker</source>
+        <translation>Aktiver Sprecher</translation>
+    </message>
+    <message>
+        <source>conference_layout_audio_only</source>
+        <translation>Nur Audio</translation>
+    </message>
+</context>
+<context>
+    <name>MultimediaSettings</name>
+    <message>
+        <source>multimedia_settings_ringer_title</source>
+        <translation>Klingelton - Eingehende Anrufe</translation>
+    </message>
+    <message>
+        <source>multimedia_settings_speaker_title</source>
+        <translation>Lautsprecher</translation>
+    </message>
+    <message>
+        <source>multimedia_settings_microphone_title</source>
+        <translation>Mikrofon</translation>
+    </message>
+    <message>
+        <source>multimedia_settings_camera_title</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>choose_something_accessible_name</source>
+        <translation>%1 wählen</translation>
+    </message>
+    <message>
+        <source>device_volume_accessible_name</source>
+        <translation>Lautstärke %1</translation>
+    </message>
+</context>
+<context>
+    <name>AddParticipantsForm</name>
+    <message>
+        <source>search_bar_search_contacts_placeholder</source>
+        <translation>Kontakte suchen</translation>
+    </message>
+    <message numerus="yes">
+        <source>add_participant_selected_count</source>
+        <translation>
+            <numerusform>%1 ausgewählter Teilnehmer</numerusform>
+            <numerusform>%1 ausgewählte Teilnehmer</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>remove_participant_accessible_name</source>
+        <translation>Teilnehmer %1 entfernen</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>Kein Ergebnis gefunden…</translation>
+    </message>
+    <message>
+        <source>contact_list_empty</source>
+        <translation>Noch kein Kontakt</translation>
+    </message>
+</context>
 </TS>

@@ -3630,6 +3630,26 @@ To enable them in a commercial project, please contact us.</translation>
         <source>call_action_merge_calls</source>
         <translation>Merge all calls</translation>
     </message>
+    <message>
+        <source>conference_participants_list_title</source>
+        <translation>Participants (%1)</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_add_participants_title</source>
+        <translation>Add participants</translation>
+    </message>
+    <message>
+        <source>conference_share_link_title</source>
+        <translation>Share meeting link</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>information_popup_meeting_address_copied_to_clipboard</source>
+        <translation>Meeting link has been copied to the clipboard</translation>
+    </message>
 </context>
 <context>
     <name>EncryptionSettings</name>
@@ -4105,6 +4125,17 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>generic_address_picker_suggestions_list_title</source>
         <translation>Suggestions</translation>
+    </message>
+</context>
+<context>
+    <name>ParticipantListView</name>
+    <message>
+        <source>meeting_participant_is_admin_label</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>meeting_add_participants_title</source>
+        <translation>Add participants</translation>
     </message>
 </context>
 </TS>

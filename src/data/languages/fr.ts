@@ -1719,6 +1719,26 @@
         <source>meeting_event_conference_destroyed</source>
         <translation>Vous avez quitté la réunion</translation>
     </message>
+    <message>
+        <source>conference_call_empty</source>
+        <translation>En attente d’autres participants…</translation>
+    </message>
+    <message>
+        <source>conference_share_link_title</source>
+        <translation>Partager le lien</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>Copié</translation>
+    </message>
+    <message>
+        <source>information_popup_meeting_address_copied_to_clipboard</source>
+        <translation>Le lien de la réunion a été copié dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
 </context>
 <context>
     <name>CallListView</name>
@@ -1991,6 +2011,34 @@
     <message>
         <source>stop_recording_accessible_name</source>
         <translation>Arrêter l'enregistrement</translation>
+    </message>
+    <message>
+        <source>add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>call_action_merge_calls</source>
+        <translation>Fusionner tous les appels</translation>
+    </message>
+    <message>
+        <source>conference_participants_list_title</source>
+        <translation>Participants (%1)</translation>
+    </message>
+    <message>
+        <source>meeting_schedule_add_participants_title</source>
+        <translation>Ajouter des participants</translation>
+    </message>
+    <message>
+        <source>conference_share_link_title</source>
+        <translation>Partager le lien de la réunion</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>Copié</translation>
+    </message>
+    <message>
+        <source>information_popup_meeting_address_copied_to_clipboard</source>
+        <translation>Le lien de la réunion a été copié dans le presse-papiers</translation>
     </message>
 </context>
 <context>
@@ -3128,6 +3176,296 @@
     <message>
         <source>generic_address_picker_suggestions_list_title</source>
         <translation>Suggestions</translation>
+    </message>
+</context>
+<context>
+    <name>ParticipantListView</name>
+    <message>
+        <source>meeting_participant_is_admin_label</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>meeting_add_participants_title</source>
+        <translation>Ajouter des participants</translation>
+    </message>
+</context>
+<context>
+    <name>PopupButton</name>
+    <message>
+        <source>open_popup_panel_accessible_name</source>
+        <translation>Ouvrir le menu %1</translation>
+    </message>
+    <message>
+        <source>close_popup_panel_accessible_name</source>
+        <translation>Fermer le menu %1</translation>
+    </message>
+</context>
+<context>
+    <name>CreationFormLayout</name>
+    <message>
+        <source>search_bar_look_for_contact_text</source>
+        <translation>Rechercher un contact</translation>
+    </message>
+</context>
+<context>
+    <name>GroupCreationFormLayout</name>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>group_start_dialog_subject_hint</source>
+        <translation>Nom du groupe</translation>
+    </message>
+    <message>
+        <source>required</source>
+        <translation>Requis</translation>
+    </message>
+</context>
+<context>
+    <name>SearchBar</name>
+    <message>
+        <source>open_dialer_acccessibility_label</source>
+        <translation>Ouvrir le pavé numérique</translation>
+    </message>
+    <message>
+        <source>clear_text_input_acccessibility_label</source>
+        <translation>Effacer la saisie</translation>
+    </message>
+</context>
+<context>
+    <name>CallPage</name>
+    <message>
+        <source>history_call_start_title</source>
+        <translation>Nouvel appel</translation>
+    </message>
+    <message>
+        <source>call_history_empty_title</source>
+        <translation>Historique d’appels vide</translation>
+    </message>
+    <message>
+        <source>history_dialog_delete_all_call_logs_title</source>
+        <translation>Supprimer l’historique d’appels ?</translation>
+    </message>
+    <message>
+        <source>history_dialog_delete_all_call_logs_message</source>
+        <translation>L’historique d’appels sera définitivement supprimé.</translation>
+    </message>
+    <message>
+        <source>history_dialog_delete_call_logs_title</source>
+        <translation>Supprimer l’historique d’appels ?</translation>
+    </message>
+    <message>
+        <source>history_dialog_delete_call_logs_message</source>
+        <translation>L’historique d’appels avec cet utilisateur sera définitivement supprimé.</translation>
+    </message>
+    <message>
+        <source>call_history_call_list_title</source>
+        <translation>Appels</translation>
+    </message>
+    <message>
+        <source>call_history_list_options_accessible_name</source>
+        <translation>Options de l’historique d’appels</translation>
+    </message>
+    <message>
+        <source>menu_delete_history</source>
+        <translation>Supprimer l’historique</translation>
+    </message>
+    <message>
+        <source>create_new_call_accessible_name</source>
+        <translation>Créer un nouvel appel</translation>
+    </message>
+    <message>
+        <source>call_search_in_history</source>
+        <translation>Rechercher un appel</translation>
+    </message>
+    <message>
+        <source>call_forward_to_address_info</source>
+        <translation>Renvoyer les appels vers : </translation>
+    </message>
+    <message>
+        <source>call_forward_to_address_info_voicemail</source>
+        <translation>Messagerie vocale</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>Aucun résultat trouvé…</translation>
+    </message>
+    <message>
+        <source>history_list_empty_history</source>
+        <translation>Aucun appel dans l’historique</translation>
+    </message>
+    <message>
+        <source>return_to_call_history_accessible_name</source>
+        <translation>Retour à l’historique d’appels</translation>
+    </message>
+    <message>
+        <source>call_action_start_new_call</source>
+        <translation>Nouvel appel</translation>
+    </message>
+    <message>
+        <source>call_start_group_call_title</source>
+        <translation>Appel de groupe</translation>
+    </message>
+    <message>
+        <source>call_action_start_group_call</source>
+        <translation>Lancer</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>group_call_error_must_have_name</source>
+        <translation>Un nom doit être donné à l’appel</translation>
+    </message>
+    <message>
+        <source>group_call_error_not_connected</source>
+        <translation>Vous n’êtes pas connecté</translation>
+    </message>
+</context>
+<context>
+    <name>CallDetailPane</name>
+    <message>
+        <source>call_history_options_accessible_name</source>
+        <translation>Options de l’historique d’appels</translation>
+    </message>
+    <message>
+        <source>menu_see_existing_contact</source>
+        <translation>Voir le contact</translation>
+    </message>
+    <message>
+        <source>menu_add_address_to_contacts</source>
+        <translation>Ajouter aux contacts</translation>
+    </message>
+    <message>
+        <source>menu_copy_sip_address</source>
+        <translation>Copier l’adresse SIP</translation>
+    </message>
+    <message>
+        <source>menu_delete_history</source>
+        <translation>Supprimer l’historique</translation>
+    </message>
+    <message>
+        <source>sip_address_copied_to_clipboard_toast</source>
+        <translation>Adresse SIP copiée</translation>
+    </message>
+    <message>
+        <source>sip_address_copied_to_clipboard_message</source>
+        <translation>L’adresse a été copiée dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>sip_address_copy_to_clipboard_error</source>
+        <translation>Erreur lors de la copie de l’adresse</translation>
+    </message>
+    <message>
+        <source>notification_missed_call_title</source>
+        <translation>Appel manqué</translation>
+    </message>
+    <message>
+        <source>call_outgoing</source>
+        <translation>Appel sortant</translation>
+    </message>
+    <message>
+        <source>call_audio_incoming</source>
+        <translation>Appel entrant</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistoryListView</name>
+    <message>
+        <source>call_name_accessible_button</source>
+        <translation>Appeler %1</translation>
+    </message>
+</context>
+<context>
+    <name>NewCallForm</name>
+    <message>
+        <source>call_start_group_call_title</source>
+        <translation>Appel de groupe</translation>
+    </message>
+    <message>
+        <source>call_transfer_active_calls_label</source>
+        <translation>Appel en cours</translation>
+    </message>
+</context>
+<context>
+    <name>CallSettingsPanel</name>
+    <message>
+        <source>close_name_panel_accessible_button</source>
+        <translation>Fermer le panneau %1</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeLayoutForm</name>
+    <message>
+        <source>conference_layout_grid</source>
+        <translation>Mosaïque</translation>
+    </message>
+    <message>
+        <source>conference_layout_active_speaker</source>
+        <translation>Intervenant actif</translation>
+    </message>
+    <message>
+        <source>conference_layout_audio_only</source>
+        <translation>Audio uniquement</translation>
+    </message>
+</context>
+<context>
+    <name>MultimediaSettings</name>
+    <message>
+        <source>multimedia_settings_ringer_title</source>
+        <translation>Sonnerie - Appels entrants</translation>
+    </message>
+    <message>
+        <source>multimedia_settings_speaker_title</source>
+        <translation>Haut-parleurs</translation>
+    </message>
+    <message>
+        <source>multimedia_settings_microphone_title</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>multimedia_settings_camera_title</source>
+        <translation>Caméra</translation>
+    </message>
+    <message>
+        <source>choose_something_accessible_name</source>
+        <translation>Choisir %1</translation>
+    </message>
+    <message>
+        <source>device_volume_accessible_name</source>
+        <translation>Volume %1</translation>
+    </message>
+</context>
+<context>
+    <name>AddParticipantsForm</name>
+    <message>
+        <source>search_bar_search_contacts_placeholder</source>
+        <translation>Rechercher des contacts</translation>
+    </message>
+    <message numerus="yes">
+        <source>add_participant_selected_count</source>
+        <translation>
+            <numerusform>%1 participant sélectionné</numerusform>
+            <numerusform>%1 participants sélectionnés</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>remove_participant_accessible_name</source>
+        <translation>Retirer le participant %1</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>Aucun résultat trouvé…</translation>
+    </message>
+    <message>
+        <source>contact_list_empty</source>
+        <translation>Aucun contact pour le moment</translation>
     </message>
 </context>
 </TS>

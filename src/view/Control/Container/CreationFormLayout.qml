@@ -90,6 +90,20 @@ FocusScope {
                     }
                 }
 
+                // The pad's keys type into the search.
+                Connections {
+                    target: mainItem.numPadPopup
+                    ignoreUnknownSignals: true
+
+                    function onButtonPressed(text) {
+                        searchField.text += text;
+                    }
+
+                    function onWipe() {
+                        searchField.text = searchField.text.slice(0, -1);
+                    }
+                }
+
                 Timer {
                     id: publishTimer
 

@@ -135,6 +135,11 @@ AbstractSettingsLayout {
     Component {
         id: multiMediaParametersComponent
 
-        CallDevicesSettings {}
+        MultimediaSettings {
+            objectName: "callDevicesSettings"
+            ringerDevicesVisible: true
+            backgroundVisible: false
+            spacing: Utils.getSizeWithScreenRatio(20)
+        }
     }
 }

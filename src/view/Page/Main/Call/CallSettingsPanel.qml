@@ -149,10 +149,15 @@ Control.Page {
             width: scrollview.width
             padding: 0
             rightPadding: scrollbar.width + Utils.getSizeWithScreenRatio(10)
-            contentItem: Loader {
-                id: contentLoader
-                objectName: "contentLoader"
-                width: contentControl.width - contentControl.rightPadding
+            // The loader sizes itself to its panel: sized by the control, it would hand a newly loaded panel the
+            // height of the one before.
+            contentItem: Item {
+                implicitHeight: contentLoader.height
+                Loader {
+                    id: contentLoader
+                    objectName: "contentLoader"
+                    width: contentControl.width - contentControl.rightPadding
+                }
             }
         }
     }

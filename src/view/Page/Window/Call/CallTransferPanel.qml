@@ -1,80 +1,92 @@
 import QtQuick
-import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
-// Sends the window's call on: to an address typed here (blind transfer), or to another current call (attended
-// transfer), each after the user's confirmation.
+// Sends the window's call on, after the user's confirmation: to a contact or an address typed in the search (blind
+// transfer), or to another current call (attended transfer). Its dial pad docks at the bottom of the side panel and
+// only types: its tones stay local.
 Control.Control {
     id: mainItem
 
     property var window
+    property Item padContainer
     readonly property var call: window ? window.call : null
+    property alias newCallForm: newCallForm
 
     signal closeRequested
+
+    // The dock takes the pad's height while the pad exists.
+    Component.onCompleted: if (padContainer) padContainer.pad = numPadPopup
+    Component.onDestruction: if (padContainer && padContainer.pad === numPadPopup) padContainer.pad = null
 
     function confirm(targetName, action) {
         //: "Confirm transfer"
         window.showConfirmationLambdaPopup(qsTranslate("CallsWindow", "call_transfer_confirm_dialog_tittle"),
                                            //: "You are going to transfer %1 to %2."
-                                           qsTranslate("CallsWindow", "call_transfer_confirm_dialog_message").arg(call ? call.core.remoteName : "").arg(targetName),
+                                           qsTranslate("CallsWindow", "call_transfer_confirm_dialog_message")
+                                           .arg(call ? call.core.remoteName : "").arg(targetName),
                                            "", function (confirmed) {
                                                if (confirmed)
                                                    action()
                                            })
     }
 
-    Keys.onEscapePressed: event => {
-        mainItem.closeRequested()
-        event.accepted = true
+    // Return in the search sends the call to the typed address; without text there is nothing to confirm.
+    function transferToTypedAddress() {
+        const address = newCallForm.searchBar.text.trim()
+        if (address.length === 0 || !call)
+            return
+        confirm(address, function () {
+            mainItem.call.core.lTransferCall(address)
+        })
     }
 
-    contentItem: ColumnLayout {
-        spacing: Utils.getSizeWithScreenRatio(18)
+    contentItem: NewCallForm {
+        id: newCallForm
 
-        CallListView {
-            objectName: "transferCallList"
-            Layout.fillWidth: true
-            Layout.preferredHeight: implicitHeight
-            isTransferList: true
-            onTransferCallToAnotherRequested: dest => {
-                console.debug("transfer to", dest)
-                mainItem.confirm(dest.core.remoteName, function () {
-                    mainItem.call.core.lTransferCallToAnother(dest.core.remoteAddress)
-                })
-            }
+        objectName: "newCallForm"
+        focus: true
+        groupCallVisible: false
+        displayCurrentCalls: true
+        searchBarColor: DefaultStyle.grey_0
+        searchBarBorderColor: DefaultStyle.grey_200
+        searchBarRightMaring: 0
+        numPadPopup: numPadPopup
+        Keys.onEscapePressed: event => {
+            mainItem.closeRequested()
+            event.accepted = true
         }
-        TextField {
-            id: addressField
+        Keys.onReturnPressed: mainItem.transferToTypedAddress()
+        Keys.onEnterPressed: mainItem.transferToTypedAddress()
+        onContactClicked: contact => {
+            const window = UtilsCpp.getOrCreateCallsWindow()
+            if (!window || !contact)
+                return
+            mainItem.confirm(contact.core.fullName, function () {
+                window.transferCallToContact(window.call, contact, newCallForm)
+            })
+        }
+        onTransferCallToAnotherRequested: dest => {
+            console.debug("transfer to", dest)
+            mainItem.confirm(dest.core.remoteName, function () {
+                mainItem.call.core.lTransferCallToAnother(dest.core.remoteAddress)
+            })
+        }
+    }
 
-            objectName: "transferAddressField"
-            Layout.fillWidth: true
-            backgroundColor: DefaultStyle.grey_0
-            //: "Address or phone number"
-            placeholderText: qsTranslate("CallsWindow", "call_transfer_address_placeholder")
-            onAccepted: transferButton.clicked()
-        }
-        Button {
-            id: transferButton
+    NumericPadPopup {
+        id: numPadPopup
 
-            objectName: "transferButton"
-            Layout.fillWidth: true
-            style: ButtonStyle.main
-            enabled: addressField.text.trim().length > 0 && !!mainItem.call
-            //: "Transfer"
-            text: qsTranslate("CallsWindow", "call_transfer_button")
-            onClicked: {
-                const address = addressField.text.trim()
-                mainItem.confirm(address, function () {
-                    mainItem.call.core.lTransferCall(address)
-                })
-            }
-        }
-        Item {
-            Layout.fillHeight: true
-        }
+        objectName: "numPadPopup"
+        parent: mainItem.padContainer
+        width: mainItem.padContainer ? mainItem.padContainer.width : 0
+        lastRowVisible: false
+        roundedBottom: true
+        leftPadding: Utils.getSizeWithScreenRatio(40)
+        rightPadding: Utils.getSizeWithScreenRatio(40)
+        topPadding: Utils.getSizeWithScreenRatio(41)
+        bottomPadding: Utils.getSizeWithScreenRatio(18)
     }
 }

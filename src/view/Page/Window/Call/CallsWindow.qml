@@ -391,6 +391,20 @@ AbstractWindow {
                 }
             }
 
+            // The dock of the transfer and new-call panels' dial pads, at the side panel's bottom.
+            Item {
+                id: numericPadContainer
+
+                // The dial pad docked here; it goes with its panel.
+                property var pad: null
+
+                objectName: "numericPadContainer"
+                parent: rightPanel
+                width: rightPanel.width
+                y: rightPanel.height - height
+                height: pad ? pad.height : childrenRect.height
+            }
+
             CallsWindowControlBar {
                 id: bottomButtonsLayout
 
@@ -529,6 +543,7 @@ AbstractWindow {
             objectName: "callTransferPanel"
             height: rightPanel.contentItemHeight
             window: mainWindow
+            padContainer: numericPadContainer
             onCloseRequested: rightPanel.visible = false
         }
     }
@@ -539,6 +554,8 @@ AbstractWindow {
             objectName: "newCallPanel"
             height: rightPanel.contentItemHeight
             window: mainWindow
+            sidePanel: rightPanel
+            padContainer: numericPadContainer
             onCloseRequested: rightPanel.visible = false
         }
     }
@@ -636,8 +653,13 @@ AbstractWindow {
     }
     Component {
         id: participantListPanel
-        Item {
+
+        ParticipantListPanel {
             objectName: "participantListPanel"
+            height: rightPanel.contentItemHeight
+            window: mainWindow
+            sidePanel: rightPanel
+            onCloseRequested: rightPanel.visible = false
         }
     }
     Component {

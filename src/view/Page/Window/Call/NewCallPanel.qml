@@ -1,18 +1,29 @@
 import QtQuick
-import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
-import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
-// Starts another call, without the camera, to an address typed here; closes once that call is the window's call.
+// Starts another call: to a contact, without the camera, or to the address typed in the search or on the dial pad
+// docked at the bottom of the side panel. Closes once the new call is the window's call.
 Control.Control {
     id: mainItem
 
     property var window
+    property var sidePanel
+    property Item padContainer
+    property alias newCallForm: newCallForm
 
     signal closeRequested
+
+    // The dock takes the pad's height while the pad exists.
+    Component.onCompleted: if (padContainer) padContainer.pad = numericPad
+    Component.onDestruction: if (padContainer && padContainer.pad === numericPad) padContainer.pad = null
+
+    function callTypedAddress() {
+        mainItem.closeRequested()
+        UtilsCpp.createCall(newCallForm.searchBar.text)
+    }
 
     Connections {
         target: mainItem.window
@@ -21,32 +32,31 @@ Control.Control {
         }
     }
 
-    contentItem: ColumnLayout {
-        spacing: Utils.getSizeWithScreenRatio(18)
+    contentItem: NewCallForm {
+        id: newCallForm
 
-        TextField {
-            id: addressField
+        objectName: "newCallForm"
+        focus: true
+        groupCallVisible: false
+        searchBarColor: DefaultStyle.grey_0
+        searchBarBorderColor: DefaultStyle.grey_200
+        numPadPopup: numericPad
+        Keys.onReturnPressed: mainItem.callTypedAddress()
+        Keys.onEnterPressed: mainItem.callTypedAddress()
+        onContactClicked: contact => mainItem.window.startCallWithContact(contact, false, mainItem.sidePanel)
+    }
 
-            objectName: "newCallAddressField"
-            Layout.fillWidth: true
-            backgroundColor: DefaultStyle.grey_0
-            //: "Address or phone number"
-            placeholderText: qsTranslate("CallsWindow", "call_transfer_address_placeholder")
-            onAccepted: callButton.clicked()
-        }
-        Button {
-            id: callButton
+    NumericPadPopup {
+        id: numericPad
 
-            objectName: "newCallButton"
-            Layout.fillWidth: true
-            style: ButtonStyle.main
-            enabled: addressField.text.trim().length > 0
-            //: "Call"
-            text: qsTranslate("CallsWindow", "call_new_call_button")
-            onClicked: UtilsCpp.createCall(addressField.text.trim(), {"localVideoEnabled": false})
-        }
-        Item {
-            Layout.fillHeight: true
-        }
+        objectName: "numericPad"
+        parent: mainItem.padContainer
+        width: mainItem.padContainer ? mainItem.padContainer.width : 0
+        roundedBottom: true
+        leftPadding: Utils.getSizeWithScreenRatio(40)
+        rightPadding: Utils.getSizeWithScreenRatio(40)
+        topPadding: Utils.getSizeWithScreenRatio(41)
+        bottomPadding: Utils.getSizeWithScreenRatio(18)
+        onLaunchCall: mainItem.callTypedAddress()
     }
 }
