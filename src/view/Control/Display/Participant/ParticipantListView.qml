@@ -58,21 +58,12 @@ ListView {
             spacing: Utils.getSizeWithScreenRatio(10)
             z: 1
 
-            // The participant's initial on a disc, in the place of its picture.
-            Rectangle {
+            Avatar {
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                radius: width / 2
-                color: DefaultStyle.main2_200
-
-                Text {
-                    anchors.centerIn: parent
-                    width: implicitWidth
-                    text: participantRow.modelData.core.displayName.length > 0
-                          ? participantRow.modelData.core.displayName.charAt(0).toUpperCase() : ""
-                    color: DefaultStyle.main2_600
-                    font.pixelSize: Utils.getSizeWithScreenRatio(18)
-                }
+                _address: participantRow.modelData.core.sipAddress
+                secured: friendSecurityLevel === ParlovoxEnums.SecurityLevel.EndToEndEncryptedAndVerified
+                shadowEnabled: false
             }
             Text {
                 objectName: "participantName"
