@@ -3511,10 +3511,6 @@ To enable them in a commercial project, please contact us.</translation>
         <translation>More options…</translation>
     </message>
     <message>
-        <source>call_new_call_button</source>
-        <translation>Call</translation>
-    </message>
-    <message>
         <source>call_not_encrypted</source>
         <translation>Unencrypted call</translation>
     </message>
@@ -3549,14 +3545,6 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>call_stop_recording</source>
         <translation>Stop recording</translation>
-    </message>
-    <message>
-        <source>call_transfer_address_placeholder</source>
-        <translation>Address or phone number</translation>
-    </message>
-    <message>
-        <source>call_transfer_button</source>
-        <translation>Transfer</translation>
     </message>
     <message>
         <source>call_transfer_confirm_dialog_message</source>

@@ -1901,10 +1901,6 @@
         <translation>Plus d'options…</translation>
     </message>
     <message>
-        <source>call_new_call_button</source>
-        <translation>Appeler</translation>
-    </message>
-    <message>
         <source>call_not_encrypted</source>
         <translation>Appel non chiffré</translation>
     </message>
@@ -1939,14 +1935,6 @@
     <message>
         <source>call_stop_recording</source>
         <translation>Arrêter l'enregistrement</translation>
-    </message>
-    <message>
-        <source>call_transfer_address_placeholder</source>
-        <translation>Adresse ou numéro de téléphone</translation>
-    </message>
-    <message>
-        <source>call_transfer_button</source>
-        <translation>Transférer</translation>
     </message>
     <message>
         <source>call_transfer_confirm_dialog_message</source>
