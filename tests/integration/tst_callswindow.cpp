@@ -1181,17 +1181,21 @@ private slots:
                                            QStringLiteral("searchField"))));
         for (const char key : dave->uri())
             QTest::keyClick(window, key);
-        auto suggestions = findItem(picker, QStringLiteral("participantSuggestions"));
-        QTRY_COMPARE_WITH_TIMEOUT(suggestions->property("address").toString(), QString::fromStdString(dave->uri()),
-                                  EventTimeoutMs);
+        // The typed address is offered as the contact list's one suggestion.
+        QQuickItem *suggestions = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (suggestions = findItem(findItem(picker, QStringLiteral("contactList")), QStringLiteral("suggestionsList"))),
+            EventTimeoutMs);
         QQuickItem *suggestion = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(QMetaObject::invokeMethod(suggestions, "itemAtIndex",
                                                            Q_RETURN_ARG(QQuickItem *, suggestion), Q_ARG(int, 0)) &&
-                                     suggestion && suggestion->isVisible(),
+                                     suggestion && suggestion->isVisible() &&
+                                     suggestion->property("addressFromFilter").toString() ==
+                                         QString::fromStdString(dave->uri()),
                                  EventTimeoutMs);
         // The row may still be settling in its place under the pointer: click again until it is picked.
         for (int attempt = 0; attempt < 10 && picker->property("selectedParticipantsCount").toInt() == 0; ++attempt) {
-            QVERIFY(clickItem(window, suggestion));
+            QVERIFY(clickItem(window, suggestion, 0.2));
             if (QTest::qWaitFor([picker]() { return picker->property("selectedParticipantsCount").toInt() > 0; }, 1000))
                 break;
         }
