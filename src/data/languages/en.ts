@@ -3638,6 +3638,13 @@ To enable them in a commercial project, please contact us.</translation>
         <source>information_popup_meeting_address_copied_to_clipboard</source>
         <translation>Meeting link has been copied to the clipboard</translation>
     </message>
+    <message numerus="yes">
+        <source>group_call_participant_selected</source>
+        <translation>
+            <numerusform>%1 selected participant</numerusform>
+            <numerusform>%1 selected participants</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>EncryptionSettings</name>

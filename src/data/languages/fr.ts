@@ -2028,6 +2028,13 @@
         <source>information_popup_meeting_address_copied_to_clipboard</source>
         <translation>Le lien de la réunion a été copié dans le presse-papiers</translation>
     </message>
+    <message numerus="yes">
+        <source>group_call_participant_selected</source>
+        <translation>
+            <numerusform>%1 participant sélectionné</numerusform>
+            <numerusform>%1 participants sélectionnés</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>EncryptionSettings</name>
