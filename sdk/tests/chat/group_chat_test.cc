@@ -134,6 +134,21 @@ protected:
         return nullptr;
     }
 
+    // True once the creator's room and every member's room are Created; each member's room is handed back.
+    bool allCreated(const std::shared_ptr<ChatRoom> &made,
+                    std::initializer_list<std::pair<Side *, std::shared_ptr<ChatRoom> *>> members) {
+        return run([&] {
+            if (made->getState() != RoomState::Created)
+                return false;
+            for (const auto &[side, room] : members) {
+                *room = roomOf(*side);
+                if (!*room || (*room)->getState() != RoomState::Created)
+                    return false;
+            }
+            return true;
+        });
+    }
+
     // The side's core stops and a new one starts on its folder; true once its account is registered again.
     bool restart(Side &side) {
         side.core->stop();
@@ -279,12 +294,7 @@ TEST_F(GroupChat, receiptsAggregateToTheLowestParticipant) {
     auto &carol = join("carol", "carol-pass-3");
     auto aliceRoom = createRoom(alice, "Receipts", {"bob", "carol"});
     std::shared_ptr<ChatRoom> bobRoom, carolRoom;
-    ASSERT_TRUE(run([&] {
-        bobRoom = roomOf(bob);
-        carolRoom = roomOf(carol);
-        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
-               carolRoom && carolRoom->getState() == RoomState::Created;
-    }));
+    ASSERT_TRUE(allCreated(aliceRoom, {{&bob, &bobRoom}, {&carol, &carolRoom}}));
     auto recorder = std::make_shared<RoomRecorder>();
     aliceRoom->addListener(recorder);
 
@@ -340,12 +350,7 @@ TEST_F(GroupChat, typingEphemeralSettingAndDeletionReachTheOthers) {
     auto &carol = join("carol", "carol-pass-3");
     auto aliceRoom = createRoom(alice, "Quiet", {"bob", "carol"});
     std::shared_ptr<ChatRoom> bobRoom, carolRoom;
-    ASSERT_TRUE(run([&] {
-        bobRoom = roomOf(bob);
-        carolRoom = roomOf(carol);
-        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
-               carolRoom && carolRoom->getState() == RoomState::Created;
-    }));
+    ASSERT_TRUE(allCreated(aliceRoom, {{&bob, &bobRoom}, {&carol, &carolRoom}}));
     auto typing = std::make_shared<TypingWatch>();
     aliceRoom->addListener(typing);
     bobRoom->compose();
@@ -377,10 +382,7 @@ TEST_F(GroupChat, oneToOneRoomsAndRoomsWithoutFactory) {
 
     auto aliceRoom = createRoom(alice, "Dummy subject", {"bob"}, false);
     std::shared_ptr<ChatRoom> bobRoom;
-    ASSERT_TRUE(run([&] {
-        bobRoom = roomOf(bob);
-        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
-    }));
+    ASSERT_TRUE(allCreated(aliceRoom, {{&bob, &bobRoom}}));
     for (const auto &room : {aliceRoom, bobRoom}) {
         EXPECT_TRUE(room->hasCapability(static_cast<int>(ChatRoom::Capabilities::OneToOne)));
         EXPECT_TRUE(room->getMe()->isAdmin());
@@ -405,10 +407,7 @@ TEST_F(GroupChat, roomSurvivesARestart) {
     auto &bob = join("bob", "bob-pass-2");
     auto aliceRoom = createRoom(alice, "Kept", {"bob"});
     std::shared_ptr<ChatRoom> bobRoom;
-    ASSERT_TRUE(run([&] {
-        bobRoom = roomOf(bob);
-        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
-    }));
+    ASSERT_TRUE(allCreated(aliceRoom, {{&bob, &bobRoom}}));
     const std::string identifier = bobRoom->getIdentifier();
     bobRoom.reset();
     ASSERT_TRUE(restart(bob));
@@ -492,10 +491,7 @@ TEST_F(GroupChat, requestsThatBypassTheProxyAreRefused) {
     auto &bob = join("bob", "bob-pass-2");
     auto aliceRoom = createRoom(alice, "Vouched", {"bob"});
     std::shared_ptr<ChatRoom> bobRoom;
-    ASSERT_TRUE(run([&] {
-        bobRoom = roomOf(bob);
-        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
-    }));
+    ASSERT_TRUE(allCreated(aliceRoom, {{&bob, &bobRoom}}));
     const std::string room = aliceRoom->getPeerAddress()->asStringUriOnly();
     const std::string aliceUri = "sip:alice@" + kamailio->domain();
     const std::string bobUri = "sip:bob@" + kamailio->domain();
@@ -640,12 +636,7 @@ TEST_F(GroupChat, eachMemberCountsOnItsOwnAgainstTheRateLimits) {
     auto &carol = join("carol", "carol-pass-3");
     auto aliceRoom = createRoom(alice, "Limits", {"bob", "carol"});
     std::shared_ptr<ChatRoom> bobRoom, carolRoom;
-    ASSERT_TRUE(run([&] {
-        bobRoom = roomOf(bob);
-        carolRoom = roomOf(carol);
-        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
-               carolRoom && carolRoom->getState() == RoomState::Created;
-    }));
+    ASSERT_TRUE(allCreated(aliceRoom, {{&bob, &bobRoom}, {&carol, &carolRoom}}));
     // Three messages of each sender, ever.
     limitSenders(bob, 3, 0);
     for (const auto &text : {"alice 1", "alice 2"})
@@ -664,12 +655,7 @@ TEST_F(GroupChat, messagesTurnedAwayForAMomentAreRelayedAgain) {
     auto &carol = join("carol", "carol-pass-3");
     auto aliceRoom = createRoom(alice, "Patience", {"bob", "carol"});
     std::shared_ptr<ChatRoom> bobRoom, carolRoom;
-    ASSERT_TRUE(run([&] {
-        bobRoom = roomOf(bob);
-        carolRoom = roomOf(carol);
-        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
-               carolRoom && carolRoom->getState() == RoomState::Created;
-    }));
+    ASSERT_TRUE(allCreated(aliceRoom, {{&bob, &bobRoom}, {&carol, &carolRoom}}));
     limitSenders(bob, 2, 1);
     std::vector<std::shared_ptr<ChatMessage>> sent;
     std::vector<std::string> texts;
@@ -740,12 +726,7 @@ TEST_F(GroupChat, messageCallbacksFollowAMessageThroughTheRoom) {
     auto &carol = join("carol", "carol-pass-3");
     auto aliceRoom = createRoom(alice, "Callbacks", {"bob", "carol"});
     std::shared_ptr<ChatRoom> bobRoom, carolRoom;
-    ASSERT_TRUE(run([&] {
-        bobRoom = roomOf(bob);
-        carolRoom = roomOf(carol);
-        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created &&
-               carolRoom && carolRoom->getState() == RoomState::Created;
-    }));
+    ASSERT_TRUE(allCreated(aliceRoom, {{&bob, &bobRoom}, {&carol, &carolRoom}}));
     auto aliceHeard = std::make_shared<MessageCallbacks>();
     auto bobHeard = std::make_shared<MessageCallbacks>();
     aliceRoom->addListener(aliceHeard);
@@ -880,10 +861,7 @@ TEST_F(GroupChat, noticesAndReactionsOfStrangersAreIgnored) {
     auto &bob = join("bob", "bob-pass-2");
     auto aliceRoom = createRoom(alice, "Guarded", {"bob"});
     std::shared_ptr<ChatRoom> bobRoom;
-    ASSERT_TRUE(run([&] {
-        bobRoom = roomOf(bob);
-        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
-    }));
+    ASSERT_TRUE(allCreated(aliceRoom, {{&bob, &bobRoom}}));
     auto recorder = std::make_shared<RoomRecorder>();
     aliceRoom->addListener(recorder);
     auto message = aliceRoom->createMessageFromUtf8("only for members");
