@@ -11,6 +11,7 @@
 #include "media/dtls_srtp.hh"
 #include "media/srtp_session.hh"
 #include "media/zrtp_shared_keys.hh"
+#include "text/base64.hh"
 #include "video/renderers.hh"
 #include "video/screen_source.hh"
 #include "video/video_definition_table.hh"
@@ -306,7 +307,7 @@ void CallVideo::apply(const CallParams &params) {
     const std::string signature =
         mAgreement->address + " " + std::to_string(mAgreement->port) + " " + std::to_string(mAgreement->rtcpPort) +
         " " + std::to_string(mAgreement->number) + " " + std::to_string(static_cast<int>(mAgreement->direction)) + " " +
-        (mAgreement->srtp ? base64Encode(mAgreement->srtp->receiveKey) : "-") + " " +
+        (mAgreement->srtp ? text::base64Encode(mAgreement->srtp->receiveKey) : "-") + " " +
         (mAgreement->dtls
              ? (mAgreement->dtls->client ? "dtls-client " : "dtls-server ") + mAgreement->dtls->peerFingerprint
              : "-") +

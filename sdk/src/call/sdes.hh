@@ -18,10 +18,6 @@ struct SrtpAgreement {
     std::vector<uint8_t> receiveKey;
 };
 
-std::string base64Encode(const std::vector<uint8_t> &data);
-// Empty for text that is not base64.
-std::vector<uint8_t> base64Decode(std::string_view text);
-
 // Our offer: one line per suite we speak, strongest first, each with a fresh key.
 std::vector<SdpCrypto> makeCryptoOffer();
 

@@ -14,6 +14,7 @@
 #include <openssl/sha.h>
 
 #include "logging/log.hh"
+#include "text/base64.hh"
 
 namespace parlovox::e2e {
 
@@ -202,29 +203,15 @@ void wipe(Bytes &secret) {
 }
 
 std::string base64(const Bytes &data) {
-    std::string out(4 * ((data.size() + 2) / 3), '\0');
-    const int length =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char *>(out.data()), data.data(), static_cast<int>(data.size()));
-    out.resize(static_cast<std::size_t>(std::max(0, length)));
-    return out;
+    return text::base64Encode(data);
 }
 
-std::optional<Bytes> unbase64(std::string_view text) {
-    if (text.size() % 4 != 0)
-        return std::nullopt;
-    Bytes out(text.size() / 4 * 3);
-    const int length = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char *>(text.data()),
-                                       static_cast<int>(text.size()));
-    if (length < 0)
-        return std::nullopt;
-    // EVP_DecodeBlock counts the padding as zero bytes.
-    std::size_t size = static_cast<std::size_t>(length);
-    if (!text.empty() && text.back() == '=')
-        --size;
-    if (text.size() >= 2 && text[text.size() - 2] == '=')
-        --size;
-    out.resize(size);
-    if (base64(out) != text)
+std::optional<Bytes> unbase64(std::string_view encoded) {
+    if (encoded.empty())
+        return Bytes{};
+    // Only the one spelling base64 has for the bytes: a sealed box is never read two ways.
+    Bytes out = text::base64Decode(encoded);
+    if (out.empty() || text::base64Encode(out) != encoded)
         return std::nullopt;
     return out;
 }

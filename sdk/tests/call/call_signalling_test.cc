@@ -21,6 +21,7 @@
 #include "call/sdes.hh"
 #include "core/core_test_support.hh"
 #include "media/srtp_session.hh"
+#include "text/base64.hh"
 
 namespace parlovox::test {
 namespace {
@@ -771,7 +772,7 @@ TEST_F(CallSignallingTest, encryptsWhatItSendsAndDropsWhatIsNotEncrypted) {
         peerKey[i] = static_cast<uint8_t>(i * 7 + 3);
     auto options = sippOptions("answer_srtp_media_at_test.xml");
     options.keys["rtp_port"] = std::to_string(media.port());
-    options.keys["srtp_key"] = call::base64Encode(peerKey);
+    options.keys["srtp_key"] = text::base64Encode(peerKey);
     testpeers::Sipp peer(options);
     ASSERT_TRUE(peer.waitListening(20s));
     auto call = core->inviteAddressWithParams(

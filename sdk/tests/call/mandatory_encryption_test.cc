@@ -14,6 +14,7 @@
 #include "call/sdes.hh"
 #include "core/core_test_support.hh"
 #include "media/srtp_session.hh"
+#include "text/base64.hh"
 
 namespace parlovox::test {
 namespace {
@@ -42,7 +43,7 @@ protected:
     testpeers::Sipp::Options sippOptions(const std::string &file) {
         auto options = callPeerOptions(file);
         options.keys["rtp_port"] = std::to_string(testpeers::freePort());
-        options.keys["srtp_key"] = call::base64Encode(std::vector<uint8_t>(media::SrtpKeyLength, 0x5a));
+        options.keys["srtp_key"] = text::base64Encode(std::vector<uint8_t>(media::SrtpKeyLength, 0x5a));
         return options;
     }
 

@@ -4,6 +4,7 @@
 #include "call/sdp.hh"
 #include "media/srtp_session.hh"
 #include "sip/log_redaction.hh"
+#include "text/base64.hh"
 
 namespace parlovox::call {
 namespace {
@@ -55,7 +56,7 @@ TEST(Sdes, offersBothSuitesWithFreshKeys) {
     EXPECT_EQ(first[1].tag, 2);
     EXPECT_EQ(first[1].suite, "AES_CM_128_HMAC_SHA1_32");
     for (const auto &line : first)
-        EXPECT_EQ(base64Decode(line.key).size(), media::SrtpKeyLength);
+        EXPECT_EQ(text::base64Decode(line.key).size(), media::SrtpKeyLength);
     EXPECT_NE(first[0].key, first[1].key);
     EXPECT_NE(first[0].key, second[0].key);
 }
@@ -83,8 +84,8 @@ TEST_P(SdesOfferTest, answersTheFirstLineItCanUse) {
     EXPECT_EQ(answer->line.suite, offered.suite);
     // Our answer carries a key of our own; the offer's key is what we receive with.
     EXPECT_NE(answer->line.key, offered.key);
-    EXPECT_EQ(answer->agreement.sendKey, base64Decode(answer->line.key));
-    EXPECT_EQ(answer->agreement.receiveKey, base64Decode(offered.key));
+    EXPECT_EQ(answer->agreement.sendKey, text::base64Decode(answer->line.key));
+    EXPECT_EQ(answer->agreement.receiveKey, text::base64Decode(offered.key));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,8 +104,8 @@ TEST(Sdes, readsTheAnswerToItsOffer) {
     const auto agreement = readCryptoAnswer({{2, "AES_CM_128_HMAC_SHA1_32", KeyA}}, offered);
     ASSERT_TRUE(agreement);
     EXPECT_EQ(agreement->suite, media::SrtpSuite::AesCm128HmacSha1_32);
-    EXPECT_EQ(agreement->sendKey, base64Decode(KeyB));
-    EXPECT_EQ(agreement->receiveKey, base64Decode(KeyA));
+    EXPECT_EQ(agreement->sendKey, text::base64Decode(KeyB));
+    EXPECT_EQ(agreement->receiveKey, text::base64Decode(KeyA));
     // A tag we did not offer, a suite changed under our tag, or no line at all settle nothing.
     EXPECT_FALSE(readCryptoAnswer({{3, "AES_CM_128_HMAC_SHA1_32", KeyA}}, offered));
     EXPECT_FALSE(readCryptoAnswer({{1, "AES_CM_128_HMAC_SHA1_32", KeyA}}, offered));
@@ -121,8 +122,8 @@ std::vector<uint8_t> rtpPacket(uint16_t sequence) {
 }
 
 TEST(Sdes, srtpSessionsOfBothEndsUnderstandEachOther) {
-    const auto keyA = base64Decode(KeyA);
-    const auto keyB = base64Decode(KeyB);
+    const auto keyA = text::base64Decode(KeyA);
+    const auto keyB = text::base64Decode(KeyB);
     auto alice = media::SrtpSession::create(media::SrtpSuite::AesCm128HmacSha1_80, keyA, keyB);
     auto bob = media::SrtpSession::create(media::SrtpSuite::AesCm128HmacSha1_80, keyB, keyA);
     ASSERT_TRUE(alice && bob);
