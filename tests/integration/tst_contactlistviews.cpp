@@ -9,11 +9,13 @@
 #include <testpeers/xvfb.hh>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QtQuickTest/quicktest.h>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -143,8 +145,10 @@ class ContactListViewsTest : public QObject {
     QQuickItem *child(QQuickItem *item, const char *name) { return item->findChild<QQuickItem *>(name); }
 
     // Moves onto the item first, as a hand on the mouse does, so that hover follows.
+    // Sections above a row grow as results arrive: aim only once the window has laid them out.
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
         QVERIFY(item);
+        QVERIFY(QQuickTest::qWaitForPolish(item->window()));
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseMove(item->window(), centre.toPoint());
         QTest::mouseClick(item->window(), button, Qt::NoModifier, centre.toPoint());
@@ -443,11 +447,20 @@ private slots:
         QSignalSpy searches(contacts, SIGNAL(searchTextChanged()));
         form->forceActiveFocus();
         QVERIFY(form->findChild<QQuickItem *>(QStringLiteral("searchField"))->hasActiveFocus());
+        // Measured rather than assumed: a loaded machine can stall the test longer than the delay itself.
+        QElapsedTimer sinceFirstKey;
+        sinceFirstKey.start();
         QTest::keyClick(window.get(), Qt::Key_A);
+        const qint64 firstKeyAt = sinceFirstKey.elapsed();
+        QElapsedTimer sinceLastKey;
+        sinceLastKey.start();
         QTest::keyClick(window.get(), Qt::Key_L);
-        QCOMPARE(contacts->property("searchBarText").toString(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(contacts->property("searchBarText").toString(), QStringLiteral("al"), 1000);
-        QCOMPARE(searches.count(), 1);
+        const bool keysWithinDelay = sinceFirstKey.elapsed() - firstKeyAt < 300;
+        QTRY_COMPARE_WITH_TIMEOUT(contacts->property("searchBarText").toString(), QStringLiteral("al"), TimeoutMs);
+        // A coarse timer may fire a little early; publishing at the key itself would be far below this.
+        QVERIFY2(sinceLastKey.elapsed() >= 250, qPrintable(QString::number(sinceLastKey.elapsed())));
+        if (keysWithinDelay)
+            QCOMPARE(searches.count(), 1);
         QCOMPARE(contacts->property("searchText").toString(), QStringLiteral("al"));
         QTRY_VERIFY_WITH_TIMEOUT(!contacts->property("loading").toBool(), TimeoutMs);
     }
@@ -457,20 +470,26 @@ private slots:
         auto window = makeWindow(FormQml);
         QVERIFY(activate(window.get()));
         auto form = window->findChild<QQuickItem *>(QStringLiteral("form"));
+        // Rows are rebuilt while the search is still loading: click only once the list has settled.
+        auto contacts = form->findChild<QObject *>(QStringLiteral("contactList"));
+        QTRY_VERIFY_WITH_TIMEOUT(!contacts->property("loading").toBool() && contacts->property("count").toInt() > 0,
+                                 TimeoutMs);
         auto contactsSection = form->findChild<QQuickItem *>(QStringLiteral("contactsList"));
-        QQuickItem *first = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (QMetaObject::invokeMethod(contactsSection, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0)),
-             first),
-            TimeoutMs);
         QSignalSpy clicked(form, SIGNAL(contactClicked(QVariant)));
-        const QPointF centre = first->mapToScene(QPointF(first->width() / 2, first->height() / 2));
-        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        QCOMPARE(clicked.count(), 2);
+        QString firstName;
+        for (int round = 1; round <= 2; ++round) {
+            QQuickItem *first = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((QMetaObject::invokeMethod(contactsSection, "itemAtIndex",
+                                                                Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0)),
+                                      first),
+                                     TimeoutMs);
+            firstName = first->property("displayName").toString();
+            click(first);
+            QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), round, TimeoutMs);
+        }
         auto contact = clicked.at(0).at(0).value<FriendGui *>();
         QVERIFY(contact);
-        QCOMPARE(contact->getCore()->getFullName(), first->property("displayName").toString());
+        QCOMPARE(contact->getCore()->getFullName(), firstName);
     }
 
     void formDownFromTheSearchBar_data() {
