@@ -210,18 +210,56 @@ std::optional<std::vector<std::string>> EndToEnd::recipients(const std::string &
 
 void EndToEnd::request(const std::shared_ptr<Sealing> &sealing, const std::vector<std::string> &users) {
     std::weak_ptr<EndToEnd *> weak = mSelf;
-    const auto &local = sealing->account.user;
     sealing->waiting = users.size();
     for (const auto &user : users) {
-        auto known = mSessions.devicesOf(local, user);
-        // The server would hand out one of this device's own pre-keys for nothing.
-        if (user == local)
-            known.push_back(mIdentities.device(local).id);
-        mClient.fetch(sealing->account, user, known, [weak, sealing, user](const KeyServerClient::Fetched &fetched) {
-            if (const auto self = weak.lock())
-                (*self)->take(sealing, user, fetched);
-        });
+        // One question at a time for a user's devices: a message asking meanwhile waits for the answer.
+        if (const auto running = mFetching.find({sealing->account.user, user}); running != mFetching.end()) {
+            running->second.push_back([weak, sealing, user] {
+                if (const auto self = weak.lock())
+                    (*self)->settle(sealing, user);
+            });
+            continue;
+        }
+        fetch(sealing, user);
     }
+}
+
+void EndToEnd::fetch(const std::shared_ptr<Sealing> &sealing, const std::string &user) {
+    std::weak_ptr<EndToEnd *> weak = mSelf;
+    const auto &local = sealing->account.user;
+    const std::pair<std::string, std::string> key{local, user};
+    mFetching.try_emplace(key);
+    auto known = mSessions.devicesOf(local, user);
+    // The server would hand out one of this device's own pre-keys for nothing.
+    if (user == local)
+        known.push_back(mIdentities.device(local).id);
+    mClient.fetch(sealing->account, user, known, [weak, sealing, user, key](const KeyServerClient::Fetched &fetched) {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        EndToEnd &me = **self;
+        std::vector<std::function<void()>> waiting;
+        if (const auto running = me.mFetching.find(key); running != me.mFetching.end()) {
+            waiting = std::move(running->second);
+            me.mFetching.erase(running);
+        }
+        me.take(sealing, user, fetched);
+        for (const auto &waiter : waiting)
+            waiter();
+    });
+}
+
+void EndToEnd::settle(const std::shared_ptr<Sealing> &sealing, const std::string &user) {
+    const auto &local = sealing->account.user;
+    const auto *entry = mDirectory.fresh(local, user, sealing->devicesOf(user), DeviceDirectory::Clock::now());
+    const auto listed = entry ? recipients(local, user, entry->devices) : std::nullopt;
+    if (!listed) {
+        fetch(sealing, user);
+        return;
+    }
+    sealing->recipients.insert(sealing->recipients.end(), listed->begin(), listed->end());
+    if (--sealing->waiting == 0)
+        finish(sealing);
 }
 
 void EndToEnd::take(const std::shared_ptr<Sealing> &sealing, const std::string &user,

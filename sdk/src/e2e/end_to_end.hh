@@ -75,6 +75,9 @@ private:
                                                        const std::vector<PublishedDevice> &devices);
     // Asks the key server for the devices of users; the last answer builds the envelope.
     void request(const std::shared_ptr<Sealing> &sealing, const std::vector<std::string> &users);
+    void fetch(const std::shared_ptr<Sealing> &sealing, const std::string &user);
+    // The answer another message waited for came: the directory gives the recipients, or the server is asked.
+    void settle(const std::shared_ptr<Sealing> &sealing, const std::string &user);
     void take(const std::shared_ptr<Sealing> &sealing, const std::string &user,
               const KeyServerClient::Fetched &fetched);
     void finish(const std::shared_ptr<Sealing> &sealing);
@@ -88,6 +91,8 @@ private:
     SessionCipher mCipher;
     KeyServerClient mClient;
     DeviceDirectory mDirectory;
+    // The users (by local user) whose devices are being asked for, with what waits for the answer.
+    std::map<std::pair<std::string, std::string>, std::vector<std::function<void()>>> mFetching;
     std::map<std::string, bool> mAvailable;
     std::shared_ptr<EndToEnd *> mSelf;
 };

@@ -159,6 +159,7 @@ void ChatFactory::create(nua_handle_t *handle, const sip_t *sip, const std::stri
     auto room = std::make_unique<ChatConference>(id, uri, subject, oneToOne, encrypted);
     // Whoever creates a group room runs it; in a room of two, both do.
     room->member(creator).admin = true;
+    room->setCreator(creator);
     for (const auto &entity : members)
         room->member(entity).admin = oneToOne;
     auto &created = *room;
@@ -271,6 +272,10 @@ void ChatFactory::subscribe(nua_handle_t *handle, const sip_t *sip) {
         if (other.handle != handle)
             notify(other, change);
     notify(room->subscribers().back(), room->fullState());
+    // The creating device follows the room now, so it knows the room by its address: the creator's other devices
+    // are invited, and the creating one passes over its copy.
+    if (entity == room->creator() && room->firstCreatorSubscription())
+        invite(*room, entity);
 }
 
 void ChatFactory::notify(ChatSubscriber &subscriber, const ConferenceDocument &document, bool last) {
