@@ -44,20 +44,23 @@ std::string deviceOf(Member &member) {
 
 using UserDevices = EncryptedRoomTest;
 
-// Alice on her desk and on her phone, both in the room with bob: what one of her devices sends is sealed for the
-// other too, which shows it as sent by her, and comes back to the sender only as the copy it already has. Bob's
-// receipts reach the device that sent.
-TEST_F(UserDevices, aMessageFromOneDeviceIsReadOnTheUsersOtherDeviceAsSent) {
+// Alice on her desk and on her phone, both in the room with bob: what one of her devices sends reaches the other
+// too (sealed for it in an encrypted room), which shows it as sent by her, and comes back to the sender only as the
+// copy it already has. Bob's receipts reach the device that sent. Both with and without encryption.
+class OwnDevices : public EncryptedRoomTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OwnDevices, aMessageFromOneDeviceIsReadOnTheUsersOtherDeviceAsSent) {
+    const bool encrypted = GetParam();
     auto &desk = join("alice", "alice-pass-1");
     auto &phone = join("alice", "alice-pass-1");
     auto &bob = join("bob", "bob-pass-2");
     // The phone hears of the room from the focus once the desk follows it.
-    auto room = encryptedRoom(desk, {"bob"});
+    auto room = encryptedRoom(desk, {"bob"}, encrypted);
     ASSERT_TRUE(room);
     const auto phoneRoom = phone.room();
     const auto bobRoom = bob.room();
     ASSERT_TRUE(phoneRoom && bobRoom);
-    EXPECT_TRUE(phoneRoom->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted)));
+    EXPECT_EQ(phoneRoom->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted)), encrypted);
 
     auto sent = room->createMessageFromUtf8("sent from the desk");
     sent->send();
@@ -86,6 +89,9 @@ TEST_F(UserDevices, aMessageFromOneDeviceIsReadOnTheUsersOtherDeviceAsSent) {
     EXPECT_EQ(messagesWith(phoneRoom, "and this from the phone").size(), 1u);
     ASSERT_TRUE(run([&] { return answer->getState() == MessageState::DeliveredToUser; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rooms, OwnDevices, ::testing::Values(true, false),
+                         [](const auto &info) { return std::string(info.param ? "encrypted" : "clear"); });
 
 // Alice's tablet registers after the room was made: it asks the focus for her rooms, joins this one, and reads what
 // bob sends afterwards, not before. Bob sees the device come and, since he had verified alice's only device, her
