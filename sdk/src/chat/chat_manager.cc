@@ -71,8 +71,6 @@ constexpr const char *Accepted = "text/plain, text/calendar, message/cpim, appli
                                  "application/vnd.gsma.rcs-ft-http+xml, multipart/mixed";
 // The largest file sent by default (50 MB), and how long a transfer may stand still.
 constexpr int LargestUpload = 52428800;
-// Seconds a user's end-to-end device list is used before the key server is asked again.
-constexpr int DefaultDeviceListMaxAge = 600;
 constexpr int StallSeconds = 30;
 // A peer announcing typing without a refresh time is taken as typing that long (RFC 3994).
 constexpr std::chrono::seconds RemoteComposingDefault{120};
@@ -1229,8 +1227,9 @@ void ChatManager::startSealed(const std::shared_ptr<ChatRoomImpl> &room, Message
     const std::string messageId = cpim.messageId;
     const std::string contentType = cpim.contentType;
     const std::string content = std::move(cpim.content);
-    mE2e.setDeviceListMaxAge(std::chrono::seconds(
-        std::max(0, mHost.callConfig().getInt("e2e", "device_list_max_age", DefaultDeviceListMaxAge))));
+    const int maxAge = mHost.callConfig().getInt("e2e", "device_list_max_age",
+                                                 static_cast<int>(e2e::DeviceDirectory::DefaultMaxAge.count()));
+    mE2e.setDeviceListMaxAge(std::chrono::seconds(std::max(0, maxAge)));
     mE2e.seal(*target, members, messageId, contentType, content,
               [weak, request = std::move(request), cpim = std::move(cpim),
                done = std::move(done)](std::optional<std::string> envelope) mutable {

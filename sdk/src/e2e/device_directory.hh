@@ -18,6 +18,7 @@ namespace parlovox::e2e {
 class DeviceDirectory {
 public:
     using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::seconds DefaultMaxAge{600};
 
     struct Entry {
         std::vector<PublishedDevice> devices;
@@ -41,7 +42,7 @@ public:
     bool knows(const std::string &localUser, const std::string &peerUser, const std::string &device) const;
 
 private:
-    std::chrono::seconds mMaxAge{600};
+    std::chrono::seconds mMaxAge = DefaultMaxAge;
     std::map<std::pair<std::string, std::string>, Entry> mEntries;
 };
 

@@ -135,6 +135,10 @@ TEST_F(UserDevices, aDeviceRegisteredLaterJoinsTheRoomAndReadsOnlyLaterMessages)
     })) << keys->requestLog();
     EXPECT_TRUE(messagesWith(tabletRoom, "before the tablet").empty());
     EXPECT_FALSE(messagesWith(tabletRoom, "after the tablet").front()->isOutgoing());
+    // The desk heard of its user's new device as well, and seals for it.
+    deskRoom->createMessageFromUtf8("the desk greets the tablet")->send();
+    ASSERT_TRUE(run([&] { return messagesWith(tabletRoom, "the desk greets the tablet").size() == 1; }));
+    EXPECT_TRUE(messagesWith(tabletRoom, "the desk greets the tablet").front()->isOutgoing());
 }
 
 // The messages of a room ask the key server for a member's devices once, and again for each message when the
