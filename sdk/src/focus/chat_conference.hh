@@ -39,12 +39,12 @@ public:
     const std::string &id() const { return mId; }
     const std::string &uri() const { return mUri; }
     const std::string &subject() const { return mSubject; }
+    void setSubject(const std::string &subject) { mSubject = subject; }
     // Whoever made the room: its other devices hear of the room once the making one follows it.
     const std::string &creator() const { return mCreator; }
     void setCreator(const std::string &entity) { mCreator = entity; }
     // True the first time only.
     bool firstCreatorSubscription() { return !std::exchange(mCreatorFollows, true); }
-    void setSubject(const std::string &subject) { mSubject = subject; }
 
     ChatMember &member(const std::string &entity);
     ChatMember *findMember(const std::string &entity);
