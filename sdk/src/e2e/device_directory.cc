@@ -16,8 +16,9 @@ const DeviceDirectory::Entry *DeviceDirectory::fresh(const std::string &localUse
     if (found == mEntries.end() || now - found->second.fetched >= mMaxAge)
         return nullptr;
     const Entry &entry = found->second;
+    const bool retry = now - entry.fetched >= MissingDeviceRetry;
     for (const auto &device : wanted)
-        if (!entry.lists(device) && !entry.checked.contains(device))
+        if (!entry.lists(device) && (retry || !entry.checked.contains(device)))
             return nullptr;
     return &entry;
 }

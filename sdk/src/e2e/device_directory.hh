@@ -19,10 +19,13 @@ class DeviceDirectory {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::seconds DefaultMaxAge{600};
+    // How long a list that lacks a device a room names is used before the server is asked again: the device may
+    // publish its keys a moment after it joined.
+    static constexpr std::chrono::seconds MissingDeviceRetry{30};
 
     struct Entry {
         std::vector<PublishedDevice> devices;
-        // Devices a room named that the server did not list at that time: asking again would not find them.
+        // Devices a room named that the server did not list at that time: asked again only after a while.
         std::set<std::string> checked;
         Clock::time_point fetched;
 
