@@ -50,8 +50,8 @@ struct EndToEnd::Sealing {
         return found == members.end() ? none : found->devices;
     }
     void add(const Member &member) {
-        auto found =
-            std::find_if(members.begin(), members.end(), [&](const Member &known) { return known.user == member.user; });
+        auto found = std::find_if(members.begin(), members.end(),
+                                  [&](const Member &known) { return known.user == member.user; });
         if (found == members.end()) {
             members.push_back(member);
             return;

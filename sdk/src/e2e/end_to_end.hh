@@ -40,8 +40,8 @@ public:
     // come from the directory while it holds them and they name every device the room lists; otherwise from the key
     // server, which gives the bundles of devices new to this one to start sessions with. done gets the envelope, or
     // nothing when the key server could not be asked or no device can read it; then nothing may be sent.
-    void seal(const KeyServerClient::Target &account, const std::vector<Member> &members,
-              const std::string &messageId, const std::string &contentType, const std::string &content,
+    void seal(const KeyServerClient::Target &account, const std::vector<Member> &members, const std::string &messageId,
+              const std::string &contentType, const std::string &content,
               std::function<void(std::optional<std::string>)> done);
     // A room lists a device of member.user: when the directory does not know it, the user's devices are asked for
     // now, so that the keys it shows are known before the next message.

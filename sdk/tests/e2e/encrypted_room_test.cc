@@ -90,7 +90,9 @@ protected:
     }
 
     // A member that is no engine: sipp registered as dave, taking every MESSAGE and keeping it in its trace.
-    std::unique_ptr<testpeers::Sipp> listenAsDave(unsigned messages) { return listenAs("dave", "dave-pass-4", messages); }
+    std::unique_ptr<testpeers::Sipp> listenAsDave(unsigned messages) {
+        return listenAs("dave", "dave-pass-4", messages);
+    }
 
     // sipp registered as user (beside any engine of the user's), taking the first messages MESSAGE requests to the
     // user's address and keeping them in its trace.
@@ -284,7 +286,7 @@ TEST_F(EncryptedRoom, oneToOneMessagesCrossTheFocusOnlyAsCiphertext) {
             EXPECT_EQ(body.find(word), std::string::npos) << word << " in\n" << body;
         // The trace keeps line feeds only, so a CPIM body whose content has several lines reads short.
         const auto cpim = chat::readCpim(body);
-        kinds.push_back(cpim                                             ? cpim->contentType
+        kinds.push_back(cpim                                                 ? cpim->contentType
                         : body.find("<conference-info") != std::string::npos ? "invitation"
                         : body.find("<imdn") != std::string::npos            ? "notice"
                                                                              : "other");

@@ -222,8 +222,8 @@ TEST_F(KeyServerTest, deviceAddedLaterReadsLaterMessagesOnly) {
     auto &bobLaptop = add("bob", "bob-pass");
     ASSERT_EQ(publish(bobLaptop), true);
     // The room lists the new device.
-    const auto after = sealFor(alice, {{bobPhone.user, {bobPhone.deviceId(), bobLaptop.deviceId()}}}, "m2",
-                               "after the new device");
+    const auto after =
+        sealFor(alice, {{bobPhone.user, {bobPhone.deviceId(), bobLaptop.deviceId()}}}, "m2", "after the new device");
     ASSERT_TRUE(after && !after->empty());
     EXPECT_FALSE(bobLaptop.e2e.open(bobLaptop.user, alice.user, "m1", *before));
     const auto opened = bobLaptop.e2e.open(bobLaptop.user, alice.user, "m2", *after);
@@ -310,25 +310,22 @@ TEST_F(KeyServerTest, deviceListsAreAskedForAgainOnlyWhenTheyMayHaveMoved) {
         const char *name;
         std::size_t fetches;
         // What happens before the three messages; may add a device of bob's that the room lists.
-        std::function<void(Device &alice, Device &bob, std::vector<Device *> &bobs,
-                            std::vector<std::string> &roomDevices)>
+        std::function<void(Device &alice, std::vector<Device *> &bobs, std::vector<std::string> &roomDevices)>
             meanwhile;
     };
     const std::vector<Case> cases{
-        {"nothing moved", 0, [](Device &, Device &, std::vector<Device *> &, std::vector<std::string> &) {}},
+        {"nothing moved", 0, [](Device &, std::vector<Device *> &, std::vector<std::string> &) {}},
         {"the list is past its age", 3,
-         [](Device &alice, Device &, std::vector<Device *> &, std::vector<std::string> &) {
-             alice.e2e.setDeviceListMaxAge(0s);
-         }},
+         [](Device &alice, std::vector<Device *> &, std::vector<std::string> &) { alice.e2e.setDeviceListMaxAge(0s); }},
         {"the room lists a device the list lacks", 1,
-         [this](Device &, Device &, std::vector<Device *> &bobs, std::vector<std::string> &roomDevices) {
+         [this](Device &, std::vector<Device *> &bobs, std::vector<std::string> &roomDevices) {
              auto &laptop = add("bob", "bob-pass");
              ASSERT_EQ(publish(laptop), true);
              bobs.push_back(&laptop);
              roomDevices.push_back(laptop.deviceId());
          }},
         {"a device the list lacks writes", 1,
-         [this](Device &alice, Device &, std::vector<Device *> &bobs, std::vector<std::string> &) {
+         [this](Device &alice, std::vector<Device *> &bobs, std::vector<std::string> &) {
              auto &laptop = add("bob", "bob-pass");
              ASSERT_EQ(publish(laptop), true);
              bobs.push_back(&laptop);
@@ -350,7 +347,7 @@ TEST_F(KeyServerTest, deviceListsAreAskedForAgainOnlyWhenTheyMayHaveMoved) {
         ASSERT_TRUE(sealFor(alice, {{bob.user, roomDevices}}, "first", "first"));
         ASSERT_EQ(fetches("alice", "bob"), initial + 1) << server.requestLog();
         std::vector<Device *> bobs{&bob};
-        row.meanwhile(alice, bob, bobs, roomDevices);
+        row.meanwhile(alice, bobs, roomDevices);
         const auto before = fetches("alice", "bob");
         for (int i = 0; i < 3; ++i) {
             const std::string id = "m" + std::to_string(i);

@@ -26,7 +26,8 @@ std::vector<std::shared_ptr<ChatMessage>> messagesWith(const std::shared_ptr<Cha
 // The device and security events a room tells.
 class DeviceEvents : public ChatRoomListener {
 public:
-    void onParticipantDeviceAdded(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &event) override {
+    void onParticipantDeviceAdded(const std::shared_ptr<ChatRoom> &,
+                                  const std::shared_ptr<const EventLog> &event) override {
         added.push_back(event->getDeviceAddress() ? event->getDeviceAddress()->asStringUriOnly() : std::string());
     }
     void onSecurityEvent(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const EventLog> &event) override {
