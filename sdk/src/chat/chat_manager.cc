@@ -303,14 +303,23 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         if (auto room = conferenceRoomOf(incoming.local, from)) {
             auto author = bareAddress(address::AddressImpl::parse(cleanUtf8(cpim->from)));
             const auto *conference = room->conference();
-            // The user's own other devices speak in the room only to tell what they read.
             const bool fromMe = author && conference::identityOf(*author) == conference->me();
-            if (!author || !author->isValid() || !conference->participant(conference::identityOf(*author)) ||
-                (fromMe && cpim->contentType != Imdn)) {
+            if (!author || !author->isValid() || !conference->participant(conference::identityOf(*author))) {
                 log(LogLevel::Message, Domain, "message of a non-member of " + room->getIdentifier() + " ignored");
                 nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
                 return;
             }
+            // The server gives the user's devices what any of them sent: this device's own comes back, and is
+            // here already.
+            if (fromMe && cpim->contentType != Imdn &&
+                (cpim->messageId.empty() ||
+                 mStore.findByMessageId(room->storageId(), cleanUtf8(cpim->messageId), true) ||
+                 (cpim->contentType == e2e::EnvelopeType &&
+                  mE2e.sentHere(conference::identityOf(*bareAddress(incoming.local)), cpim->content)))) {
+                nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+                return;
+            }
+            incoming.outgoing = fromMe && cpim->contentType != Imdn;
             incoming.from = std::move(author);
             incoming.room = std::move(room);
         }
@@ -332,6 +341,11 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
               cpim->contentType != Composing && cpim->contentType != Imdn)) &&
             !unseal(incoming, *cpim)) {
             // Taken: what does not open is told to the room, which goes on.
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+            return;
+        }
+        // Of what the user's other devices send, only their messages are shown here.
+        if (incoming.outgoing && !isMessageBodyType(cpim->contentType)) {
             nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
             return;
         }
@@ -399,10 +413,12 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     nua_respond(handle, stored.status, sip_status_phrase(stored.status), NUTAG_WITH_THIS(nua), TAG_END());
     if (!stored.message)
         return;
-    if (incoming.cpim.wantsDelivery)
-        sendNotice(stored.room, stored.message->getMessageId(), ImdnNotice::Kind::Delivered);
-    // A message ends the typing that led to it.
-    remoteComposing(stored.room, false, std::chrono::seconds(0), incoming.room ? incoming.from : nullptr);
+    if (!incoming.outgoing) {
+        if (incoming.cpim.wantsDelivery)
+            sendNotice(stored.room, stored.message->getMessageId(), ImdnNotice::Kind::Delivered);
+        // A message ends the typing that led to it.
+        remoteComposing(stored.room, false, std::chrono::seconds(0), incoming.room ? incoming.from : nullptr);
+    }
     received(stored.room, stored.message);
     autoDownload(stored.message);
 }
@@ -420,12 +436,14 @@ ChatManager::Stored ChatManager::store(const Incoming &incoming) {
     row.room = room->storageId();
     // Plain MESSAGE carries no message id of its own; one peer may send several in one Call-ID.
     row.messageId = cpim.messageId.empty() ? sip::makeCnonce() : cleanUtf8(cpim.messageId);
-    row.outgoing = false;
+    // A message of the user's other device is the user's own: read, and nobody to send notices to.
+    row.outgoing = incoming.outgoing;
+    row.read = incoming.outgoing;
     row.state = static_cast<int>(ChatMessage::State::Delivered);
     row.time = std::time(nullptr);
     row.fromAddress = incoming.from->asString();
-    row.toAddress = incoming.to->asString();
-    row.imdn = (cpim.wantsDelivery ? ImdnDelivery : 0) | (cpim.wantsDisplay ? ImdnDisplay : 0);
+    row.toAddress = incoming.outgoing ? room->getPeerAddress()->asString() : incoming.to->asString();
+    row.imdn = incoming.outgoing ? 0 : (cpim.wantsDelivery ? ImdnDelivery : 0) | (cpim.wantsDisplay ? ImdnDisplay : 0);
     row.replyTo = cleanUtf8(cpim.replyTo);
     row.forwarded = cpim.forwarded;
     row.ephemeralLifetime = cpim.ephemeralLifetime;
@@ -1040,7 +1058,19 @@ void ChatManager::accountRegistered(const std::shared_ptr<Account> &account) {
     const auto identity = params ? bareAddress(params->getIdentityAddress()) : nullptr;
     if (!identity)
         return;
-    publishKeys(account);
+    // The rooms the user joined from other devices are asked for once this device's keys are at the server, so
+    // that their members can seal for it as soon as it joins.
+    if (!mRoomsAsked.contains(identity->asStringUriOnly())) {
+        std::weak_ptr<ChatManager> weak = weak_from_this();
+        std::weak_ptr<Account> weakAccount = account;
+        publishKeys(account, [weak, weakAccount](bool) {
+            const auto self = weak.lock();
+            if (const auto account = weakAccount.lock(); self && account)
+                self->askForRooms(account);
+        });
+    } else {
+        publishKeys(account, {});
+    }
     const auto rooms = mRooms;
     for (const auto &room : rooms) {
         if (!room->getLocalAddress()->weakEqual(identity))
@@ -1070,6 +1100,29 @@ MessageTransmission::Request ChatManager::requestTo(const std::shared_ptr<ChatRo
             request.route = routeHeader(server->asStringUriOnly());
     }
     return request;
+}
+
+void ChatManager::askForRooms(const std::shared_ptr<Account> &account) {
+    const auto params = account->getParams();
+    const auto identity = params ? bareAddress(params->getIdentityAddress()) : nullptr;
+    const std::string factory = params ? params->getConferenceFactoryUri() : std::string();
+    if (!identity || factory.empty() || !mRoomsAsked.insert(identity->asStringUriOnly()).second)
+        return;
+    MessageTransmission::Request request;
+    request.requestUri = factory;
+    request.from = identity->asString();
+    request.to = factory;
+    const auto routes = params->getRoutesAddresses();
+    if (!routes.empty())
+        request.route = routeHeader(routes.front()->asStringUriOnly());
+    else if (const auto server = params->getServerAddress())
+        request.route = routeHeader(server->asStringUriOnly());
+    request.contentType = std::string(focus::ChatRoomsRequestType);
+    const std::string user = identity->asStringUriOnly();
+    start(std::move(request), [user](bool success) {
+        if (!success)
+            log(LogLevel::Message, Domain, "the chat factory did not list the rooms of " + user);
+    });
 }
 
 bool ChatManager::usesCpim(const std::shared_ptr<ChatRoomImpl> &room) const {
@@ -1131,14 +1184,21 @@ std::optional<e2e::KeyServerClient::Target> ChatManager::keyServerOf(const std::
         e2e::accountAuthorization(mHost.authStore(), identity->getUsername(), identity->getDomain())};
 }
 
-void ChatManager::publishKeys(const std::shared_ptr<Account> &account) {
+void ChatManager::publishKeys(const std::shared_ptr<Account> &account, std::function<void(bool)> done) {
     if (auto target = keyServerOf(account))
-        mE2e.publish(*target);
+        mE2e.publish(*target, std::move(done));
+    else if (done)
+        done(false);
 }
 
 bool ChatManager::endToEndAvailable(const std::shared_ptr<Account> &account) const {
     const auto target = keyServerOf(account);
     return target && mE2e.available(target->user);
+}
+
+std::string ChatManager::endToEndDeviceId(const std::shared_ptr<ChatRoomImpl> &room) {
+    const auto target = room ? keyServerOf(accountOf(room->getLocalAddress())) : std::nullopt;
+    return target ? mE2e.identities().device(target->user).id : std::string();
 }
 
 void ChatManager::sendEnveloped(const std::shared_ptr<ChatRoomImpl> &room, MessageTransmission::Request request,
@@ -1154,11 +1214,10 @@ void ChatManager::sendEnveloped(const std::shared_ptr<ChatRoomImpl> &room, Messa
 void ChatManager::startSealed(const std::shared_ptr<ChatRoomImpl> &room, MessageTransmission::Request request,
                               CpimMessage cpim, MessageTransmission::Done done) {
     const auto target = keyServerOf(accountOf(room->getLocalAddress()));
-    std::vector<std::string> users;
-    if (const auto *conference = room->conference())
-        for (const auto &participant : conference->participants())
-            users.push_back(conference->entityOf(participant));
-    if (!target || users.empty()) {
+    const auto members = endToEndMembers(room);
+    const bool others = std::any_of(members.begin(), members.end(),
+                                    [&](const auto &member) { return target && member.user != target->user; });
+    if (!target || !others) {
         log(LogLevel::Warning, Domain,
             "message of " + room->getIdentifier() + " not sent: nobody to encrypt it for, or no key server");
         done(false);
@@ -1168,7 +1227,10 @@ void ChatManager::startSealed(const std::shared_ptr<ChatRoomImpl> &room, Message
     const std::string messageId = cpim.messageId;
     const std::string contentType = cpim.contentType;
     const std::string content = std::move(cpim.content);
-    mE2e.seal(*target, users, messageId, contentType, content,
+    const int maxAge = mHost.callConfig().getInt("e2e", "device_list_max_age",
+                                                 static_cast<int>(e2e::DeviceDirectory::DefaultMaxAge.count()));
+    mE2e.setDeviceListMaxAge(std::chrono::seconds(std::max(0, maxAge)));
+    mE2e.seal(*target, members, messageId, contentType, content,
               [weak, request = std::move(request), cpim = std::move(cpim),
                done = std::move(done)](std::optional<std::string> envelope) mutable {
                   const auto self = weak.lock();

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,8 +105,10 @@ public:
 
     // End-to-end encryption: the account's keys go to its key server (at each registration); encrypted rooms
     // need it to have answered.
-    void publishKeys(const std::shared_ptr<Account> &account);
+    void publishKeys(const std::shared_ptr<Account> &account, std::function<void(bool)> done);
     bool endToEndAvailable(const std::shared_ptr<Account> &account) const;
+    // The end-to-end device id of this core under the room's account; "" without a key server.
+    std::string endToEndDeviceId(const std::shared_ptr<ChatRoomImpl> &room);
     e2e::EndToEnd &endToEnd() { return mE2e; }
 
     // Conference rooms. A new room goes CreationPending → Created once the server made it and told its state, or
@@ -159,6 +162,8 @@ private:
         std::shared_ptr<const Address> to;
         // The identity of the account it is for.
         std::shared_ptr<const Address> local;
+        // Sent by another device of the local user.
+        bool outgoing = false;
         CpimMessage cpim;
         std::vector<ContentRow> contents;
     };
@@ -181,6 +186,8 @@ private:
     // again once its account is registered: what changed meanwhile comes as its full state, and a server that no
     // longer knows the room fails its creation.
     void followConferenceAgain(const std::shared_ptr<ChatRoomImpl> &room);
+    // Asks the account's chat factory, once a run, to invite this device into the rooms its user belongs to.
+    void askForRooms(const std::shared_ptr<Account> &account);
     // The conference room of local at the server address from; null when none.
     std::shared_ptr<ChatRoomImpl> conferenceRoomOf(const std::shared_ptr<const Address> &local,
                                                    const std::shared_ptr<const Address> &from) const;
@@ -230,6 +237,11 @@ private:
     // Replaces the sealed content of a message of an encrypted room by what it holds; false when it does not open
     // here (or came in clear), after telling the room's listeners.
     bool unseal(const Incoming &incoming, CpimMessage &cpim);
+    // Whom a message of an encrypted room is sealed for: its participants, the local one included, each with the
+    // devices the room lists for it.
+    std::vector<e2e::EndToEnd::Member> endToEndMembers(const std::shared_ptr<ChatRoomImpl> &room) const;
+    // A device joined an encrypted room: its user's device list is brought up to date before the next message.
+    void endToEndDeviceAdded(const std::shared_ptr<ChatRoomImpl> &room, const std::string &participant);
     // The key server of the account, as the account; nothing without one.
     std::optional<e2e::KeyServerClient::Target> keyServerOf(const std::shared_ptr<Account> &account) const;
     // Sends a message whose files are all on the server, or keeps it for the registration.
@@ -264,6 +276,8 @@ private:
     };
     // The last level and device count of each participant, by room identifier and participant entity.
     std::map<std::pair<std::string, std::string>, SecurityState> mSecurity;
+    // The identities whose rooms were asked for.
+    std::set<std::string> mRoomsAsked;
 
     call::CallHost &mHost;
     std::shared_ptr<storage::Database> mDb;

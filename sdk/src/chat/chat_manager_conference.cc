@@ -342,6 +342,8 @@ void ChatManager::conferenceDeviceNotice(const std::shared_ptr<ChatRoomImpl> &ro
     row.toAddress = device;
     // Each device follows the room on its own schedule: kept, these would make members' histories differ.
     const auto event = addNotice(room, std::move(row), false);
+    if (added)
+        endToEndDeviceAdded(room, participant);
     std::shared_ptr<ChatRoom> handle = room;
     room->notify([&](ChatRoomListener &listener) {
         if (added)

@@ -40,7 +40,47 @@ std::string userKey(const std::string &address) {
     return parsed ? conference::identityOf(*parsed) : address;
 }
 
+// The end-to-end device ids of a participant's devices that the room names by one ("...;gr=urn:uuid:<id>").
+std::vector<std::string> deviceIdsOf(const Participant &participant) {
+    constexpr std::string_view Prefix = "urn:uuid:";
+    std::vector<std::string> ids;
+    for (const auto &device : participant.getDevices()) {
+        const auto address = device ? device->getAddress() : nullptr;
+        const std::string gruu = address && address->hasUriParam("gr") ? address->getUriParam("gr") : std::string();
+        if (gruu.size() > Prefix.size() && gruu.starts_with(Prefix))
+            ids.push_back(gruu.substr(Prefix.size()));
+    }
+    return ids;
+}
+
 } // namespace
+
+std::vector<e2e::EndToEnd::Member> ChatManager::endToEndMembers(const std::shared_ptr<ChatRoomImpl> &room) const {
+    std::vector<e2e::EndToEnd::Member> members;
+    const auto *conference = room->conference();
+    if (!conference)
+        return members;
+    auto participants = conference->participants();
+    if (auto me = conference->meParticipant())
+        participants.push_back(me);
+    for (const auto &participant : participants)
+        if (participant)
+            members.push_back({conference->entityOf(participant), deviceIdsOf(*participant)});
+    return members;
+}
+
+void ChatManager::endToEndDeviceAdded(const std::shared_ptr<ChatRoomImpl> &room, const std::string &participant) {
+    const auto *conference = room->conference();
+    const auto target = keyServerOf(accountOf(room->getLocalAddress()));
+    const auto who = conference ? conference->participant(participant) : nullptr;
+    if (!target || !who || !encrypted(*room))
+        return;
+    e2e::EndToEnd::Member member{participant, deviceIdsOf(*who)};
+    // A device the room cannot name by its id may be any of the user's: the next message asks the key server.
+    if (member.devices.size() < who->getDevices().size())
+        mE2e.forgetDevices(target->user, participant);
+    mE2e.deviceAdded(*target, member);
+}
 
 void ChatManager::watchTrust() {
     std::weak_ptr<ChatManager> weak = weak_from_this();

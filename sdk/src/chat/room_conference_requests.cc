@@ -13,6 +13,7 @@
 #include "chat/room_conference.hh"
 #include "focus/session_body.hh"
 #include "logging/log.hh"
+#include "sip/contact.hh"
 
 namespace parlovox::chat {
 
@@ -58,10 +59,21 @@ void RoomConference::sendSubscription(const std::optional<sip::ChallengeAnswer> 
     const std::string cseq = cseqOf(request.cseq, "SUBSCRIBE");
     const std::string auth = authorization ? authorization->value : std::string();
     const bool proxy = authorization && authorization->proxy;
+    // The room names this device by its end-to-end id (RFC 5626 instance), so that members seal for it.
+    std::string contact;
+    const std::string device = mManager.endToEndDeviceId(mRoom.lock());
+    const std::string hopUri = request.route.empty() ? request.requestUri : request.route;
+    if (const auto hop = address::AddressImpl::parse(hopUri); hop && !device.empty()) {
+        const auto me = address::AddressImpl::parse(mMeEntity);
+        contact = "<" +
+                  sip::contactUri(*stack, me ? me->getUsername() : std::string(),
+                                  stack->localAddressFor(hop->getDomain()), sip::hopTransport(hopUri)) +
+                  ">;+sip.instance=\"<urn:uuid:" + device + ">\"";
+    }
     sip::Stack::destroyHandle(mSubscription);
     mSubscription = stack->createHandle(this, request.callId);
     nua_subscribe(mSubscription, NUTAG_URL(request.requestUri.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
-                  SIPTAG_TO_STR(request.to.c_str()),
+                  SIPTAG_TO_STR(request.to.c_str()), TAG_IF(!contact.empty(), SIPTAG_CONTACT_STR(contact.c_str())),
                   TAG_IF(!request.route.empty(), NUTAG_INITIAL_ROUTE_STR(request.route.c_str())),
                   TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
                   TAG_IF(!auth.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(auth.c_str())),

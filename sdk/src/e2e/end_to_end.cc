@@ -28,10 +28,13 @@ Bytes digestOf(const Bytes &nonce, const Bytes &payload) {
 
 struct EndToEnd::Sealing {
     KeyServerClient::Target account;
-    std::vector<std::string> users;
+    // The sender's own user among them.
+    std::vector<Member> members;
     std::string messageId;
     std::string contentType;
     std::string content;
+    // Only the directory is brought up to date: nothing is sealed.
+    bool listOnly = false;
     std::function<void(std::optional<std::string>)> done;
     std::size_t waiting = 0;
     bool failed = false;
@@ -39,6 +42,24 @@ struct EndToEnd::Sealing {
     // Users whose listed devices did not match their sessions: asked once more for fresh bundles.
     std::set<std::string> again;
     std::vector<std::string> recipients;
+
+    const std::vector<std::string> &devicesOf(const std::string &user) const {
+        static const std::vector<std::string> none;
+        const auto found =
+            std::find_if(members.begin(), members.end(), [&](const Member &member) { return member.user == user; });
+        return found == members.end() ? none : found->devices;
+    }
+    void add(const Member &member) {
+        auto found = std::find_if(members.begin(), members.end(),
+                                  [&](const Member &known) { return known.user == member.user; });
+        if (found == members.end()) {
+            members.push_back(member);
+            return;
+        }
+        for (const auto &device : member.devices)
+            if (std::find(found->devices.begin(), found->devices.end(), device) == found->devices.end())
+                found->devices.push_back(device);
+    }
 };
 
 std::vector<storage::Schema> EndToEnd::schemas() {
@@ -97,7 +118,7 @@ void EndToEnd::publish(const KeyServerClient::Target &account, std::function<voi
     });
 }
 
-void EndToEnd::seal(const KeyServerClient::Target &account, const std::vector<std::string> &users,
+void EndToEnd::seal(const KeyServerClient::Target &account, const std::vector<Member> &members,
                     const std::string &messageId, const std::string &contentType, const std::string &content,
                     std::function<void(std::optional<std::string>)> done) {
     auto sealing = std::make_shared<Sealing>();
@@ -106,70 +127,180 @@ void EndToEnd::seal(const KeyServerClient::Target &account, const std::vector<st
     sealing->contentType = contentType;
     sealing->content = content;
     sealing->done = std::move(done);
-    for (const auto &user : users)
-        if (user != account.user &&
-            std::find(sealing->users.begin(), sealing->users.end(), user) == sealing->users.end())
-            sealing->users.push_back(user);
-    if (sealing->users.empty()) {
+    for (const auto &member : members)
+        if (!member.user.empty())
+            sealing->add(member);
+    const bool others = std::any_of(sealing->members.begin(), sealing->members.end(),
+                                    [&](const Member &member) { return member.user != account.user; });
+    if (!others) {
         sealing->done(std::nullopt);
         return;
     }
+    // The sender's other devices show what it sent, so they read it too.
+    sealing->add(Member{account.user, {}});
+    start(sealing);
+}
+
+void EndToEnd::deviceAdded(const KeyServerClient::Target &account, const Member &member) {
+    if (member.user.empty() || !available(account.user) ||
+        mDirectory.fresh(account.user, member.user, member.devices, DeviceDirectory::Clock::now()))
+        return;
+    auto sealing = std::make_shared<Sealing>();
+    sealing->account = account;
+    sealing->listOnly = true;
+    sealing->done = [](std::optional<std::string>) {};
+    sealing->members.push_back(member);
+    request(sealing, {member.user});
+}
+
+void EndToEnd::forgetDevices(const std::string &localUser, const std::string &peerUser) {
+    mDirectory.forget(localUser, peerUser);
+}
+
+void EndToEnd::start(const std::shared_ptr<Sealing> &sealing) {
     // Peers answer to this device's published keys: they go to the server first when they are not there yet.
-    if (!available(account.user)) {
+    if (!available(sealing->account.user)) {
         std::weak_ptr<EndToEnd *> weak = mSelf;
-        publish(account, [weak, sealing](bool ok) {
+        publish(sealing->account, [weak, sealing](bool ok) {
             const auto self = weak.lock();
             if (!self || !ok) {
                 sealing->done(std::nullopt);
                 return;
             }
-            (*self)->request(sealing, sealing->users);
+            (*self)->prepare(sealing);
         });
         return;
     }
-    request(sealing, sealing->users);
+    prepare(sealing);
+}
+
+void EndToEnd::prepare(const std::shared_ptr<Sealing> &sealing) {
+    const auto &local = sealing->account.user;
+    const auto now = DeviceDirectory::Clock::now();
+    std::vector<std::string> stale;
+    for (const auto &member : sealing->members) {
+        const auto *entry = mDirectory.fresh(local, member.user, member.devices, now);
+        const auto listed = entry ? recipients(local, member.user, entry->devices) : std::nullopt;
+        if (!listed) {
+            stale.push_back(member.user);
+            continue;
+        }
+        sealing->recipients.insert(sealing->recipients.end(), listed->begin(), listed->end());
+    }
+    if (stale.empty())
+        finish(sealing);
+    else
+        request(sealing, stale);
+}
+
+std::optional<std::vector<std::string>> EndToEnd::recipients(const std::string &localUser, const std::string &user,
+                                                             const std::vector<PublishedDevice> &devices) {
+    const std::string own = user == localUser ? mIdentities.device(localUser).id : std::string();
+    std::vector<std::string> ids;
+    for (const auto &device : devices) {
+        if (device.device == own)
+            continue;
+        const auto session = mSessions.current(localUser, device.device);
+        if (!session || session->peerIdentity != device.publicIdentity())
+            return std::nullopt;
+        ids.push_back(device.device);
+    }
+    return ids;
 }
 
 void EndToEnd::request(const std::shared_ptr<Sealing> &sealing, const std::vector<std::string> &users) {
     std::weak_ptr<EndToEnd *> weak = mSelf;
     sealing->waiting = users.size();
     for (const auto &user : users) {
-        mClient.fetch(sealing->account, user, mSessions.devicesOf(sealing->account.user, user),
-                      [weak, sealing, user](const KeyServerClient::Fetched &fetched) {
-                          if (const auto self = weak.lock())
-                              (*self)->take(sealing, user, fetched);
-                      });
+        // One question at a time for a user's devices: a message asking meanwhile waits for the answer.
+        if (const auto running = mFetching.find({sealing->account.user, user}); running != mFetching.end()) {
+            running->second.push_back([weak, sealing, user] {
+                if (const auto self = weak.lock())
+                    (*self)->settle(sealing, user);
+            });
+            continue;
+        }
+        fetch(sealing, user);
     }
+}
+
+void EndToEnd::fetch(const std::shared_ptr<Sealing> &sealing, const std::string &user) {
+    std::weak_ptr<EndToEnd *> weak = mSelf;
+    const auto &local = sealing->account.user;
+    const std::pair<std::string, std::string> key{local, user};
+    mFetching.try_emplace(key);
+    auto known = mSessions.devicesOf(local, user);
+    // The server would hand out one of this device's own pre-keys for nothing.
+    if (user == local)
+        known.push_back(mIdentities.device(local).id);
+    mClient.fetch(sealing->account, user, known, [weak, sealing, user, key](const KeyServerClient::Fetched &fetched) {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        EndToEnd &me = **self;
+        std::vector<std::function<void()>> waiting;
+        if (const auto running = me.mFetching.find(key); running != me.mFetching.end()) {
+            waiting = std::move(running->second);
+            me.mFetching.erase(running);
+        }
+        me.take(sealing, user, fetched);
+        for (const auto &waiter : waiting)
+            waiter();
+    });
+}
+
+void EndToEnd::settle(const std::shared_ptr<Sealing> &sealing, const std::string &user) {
+    const auto &local = sealing->account.user;
+    const auto *entry = mDirectory.fresh(local, user, sealing->devicesOf(user), DeviceDirectory::Clock::now());
+    const auto listed = entry ? recipients(local, user, entry->devices) : std::nullopt;
+    if (!listed) {
+        fetch(sealing, user);
+        return;
+    }
+    sealing->recipients.insert(sealing->recipients.end(), listed->begin(), listed->end());
+    if (--sealing->waiting == 0)
+        finish(sealing);
 }
 
 void EndToEnd::take(const std::shared_ptr<Sealing> &sealing, const std::string &user,
                     const KeyServerClient::Fetched &fetched) {
     const auto &local = sealing->account.user;
+    const std::string own = user == local ? mIdentities.device(local).id : std::string();
     if (fetched.outcome != KeyServerClient::Outcome::Ok)
         sealing->failed = true;
     for (const auto &bundle : fetched.bundles) {
-        observe(user, bundle.device, bundle.publicIdentity());
+        if (bundle.device == own)
+            continue;
+        observe(local, user, bundle.device, bundle.publicIdentity());
         mCipher.start(local, bundle);
     }
+    bool changed = false;
     for (const auto &device : fetched.devices) {
+        if (device.device == own)
+            continue;
         const auto session = mSessions.current(local, device.device);
         if (session && session->peerIdentity != device.publicIdentity()) {
             // A new identity on a known device: its sessions end, and a new bundle starts a new one.
-            observe(user, device.device, device.publicIdentity());
+            observe(local, user, device.device, device.publicIdentity());
             mSessions.forget(local, device.device);
             sealing->again.insert(user);
+            changed = true;
             continue;
         }
         if (session)
             sealing->recipients.push_back(device.device);
     }
+    if (fetched.outcome == KeyServerClient::Outcome::Ok && !changed)
+        mDirectory.remember(local, user, fetched.devices, sealing->devicesOf(user), DeviceDirectory::Clock::now());
     if (--sealing->waiting == 0)
         finish(sealing);
 }
 
 void EndToEnd::finish(const std::shared_ptr<Sealing> &sealing) {
     if (sealing->failed) {
-        log(LogLevel::Warning, Domain, "the key server did not give the keys of every participant: not sent");
+        log(LogLevel::Warning, Domain,
+            sealing->listOnly ? "the key server did not give the devices of a participant"
+                              : "the key server did not give the keys of every participant: not sent");
         sealing->done(std::nullopt);
         return;
     }
@@ -178,6 +309,10 @@ void EndToEnd::finish(const std::shared_ptr<Sealing> &sealing) {
         const std::vector<std::string> users(sealing->again.begin(), sealing->again.end());
         sealing->again.clear();
         request(sealing, users);
+        return;
+    }
+    if (sealing->listOnly) {
+        sealing->done(std::nullopt);
         return;
     }
     const auto &local = sealing->account.user;
@@ -240,7 +375,10 @@ std::optional<EndToEnd::Opened> EndToEnd::open(const std::string &localUser, con
     }
     wipe(opened->plain);
     if (opened->started)
-        observe(senderUser, envelope->senderDevice, opened->identity);
+        observe(localUser, senderUser, envelope->senderDevice, opened->identity);
+    // A device the directory does not list wrote: the list is out of date.
+    if (!mDirectory.knows(localUser, senderUser, envelope->senderDevice))
+        mDirectory.forget(localUser, senderUser);
     const std::string whole(plain->begin(), plain->end());
     wipe(*plain);
     const auto split = whole.find("\r\n");
@@ -249,9 +387,18 @@ std::optional<EndToEnd::Opened> EndToEnd::open(const std::string &localUser, con
     return Opened{whole.substr(0, split), whole.substr(split + 2)};
 }
 
-void EndToEnd::observe(const std::string &peerUser, const std::string &device, const Bytes &identity) {
-    if (mTrust.observeIdentity(peerUser, deviceAddress(peerUser, device), identity) == DeviceTrust::Change::KeyChanged)
+bool EndToEnd::sentHere(const std::string &localUser, std::string_view text) {
+    const auto envelope = Envelope::read(text);
+    return envelope && envelope->senderDevice == mIdentities.device(localUser).id;
+}
+
+void EndToEnd::observe(const std::string &localUser, const std::string &peerUser, const std::string &device,
+                       const Bytes &identity) {
+    if (mTrust.observeIdentity(peerUser, deviceAddress(peerUser, device), identity) ==
+        DeviceTrust::Change::KeyChanged) {
         log(LogLevel::Warning, Domain, "device " + device + " of " + peerUser + " has a new identity");
+        mDirectory.forget(localUser, peerUser);
+    }
 }
 
 } // namespace parlovox::e2e

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sofia-sip/nua.h>
@@ -39,6 +40,11 @@ public:
     const std::string &uri() const { return mUri; }
     const std::string &subject() const { return mSubject; }
     void setSubject(const std::string &subject) { mSubject = subject; }
+    // Whoever made the room: its other devices hear of the room once the making one follows it.
+    const std::string &creator() const { return mCreator; }
+    void setCreator(const std::string &entity) { mCreator = entity; }
+    // True the first time only.
+    bool firstCreatorSubscription() { return !std::exchange(mCreatorFollows, true); }
 
     ChatMember &member(const std::string &entity);
     ChatMember *findMember(const std::string &entity);
@@ -59,6 +65,8 @@ private:
     std::string mId;
     std::string mUri;
     std::string mSubject;
+    std::string mCreator;
+    bool mCreatorFollows = false;
     bool mOneToOne;
     // Members seal their messages for each other; the focus only relays them.
     bool mEncrypted;

@@ -1,6 +1,7 @@
 #include "focus/chat_factory.hh"
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -42,6 +43,24 @@ std::string identityOfText(const std::string &uri) {
     std::string identity = identityOf(url);
     su_free(nullptr, url);
     return identity;
+}
+
+// How a room names a member's device: by its GRUU-like "<entity>;gr=urn:uuid:<id>" when the Contact carries an
+// RFC 5626 instance (the id its end-to-end keys go by), else by the Contact itself.
+std::string endpointOf(const sip_t *sip, const std::string &entity) {
+    if (!sip->sip_contact)
+        return entity;
+    constexpr std::string_view Prefix = "\"<urn:uuid:";
+    if (const char *instance = msg_header_find_param(sip->sip_contact->m_common, "+sip.instance=")) {
+        const std::string_view value(instance);
+        if (value.size() > Prefix.size() + 2 && value.starts_with(Prefix) && value.ends_with(">\"")) {
+            const auto id = value.substr(Prefix.size(), value.size() - Prefix.size() - 2);
+            if (std::all_of(id.begin(), id.end(),
+                            [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == '-'; }))
+                return entity + ";gr=urn:uuid:" + std::string(id);
+        }
+    }
+    return fullUri(sip->sip_contact->m_url);
 }
 
 std::string typeOf(const sip_t *sip) {
@@ -140,6 +159,7 @@ void ChatFactory::create(nua_handle_t *handle, const sip_t *sip, const std::stri
     auto room = std::make_unique<ChatConference>(id, uri, subject, oneToOne, encrypted);
     // Whoever creates a group room runs it; in a room of two, both do.
     room->member(creator).admin = true;
+    room->setCreator(creator);
     for (const auto &entity : members)
         room->member(entity).admin = oneToOne;
     auto &created = *room;
@@ -243,7 +263,7 @@ void ChatFactory::subscribe(nua_handle_t *handle, const sip_t *sip) {
     ChatSubscriber subscriber;
     subscriber.handle = handle;
     subscriber.entity = entity;
-    subscriber.endpoint = sip->sip_contact ? fullUri(sip->sip_contact->m_url) : entity;
+    subscriber.endpoint = endpointOf(sip, entity);
     subscriber.since = std::time(nullptr);
     room->subscribers().push_back(subscriber);
     // The others hear of the new device before it gets the whole state, so that versions stay in step.
@@ -252,6 +272,10 @@ void ChatFactory::subscribe(nua_handle_t *handle, const sip_t *sip) {
         if (other.handle != handle)
             notify(other, change);
     notify(room->subscribers().back(), room->fullState());
+    // The creating device follows the room now, so it knows the room by its address: the creator's other devices
+    // are invited, and the creating one passes over its copy.
+    if (entity == room->creator() && room->firstCreatorSubscription())
+        invite(*room, entity);
 }
 
 void ChatFactory::notify(ChatSubscriber &subscriber, const ConferenceDocument &document, bool last) {
@@ -293,6 +317,27 @@ void ChatFactory::message(nua_handle_t *handle, const sip_t *sip) {
                     SIPTAG_ACCEPT_STR("message/cpim, application/conference-info+xml"), TAG_END());
 }
 
+void ChatFactory::roomsRequest(nua_handle_t *handle, const sip_t *sip) {
+    if (!vouchedFor(handle, sip, false))
+        return;
+    nua_t *nua = mStack.nua();
+    if (typeOf(sip) != ChatRoomsRequestType) {
+        nua_respond(handle, 415, "Unsupported Media Type", NUTAG_WITH_THIS(nua),
+                    SIPTAG_ACCEPT_STR(std::string(ChatRoomsRequestType).c_str()), TAG_END());
+        return;
+    }
+    const std::string sender = senderOf(sip);
+    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+    // Every device of the sender gets the invitations; those already in a room pass over them.
+    std::size_t count = 0;
+    for (auto &[id, room] : mRooms)
+        if (!sender.empty() && room->findMember(sender)) {
+            invite(*room, sender);
+            ++count;
+        }
+    log(LogLevel::Message, Domain, sender + " asked for its chat rooms: " + std::to_string(count));
+}
+
 void ChatFactory::relay(ChatConference &room, const std::string &sender, nua_handle_t *handle, const sip_t *sip) {
     nua_t *nua = mStack.nua();
     const std::string body = payloadOf(sip);
@@ -306,7 +351,8 @@ void ChatFactory::relay(ChatConference &room, const std::string &sender, nua_han
         nua_respond(handle, 403, "Sender Mismatch", NUTAG_WITH_THIS(nua), TAG_END());
         return;
     }
-    // A notice is for the author of the message it is about; anything else for everyone else.
+    // A notice is for the author of the message it is about; anything else for every member, the author included,
+    // whose other devices show what it sent.
     std::vector<std::string> targets;
     if (cpim->contentType == ImdnType) {
         const std::string author = identityOfText(cpim->to);
@@ -317,8 +363,7 @@ void ChatFactory::relay(ChatConference &room, const std::string &sender, nua_han
         targets.push_back(author);
     } else {
         for (const auto &[entity, member] : room.members())
-            if (entity != sender)
-                targets.push_back(entity);
+            targets.push_back(entity);
     }
     nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
     for (const auto &target : targets)

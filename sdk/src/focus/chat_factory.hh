@@ -37,6 +37,8 @@ public:
     void subscribe(nua_handle_t *handle, const sip_t *sip);
     // A MESSAGE to a room: a message to relay or an admin request.
     void message(nua_handle_t *handle, const sip_t *sip);
+    // A MESSAGE to the factory: a device of the sender asks to be invited into the sender's rooms again.
+    void roomsRequest(nua_handle_t *handle, const sip_t *sip);
     // Tells every subscriber its room is over.
     void shutdown();
     // Sends again the relayed messages whose retry is due.

@@ -68,6 +68,9 @@ struct ConferenceDocument {
 };
 
 constexpr std::string_view ConferenceInfoType = "application/conference-info+xml";
+// A MESSAGE of this type (empty body) to the chat factory asks it to invite the sender again into every room it
+// belongs to: how a user's device that registers for the first time comes into the rooms made before it.
+constexpr std::string_view ChatRoomsRequestType = "application/vnd.parlovox.chat-rooms-request";
 
 std::string writeConferenceDocument(const ConferenceDocument &document);
 // Nothing for text that is not a conference-info document: not XML, another root, no entity, a version that is

@@ -201,7 +201,13 @@ void FocusServer::attachChats() {
     mChats = std::make_unique<ChatFactory>(*mStack, mediaAddress() + ":" + std::to_string(mStack->sipPort()),
                                            mediaAddress(), mSettings.outboundProxy);
     nua_set_params(mStack->nua(), NUTAG_APPL_METHOD("INFO, MESSAGE"), NUTAG_ALLOW("MESSAGE"), TAG_END());
-    mStack->setMessageHandler([this](nua_handle_t *handle, const sip_t *sip) { mChats->message(handle, sip); });
+    mStack->setMessageHandler([this](nua_handle_t *handle, const sip_t *sip) {
+        const char *user = sip && sip->sip_request ? sip->sip_request->rq_url->url_user : nullptr;
+        if (user && mSettings.chatFactory == user)
+            mChats->roomsRequest(handle, sip);
+        else
+            mChats->message(handle, sip);
+    });
 }
 
 FocusConference *FocusServer::conferenceOf(const sip_t *sip) {

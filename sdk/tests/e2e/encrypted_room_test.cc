@@ -15,6 +15,7 @@
 #include "e2e/envelope.hh"
 #include "focus/focus_controller.hh"
 #include "focus/focus_server.hh"
+#include "support/log_capture.hh"
 
 namespace parlovox::test {
 namespace {
@@ -90,20 +91,26 @@ protected:
 
     // A member that is no engine: sipp registered as dave, taking every MESSAGE and keeping it in its trace.
     std::unique_ptr<testpeers::Sipp> listenAsDave(unsigned messages) {
+        return listenAs("dave", "dave-pass-4", messages);
+    }
+
+    // sipp registered as user (beside any engine of the user's), taking the first messages MESSAGE requests to the
+    // user's address and keeping them in its trace.
+    std::unique_ptr<testpeers::Sipp> listenAs(const std::string &user, const std::string &password, unsigned messages) {
         const auto port = testpeers::freePort();
         testpeers::Sipp::Options registration;
         registration.scenario = "register.xml";
         registration.target = kamailio->address(testpeers::Transport::Udp);
-        registration.service = "dave";
-        registration.authUser = "dave";
-        registration.authPassword = "dave-pass-4";
+        registration.service = user;
+        registration.authUser = user;
+        registration.authPassword = password;
         registration.keys = {{"domain", kamailio->domain()}, {"expires", "300"}};
         registration.localPort = port;
-        const auto registeredDave = testpeers::Sipp::run(registration);
-        EXPECT_TRUE(registeredDave.success) << registeredDave.describe();
+        const auto registered = testpeers::Sipp::run(registration);
+        EXPECT_TRUE(registered.success) << registered.describe();
         testpeers::Sipp::Options receiving;
         receiving.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/chat/sipp/accept_message.xml";
-        receiving.service = "dave";
+        receiving.service = user;
         receiving.localPort = port;
         receiving.calls = messages;
         receiving.timeout = 30s;
@@ -231,6 +238,67 @@ TEST_F(EncryptedRoom, groupMessagesArriveOpenedWhileTheFocusRelaysOnlyCiphertext
     }
     // Sealed for bob and carol, for alice and carol (twice), then for bob alone; dave has no device with keys.
     EXPECT_EQ(boxes, (std::vector<std::size_t>{2, 2, 2, 1}));
+}
+
+// A secure one-to-one room: what the focus relays to bob's address, taken here also by a plain SIP peer registered
+// as a second device of bob's, is the sealed envelope whichever way the words go (bob's own message comes back to
+// his address for his other devices). Only delivery notices and the invitation travel in clear.
+TEST_F(EncryptedRoom, oneToOneMessagesCrossTheFocusOnlyAsCiphertext) {
+    ScopedLogCapture focusLog;
+    auto &alice = joinWithKeys("alice", "alice-pass-1");
+    auto &bob = joinWithKeys("bob", "bob-pass-2");
+    // Bob's engine asked the focus for his rooms once registered: answered before the room exists, it adds no
+    // invitation to the one below.
+    const std::string asked = "sip:bob@" + kamailio->domain() + " asked for its chat rooms";
+    ASSERT_TRUE(run([&] {
+        const auto lines = focusLog->lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const CapturedLine &line) { return line.message.starts_with(asked); });
+    }));
+    // The invitation, alice's message, bob's answer coming back, and alice's delivery notice of the answer.
+    auto wire = listenAs("bob", "bob-pass-2", 4);
+    auto aliceRoom = createRoom(alice, {"bob"}, false);
+    ASSERT_TRUE(aliceRoom);
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
+    })) << kamailio->log();
+    for (const auto &room : {aliceRoom, bobRoom}) {
+        EXPECT_TRUE(room->hasCapability(EncryptedCapability));
+        EXPECT_TRUE(room->hasCapability(static_cast<int>(ChatRoom::Capabilities::OneToOne)));
+    }
+
+    aliceRoom->createMessageFromUtf8("meet me at the old mill")->send();
+    ASSERT_TRUE(run([&] { return received(bob, "meet me at the old mill") != nullptr; })) << keys->requestLog();
+    auto answer = bobRoom->createMessageFromUtf8("bring the blue folder");
+    answer->send();
+    ASSERT_TRUE(run([&] {
+        return received(alice, "bring the blue folder") && answer->getState() == MessageState::DeliveredToUser;
+    }));
+
+    const auto trace = wire->wait();
+    const auto bodies = cpimBodies(trace.messages);
+    ASSERT_EQ(bodies.size(), 4u) << trace.describe();
+    std::vector<std::string> kinds;
+    for (const auto &body : bodies) {
+        for (const auto *word : {"old mill", "meet me", "blue folder", "bring"})
+            EXPECT_EQ(body.find(word), std::string::npos) << word << " in\n" << body;
+        // The trace keeps line feeds only, so a CPIM body whose content has several lines reads short.
+        const auto cpim = chat::readCpim(body);
+        kinds.push_back(cpim                                                 ? cpim->contentType
+                        : body.find("<conference-info") != std::string::npos ? "invitation"
+                        : body.find("<imdn") != std::string::npos            ? "notice"
+                                                                             : "other");
+        if (!cpim || cpim->contentType != e2e::EnvelopeType)
+            continue;
+        const auto envelope = e2e::Envelope::read(cpim->content);
+        ASSERT_TRUE(envelope) << cpim->content;
+        // Each side's one device with keys: the peer that sipp stands beside has none.
+        EXPECT_EQ(envelope->boxes.size(), 1u);
+    }
+    const std::string sealed(e2e::EnvelopeType);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"invitation", sealed, sealed, "notice"})) << trace.messages;
 }
 
 // A message that does not open (forged, replayed under another name, or sent in clear into the room) is told to

@@ -75,13 +75,26 @@ protected:
     }
 
     // The envelope, "" when sealing refused, nothing when no answer came.
-    std::optional<std::string> seal(Device &from, const std::vector<std::string> &users, const std::string &id,
-                                    const std::string &text) {
+    std::optional<std::string> sealFor(Device &from, const std::vector<e2e::EndToEnd::Member> &members,
+                                       const std::string &id, const std::string &text) {
         std::optional<std::string> result;
-        from.e2e.seal(from.target, users, id, "text/plain", text,
+        from.e2e.seal(from.target, members, id, "text/plain", text,
                       [&](std::optional<std::string> envelope) { result = envelope.value_or(""); });
         run([&] { return result.has_value(); });
         return result;
+    }
+    // For users whose devices no room lists.
+    std::optional<std::string> seal(Device &from, const std::vector<std::string> &users, const std::string &id,
+                                    const std::string &text) {
+        std::vector<e2e::EndToEnd::Member> members;
+        for (const auto &user : users)
+            members.push_back({user, {}});
+        return sealFor(from, members, id, text);
+    }
+
+    // How often by asked the key server for the devices of of (user names without the domain).
+    std::size_t fetches(const std::string &by, const std::string &of) const {
+        return count("/v1/users/" + of + "%40" + KeyDomain + "/bundles\", \"status\": 200, \"user\": \"" + by + "@");
     }
 
     std::size_t count(const std::string &what) const {
@@ -186,10 +199,10 @@ TEST_F(KeyServerTest, everyDeviceOfTheRecipientsOpensTheMessageAndNobodyElse) {
         EXPECT_FALSE(bob->e2e.open(bob->user, alice.user, "m1", *envelope));
     }
     EXPECT_FALSE(carol.e2e.open(carol.user, alice.user, "m1", *envelope));
-    // Both devices of bob were told; the second message needs no new bundle.
+    // Both devices of bob were told; the second message needs neither a new bundle nor the list again.
     const auto bundlesBefore = count("/bundles\", \"status\": 200");
     ASSERT_TRUE(seal(alice, {bobPhone.user}, "m2", "second"));
-    EXPECT_EQ(count("/bundles\", \"status\": 200"), bundlesBefore + 1);
+    EXPECT_EQ(count("/bundles\", \"status\": 200"), bundlesBefore);
     // And bob answers in the sessions alice started.
     const auto reply = seal(bobDesk, {alice.user}, "r1", "got it");
     ASSERT_TRUE(reply && !reply->empty());
@@ -208,7 +221,9 @@ TEST_F(KeyServerTest, deviceAddedLaterReadsLaterMessagesOnly) {
 
     auto &bobLaptop = add("bob", "bob-pass");
     ASSERT_EQ(publish(bobLaptop), true);
-    const auto after = seal(alice, {bobPhone.user}, "m2", "after the new device");
+    // The room lists the new device.
+    const auto after =
+        sealFor(alice, {{bobPhone.user, {bobPhone.deviceId(), bobLaptop.deviceId()}}}, "m2", "after the new device");
     ASSERT_TRUE(after && !after->empty());
     EXPECT_FALSE(bobLaptop.e2e.open(bobLaptop.user, alice.user, "m1", *before));
     const auto opened = bobLaptop.e2e.open(bobLaptop.user, alice.user, "m2", *after);
@@ -277,12 +292,72 @@ TEST_F(KeyServerTest, newIdentityOfAKnownDeviceIsSeenAndGetsANewSession) {
 
     bob.e2e.identities().regenerate(bob.user);
     ASSERT_EQ(publish(bob), true);
+    // Alice's list of bob's devices is past its age: she asks again and meets the new identity.
+    alice.e2e.setDeviceListMaxAge(0s);
     auto second = seal(alice, {bob.user}, "m2", "after");
     ASSERT_TRUE(second && !second->empty());
     const auto opened = bob.e2e.open(bob.user, alice.user, "m2", *second);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->content, "after");
     EXPECT_EQ(alice.e2e.trust().levelOf(bobDevice), SecurityLevel::Unsafe);
+}
+
+// A user's device list is asked for once and kept while nothing says it moved. Each row starts from a list alice
+// has, does what the row says, and counts the lists she asks for when she seals three more messages; every device of
+// bob's opens them.
+TEST_F(KeyServerTest, deviceListsAreAskedForAgainOnlyWhenTheyMayHaveMoved) {
+    struct Case {
+        const char *name;
+        std::size_t fetches;
+        // What happens before the three messages; may add a device of bob's that the room lists.
+        std::function<void(Device &alice, std::vector<Device *> &bobs, std::vector<std::string> &roomDevices)>
+            meanwhile;
+    };
+    const std::vector<Case> cases{
+        {"nothing moved", 0, [](Device &, std::vector<Device *> &, std::vector<std::string> &) {}},
+        {"the list is past its age", 3,
+         [](Device &alice, std::vector<Device *> &, std::vector<std::string> &) { alice.e2e.setDeviceListMaxAge(0s); }},
+        {"the room lists a device the list lacks", 1,
+         [this](Device &, std::vector<Device *> &bobs, std::vector<std::string> &roomDevices) {
+             auto &laptop = add("bob", "bob-pass");
+             ASSERT_EQ(publish(laptop), true);
+             bobs.push_back(&laptop);
+             roomDevices.push_back(laptop.deviceId());
+         }},
+        {"a device the list lacks writes", 1,
+         [this](Device &alice, std::vector<Device *> &bobs, std::vector<std::string> &) {
+             auto &laptop = add("bob", "bob-pass");
+             ASSERT_EQ(publish(laptop), true);
+             bobs.push_back(&laptop);
+             const auto hello = seal(laptop, {alice.user}, "hello", "from the laptop");
+             ASSERT_TRUE(hello && !hello->empty());
+             ASSERT_TRUE(alice.e2e.open(alice.user, laptop.user, "hello", *hello));
+         }},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        // Fresh devices each time; those of the rows before stay at the server, as devices not in use do.
+        devices.clear();
+        auto &alice = add("alice", "alice-pass");
+        auto &bob = add("bob", "bob-pass");
+        ASSERT_EQ(publish(alice), true);
+        ASSERT_EQ(publish(bob), true);
+        std::vector<std::string> roomDevices{bob.deviceId()};
+        const auto initial = fetches("alice", "bob");
+        ASSERT_TRUE(sealFor(alice, {{bob.user, roomDevices}}, "first", "first"));
+        ASSERT_EQ(fetches("alice", "bob"), initial + 1) << server.requestLog();
+        std::vector<Device *> bobs{&bob};
+        row.meanwhile(alice, bobs, roomDevices);
+        const auto before = fetches("alice", "bob");
+        for (int i = 0; i < 3; ++i) {
+            const std::string id = "m" + std::to_string(i);
+            const auto envelope = sealFor(alice, {{bob.user, roomDevices}}, id, "message " + std::to_string(i));
+            ASSERT_TRUE(envelope && !envelope->empty());
+            for (auto *device : bobs)
+                EXPECT_TRUE(device->e2e.open(device->user, alice.user, id, *envelope)) << id;
+        }
+        EXPECT_EQ(fetches("alice", "bob") - before, row.fetches) << server.requestLog();
+    }
 }
 
 } // namespace

@@ -168,22 +168,26 @@ TEST_F(RoomSecurity, aVerifiedCallAndAKeyChangeReachParticipantDeviceAndFriend) 
 // participant lowers him.
 TEST_F(RoomSecurity, aSecondDeviceOverTheLimitAndUnverifiedIsNoted) {
     auto &alice = join("alice", "alice-pass-1", "[e2e]\nmax_devices_per_participant=1\n");
-    join("bob", "bob-pass-2");
-    auto &bobsTablet = join("bob", "bob-pass-2");
-    (void)bobsTablet;
+    auto &bob = join("bob", "bob-pass-2");
     auto room = encryptedRoom(alice, {"bob"});
     ASSERT_TRUE(room);
     auto bobHere = participantNamed(room, "bob");
     ASSERT_TRUE(bobHere);
-    // Both of bob's registrations got the invitation and joined.
-    ASSERT_TRUE(run([&] { return bobHere->getDevices().size() == 2; }));
-
-    const std::string bob = address("bob")->asStringUriOnly();
-    alice.trust().observeIdentity(bob, deviceOf(bobHere, 0), std::vector<uint8_t>(32, 1));
+    // Alice meets the key of bob's phone with her first message, and verifies it.
+    room->createMessageFromUtf8("keys, please")->send();
+    ASSERT_TRUE(run([&] {
+        const auto theirs = bob.room();
+        const auto last = theirs ? theirs->getLastMessageInHistory() : nullptr;
+        return last && last->getUtf8Text() == "keys, please";
+    })) << keys->requestLog();
     alice.trust().markVerified(deviceOf(bobHere, 0));
     EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::EndToEndEncryptedAndVerified);
-    alice.trust().observeIdentity(bob, deviceOf(bobHere, 1), std::vector<uint8_t>(32, 2));
-    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+
+    // Bob's tablet registers once the room exists: it joins it, a device more than alice allows, and unverified.
+    join("bob", "bob-pass-2");
+    ASSERT_TRUE(run([&] {
+        return bobHere->getDevices().size() == 2 && bobHere->getSecurityLevel() == SecurityLevel::EndToEndEncrypted;
+    })) << keys->requestLog();
 
     const auto tooMany = std::to_string(static_cast<int>(SecurityEvent::ParticipantMaxDeviceCountExceeded));
     const auto downgraded = std::to_string(static_cast<int>(SecurityEvent::SecurityLevelDowngraded));

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "chat/cpim.hh"
+#include "focus/conference_document.hh"
 #include "focus/focus_controller.hh"
 #include "focus/focus_server.hh"
 #include "focus/session_body.hh"
@@ -44,8 +45,8 @@ std::string change(const std::string &room, const std::string &entity, const std
 struct RefusalCase {
     const char *name;
     const std::string *sender;
-    enum Kind { Message, Subscribe, Create } kind;
-    // The room's address in, the request's target out; for Create, the factory's.
+    enum Kind { Message, Subscribe, Create, FactoryMessage } kind;
+    // The room's address in, the request's target out; for Create and FactoryMessage, the factory's.
     std::function<std::string(const std::string &)> target;
     std::string contentType;
     std::function<std::string(const std::string &room)> body;
@@ -105,6 +106,13 @@ const RefusalCase Cases[] = {
          return focus::writeResourceList({Ben, Eve});
      },
      400},
+    // A device asking for its user's rooms: the focus invites the member again, and a stranger into nothing.
+    {"roomsRequestOfAMember", &Ben, RefusalCase::FactoryMessage, same, std::string(focus::ChatRoomsRequestType),
+     [](const std::string &) { return std::string(); }, 200},
+    {"roomsRequestOfAStranger", &Eve, RefusalCase::FactoryMessage, same, std::string(focus::ChatRoomsRequestType),
+     [](const std::string &) { return std::string(); }, 200},
+    {"factoryMessageOfAnotherType", &Ann, RefusalCase::FactoryMessage, same, "text/plain",
+     [](const std::string &) { return std::string("hello"); }, 415},
     {"leavingIsEveryonesRight", &Ben, RefusalCase::Message, same, "application/conference-info+xml",
      [](const std::string &room) { return change(room, Ben, "deleted"); }, 200},
     {"relayFromAMember", &Ben, RefusalCase::Message, same, "message/cpim",
@@ -169,6 +177,9 @@ TEST_P(ChatFactoryRefusal, isAnsweredAsTheRulesSay) {
         break;
     case RefusalCase::Create:
         handle = sender.invite(wanted.target(server->chatFactoryUri()), wanted.contentType, wanted.body(room));
+        break;
+    case RefusalCase::FactoryMessage:
+        handle = sender.message(wanted.target(server->chatFactoryUri()), wanted.contentType, wanted.body(room));
         break;
     }
     ASSERT_TRUE(drive([&] { return sender.answer(handle).has_value(); }));
