@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
+#include "models/account/AccountModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "tools/Notifier.hpp"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QQmlAbstractUrlInterceptor>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -39,17 +39,6 @@ constexpr int EventTimeoutMs = 10000;
 testpeers::Xvfb *gDisplay = nullptr;
 int gSipPort = 0;
 
-constexpr auto CallsWindowQml = "import QtQuick\nWindow { property var call; width: 320; height: 240 }\n";
-
-// Serves a file of the test in place of the calls window, which the resources do not have yet.
-class CallsWindowRedirect : public QQmlAbstractUrlInterceptor {
-public:
-    QUrl target;
-    QUrl intercept(const QUrl &url, DataType) override {
-        return url.path().endsWith(QLatin1String("/Window/Call/CallsWindow.qml")) ? target : url;
-    }
-};
-
 // A caller straight to the engine's own port.
 testpeers::Sipp::Options caller(const char *scenario) {
     testpeers::Sipp::Options options;
@@ -59,6 +48,40 @@ testpeers::Sipp::Options caller(const char *scenario) {
     options.timeout = std::chrono::seconds(20);
     options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
     return options;
+}
+
+constexpr auto AccountDomain = "quilbex7.test";
+
+// A MESSAGE to the account from a sender whose display name and text the test chooses.
+testpeers::Sipp::Options messageFrom(const char *display, const char *text) {
+    testpeers::Sipp::Options options;
+    options.scenario = "direct-message-from.xml";
+    options.target = "127.0.0.1:" + std::to_string(gSipPort);
+    options.service = "alice";
+    options.keys = {{"domain", AccountDomain}, {"display", display}, {"text", text}};
+    options.timeout = std::chrono::seconds(20);
+    return options;
+}
+
+// Whatever the notifier was to do for what the engine received so far has been posted and run by now.
+void settle() {
+    inSdkThread([]() { return true; });
+    QCoreApplication::processEvents();
+    QTest::qWait(0);
+}
+
+void setNotificationsAllowed(bool allowed) {
+    inSdkThread([allowed]() {
+        AccountModel::create(CoreModel::getInstance()->getCore()->getDefaultAccount())->setNotificationsAllowed(allowed);
+        return true;
+    });
+}
+
+void setPreviews(bool shown) {
+    inSdkThread([shown]() {
+        SettingsModel::getInstance()->setDisplayNotificationContent(shown);
+        return true;
+    });
 }
 
 QList<parlovox::Call::State> callStates() {
@@ -128,6 +151,16 @@ int cardPixels(const QImage &image, const QRect &area) {
         }
     return count;
 }
+// Pixels of the card's light content (avatar, names, texts) in a rectangle of the screen.
+int lightPixels(const QImage &image, const QRect &area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (const QColor colour = image.pixelColor(x, y);
+                colour.red() > 200 && colour.green() > 200 && colour.blue() > 200)
+                ++count;
+    return count;
+}
 } // namespace
 
 class NotifierTest : public QObject {
@@ -135,9 +168,6 @@ class NotifierTest : public QObject {
 
     Notifier *notifier() const { return App::getInstance()->getNotifier(); }
 
-    QTemporaryDir mFixtures;
-    CallsWindowRedirect mRedirect;
-    QPointer<QQmlEngine> mEngine;
 
     static QList<QQuickWindow *> windows() {
         QList<QQuickWindow *> found;
@@ -179,14 +209,6 @@ private slots:
     void initTestCase() {
         QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), StartTimeoutMs);
         QVERIFY(notifier());
-        QVERIFY(mFixtures.isValid());
-        QFile calls(mFixtures.filePath("CallsWindow.qml"));
-        QVERIFY(calls.open(QIODevice::WriteOnly) && calls.write(CallsWindowQml) > 0);
-        calls.close();
-        mRedirect.target = QUrl::fromLocalFile(calls.fileName());
-        mEngine = qmlEngine(App::getInstance()->getMainWindow());
-        QVERIFY(mEngine);
-        mEngine->addUrlInterceptor(&mRedirect);
         // Out of the way of the screenshots.
         App::getInstance()->getMainWindow()->showMinimized();
     }
@@ -194,12 +216,9 @@ private slots:
     void cleanup() {
         deleteAll();
         setDoNotDisturb(false);
+        setNotificationsAllowed(true);
+        setPreviews(true);
         QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
-    }
-
-    void cleanupTestCase() {
-        if (mEngine)
-            mEngine->removeUrlInterceptor(&mRedirect);
     }
 
     // A ringing call shows its card; the answer goes on the wire and the card goes once the call stops ringing.
@@ -207,14 +226,18 @@ private slots:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("status");
-        QTest::newRow("accept") << "direct-answered.xml" << "acceptButton" << int(parlovox::Call::Status::Success);
-        QTest::newRow("decline") << "direct-declined.xml" << "declineButton" << int(parlovox::Call::Status::Declined);
+        QTest::addColumn<bool>("callsWindow");
+        QTest::newRow("accept") << "direct-answered.xml" << "acceptButton" << int(parlovox::Call::Status::Success)
+                                << true;
+        QTest::newRow("decline") << "direct-declined.xml" << "declineButton" << int(parlovox::Call::Status::Declined)
+                                 << false;
     }
 
     void theCallCardAnswersOnTheWire() {
         QFETCH(QString, scenario);
         QFETCH(QString, button);
         QFETCH(int, status);
+        QFETCH(bool, callsWindow);
         testpeers::Sipp peer(caller(qPrintable(scenario)));
         QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
         QQuickWindow *card = windows().first();
@@ -227,10 +250,22 @@ private slots:
         const QRect inside = card->geometry().adjusted(10, 10, -10, -10);
         QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot(shot)), inside) > inside.width() * inside.height() / 3,
                                  EventTimeoutMs);
+        const QPointer<QObject> handle = card->property("notificationData").toMap().value("call").value<QObject *>();
         QVERIFY(click(card, qPrintable(button)));
         // The first answer disables both buttons.
         QVERIFY(!card->findChild<QQuickItem *>("acceptButton")->isEnabled());
         QVERIFY(!card->findChild<QQuickItem *>("declineButton")->isEnabled());
+        // Accepting shows the program's calls window on this very call; declining opens nothing.
+        if (callsWindow) {
+            QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getCallsWindow() &&
+                                         App::getInstance()->getCallsWindow()->isVisible(),
+                                     EventTimeoutMs);
+            QVERIFY(handle);
+            QCOMPARE(App::getInstance()->getCallsWindow()->property("call").value<QObject *>(), handle.data());
+        } else {
+            const auto window = App::getInstance()->getCallsWindow();
+            QVERIFY(!window || window->property("call").value<QObject *>() != handle.data());
+        }
         const auto result = peer.wait();
         QVERIFY2(result.success, result.describe().c_str());
         QTRY_VERIFY_WITH_TIMEOUT(guarded.isNull(), EventTimeoutMs);
@@ -256,6 +291,95 @@ private slots:
         });
         const auto result = peer.wait();
         QVERIFY2(result.success, result.describe().c_str());
+    }
+
+    // A MESSAGE from the wire shows its card: the conversation, the text, and the sender's name as it was written,
+    // never read as markup. A click brings the main window back and closes the card.
+    void aMessageShowsItsCardWithTheSenderAsWritten() {
+        const auto sent = testpeers::Sipp::run(messageFrom("<b>Eve</b> & co", "Lunch at noon?"));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        QQuickWindow *card = windows().first();
+        QPointer<QQuickWindow> guarded(card);
+        QCOMPARE(card->property("__timer").value<QTimer *>()->interval(), 10000);
+        const QVariantMap data = card->property("notificationData").toMap();
+        // A one-to-one conversation is named after its peer's address, the message after its sender.
+        QCOMPARE(data.value("chatRoomName").toString(), QStringLiteral("sender"));
+        QCOMPARE(data.value("remoteAddress").toString(), QStringLiteral("<b>Eve</b> & co"));
+        QVERIFY2(data.value("remoteSipAddress").toString().startsWith(QLatin1String("sip:sender@127.0.0.1")),
+                 qPrintable(data.value("remoteSipAddress").toString()));
+        // The scenario's body ends with its line break.
+        QCOMPARE(data.value("message").toString(), QStringLiteral("Lunch at noon?\r\n"));
+        QCOMPARE(data.value("isGroupChat").toBool(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(card->findChild<QQuickItem *>("chatRoomName") &&
+                                     card->findChild<QQuickItem *>("chatRoomName")->isVisible(),
+                                 EventTimeoutMs);
+        QCOMPARE(card->findChild<QQuickItem *>("chatRoomName")->property("text").toString(), QStringLiteral("sender"));
+        QCOMPARE(card->findChild<QQuickItem *>("preview")->property("text").toString(),
+                 QStringLiteral("Lunch at noon?\r\n"));
+        // The sender's name is a line of plain text, and a one-to-one conversation does not show it apart.
+        auto senderLine = card->findChild<QQuickItem *>("sender");
+        QCOMPARE(senderLine->property("text").toString(), QStringLiteral("<b>Eve</b> & co"));
+        QCOMPARE(senderLine->property("textFormat").toInt(), 0); // Text.PlainText
+        QVERIFY(!senderLine->isVisible());
+        // Drawn where its window is: the grey card with the avatar and the texts on it.
+        const QRect inside = card->geometry().adjusted(10, 10, -10, -10);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                const QImage shot(screenshot(QStringLiteral("notification-message")));
+                return cardPixels(shot, inside) > inside.width() * inside.height() / 3 &&
+                       lightPixels(shot, inside) > 1000;
+            }(),
+            EventTimeoutMs);
+
+        QVERIFY(click(card, "mousearea"));
+        QTRY_VERIFY_WITH_TIMEOUT(guarded.isNull(), EventTimeoutMs);
+        QCOMPARE(notifier()->getInstanceCount(), 0);
+        auto mainWindow = App::getInstance()->getMainWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow->isVisible() && !(mainWindow->windowStates() & Qt::WindowMinimized),
+                                 EventTimeoutMs);
+        mainWindow->showMinimized();
+    }
+
+    // What holds a message back holds back its window; the same message shows once the switch is back.
+    void aMessageIsHeldBack_data() {
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("do not disturb") << "dnd";
+        QTest::newRow("notifications off for the account") << "account";
+    }
+
+    void aMessageIsHeldBack() {
+        QFETCH(QString, reason);
+        const auto hold = [&reason](bool on) {
+            if (reason == QLatin1String("dnd"))
+                setDoNotDisturb(on);
+            else
+                setNotificationsAllowed(!on);
+        };
+        hold(true);
+        auto sent = testpeers::Sipp::run(messageFrom("Held Back", "Not now"));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        settle();
+        QCOMPARE(notifier()->getInstanceCount(), 0);
+        QVERIFY(windows().isEmpty());
+
+        hold(false);
+        sent = testpeers::Sipp::run(messageFrom("Held Back", "Now"));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        QCOMPARE(windows().first()->property("notificationData").toMap().value("message").toString(),
+                 QStringLiteral("Now\r\n"));
+    }
+
+    // With previews off the card tells only that a message came, and still from whom.
+    void previewsOffHideTheText() {
+        setPreviews(false);
+        const auto sent = testpeers::Sipp::run(messageFrom("Private Sender", "Secret plans"));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        const QVariantMap data = windows().first()->property("notificationData").toMap();
+        QCOMPARE(data.value("message").toString(), QStringLiteral("New message received!"));
+        QCOMPARE(data.value("remoteAddress").toString(), QStringLiteral("Private Sender"));
     }
 
     void messagesPileUpwardsFromTheLowerRightCorner() {
@@ -391,7 +515,18 @@ int main(int argc, char *argv[]) {
     inprocess::Options options;
     options.platform = "xcb";
     gSipPort = testpeers::freePort();
-    options.beforeCore = [](const QTemporaryDir &) { return inprocess::writeDirectPeerConfig(gSipPort); };
+    // An account the messages are addressed to; it never registers.
+    options.beforeCore = [](const QTemporaryDir &) {
+        if (!inprocess::writeDirectPeerConfig(gSipPort))
+            return false;
+        QFile config(Paths::getConfigFilePath(QString(), true));
+        return config.open(QIODevice::Append) &&
+               config.write(QStringLiteral("[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:127.0.0.1:%2\n"
+                                           "reg_sendregister=0\n")
+                                .arg(QLatin1String(AccountDomain))
+                                .arg(testpeers::freePort())
+                                .toUtf8()) > 0;
+    };
     return inprocess::run<NotifierTest>(argc, argv, options);
 }
 
