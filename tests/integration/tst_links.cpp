@@ -61,7 +61,7 @@ QString base64(const QString &text) {
 }
 
 // What the user does with the question a step raises.
-enum class Answer { NoQuestion, Refuse, LeaveOpen };
+enum class Answer { NoQuestion, Refuse, Escape, LeaveOpen };
 
 // A text handed to the running program; callee is who it must call, if anyone.
 struct Step {
@@ -108,6 +108,16 @@ class LinksTest : public QObject {
         QVERIFY(QQuickTest::qWaitForPolish(window()));
         QTest::mouseClick(window(), Qt::LeftButton, {},
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(openDialogs().size(), dialogs.size() - 1, EventTimeoutMs);
+    }
+
+    // Escape on the newest dialog, which holds the keyboard focus once open.
+    static void escapeLast() {
+        const auto dialogs = openDialogs();
+        QVERIFY(!dialogs.isEmpty());
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(openDialogs().size(), dialogs.size() - 1, EventTimeoutMs);
     }
 
@@ -203,6 +213,8 @@ private slots:
         QTest::newRow("accepted") << QList<Step>{{"sip:bob@quilbex7.test", Answer::NoQuestion, "bob"}, carol} << 0 << 0;
         QTest::newRow("configuration refused by the user")
             << QList<Step>{{evilWithConfig, Answer::Refuse, {}}, carol} << 0 << 0;
+        QTest::newRow("configuration closed with Escape")
+            << QList<Step>{{evilWithConfig, Answer::Escape, {}}, carol} << 0 << 0;
         QTest::newRow("configuration over plain http refused")
             << QList<Step>{{"sip:evil@quilbex7.test?fetch-config=" + base64("http://127.0.0.1:9/c.xml"),
                             Answer::NoQuestion,
@@ -242,6 +254,8 @@ private slots:
                 QCOMPARE(questions().last()->getDetails(), QStringLiteral("https://127.0.0.1:9/c.xml"));
                 if (step.answer == Answer::Refuse)
                     answerLast(false);
+                else if (step.answer == Answer::Escape)
+                    escapeLast();
             }
             if (step.callee.isEmpty())
                 continue;
