@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QQmlAbstractUrlInterceptor>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -31,22 +30,6 @@ constexpr int StartTimeoutMs = 60000;
 constexpr int EventTimeoutMs = 10000;
 
 testpeers::Xvfb *gDisplay = nullptr;
-
-constexpr auto CallsWindowQml = "import QtQuick\nWindow { property var call; width: 320; height: 240 }\n";
-
-// Serves a file of the test in place of the calls window of the resources, which is not built yet.
-class CallsWindowRedirect : public QQmlAbstractUrlInterceptor {
-public:
-    QUrl target;
-    QUrl intercept(const QUrl &url, DataType) override {
-        return url.path().endsWith(QLatin1String("/Window/Call/CallsWindow.qml")) ? target : url;
-    }
-};
-
-bool writeFile(const QString &path, const QByteArray &content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 // Pixels of about this colour (smoothed edges count) in a screenshot of the window, taken by the X server, not by
 // Qt.
@@ -75,7 +58,6 @@ class PopupWindowsTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir mFixtures;
-    CallsWindowRedirect mRedirect;
     QQmlEngine *mEngine = nullptr;
     QPointer<QQuickWindow> mMain;
 
@@ -112,9 +94,6 @@ private slots:
         mMain = app()->getMainWindow();
         mEngine = qmlEngine(mMain);
         QVERIFY(mEngine);
-        QVERIFY(writeFile(mFixtures.filePath("CallsWindow.qml"), CallsWindowQml));
-        mRedirect.target = QUrl::fromLocalFile(mFixtures.filePath("CallsWindow.qml"));
-        mEngine->addUrlInterceptor(&mRedirect);
         mMain->raise();
     }
 
@@ -127,11 +106,6 @@ private slots:
                                   EventTimeoutMs);
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
-    }
-
-    void cleanupTestCase() {
-        if (mEngine)
-            mEngine->removeUrlInterceptor(&mRedirect);
     }
 
     void anInformationPopupFromTheSdkThreadAppearsOnTheMainWindow() {
@@ -351,7 +325,6 @@ private slots:
     void theStyleIsReadFromTheNewEngineAfterARestart() {
         QCOMPARE(Utils::getDefaultStyleColor(QStringLiteral("main1_500_main")), QColor("#FF5E00"));
         QPointer<QQmlEngine> old = mEngine;
-        mEngine->removeUrlInterceptor(&mRedirect);
         mEngine = nullptr;
         app()->restart();
         QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), StartTimeoutMs);
