@@ -6,6 +6,7 @@
 #include "models/core/CoreModel.hpp"
 #include "tools/RequestDialog.hpp"
 
+#include <QFile>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -25,7 +26,10 @@
 #include <parlovox/factory.hh>
 
 #include <testpeers/ports.hh>
+#include <testpeers/process.hh>
 #include <testpeers/sipp.hh>
+#include <testpeers/test_ca.hh>
+#include <testpeers/wait.hh>
 
 using namespace std::chrono_literals;
 
@@ -302,6 +306,77 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::Released, EventTimeoutMs);
         const auto result = peer.wait();
         QVERIFY2(result.success, result.describe().c_str());
+    }
+    // Last: a configuration link asks first; Cancel fetches and applies nothing, Confirm fetches the configuration
+    // from the https server, applies it and restarts the program on it.
+    void aConfigurationLinkAppliesOnlyOnConfirm() {
+        QTemporaryDir files;
+        QVERIFY(files.isValid());
+        const testpeers::TestCa ca(files.filePath("ca").toStdString());
+        const quint16 port = testpeers::freePort();
+        const QString script = files.filePath("provisioning.py");
+        const QString requests = files.filePath("requests.log");
+        {
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("import http.server, ssl, sys\n"
+                       "port, cert, key, log = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]\n"
+                       "body = b'''<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<config xmlns=\"https://quilbex7.test/xsds/pvconfig.xsd\">\n"
+                       "  <section name=\"app\"><entry name=\"provisioned\" overwrite=\"true\">yes</entry></section>\n"
+                       "</config>\n'''\n"
+                       "class Handler(http.server.BaseHTTPRequestHandler):\n"
+                       "    def do_GET(self):\n"
+                       "        with open(log, 'a') as out: out.write(self.path + '\\n')\n"
+                       "        self.send_response(200)\n"
+                       "        self.send_header('Content-Type', 'application/xml')\n"
+                       "        self.send_header('Content-Length', str(len(body)))\n"
+                       "        self.end_headers()\n"
+                       "        self.wfile.write(body)\n"
+                       "server = http.server.HTTPServer(('127.0.0.1', port), Handler)\n"
+                       "context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+                       "context.load_cert_chain(cert, key)\n"
+                       "server.socket = context.wrap_socket(server.socket, server_side=True)\n"
+                       "server.serve_forever()\n");
+        }
+        testpeers::Process server({.command = {"python3", script.toStdString(), std::to_string(port),
+                                               ca.server().certificate.string(), ca.server().privateKey.string(),
+                                               requests.toStdString()},
+                                   .logFile = files.filePath("server.log").toStdString()});
+        QVERIFY(testpeers::waitUntil([&] { return testpeers::portBound(testpeers::Transport::Tcp, port); }, 30s));
+        const std::string caFile = ca.caCertificate().string();
+        inSdkThread([caFile]() {
+            engine()->setRootCa(caFile);
+            return true;
+        });
+        const auto provisioned = []() {
+            return inSdkThread(
+                []() { return QString::fromStdString(engine()->getConfig()->getString("app", "provisioned", "")); });
+        };
+        const QString address = QStringLiteral("https://127.0.0.1:%1/quilbex7.xml").arg(port);
+        const QString link = "sip:provider@quilbex7.test?fetch-config=" + base64(address);
+
+        openLink(link);
+        QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, EventTimeoutMs);
+        QCOMPARE(questions().first()->getMessage(),
+                 QStringLiteral("Do you want to download and apply remote provisioning from this address ?"));
+        QCOMPARE(questions().first()->getDetails(), address);
+        answerLast(false);
+        // The refusal is handled in the SDK thread before this look.
+        QCOMPARE(inSdkThread([]() { return int(CliModel::getInstance()->getCommandQueue().size()); }), 0);
+        QVERIFY(!QFile::exists(requests));
+        QCOMPARE(provisioned(), QString());
+
+        QPointer<QQuickWindow> before = window();
+        openLink(link);
+        QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, EventTimeoutMs);
+        answerLast(true);
+        // The program restarts on the new configuration: a new main window, the server asked once.
+        QTRY_VERIFY_WITH_TIMEOUT(before.isNull() && window(), EventTimeoutMs * 6);
+        QTRY_COMPARE_WITH_TIMEOUT(provisioned(), QStringLiteral("yes"), EventTimeoutMs * 3);
+        QFile log(requests);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll(), QByteArray("/quilbex7.xml\n"));
     }
 };
 
