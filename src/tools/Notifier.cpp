@@ -325,7 +325,7 @@ void describeMessage(const std::shared_ptr<parlovox::ChatMessage> &message, QStr
 void Notifier::notifyReceivedMessages(const std::shared_ptr<parlovox::ChatRoom> &room,
                                       const std::list<std::shared_ptr<parlovox::ChatMessage>> &messages) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    if (!room || messages.empty() || !messages.front())
+    if (!room || room->getMuted() || messages.empty() || !messages.front())
         return;
     const auto first = messages.front();
     const auto coreModel = CoreModel::getInstance();

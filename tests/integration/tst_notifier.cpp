@@ -28,7 +28,11 @@
 #include <parlovox/call.hh>
 #include <parlovox/call_log.hh>
 #include <parlovox/config.hh>
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/chat_room.hh>
 #include <parlovox/core.hh>
+#include <parlovox/factory.hh>
 
 // The desktop notification windows of the running program on a virtual display with a window manager: where they
 // go, how they pile up, when they are refused and how each is deleted once.
@@ -53,8 +57,9 @@ testpeers::Sipp::Options caller(const char *scenario) {
 constexpr auto AccountDomain = "quilbex7.test";
 
 // A MESSAGE to the account from a sender whose display name and text the test chooses.
-testpeers::Sipp::Options messageFrom(const char *display, const char *text) {
+testpeers::Sipp::Options messageFrom(const char *display, const char *text, std::uint16_t localPort = 0) {
     testpeers::Sipp::Options options;
+    options.localPort = localPort;
     options.scenario = "direct-message-from.xml";
     options.target = "127.0.0.1:" + std::to_string(gSipPort);
     options.service = "alice";
@@ -74,6 +79,19 @@ void setNotificationsAllowed(bool allowed) {
     inSdkThread([allowed]() {
         AccountModel::create(CoreModel::getInstance()->getCore()->getDefaultAccount())->setNotificationsAllowed(allowed);
         return true;
+    });
+}
+
+// Mutes the conversation with a peer, or opens it again; false when there is none.
+bool setMuted(const QString &peer, bool muted) {
+    return inSdkThread([peer, muted]() {
+        const auto core = CoreModel::getInstance()->getCore();
+        const auto local = core->getDefaultAccount()->getParams()->getIdentityAddress();
+        const auto room =
+            core->searchChatRoom(nullptr, local, parlovox::Factory::get()->createAddress(peer.toStdString()), {});
+        if (room)
+            room->setMuted(muted);
+        return bool(room);
     });
 }
 
@@ -341,30 +359,41 @@ private slots:
         mainWindow->showMinimized();
     }
 
-    // What holds a message back holds back its window; the same message shows once the switch is back.
+    // What holds a message back holds back its window; the same conversation shows again once the switch is back.
     void aMessageIsHeldBack_data() {
         QTest::addColumn<QString>("reason");
         QTest::newRow("do not disturb") << "dnd";
         QTest::newRow("notifications off for the account") << "account";
+        QTest::newRow("muted conversation") << "muted";
     }
 
     void aMessageIsHeldBack() {
         QFETCH(QString, reason);
-        const auto hold = [&reason](bool on) {
+        // One sender, one conversation, for the whole case.
+        const auto port = testpeers::freePort();
+        auto sent = testpeers::Sipp::run(messageFrom("Held Back", "Hello", port));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        const QString peer = windows().first()->property("notificationData").toMap().value("remoteSipAddress").toString();
+        deleteAll();
+        const auto hold = [&](bool on) {
             if (reason == QLatin1String("dnd"))
                 setDoNotDisturb(on);
-            else
+            else if (reason == QLatin1String("account"))
                 setNotificationsAllowed(!on);
+            else
+                QVERIFY(setMuted(peer, on));
         };
+
         hold(true);
-        auto sent = testpeers::Sipp::run(messageFrom("Held Back", "Not now"));
+        sent = testpeers::Sipp::run(messageFrom("Held Back", "Not now", port));
         QVERIFY2(sent.success, sent.describe().c_str());
         settle();
         QCOMPARE(notifier()->getInstanceCount(), 0);
         QVERIFY(windows().isEmpty());
 
         hold(false);
-        sent = testpeers::Sipp::run(messageFrom("Held Back", "Now"));
+        sent = testpeers::Sipp::run(messageFrom("Held Back", "Now", port));
         QVERIFY2(sent.success, sent.describe().c_str());
         QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
         QCOMPARE(windows().first()->property("notificationData").toMap().value("message").toString(),
