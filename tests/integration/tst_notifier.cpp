@@ -291,6 +291,21 @@ private slots:
         QCOMPARE(int(lastCallStatus()), status);
     }
 
+    // The caller gives up: the card goes at once, long before its time is over, and nothing is answered.
+    void theCallCardGoesWhenTheCallerHangsUp() {
+        auto options = caller("direct-cancelled-later.xml");
+        options.keys = {{"domain", AccountDomain}};
+        testpeers::Sipp peer(options);
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        QPointer<QQuickWindow> card = windows().first();
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(card.isNull(), EventTimeoutMs);
+        QCOMPARE(notifier()->getInstanceCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
+        QCOMPARE(int(lastCallStatus()), int(parlovox::Call::Status::Missed));
+    }
+
     void doNotDisturbShowsNoCallCard() {
         setDoNotDisturb(true);
         testpeers::Sipp peer(caller("direct-declined.xml"));
