@@ -314,8 +314,9 @@ void describeMessage(const std::shared_ptr<parlovox::ChatMessage> &message, QStr
         text = file->isVoiceRecording() ? Notifier::tr("new_voice_message") : Notifier::tr("new_file_message");
         return;
     }
+    // An invitation is text to the engine, but its calendar is no message to read.
     for (const auto &content : message->getContents())
-        if (content && content->isText())
+        if (content && content->isText() && !content->isIcalendar())
             text += QString::fromStdString(content->getUtf8Text());
     if (text.isEmpty() && message->hasConferenceInvitationContent())
         text = Notifier::tr("new_conference_invitation");

@@ -306,6 +306,46 @@ private slots:
         QCOMPARE(int(lastCallStatus()), int(parlovox::Call::Status::Missed));
     }
 
+    // An invitation tells of itself; a call from that meeting is then announced by the meeting's subject.
+    void aMeetingCallShowsTheMeetingSubject() {
+        const auto callerPort = testpeers::freePort();
+        const std::string conference = "sip:caller@127.0.0.1:" + std::to_string(callerPort);
+        testpeers::Sipp::Options invitation;
+        invitation.scenario = "direct-invitation.xml";
+        invitation.target = "127.0.0.1:" + std::to_string(gSipPort);
+        invitation.service = "alice";
+        invitation.keys = {{"domain", AccountDomain}, {"subject", "Weekly review"}, {"conference", conference}};
+        invitation.timeout = std::chrono::seconds(20);
+        const auto invited = testpeers::Sipp::run(invitation);
+        QVERIFY2(invited.success, invited.describe().c_str());
+        // The invitation itself is a message, told as such.
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        QCOMPARE(windows().first()->property("notificationData").toMap().value("message").toString(),
+                 QStringLiteral("Conference invitation received !"));
+        deleteAll();
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([conference]() {
+                                     return bool(CoreModel::getInstance()->getCore()->findConferenceInformationFromUri(
+                                         parlovox::Factory::get()->createAddress(conference)));
+                                 }),
+                                 EventTimeoutMs);
+
+        auto options = caller("direct-declined.xml");
+        options.localPort = callerPort;
+        testpeers::Sipp peer(options);
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        QQuickWindow *card = windows().first();
+        QCOMPARE(card->property("notificationData").toMap().value("displayName").toString(),
+                 QStringLiteral("Weekly review"));
+        QTRY_VERIFY_WITH_TIMEOUT(card->findChild<QQuickItem *>("displayName") &&
+                                     card->findChild<QQuickItem *>("displayName")->isVisible(),
+                                 EventTimeoutMs);
+        QCOMPARE(card->findChild<QQuickItem *>("displayName")->property("text").toString(),
+                 QStringLiteral("Weekly review"));
+        QVERIFY(click(card, "declineButton"));
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+    }
+
     void doNotDisturbShowsNoCallCard() {
         setDoNotDisturb(true);
         testpeers::Sipp peer(caller("direct-declined.xml"));
