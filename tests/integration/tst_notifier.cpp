@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
+#include "tools/AccessibilityHelper.hpp"
 #include "models/account/AccountModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
@@ -216,6 +217,19 @@ class NotifierTest : public QObject {
         return added;
     }
 
+    // What the program last told assistive technology on its main window; cleared by each call.
+    static QString takeAnnouncement() {
+        auto window = App::getInstance()->getMainWindow();
+        auto announcer = window ? window->contentItem()->findChild<QQuickItem *>(
+                                      QLatin1String(AccessibilityHelper::AnnouncerName), Qt::FindDirectChildrenOnly)
+                                : nullptr;
+        if (!announcer)
+            return {};
+        const QString message = announcer->property("message").toString();
+        announcer->setProperty("message", QString());
+        return message;
+    }
+
     void deleteAll() {
         for (auto window : windows())
             window->close();
@@ -348,15 +362,16 @@ private slots:
 
     void doNotDisturbShowsNoCallCard() {
         setDoNotDisturb(true);
+        takeAnnouncement();
         testpeers::Sipp peer(caller("direct-declined.xml"));
         QTRY_COMPARE_WITH_TIMEOUT(callStates(), QList<parlovox::Call::State>{parlovox::Call::State::IncomingReceived},
                                   EventTimeoutMs);
         // Whatever the notifier was to do for this call is posted by now.
-        inSdkThread([]() { return true; });
-        QCoreApplication::processEvents();
-        QTest::qWait(0);
+        settle();
         QCOMPARE(notifier()->getInstanceCount(), 0);
         QVERIFY(windows().isEmpty());
+        // The screen reader still hears of it.
+        QCOMPARE(takeAnnouncement(), QStringLiteral("New call from Sipp Caller"));
         inSdkThread([]() {
             for (const auto &call : CoreModel::getInstance()->getCore()->getCalls())
                 call->decline(parlovox::Reason::Declined);
@@ -417,13 +432,16 @@ private slots:
     // What holds a message back holds back its window; the same conversation shows again once the switch is back.
     void aMessageIsHeldBack_data() {
         QTest::addColumn<QString>("reason");
-        QTest::newRow("do not disturb") << "dnd";
-        QTest::newRow("notifications off for the account") << "account";
-        QTest::newRow("muted conversation") << "muted";
+        // Do-not-disturb keeps the window and the sound only: the screen reader still hears of the message.
+        QTest::addColumn<QString>("announcement");
+        QTest::newRow("do not disturb") << "dnd" << "New message on chatroom sender";
+        QTest::newRow("notifications off for the account") << "account" << "";
+        QTest::newRow("muted conversation") << "muted" << "";
     }
 
     void aMessageIsHeldBack() {
         QFETCH(QString, reason);
+        QFETCH(QString, announcement);
         // One sender, one conversation, for the whole case.
         const auto port = testpeers::freePort();
         auto sent = testpeers::Sipp::run(messageFrom("Held Back", "Hello", port));
@@ -441,11 +459,13 @@ private slots:
         };
 
         hold(true);
+        takeAnnouncement();
         sent = testpeers::Sipp::run(messageFrom("Held Back", "Not now", port));
         QVERIFY2(sent.success, sent.describe().c_str());
         settle();
         QCOMPARE(notifier()->getInstanceCount(), 0);
         QVERIFY(windows().isEmpty());
+        QCOMPARE(takeAnnouncement(), announcement);
 
         hold(false);
         sent = testpeers::Sipp::run(messageFrom("Held Back", "Now", port));
@@ -453,6 +473,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
         QCOMPARE(windows().first()->property("notificationData").toMap().value("message").toString(),
                  QStringLiteral("Now\r\n"));
+        QCOMPARE(takeAnnouncement(), QStringLiteral("New message on chatroom sender"));
     }
 
     // With previews off the card tells only that a message came, and still from whom.
