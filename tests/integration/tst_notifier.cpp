@@ -360,6 +360,35 @@ private slots:
         QVERIFY2(result.success, result.describe().c_str());
     }
 
+    // An account with its notifications off shows nothing for a call; when it forwards to its voicemail, the caller
+    // is sent there instead of ringing.
+    void aCallToAnAccountWithoutNotificationsGoesToItsVoicemail() {
+        inSdkThread([]() {
+            const auto core = CoreModel::getInstance()->getCore();
+            const auto model = AccountModel::create(core->getDefaultAccount());
+            model->setNotificationsAllowed(false);
+            model->setVoicemailAddress(QStringLiteral("sip:voicemail@quilbex7.test"));
+            core->getConfig()->setBool("proxy_0", "forward_to_voicemail_in_dnd_presence", true);
+            return true;
+        });
+        takeAnnouncement();
+        auto options = caller("direct-redirected.xml");
+        options.keys = {{"domain", AccountDomain}};
+        const auto result = testpeers::Sipp::run(options);
+        inSdkThread([]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setBool("proxy_0", "forward_to_voicemail_in_dnd_presence",
+                                                                      false);
+            return true;
+        });
+        QVERIFY2(result.success, result.describe().c_str());
+        QVERIFY2(QString::fromStdString(result.messages).contains(QLatin1String("Contact: <sip:voicemail@quilbex7.test>")),
+                 result.messages.c_str());
+        settle();
+        QCOMPARE(notifier()->getInstanceCount(), 0);
+        QVERIFY(windows().isEmpty());
+        QCOMPARE(takeAnnouncement(), QString());
+    }
+
     void doNotDisturbShowsNoCallCard() {
         setDoNotDisturb(true);
         takeAnnouncement();
