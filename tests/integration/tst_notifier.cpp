@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
+#include "ToneFiles.hpp"
 #include "tools/AccessibilityHelper.hpp"
 #include "models/account/AccountModel.hpp"
 #include "models/core/CoreModel.hpp"
@@ -11,11 +12,13 @@
 #include <testpeers/xvfb.hh>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QQuickWindow>
 #include <QScreen>
@@ -503,6 +506,32 @@ private slots:
         QCOMPARE(windows().first()->property("notificationData").toMap().value("message").toString(),
                  QStringLiteral("Now\r\n"));
         QCOMPARE(takeAnnouncement(), QStringLiteral("New message on chatroom sender"));
+    }
+
+    // A message that shows its card is also heard: the chat sound plays on the ringer.
+    void aShownMessagePlaysTheChatSound() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString sound = folder.filePath(QStringLiteral("chat.wav"));
+        const QString ringer = folder.filePath(QStringLiteral("ringer.wav"));
+        QVERIFY(tonefiles::writeWav(sound, 8000, tonefiles::tone(440, 8000, 500)));
+        const auto useRinger = [](const QString &out, const QString &chatSound) {
+            inSdkThread([out, chatSound]() {
+                auto config = CoreModel::getInstance()->getCore()->getConfig();
+                config->setString("sound", "file_card_playback", out.toStdString());
+                config->setString("sound", "ringer_dev_id", out.isEmpty() ? "Null: null" : "File: file");
+                SettingsModel::getInstance()->setChatNotificationSoundPath(chatSound);
+                return true;
+            });
+        };
+        const QString before = inSdkThread([]() { return SettingsModel::getInstance()->getChatNotificationSoundPath(); });
+        useRinger(ringer, sound);
+        const auto restore = qScopeGuard([&]() { useRinger(QString(), before); });
+        const auto sent = testpeers::Sipp::run(messageFrom("Loud Sender", "Ding"));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        // A tenth of a second of 8 kHz 16-bit sound past the header at least.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(ringer).size() > 44 + 2 * 8000 / 10, EventTimeoutMs);
     }
 
     // With previews off the card tells only that a message came, and still from whom.
