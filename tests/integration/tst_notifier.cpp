@@ -3,6 +3,7 @@
 #include "ToneFiles.hpp"
 #include "tools/AccessibilityHelper.hpp"
 #include "models/account/AccountModel.hpp"
+#include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "tools/Notifier.hpp"
@@ -37,6 +38,8 @@
 #include <parlovox/chat_room.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
 
 // The desktop notification windows of the running program on a virtual display with a window manager: where they
 // go, how they pile up, when they are refused and how each is deleted once.
@@ -532,6 +535,50 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
         // A tenth of a second of 8 kHz 16-bit sound past the header at least.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(ringer).size() > 44 + 2 * 8000 / 10, EventTimeoutMs);
+    }
+
+    // The card's avatar finds the sender's contact by the sender's address; a display name that reads like a
+    // contact's address finds nobody.
+    void theMessageCardFindsTheContactByAddressNotByName_data() {
+        QTest::addColumn<QString>("contactAddress");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("the sender is the contact") << "sip:sender@127.0.0.1:%1" << "Someone" << true;
+        QTest::newRow("the sender's name reads as the contact's address")
+            << "sip:bob@quilbex7.test" << "sip:bob@quilbex7.test" << false;
+    }
+
+    void theMessageCardFindsTheContactByAddressNotByName() {
+        QFETCH(QString, contactAddress);
+        QFETCH(QString, display);
+        QFETCH(bool, found);
+        const auto port = testpeers::freePort();
+        const std::string address = contactAddress.arg(port).toStdString();
+        const auto contact = inSdkThread([address]() {
+            auto contact = CoreModel::getInstance()->getCore()->createFriend();
+            contact->setName("Known Contact");
+            contact->setAddress(parlovox::Factory::get()->createAddress(address));
+            FriendLists::appList()->addFriend(contact);
+            return contact;
+        });
+        const auto forget = qScopeGuard([contact]() {
+            inSdkThread([contact]() { return FriendLists::appList()->removeFriend(contact); });
+        });
+        const auto sent = testpeers::Sipp::run(messageFrom(qPrintable(display), "Hi", port));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        // The card may run out its time while the test waits.
+        const QPointer<QQuickItem> avatar = windows().first()->findChild<QQuickItem *>(QStringLiteral("avatarCell"));
+        QVERIFY(avatar);
+        if (found) {
+            QTRY_VERIFY_WITH_TIMEOUT(avatar && avatar->property("contact").value<QObject *>(), EventTimeoutMs);
+        } else {
+            // The look-up has come back by the time the engine and the interface have both had their turn.
+            settle();
+            settle();
+            QVERIFY(avatar);
+            QVERIFY(!avatar->property("contact").value<QObject *>());
+        }
     }
 
     // With previews off the card tells only that a message came, and still from whom.
