@@ -56,6 +56,23 @@ void CoreEventHandler::setSelf(const QSharedPointer<CoreEventHandler> &self,
                 notifier->notifyReceivedCall(call);
         },
         Qt::DirectConnection);
+    // Messages too are read where they are, in the SDK thread.
+    connect(
+        coreModel.get(), &CoreModel::messageReceived, this,
+        [](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::ChatRoom> &room,
+           const std::shared_ptr<parlovox::ChatMessage> &message) {
+            if (auto notifier = App::getInstance() ? App::getInstance()->getNotifier() : nullptr)
+                notifier->notifyReceivedMessages(room, {message});
+        },
+        Qt::DirectConnection);
+    connect(
+        coreModel.get(), &CoreModel::messagesReceived, this,
+        [](const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::ChatRoom> &room,
+           const std::list<std::shared_ptr<parlovox::ChatMessage>> &messages) {
+            if (auto notifier = App::getInstance() ? App::getInstance()->getNotifier() : nullptr)
+                notifier->notifyReceivedMessages(room, messages);
+        },
+        Qt::DirectConnection);
     // The core may have been on before the connection existed.
     mCoreModelConnection->invokeToModel([this]() {
         const auto model = CoreModel::getInstance();

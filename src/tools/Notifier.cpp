@@ -24,10 +24,17 @@
 
 #include <cstdlib>
 
+#include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/call.hh>
+#include <parlovox/call_log.hh>
+#include <parlovox/chat_message.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/conference_info.hh>
+#include <parlovox/content.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/participant.hh>
 
 const QHash<int, Notifier::Notification> Notifier::Notifications = {
     {Notifier::ReceivedMessage, {QStringLiteral("NotificationReceivedMessage.qml"), 10, Notifier::ReceivedMessage}},
@@ -243,7 +250,11 @@ void Notifier::notifyReceivedCall(const std::shared_ptr<parlovox::Call> &call) {
         }
     }
     auto gui = new CallGui(CallCore::create(call));
-    const QString displayName = ToolModel::getDisplayName(call->getRemoteAddress());
+    // A meeting is announced by its subject, a plain call by its caller.
+    const auto callLog = call->getCallLog();
+    const auto meeting = callLog ? callLog->getConferenceInfo() : nullptr;
+    const QString displayName = meeting ? QString::fromStdString(meeting->getSubject())
+                                        : ToolModel::getDisplayName(call->getRemoteAddress());
     // The engine-side switch, read here with the rest: the window is not worth building under do-not-disturb.
     const auto coreModel = CoreModel::getInstance();
     const auto core = coreModel ? coreModel->getCore() : nullptr;
@@ -259,5 +270,130 @@ void Notifier::notifyReceivedCall(const std::shared_ptr<parlovox::Call> &call) {
         // A handle no window holds would keep its call's core for ever.
         if (dnd || !notifier || !notifier->createNotification(ReceivedCall, data))
             handle->deleteLater();
+    });
+}
+
+// Incoming messages -----------------------------------------------------------------------------------------------
+
+namespace {
+// What the message window shows of its conversation, as the conversation list names it.
+struct Conversation {
+    QString title;
+    QString address;
+    bool isGroupChat = false;
+};
+
+Conversation describeConversation(const std::shared_ptr<parlovox::ChatRoom> &room) {
+    using Capabilities = parlovox::ChatRoom::Capabilities;
+    Conversation conversation;
+    const auto peer = room->getPeerAddress();
+    if (peer)
+        conversation.address = QString::fromStdString(peer->asStringUriOnly());
+    if (room->hasCapability(int(Capabilities::Basic))) {
+        conversation.title = ToolModel::getDisplayName(peer);
+    } else if (room->hasCapability(int(Capabilities::OneToOne))) {
+        const auto participants = room->getParticipants();
+        if (!participants.empty() && participants.front())
+            conversation.title = ToolModel::getDisplayName(participants.front()->getAddress());
+    } else if (room->hasCapability(int(Capabilities::Conference))) {
+        conversation.title = QString::fromStdString(room->getSubject());
+        conversation.isGroupChat = true;
+    }
+    return conversation;
+}
+
+// The sender's name, and the text shown for a message: a file, a voice message, its text, or an invitation.
+void describeMessage(const std::shared_ptr<parlovox::ChatMessage> &message, QString &text, QString &sender,
+                     QString &senderAddress) {
+    if (message->isRead())
+        return;
+    const auto from = message->getFromAddress();
+    sender = ToolModel::getDisplayName(from);
+    senderAddress = from ? QString::fromStdString(from->asStringUriOnly()) : QString();
+    if (const auto file = message->getFileTransferInformation()) {
+        text = file->isVoiceRecording() ? Notifier::tr("new_voice_message") : Notifier::tr("new_file_message");
+        return;
+    }
+    // An invitation is text to the engine, but its calendar is no message to read.
+    for (const auto &content : message->getContents())
+        if (content && content->isText() && !content->isIcalendar())
+            text += QString::fromStdString(content->getUtf8Text());
+    if (text.isEmpty() && message->hasConferenceInvitationContent())
+        text = Notifier::tr("new_conference_invitation");
+}
+} // namespace
+
+void Notifier::notifyReceivedMessages(const std::shared_ptr<parlovox::ChatRoom> &room,
+                                      const std::list<std::shared_ptr<parlovox::ChatMessage>> &messages) {
+    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
+    if (!room || room->getMuted() || messages.empty() || !messages.front())
+        return;
+    const auto first = messages.front();
+    const auto coreModel = CoreModel::getInstance();
+    const auto core = coreModel ? coreModel->getCore() : nullptr;
+    if (const auto account = ToolModel::findAccount(first->getToAddress())) {
+        const auto senderAccount = ToolModel::findAccount(first->getFromAddress());
+        const auto defaultAccount = core ? core->getDefaultAccount() : nullptr;
+        const auto senderContact = senderAccount ? senderAccount->getContactAddress() : nullptr;
+        const auto defaultContact = defaultAccount ? defaultAccount->getContactAddress() : nullptr;
+        if (senderContact && defaultContact && senderContact->weakEqual(defaultContact)) {
+            qDebug().noquote() << log().arg("sender is current account, return");
+            return;
+        }
+        if (!AccountModel::create(account)->getNotificationsAllowed()) {
+            qInfo().noquote() << log().arg("Notifications have been disabled for this account - not creating a "
+                                           "notification for incoming message");
+            return;
+        }
+    }
+
+    QString text;
+    QString sender;
+    QString senderAddress;
+    const auto settings = SettingsModel::getInstance();
+    if (messages.size() == 1 && settings && settings->getDisplayNotificationContent()) {
+        if (first->isRead())
+            return;
+        describeMessage(first, text, sender, senderAddress);
+        if (text.isEmpty()) {
+            qDebug().noquote() << log().arg("empty notif, return");
+            return;
+        }
+    } else {
+        int unread = 0;
+        for (const auto &message : messages) {
+            if (!message || message->isRead())
+                continue;
+            if (unread++ == 0) {
+                QString ignored;
+                describeMessage(message, ignored, sender, senderAddress);
+            }
+        }
+        if (unread == 0)
+            return;
+        text = unread == 1 ? tr("new_chat_room_message") : tr("new_chat_room_messages");
+    }
+
+    const bool dnd = settings ? settings->dndEnabled() : false;
+    // Heard also when the conversation is on screen: only the window depends on that.
+    if (core && settings && !dnd)
+        core->playLocal(settings->getChatNotificationSoundPath().toStdString());
+
+    const Conversation conversation = describeConversation(room);
+    QPointer<Notifier> notifier(this);
+    QMetaObject::invokeMethod(App::getInstance(), [notifier, conversation, text, sender, senderAddress, dnd]() {
+        Thread::mustBeInMainThread(QString::fromLatin1(gClassName));
+        AccessibilityHelper::announceMessage(tr("new_message_alert_accessible_name").arg(conversation.title));
+        if (dnd || !notifier)
+            return;
+        const QVariantMap data{{"message", text},
+                               {"remoteAddress", sender},
+                               {"remoteSipAddress", senderAddress},
+                               {"chatRoomName", conversation.title},
+                               {"chatRoomAddress", conversation.address},
+                               {"avatarUri", conversation.title},
+                               {"isGroupChat", conversation.isGroupChat},
+                               {"chat", QVariant::fromValue<QObject *>(nullptr)}};
+        notifier->createNotification(ReceivedMessage, data);
     });
 }

@@ -11,10 +11,13 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <list>
 #include <memory>
 
 namespace parlovox {
 class Call;
+class ChatMessage;
+class ChatRoom;
 } // namespace parlovox
 
 class QQmlApplicationEngine;
@@ -51,6 +54,12 @@ public:
     // SDK thread: a call starts ringing. Shows its window on every screen unless the account it is for has its
     // notifications off (then it goes to the voicemail when the account asks so) or do-not-disturb is on.
     void notifyReceivedCall(const std::shared_ptr<parlovox::Call> &call);
+
+    // SDK thread: messages of one conversation arrived. Plays the chat sound and shows the message window on every
+    // screen, unless the messages are the user's own, the account's notifications are off, nothing is unread or
+    // do-not-disturb is on (no sound, no window).
+    void notifyReceivedMessages(const std::shared_ptr<parlovox::ChatRoom> &room,
+                                const std::list<std::shared_ptr<parlovox::ChatMessage>> &messages);
 
     // The windows created and not yet deleted, all screens together.
     int getInstanceCount() const;

@@ -389,6 +389,11 @@ void Utils::openCallsWindow(QObject *call) {
     Windows::openCallsWindow(call);
 }
 
+void Utils::openChat(QObject *chat) {
+    checkThread(Q_FUNC_INFO);
+    Windows::openChat(chat);
+}
+
 bool Utils::copyToClipboard(const QString &text) {
     checkThread(Q_FUNC_INFO);
     return Windows::copyToClipboard(text);

@@ -161,6 +161,8 @@ public:
     // The one calls window, created hidden on first use; a call given becomes its "call".
     Q_INVOKABLE static QQuickWindow *getOrCreateCallsWindow(QObject *callGui = nullptr);
     Q_INVOKABLE static void openCallsWindow(QObject *call);
+    // Brings the main window to the front, also without a conversation, and has it open the conversation given.
+    Q_INVOKABLE static void openChat(QObject *chat);
     // Closes and destroys the calls window, only while no call exists.
     Q_INVOKABLE static void closeCallsWindow();
     // True when the clipboard holds a text afterwards.

@@ -6,6 +6,7 @@
 #include "models/core/CoreModel.hpp"
 #include "tools/RequestDialog.hpp"
 
+#include <QFile>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -25,7 +26,10 @@
 #include <parlovox/factory.hh>
 
 #include <testpeers/ports.hh>
+#include <testpeers/process.hh>
 #include <testpeers/sipp.hh>
+#include <testpeers/test_ca.hh>
+#include <testpeers/wait.hh>
 
 using namespace std::chrono_literals;
 
@@ -61,7 +65,7 @@ QString base64(const QString &text) {
 }
 
 // What the user does with the question a step raises.
-enum class Answer { NoQuestion, Refuse, LeaveOpen };
+enum class Answer { NoQuestion, Refuse, Escape, LeaveOpen };
 
 // A text handed to the running program; callee is who it must call, if anyone.
 struct Step {
@@ -108,6 +112,16 @@ class LinksTest : public QObject {
         QVERIFY(QQuickTest::qWaitForPolish(window()));
         QTest::mouseClick(window(), Qt::LeftButton, {},
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(openDialogs().size(), dialogs.size() - 1, EventTimeoutMs);
+    }
+
+    // Escape on the newest dialog, which holds the keyboard focus once open.
+    static void escapeLast() {
+        const auto dialogs = openDialogs();
+        QVERIFY(!dialogs.isEmpty());
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(openDialogs().size(), dialogs.size() - 1, EventTimeoutMs);
     }
 
@@ -203,6 +217,8 @@ private slots:
         QTest::newRow("accepted") << QList<Step>{{"sip:bob@quilbex7.test", Answer::NoQuestion, "bob"}, carol} << 0 << 0;
         QTest::newRow("configuration refused by the user")
             << QList<Step>{{evilWithConfig, Answer::Refuse, {}}, carol} << 0 << 0;
+        QTest::newRow("configuration closed with Escape")
+            << QList<Step>{{evilWithConfig, Answer::Escape, {}}, carol} << 0 << 0;
         QTest::newRow("configuration over plain http refused")
             << QList<Step>{{"sip:evil@quilbex7.test?fetch-config=" + base64("http://127.0.0.1:9/c.xml"),
                             Answer::NoQuestion,
@@ -242,6 +258,8 @@ private slots:
                 QCOMPARE(questions().last()->getDetails(), QStringLiteral("https://127.0.0.1:9/c.xml"));
                 if (step.answer == Answer::Refuse)
                     answerLast(false);
+                else if (step.answer == Answer::Escape)
+                    escapeLast();
             }
             if (step.callee.isEmpty())
                 continue;
@@ -288,6 +306,77 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::Released, EventTimeoutMs);
         const auto result = peer.wait();
         QVERIFY2(result.success, result.describe().c_str());
+    }
+    // Last: a configuration link asks first; Cancel fetches and applies nothing, Confirm fetches the configuration
+    // from the https server, applies it and restarts the program on it.
+    void aConfigurationLinkAppliesOnlyOnConfirm() {
+        QTemporaryDir files;
+        QVERIFY(files.isValid());
+        const testpeers::TestCa ca(files.filePath("ca").toStdString());
+        const quint16 port = testpeers::freePort();
+        const QString script = files.filePath("provisioning.py");
+        const QString requests = files.filePath("requests.log");
+        {
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("import http.server, ssl, sys\n"
+                       "port, cert, key, log = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]\n"
+                       "body = b'''<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<config xmlns=\"https://quilbex7.test/xsds/pvconfig.xsd\">\n"
+                       "  <section name=\"app\"><entry name=\"provisioned\" overwrite=\"true\">yes</entry></section>\n"
+                       "</config>\n'''\n"
+                       "class Handler(http.server.BaseHTTPRequestHandler):\n"
+                       "    def do_GET(self):\n"
+                       "        with open(log, 'a') as out: out.write(self.path + '\\n')\n"
+                       "        self.send_response(200)\n"
+                       "        self.send_header('Content-Type', 'application/xml')\n"
+                       "        self.send_header('Content-Length', str(len(body)))\n"
+                       "        self.end_headers()\n"
+                       "        self.wfile.write(body)\n"
+                       "server = http.server.HTTPServer(('127.0.0.1', port), Handler)\n"
+                       "context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+                       "context.load_cert_chain(cert, key)\n"
+                       "server.socket = context.wrap_socket(server.socket, server_side=True)\n"
+                       "server.serve_forever()\n");
+        }
+        testpeers::Process server({.command = {"python3", script.toStdString(), std::to_string(port),
+                                               ca.server().certificate.string(), ca.server().privateKey.string(),
+                                               requests.toStdString()},
+                                   .logFile = files.filePath("server.log").toStdString()});
+        QVERIFY(testpeers::waitUntil([&] { return testpeers::portBound(testpeers::Transport::Tcp, port); }, 30s));
+        const std::string caFile = ca.caCertificate().string();
+        inSdkThread([caFile]() {
+            engine()->setRootCa(caFile);
+            return true;
+        });
+        const auto provisioned = []() {
+            return inSdkThread(
+                []() { return QString::fromStdString(engine()->getConfig()->getString("app", "provisioned", "")); });
+        };
+        const QString address = QStringLiteral("https://127.0.0.1:%1/quilbex7.xml").arg(port);
+        const QString link = "sip:provider@quilbex7.test?fetch-config=" + base64(address);
+
+        openLink(link);
+        QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, EventTimeoutMs);
+        QCOMPARE(questions().first()->getMessage(),
+                 QStringLiteral("Do you want to download and apply remote provisioning from this address ?"));
+        QCOMPARE(questions().first()->getDetails(), address);
+        answerLast(false);
+        // The refusal is handled in the SDK thread before this look.
+        QCOMPARE(inSdkThread([]() { return int(CliModel::getInstance()->getCommandQueue().size()); }), 0);
+        QVERIFY(!QFile::exists(requests));
+        QCOMPARE(provisioned(), QString());
+
+        QPointer<QQuickWindow> before = window();
+        openLink(link);
+        QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, EventTimeoutMs);
+        answerLast(true);
+        // The program restarts on the new configuration: a new main window, the server asked once.
+        QTRY_VERIFY_WITH_TIMEOUT(before.isNull() && window(), EventTimeoutMs * 6);
+        QTRY_COMPARE_WITH_TIMEOUT(provisioned(), QStringLiteral("yes"), EventTimeoutMs * 3);
+        QFile log(requests);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll(), QByteArray("/quilbex7.xml\n"));
     }
 };
 

@@ -473,14 +473,15 @@ private slots:
         QVERIFY2(result.success, result.describe().c_str());
     }
 
-    // A question native code asks: the left button confirms, the right refuses, Escape answers nothing.
+    // A question native code asks: the left button confirms, the right refuses, and so does Escape, since the
+    // asker waits for an answer.
     void aNativeConfirmationAnswersItsRequest_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("answers");
         QTest::addColumn<int>("answer");
         QTest::newRow("confirm") << "firstButton" << 1 << 1;
         QTest::newRow("cancel") << "secondButton" << 1 << 0;
-        QTest::newRow("escape") << "" << 0 << -1;
+        QTest::newRow("escape") << "" << 1 << 0;
     }
 
     void aNativeConfirmationAnswersItsRequest() {
@@ -509,7 +510,8 @@ private slots:
             QTest::keyClick(window(), Qt::Key_Escape);
             // The window destroys the dialog once it has closed.
             QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull() || !dialog->property("visible").toBool(), EventTimeoutMs);
-            QCOMPARE(results.count(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(results.count(), answers, EventTimeoutMs);
+            QCOMPARE(results.first().first().toInt(), answer);
         } else {
             target = find(button);
             click(target);

@@ -1,5 +1,9 @@
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
+#include "ToneFiles.hpp"
+#include "tools/AccessibilityHelper.hpp"
+#include "models/account/AccountModel.hpp"
+#include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "tools/Notifier.hpp"
@@ -9,12 +13,13 @@
 #include <testpeers/xvfb.hh>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QQmlAbstractUrlInterceptor>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QQuickWindow>
 #include <QScreen>
@@ -28,7 +33,13 @@
 #include <parlovox/call.hh>
 #include <parlovox/call_log.hh>
 #include <parlovox/config.hh>
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/chat_room.hh>
 #include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
 
 // The desktop notification windows of the running program on a virtual display with a window manager: where they
 // go, how they pile up, when they are refused and how each is deleted once.
@@ -39,17 +50,6 @@ constexpr int EventTimeoutMs = 10000;
 testpeers::Xvfb *gDisplay = nullptr;
 int gSipPort = 0;
 
-constexpr auto CallsWindowQml = "import QtQuick\nWindow { property var call; width: 320; height: 240 }\n";
-
-// Serves a file of the test in place of the calls window, which the resources do not have yet.
-class CallsWindowRedirect : public QQmlAbstractUrlInterceptor {
-public:
-    QUrl target;
-    QUrl intercept(const QUrl &url, DataType) override {
-        return url.path().endsWith(QLatin1String("/Window/Call/CallsWindow.qml")) ? target : url;
-    }
-};
-
 // A caller straight to the engine's own port.
 testpeers::Sipp::Options caller(const char *scenario) {
     testpeers::Sipp::Options options;
@@ -59,6 +59,54 @@ testpeers::Sipp::Options caller(const char *scenario) {
     options.timeout = std::chrono::seconds(20);
     options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
     return options;
+}
+
+constexpr auto AccountDomain = "quilbex7.test";
+
+// A MESSAGE to the account from a sender whose display name and text the test chooses.
+testpeers::Sipp::Options messageFrom(const char *display, const char *text, std::uint16_t localPort = 0) {
+    testpeers::Sipp::Options options;
+    options.localPort = localPort;
+    options.scenario = "direct-message-from.xml";
+    options.target = "127.0.0.1:" + std::to_string(gSipPort);
+    options.service = "alice";
+    options.keys = {{"domain", AccountDomain}, {"display", display}, {"text", text}};
+    options.timeout = std::chrono::seconds(20);
+    return options;
+}
+
+// Whatever the notifier was to do for what the engine received so far has been posted and run by now.
+void settle() {
+    inSdkThread([]() { return true; });
+    QCoreApplication::processEvents();
+    QTest::qWait(0);
+}
+
+void setNotificationsAllowed(bool allowed) {
+    inSdkThread([allowed]() {
+        AccountModel::create(CoreModel::getInstance()->getCore()->getDefaultAccount())->setNotificationsAllowed(allowed);
+        return true;
+    });
+}
+
+// Mutes the conversation with a peer, or opens it again; false when there is none.
+bool setMuted(const QString &peer, bool muted) {
+    return inSdkThread([peer, muted]() {
+        const auto core = CoreModel::getInstance()->getCore();
+        const auto local = core->getDefaultAccount()->getParams()->getIdentityAddress();
+        const auto room =
+            core->searchChatRoom(nullptr, local, parlovox::Factory::get()->createAddress(peer.toStdString()), {});
+        if (room)
+            room->setMuted(muted);
+        return bool(room);
+    });
+}
+
+void setPreviews(bool shown) {
+    inSdkThread([shown]() {
+        SettingsModel::getInstance()->setDisplayNotificationContent(shown);
+        return true;
+    });
 }
 
 QList<parlovox::Call::State> callStates() {
@@ -128,6 +176,16 @@ int cardPixels(const QImage &image, const QRect &area) {
         }
     return count;
 }
+// Pixels of the card's light content (avatar, names, texts) in a rectangle of the screen.
+int lightPixels(const QImage &image, const QRect &area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (const QColor colour = image.pixelColor(x, y);
+                colour.red() > 200 && colour.green() > 200 && colour.blue() > 200)
+                ++count;
+    return count;
+}
 } // namespace
 
 class NotifierTest : public QObject {
@@ -135,9 +193,6 @@ class NotifierTest : public QObject {
 
     Notifier *notifier() const { return App::getInstance()->getNotifier(); }
 
-    QTemporaryDir mFixtures;
-    CallsWindowRedirect mRedirect;
-    QPointer<QQmlEngine> mEngine;
 
     static QList<QQuickWindow *> windows() {
         QList<QQuickWindow *> found;
@@ -168,6 +223,19 @@ class NotifierTest : public QObject {
         return added;
     }
 
+    // What the program last told assistive technology on its main window; cleared by each call.
+    static QString takeAnnouncement() {
+        auto window = App::getInstance()->getMainWindow();
+        auto announcer = window ? window->contentItem()->findChild<QQuickItem *>(
+                                      QLatin1String(AccessibilityHelper::AnnouncerName), Qt::FindDirectChildrenOnly)
+                                : nullptr;
+        if (!announcer)
+            return {};
+        const QString message = announcer->property("message").toString();
+        announcer->setProperty("message", QString());
+        return message;
+    }
+
     void deleteAll() {
         for (auto window : windows())
             window->close();
@@ -179,14 +247,6 @@ private slots:
     void initTestCase() {
         QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), StartTimeoutMs);
         QVERIFY(notifier());
-        QVERIFY(mFixtures.isValid());
-        QFile calls(mFixtures.filePath("CallsWindow.qml"));
-        QVERIFY(calls.open(QIODevice::WriteOnly) && calls.write(CallsWindowQml) > 0);
-        calls.close();
-        mRedirect.target = QUrl::fromLocalFile(calls.fileName());
-        mEngine = qmlEngine(App::getInstance()->getMainWindow());
-        QVERIFY(mEngine);
-        mEngine->addUrlInterceptor(&mRedirect);
         // Out of the way of the screenshots.
         App::getInstance()->getMainWindow()->showMinimized();
     }
@@ -194,12 +254,9 @@ private slots:
     void cleanup() {
         deleteAll();
         setDoNotDisturb(false);
+        setNotificationsAllowed(true);
+        setPreviews(true);
         QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
-    }
-
-    void cleanupTestCase() {
-        if (mEngine)
-            mEngine->removeUrlInterceptor(&mRedirect);
     }
 
     // A ringing call shows its card; the answer goes on the wire and the card goes once the call stops ringing.
@@ -207,14 +264,18 @@ private slots:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("status");
-        QTest::newRow("accept") << "direct-answered.xml" << "acceptButton" << int(parlovox::Call::Status::Success);
-        QTest::newRow("decline") << "direct-declined.xml" << "declineButton" << int(parlovox::Call::Status::Declined);
+        QTest::addColumn<bool>("callsWindow");
+        QTest::newRow("accept") << "direct-answered.xml" << "acceptButton" << int(parlovox::Call::Status::Success)
+                                << true;
+        QTest::newRow("decline") << "direct-declined.xml" << "declineButton" << int(parlovox::Call::Status::Declined)
+                                 << false;
     }
 
     void theCallCardAnswersOnTheWire() {
         QFETCH(QString, scenario);
         QFETCH(QString, button);
         QFETCH(int, status);
+        QFETCH(bool, callsWindow);
         testpeers::Sipp peer(caller(qPrintable(scenario)));
         QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
         QQuickWindow *card = windows().first();
@@ -227,10 +288,22 @@ private slots:
         const QRect inside = card->geometry().adjusted(10, 10, -10, -10);
         QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot(shot)), inside) > inside.width() * inside.height() / 3,
                                  EventTimeoutMs);
+        const QPointer<QObject> handle = card->property("notificationData").toMap().value("call").value<QObject *>();
         QVERIFY(click(card, qPrintable(button)));
         // The first answer disables both buttons.
         QVERIFY(!card->findChild<QQuickItem *>("acceptButton")->isEnabled());
         QVERIFY(!card->findChild<QQuickItem *>("declineButton")->isEnabled());
+        // Accepting shows the program's calls window on this very call; declining opens nothing.
+        if (callsWindow) {
+            QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getCallsWindow() &&
+                                         App::getInstance()->getCallsWindow()->isVisible(),
+                                     EventTimeoutMs);
+            QVERIFY(handle);
+            QCOMPARE(App::getInstance()->getCallsWindow()->property("call").value<QObject *>(), handle.data());
+        } else {
+            const auto window = App::getInstance()->getCallsWindow();
+            QVERIFY(!window || window->property("call").value<QObject *>() != handle.data());
+        }
         const auto result = peer.wait();
         QVERIFY2(result.success, result.describe().c_str());
         QTRY_VERIFY_WITH_TIMEOUT(guarded.isNull(), EventTimeoutMs);
@@ -238,17 +311,102 @@ private slots:
         QCOMPARE(int(lastCallStatus()), status);
     }
 
+    // The caller gives up: the card goes at once, long before its time is over, and nothing is answered.
+    void theCallCardGoesWhenTheCallerHangsUp() {
+        auto options = caller("direct-cancelled-later.xml");
+        options.keys = {{"domain", AccountDomain}};
+        testpeers::Sipp peer(options);
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        QPointer<QQuickWindow> card = windows().first();
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(card.isNull(), EventTimeoutMs);
+        QCOMPARE(notifier()->getInstanceCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
+        QCOMPARE(int(lastCallStatus()), int(parlovox::Call::Status::Missed));
+    }
+
+    // An invitation tells of itself; a call from that meeting is then announced by the meeting's subject.
+    void aMeetingCallShowsTheMeetingSubject() {
+        const auto callerPort = testpeers::freePort();
+        const std::string conference = "sip:caller@127.0.0.1:" + std::to_string(callerPort);
+        testpeers::Sipp::Options invitation;
+        invitation.scenario = "direct-invitation.xml";
+        invitation.target = "127.0.0.1:" + std::to_string(gSipPort);
+        invitation.service = "alice";
+        invitation.keys = {{"domain", AccountDomain}, {"subject", "Weekly review"}, {"conference", conference}};
+        invitation.timeout = std::chrono::seconds(20);
+        const auto invited = testpeers::Sipp::run(invitation);
+        QVERIFY2(invited.success, invited.describe().c_str());
+        // The invitation itself is a message, told as such.
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        QCOMPARE(windows().first()->property("notificationData").toMap().value("message").toString(),
+                 QStringLiteral("Conference invitation received !"));
+        deleteAll();
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([conference]() {
+                                     return bool(CoreModel::getInstance()->getCore()->findConferenceInformationFromUri(
+                                         parlovox::Factory::get()->createAddress(conference)));
+                                 }),
+                                 EventTimeoutMs);
+
+        auto options = caller("direct-declined.xml");
+        options.localPort = callerPort;
+        testpeers::Sipp peer(options);
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        QQuickWindow *card = windows().first();
+        QCOMPARE(card->property("notificationData").toMap().value("displayName").toString(),
+                 QStringLiteral("Weekly review"));
+        QTRY_VERIFY_WITH_TIMEOUT(card->findChild<QQuickItem *>("displayName") &&
+                                     card->findChild<QQuickItem *>("displayName")->isVisible(),
+                                 EventTimeoutMs);
+        QCOMPARE(card->findChild<QQuickItem *>("displayName")->property("text").toString(),
+                 QStringLiteral("Weekly review"));
+        QVERIFY(click(card, "declineButton"));
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+    }
+
+    // An account with its notifications off shows nothing for a call; when it forwards to its voicemail, the caller
+    // is sent there instead of ringing.
+    void aCallToAnAccountWithoutNotificationsGoesToItsVoicemail() {
+        inSdkThread([]() {
+            const auto core = CoreModel::getInstance()->getCore();
+            const auto model = AccountModel::create(core->getDefaultAccount());
+            model->setNotificationsAllowed(false);
+            model->setVoicemailAddress(QStringLiteral("sip:voicemail@quilbex7.test"));
+            core->getConfig()->setBool("proxy_0", "forward_to_voicemail_in_dnd_presence", true);
+            return true;
+        });
+        takeAnnouncement();
+        auto options = caller("direct-redirected.xml");
+        options.keys = {{"domain", AccountDomain}};
+        const auto result = testpeers::Sipp::run(options);
+        inSdkThread([]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setBool("proxy_0", "forward_to_voicemail_in_dnd_presence",
+                                                                      false);
+            return true;
+        });
+        QVERIFY2(result.success, result.describe().c_str());
+        QVERIFY2(QString::fromStdString(result.messages).contains(QLatin1String("Contact: <sip:voicemail@quilbex7.test>")),
+                 result.messages.c_str());
+        settle();
+        QCOMPARE(notifier()->getInstanceCount(), 0);
+        QVERIFY(windows().isEmpty());
+        QCOMPARE(takeAnnouncement(), QString());
+    }
+
     void doNotDisturbShowsNoCallCard() {
         setDoNotDisturb(true);
+        takeAnnouncement();
         testpeers::Sipp peer(caller("direct-declined.xml"));
         QTRY_COMPARE_WITH_TIMEOUT(callStates(), QList<parlovox::Call::State>{parlovox::Call::State::IncomingReceived},
                                   EventTimeoutMs);
         // Whatever the notifier was to do for this call is posted by now.
-        inSdkThread([]() { return true; });
-        QCoreApplication::processEvents();
-        QTest::qWait(0);
+        settle();
         QCOMPARE(notifier()->getInstanceCount(), 0);
         QVERIFY(windows().isEmpty());
+        // The screen reader still hears of it.
+        QCOMPARE(takeAnnouncement(), QStringLiteral("New call from Sipp Caller"));
         inSdkThread([]() {
             for (const auto &call : CoreModel::getInstance()->getCore()->getCalls())
                 call->decline(parlovox::Reason::Declined);
@@ -256,6 +414,182 @@ private slots:
         });
         const auto result = peer.wait();
         QVERIFY2(result.success, result.describe().c_str());
+    }
+
+    // A MESSAGE from the wire shows its card: the conversation, the text, and the sender's name as it was written,
+    // never read as markup. A click brings the main window back and closes the card.
+    void aMessageShowsItsCardWithTheSenderAsWritten() {
+        const auto sent = testpeers::Sipp::run(messageFrom("<b>Eve</b> & co", "Lunch at noon?"));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        QQuickWindow *card = windows().first();
+        QPointer<QQuickWindow> guarded(card);
+        QCOMPARE(card->property("__timer").value<QTimer *>()->interval(), 10000);
+        const QVariantMap data = card->property("notificationData").toMap();
+        // A one-to-one conversation is named after its peer's address, the message after its sender.
+        QCOMPARE(data.value("chatRoomName").toString(), QStringLiteral("sender"));
+        QCOMPARE(data.value("remoteAddress").toString(), QStringLiteral("<b>Eve</b> & co"));
+        QVERIFY2(data.value("remoteSipAddress").toString().startsWith(QLatin1String("sip:sender@127.0.0.1")),
+                 qPrintable(data.value("remoteSipAddress").toString()));
+        // The scenario's body ends with its line break.
+        QCOMPARE(data.value("message").toString(), QStringLiteral("Lunch at noon?\r\n"));
+        QCOMPARE(data.value("isGroupChat").toBool(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(card->findChild<QQuickItem *>("chatRoomName") &&
+                                     card->findChild<QQuickItem *>("chatRoomName")->isVisible(),
+                                 EventTimeoutMs);
+        QCOMPARE(card->findChild<QQuickItem *>("chatRoomName")->property("text").toString(), QStringLiteral("sender"));
+        QCOMPARE(card->findChild<QQuickItem *>("preview")->property("text").toString(),
+                 QStringLiteral("Lunch at noon?\r\n"));
+        // The sender's name is a line of plain text, and a one-to-one conversation does not show it apart.
+        auto senderLine = card->findChild<QQuickItem *>("sender");
+        QCOMPARE(senderLine->property("text").toString(), QStringLiteral("<b>Eve</b> & co"));
+        QCOMPARE(senderLine->property("textFormat").toInt(), 0); // Text.PlainText
+        QVERIFY(!senderLine->isVisible());
+        // Drawn where its window is: the grey card with the avatar and the texts on it.
+        const QRect inside = card->geometry().adjusted(10, 10, -10, -10);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                const QImage shot(screenshot(QStringLiteral("notification-message")));
+                return cardPixels(shot, inside) > inside.width() * inside.height() / 3 &&
+                       lightPixels(shot, inside) > 1000;
+            }(),
+            EventTimeoutMs);
+
+        QVERIFY(click(card, "mousearea"));
+        QTRY_VERIFY_WITH_TIMEOUT(guarded.isNull(), EventTimeoutMs);
+        QCOMPARE(notifier()->getInstanceCount(), 0);
+        auto mainWindow = App::getInstance()->getMainWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow->isVisible() && !(mainWindow->windowStates() & Qt::WindowMinimized),
+                                 EventTimeoutMs);
+        mainWindow->showMinimized();
+    }
+
+    // What holds a message back holds back its window; the same conversation shows again once the switch is back.
+    void aMessageIsHeldBack_data() {
+        QTest::addColumn<QString>("reason");
+        // Do-not-disturb keeps the window and the sound only: the screen reader still hears of the message.
+        QTest::addColumn<QString>("announcement");
+        QTest::newRow("do not disturb") << "dnd" << "New message on chatroom sender";
+        QTest::newRow("notifications off for the account") << "account" << "";
+        QTest::newRow("muted conversation") << "muted" << "";
+    }
+
+    void aMessageIsHeldBack() {
+        QFETCH(QString, reason);
+        QFETCH(QString, announcement);
+        // One sender, one conversation, for the whole case.
+        const auto port = testpeers::freePort();
+        auto sent = testpeers::Sipp::run(messageFrom("Held Back", "Hello", port));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        const QString peer = windows().first()->property("notificationData").toMap().value("remoteSipAddress").toString();
+        deleteAll();
+        const auto hold = [&](bool on) {
+            if (reason == QLatin1String("dnd"))
+                setDoNotDisturb(on);
+            else if (reason == QLatin1String("account"))
+                setNotificationsAllowed(!on);
+            else
+                QVERIFY(setMuted(peer, on));
+        };
+
+        hold(true);
+        takeAnnouncement();
+        sent = testpeers::Sipp::run(messageFrom("Held Back", "Not now", port));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        settle();
+        QCOMPARE(notifier()->getInstanceCount(), 0);
+        QVERIFY(windows().isEmpty());
+        QCOMPARE(takeAnnouncement(), announcement);
+
+        hold(false);
+        sent = testpeers::Sipp::run(messageFrom("Held Back", "Now", port));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        QCOMPARE(windows().first()->property("notificationData").toMap().value("message").toString(),
+                 QStringLiteral("Now\r\n"));
+        QCOMPARE(takeAnnouncement(), QStringLiteral("New message on chatroom sender"));
+    }
+
+    // A message that shows its card is also heard: the chat sound plays on the ringer.
+    void aShownMessagePlaysTheChatSound() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString sound = folder.filePath(QStringLiteral("chat.wav"));
+        const QString ringer = folder.filePath(QStringLiteral("ringer.wav"));
+        QVERIFY(tonefiles::writeWav(sound, 8000, tonefiles::tone(440, 8000, 500)));
+        const auto useRinger = [](const QString &out, const QString &chatSound) {
+            inSdkThread([out, chatSound]() {
+                auto config = CoreModel::getInstance()->getCore()->getConfig();
+                config->setString("sound", "file_card_playback", out.toStdString());
+                config->setString("sound", "ringer_dev_id", out.isEmpty() ? "Null: null" : "File: file");
+                SettingsModel::getInstance()->setChatNotificationSoundPath(chatSound);
+                return true;
+            });
+        };
+        const QString before = inSdkThread([]() { return SettingsModel::getInstance()->getChatNotificationSoundPath(); });
+        useRinger(ringer, sound);
+        const auto restore = qScopeGuard([&]() { useRinger(QString(), before); });
+        const auto sent = testpeers::Sipp::run(messageFrom("Loud Sender", "Ding"));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        // A tenth of a second of 8 kHz 16-bit sound past the header at least.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(ringer).size() > 44 + 2 * 8000 / 10, EventTimeoutMs);
+    }
+
+    // The card's avatar finds the sender's contact by the sender's address; a display name that reads like a
+    // contact's address finds nobody.
+    void theMessageCardFindsTheContactByAddressNotByName_data() {
+        QTest::addColumn<QString>("contactAddress");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("the sender is the contact") << "sip:sender@127.0.0.1:%1" << "Someone" << true;
+        QTest::newRow("the sender's name reads as the contact's address")
+            << "sip:bob@quilbex7.test" << "sip:bob@quilbex7.test" << false;
+    }
+
+    void theMessageCardFindsTheContactByAddressNotByName() {
+        QFETCH(QString, contactAddress);
+        QFETCH(QString, display);
+        QFETCH(bool, found);
+        const auto port = testpeers::freePort();
+        const std::string address = contactAddress.arg(port).toStdString();
+        const auto contact = inSdkThread([address]() {
+            auto contact = CoreModel::getInstance()->getCore()->createFriend();
+            contact->setName("Known Contact");
+            contact->setAddress(parlovox::Factory::get()->createAddress(address));
+            FriendLists::appList()->addFriend(contact);
+            return contact;
+        });
+        const auto forget = qScopeGuard([contact]() {
+            inSdkThread([contact]() { return FriendLists::appList()->removeFriend(contact); });
+        });
+        const auto sent = testpeers::Sipp::run(messageFrom(qPrintable(display), "Hi", port));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        // The card may run out its time while the test waits.
+        const QPointer<QQuickItem> avatar = windows().first()->findChild<QQuickItem *>(QStringLiteral("avatarCell"));
+        QVERIFY(avatar);
+        if (found) {
+            QTRY_VERIFY_WITH_TIMEOUT(avatar && avatar->property("contact").value<QObject *>(), EventTimeoutMs);
+        } else {
+            // The look-up has come back by the time the engine and the interface have both had their turn.
+            settle();
+            settle();
+            QVERIFY(avatar);
+            QVERIFY(!avatar->property("contact").value<QObject *>());
+        }
+    }
+
+    // With previews off the card tells only that a message came, and still from whom.
+    void previewsOffHideTheText() {
+        setPreviews(false);
+        const auto sent = testpeers::Sipp::run(messageFrom("Private Sender", "Secret plans"));
+        QVERIFY2(sent.success, sent.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        const QVariantMap data = windows().first()->property("notificationData").toMap();
+        QCOMPARE(data.value("message").toString(), QStringLiteral("New message received!"));
+        QCOMPARE(data.value("remoteAddress").toString(), QStringLiteral("Private Sender"));
     }
 
     void messagesPileUpwardsFromTheLowerRightCorner() {
@@ -391,7 +725,18 @@ int main(int argc, char *argv[]) {
     inprocess::Options options;
     options.platform = "xcb";
     gSipPort = testpeers::freePort();
-    options.beforeCore = [](const QTemporaryDir &) { return inprocess::writeDirectPeerConfig(gSipPort); };
+    // An account the messages are addressed to; it never registers.
+    options.beforeCore = [](const QTemporaryDir &) {
+        if (!inprocess::writeDirectPeerConfig(gSipPort))
+            return false;
+        QFile config(Paths::getConfigFilePath(QString(), true));
+        return config.open(QIODevice::Append) &&
+               config.write(QStringLiteral("[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:127.0.0.1:%2\n"
+                                           "reg_sendregister=0\n")
+                                .arg(QLatin1String(AccountDomain))
+                                .arg(testpeers::freePort())
+                                .toUtf8()) > 0;
+    };
     return inprocess::run<NotifierTest>(argc, argv, options);
 }
 

@@ -131,6 +131,33 @@ private slots:
         pad()->setProperty("currentCall", QVariant());
     }
 
+    // The dial-pad popup hands the keyboard to its pad when it opens: a click and a keypad key both reach the
+    // other phone, and the popup reports each key to its page.
+    void thePadPopupSendsItsKeysOnItsCall() {
+        auto peer = VideoPeer::make("carol");
+        auto core = answeredCallFrom(*peer);
+        QVERIFY(core);
+        CallGui call(core);
+        auto popup = mWindow->property("popup").value<QObject *>();
+        QVERIFY(popup);
+        popup->setProperty("currentCall", QVariant::fromValue(static_cast<QObject *>(&call)));
+        QSignalSpy presses(popup, SIGNAL(buttonPressed(QString)));
+        QMetaObject::invokeMethod(popup, "open");
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), EventTimeoutMs);
+        auto content = popup->property("contentItem").value<QQuickItem *>();
+        auto seven = itemNamed(content, QStringLiteral("numPadKey7"));
+        QVERIFY(seven);
+        QTest::mouseClick(mWindow.get(), Qt::LeftButton, {}, centre(seven));
+        QTRY_COMPARE_WITH_TIMEOUT(peer->receivedKeys, std::vector<int>{'7'}, EventTimeoutMs);
+        QTest::keyClick(mWindow.get(), Qt::Key_9, Qt::KeypadModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(peer->receivedKeys, (std::vector<int>{'7', '9'}), EventTimeoutMs);
+        QCOMPARE(presses.count(), 2);
+        QCOMPARE(presses.last().first().toString(), QStringLiteral("9"));
+        QTest::keyClick(mWindow.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), EventTimeoutMs);
+        popup->setProperty("currentCall", QVariant());
+    }
+
     // Without a call the key's tone sounds on the playback card, and nothing is sent anywhere.
     void aKeyWithoutACallPlaysItsTone() {
         QTemporaryDir folder;

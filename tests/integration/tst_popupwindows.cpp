@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QQmlAbstractUrlInterceptor>
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -31,22 +31,6 @@ constexpr int StartTimeoutMs = 60000;
 constexpr int EventTimeoutMs = 10000;
 
 testpeers::Xvfb *gDisplay = nullptr;
-
-constexpr auto CallsWindowQml = "import QtQuick\nWindow { property var call; width: 320; height: 240 }\n";
-
-// Serves a file of the test in place of the calls window of the resources, which is not built yet.
-class CallsWindowRedirect : public QQmlAbstractUrlInterceptor {
-public:
-    QUrl target;
-    QUrl intercept(const QUrl &url, DataType) override {
-        return url.path().endsWith(QLatin1String("/Window/Call/CallsWindow.qml")) ? target : url;
-    }
-};
-
-bool writeFile(const QString &path, const QByteArray &content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
 
 // Pixels of about this colour (smoothed edges count) in a screenshot of the window, taken by the X server, not by
 // Qt.
@@ -69,13 +53,21 @@ int pixelsOf(QQuickWindow *window, const QColor &colour, const QString &name) {
     return count;
 }
 
+// The answers a script callback of the window receives.
+class Answers : public QObject {
+    Q_OBJECT
+
+public:
+    QList<int> received;
+    Q_INVOKABLE void record(int answer) { received.append(answer); }
+};
+
 } // namespace
 
 class PopupWindowsTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir mFixtures;
-    CallsWindowRedirect mRedirect;
     QQmlEngine *mEngine = nullptr;
     QPointer<QQuickWindow> mMain;
 
@@ -100,6 +92,35 @@ class PopupWindowsTest : public QObject {
         QVERIFY(frames.wait(EventTimeoutMs));
     }
 
+    // A script function of the window's engine that hands each answer to answers.
+    QJSValue callbackInto(Answers &answers) {
+        QQmlEngine::setObjectOwnership(&answers, QQmlEngine::CppOwnership);
+        const QJSValue make = mEngine->evaluate(QStringLiteral("(function (r) { return function (a) { r.record(a); }; })"));
+        return make.call({mEngine->newQObject(&answers)});
+    }
+
+    // The open confirmation dialogs of the main window.
+    QList<QObject *> questions() const {
+        QList<QObject *> open;
+        auto layout = mMain->findChild<QQuickItem *>(QStringLiteral("popupLayout"));
+        for (auto object : layout->children())
+            if (object->property("callback").isValid() && object->property("opened").toBool())
+                open << object;
+        return open;
+    }
+
+    void clickIn(QObject *dialog, const char *name) {
+        auto button = dialog->findChild<QQuickItem *>(QLatin1String(name));
+        QVERIFY(button);
+        QTRY_VERIFY_WITH_TIMEOUT(button->isVisible() && button->width() > 0, EventTimeoutMs);
+        // Where the dialog's layout has placed it by the next frame.
+        QSignalSpy frames(mMain.data(), &QQuickWindow::frameSwapped);
+        mMain->update();
+        QVERIFY(frames.wait(EventTimeoutMs));
+        QTest::mouseClick(mMain.data(), Qt::LeftButton, {},
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    }
+
     // The theme as a user sets it: in the engine's configuration, which the settings core follows.
     static void setTheme(const QString &theme) {
         inSdkThread([theme]() { SettingsModel::getInstance()->setThemeMainColor(theme); });
@@ -112,9 +133,6 @@ private slots:
         mMain = app()->getMainWindow();
         mEngine = qmlEngine(mMain);
         QVERIFY(mEngine);
-        QVERIFY(writeFile(mFixtures.filePath("CallsWindow.qml"), CallsWindowQml));
-        mRedirect.target = QUrl::fromLocalFile(mFixtures.filePath("CallsWindow.qml"));
-        mEngine->addUrlInterceptor(&mRedirect);
         mMain->raise();
     }
 
@@ -127,11 +145,6 @@ private slots:
                                   EventTimeoutMs);
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
-    }
-
-    void cleanupTestCase() {
-        if (mEngine)
-            mEngine->removeUrlInterceptor(&mRedirect);
     }
 
     void anInformationPopupFromTheSdkThreadAppearsOnTheMainWindow() {
@@ -156,6 +169,126 @@ private slots:
         QVERIFY(popups().first()->property("isSuccess").toBool());
         waitShown(popups().first());
         QVERIFY(pixelsOf(mMain, QColor("#4FAE80"), "information-popup-success") > 100);
+    }
+
+    // Toasts pile upwards from the window's bottom, 15 apart, the oldest lowest; one that closes leaves no gap.
+    void toastsPileUpAndCloseTheirGap() {
+        for (const char *title : {"A", "B", "C"})
+            QMetaObject::invokeMethod(mMain, "showInformationPopup", Q_ARG(QVariant, QString::fromLatin1(title)),
+                                      Q_ARG(QVariant, QStringLiteral("Saved")), Q_ARG(QVariant, true));
+        QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 3, EventTimeoutMs);
+        const auto toasts = popups();
+        for (auto toast : toasts)
+            waitShown(toast);
+        const qreal height = mMain->height();
+        const auto y = [](QObject *toast) { return toast->property("y").toReal(); };
+        const auto h = [](QObject *toast) { return toast->property("height").toReal(); };
+        // The lowest is placed on the bottom edge and held inside the window by its margin of 20 (scaled); the
+        // others stand where the pile puts them, counted from the unlifted lowest one.
+        QVERIFY2(y(toasts[0]) < height - h(toasts[0]) && y(toasts[0]) >= height - h(toasts[0]) - 20,
+                 qPrintable(QString::number(y(toasts[0]))));
+        QCOMPARE(y(toasts[1]), height - h(toasts[0]) - 15 - h(toasts[1]));
+        QCOMPARE(y(toasts[2]), height - h(toasts[0]) - 15 - h(toasts[1]) - 15 - h(toasts[2]));
+
+        QMetaObject::invokeMethod(toasts[1], "close");
+        QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 2, EventTimeoutMs);
+        QCOMPARE(popups(), (QList<QObject *>{toasts[0], toasts[2]}));
+        QCOMPARE(toasts[2]->property("index").toInt(), 1);
+        QCOMPARE(y(toasts[2]), height - h(toasts[0]) - 15 - h(toasts[2]));
+    }
+
+    // A script question without a title confirms on the left; with one, the left refuses and the right confirms,
+    // each under the caller's own texts when given. Escape answers nothing.
+    void scriptQuestionsAnswerTheirCallback_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::newRow("untitled, left") << "" << "firstButton" << "Confirm" << QList<int>{1};
+        QTest::newRow("untitled, right") << "" << "secondButton" << "Cancel" << QList<int>{0};
+        QTest::newRow("titled, left") << "Delete history" << "firstButton" << "Keep" << QList<int>{0};
+        QTest::newRow("titled, right") << "Delete history" << "secondButton" << "Delete" << QList<int>{1};
+        QTest::newRow("escape") << "Delete history" << "" << "" << QList<int>{};
+    }
+
+    void scriptQuestionsAnswerTheirCallback() {
+        QFETCH(QString, title);
+        QFETCH(QString, button);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, answers);
+        Answers received;
+        const QJSValue callback = callbackInto(received);
+        // Texts of their own for a titled question, the dialog's words otherwise.
+        const QVariant first = title.isEmpty() ? QVariant() : QVariant(QStringLiteral("Keep"));
+        const QVariant second = title.isEmpty() ? QVariant() : QVariant(QStringLiteral("Delete"));
+        QMetaObject::invokeMethod(mMain, "showConfirmationLambdaPopup", Q_ARG(QVariant, title),
+                                  Q_ARG(QVariant, QStringLiteral("All calls will be forgotten.")),
+                                  Q_ARG(QVariant, QString()), Q_ARG(QVariant, QVariant::fromValue(callback)),
+                                  Q_ARG(QVariant, first), Q_ARG(QVariant, second), Q_ARG(QVariant, QVariant()));
+        QTRY_COMPARE_WITH_TIMEOUT(questions().size(), 1, EventTimeoutMs);
+        QObject *dialog = questions().first();
+        if (button.isEmpty()) {
+            mMain->requestActivate();
+            QTRY_VERIFY_WITH_TIMEOUT(mMain->isActive(), EventTimeoutMs);
+            QTest::keyClick(mMain.data(), Qt::Key_Escape);
+        } else {
+            QCOMPARE(dialog->findChild<QQuickItem *>(button)->property("text").toString(), text);
+            clickIn(dialog, qPrintable(button));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(questions().isEmpty(), EventTimeoutMs);
+        QCOMPARE(received.received, answers);
+    }
+
+    // The window's one loading popup: only its functions or its Cancel close it; a second request changes it in
+    // place; Cancel runs the callback once, closing it from the program never does.
+    void theLoadingPopupAnswersOnlyToItsFunctionsAndCancel() {
+        QObject *loading = nullptr;
+        for (auto object : mMain->findChildren<QObject *>())
+            if (QByteArray(object->metaObject()->className()).startsWith("LoadingPopup"))
+                loading = object;
+        QVERIFY(loading);
+        Answers cancelled;
+        QQmlEngine::setObjectOwnership(&cancelled, QQmlEngine::CppOwnership);
+        const QJSValue callback =
+            mEngine->evaluate(QStringLiteral("(function (r) { return function () { r.record(1); }; })"))
+                .call({mEngine->newQObject(&cancelled)});
+        auto cancel = loading->findChild<QQuickItem *>(QStringLiteral("cancelButton"));
+        QVERIFY(cancel);
+
+        QMetaObject::invokeMethod(mMain, "showLoadingPopup", Q_ARG(QVariant, QStringLiteral("Working")),
+                                  Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
+        QTRY_VERIFY_WITH_TIMEOUT(loading->property("opened").toBool(), EventTimeoutMs);
+        QVERIFY(!cancel->isVisible());
+        mMain->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(mMain->isActive(), EventTimeoutMs);
+        QTest::keyClick(mMain.data(), Qt::Key_Escape);
+        QTest::mouseClick(mMain.data(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(loading->property("visible").toBool());
+        QMetaObject::invokeMethod(mMain, "closeLoadingPopup");
+        QTRY_VERIFY_WITH_TIMEOUT(!loading->property("visible").toBool(), EventTimeoutMs);
+
+        QMetaObject::invokeMethod(mMain, "showLoadingPopup", Q_ARG(QVariant, QStringLiteral("Working")),
+                                  Q_ARG(QVariant, true), Q_ARG(QVariant, QVariant::fromValue(callback)));
+        QTRY_VERIFY_WITH_TIMEOUT(loading->property("opened").toBool(), EventTimeoutMs);
+        QMetaObject::invokeMethod(mMain, "showLoadingPopup", Q_ARG(QVariant, QStringLiteral("Still working")),
+                                  Q_ARG(QVariant, true), Q_ARG(QVariant, QVariant::fromValue(callback)));
+        QVERIFY(loading->property("visible").toBool());
+        QCOMPARE(loading->property("text").toString(), QStringLiteral("Still working"));
+        QTRY_VERIFY_WITH_TIMEOUT(cancel->isVisible() && cancel->width() > 0, EventTimeoutMs);
+        QSignalSpy frames(mMain.data(), &QQuickWindow::frameSwapped);
+        mMain->update();
+        QVERIFY(frames.wait(EventTimeoutMs));
+        QTest::mouseClick(mMain.data(), Qt::LeftButton, {},
+                          cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(!loading->property("visible").toBool(), EventTimeoutMs);
+        QCOMPARE(cancelled.received, QList<int>{1});
+
+        QMetaObject::invokeMethod(mMain, "showLoadingPopup", Q_ARG(QVariant, QStringLiteral("Working")),
+                                  Q_ARG(QVariant, true), Q_ARG(QVariant, QVariant::fromValue(callback)));
+        QTRY_VERIFY_WITH_TIMEOUT(loading->property("opened").toBool(), EventTimeoutMs);
+        QMetaObject::invokeMethod(mMain, "closeLoadingPopup");
+        QTRY_VERIFY_WITH_TIMEOUT(!loading->property("visible").toBool(), EventTimeoutMs);
+        QCOMPARE(cancelled.received, QList<int>{1});
     }
 
     void anInformationPopupGoesToTheWindowGiven() {
@@ -351,7 +484,6 @@ private slots:
     void theStyleIsReadFromTheNewEngineAfterARestart() {
         QCOMPARE(Utils::getDefaultStyleColor(QStringLiteral("main1_500_main")), QColor("#FF5E00"));
         QPointer<QQmlEngine> old = mEngine;
-        mEngine->removeUrlInterceptor(&mRedirect);
         mEngine = nullptr;
         app()->restart();
         QTRY_VERIFY_WITH_TIMEOUT(old.isNull(), StartTimeoutMs);

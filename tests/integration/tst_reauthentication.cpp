@@ -13,6 +13,8 @@
 #include <memory>
 
 #include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/config.hh>
 #include <parlovox/core.hh>
 
 #include <testpeers/kamailio.hh>
@@ -25,6 +27,7 @@ namespace {
 constexpr int StartTimeoutMs = 60000;
 constexpr int EventTimeoutMs = 20000;
 constexpr auto AlicePassword = "alice-Again-8qT";
+constexpr auto BobPassword = "bob-Fresh-3wZ";
 
 std::unique_ptr<testpeers::Kamailio> gKamailio;
 int gSipPort = 0;
@@ -40,7 +43,9 @@ bool writeAccount(const QTemporaryDir &) {
     const QString domain = QString::fromStdString(gKamailio->domain());
     file.write(QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_udp_port=%3\nsip_tls_port=-1\n"
                               "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
-                              "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\nreg_sendregister=0\n")
+                              "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\nreg_sendregister=0\n"
+                              "[proxy_1]\nreg_identity=sip:bob@%1\nreg_proxy=sip:%2\nreg_sendregister=0\n"
+                              "[auth_info_0]\nusername=bob\npasswd=bob-Old-1xY\ndomain=%1\n")
                    .arg(domain, QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)),
                         QString::number(gSipPort))
                    .toUtf8());
@@ -52,6 +57,20 @@ parlovox::RegistrationState aliceState() {
         const auto account = engine()->getDefaultAccount();
         return account ? account->getState() : parlovox::RegistrationState::None;
     });
+}
+
+std::shared_ptr<parlovox::Account> bob() {
+    return inSdkThread([]() {
+        for (const auto &account : engine()->getAccountList())
+            if (account->getParams()->getIdentityAddress()->getUsername() == "bob")
+                return account;
+        return std::shared_ptr<parlovox::Account>();
+    });
+}
+
+parlovox::RegistrationState bobState() {
+    const auto account = bob();
+    return inSdkThread([account]() { return account->getState(); });
 }
 } // namespace
 
@@ -130,6 +149,45 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(aliceState(), parlovox::RegistrationState::Ok, EventTimeoutMs);
         screenshot(QStringLiteral("registered"));
     }
+
+    // A stored password the registrar refuses: the dialog asks for a new one. Cancel hands nothing over and the
+    // registration fails; the next attempt asks again, and the password typed then registers the account.
+    void aRefusedPasswordIsAskedAgainUntilTheUserGivesIt() {
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog(), EventTimeoutMs);
+        const auto account = bob();
+        QVERIFY(account);
+        inSdkThread([account]() {
+            engine()->getConfig()->setInt("sip", "auth_request_timeout_ms", 2000);
+            auto params = account->getParams()->clone();
+            params->enableRegister(true);
+            return account->setParams(params);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(dialog(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(part("message") && part("message")->isVisible(), EventTimeoutMs);
+        QCOMPARE(part("message")->property("text").toString(),
+                 QStringLiteral("Login failed for account bob. You can enter your password again or check your "
+                                "account settings."));
+        click(part("cancelButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(bobState(), parlovox::RegistrationState::Failed, EventTimeoutMs);
+
+        // The next attempt asks again.
+        inSdkThread([]() {
+            engine()->refreshRegisters();
+            return true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(dialog(), EventTimeoutMs);
+        auto field = part("passwordEdit");
+        QVERIFY(field);
+        click(field);
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), EventTimeoutMs);
+        for (const char *key = BobPassword; *key; ++key)
+            QTest::keyClick(window(), *key);
+        click(part("connectButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(bobState(), parlovox::RegistrationState::Ok, EventTimeoutMs);
+        screenshot(QStringLiteral("registered-again"));
+    }
 };
 
 int main(int argc, char *argv[]) {
@@ -141,7 +199,7 @@ int main(int argc, char *argv[]) {
         options.windowManager = true;
         display = std::make_unique<testpeers::Xvfb>(options);
         testpeers::Kamailio::Options kamailio;
-        kamailio.users = {{"alice", AlicePassword}};
+        kamailio.users = {{"alice", AlicePassword}, {"bob", BobPassword}};
         kamailio.transports = {testpeers::Transport::Udp};
         gKamailio = std::make_unique<testpeers::Kamailio>(kamailio);
         gSipPort = testpeers::freePort();

@@ -121,6 +121,11 @@ public:
     virtual int getUnreadMessagesCount() const = 0;
     // Every incoming message becomes read; their senders are told when they asked to be.
     virtual void markAsRead() = 0;
+
+    // A muted room still receives and counts its messages; the application neither rings nor shows them. Local,
+    // kept across restarts.
+    virtual bool getMuted() const = 0;
+    virtual void setMuted(bool muted) = 0;
     // Ephemeral messages: sent while on, a message lives lifetime seconds after it was displayed. Turning them on,
     // off or changing the lifetime is told to the peer, whose room follows.
     virtual bool ephemeralEnabled() const = 0;

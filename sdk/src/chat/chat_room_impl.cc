@@ -305,6 +305,15 @@ void ChatRoomImpl::markAsRead() {
         manager->roomRead(self);
 }
 
+void ChatRoomImpl::setMuted(bool muted) {
+    if (mRow.muted == muted)
+        return;
+    mRow.muted = muted;
+    // A room not stored yet keeps the choice in its row until it is.
+    if (const auto manager = mManager.lock(); manager && mRow.id != 0)
+        manager->store().setMuted(mRow.id, muted);
+}
+
 int ChatRoomImpl::activateEphemeral(long lifetimeSeconds) {
     const auto manager = mManager.lock();
     if (!manager || mState != State::Created || lifetimeSeconds < 1)

@@ -68,6 +68,8 @@ public:
     int getUnreadMessagesCount() const override;
     void markAsRead() override;
     void compose() override;
+    bool getMuted() const override { return mRow.muted; }
+    void setMuted(bool muted) override;
     bool ephemeralEnabled() const override { return mRow.ephemeral; }
     long getEphemeralLifetime() const override { return mRow.ephemeralLifetime; }
     int activateEphemeral(long lifetimeSeconds) override;

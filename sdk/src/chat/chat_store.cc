@@ -108,6 +108,11 @@ CREATE TABLE chat_imdn_states (
 );
 )sql";
 
+// Rooms the user muted.
+constexpr std::string_view SchemaV7 = R"sql(
+ALTER TABLE chat_rooms ADD COLUMN muted INTEGER NOT NULL DEFAULT 0;
+)sql";
+
 constexpr std::string_view ContentColumns =
     "SELECT c.type, c.subtype, c.body, c.is_file, c.name, c.file_path, c.file_size, c.voice, c.duration, c.url, "
     "c.expiry, c.id FROM chat_contents c ";
@@ -135,7 +140,8 @@ storage::Schema ChatStore::schema() {
     return storage::Schema{std::string(Component),
                            {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2},
                             storage::Migration{3, SchemaV3}, storage::Migration{4, SchemaV4},
-                            storage::Migration{5, SchemaV5}, storage::Migration{6, SchemaV6}}};
+                            storage::Migration{5, SchemaV5}, storage::Migration{6, SchemaV6},
+                            storage::Migration{7, SchemaV7}}};
 }
 
 bool ChatStore::setReaction(std::int64_t message, const std::string &fromAddress, const std::string &body) {
@@ -167,7 +173,8 @@ std::vector<RoomRow> ChatStore::rooms() {
     std::vector<RoomRow> rows;
     auto query =
         mDb->prepare("SELECT id, identifier, local_address, peer_address, capabilities, creation_time, "
-                     "last_update_time, ephemeral, ephemeral_lifetime, subject, state FROM chat_rooms ORDER BY id");
+                     "last_update_time, ephemeral, ephemeral_lifetime, subject, state, muted FROM chat_rooms "
+                     "ORDER BY id");
     while (query.step()) {
         RoomRow row;
         row.id = query.columnInt64(0);
@@ -181,6 +188,7 @@ std::vector<RoomRow> ChatStore::rooms() {
         row.ephemeralLifetime = static_cast<long>(query.columnInt64(8));
         row.subject = query.columnText(9);
         row.state = query.columnInt(10);
+        row.muted = query.columnInt(11) != 0;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -188,10 +196,10 @@ std::vector<RoomRow> ChatStore::rooms() {
 
 bool ChatStore::insertRoom(RoomRow &row) {
     if (!mDb->run("INSERT INTO chat_rooms (identifier, local_address, peer_address, capabilities, creation_time, "
-                  "last_update_time, subject, state) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                  "last_update_time, subject, state, muted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   row.identifier, row.localAddress, row.peerAddress, static_cast<std::int64_t>(row.capabilities),
                   static_cast<std::int64_t>(row.creationTime), static_cast<std::int64_t>(row.lastUpdateTime),
-                  row.subject, row.state))
+                  row.subject, row.state, row.muted))
         return false;
     row.id = mDb->lastInsertId();
     return true;
@@ -256,6 +264,10 @@ void ChatStore::setState(std::int64_t message, int state) {
 void ChatStore::setEphemeral(std::int64_t room, bool enabled, long lifetime) {
     mDb->run("UPDATE chat_rooms SET ephemeral = ?, ephemeral_lifetime = ? WHERE id = ?", enabled,
              static_cast<std::int64_t>(lifetime), room);
+}
+
+void ChatStore::setMuted(std::int64_t room, bool muted) {
+    mDb->run("UPDATE chat_rooms SET muted = ? WHERE id = ?", muted, room);
 }
 
 void ChatStore::setEphemeralExpire(std::int64_t message, time_t when) {

@@ -52,6 +52,7 @@ struct RoomRow {
     // Conference rooms: the subject, and the room's state (a ChatRoom::State number) once it left Created.
     std::string subject;
     int state = 3;
+    bool muted = false;
 };
 
 struct ParticipantRow {
@@ -170,6 +171,7 @@ public:
     // Conference rooms.
     void setSubject(std::int64_t room, const std::string &subject);
     void setRoomState(std::int64_t room, int state);
+    void setMuted(std::int64_t room, bool muted);
     std::vector<ParticipantRow> participants(std::int64_t room);
     void setParticipants(std::int64_t room, const std::vector<ParticipantRow> &participants);
     bool setImdnState(std::int64_t message, const std::string &participant, int state, time_t when);

@@ -191,13 +191,15 @@ TEST_P(RefusedContentTest, isAnswered415AndMakesNoRoom) {
 INSTANTIATE_TEST_SUITE_P(Types, RefusedContentTest,
                          ::testing::Values("text/html", "application/octet-stream", "image/png"));
 
-TEST_F(ChatSippTest, historyAndRoomSurviveARestart) {
+TEST_F(ChatSippTest, historyRoomAndMuteSurviveARestart) {
     ASSERT_TRUE(drive(sender("send_messages.xml", "text/plain", "kept one", "kept two"), [&] {
                     return recorder->messages.size() == 2;
                 }).success);
     const auto before = recorder->rooms.front();
     const std::string identifier = before->getIdentifier();
     const auto peer = before->getPeerAddress()->clone();
+    EXPECT_FALSE(before->getMuted());
+    before->setMuted(true);
     core->stop();
     core.reset();
     recorder.reset();
@@ -210,6 +212,7 @@ TEST_F(ChatSippTest, historyAndRoomSurviveARestart) {
     EXPECT_EQ(room->getUnreadMessagesCount(), 2);
     EXPECT_EQ(room->getHistory(0, 0).front()->getChatMessage(), room->getHistory(0, 0).front()->getChatMessage());
     EXPECT_FALSE(room->getLastMessageInHistory()->isOutgoing());
+    EXPECT_TRUE(room->getMuted());
 }
 
 TEST_F(ChatSippTest, createChatRoomMakesBasicOneToOneRoomsOnly) {

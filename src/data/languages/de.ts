@@ -1678,6 +1678,30 @@
         <source>new_call_alert_accessible_name</source>
         <translation>Neuer Anruf von %1</translation>
     </message>
+    <message>
+        <source>new_message_alert_accessible_name</source>
+        <translation>Neue Nachricht in der Unterhaltung %1</translation>
+    </message>
+    <message>
+        <source>new_voice_message</source>
+        <translation>Sprachnachricht erhalten!</translation>
+    </message>
+    <message>
+        <source>new_file_message</source>
+        <translation>Datei erhalten!</translation>
+    </message>
+    <message>
+        <source>new_conference_invitation</source>
+        <translation>Einladung zu einer Besprechung erhalten!</translation>
+    </message>
+    <message>
+        <source>new_chat_room_message</source>
+        <translation>Neue Nachricht erhalten!</translation>
+    </message>
+    <message>
+        <source>new_chat_room_messages</source>
+        <translation>Neue Nachrichten erhalten!</translation>
+    </message>
 </context>
 <context>
     <name>DecoratedTextField</name>

@@ -2463,6 +2463,30 @@ To enable them in a commercial project, please contact us.</translation>
         <source>new_call_alert_accessible_name</source>
         <translation>New call from %1</translation>
     </message>
+    <message>
+        <source>new_message_alert_accessible_name</source>
+        <translation>New message on chatroom %1</translation>
+    </message>
+    <message>
+        <source>new_voice_message</source>
+        <translation>Voice message received!</translation>
+    </message>
+    <message>
+        <source>new_file_message</source>
+        <translation>File received!</translation>
+    </message>
+    <message>
+        <source>new_conference_invitation</source>
+        <translation>Conference invitation received !</translation>
+    </message>
+    <message>
+        <source>new_chat_room_message</source>
+        <translation>New message received!</translation>
+    </message>
+    <message>
+        <source>new_chat_room_messages</source>
+        <translation>New messages received !</translation>
+    </message>
 </context>
 <context>
     <name>SettingsMenuItem</name>

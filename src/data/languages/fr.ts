@@ -1685,6 +1685,30 @@
         <source>new_call_alert_accessible_name</source>
         <translation>Nouvel appel de %1</translation>
     </message>
+    <message>
+        <source>new_message_alert_accessible_name</source>
+        <translation>Nouveau message dans la conversation %1</translation>
+    </message>
+    <message>
+        <source>new_voice_message</source>
+        <translation>Message vocal reçu !</translation>
+    </message>
+    <message>
+        <source>new_file_message</source>
+        <translation>Fichier reçu !</translation>
+    </message>
+    <message>
+        <source>new_conference_invitation</source>
+        <translation>Invitation à une réunion reçue !</translation>
+    </message>
+    <message>
+        <source>new_chat_room_message</source>
+        <translation>Nouveau message reçu !</translation>
+    </message>
+    <message>
+        <source>new_chat_room_messages</source>
+        <translation>Nouveaux messages reçus !</translation>
+    </message>
 </context>
 <context>
     <name>CallHistoryLayout</name>

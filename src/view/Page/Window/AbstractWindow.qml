@@ -167,6 +167,7 @@ Control.ApplicationWindow {
         Dialog {
             property var requestDialog
             property var callback
+            property bool _answered: false
 
             text: requestDialog ? requestDialog.message : ""
             details: requestDialog ? requestDialog.details : ""
@@ -178,16 +179,25 @@ Control.ApplicationWindow {
                     radius = 0;
             }
             onAccepted: {
+                _answered = true;
                 if (requestDialog)
                     requestDialog.result(1);
                 else
                     callback(1);
             }
             onRejected: {
+                _answered = true;
                 if (requestDialog)
                     requestDialog.result(0);
                 else
                     callback(0);
+            }
+            // Native code waits for an answer: a question closed without one, by Escape, is refused.
+            onClosed: {
+                if (!_answered && requestDialog) {
+                    _answered = true;
+                    requestDialog.result(0);
+                }
             }
         }
     }
