@@ -195,7 +195,9 @@ Control.ApplicationWindow {
     Component {
         id: addressChooserPopupComp
 
-        AddressChooserPopup {}
+        AddressChooserPopup {
+            objectName: "addressChooserPopup"
+        }
     }
 
     ColumnLayout {
