@@ -479,6 +479,16 @@ private slots:
         QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, second), Q_ARG(int, 1));
         QVERIFY(second);
         QCOMPARE(second->property("address").toString(), QString::fromStdString(home));
+        // Centred in the window, with both addresses inside its card.
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        const auto card = chooser->property("background").value<QQuickItem *>();
+        QVERIFY(card);
+        const QRectF cardRect(card->mapToScene(QPointF(0, 0)), QSizeF(card->width(), card->height()));
+        QVERIFY2(qAbs(cardRect.center().x() - window()->width() / 2.0) <= 1 &&
+                     qAbs(cardRect.center().y() - window()->height() / 2.0) <= 1,
+                 qPrintable(QDebug::toString(cardRect)));
+        const QRectF secondRect(second->mapToScene(QPointF(0, 0)), QSizeF(second->width(), second->height()));
+        QVERIFY2(cardRect.contains(secondRect), qPrintable(QDebug::toString(cardRect) + QDebug::toString(secondRect)));
         screenshot("address-chooser");
         click(second);
         QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
