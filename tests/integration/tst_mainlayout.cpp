@@ -5,6 +5,7 @@
 #include "WindowSuiteMain.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
+#include "cores/login/LoginPage.hpp"
 #include "cores/setting/SettingsCore.hpp"
 #include "models/account/AccountModel.hpp"
 #include "models/contact/FriendLists.hpp"
@@ -31,12 +32,14 @@
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/call_params.hh>
+#include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
 
 #include <testpeers/kamailio.hh>
+#include <testpeers/oidc_provider.hh>
 #include <testpeers/ports.hh>
 #include <testpeers/sipp.hh>
 
@@ -748,6 +751,60 @@ private slots:
         QVERIFY(window()->isVisible());
         QCOMPARE(stackTop(), QStringLiteral("mainStackLayout"));
         QCOMPARE(tabIndex(), tab);
+    }
+
+    // The single-sign-on waiting page as the program opens it while a sign-in waits on the browser: it counts the time
+    // left down, and its Cancel ends the sign-in at once.
+    void theSingleSignOnPageCountsDownAndCancelAbortsTheSignIn() {
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(
+                testpeers::OidcProvider::Options{.clientId = "quilbex7-tests", .accessToken = "never-handed-out"});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        RecordingBrowser browser;
+        browser.follow = false;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+        const auto unset = qScopeGuard([]() { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); });
+        inSdkThread([]() { engine()->getConfig()->setInt("app", "oidc_timeout_ms", 60000); });
+        testpeers::Sipp::Options options;
+        options.scenario = "bearer-registrar.xml";
+        options.keys = {{"domain", "oidc.quilbex7.test"},
+                        {"authz", provider->url("/realms/q?client_id=quilbex7-tests")},
+                        {"token", "never-handed-out"}};
+        options.timeout = std::chrono::milliseconds(EventTimeoutMs);
+        testpeers::Sipp registrar(options);
+        QVERIFY(registrar.waitListening(std::chrono::seconds(10)));
+        const int accounts = inSdkThread([]() { return int(engine()->getAccountList().size()); });
+
+        LoginPage signIn;
+        signIn.login("olga", "", "", "oidc.quilbex7.test", LoginPage::TransportType::Udp,
+                     QStringLiteral("sip:127.0.0.1:%1;transport=udp").arg(registrar.localPort()));
+        QTRY_COMPARE_WITH_TIMEOUT(browser.opened.values().size(), 1, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->isOidcCountdownActive(), EventTimeoutMs);
+        QVERIFY(QMetaObject::invokeMethod(window(), "openSSOPage"));
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage().startsWith(QStringLiteral("ssoPage ")), EventTimeoutMs);
+        auto remaining = find(QStringLiteral("ssoRemainingTime"));
+        QVERIFY(remaining);
+        // A zero duration until the program's first report of the time left.
+        QTRY_VERIFY_WITH_TIMEOUT(remaining->property("text").toString().startsWith(QStringLiteral("00:5")),
+                                 EventTimeoutMs);
+        const QString first = remaining->property("text").toString();
+        QTRY_VERIFY_WITH_TIMEOUT(remaining->property("text").toString() != first, EventTimeoutMs);
+        QVERIFY2(remaining->property("text").toString() < first, qPrintable(remaining->property("text").toString()));
+        screenshot("single-sign-on");
+
+        click(find(QStringLiteral("ssoCancelButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(signIn.getRegistrationState(), parlovox::RegistrationState::Failed, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!App::getInstance()->isOidcCountdownActive(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return int(engine()->getAccountList().size()); }), accounts,
+                                  EventTimeoutMs);
+        // The page stays until something replaces it, as the program's routing does.
+        QVERIFY(currentPage().startsWith(QStringLiteral("ssoPage ")));
+        QVERIFY(QMetaObject::invokeMethod(window(), "openMainPage", Q_ARG(QVariant, QVariant())));
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage().startsWith(QStringLiteral("mainPage ")), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(tabbar(), EventTimeoutMs);
     }
 
     // "Add an account" leaves the layout for the sign-in page, which offers a way back since an account exists; back
