@@ -10,6 +10,7 @@
 #include "models/account/AccountModel.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
 
@@ -829,6 +830,55 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tabbar(), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(tabIndex(), 2, EventTimeoutMs);
         QCOMPARE(shownPage(), QStringLiteral("chatPage"));
+    }
+
+    // A shortcut tab of the configuration follows the page tabs; selecting it opens its link in the desktop's browser
+    // and leaves the page shown and the saved tab as they were, and it opens again after another tab.
+    void aShortcutTabOpensItsLinkAndKeepsThePage() {
+        const auto setShortcuts = [](const QVariantList &shortcuts) {
+            inSdkThread([shortcuts]() {
+                SettingsModel::getInstance()->setShortcuts(shortcuts);
+                SettingsModel::getInstance()->setShortcutCount(int(shortcuts.size()));
+            });
+            QTRY_COMPARE_WITH_TIMEOUT(SettingsCore::getInstance()->getShortcutCount(), int(shortcuts.size()),
+                                      EventTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(SettingsCore::getInstance()->getShortcuts().size(), shortcuts.size(),
+                                      EventTimeoutMs);
+        };
+        const QString link = QStringLiteral("https://docs.quilbex7.test/start");
+        setShortcuts({QVariantMap{{"name", "Docs"}, {"link", link}, {"icon", "image://internal/world.svg"}}});
+        const auto restore = qScopeGuard([&]() { setShortcuts({}); });
+        RecordingBrowser browser;
+        browser.follow = false;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        const auto unset = qScopeGuard([]() { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+
+        // The shortcut tabs are read when the layout is made: a new one, as after adding an account.
+        QVERIFY(QMetaObject::invokeMethod(window(), "goToLogin"));
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("tabbar")), EventTimeoutMs);
+        QVERIFY(QMetaObject::invokeMethod(window(), "openMainPage", Q_ARG(QVariant, QVariant())));
+        QTRY_VERIFY_WITH_TIMEOUT(tabbar(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(tabbar()->property("count").toInt(), 5, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(tabButton(4) && tabButton(4)->isVisible(), EventTimeoutMs);
+        click(tabButton(1));
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QStringLiteral("contactPage"), EventTimeoutMs);
+
+        click(tabButton(4));
+        QTRY_COMPARE_WITH_TIMEOUT(browser.opened.values(), QStringList{link}, EventTimeoutMs);
+        QCOMPARE(tabIndex(), 4);
+        QCOMPARE(shownPage(), QStringLiteral("contactPage"));
+        QCOMPARE(SettingsCore::getInstance()->getLastActiveTabIndex(), 1);
+        screenshot("shortcut-tab");
+        // Marked already: a second press opens nothing; after another tab it opens again.
+        click(tabButton(4));
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QCOMPARE(browser.opened.values().size(), 1);
+        click(tabButton(0));
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QStringLiteral("callPage"), EventTimeoutMs);
+        click(tabButton(4));
+        QTRY_COMPARE_WITH_TIMEOUT(browser.opened.values().size(), 2, EventTimeoutMs);
+        QCOMPARE(shownPage(), QStringLiteral("callPage"));
+        QCOMPARE(SettingsCore::getInstance()->getLastActiveTabIndex(), 0);
     }
 };
 
