@@ -160,6 +160,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(toastTitles().contains(QStringLiteral("Account created")), EventTimeoutMs);
         screenshot("account-created");
     }
+
+    // On a sign-in page, with no account yet: a placed call's notice changes nothing, while a request for a
+    // conversation makes the main layout and opens its conversations tab.
+    void theSignInPageLeavesOnlyForAPartOfTheMainLayout() {
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("loginPage"), EventTimeoutMs);
+        QVERIFY(QMetaObject::invokeMethod(window(), "callCreated"));
+        settle();
+        QCOMPARE(currentPage(), QStringLiteral("loginPage"));
+        QVERIFY(QMetaObject::invokeMethod(window(), "displayChatPage",
+                                          Q_ARG(QVariant, QStringLiteral("sip:ida@quilbex7.test"))));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("mainPage"), EventTimeoutMs);
+        auto tabbar = find(QStringLiteral("tabbar"));
+        QVERIFY(tabbar);
+        QCOMPARE(tabbar->property("currentIndex").toInt(), 2);
+        auto area = find(QStringLiteral("mainStackLayout"));
+        QVERIFY(area);
+        QCOMPARE(area->property("currentIndex").toInt(), 2);
+        screenshot("conversations-without-account");
+    }
 };
 
 int main(int argc, char *argv[]) {
