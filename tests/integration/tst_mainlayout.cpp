@@ -1,6 +1,6 @@
 #include "AccountProfile.hpp"
-#include "RecordingBrowser.hpp"
 #include "EngineCalls.hpp"
+#include "RecordingBrowser.hpp"
 #include "SdkThread.hpp"
 #include "WindowSuiteMain.hpp"
 #include "cores/account/AccountCore.hpp"
@@ -18,9 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -152,9 +152,8 @@ class MainLayoutTest : public QObject {
             FriendLists::appList()->enableSubscriptions(enabled);
             return was;
         });
-        return qScopeGuard([before]() {
-            inSdkThread([before]() { FriendLists::appList()->enableSubscriptions(before); });
-        });
+        return qScopeGuard(
+            [before]() { inSdkThread([before]() { FriendLists::appList()->enableSubscriptions(before); }); });
     }
 
     static testpeers::Sipp::Options directPeer(const std::string &file, unsigned calls) {
@@ -294,7 +293,8 @@ private slots:
         QVERIFY(QQuickTest::qWaitForPolish(window()));
         QCOMPARE(pane->property("depth").toInt(), 1);
         click(find(QStringLiteral("privacyPolicyButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(browser.opened.values(), QStringList{QStringLiteral("https://www.quilbex7.org/privacy-policy")},
+        QTRY_COMPARE_WITH_TIMEOUT(browser.opened.values(),
+                                  QStringList{QStringLiteral("https://www.quilbex7.org/privacy-policy")},
                                   EventTimeoutMs);
         QCOMPARE(pane->property("depth").toInt(), 0);
         click(find(QStringLiteral("backButton")));
@@ -461,7 +461,8 @@ private slots:
         focusSearchField(field);
         for (const char key : {'g', 'i', 'n', 'a'})
             QTest::keyClick(window(), key);
-        auto results = bar->findChild<QObject *>(QStringLiteral("listPopup"))->property("contentItem").value<QQuickItem *>();
+        auto results =
+            bar->findChild<QObject *>(QStringLiteral("listPopup"))->property("contentItem").value<QQuickItem *>();
         const auto firstResult = [results]() {
             QVariant row;
             QMetaObject::invokeMethod(results, "getFirstContact", Q_RETURN_ARG(QVariant, row));
