@@ -704,6 +704,10 @@ void App::openCallsWindowForNewCalls(const QModelIndex &, int first, int last) {
         if (auto window = mWindows->getOrCreateCallsWindow(QVariant::fromValue(gui))) {
             window->show();
             window->raise();
+            // The main layout empties its search and shows the call history for the call just placed.
+            if (auto main = getMainWindow())
+                QMetaObject::invokeMethod(main, "callCreated");
+            qDebug() << "App : call created" << gui;
         } else {
             delete gui;
         }

@@ -478,10 +478,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(detailList->property("count").toInt(), 2, EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(text(inRow(detailList, 0, QStringLiteral("detailStatus"))),
                                   QStringLiteral("Outgoing call"), EventTimeoutMs);
-        auto icon = inRow(list, 0, QStringLiteral("statusIcon"));
-        QVERIFY(icon);
-        QCOMPARE(icon->property("imageSource").toUrl().toString(),
-                 QStringLiteral("image://internal/arrow-up-right.svg"));
+        // The list was made while the call went on: the ended call's row follows once the engine has logged its end.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            inRow(list, 0, QStringLiteral("statusIcon"))->property("imageSource").toUrl().toString(),
+            QStringLiteral("image://internal/arrow-up-right.svg"), EventTimeoutMs);
         screenshot("history");
     }
 

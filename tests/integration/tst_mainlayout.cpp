@@ -1,21 +1,26 @@
 #include "AccountProfile.hpp"
 #include "EngineCalls.hpp"
+#include "RecordingBrowser.hpp"
 #include "SdkThread.hpp"
 #include "WindowSuiteMain.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
+#include "cores/login/LoginPage.hpp"
 #include "cores/setting/SettingsCore.hpp"
 #include "models/account/AccountModel.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,12 +32,15 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
 
 #include <testpeers/kamailio.hh>
+#include <testpeers/oidc_provider.hh>
 #include <testpeers/ports.hh>
 #include <testpeers/sipp.hh>
 
@@ -124,6 +132,28 @@ class MainLayoutTest : public QObject {
             if (child->property("unread").isValid())
                 return child->isVisible() ? child->property("unread").toInt() : 0;
         return -2;
+    }
+
+    // A click in the top bar's search field, again while a window that is going away still holds the keyboard.
+    void focusSearchField(QQuickItem *field) {
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                click(field);
+                return window()->isActive() && field->hasActiveFocus();
+            }(),
+            EventTimeoutMs);
+    }
+
+    // Switches the presence watch of the user's contacts, and gives it back as it was at the end of the scope.
+    static auto watchPresence(bool enabled) {
+        const bool before = inSdkThread([enabled]() {
+            const bool was = FriendLists::appList()->subscriptionsEnabled();
+            FriendLists::appList()->enableSubscriptions(enabled);
+            return was;
+        });
+        return qScopeGuard(
+            [before]() { inSdkThread([before]() { FriendLists::appList()->enableSubscriptions(before); }); });
     }
 
     static testpeers::Sipp::Options directPeer(const std::string &file, unsigned calls) {
@@ -236,6 +266,41 @@ private slots:
         QCOMPARE(shownPage(), QStringLiteral("callPage"));
     }
 
+    // The help page's right pane holds one troubleshooting form however often it is chosen; a link entry removes it
+    // before the link goes to the desktop's browser, the version entry leaves it.
+    void helpKeepsOneTroubleshootingFormAndLinksClearIt() {
+        RecordingBrowser browser;
+        browser.follow = false;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        const auto unset = qScopeGuard([]() { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+        click(find(QStringLiteral("settingsMenuButton")));
+        click(find(QStringLiteral("helpButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("helpPage"), EventTimeoutMs);
+        auto help = find(QStringLiteral("helpPage"));
+        auto pane = help->property("rightPanelStackView").value<QQuickItem *>();
+        QVERIFY(pane);
+        QCOMPARE(pane->property("depth").toInt(), 0);
+        for (int i = 0; i < 2; ++i) {
+            click(find(QStringLiteral("troubleshootingButton")));
+            QTRY_COMPARE_WITH_TIMEOUT(pane->property("depth").toInt(), 1, EventTimeoutMs);
+        }
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QCOMPARE(pane->property("depth").toInt(), 1);
+        QCOMPARE(pane->property("currentItem").value<QObject *>()->property("titleText").toString(),
+                 QStringLiteral("Troubleshooting"));
+        screenshot("help-troubleshooting");
+        click(find(QStringLiteral("versionButton")));
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QCOMPARE(pane->property("depth").toInt(), 1);
+        click(find(QStringLiteral("privacyPolicyButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(browser.opened.values(),
+                                  QStringList{QStringLiteral("https://www.quilbex7.org/privacy-policy")},
+                                  EventTimeoutMs);
+        QCOMPARE(pane->property("depth").toInt(), 0);
+        click(find(QStringLiteral("backButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(stackTop(), QStringLiteral("mainStackLayout"), EventTimeoutMs);
+    }
+
     // The menu switches do-not-disturb through the settings, and the bell of the top bar follows.
     void doNotDisturbFromTheMenuAndTheBell() {
         auto settings = SettingsCore::getInstance();
@@ -290,6 +355,157 @@ private slots:
         screenshot("search");
         QMetaObject::invokeMethod(bar, "clearText");
         QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), EventTimeoutMs);
+    }
+
+    // On an empty search the dial-pad button leads to the new-call form with its pad open, and closes the pad again.
+    // Return in the search calls the first contact found, on the wire; the call just placed empties the search, takes
+    // the focus from it and turns the calls tab back to its history.
+    void theSearchBarHandsOffTheCallToTheCallPage() {
+        click(tabButton(1));
+        QTRY_COMPARE_WITH_TIMEOUT(tabIndex(), 1, EventTimeoutMs);
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+
+        auto bar = find(QStringLiteral("magicSearchBar"));
+        auto field = bar->findChild<QQuickItem *>(QStringLiteral("searchField"));
+        auto dialer = bar->findChild<QQuickItem *>(QStringLiteral("dialerButton"));
+        QVERIFY(dialer);
+        click(dialer);
+        QTRY_COMPARE_WITH_TIMEOUT(tabIndex(), 0, EventTimeoutMs);
+        QCOMPARE(shownPage(), QStringLiteral("callPage"));
+        const auto listPage = [this]() {
+            auto list = find(QStringLiteral("listStackView"));
+            auto page = list ? list->property("currentItem").value<QQuickItem *>() : nullptr;
+            return page ? page->objectName() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(listPage(), QStringLiteral("newCallItem"), EventTimeoutMs);
+        // The form takes the focus once it has slid in: type only after that, as a user would.
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("listStackView"))->property("busy").toBool(), EventTimeoutMs);
+        QPointer<QObject> pad = bar->property("numericPadPopup").value<QObject *>();
+        QVERIFY(pad);
+        QTRY_VERIFY_WITH_TIMEOUT(pad->property("visible").toBool(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(dialer->property("checked").toBool(), EventTimeoutMs);
+        screenshot("search-dialpad");
+        click(dialer);
+        QTRY_VERIFY_WITH_TIMEOUT(!pad->property("visible").toBool(), EventTimeoutMs);
+
+        // The callee answers within its own time limit: started once the user is about to call.
+        testpeers::Sipp::Options calleeOptions;
+        calleeOptions.scenario = "direct-callee.xml";
+        calleeOptions.service = "ezra";
+        calleeOptions.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        testpeers::Sipp callee(calleeOptions);
+        QVERIFY(callee.waitListening(std::chrono::seconds(10)));
+        const std::string address = "sip:ezra@127.0.0.1:" + std::to_string(callee.localPort());
+        // The callee answers calls only: the contact's presence is not watched.
+        const auto watching = watchPresence(false);
+        inSdkThread([address]() {
+            auto contact = engine()->createFriend();
+            contact->setName("Ezra Handoff");
+            contact->setAddress(parlovox::Factory::get()->createAddress(address));
+            FriendLists::appList()->addFriend(contact);
+        });
+        focusSearchField(field);
+        for (const char key : {'e', 'z', 'r', 'a'})
+            QTest::keyClick(window(), key);
+        auto popup = bar->findChild<QObject *>(QStringLiteral("listPopup"));
+        auto results = popup->property("contentItem").value<QQuickItem *>();
+        const auto firstResult = [results]() {
+            QVariant row;
+            QMetaObject::invokeMethod(results, "getFirstContact", Q_RETURN_ARG(QVariant, row));
+            auto item = row.value<QQuickItem *>();
+            return item ? item->property("displayName").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(firstResult(), QStringLiteral("Ezra Handoff"), EventTimeoutMs);
+        QVERIFY(!dialer->isVisible());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        const auto call = calls().front();
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QVERIFY(!inSdkThread([call]() { return call->getParams()->videoEnabled(); }));
+        // The calls window took the call; the main window's search and call page are ready for the next one.
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QString(), EventTimeoutMs);
+        QVERIFY(!field->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(listPage(), QStringLiteral("historyListItem"), EventTimeoutMs);
+        QCOMPARE(tabIndex(), 0);
+        inSdkThread([]() { return engine()->terminateAllCalls(); });
+        QTRY_VERIFY_WITH_TIMEOUT(calls().empty(), EventTimeoutMs);
+        const auto called = callee.wait();
+        QVERIFY2(called.success, called.describe().c_str());
+        QVERIFY2(called.messages.find("INVITE " + address + " SIP/2.0") != std::string::npos, called.messages.c_str());
+    }
+
+    // A contact with two addresses is called through the window's chooser, on the address the user picks.
+    void aContactWithTwoAddressesIsCalledOnTheChosenOne() {
+        testpeers::Sipp::Options calleeOptions;
+        calleeOptions.scenario = "direct-callee.xml";
+        calleeOptions.service = "gina";
+        calleeOptions.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        testpeers::Sipp callee(calleeOptions);
+        QVERIFY(callee.waitListening(std::chrono::seconds(10)));
+        const std::string office = "sip:gina-office@127.0.0.1:" + std::to_string(testpeers::freePort());
+        const std::string home = "sip:gina@127.0.0.1:" + std::to_string(callee.localPort());
+        const auto watching = watchPresence(false);
+        inSdkThread([office, home]() {
+            auto contact = engine()->createFriend();
+            contact->setName("Gina Twice");
+            contact->addAddress(parlovox::Factory::get()->createAddress(office));
+            contact->addAddress(parlovox::Factory::get()->createAddress(home));
+            FriendLists::appList()->addFriend(contact);
+        });
+        auto bar = find(QStringLiteral("magicSearchBar"));
+        auto field = bar->findChild<QQuickItem *>(QStringLiteral("searchField"));
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        focusSearchField(field);
+        for (const char key : {'g', 'i', 'n', 'a'})
+            QTest::keyClick(window(), key);
+        auto results =
+            bar->findChild<QObject *>(QStringLiteral("listPopup"))->property("contentItem").value<QQuickItem *>();
+        const auto firstResult = [results]() {
+            QVariant row;
+            QMetaObject::invokeMethod(results, "getFirstContact", Q_RETURN_ARG(QVariant, row));
+            auto item = row.value<QQuickItem *>();
+            return item ? item->property("displayName").toString() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(firstResult(), QStringLiteral("Gina Twice"), EventTimeoutMs);
+        QTest::keyClick(window(), Qt::Key_Return);
+
+        QPointer<QObject> chooser;
+        QTRY_VERIFY_WITH_TIMEOUT((chooser = window()->findChild<QObject *>(QStringLiteral("addressChooserPopup"))) &&
+                                     chooser->property("opened").toBool(),
+                                 EventTimeoutMs);
+        QVERIFY(calls().empty());
+        auto list = chooser->findChild<QQuickItem *>(QStringLiteral("popuplist"));
+        QVERIFY(list);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 2, EventTimeoutMs);
+        QQuickItem *second = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, second), Q_ARG(int, 1));
+        QVERIFY(second);
+        QCOMPARE(second->property("address").toString(), QString::fromStdString(home));
+        // Centred in the window, with both addresses inside its card.
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        const auto card = chooser->property("background").value<QQuickItem *>();
+        QVERIFY(card);
+        const QRectF cardRect(card->mapToScene(QPointF(0, 0)), QSizeF(card->width(), card->height()));
+        QVERIFY2(qAbs(cardRect.center().x() - window()->width() / 2.0) <= 1 &&
+                     qAbs(cardRect.center().y() - window()->height() / 2.0) <= 1,
+                 qPrintable(QDebug::toString(cardRect)));
+        const QRectF secondRect(second->mapToScene(QPointF(0, 0)), QSizeF(second->width(), second->height()));
+        QVERIFY2(cardRect.contains(secondRect), qPrintable(QDebug::toString(cardRect) + QDebug::toString(secondRect)));
+        screenshot("address-chooser");
+        click(second);
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        const auto call = calls().front();
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        // Closed once chosen, and released.
+        QTRY_VERIFY_WITH_TIMEOUT(chooser.isNull() || !chooser->property("visible").toBool(), EventTimeoutMs);
+        inSdkThread([]() { return engine()->terminateAllCalls(); });
+        QTRY_VERIFY_WITH_TIMEOUT(calls().empty(), EventTimeoutMs);
+        const auto called = callee.wait();
+        QVERIFY2(called.success, called.describe().c_str());
+        QVERIFY2(called.messages.find("INVITE " + home + " SIP/2.0") != std::string::npos, called.messages.c_str());
     }
 
     // The voicemail indicator: hidden while nothing waits and no account has a voicemail address; the count of a
@@ -460,7 +676,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(banner->property("visible").toBool(), EventTimeoutMs);
         auto button = window()->findChild<QQuickItem *>(QStringLiteral("currentCallButton"));
         QVERIFY(button);
-        QTRY_COMPARE_WITH_TIMEOUT(button->property("text").toString(), QStringLiteral("Appel en cours : Sipp Caller"),
+        QTRY_COMPARE_WITH_TIMEOUT(button->property("text").toString(), QStringLiteral("Call in progress: Sipp Caller"),
                                   EventTimeoutMs);
         // Centred on the layout, over the pages.
         QVERIFY(QQuickTest::qWaitForPolish(window()));
@@ -520,6 +736,152 @@ private slots:
         }
         QCOMPARE(results.count(), answers);
         delete request;
+    }
+
+    // Quit asks first; refused, the program goes on with the layout as it was.
+    void quitAsksFirstAndARefusalKeepsTheProgram() {
+        const int tab = tabIndex();
+        click(find(QStringLiteral("settingsMenuButton")));
+        click(find(QStringLiteral("quitButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("firstButton")), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(find(QStringLiteral("defaultText"))->property("text").toString(),
+                                  QStringLiteral("Quit Quilbex7 ?"), EventTimeoutMs);
+        QCOMPARE(find(QStringLiteral("firstButton"))->property("text").toString(), QStringLiteral("Confirm"));
+        QCOMPARE(find(QStringLiteral("secondButton"))->property("text").toString(), QStringLiteral("Cancel"));
+        QVERIFY(!find(QStringLiteral("settingsMenuButton"))->property("checked").toBool());
+        screenshot("quit-question");
+        click(find(QStringLiteral("secondButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("firstButton")), EventTimeoutMs);
+        QVERIFY(window()->isVisible());
+        QCOMPARE(stackTop(), QStringLiteral("mainStackLayout"));
+        QCOMPARE(tabIndex(), tab);
+    }
+
+    // The single-sign-on waiting page as the program opens it while a sign-in waits on the browser: it counts the time
+    // left down, and its Cancel ends the sign-in at once.
+    void theSingleSignOnPageCountsDownAndCancelAbortsTheSignIn() {
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(
+                testpeers::OidcProvider::Options{.clientId = "quilbex7-tests", .accessToken = "never-handed-out"});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        RecordingBrowser browser;
+        browser.follow = false;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+        const auto unset = qScopeGuard([]() { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); });
+        inSdkThread([]() { engine()->getConfig()->setInt("app", "oidc_timeout_ms", 60000); });
+        testpeers::Sipp::Options options;
+        options.scenario = "bearer-registrar.xml";
+        options.keys = {{"domain", "oidc.quilbex7.test"},
+                        {"authz", provider->url("/realms/q?client_id=quilbex7-tests")},
+                        {"token", "never-handed-out"}};
+        options.timeout = std::chrono::milliseconds(EventTimeoutMs);
+        testpeers::Sipp registrar(options);
+        QVERIFY(registrar.waitListening(std::chrono::seconds(10)));
+        const int accounts = inSdkThread([]() { return int(engine()->getAccountList().size()); });
+
+        LoginPage signIn;
+        signIn.login("olga", "", "", "oidc.quilbex7.test", LoginPage::TransportType::Udp,
+                     QStringLiteral("sip:127.0.0.1:%1;transport=udp").arg(registrar.localPort()));
+        QTRY_COMPARE_WITH_TIMEOUT(browser.opened.values().size(), 1, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->isOidcCountdownActive(), EventTimeoutMs);
+        QVERIFY(QMetaObject::invokeMethod(window(), "openSSOPage"));
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage().startsWith(QStringLiteral("ssoPage ")), EventTimeoutMs);
+        auto remaining = find(QStringLiteral("ssoRemainingTime"));
+        QVERIFY(remaining);
+        // A zero duration until the program's first report of the time left.
+        QTRY_VERIFY_WITH_TIMEOUT(remaining->property("text").toString().startsWith(QStringLiteral("00:5")),
+                                 EventTimeoutMs);
+        const QString first = remaining->property("text").toString();
+        QTRY_VERIFY_WITH_TIMEOUT(remaining->property("text").toString() != first, EventTimeoutMs);
+        QVERIFY2(remaining->property("text").toString() < first, qPrintable(remaining->property("text").toString()));
+        screenshot("single-sign-on");
+
+        click(find(QStringLiteral("ssoCancelButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(signIn.getRegistrationState(), parlovox::RegistrationState::Failed, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!App::getInstance()->isOidcCountdownActive(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return int(engine()->getAccountList().size()); }), accounts,
+                                  EventTimeoutMs);
+        // The page stays until something replaces it, as the program's routing does.
+        QVERIFY(currentPage().startsWith(QStringLiteral("ssoPage ")));
+        QVERIFY(QMetaObject::invokeMethod(window(), "openMainPage", Q_ARG(QVariant, QVariant())));
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage().startsWith(QStringLiteral("mainPage ")), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(tabbar(), EventTimeoutMs);
+    }
+
+    // "Add an account" leaves the layout for the sign-in page, which offers a way back since an account exists; back
+    // makes a new layout on the tab the user had.
+    void addingAnAccountGoesToSignInAndBack() {
+        click(tabButton(2));
+        QTRY_COMPARE_WITH_TIMEOUT(tabIndex(), 2, EventTimeoutMs);
+        QPointer<QQuickItem> layout = find(QStringLiteral("mainPage"));
+        QVERIFY(layout);
+        click(find(QStringLiteral("settingsMenuButton")));
+        click(find(QStringLiteral("addAccountButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage().startsWith(QStringLiteral("loginPage ")), EventTimeoutMs);
+        auto stack = find(QStringLiteral("mainWindowStackView"));
+        QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(layout.isNull(), EventTimeoutMs);
+        auto back = find(QStringLiteral("backButton"));
+        QVERIFY(back);
+        QTRY_VERIFY_WITH_TIMEOUT(back->isEnabled() && back->opacity() > 0, EventTimeoutMs);
+        screenshot("add-account");
+        click(back);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPage().startsWith(QStringLiteral("mainPage ")), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(tabbar(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(tabIndex(), 2, EventTimeoutMs);
+        QCOMPARE(shownPage(), QStringLiteral("chatPage"));
+    }
+
+    // A shortcut tab of the configuration follows the page tabs; selecting it opens its link in the desktop's browser
+    // and leaves the page shown and the saved tab as they were, and it opens again after another tab.
+    void aShortcutTabOpensItsLinkAndKeepsThePage() {
+        const auto setShortcuts = [](const QVariantList &shortcuts) {
+            inSdkThread([shortcuts]() {
+                SettingsModel::getInstance()->setShortcuts(shortcuts);
+                SettingsModel::getInstance()->setShortcutCount(int(shortcuts.size()));
+            });
+            QTRY_COMPARE_WITH_TIMEOUT(SettingsCore::getInstance()->getShortcutCount(), int(shortcuts.size()),
+                                      EventTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(SettingsCore::getInstance()->getShortcuts().size(), shortcuts.size(),
+                                      EventTimeoutMs);
+        };
+        const QString link = QStringLiteral("https://docs.quilbex7.test/start");
+        setShortcuts({QVariantMap{{"name", "Docs"}, {"link", link}, {"icon", "image://internal/world.svg"}}});
+        const auto restore = qScopeGuard([&]() { setShortcuts({}); });
+        RecordingBrowser browser;
+        browser.follow = false;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+        const auto unset = qScopeGuard([]() { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+
+        // The shortcut tabs are read when the layout is made: a new one, as after adding an account.
+        QVERIFY(QMetaObject::invokeMethod(window(), "goToLogin"));
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("tabbar")), EventTimeoutMs);
+        QVERIFY(QMetaObject::invokeMethod(window(), "openMainPage", Q_ARG(QVariant, QVariant())));
+        QTRY_VERIFY_WITH_TIMEOUT(tabbar(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(tabbar()->property("count").toInt(), 5, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(tabButton(4) && tabButton(4)->isVisible(), EventTimeoutMs);
+        click(tabButton(1));
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QStringLiteral("contactPage"), EventTimeoutMs);
+
+        click(tabButton(4));
+        QTRY_COMPARE_WITH_TIMEOUT(browser.opened.values(), QStringList{link}, EventTimeoutMs);
+        QCOMPARE(tabIndex(), 4);
+        QCOMPARE(shownPage(), QStringLiteral("contactPage"));
+        QCOMPARE(SettingsCore::getInstance()->getLastActiveTabIndex(), 1);
+        screenshot("shortcut-tab");
+        // Marked already: a second press opens nothing; after another tab it opens again.
+        click(tabButton(4));
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QCOMPARE(browser.opened.values().size(), 1);
+        click(tabButton(0));
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QStringLiteral("callPage"), EventTimeoutMs);
+        click(tabButton(4));
+        QTRY_COMPARE_WITH_TIMEOUT(browser.opened.values().size(), 2, EventTimeoutMs);
+        QCOMPARE(shownPage(), QStringLiteral("callPage"));
+        QCOMPARE(SettingsCore::getInstance()->getLastActiveTabIndex(), 0);
     }
 };
 

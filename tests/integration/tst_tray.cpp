@@ -7,6 +7,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +94,31 @@ class TrayTest : public QObject {
         return items;
     }
 
+    // The entries of the item's menu, as a panel reads them.
+    QList<MenuEntry> menuEntries(const QString &item, const QString &menuPath) {
+        QList<MenuEntry> entries;
+        const auto layout = call(item, menuPath, "com.canonical.dbusmenu", "GetLayout", {0, -1, QStringList()});
+        if (layout.type() == QDBusMessage::ReplyMessage)
+            readChildren(layout.arguments().at(1).value<QDBusArgument>(), entries, true);
+        return entries;
+    }
+
+    bool clickEntry(const QString &item, const QString &menuPath, const MenuEntry &entry) {
+        return call(item, menuPath, "com.canonical.dbusmenu", "Event",
+                    {entry.id, "clicked", QVariant::fromValue(QDBusVariant(0)), 0u})
+                   .type() == QDBusMessage::ReplyMessage;
+    }
+
+    // xwininfo's answer for the program's main window, empty while there is none.
+    QString windowInfo() const {
+        QProcess xwininfo;
+        xwininfo.setProcessEnvironment(environment());
+        xwininfo.start("xwininfo", {"-name", "Quilbex7"});
+        if (!xwininfo.waitForFinished(5000) || xwininfo.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(xwininfo.readAllStandardOutput());
+    }
+
     QProcessEnvironment environment() const {
         auto env = QProcessEnvironment::systemEnvironment();
         for (const auto &[name, value] : mDisplay->environment())
@@ -112,7 +138,10 @@ private slots:
     void initTestCase() {
         QVERIFY(mHome.isValid());
         try {
-            mDisplay = std::make_unique<testpeers::Xvfb>();
+            testpeers::Xvfb::Options options;
+            // The window manager turns a close key into the window's close request, as on a desktop.
+            options.windowManager = true;
+            mDisplay = std::make_unique<testpeers::Xvfb>(options);
         } catch (const std::exception &error) {
             QFAIL(error.what());
         }
@@ -207,6 +236,50 @@ private slots:
                       {entries.last().id, "clicked", QVariant::fromValue(QDBusVariant(0)), 0u})
                      .type(),
                  QDBusMessage::ReplyMessage);
+        QVERIFY2(program.waitForFinished(WaitMs), program.readAll().constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    // With the tray on, closing the main window as a user does hides it and the program stays: the menu then offers
+    // to show it again, which brings it back, and "Quit" still ends the program.
+    void closingTheWindowKeepsTheProgramInTheTray() {
+        const auto before = registeredItems().size();
+        QProcess program;
+        program.setProcessEnvironment(environment());
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QUILBEX7_BINARY, {});
+        QVERIFY2(program.waitForStarted(StartTimeoutMs), qPrintable(program.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(registeredItems().size() > before, StartTimeoutMs);
+        const QString item = registeredItems().last();
+        const QString menuPath =
+            property(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Menu").value<QDBusObjectPath>().path();
+        QVERIFY(!menuPath.isEmpty());
+        const auto firstLabel = [&]() {
+            const auto entries = menuEntries(item, menuPath);
+            return entries.isEmpty() ? QString() : entries.first().label;
+        };
+        QString info;
+        QTRY_VERIFY_WITH_TIMEOUT((info = windowInfo()).contains("IsViewable"), StartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(firstLabel(), QStringLiteral("Hide"), WaitMs);
+        const auto id = QRegularExpression("Window id: (0x[0-9a-f]+)").match(info).captured(1);
+        QVERIFY2(!id.isEmpty(), qPrintable(info));
+
+        QProcess close;
+        close.setProcessEnvironment(environment());
+        close.start("xdotool", {"windowactivate", "--sync", id, "key", "--clearmodifiers", "alt+F4"});
+        QVERIFY(close.waitForFinished(WaitMs));
+        QCOMPARE(close.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(firstLabel(), QStringLiteral("Show"), WaitMs);
+        QVERIFY(!windowInfo().contains("IsViewable"));
+        QCOMPARE(program.state(), QProcess::Running);
+
+        QVERIFY(clickEntry(item, menuPath, menuEntries(item, menuPath).first()));
+        QTRY_VERIFY_WITH_TIMEOUT(windowInfo().contains("IsViewable"), WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(firstLabel(), QStringLiteral("Hide"), WaitMs);
+        QCOMPARE(program.state(), QProcess::Running);
+
+        QVERIFY(clickEntry(item, menuPath, menuEntries(item, menuPath).last()));
         QVERIFY2(program.waitForFinished(WaitMs), program.readAll().constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);

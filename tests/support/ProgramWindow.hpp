@@ -51,6 +51,18 @@ protected:
         for (auto item : root->findChildren<QQuickItem *>(name))
             if (item->isVisible())
                 return item;
+        // The delegates of repeaters and lists are in the item tree only.
+        return findShown(window()->contentItem(), name);
+    }
+
+    static QQuickItem *findShown(QQuickItem *item, const QString &name) {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (auto child : item->childItems())
+            if (auto found = findShown(child, name))
+                return found;
         return nullptr;
     }
 

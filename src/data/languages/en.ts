@@ -1852,6 +1852,18 @@
         <source>open_contact_page_accessible_name</source>
         <translation>Open meetings page</translation>
     </message>
+    <message>
+        <source>call_banner_meeting_in_progress</source>
+        <translation>Meeting in progress: </translation>
+    </message>
+    <message>
+        <source>call_banner_call_in_progress</source>
+        <translation>Call in progress: </translation>
+    </message>
+    <message>
+        <source>call_banner_generic</source>
+        <translation>Call in progress</translation>
+    </message>
 </context>
 <context>
     <name>MainTopBar</name>

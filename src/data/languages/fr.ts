@@ -3487,4 +3487,19 @@
         <translation>Aucun contact pour le moment</translation>
     </message>
 </context>
+<context>
+    <name>MainLayout</name>
+    <message>
+        <source>call_banner_meeting_in_progress</source>
+        <translation>Réunion en cours : </translation>
+    </message>
+    <message>
+        <source>call_banner_call_in_progress</source>
+        <translation>Appel en cours : </translation>
+    </message>
+    <message>
+        <source>call_banner_generic</source>
+        <translation>appel en cours</translation>
+    </message>
+</context>
 </TS>

@@ -205,7 +205,9 @@ Control.ApplicationWindow {
     Component {
         id: addressChooserPopupComp
 
-        AddressChooserPopup {}
+        AddressChooserPopup {
+            objectName: "addressChooserPopup"
+        }
     }
 
     ColumnLayout {

@@ -45,6 +45,7 @@ Popup {
         ListView {
             id: popuplist
 
+            objectName: "popuplist"
             model: VariantList {
                 model: mainItem.contact ? mainItem.contact.core.allAddresses : []
             }

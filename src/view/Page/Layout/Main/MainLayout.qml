@@ -25,8 +25,6 @@ Item {
     signal scheduleMeetingRequested(string subject, var addresses)
     signal accountRemoved
 
-    onCallCreated: goToCallHistory()
-
     function goToNewCall() {
         tabbar.currentIndex = 0;
         openNewCallRequest();
@@ -135,12 +133,11 @@ Item {
             contentItem: MediumButton {
                 objectName: "currentCallButton"
                 style: ButtonStyle.toast
-                // Fixed texts: the banner reads the same in every language.
                 text: currentCallNotif.currentCall
                       ? (currentCallNotif.currentCall.core.conference
-                         ? "Réunion en cours : " + currentCallNotif.currentCall.core.conference.core.subject
-                         : "Appel en cours : " + currentCallNotif.remoteName)
-                      : "appel en cours"
+                         ? qsTr("call_banner_meeting_in_progress") + currentCallNotif.currentCall.core.conference.core.subject
+                         : qsTr("call_banner_call_in_progress") + currentCallNotif.remoteName)
+                      : qsTr("call_banner_generic")
                 onClicked: {
                     var callsWindow = UtilsCpp.getOrCreateCallsWindow(currentCallNotif.currentCall);
                     UtilsCpp.smartShowWindow(callsWindow);
@@ -296,14 +293,22 @@ Item {
                             objectName: "callPage"
                             active: mainStackLayout.currentIndex === 0
                             sourceComponent: CallPage {
+                                id: callPage
+
                                 onCreateContactRequested: (name, address) => mainItem.createContact(name, address)
+                                onGoToCallForwardSettings: mainItem.openContextualMenuComponent(mainItem.createSettingsPage(1))
+                                // The search bar's dial-pad button opens this page's pad.
+                                Component.onCompleted: topRow.magicSearchBar.numericPadPopup = callPage.numericPadPopup
                                 Connections {
                                     target: mainItem
                                     function onOpenNewCallRequest() {
-                                        mainStackLayout.children[0].item.goToNewCall();
+                                        callPage.goToNewCall();
+                                    }
+                                    function onCallCreated() {
+                                        callPage.goToCallHistory();
                                     }
                                     function onOpenCallHistory() {
-                                        mainStackLayout.children[0].item.goToCallHistory();
+                                        callPage.goToCallHistory();
                                     }
                                 }
                             }

@@ -53,7 +53,7 @@ RowLayout {
             const first = contactList.getFirstContact();
             if ((event.key === Qt.Key_Enter || event.key === Qt.Key_Return) && first && first.searchResultItem) {
                 console.log("Enter pressed from magic search bar, calling", first.searchResultItem.core.defaultAddress);
-                mainWindow.startCallWithContact(first.searchResultItem, false, magicSearchBar);
+                mainWindow.startCallWithContact(first.searchResultItem, false);
             }
         }
 

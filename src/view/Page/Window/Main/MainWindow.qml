@@ -213,6 +213,7 @@ AbstractWindow {
         id: ssoPage
 
         Rectangle {
+            objectName: "ssoPage"
             color: DefaultStyle.grey_0
 
             Image {
@@ -235,11 +236,13 @@ AbstractWindow {
                     font: Typography.h2
                 }
                 Text {
+                    objectName: "ssoRemainingTime"
                     Layout.alignment: Qt.AlignHCenter
                     text: UtilsCpp.formatDuration(AppCpp.remainingTimeBeforeOidcTimeout)
                     font: Typography.h3m
                 }
                 Button {
+                    objectName: "ssoCancelButton"
                     Layout.alignment: Qt.AlignHCenter
                     text: qsTr("cancel")
                     onClicked: AppCpp.lForceOidcTimeout()
