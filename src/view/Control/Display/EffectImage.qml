@@ -29,8 +29,17 @@ Item {
         source: mainItem.imageSource
         fillMode: image.fillMode
         // A picture the cache already holds is ready at once, without a status change: check once the load began.
-        onSourceChanged: Qt.callLater(mainItem._showLoaded)
+        onSourceChanged: showLoadedLater.restart()
         onStatusChanged: mainItem._showLoaded()
+    }
+
+    // Goes with the item, unlike a Qt.callLater call, which could run in the compiled code of an item already
+    // destroyed (a delegate dropped by its list) and crash there.
+    Timer {
+        id: showLoadedLater
+
+        interval: 0
+        onTriggered: mainItem._showLoaded()
     }
 
     function _showLoaded() {
