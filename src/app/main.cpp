@@ -66,8 +66,8 @@ int main(int argc, char *argv[]) {
     auto format = QSurfaceFormat::defaultFormat();
     format.setSwapInterval(0);
     QSurfaceFormat::setDefaultFormat(format);
-    qDebug() << "[Main] Disabling QML disk cache";
-    qputenv("QML_DISABLE_DISK_CACHE", "true");
+    // The QML is compiled into the program, so the engine has no cache file to write. QML_DISABLE_DISK_CACHE is
+    // not set: on Qt 6.4 it also makes the engine ignore the compiled units and compile every file at each start.
     qDebug() << "[Main] Setting application to UTF8";
     Locale::useUtf8();
 
