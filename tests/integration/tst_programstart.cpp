@@ -32,14 +32,16 @@ public:
         mProcess.start(QStringLiteral(QUILBEX7_BINARY), {"--verbose"});
     }
 
+    // Gives up as soon as the program has ended.
     bool waitFor(const QByteArray &text) {
-        return QTest::qWaitFor(
+        [[maybe_unused]] const bool settled = QTest::qWaitFor(
             [&]() {
                 mOutput += mProcess.readAll();
                 return mOutput.contains(text) || mProcess.state() == QProcess::NotRunning;
             },
-            WaitMs) &&
-               mOutput.contains(text);
+            WaitMs);
+        mOutput += mProcess.readAll();
+        return mOutput.contains(text);
     }
 
     void stop() {
@@ -94,8 +96,7 @@ class ProgramStartTest : public QObject {
         second.setProcessEnvironment(environment());
         second.setProcessChannelMode(QProcess::MergedChannels);
         second.start(QStringLiteral(QUILBEX7_BINARY), {});
-        return second.waitForFinished(WaitMs) && second.exitStatus() == QProcess::NormalExit &&
-               second.exitCode() == 0;
+        return second.waitForFinished(WaitMs) && second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
     }
 
     QStringList crashReports() const {
@@ -107,8 +108,8 @@ private slots:
         QVERIFY(mHome.isValid());
         for (const auto *folder : {"config/quilbex7", "data", "cache", "runtime", "tmp"})
             QVERIFY(QDir(mHome.path()).mkpath(folder));
-        QVERIFY(QFile::setPermissions(mHome.filePath("runtime"),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(mHome.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         // One account at a registrar that does not answer, and no sound card.
         QFile config(mHome.filePath("config/quilbex7/parlovoxrc"));
         QVERIFY(config.open(QIODevice::WriteOnly));
