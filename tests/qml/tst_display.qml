@@ -558,11 +558,11 @@ TestCase {
         const image = create(imageComponent);
         const shadow = image.children[3];
         verify(!shadow.visible);
-        compare(shadow.shadowOpacity, 0);
+        verify(!shadow.item, "no shadow effect is made for a picture that shows none");
         image.shadowEnabled = true;
         verify(shadow.visible);
-        compare(shadow.shadowOpacity, 0.7);
-        compare(shadow.radius, 0);
+        compare(shadow.item.color.a.toFixed(1), "0.7");
+        compare(shadow.item.radius, 0);
     }
 
     function test_textLetterStretchKeepsTheBox() {

@@ -89,17 +89,21 @@ Control.Button {
                 border.width: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderWidth : mainItem.borderWidth
             }
 
-            DropShadow {
+            // Made only while shown: a shadow effect builds its blur shaders as it is created, for every button.
+            Loader {
                 objectName: "shadow"
                 anchors.fill: buttonBackground
-                source: buttonBackground
+                active: mainItem.shadowEnabled
                 enabled: mainItem.shadowEnabled
                 visible: mainItem.shadowEnabled
-                transparentBorder: true
-                radius: 3.2
-                samples: 9
-                color: DefaultStyle.grey_1000
                 opacity: mainItem.shadowEnabled ? 0.5 : 0.0
+                sourceComponent: DropShadow {
+                    source: buttonBackground
+                    transparentBorder: true
+                    radius: 3.2
+                    samples: 9
+                    color: DefaultStyle.grey_1000
+                }
             }
         }
     }

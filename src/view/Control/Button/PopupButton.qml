@@ -148,6 +148,15 @@ Button {
         colorizationColor: mainItem.contentImageColor
     }
 
+    // Places the popup once per turn of the event loop. It goes with the button, unlike a Qt.callLater call,
+    // which could run the compiled placement of a button already destroyed (a row dropped by its list) and crash.
+    Timer {
+        id: positionLater
+
+        interval: 0
+        onTriggered: popup.updatePosition()
+    }
+
     Control.Popup {
         id: popup
 
@@ -169,19 +178,19 @@ Button {
         padding: Utils.getSizeWithScreenRatio(10)
         closePolicy: Control.Popup.CloseOnPressOutsideParent | Control.Popup.CloseOnPressOutside | Control.Popup.CloseOnEscape
 
-        onVisibleChanged: Qt.callLater(updatePosition)
-        onWidthChanged: Qt.callLater(updatePosition)
-        onHeightChanged: Qt.callLater(updatePosition)
+        onVisibleChanged: positionLater.restart()
+        onWidthChanged: positionLater.restart()
+        onHeightChanged: positionLater.restart()
 
         Connections {
             target: mainItem.Window.window
 
             function onWidthChanged() {
-                Qt.callLater(popup.updatePosition);
+                positionLater.restart();
             }
 
             function onHeightChanged() {
-                Qt.callLater(popup.updatePosition);
+                positionLater.restart();
             }
         }
 

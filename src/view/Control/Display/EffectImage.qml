@@ -29,8 +29,17 @@ Item {
         source: mainItem.imageSource
         fillMode: image.fillMode
         // A picture the cache already holds is ready at once, without a status change: check once the load began.
-        onSourceChanged: Qt.callLater(mainItem._showLoaded)
+        onSourceChanged: showLoadedLater.restart()
         onStatusChanged: mainItem._showLoaded()
+    }
+
+    // Goes with the item, unlike a Qt.callLater call, which could run in the compiled code of an item already
+    // destroyed (a delegate dropped by its list) and crash there.
+    Timer {
+        id: showLoadedLater
+
+        interval: 0
+        onTriggered: mainItem._showLoaded()
     }
 
     function _showLoaded() {
@@ -48,31 +57,30 @@ Item {
         sourceSize.width: Math.max(0, Math.floor(mainItem.imageWidth))
         sourceSize.height: Math.max(0, Math.floor(mainItem.imageHeight))
         fillMode: mainItem.fillMode
-        visible: !effect2.effectEnabled
+        visible: !mainItem.useColor
     }
 
-    ColorOverlay {
-        id: effect2
-
-        property bool effectEnabled: mainItem.useColor
-
+    // The tint and the shadow are made only for the pictures that show them.
+    Loader {
         anchors.fill: image
-        source: image
-        visible: effectEnabled
-        color: effectEnabled && mainItem.colorizationColor ? mainItem.colorizationColor : "black"
+        active: mainItem.useColor
+        visible: mainItem.useColor
+        sourceComponent: ColorOverlay {
+            source: image
+            color: mainItem.colorizationColor ? mainItem.colorizationColor : "black"
+        }
     }
 
-    DropShadow {
-        id: shadow
-
-        readonly property real shadowOpacity: mainItem.shadowEnabled ? 0.7 : 0.0
-
+    Loader {
         anchors.fill: image
-        source: image
+        active: mainItem.shadowEnabled
         visible: mainItem.shadowEnabled
         z: mainItem.z - 1
-        radius: 0
-        samples: 1
-        color: Qt.rgba(DefaultStyle.grey_1000.r, DefaultStyle.grey_1000.g, DefaultStyle.grey_1000.b, shadowOpacity)
+        sourceComponent: DropShadow {
+            source: image
+            radius: 0
+            samples: 1
+            color: Qt.rgba(DefaultStyle.grey_1000.r, DefaultStyle.grey_1000.g, DefaultStyle.grey_1000.b, 0.7)
+        }
     }
 }

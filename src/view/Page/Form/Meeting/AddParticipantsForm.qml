@@ -24,6 +24,15 @@ FocusScope {
     function copySelection() {
         selectedParticipants = contactList.selectedContacts.slice();
     }
+    // Copies once per turn of the event loop, and goes with the form: a Qt.callLater call could run the compiled
+    // copy in a form already destroyed and crash.
+    Timer {
+        id: copyLater
+
+        interval: 0
+        onTriggered: mainItem.copySelection()
+    }
+
     // Empties the selection, with the list's check marks.
     function clearSelectedParticipants() {
         selectedParticipants = [];
@@ -205,7 +214,7 @@ FocusScope {
                 selectedContacts: mainItem.selectedParticipants
                 searchBarText: searchBar.text
                 // The form follows the list's selection one turn late, once per change.
-                onSelectedContactsChanged: Qt.callLater(mainItem.copySelection)
+                onSelectedContactsChanged: copyLater.restart()
                 // Takes out every further occurrence of a removed address, one per report.
                 onContactRemovedFromSelection: address => removeSelectedContactByAddress(address)
             }
