@@ -2,11 +2,13 @@
 #include "FocusPeer.hpp"
 #include "SdkThread.hpp"
 #include "WindowSuiteMain.hpp"
+#include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -26,6 +28,8 @@
 #include <parlovox/conference.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
 
 #include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
@@ -304,6 +308,35 @@ class CallPageTest : public QObject {
         QVERIFY(QQuickTest::qWaitForPolish(callsWindow()));
         QVERIFY(callsWindow()->grabWindow().save(
             QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/callpage-walk-%1.png").arg(name)));
+    }
+
+    // A call to the phone at that address, answered and then ended by the program.
+    void placeAndEndCallTo(const std::shared_ptr<AnsweringPhone> &phone, const QString &address) {
+        phone->call.reset();
+        Utils::createCall(address);
+        QTRY_VERIFY_WITH_TIMEOUT(phone->call && phone->call->getState() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        endAllCalls();
+        phone->call.reset();
+    }
+
+    // The Calls tab with the history's newest entry, the call with that address, selected; its detail card.
+    QQuickItem *showDetailOfTopEntry(const QString &address) {
+        window()->requestActivate();
+        if (!QTest::qWaitFor([this]() { return window()->isActive(); }, EventTimeoutMs))
+            return nullptr;
+        click(tabButton(0));
+        if (!QTest::qWaitFor([this]() { return find(QStringLiteral("historyListView")) != nullptr; }, EventTimeoutMs))
+            return nullptr;
+        auto list = find(QStringLiteral("historyListView"));
+        const auto topIsSelected = [&]() {
+            auto card = find(QStringLiteral("contactDetail"));
+            return list->property("currentIndex").toInt() == 0 && card &&
+                   card->property("specificAddress").toString() == address;
+        };
+        if (!QTest::qWaitFor(topIsSelected, EventTimeoutMs))
+            return nullptr;
+        return find(QStringLiteral("contactDetail"));
     }
 
     std::shared_ptr<AnsweringPhone> mBob;
@@ -688,6 +721,100 @@ private slots:
         mCarol->call.reset();
     }
 
+    // ---- The call-detail pane's card of the correspondent ----
+
+    // A call with a correspondent of the local contact list: the card shows that contact's name, picture and
+    // presence with the call actions; the options offer to show the contact, which opens the Contacts tab on the
+    // address; the card's call button calls that address again.
+    void detailCardShowsTheLocalContactOfTheCorrespondent() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString photo = QUrl::fromLocalFile(folder.filePath(QStringLiteral("robert.png"))).toString();
+        QVERIFY(picture.save(folder.filePath(QStringLiteral("robert.png"))));
+        const QString bob = addressOf("bob");
+        const auto contact = inSdkThread([bob, photo]() {
+            auto stored = engine()->createFriend();
+            stored->setName("Robert Stone");
+            stored->setAddress(parlovox::Factory::get()->createAddress(bob.toStdString()));
+            stored->setPhoto(photo.toStdString());
+            FriendLists::appList()->addFriend(stored);
+            return stored;
+        });
+        placeAndEndCallTo(mBob, bob);
+
+        auto card = showDetailOfTopEntry(bob);
+        QVERIFY(card);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inside(card, QStringLiteral("detailName"))), QStringLiteral("Robert Stone"),
+                                  EventTimeoutMs);
+        auto avatar = inside(card, QStringLiteral("detailAvatar"));
+        QTRY_VERIFY_WITH_TIMEOUT(avatar->property("contact").value<QObject *>(), EventTimeoutMs);
+        QCOMPARE(avatar->property("_pictureUri").toString(), photo);
+        QCOMPARE(text(inside(card, QStringLiteral("detailAddress"))), bob);
+        QVERIFY(inside(card, QStringLiteral("presenceText"))->isVisible());
+        QVERIFY(inside(card, QStringLiteral("actionRow"))->isVisible());
+        QVERIFY(!inside(card, QStringLiteral("joinButton"))->isVisible());
+        screenshot("detail-contact");
+
+        click(find(QStringLiteral("detailOptions")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("addContactButton")), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(find(QStringLiteral("addContactButton"))), QStringLiteral("Show contact"),
+                                  EventTimeoutMs);
+        auto layout = find(QStringLiteral("mainPage"));
+        QSignalSpy shown(layout, SIGNAL(displayContactRequested(QString)));
+        QSignalSpy proposed(layout, SIGNAL(createContactRequested(QString, QString)));
+        click(find(QStringLiteral("addContactButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, EventTimeoutMs);
+        QCOMPARE(shown.first().first().toString(), bob);
+        QCOMPARE(proposed.count(), 0);
+        QCOMPARE(find(QStringLiteral("tabbar"))->property("currentIndex").toInt(), 1);
+
+        // Back on the Calls tab, the card's call button calls the correspondent's address as it stands.
+        mBob->call.reset();
+        card = showDetailOfTopEntry(bob);
+        QVERIFY(card);
+        click(inside(card, QStringLiteral("callAction"))->property("button").value<QQuickItem *>());
+        QTRY_VERIFY_WITH_TIMEOUT(mBob->call && mBob->call->getState() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QCOMPARE(QString::fromStdString(mBob->call->getToAddress()->asStringUriOnly()), bob);
+        endAllCalls();
+        mBob->call.reset();
+        inSdkThread([contact]() { FriendLists::appList()->removeFriend(contact); });
+    }
+
+    // A call with an address that no contact holds: the card names it as the history does, shows no presence, and
+    // the options offer to add it, which hands that name and address to the contact editor.
+    void detailCardOffersToAddAnUnknownCorrespondent() {
+        const QString carol = addressOf("carol");
+        placeAndEndCallTo(mCarol, carol);
+
+        auto card = showDetailOfTopEntry(carol);
+        QVERIFY(card);
+        auto list = find(QStringLiteral("historyListView"));
+        const QString historyName = text(inRow(list, 0, QStringLiteral("historyName")));
+        QVERIFY(!historyName.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(text(inside(card, QStringLiteral("detailName"))), historyName, EventTimeoutMs);
+        QVERIFY(!inside(card, QStringLiteral("detailAvatar"))->property("contact").value<QObject *>());
+        QVERIFY(!inside(card, QStringLiteral("presenceText"))->isVisible());
+        QCOMPARE(text(inside(card, QStringLiteral("detailAddress"))), carol);
+        QVERIFY(inside(card, QStringLiteral("actionRow"))->isVisible());
+
+        click(find(QStringLiteral("detailOptions")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("addContactButton")), EventTimeoutMs);
+        QCOMPARE(text(find(QStringLiteral("addContactButton"))), QStringLiteral("Add to contacts"));
+        screenshot("detail-unknown");
+        auto layout = find(QStringLiteral("mainPage"));
+        QSignalSpy shown(layout, SIGNAL(displayContactRequested(QString)));
+        QSignalSpy proposed(layout, SIGNAL(createContactRequested(QString, QString)));
+        click(find(QStringLiteral("addContactButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(proposed.count(), 1, EventTimeoutMs);
+        QCOMPARE(proposed.first().at(0).toString(), historyName);
+        QCOMPARE(proposed.first().at(1).toString(), carol);
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(find(QStringLiteral("tabbar"))->property("currentIndex").toInt(), 1);
+        click(tabButton(0));
+    }
 };
 
 int main(int argc, char *argv[]) {
