@@ -1,9 +1,11 @@
 #include "EngineCalls.hpp"
 #include "FocusPeer.hpp"
 #include "SdkThread.hpp"
+#include "VideoPeer.hpp"
 #include "WindowSuiteMain.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QDir>
@@ -814,6 +816,106 @@ private slots:
         QCOMPARE(shown.count(), 0);
         QCOMPARE(find(QStringLiteral("tabbar"))->property("currentIndex").toInt(), 1);
         click(tabButton(0));
+    }
+
+    // ---- The meeting waiting room ----
+
+    // Before a meeting, the calls window shows the waiting room: the camera button starts the preview's camera and
+    // stops it again, the microphone button marks the preview muted, and the settings button opens the device choice
+    // beside it, where another camera is picked; the join view's cancel leaves without a call.
+    void waitingRoomChoosesCameraMicrophoneAndDevices() {
+        // The calls window of the call before closes once that call has gone; the meeting gets a window of its own.
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+        inSdkThread([]() {
+            engine()->reloadNfPlugins(NFVIDEOQT_DIR);
+            // Through the settings, so that the settings and the engine agree on it as they do after a start.
+            SettingsModel::getInstance()->setVideoDevice(QString::fromLatin1(VideoPeer::TestPattern));
+        });
+        auto shown = Utils::getOrCreateCallsWindow();
+        QVERIFY(shown);
+        Utils::smartShowWindow(shown);
+        QTRY_VERIFY_WITH_TIMEOUT(shown->isExposed() && shown->isActive(), EventTimeoutMs);
+        QVERIFY(QMetaObject::invokeMethod(shown, "setupConference", Q_ARG(QVariant, QVariant())));
+        QQuickItem *room = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((room = inCallsWindow(QStringLiteral("waitingRoom"))) && room->isVisible(),
+                                 EventTimeoutMs);
+        // The room slides in over the in-call view; the user clicks once it stands.
+        auto stack = room->parentItem();
+        while (stack && !stack->property("busy").isValid())
+            stack = stack->parentItem();
+        QVERIFY(stack);
+        QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), EventTimeoutMs);
+        auto preview = inside(room, QStringLiteral("waitingRoomPreview"));
+        QVERIFY(!room->property("localVideoEnabled").toBool());
+        QVERIFY(!preview->property("cameraActive").toBool());
+        QVERIFY(room->property("microEnabled").toBool());
+        QVERIFY(inside(room, QStringLiteral("settingsButton"))->isVisible());
+        QVERIFY(!inside(room, QStringLiteral("speakerButton"))->isVisible());
+        // With no meeting set there is nothing to join yet.
+        QVERIFY(!inside(room, QStringLiteral("joinButton"))->isEnabled());
+        // The room stands in the middle of the window: as much room on the left of its content as on the right.
+        const auto row = preview->parentItem()->parentItem();
+        const qreal left = row->mapToItem(room, QPointF(0, 0)).x();
+        QVERIFY2(qAbs(left - (room->width() - left - row->width())) < 2,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(left).arg(row->width()).arg(room->width())));
+
+        callsScreenshot("waiting-room");
+        clickInCallsWindow("videoButton");
+        QTRY_VERIFY_WITH_TIMEOUT(room->property("localVideoEnabled").toBool(), EventTimeoutMs);
+        QVERIFY(!inside(room, QStringLiteral("videoButton"))->property("checked").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(preview->property("cameraActive").toBool(), EventTimeoutMs);
+        // The engine's camera draws into the tile in place of the account's avatar.
+        QTRY_VERIFY_WITH_TIMEOUT(!inside(preview, QStringLiteral("noCameraLayout"))->isVisible(), EventTimeoutMs);
+        const QRect tile = preview->mapRectToScene(QRectF(0, 0, preview->width(), preview->height())).toRect();
+        QTRY_COMPARE_WITH_TIMEOUT(patternMismatch(shown->grabWindow(), tile.adjusted(20, 20, -20, -20)), QString(),
+                                  EventTimeoutMs);
+        callsScreenshot("waiting-room-camera");
+        clickInCallsWindow("videoButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!preview->property("cameraActive").toBool(), EventTimeoutMs);
+        QVERIFY(inside(room, QStringLiteral("videoButton"))->property("checked").toBool());
+
+        clickInCallsWindow("microButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!room->property("microEnabled").toBool(), EventTimeoutMs);
+        QVERIFY(preview->property("mutedStatus").toBool());
+        clickInCallsWindow("microButton");
+        QTRY_VERIFY_WITH_TIMEOUT(room->property("microEnabled").toBool(), EventTimeoutMs);
+        QVERIFY(!preview->property("mutedStatus").toBool());
+
+        // The device choice: another camera than the engine's, picked in the list as a user does.
+        const auto before = inSdkThread([]() { return QString::fromStdString(engine()->getVideoDevice()); });
+        clickInCallsWindow("settingsButton");
+        QTRY_VERIFY_WITH_TIMEOUT(room->property("settingsButtonChecked").toBool(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("settingsPanel")) &&
+                                     inCallsWindow(QStringLiteral("settingsPanel"))->isVisible(),
+                                 EventTimeoutMs);
+        auto cameras = inCallsWindow(QStringLiteral("videoDevicesCbox"));
+        QVERIFY(cameras);
+        const QStringList devices = cameras->property("entries").toStringList();
+        QString other;
+        for (const auto &device : devices)
+            if (device != before)
+                other = device;
+        QVERIFY2(!other.isEmpty(), qPrintable(devices.join(QLatin1Char(','))));
+        clickInCallsWindow("videoDevicesCbox");
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((entry = withText(shown->contentItem(), other)) && entry != cameras, EventTimeoutMs);
+        callsScreenshot("waiting-room-devices");
+        QVERIFY(QQuickTest::qWaitForPolish(shown));
+        QTest::mouseClick(shown, Qt::LeftButton, {},
+                          entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(cameras->property("currentValue").toString(), other, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return QString::fromStdString(engine()->getVideoDevice()); }),
+                                  other, EventTimeoutMs);
+
+        // Unchecked, the settings button takes the panel away again.
+        clickInCallsWindow("settingsButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!room->property("settingsButtonChecked").toBool(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!inCallsWindow(QStringLiteral("rightPanel"))->isVisible(), EventTimeoutMs);
+        inSdkThread([before]() { SettingsModel::getInstance()->setVideoDevice(before); });
+
+        clickInCallsWindow("cancelJoiningButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
+        QCOMPARE(calls().size(), size_t(0));
     }
 };
 
