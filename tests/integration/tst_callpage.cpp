@@ -818,6 +818,69 @@ private slots:
         click(tabButton(0));
     }
 
+    // The history pane's search as a user types it: a text nobody matches reads "No result found…" and empties the
+    // detail; the correspondent's name in capitals finds the call again. Deleting the whole history asks first:
+    // Cancel keeps it, Confirm empties the list and the engine's store, and the page offers a new call.
+    void historySearchAndDeleteAll() {
+        const QString carol = addressOf("carol");
+        placeAndEndCallTo(mBob, addressOf("bob"));
+        placeAndEndCallTo(mCarol, carol);
+        QVERIFY(showDetailOfTopEntry(carol));
+        auto list = find(QStringLiteral("historyListView"));
+        const int calls = list->property("count").toInt();
+        QVERIFY(calls > 0);
+
+        auto search = find(QStringLiteral("historySearchBar"));
+        click(inside(search, QStringLiteral("searchField")));
+        typeText(QStringLiteral("zz-nobody"));
+        QTRY_COMPARE_WITH_TIMEOUT(text(find(QStringLiteral("emptyHistoryText"))),
+                                  QString::fromUtf8("No result found\u2026"), EventTimeoutMs);
+        QVERIFY(find(QStringLiteral("historySearchBar")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("emptySelection")), EventTimeoutMs);
+        QVERIFY(!find(QStringLiteral("emptyListText")));
+        screenshot("search-nothing");
+        click(inside(search, QStringLiteral("clearTextButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), calls, EventTimeoutMs);
+        click(inside(search, QStringLiteral("searchField")));
+        typeText(QStringLiteral("CAROL"));
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 0 && list->property("count").toInt() < calls,
+                                 EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(find(QStringLiteral("contactDetail"))->property("specificAddress").toString(), carol,
+                                  EventTimeoutMs);
+        click(inside(search, QStringLiteral("clearTextButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), calls, EventTimeoutMs);
+
+        const auto openDeleteAll = [this]() {
+            click(find(QStringLiteral("removeHistory")));
+            QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("deleteAllHistory")), EventTimeoutMs);
+            click(find(QStringLiteral("deleteAllHistory")));
+            QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("secondButton")), EventTimeoutMs);
+            QCOMPARE(text(find(QStringLiteral("defaultText"))),
+                     QStringLiteral("Call history will be permanently deleted."));
+        };
+        openDeleteAll();
+        click(find(QStringLiteral("secondButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("secondButton")), EventTimeoutMs);
+        QCOMPARE(list->property("count").toInt(), calls);
+        QCOMPARE(inSdkThread([]() { return engine()->getDefaultAccount()->getCallLogs().size(); }), size_t(calls));
+
+        openDeleteAll();
+        screenshot("confirm-delete-all");
+        click(find(QStringLiteral("firstButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(text(find(QStringLiteral("emptyHistoryText"))), QStringLiteral("No call in history"),
+                                  EventTimeoutMs);
+        QCOMPARE(list->property("count").toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(text(find(QStringLiteral("emptyListText"))), QStringLiteral("Empty call history"),
+                                  EventTimeoutMs);
+        QVERIFY(!find(QStringLiteral("historySearchBar")));
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return engine()->getDefaultAccount()->getCallLogs().size(); }),
+                                  size_t(0), EventTimeoutMs);
+        screenshot("deleted-all");
+        click(find(QStringLiteral("noItemButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPane(), QStringLiteral("newCallItem"), EventTimeoutMs);
+        backToHistory();
+    }
+
     // ---- The meeting waiting room ----
 
     // Before a meeting, the calls window shows the waiting room: the camera button starts the preview's camera and
