@@ -297,6 +297,7 @@ Item {
                             active: mainStackLayout.currentIndex === 0
                             sourceComponent: CallPage {
                                 onCreateContactRequested: (name, address) => mainItem.createContact(name, address)
+                                onGoToCallForwardSettings: mainItem.openContextualMenuComponent(mainItem.createSettingsPage(1))
                                 Connections {
                                     target: mainItem
                                     function onOpenNewCallRequest() {
