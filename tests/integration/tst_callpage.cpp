@@ -881,6 +881,40 @@ private slots:
         backToHistory();
     }
 
+    // While calls are forwarded the history pane says where to, the voicemail by name, and a click on the banner
+    // opens the settings on their call-forwarding section; without forwarding there is no banner.
+    void callForwardBannerTellsWhereCallsGoAndOpensItsSettings_data() {
+        QTest::addColumn<QString>("forward");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("voicemail") << QStringLiteral("voicemail") << QStringLiteral("Forward calls to: Voicemail");
+        QTest::newRow("address") << QStringLiteral("sip:desk@Example.org")
+                                 << QStringLiteral("Forward calls to: sip:desk@Example.org");
+    }
+    void callForwardBannerTellsWhereCallsGoAndOpensItsSettings() {
+        QFETCH(QString, forward);
+        QFETCH(QString, shown);
+        const auto setForward = [](const QString &value) {
+            inSdkThread([value]() { SettingsModel::getInstance()->setCallForwardToAddress(value); });
+        };
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        click(tabButton(0));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("historyListView")), EventTimeoutMs);
+        QVERIFY(!find(QStringLiteral("callForwardBanner")));
+        setForward(forward);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("callForwardBanner")), EventTimeoutMs);
+        QCOMPARE(text(inside(find(QStringLiteral("callForwardBanner")), QStringLiteral("callForwardText"))), shown);
+        screenshot("forward-" + QString::fromLatin1(QTest::currentDataTag()));
+        click(find(QStringLiteral("callForwardBanner")));
+        QQuickItem *settings = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((settings = find(QStringLiteral("settingsPage"))), EventTimeoutMs);
+        QCOMPARE(settings->property("selectedIndex").toInt(), 1);
+        QMetaObject::invokeMethod(find(QStringLiteral("mainPage")), "closeContextualMenuComponent");
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("settingsPage")), EventTimeoutMs);
+        setForward(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("callForwardBanner")), EventTimeoutMs);
+    }
+
     // ---- The meeting waiting room ----
 
     // Before a meeting, the calls window shows the waiting room: the camera button starts the preview's camera and
