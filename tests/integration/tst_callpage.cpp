@@ -786,7 +786,8 @@ private slots:
     }
 
     // A call with an address that no contact holds: the card names it as the history does, shows no presence, and
-    // the options offer to add it, which hands that name and address to the contact editor.
+    // the options offer to add it, which hands that name and address to the contact editor. The history row's call
+    // button calls it back.
     void detailCardOffersToAddAnUnknownCorrespondent() {
         const QString carol = addressOf("carol");
         placeAndEndCallTo(mCarol, carol);
@@ -815,7 +816,16 @@ private slots:
         QCOMPARE(proposed.first().at(1).toString(), carol);
         QCOMPARE(shown.count(), 0);
         QCOMPARE(find(QStringLiteral("tabbar"))->property("currentIndex").toInt(), 1);
-        click(tabButton(0));
+
+        // The history row's own call button calls the correspondent back.
+        QVERIFY(showDetailOfTopEntry(carol));
+        mCarol->call.reset();
+        click(inRow(find(QStringLiteral("historyListView")), 0, QStringLiteral("callBackButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(mCarol->call && mCarol->call->getState() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QCOMPARE(QString::fromStdString(mCarol->call->getToAddress()->asStringUriOnly()), carol);
+        endAllCalls();
+        mCarol->call.reset();
     }
 
     // The history pane's search as a user types it: a text nobody matches reads "No result found…" and empties the
