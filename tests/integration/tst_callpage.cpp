@@ -9,7 +9,9 @@
 #include "tools/Utils.hpp"
 
 #include <QDir>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJSValue>
 #include <QQmlComponent>
@@ -786,8 +788,8 @@ private slots:
     }
 
     // A call with an address that no contact holds: the card names it as the history does, shows no presence, and
-    // the options offer to add it, which hands that name and address to the contact editor. The history row's call
-    // button calls it back.
+    // the options offer to add it, which hands that name and address to the contact editor, and to copy it. The
+    // history row's call button calls it back.
     void detailCardOffersToAddAnUnknownCorrespondent() {
         const QString carol = addressOf("carol");
         placeAndEndCallTo(mCarol, carol);
@@ -817,8 +819,20 @@ private slots:
         QCOMPARE(shown.count(), 0);
         QCOMPARE(find(QStringLiteral("tabbar"))->property("currentIndex").toInt(), 1);
 
-        // The history row's own call button calls the correspondent back.
+        // Copying the SIP address puts the whole address on the clipboard and says so.
         QVERIFY(showDetailOfTopEntry(carol));
+        closeToasts();
+        QGuiApplication::clipboard()->clear();
+        click(find(QStringLiteral("detailOptions")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("copySIPAddressButton")), EventTimeoutMs);
+        click(find(QStringLiteral("copySIPAddressButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), carol, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, EventTimeoutMs);
+        QCOMPARE(toasts().first()->property("description").toString(),
+                 QStringLiteral("The address has been copied to the clipboard"));
+        closeToasts();
+
+        // The history row's own call button calls the correspondent back.
         mCarol->call.reset();
         click(inRow(find(QStringLiteral("historyListView")), 0, QStringLiteral("callBackButton")));
         QTRY_VERIFY_WITH_TIMEOUT(mCarol->call && mCarol->call->getState() == parlovox::Call::State::StreamsRunning,
