@@ -1,12 +1,18 @@
 #include "EngineCalls.hpp"
 #include "FocusPeer.hpp"
 #include "SdkThread.hpp"
+#include "VideoPeer.hpp"
 #include "WindowSuiteMain.hpp"
+#include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QDir>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -26,6 +32,8 @@
 #include <parlovox/conference.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
 
 #include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
@@ -304,6 +312,35 @@ class CallPageTest : public QObject {
         QVERIFY(QQuickTest::qWaitForPolish(callsWindow()));
         QVERIFY(callsWindow()->grabWindow().save(
             QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/callpage-walk-%1.png").arg(name)));
+    }
+
+    // A call to the phone at that address, answered and then ended by the program.
+    void placeAndEndCallTo(const std::shared_ptr<AnsweringPhone> &phone, const QString &address) {
+        phone->call.reset();
+        Utils::createCall(address);
+        QTRY_VERIFY_WITH_TIMEOUT(phone->call && phone->call->getState() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        endAllCalls();
+        phone->call.reset();
+    }
+
+    // The Calls tab with the history's newest entry, the call with that address, selected; its detail card.
+    QQuickItem *showDetailOfTopEntry(const QString &address) {
+        window()->requestActivate();
+        if (!QTest::qWaitFor([this]() { return window()->isActive(); }, EventTimeoutMs))
+            return nullptr;
+        click(tabButton(0));
+        if (!QTest::qWaitFor([this]() { return find(QStringLiteral("historyListView")) != nullptr; }, EventTimeoutMs))
+            return nullptr;
+        auto list = find(QStringLiteral("historyListView"));
+        const auto topIsSelected = [&]() {
+            auto card = find(QStringLiteral("contactDetail"));
+            return list->property("currentIndex").toInt() == 0 && card &&
+                   card->property("specificAddress").toString() == address;
+        };
+        if (!QTest::qWaitFor(topIsSelected, EventTimeoutMs))
+            return nullptr;
+        return find(QStringLiteral("contactDetail"));
     }
 
     std::shared_ptr<AnsweringPhone> mBob;
@@ -688,6 +725,319 @@ private slots:
         mCarol->call.reset();
     }
 
+    // ---- The call-detail pane's card of the correspondent ----
+
+    // A call with a correspondent of the local contact list: the card shows that contact's name, picture and
+    // presence with the call actions; the options offer to show the contact, which opens the Contacts tab on the
+    // address; the card's call button calls that address again.
+    void detailCardShowsTheLocalContactOfTheCorrespondent() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString photo = QUrl::fromLocalFile(folder.filePath(QStringLiteral("robert.png"))).toString();
+        QVERIFY(picture.save(folder.filePath(QStringLiteral("robert.png"))));
+        const QString bob = addressOf("bob");
+        const auto contact = inSdkThread([bob, photo]() {
+            auto stored = engine()->createFriend();
+            stored->setName("Robert Stone");
+            stored->setAddress(parlovox::Factory::get()->createAddress(bob.toStdString()));
+            stored->setPhoto(photo.toStdString());
+            FriendLists::appList()->addFriend(stored);
+            return stored;
+        });
+        placeAndEndCallTo(mBob, bob);
+
+        auto card = showDetailOfTopEntry(bob);
+        QVERIFY(card);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inside(card, QStringLiteral("detailName"))), QStringLiteral("Robert Stone"),
+                                  EventTimeoutMs);
+        auto avatar = inside(card, QStringLiteral("detailAvatar"));
+        QTRY_VERIFY_WITH_TIMEOUT(avatar->property("contact").value<QObject *>(), EventTimeoutMs);
+        QCOMPARE(avatar->property("_pictureUri").toString(), photo);
+        QCOMPARE(text(inside(card, QStringLiteral("detailAddress"))), bob);
+        QVERIFY(inside(card, QStringLiteral("presenceText"))->isVisible());
+        QVERIFY(inside(card, QStringLiteral("actionRow"))->isVisible());
+        QVERIFY(!inside(card, QStringLiteral("joinButton"))->isVisible());
+        screenshot("detail-contact");
+
+        click(find(QStringLiteral("detailOptions")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("addContactButton")), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(find(QStringLiteral("addContactButton"))), QStringLiteral("Show contact"),
+                                  EventTimeoutMs);
+        auto layout = find(QStringLiteral("mainPage"));
+        QSignalSpy shown(layout, SIGNAL(displayContactRequested(QString)));
+        QSignalSpy proposed(layout, SIGNAL(createContactRequested(QString, QString)));
+        click(find(QStringLiteral("addContactButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, EventTimeoutMs);
+        QCOMPARE(shown.first().first().toString(), bob);
+        QCOMPARE(proposed.count(), 0);
+        QCOMPARE(find(QStringLiteral("tabbar"))->property("currentIndex").toInt(), 1);
+
+        // Back on the Calls tab, the card's call button calls the correspondent's address as it stands.
+        mBob->call.reset();
+        card = showDetailOfTopEntry(bob);
+        QVERIFY(card);
+        click(inside(card, QStringLiteral("callAction"))->property("button").value<QQuickItem *>());
+        QTRY_VERIFY_WITH_TIMEOUT(mBob->call && mBob->call->getState() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QCOMPARE(QString::fromStdString(mBob->call->getToAddress()->asStringUriOnly()), bob);
+        endAllCalls();
+        mBob->call.reset();
+        inSdkThread([contact]() { FriendLists::appList()->removeFriend(contact); });
+    }
+
+    // A call with an address that no contact holds: the card names it as the history does, shows no presence, and
+    // the options offer to add it, which hands that name and address to the contact editor, and to copy it. The
+    // history row's call button calls it back.
+    void detailCardOffersToAddAnUnknownCorrespondent() {
+        const QString carol = addressOf("carol");
+        placeAndEndCallTo(mCarol, carol);
+
+        auto card = showDetailOfTopEntry(carol);
+        QVERIFY(card);
+        auto list = find(QStringLiteral("historyListView"));
+        const QString historyName = text(inRow(list, 0, QStringLiteral("historyName")));
+        QVERIFY(!historyName.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(text(inside(card, QStringLiteral("detailName"))), historyName, EventTimeoutMs);
+        QVERIFY(!inside(card, QStringLiteral("detailAvatar"))->property("contact").value<QObject *>());
+        QVERIFY(!inside(card, QStringLiteral("presenceText"))->isVisible());
+        QCOMPARE(text(inside(card, QStringLiteral("detailAddress"))), carol);
+        QVERIFY(inside(card, QStringLiteral("actionRow"))->isVisible());
+
+        click(find(QStringLiteral("detailOptions")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("addContactButton")), EventTimeoutMs);
+        QCOMPARE(text(find(QStringLiteral("addContactButton"))), QStringLiteral("Add to contacts"));
+        screenshot("detail-unknown");
+        auto layout = find(QStringLiteral("mainPage"));
+        QSignalSpy shown(layout, SIGNAL(displayContactRequested(QString)));
+        QSignalSpy proposed(layout, SIGNAL(createContactRequested(QString, QString)));
+        click(find(QStringLiteral("addContactButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(proposed.count(), 1, EventTimeoutMs);
+        QCOMPARE(proposed.first().at(0).toString(), historyName);
+        QCOMPARE(proposed.first().at(1).toString(), carol);
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(find(QStringLiteral("tabbar"))->property("currentIndex").toInt(), 1);
+
+        // Copying the SIP address puts the whole address on the clipboard and says so.
+        QVERIFY(showDetailOfTopEntry(carol));
+        closeToasts();
+        QGuiApplication::clipboard()->clear();
+        click(find(QStringLiteral("detailOptions")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("copySIPAddressButton")), EventTimeoutMs);
+        click(find(QStringLiteral("copySIPAddressButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), carol, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, EventTimeoutMs);
+        QCOMPARE(toasts().first()->property("description").toString(),
+                 QStringLiteral("The address has been copied to the clipboard"));
+        closeToasts();
+
+        // The history row's own call button calls the correspondent back.
+        mCarol->call.reset();
+        click(inRow(find(QStringLiteral("historyListView")), 0, QStringLiteral("callBackButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(mCarol->call && mCarol->call->getState() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QCOMPARE(QString::fromStdString(mCarol->call->getToAddress()->asStringUriOnly()), carol);
+        endAllCalls();
+        mCarol->call.reset();
+    }
+
+    // The history pane's search as a user types it: a text nobody matches reads "No result found…" and empties the
+    // detail; the correspondent's name in capitals finds the call again. Deleting the whole history asks first:
+    // Cancel keeps it, Confirm empties the list and the engine's store, and the page offers a new call.
+    void historySearchAndDeleteAll() {
+        const QString carol = addressOf("carol");
+        placeAndEndCallTo(mBob, addressOf("bob"));
+        placeAndEndCallTo(mCarol, carol);
+        QVERIFY(showDetailOfTopEntry(carol));
+        auto list = find(QStringLiteral("historyListView"));
+        const int calls = list->property("count").toInt();
+        QVERIFY(calls > 0);
+
+        auto search = find(QStringLiteral("historySearchBar"));
+        click(inside(search, QStringLiteral("searchField")));
+        typeText(QStringLiteral("zz-nobody"));
+        QTRY_COMPARE_WITH_TIMEOUT(text(find(QStringLiteral("emptyHistoryText"))),
+                                  QString::fromUtf8("No result found\u2026"), EventTimeoutMs);
+        QVERIFY(find(QStringLiteral("historySearchBar")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("emptySelection")), EventTimeoutMs);
+        QVERIFY(!find(QStringLiteral("emptyListText")));
+        screenshot("search-nothing");
+        click(inside(search, QStringLiteral("clearTextButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), calls, EventTimeoutMs);
+        click(inside(search, QStringLiteral("searchField")));
+        typeText(QStringLiteral("CAROL"));
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 0 && list->property("count").toInt() < calls,
+                                 EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(find(QStringLiteral("contactDetail"))->property("specificAddress").toString(), carol,
+                                  EventTimeoutMs);
+        click(inside(search, QStringLiteral("clearTextButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), calls, EventTimeoutMs);
+
+        const auto openDeleteAll = [this]() {
+            click(find(QStringLiteral("removeHistory")));
+            QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("deleteAllHistory")), EventTimeoutMs);
+            click(find(QStringLiteral("deleteAllHistory")));
+            QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("secondButton")), EventTimeoutMs);
+            QCOMPARE(text(find(QStringLiteral("defaultText"))),
+                     QStringLiteral("Call history will be permanently deleted."));
+        };
+        openDeleteAll();
+        click(find(QStringLiteral("secondButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("secondButton")), EventTimeoutMs);
+        QCOMPARE(list->property("count").toInt(), calls);
+        QCOMPARE(inSdkThread([]() { return engine()->getDefaultAccount()->getCallLogs().size(); }), size_t(calls));
+
+        openDeleteAll();
+        screenshot("confirm-delete-all");
+        click(find(QStringLiteral("firstButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(text(find(QStringLiteral("emptyHistoryText"))), QStringLiteral("No call in history"),
+                                  EventTimeoutMs);
+        QCOMPARE(list->property("count").toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(text(find(QStringLiteral("emptyListText"))), QStringLiteral("Empty call history"),
+                                  EventTimeoutMs);
+        QVERIFY(!find(QStringLiteral("historySearchBar")));
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return engine()->getDefaultAccount()->getCallLogs().size(); }),
+                                  size_t(0), EventTimeoutMs);
+        screenshot("deleted-all");
+        click(find(QStringLiteral("noItemButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPane(), QStringLiteral("newCallItem"), EventTimeoutMs);
+        backToHistory();
+    }
+
+    // While calls are forwarded the history pane says where to, the voicemail by name, and a click on the banner
+    // opens the settings on their call-forwarding section; without forwarding there is no banner.
+    void callForwardBannerTellsWhereCallsGoAndOpensItsSettings_data() {
+        QTest::addColumn<QString>("forward");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("voicemail") << QStringLiteral("voicemail") << QStringLiteral("Forward calls to: Voicemail");
+        QTest::newRow("address") << QStringLiteral("sip:desk@Example.org")
+                                 << QStringLiteral("Forward calls to: sip:desk@Example.org");
+    }
+    void callForwardBannerTellsWhereCallsGoAndOpensItsSettings() {
+        QFETCH(QString, forward);
+        QFETCH(QString, shown);
+        const auto setForward = [](const QString &value) {
+            inSdkThread([value]() { SettingsModel::getInstance()->setCallForwardToAddress(value); });
+        };
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        click(tabButton(0));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("historyListView")), EventTimeoutMs);
+        QVERIFY(!find(QStringLiteral("callForwardBanner")));
+        setForward(forward);
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("callForwardBanner")), EventTimeoutMs);
+        QCOMPARE(text(inside(find(QStringLiteral("callForwardBanner")), QStringLiteral("callForwardText"))), shown);
+        screenshot("forward-" + QString::fromLatin1(QTest::currentDataTag()));
+        click(find(QStringLiteral("callForwardBanner")));
+        QQuickItem *settings = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((settings = find(QStringLiteral("settingsPage"))), EventTimeoutMs);
+        QCOMPARE(settings->property("selectedIndex").toInt(), 1);
+        QMetaObject::invokeMethod(find(QStringLiteral("mainPage")), "closeContextualMenuComponent");
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("settingsPage")), EventTimeoutMs);
+        setForward(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("callForwardBanner")), EventTimeoutMs);
+    }
+
+    // ---- The meeting waiting room ----
+
+    // Before a meeting, the calls window shows the waiting room: the camera button starts the preview's camera and
+    // stops it again, the microphone button marks the preview muted, and the settings button opens the device choice
+    // beside it, where another camera is picked; the join view's cancel leaves without a call.
+    void waitingRoomChoosesCameraMicrophoneAndDevices() {
+        // The calls window of the call before closes once that call has gone; the meeting gets a window of its own.
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+        inSdkThread([]() {
+            engine()->reloadNfPlugins(NFVIDEOQT_DIR);
+            // Through the settings, so that the settings and the engine agree on it as they do after a start.
+            SettingsModel::getInstance()->setVideoDevice(QString::fromLatin1(VideoPeer::TestPattern));
+        });
+        auto shown = Utils::getOrCreateCallsWindow();
+        QVERIFY(shown);
+        Utils::smartShowWindow(shown);
+        QTRY_VERIFY_WITH_TIMEOUT(shown->isExposed() && shown->isActive(), EventTimeoutMs);
+        QVERIFY(QMetaObject::invokeMethod(shown, "setupConference", Q_ARG(QVariant, QVariant())));
+        QQuickItem *room = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((room = inCallsWindow(QStringLiteral("waitingRoom"))) && room->isVisible(),
+                                 EventTimeoutMs);
+        // The room slides in over the in-call view; the user clicks once it stands.
+        auto stack = room->parentItem();
+        while (stack && !stack->property("busy").isValid())
+            stack = stack->parentItem();
+        QVERIFY(stack);
+        QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), EventTimeoutMs);
+        auto preview = inside(room, QStringLiteral("waitingRoomPreview"));
+        QVERIFY(!room->property("localVideoEnabled").toBool());
+        QVERIFY(!preview->property("cameraActive").toBool());
+        QVERIFY(room->property("microEnabled").toBool());
+        QVERIFY(inside(room, QStringLiteral("settingsButton"))->isVisible());
+        QVERIFY(!inside(room, QStringLiteral("speakerButton"))->isVisible());
+        // With no meeting set there is nothing to join yet.
+        QVERIFY(!inside(room, QStringLiteral("joinButton"))->isEnabled());
+        // The room stands in the middle of the window: as much room on the left of its content as on the right.
+        const auto row = preview->parentItem()->parentItem();
+        const qreal left = row->mapToItem(room, QPointF(0, 0)).x();
+        QVERIFY2(qAbs(left - (room->width() - left - row->width())) < 2,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(left).arg(row->width()).arg(room->width())));
+
+        callsScreenshot("waiting-room");
+        clickInCallsWindow("videoButton");
+        QTRY_VERIFY_WITH_TIMEOUT(room->property("localVideoEnabled").toBool(), EventTimeoutMs);
+        QVERIFY(!inside(room, QStringLiteral("videoButton"))->property("checked").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(preview->property("cameraActive").toBool(), EventTimeoutMs);
+        // The engine's camera draws into the tile in place of the account's avatar.
+        QTRY_VERIFY_WITH_TIMEOUT(!inside(preview, QStringLiteral("noCameraLayout"))->isVisible(), EventTimeoutMs);
+        const QRect tile = preview->mapRectToScene(QRectF(0, 0, preview->width(), preview->height())).toRect();
+        QTRY_COMPARE_WITH_TIMEOUT(patternMismatch(shown->grabWindow(), tile.adjusted(20, 20, -20, -20)), QString(),
+                                  EventTimeoutMs);
+        callsScreenshot("waiting-room-camera");
+        clickInCallsWindow("videoButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!preview->property("cameraActive").toBool(), EventTimeoutMs);
+        QVERIFY(inside(room, QStringLiteral("videoButton"))->property("checked").toBool());
+
+        clickInCallsWindow("microButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!room->property("microEnabled").toBool(), EventTimeoutMs);
+        QVERIFY(preview->property("mutedStatus").toBool());
+        clickInCallsWindow("microButton");
+        QTRY_VERIFY_WITH_TIMEOUT(room->property("microEnabled").toBool(), EventTimeoutMs);
+        QVERIFY(!preview->property("mutedStatus").toBool());
+
+        // The device choice: another camera than the engine's, picked in the list as a user does.
+        const auto before = inSdkThread([]() { return QString::fromStdString(engine()->getVideoDevice()); });
+        clickInCallsWindow("settingsButton");
+        QTRY_VERIFY_WITH_TIMEOUT(room->property("settingsButtonChecked").toBool(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("settingsPanel")) &&
+                                     inCallsWindow(QStringLiteral("settingsPanel"))->isVisible(),
+                                 EventTimeoutMs);
+        auto cameras = inCallsWindow(QStringLiteral("videoDevicesCbox"));
+        QVERIFY(cameras);
+        const QStringList devices = cameras->property("entries").toStringList();
+        QString other;
+        for (const auto &device : devices)
+            if (device != before)
+                other = device;
+        QVERIFY2(!other.isEmpty(), qPrintable(devices.join(QLatin1Char(','))));
+        clickInCallsWindow("videoDevicesCbox");
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((entry = withText(shown->contentItem(), other)) && entry != cameras, EventTimeoutMs);
+        callsScreenshot("waiting-room-devices");
+        QVERIFY(QQuickTest::qWaitForPolish(shown));
+        QTest::mouseClick(shown, Qt::LeftButton, {},
+                          entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(cameras->property("currentValue").toString(), other, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return QString::fromStdString(engine()->getVideoDevice()); }),
+                                  other, EventTimeoutMs);
+
+        // Unchecked, the settings button takes the panel away again.
+        clickInCallsWindow("settingsButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!room->property("settingsButtonChecked").toBool(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!inCallsWindow(QStringLiteral("rightPanel"))->isVisible(), EventTimeoutMs);
+        inSdkThread([before]() { SettingsModel::getInstance()->setVideoDevice(before); });
+
+        clickInCallsWindow("cancelJoiningButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
+        QCOMPARE(calls().size(), size_t(0));
+    }
 };
 
 int main(int argc, char *argv[]) {

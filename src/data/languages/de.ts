@@ -3374,6 +3374,9 @@
         <source>sip_address_copy_to_clipboard_error</source>
         <translation>Fehler beim Kopieren der Adresse</translation>
     </message>
+</context>
+<context>
+    <name>CallDetailRow</name>
     <message>
         <source>notification_missed_call_title</source>
         <translation>Verpasster Anruf</translation>

@@ -3907,6 +3907,9 @@ To enable them in a commercial project, please contact us.</translation>
         <source>sip_address_copy_to_clipboard_error</source>
         <translation>Error copying address</translation>
     </message>
+</context>
+<context>
+    <name>CallDetailRow</name>
     <message>
         <source>notification_missed_call_title</source>
         <translation>Missed call</translation>

@@ -3381,6 +3381,9 @@
         <source>sip_address_copy_to_clipboard_error</source>
         <translation>Erreur lors de la copie de l’adresse</translation>
     </message>
+</context>
+<context>
+    <name>CallDetailRow</name>
     <message>
         <source>notification_missed_call_title</source>
         <translation>Appel manqué</translation>

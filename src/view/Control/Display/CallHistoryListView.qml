@@ -161,6 +161,7 @@ ListView {
                 }
             }
             BigButton {
+                objectName: "callBackButton"
                 style: ButtonStyle.noBackground
                 icon.source: AppIcons.phone
                 focus: true

@@ -64,7 +64,7 @@ ColumnLayout {
             ColumnLayout {
                 spacing: Utils.getSizeWithScreenRatio(2)
                 Text {
-                    objectName: "nameText"
+                    objectName: "detailName"
                     Layout.preferredWidth: implicitWidth
                     Layout.alignment: Qt.AlignHCenter
                     horizontalAlignment: Text.AlignHCenter
@@ -74,7 +74,7 @@ ColumnLayout {
                     font.weight: Typography.p1.weight
                 }
                 Text {
-                    objectName: "addressText"
+                    objectName: "detailAddress"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignHCenter
                     horizontalAlignment: Text.AlignHCenter

@@ -171,6 +171,7 @@ AbstractMainPage {
                     KeyNavigation.down: historyListView
                 }
                 Rectangle {
+                    objectName: "callForwardBanner"
                     readonly property string forwardAddress: SettingsCpp.callForwardToAddress || ""
                     visible: forwardAddress.length > 0
                     Layout.fillWidth: true
@@ -191,6 +192,7 @@ AbstractMainPage {
                             Layout.preferredHeight: Utils.getSizeWithScreenRatio(24)
                         }
                         Text {
+                            objectName: "callForwardText"
                             color: DefaultStyle.warning_500_main
                             font: Typography.p1
                             text: qsTr("call_forward_to_address_info")

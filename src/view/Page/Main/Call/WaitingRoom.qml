@@ -20,6 +20,25 @@ RowLayout {
     signal cancelJoiningRequested
     signal cancelAfterJoinRequested
 
+    // With no call yet, the settings form only edits the settings; the devices chosen here are those of the
+    // meeting about to be joined and of the preview, so the engine takes them at once.
+    Connections {
+        target: SettingsCpp
+        function onVideoDeviceChanged() {
+            SettingsCpp.lSetVideoDevice(SettingsCpp.videoDevice)
+        }
+        function onCaptureDeviceChanged(device) {
+            SettingsCpp.lSetCaptureDevice(device)
+        }
+        function onPlaybackDeviceChanged(device) {
+            SettingsCpp.lSetPlaybackDevice(device)
+        }
+    }
+
+    // A row leaves its spare width after its last item: even fillers on both sides centre the content.
+    Item {
+        Layout.fillWidth: true
+    }
     RowLayout {
         Layout.alignment: Qt.AlignCenter
         spacing: Utils.getSizeWithScreenRatio(100)
@@ -203,5 +222,8 @@ RowLayout {
                 }
             }
         }
+    }
+    Item {
+        Layout.fillWidth: true
     }
 }
