@@ -497,6 +497,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
     }
 
+    // Two calls one after the other in the same run, each in a window of its own: the header counts the second call
+    // as it counted the first.
+    void headerCountsTheDurationOfEachCallInTurn() {
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        for (int round = 0; round < 2; ++round) {
+            auto window = answeredCallWindow(bob);
+            QVERIFY(window);
+            QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(shown(window, "durationText") &&
+                                         textOf(window, "durationText").startsWith(QStringLiteral("00:0")) &&
+                                         textOf(window, "durationText") != QStringLiteral("00:00"),
+                                     EventTimeoutMs);
+            screenshot(QStringLiteral("callswindow-duration-%1").arg(round + 1), window);
+            QVERIFY(click(window, "endCallButton"));
+            QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::Released, EventTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+        }
+    }
+
     // A call coming in while no calls window exists: answering its card opens the window; a second caller gets a
     // card of its own; the peer's hang-up closes the window once the last call is gone.
     void answeredCallOpensTheWindowAndASecondCallerRings() {
