@@ -216,6 +216,12 @@ QRect sceneRect(QQuickItem *item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
 }
 
+// The picture of a screen-sharing tile has arrived from its image provider.
+bool previewReady(QQuickItem *tile) {
+    auto preview = tile ? tile->findChild<QQuickItem *>(QStringLiteral("tilePreview")) : nullptr;
+    return preview && preview->property("status").toInt() == 1 && preview->width() > 0;
+}
+
 std::string programUri() {
     return "sip:alice@" + gRegistrar->domain();
 }
@@ -1064,6 +1070,61 @@ private slots:
         QVERIFY(!find(window, "gridTile0"));
     }
 
+    // The screen-sharing form's tiles show what they stand for: the screen's tile the display with a window of a
+    // known colour on it, and that window's own tile the window.
+    void screenSharingTilesShowTheScreenAndTheWindows() {
+        std::unique_ptr<QQuickWindow> paper(fixtureWindow(R"(
+            import QtQuick
+            Window { title: "Magenta paper"; x: 60; y: 60; width: 420; height: 300; color: "magenta" })"));
+        QVERIFY(paper);
+        std::unique_ptr<QQuickWindow> window(fixtureWindow(R"(
+            import QtQuick
+            import Parlovox
+            Window {
+                x: 560; y: 20; width: 440; height: 740; color: "white"
+                ScreencastSettings { objectName: "form"; anchors.fill: parent; anchors.margins: 20 }
+            })"));
+        QVERIFY(window);
+        const auto isMagenta = [](QRgb pixel) {
+            return qRed(pixel) > 215 && qGreen(pixel) < 40 && qBlue(pixel) > 215;
+        };
+        // The share of the picture's pixels that are magenta, in the window's own drawing of the tile's preview.
+        const auto magentaShare = [&window, &isMagenta](const char *tile) {
+            auto item = find(window.get(), tile);
+            if (!previewReady(item))
+                return -1.0;
+            auto preview = item->findChild<QQuickItem *>(QStringLiteral("tilePreview"));
+            const QImage shot = window->grabWindow();
+            const QRect area = sceneRect(preview);
+            int magenta = 0, all = 0;
+            for (int y = area.top(); y <= area.bottom(); y += 2)
+                for (int x = area.left(); x <= area.right(); x += 2, ++all)
+                    magenta += isMagenta(shot.pixel(x, y));
+            return all ? double(magenta) / all : -1.0;
+        };
+        // The screen shows the paper among the rest of the display.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window.get(), "screenTile0"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(magentaShare("screenTile0") > 0.02, EventTimeoutMs);
+        QVERIFY(magentaShare("screenTile0") < 0.5);
+        screenshot(QStringLiteral("callswindow-screencast-screen-tile"), window.get());
+
+        QVERIFY(click(window.get(), "tab1"));
+        QQuickItem *paperTile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                for (int index = 0; auto tile = find(window.get(), qPrintable(QStringLiteral("windowTile%1").arg(index)));
+                     ++index)
+                    if (tile->findChild<QQuickItem *>(QStringLiteral("tileLabel"))->property("text") == "Magenta paper")
+                        paperTile = tile;
+                return paperTile != nullptr;
+            }(),
+            EventTimeoutMs);
+        const QByteArray paperName = paperTile->objectName().toLatin1();
+        // The paper's tile is the paper, edge to edge.
+        QTRY_VERIFY_WITH_TIMEOUT(magentaShare(paperName.constData()) > 0.9, EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-screencast-window-tiles"), window.get());
+    }
+
     // In a conference the screen-sharing panel lists the display's screen and its real windows with their pictures;
     // sharing the chosen screen closes the panel, the focus tells the others which device shares, and the panel
     // opened again while sharing stays open and stops it.
@@ -1102,6 +1163,10 @@ private slots:
         for (int index = 0; auto tile = find(window, qPrintable(QStringLiteral("windowTile%1").arg(index))); ++index)
             titles << tile->findChild<QQuickItem *>(QStringLiteral("tileLabel"))->property("text").toString();
         QVERIFY2(titles.contains(App::getInstance()->getMainWindow()->title()), qPrintable(titles.join(", ")));
+        // Their pictures come from the display asynchronously.
+        for (int index = 0; index < titles.size(); ++index)
+            QTRY_VERIFY_WITH_TIMEOUT(previewReady(find(window, qPrintable(QStringLiteral("windowTile%1").arg(index)))),
+                                     EventTimeoutMs);
         screenshot(QStringLiteral("callswindow-screencast-windows"), window);
 
         QVERIFY(click(window, "tab0"));
@@ -1109,6 +1174,9 @@ private slots:
         QVERIFY(click(window, "screenTile0"));
         QTRY_VERIFY_WITH_TIMEOUT(find(window, "shareButton")->isEnabled(), EventTimeoutMs);
         QCOMPARE(textOf(window, "shareButton"), QStringLiteral("Share"));
+        QTRY_VERIFY_WITH_TIMEOUT(previewReady(find(window, "screenTile0")), EventTimeoutMs);
+        // The button comes after the list, never over its tile.
+        QVERIFY(sceneRect(find(window, "shareButton")).top() >= sceneRect(find(window, "screenTile0")).bottom());
         screenshot(QStringLiteral("callswindow-screencast-screens"), window);
         QVERIFY(click(window, "shareButton"));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);

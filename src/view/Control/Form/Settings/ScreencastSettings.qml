@@ -65,6 +65,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Image {
+                    objectName: "tilePreview"
                     anchors.centerIn: parent
                     cache: false
                     sourceSize.width: parent.width
@@ -128,7 +129,8 @@ ColumnLayout {
             spacing: Utils.getSizeWithScreenRatio(16)
             clip: true
             Layout.fillWidth: true
-            height: visible ? contentHeight : 0
+            // The stack sizes its pages from their layout sizes: a plain height would leave it empty.
+            Layout.preferredHeight: visible ? contentHeight : 0
             currentIndex: -1
             onVisibleChanged: {
                 if (visible)
