@@ -609,6 +609,16 @@ private slots:
         // A two-party call has no layouts, screens or participants to show.
         QVERIFY(!shown(window, "layoutEntry"));
         QVERIFY(!shown(window, "screencastPanelButton") && !shown(window, "participantListButton"));
+        // Up and Down walk the shown entries round, over the hidden layout entry.
+        find(window, "fullScreenEntry")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "settingsEntry")->hasActiveFocus(), EventTimeoutMs);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "fullScreenEntry")->hasActiveFocus(), EventTimeoutMs);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "dialerEntry")->hasActiveFocus(), EventTimeoutMs);
+        QTest::keyClick(window, Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "fullScreenEntry")->hasActiveFocus(), EventTimeoutMs);
         QVERIFY(click(window, "settingsEntry"));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("settingsPanel"), EventTimeoutMs);
         QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Settings"));
@@ -1146,6 +1156,13 @@ private slots:
         QCOMPARE(sharedBy(bob), std::string());
 
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "screencastPanelButton"), EventTimeoutMs);
+        // A meeting has no transfer, and offers its conversation only when it has one.
+        QVERIFY(!shown(window, "transferCallButton") && shown(window, "participantListButton"));
+        auto conference = window->property("conference").value<QObject *>();
+        auto conferenceCore = conference ? conference->property("core").value<QObject *>() : nullptr;
+        QVERIFY(conferenceCore);
+        QCOMPARE(shown(window, "chatPanelButton"), conferenceCore->property("isChatEnabled").toBool());
+        QVERIFY(!shown(window, "raiseHandButton") && !shown(window, "reactionButton"));
         QVERIFY(click(window, "screencastPanelButton"));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("screencastPanel"), EventTimeoutMs);
         QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Share your screen"));
@@ -1184,7 +1201,38 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(sharedBy(carol), std::string("alice"), EventTimeoutMs);
         // While a screen is shared the column shows every device, the one in the big tile too.
         QTRY_COMPARE_WITH_TIMEOUT(sideTiles(window).size(), 3, EventTimeoutMs);
+        // The header's banner tells the user, and its button stops the sharing.
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "bannerText"), QStringLiteral("You are sharing your screen"),
+                                  EventTimeoutMs);
+        QVERIFY(shown(window, "screenSharingOrRecordBanner") && shown(window, "bannerStopButton"));
+        QCOMPARE(textOf(window, "bannerStopButton"), QStringLiteral("Stop"));
         screenshot(QStringLiteral("callswindow-screencast-sharing"), window);
+        auto stop = find(window, "bannerStopButton");
+        // It acts on the press.
+        QTest::mousePress(window, Qt::LeftButton, {}, stop->mapToScene(QPointF(stop->width() / 2, stop->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(sharedBy(bob), std::string(), EventTimeoutMs);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "screenSharingOrRecordBanner"), EventTimeoutMs);
+
+        // Shared again from the panel, then stopped there.
+        QVERIFY(click(window, "screencastPanelButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("screencastPanel"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "screenTile0") && previewReady(find(window, "screenTile0")),
+                                 EventTimeoutMs);
+        // The panel made afresh gives its screen list the room of its tile.
+        const auto panelItem = [&window]() {
+            auto loader = find(window, "rightPanel")->property("contentLoader").value<QObject *>();
+            return loader->property("item").value<QQuickItem *>();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(panelItem() && findItem(panelItem(), QStringLiteral("screensLayout")) &&
+                                     findItem(panelItem(), QStringLiteral("screensLayout"))->height() > 0,
+                                 EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-screencast-again"), window);
+        QVERIFY(click(window, "screenTile0"));
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "shareButton")->isEnabled(), EventTimeoutMs);
+        QVERIFY(click(window, "shareButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(sharedBy(bob), std::string("alice"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
 
         QVERIFY(click(window, "screencastPanelButton"));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("screencastPanel"), EventTimeoutMs);
