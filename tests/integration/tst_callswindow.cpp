@@ -479,6 +479,34 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(bob->receivedKeys, (std::vector<int>{'5', '6', '7'}), EventTimeoutMs);
         QCOMPARE(keys.size(), 2);
 
+        // Recording from the menu: the banner tells it and its button, acting on the press, stops it.
+        QVERIFY(!shown(window, "screenSharingOrRecordBanner"));
+        QVERIFY(click(window, "moreOptionsButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "recordEntry") && find(window, "recordEntry")->isEnabled(),
+                                 EventTimeoutMs);
+        QVERIFY(click(window, "recordEntry"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "bannerText"), QStringLiteral("You are recording the call"),
+                                  EventTimeoutMs);
+        QCOMPARE(textOf(window, "recordEntry"), QStringLiteral("End recording"));
+        QCOMPARE(textOf(window, "bannerStopButton"), QStringLiteral("Stop recording"));
+        if (find(window, "moreOptionsButton")->property("checked").toBool())
+            QVERIFY(click(window, "moreOptionsButton"));
+        screenshot(QStringLiteral("callswindow-recording"), window);
+        auto stopRecording = find(window, "bannerStopButton");
+        QTest::mousePress(window, Qt::LeftButton, {},
+                          stopRecording->mapToScene(QPointF(stopRecording->width() / 2, stopRecording->height() / 2))
+                              .toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "screenSharingOrRecordBanner"), EventTimeoutMs);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
+        // The toast that tells where the recording went is closed, not to cover the controls.
+        const auto toasts = [&window]() {
+            auto layout = find(window, "popupLayout");
+            return layout ? layout->property("popupList").toList() : QVariantList();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, EventTimeoutMs);
+        QMetaObject::invokeMethod(toasts().first().value<QObject *>(), "close");
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().isEmpty(), EventTimeoutMs);
+
         // Statistics, then encryption, then the statistics button again closes the panel.
         QVERIFY(click(window, "openStatisticPanelButton"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "audioCard"), EventTimeoutMs);
