@@ -976,6 +976,90 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
     }
 
+    // A transfer to an address nobody answers at: the busy popup shows while it starts, then the failure toast,
+    // and the call goes on.
+    void failedTransferTellsTheUser() {
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+        QVERIFY(click(window, "transferCallButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "searchField"), EventTimeoutMs);
+        QVERIFY(click(window, "searchField"));
+        for (const char key : "sip:nobody@" + gRegistrar->domain())
+            if (key)
+                QTest::keyClick(window, key);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
+        QVERIFY(clickItem(window, confirmButton(window)));
+        QTRY_VERIFY_WITH_TIMEOUT(findText(window->contentItem(), QStringLiteral("Transfer failed")), EventTimeoutMs);
+        QVERIFY(findText(window->contentItem(), QStringLiteral("Error")));
+        QVERIFY(!findText(window->contentItem(), QStringLiteral("Transfer in progress, please wait")));
+        screenshot(QStringLiteral("callswindow-transfer-failed"), window);
+        // The call the user wanted to hand over is still the window's, running.
+        QCOMPARE(callList()->rowCount(), 1);
+        QCOMPARE(callList()->getCurrentCallCore()->getState(), ParlovoxEnums::CallState::StreamsRunning);
+        QVERIFY(callsWindow() == window);
+    }
+
+    // The other party pauses: the header says so without the duration, and the pause button shows the pause but
+    // cannot undo it; the resumption brings both back.
+    void pauseByTheOtherPartyShowsInTheHeaderAndBar() {
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+        QCOMPARE(bob->call()->pause(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("Call paused by remote"),
+                                  EventTimeoutMs);
+        QVERIFY(!shown(window, "durationText"));
+        QVERIFY(checked(window, "pauseButton") && !find(window, "pauseButton")->isEnabled());
+        screenshot(QStringLiteral("callswindow-paused-by-remote"), window);
+        QCOMPARE(bob->call()->resume(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "durationText"), EventTimeoutMs);
+        QVERIFY(!checked(window, "pauseButton") && find(window, "pauseButton")->isEnabled());
+    }
+
+    // Closing the window by its frame while two calls run asks first: "Cancel" keeps both calls and the window,
+    // "Confirm" ends both and the window closes once they are gone.
+    void closingTheWindowWithCallsAsksToEndThemAll() {
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        auto carol = registeredPeer("carol");
+        QVERIFY(carol);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+        Utils::createCall(QString::fromStdString(carol->uri()), {});
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(carol->call()->accept(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 2, EventTimeoutMs);
+        // The window follows the new call once it runs.
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("carol"), EventTimeoutMs);
+
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(findText(window->contentItem(), QStringLiteral("End all current calls ?")),
+                                 EventTimeoutMs);
+        QVERIFY(findText(window->contentItem(),
+                         QStringLiteral("The window is about to be closed. This will end all current calls.")));
+        QVERIFY(window->isVisible());
+        screenshot(QStringLiteral("callswindow-end-all"), window);
+        QVERIFY(clickItem(window, cancelButton(window)));
+        QTRY_VERIFY_WITH_TIMEOUT(!findText(window->contentItem(), QStringLiteral("End all current calls ?")),
+                                 EventTimeoutMs);
+        QCOMPARE(callList()->rowCount(), 2);
+        QVERIFY(window->isVisible());
+
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
+        QVERIFY(clickItem(window, confirmButton(window)));
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+        QVERIFY(window->property("callTerminatedByUser").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+    }
+
     // A second call started from the new-call panel's docked pad, then an attended transfer from the transfer panel's
     // list of the other calls: the two peers end up talking to each other, and the program's calls are over.
     void attendedTransferJoinsTheTwoOtherParties() {
