@@ -1002,6 +1002,64 @@ private slots:
         QVERIFY(callsWindow() == window);
     }
 
+    void zrtpCallAsksForTheCodeCheck_data() {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("the code the peer reads") << true;
+        QTest::newRow("another code") << false;
+    }
+
+    // A ZRTP call asks for the code check as it connects; the code the other party reads closes the check, marks the
+    // call end-to-end encrypted and slides in "Device trusted"; another code keeps the check open on its alert.
+    void zrtpCallAsksForTheCodeCheck() {
+        QFETCH(bool, right);
+        auto bob = registeredPeer(right ? "bob" : "carol");
+        QVERIFY(bob);
+        QVERIFY(inSdkThread([uri = bob->uri()]() {
+            auto core = CoreModel::getInstance()->getCore();
+            auto params = core->createCallParams(nullptr);
+            params->setMediaEncryption(parlovox::MediaEncryption::ZRTP);
+            return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(uri), params) != nullptr;
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        QPointer<QQuickWindow> window = callsWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(bob->call()->accept(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "codeButton"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionStatusText"), QStringLiteral("Validation required"),
+                                  EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!bob->call()->getLocalAuthenticationToken().empty(), EventTimeoutMs);
+        const QString peerCode = QString::fromStdString(bob->call()->getLocalAuthenticationToken());
+        // The code buttons come from a repeater: they are found through the item tree.
+        QQuickItem *pick = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                pick = nullptr;
+                auto grid = find(window, "securityGridView");
+                for (auto button : grid ? grid->childItems() : QList<QQuickItem *>())
+                    if (button->objectName() == QStringLiteral("codeButton") && button->isVisible() &&
+                        (button->property("text").toString() == peerCode) == right)
+                        pick = button;
+                return pick != nullptr;
+            }(),
+            EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-zrtp-check"), window);
+        QVERIFY(clickItem(window, pick));
+        auto toast = find(window, "zrtpValidationToast");
+        if (right) {
+            QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionStatusText"), QStringLiteral("End-to-end encrypted call"),
+                                      EventTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "codeButton"), EventTimeoutMs);
+            // The toast slides down into the window.
+            QTRY_VERIFY_WITH_TIMEOUT(toast->y() >= 0, EventTimeoutMs);
+            screenshot(QStringLiteral("callswindow-zrtp-trusted"), window);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(shown(window, "alertColumn"), EventTimeoutMs);
+            QCOMPARE(textOf(window, "encryptionStatusText"), QStringLiteral("Validation required"));
+            QVERIFY(toast->y() < 0);
+            screenshot(QStringLiteral("callswindow-zrtp-mismatch"), window);
+        }
+    }
+
     // The other party pauses: the header says so without the duration, and the pause button shows the pause but
     // cannot undo it; the resumption brings both back.
     void pauseByTheOtherPartyShowsInTheHeaderAndBar() {
