@@ -970,6 +970,9 @@ private slots:
         carol->call()->accept();
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
         QCOMPARE(QString::fromStdString(carol->call()->getRemoteAddress()->getUsername()), QStringLiteral("bob"));
+        // The main window comes forward and tells it.
+        auto main = App::getInstance()->getMainWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(findText(main->contentItem(), QStringLiteral("Call forwarded")), EventTimeoutMs);
         // The program is out of it: its call ends and its window goes.
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
         carol->call()->terminate();
