@@ -23,6 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -1365,6 +1366,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(find(window, "shareButton")->isEnabled(), EventTimeoutMs);
         QCOMPARE(textOf(window, "shareButton"), QStringLiteral("Share"));
         QTRY_VERIFY_WITH_TIMEOUT(previewReady(find(window, "screenTile0")), EventTimeoutMs);
+        // The screen's picture is the display, the call's window on it: far from one flat colour.
+        {
+            auto preview = find(window, "screenTile0")->findChild<QQuickItem *>(QStringLiteral("tilePreview"));
+            const QImage shot = window->grabWindow();
+            const QRect area = sceneRect(preview);
+            QSet<QRgb> colours;
+            for (int y = area.top(); y <= area.bottom(); y += 3)
+                for (int x = area.left(); x <= area.right(); x += 3)
+                    colours.insert(shot.pixel(x, y) & 0xf0f0f0);
+            QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
+        }
         // The button comes after the list, never over its tile.
         QVERIFY(sceneRect(find(window, "shareButton")).top() >= sceneRect(find(window, "screenTile0")).bottom());
         screenshot(QStringLiteral("callswindow-screencast-screens"), window);
