@@ -254,13 +254,33 @@ class CallsWindowTest : public QObject {
         if (!QTest::qWaitFor([]() { return callsWindow() && callsWindow()->isVisible(); }, EventTimeoutMs))
             return nullptr;
         if (!QTest::qWaitFor([&peer]() { return peer->state() == parlovox::Call::State::IncomingReceived; },
-                             EventTimeoutMs))
+                             EventTimeoutMs)) {
+            qWarning() << "the call did not reach the peer, whose state is" << int(peer->state());
             return nullptr;
-        if ((video ? peer->acceptWithVideo() : peer->call()->accept()) != 0)
+        }
+        if ((video ? peer->acceptWithVideo() : peer->call()->accept()) != 0) {
+            qWarning() << "the peer could not answer";
             return nullptr;
+        }
         auto window = callsWindow();
         return QTest::qWaitFor([window]() { return shown(window, "connectedCallButtons"); }, EventTimeoutMs) ? window
                                                                                                              : nullptr;
+    }
+
+    // Ends the program's calls and waits until the peer has let its own go, so that the peer leaves no call behind.
+    static void endCallsWith(const std::shared_ptr<VideoPeer> &peer) {
+        inSdkThread([]() { return CoreModel::getInstance()->getCore()->terminateAllCalls(); });
+        QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::Released, EventTimeoutMs);
+    }
+
+    // Phones kept for the rest of the run: the registrar's list of each user's phones then stays short.
+    std::shared_ptr<VideoPeer> mSharedBob;
+    std::shared_ptr<VideoPeer> mSharedCarol;
+    std::shared_ptr<VideoPeer> sharedPeer(const std::string &name) {
+        auto &peer = name == "bob" ? mSharedBob : mSharedCarol;
+        if (!peer)
+            peer = registeredPeer(name);
+        return peer;
     }
 
     static QQuickWindow *fixtureWindow(const QByteArray &qml) {
@@ -980,148 +1000,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
     }
 
-    // A transfer to an address nobody answers at: the busy popup shows while it starts, then the failure toast,
-    // and the call goes on.
-    void failedTransferTellsTheUser() {
-        auto bob = registeredPeer("bob");
-        QVERIFY(bob);
-        QPointer<QQuickWindow> window = answeredCallWindow(bob);
-        QVERIFY(window);
-        QVERIFY(click(window, "transferCallButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "searchField"), EventTimeoutMs);
-        QVERIFY(click(window, "searchField"));
-        for (const char key : "sip:nobody@" + gRegistrar->domain())
-            if (key)
-                QTest::keyClick(window, key);
-        QTest::keyClick(window, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
-        QVERIFY(clickItem(window, confirmButton(window)));
-        QTRY_VERIFY_WITH_TIMEOUT(findText(window->contentItem(), QStringLiteral("Transfer failed")), EventTimeoutMs);
-        QVERIFY(findText(window->contentItem(), QStringLiteral("Error")));
-        QVERIFY(!findText(window->contentItem(), QStringLiteral("Transfer in progress, please wait")));
-        screenshot(QStringLiteral("callswindow-transfer-failed"), window);
-        // The call the user wanted to hand over is still the window's, running.
-        QCOMPARE(callList()->rowCount(), 1);
-        QCOMPARE(callList()->getCurrentCallCore()->getState(), ParlovoxEnums::CallState::StreamsRunning);
-        QVERIFY(callsWindow() == window);
-    }
-
-    void zrtpCallAsksForTheCodeCheck_data() {
-        QTest::addColumn<bool>("right");
-        QTest::newRow("the code the peer reads") << true;
-        QTest::newRow("another code") << false;
-    }
-
-    // A ZRTP call asks for the code check as it connects; the code the other party reads closes the check, marks the
-    // call end-to-end encrypted and slides in "Device trusted"; another code keeps the check open on its alert.
-    void zrtpCallAsksForTheCodeCheck() {
-        QFETCH(bool, right);
-        auto bob = registeredPeer(right ? "bob" : "carol");
-        QVERIFY(bob);
-        QVERIFY(inSdkThread([uri = bob->uri()]() {
-            auto core = CoreModel::getInstance()->getCore();
-            auto params = core->createCallParams(nullptr);
-            params->setMediaEncryption(parlovox::MediaEncryption::ZRTP);
-            return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(uri), params) != nullptr;
-        }));
-        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
-        QPointer<QQuickWindow> window = callsWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
-        QCOMPARE(bob->call()->accept(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "codeButton"), EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionStatusText"), QStringLiteral("Validation required"),
-                                  EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!bob->call()->getLocalAuthenticationToken().empty(), EventTimeoutMs);
-        const QString peerCode = QString::fromStdString(bob->call()->getLocalAuthenticationToken());
-        // The code buttons come from a repeater: they are found through the item tree.
-        QQuickItem *pick = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&]() {
-                pick = nullptr;
-                auto grid = find(window, "securityGridView");
-                for (auto button : grid ? grid->childItems() : QList<QQuickItem *>())
-                    if (button->objectName() == QStringLiteral("codeButton") && button->isVisible() &&
-                        (button->property("text").toString() == peerCode) == right)
-                        pick = button;
-                return pick != nullptr;
-            }(),
-            EventTimeoutMs);
-        screenshot(QStringLiteral("callswindow-zrtp-check"), window);
-        QVERIFY(clickItem(window, pick));
-        auto toast = find(window, "zrtpValidationToast");
-        if (right) {
-            QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionStatusText"), QStringLiteral("End-to-end encrypted call"),
-                                      EventTimeoutMs);
-            QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "codeButton"), EventTimeoutMs);
-            // The toast slides down into the window.
-            QTRY_VERIFY_WITH_TIMEOUT(toast->y() >= 0, EventTimeoutMs);
-            screenshot(QStringLiteral("callswindow-zrtp-trusted"), window);
-        } else {
-            QTRY_VERIFY_WITH_TIMEOUT(shown(window, "alertColumn"), EventTimeoutMs);
-            QCOMPARE(textOf(window, "encryptionStatusText"), QStringLiteral("Validation required"));
-            QVERIFY(toast->y() < 0);
-            screenshot(QStringLiteral("callswindow-zrtp-mismatch"), window);
-        }
-    }
-
-    // The other party pauses: the header says so without the duration, and the pause button shows the pause but
-    // cannot undo it; the resumption brings both back.
-    void pauseByTheOtherPartyShowsInTheHeaderAndBar() {
-        auto bob = registeredPeer("bob");
-        QVERIFY(bob);
-        QPointer<QQuickWindow> window = answeredCallWindow(bob);
-        QVERIFY(window);
-        QCOMPARE(bob->call()->pause(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("Call paused by remote"),
-                                  EventTimeoutMs);
-        QVERIFY(!shown(window, "durationText"));
-        QVERIFY(checked(window, "pauseButton") && !find(window, "pauseButton")->isEnabled());
-        screenshot(QStringLiteral("callswindow-paused-by-remote"), window);
-        QCOMPARE(bob->call()->resume(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "durationText"), EventTimeoutMs);
-        QVERIFY(!checked(window, "pauseButton") && find(window, "pauseButton")->isEnabled());
-    }
-
-    // Closing the window by its frame while two calls run asks first: "Cancel" keeps both calls and the window,
-    // "Confirm" ends both and the window closes once they are gone.
-    void closingTheWindowWithCallsAsksToEndThemAll() {
-        auto bob = registeredPeer("bob");
-        QVERIFY(bob);
-        auto carol = registeredPeer("carol");
-        QVERIFY(carol);
-        QPointer<QQuickWindow> window = answeredCallWindow(bob);
-        QVERIFY(window);
-        Utils::createCall(QString::fromStdString(carol->uri()), {});
-        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
-        QCOMPARE(carol->call()->accept(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 2, EventTimeoutMs);
-        // The window follows the new call once it runs.
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("carol"), EventTimeoutMs);
-
-        window->close();
-        QTRY_VERIFY_WITH_TIMEOUT(findText(window->contentItem(), QStringLiteral("End all current calls ?")),
-                                 EventTimeoutMs);
-        QVERIFY(findText(window->contentItem(),
-                         QStringLiteral("The window is about to be closed. This will end all current calls.")));
-        QVERIFY(window->isVisible());
-        screenshot(QStringLiteral("callswindow-end-all"), window);
-        QVERIFY(clickItem(window, cancelButton(window)));
-        QTRY_VERIFY_WITH_TIMEOUT(!findText(window->contentItem(), QStringLiteral("End all current calls ?")),
-                                 EventTimeoutMs);
-        QCOMPARE(callList()->rowCount(), 2);
-        QVERIFY(window->isVisible());
-
-        window->close();
-        QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
-        QVERIFY(clickItem(window, confirmButton(window)));
-        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::Released, EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
-        QVERIFY(window->property("callTerminatedByUser").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
-    }
-
     // A second call started from the new-call panel's docked pad, then an attended transfer from the transfer panel's
     // list of the other calls: the two peers end up talking to each other, and the program's calls are over.
     void attendedTransferJoinsTheTwoOtherParties() {
@@ -1195,6 +1073,153 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
         bob->call()->terminate();
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+    }
+
+    // A transfer to an address nobody answers at: the busy popup shows while it starts, then the failure toast,
+    // and the call goes on.
+    void failedTransferTellsTheUser() {
+        auto bob = sharedPeer("bob");
+        QVERIFY(bob);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+        QVERIFY(click(window, "transferCallButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "searchField"), EventTimeoutMs);
+        QVERIFY(click(window, "searchField"));
+        for (const char key : "sip:nobody@" + gRegistrar->domain())
+            if (key)
+                QTest::keyClick(window, key);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
+        QVERIFY(clickItem(window, confirmButton(window)));
+        QTRY_VERIFY_WITH_TIMEOUT(findText(window->contentItem(), QStringLiteral("Transfer failed")), EventTimeoutMs);
+        QVERIFY(findText(window->contentItem(), QStringLiteral("Error")));
+        QVERIFY(!findText(window->contentItem(), QStringLiteral("Transfer in progress, please wait")));
+        screenshot(QStringLiteral("callswindow-transfer-failed"), window);
+        // The call the user wanted to hand over is still the window's, running.
+        QCOMPARE(callList()->rowCount(), 1);
+        QCOMPARE(callList()->getCurrentCallCore()->getState(), ParlovoxEnums::CallState::StreamsRunning);
+        QVERIFY(callsWindow() == window);
+        inSdkThread([]() { return CoreModel::getInstance()->getCore()->terminateAllCalls(); });
+        // Both of the peer's calls, the one to the user and the one it tried for the transfer, are gone.
+        QTRY_VERIFY_WITH_TIMEOUT(bob->core->getCalls().empty(), EventTimeoutMs);
+    }
+
+    void zrtpCallAsksForTheCodeCheck_data() {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("the code the peer reads") << true;
+        QTest::newRow("another code") << false;
+    }
+
+    // A ZRTP call asks for the code check as it connects; the code the other party reads closes the check, marks the
+    // call end-to-end encrypted and slides in "Device trusted"; another code keeps the check open on its alert.
+    void zrtpCallAsksForTheCodeCheck() {
+        QFETCH(bool, right);
+        auto bob = sharedPeer(right ? "bob" : "carol");
+        QVERIFY(bob);
+        QVERIFY(inSdkThread([uri = bob->uri()]() {
+            auto core = CoreModel::getInstance()->getCore();
+            auto params = core->createCallParams(nullptr);
+            params->setMediaEncryption(parlovox::MediaEncryption::ZRTP);
+            return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(uri), params) != nullptr;
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        QPointer<QQuickWindow> window = callsWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(bob->call()->accept(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "codeButton"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionStatusText"), QStringLiteral("Validation required"),
+                                  EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!bob->call()->getLocalAuthenticationToken().empty(), EventTimeoutMs);
+        const QString peerCode = QString::fromStdString(bob->call()->getLocalAuthenticationToken());
+        // The code buttons come from a repeater: they are found through the item tree.
+        QQuickItem *pick = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                pick = nullptr;
+                auto grid = find(window, "securityGridView");
+                for (auto button : grid ? grid->childItems() : QList<QQuickItem *>())
+                    if (button->objectName() == QStringLiteral("codeButton") && button->isVisible() &&
+                        (button->property("text").toString() == peerCode) == right)
+                        pick = button;
+                return pick != nullptr;
+            }(),
+            EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-zrtp-check"), window);
+        QVERIFY(clickItem(window, pick));
+        auto toast = find(window, "zrtpValidationToast");
+        if (right) {
+            QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionStatusText"), QStringLiteral("End-to-end encrypted call"),
+                                      EventTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "codeButton"), EventTimeoutMs);
+            // The toast slides down into the window.
+            QTRY_VERIFY_WITH_TIMEOUT(toast->y() >= 0, EventTimeoutMs);
+            screenshot(QStringLiteral("callswindow-zrtp-trusted"), window);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(shown(window, "alertColumn"), EventTimeoutMs);
+            QCOMPARE(textOf(window, "encryptionStatusText"), QStringLiteral("Validation required"));
+            QVERIFY(toast->y() < 0);
+            screenshot(QStringLiteral("callswindow-zrtp-mismatch"), window);
+        }
+        endCallsWith(bob);
+    }
+
+    // The other party pauses: the header says so without the duration, and the pause button shows the pause but
+    // cannot undo it; the resumption brings both back.
+    void pauseByTheOtherPartyShowsInTheHeaderAndBar() {
+        auto bob = sharedPeer("bob");
+        QVERIFY(bob);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+        QCOMPARE(bob->call()->pause(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("Call paused by remote"),
+                                  EventTimeoutMs);
+        QVERIFY(!shown(window, "durationText"));
+        QVERIFY(checked(window, "pauseButton") && !find(window, "pauseButton")->isEnabled());
+        screenshot(QStringLiteral("callswindow-paused-by-remote"), window);
+        QCOMPARE(bob->call()->resume(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "durationText"), EventTimeoutMs);
+        QVERIFY(!checked(window, "pauseButton") && find(window, "pauseButton")->isEnabled());
+        endCallsWith(bob);
+    }
+
+    // Closing the window by its frame while two calls run asks first: "Cancel" keeps both calls and the window,
+    // "Confirm" ends both and the window closes once they are gone.
+    void closingTheWindowWithCallsAsksToEndThemAll() {
+        auto bob = sharedPeer("bob");
+        QVERIFY(bob);
+        auto carol = sharedPeer("carol");
+        QVERIFY(carol);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+        Utils::createCall(QString::fromStdString(carol->uri()), {});
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(carol->call()->accept(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 2, EventTimeoutMs);
+        // The window follows the new call once it runs.
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("carol"), EventTimeoutMs);
+
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(findText(window->contentItem(), QStringLiteral("End all current calls ?")),
+                                 EventTimeoutMs);
+        QVERIFY(findText(window->contentItem(),
+                         QStringLiteral("The window is about to be closed. This will end all current calls.")));
+        QVERIFY(window->isVisible());
+        screenshot(QStringLiteral("callswindow-end-all"), window);
+        QVERIFY(clickItem(window, cancelButton(window)));
+        QTRY_VERIFY_WITH_TIMEOUT(!findText(window->contentItem(), QStringLiteral("End all current calls ?")),
+                                 EventTimeoutMs);
+        QCOMPARE(callList()->rowCount(), 2);
+        QVERIFY(window->isVisible());
+
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
+        QVERIFY(clickItem(window, confirmButton(window)));
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+        QVERIFY(window->property("callTerminatedByUser").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
     }
 
     // Two calls merged from the call list into one conference at the server: the window then shows the meeting, and
