@@ -375,104 +375,6 @@ private slots:
         screenshot("empty");
     }
 
-    // As a user would: a call typed into the new-call form, answered, runs in the calls window with its name,
-    // duration, encryption and control bar; it is paused and resumed, takes a key from the dial pad, shows its
-    // statistics and encryption, is transferred to a third phone typed into the transfer panel, and then heads the
-    // history as an outgoing call.
-    void callFromThePageRunsInTheWindowAndIsTransferred() {
-        mBob->call.reset();
-        mCarol->call.reset();
-        // The last call of the case before closed the calls window; this walk starts as a user's first call does.
-        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
-        openNewCallPane();
-        auto form = find(QStringLiteral("newCallForm"));
-        click(inside(form, QStringLiteral("searchField")));
-        typeText(addressOf("bob"));
-        screenshot("walk-typed");
-        QTest::keyClick(window(), Qt::Key_Return);
-
-        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(mBob->call && mBob->call->getState() == parlovox::Call::State::StreamsRunning,
-                                 EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(callsText("callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(callsText("durationText").startsWith(QStringLiteral("00:0")) &&
-                                     callsText("durationText") != QStringLiteral("00:00"),
-                                 EventTimeoutMs);
-        QCOMPARE(callsText("encryptionStatusText"), QStringLiteral("Unencrypted call"));
-        QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("connectedCallButtons")), EventTimeoutMs);
-        callsScreenshot("answered");
-
-        clickInCallsWindow("pauseButton");
-        QTRY_COMPARE_WITH_TIMEOUT(mBob->call->getState(), parlovox::Call::State::PausedByRemote, EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(callsText("callStatusText"), QStringLiteral("Call paused"), EventTimeoutMs);
-        callsScreenshot("paused");
-        clickInCallsWindow("pauseButton");
-        QTRY_COMPARE_WITH_TIMEOUT(mBob->call->getState(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(callsText("callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
-
-        clickInCallsWindow("moreOptionsButton");
-        clickInCallsWindow("dialerEntry");
-        clickInCallsWindow("numPadKey5");
-        QTRY_COMPARE_WITH_TIMEOUT(callsText("searchField"), QStringLiteral("5"), EventTimeoutMs);
-        callsScreenshot("dialer");
-
-        clickInCallsWindow("openStatisticPanelButton");
-        QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("audioCard")), EventTimeoutMs);
-        callsScreenshot("statistics");
-        clickInCallsWindow("encryptionStatusText");
-        QTRY_COMPARE_WITH_TIMEOUT(callsText("encryptionLine"), QStringLiteral("Media encryption : None"),
-                                  EventTimeoutMs);
-        callsScreenshot("encryption");
-
-        clickInCallsWindow("transferCallButton");
-        QTRY_COMPARE_WITH_TIMEOUT(callsText("headerTitle"), QStringLiteral("Transfer bob to…"), EventTimeoutMs);
-        // The keys go to the calls window once it is the active one.
-        callsWindow()->requestActivate();
-        QTRY_VERIFY_WITH_TIMEOUT(callsWindow()->isActive(), EventTimeoutMs);
-        QQuickItem *field = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((field = inside(inCallsWindow(QStringLiteral("callTransferPanel")),
-                                                 QStringLiteral("searchField"))) &&
-                                     field->isVisible(),
-                                 EventTimeoutMs);
-        QTest::mouseClick(callsWindow(), Qt::LeftButton, {},
-                          field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), EventTimeoutMs);
-        for (const QChar character : addressOf("carol"))
-            QTest::keyClick(callsWindow(), character.toLatin1());
-        QCOMPARE(text(field), addressOf("carol"));
-        QTest::keyClick(callsWindow(), Qt::Key_Return);
-        // The confirmation names both parties.
-        const QString question = QStringLiteral("You are going to transfer bob to %1.").arg(addressOf("carol"));
-        QQuickItem *confirm = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&]() {
-                if (auto message = withText(callsWindow()->contentItem(), question))
-                    for (auto dialog = message->parentItem(); dialog && !confirm; dialog = dialog->parentItem())
-                        confirm = withText(dialog, QStringLiteral("Confirm"));
-                return confirm != nullptr;
-            }(),
-            EventTimeoutMs);
-        callsScreenshot("transfer-confirm");
-        QTest::mouseClick(callsWindow(), Qt::LeftButton, {},
-                          confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(mCarol->call && mCarol->call->getState() == parlovox::Call::State::StreamsRunning,
-                                 EventTimeoutMs);
-        QCOMPARE(QString::fromStdString(mCarol->call->getRemoteAddress()->getUsername()), QStringLiteral("bob"));
-        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
-        mCarol->call->terminate();
-
-        backToHistory();
-        auto list = find(QStringLiteral("historyListView"));
-        QTRY_VERIFY_WITH_TIMEOUT(list && list->property("count").toInt() > 0, EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(text(inRow(list, 0, QStringLiteral("historyName"))), QStringLiteral("bob"),
-                                  EventTimeoutMs);
-        QCOMPARE(inRow(list, 0, QStringLiteral("statusIcon"))->property("imageSource").toUrl().toString(),
-                 QStringLiteral("image://internal/arrow-up-right.svg"));
-        screenshot("walk-history");
-        mBob->call.reset();
-        mCarol->call.reset();
-    }
-
     // Typed into the new-call form and sent with the dial pad's call key, the call reaches Bob, who answers.
     void callTypedInTheNewCallFormReachesTheTopOfTheHistory() {
         click(find(QStringLiteral("newCallButton")));
@@ -501,8 +403,7 @@ private slots:
         // Back to the history, where the ended call is the first row.
         backToHistory();
         auto list = find(QStringLiteral("historyListView"));
-        // The walk before left its own calls in the history; this one is the newest.
-        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() >= 1, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 1, EventTimeoutMs);
         screenshot("history");
         QTRY_COMPARE_WITH_TIMEOUT(text(inRow(list, 0, QStringLiteral("historyName"))), QStringLiteral("bob"),
                                   EventTimeoutMs);
@@ -511,8 +412,7 @@ private slots:
         QVERIFY(text(find(QStringLiteral("detailAddress"))).startsWith(bob));
         auto detailList = find(QStringLiteral("detailListView"));
         QVERIFY(detailList);
-        // Bob's calls: the walk's and this one.
-        QTRY_COMPARE_WITH_TIMEOUT(detailList->property("count").toInt(), 2, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(detailList->property("count").toInt(), 1, EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(text(inRow(detailList, 0, QStringLiteral("detailStatus"))),
                                   QStringLiteral("Outgoing call"), EventTimeoutMs);
         // The list was made while the call went on: the ended call's row follows once the engine has logged its end.
@@ -1037,6 +937,103 @@ private slots:
         clickInCallsWindow("cancelJoiningButton");
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
         QCOMPARE(calls().size(), size_t(0));
+    }
+    // As a user would: a call typed into the new-call form, answered, runs in the calls window with its name,
+    // duration, encryption and control bar; it is paused and resumed, takes a key from the dial pad, shows its
+    // statistics and encryption, is transferred to a third phone typed into the transfer panel, and then heads the
+    // history as an outgoing call.
+    void callFromThePageRunsInTheWindowAndIsTransferred() {
+        mBob->call.reset();
+        mCarol->call.reset();
+        // The calls window of the case before has closed: this call opens a new one.
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+        openNewCallPane();
+        auto form = find(QStringLiteral("newCallForm"));
+        click(inside(form, QStringLiteral("searchField")));
+        typeText(addressOf("bob"));
+        screenshot("walk-typed");
+        QTest::keyClick(window(), Qt::Key_Return);
+
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(mBob->call && mBob->call->getState() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callsText("callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(callsText("durationText").startsWith(QStringLiteral("00:0")) &&
+                                     callsText("durationText") != QStringLiteral("00:00"),
+                                 EventTimeoutMs);
+        QCOMPARE(callsText("encryptionStatusText"), QStringLiteral("Unencrypted call"));
+        QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("connectedCallButtons")), EventTimeoutMs);
+        callsScreenshot("answered");
+
+        clickInCallsWindow("pauseButton");
+        QTRY_COMPARE_WITH_TIMEOUT(mBob->call->getState(), parlovox::Call::State::PausedByRemote, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callsText("callStatusText"), QStringLiteral("Call paused"), EventTimeoutMs);
+        callsScreenshot("paused");
+        clickInCallsWindow("pauseButton");
+        QTRY_COMPARE_WITH_TIMEOUT(mBob->call->getState(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callsText("callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
+
+        clickInCallsWindow("moreOptionsButton");
+        clickInCallsWindow("dialerEntry");
+        clickInCallsWindow("numPadKey5");
+        QTRY_COMPARE_WITH_TIMEOUT(callsText("searchField"), QStringLiteral("5"), EventTimeoutMs);
+        callsScreenshot("dialer");
+
+        clickInCallsWindow("openStatisticPanelButton");
+        QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("audioCard")), EventTimeoutMs);
+        callsScreenshot("statistics");
+        clickInCallsWindow("encryptionStatusText");
+        QTRY_COMPARE_WITH_TIMEOUT(callsText("encryptionLine"), QStringLiteral("Media encryption : None"),
+                                  EventTimeoutMs);
+        callsScreenshot("encryption");
+
+        clickInCallsWindow("transferCallButton");
+        QTRY_COMPARE_WITH_TIMEOUT(callsText("headerTitle"), QStringLiteral("Transfer bob to…"), EventTimeoutMs);
+        // The keys go to the calls window once it is the active one.
+        callsWindow()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow()->isActive(), EventTimeoutMs);
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((field = inside(inCallsWindow(QStringLiteral("callTransferPanel")),
+                                                 QStringLiteral("searchField"))) &&
+                                     field->isVisible(),
+                                 EventTimeoutMs);
+        QTest::mouseClick(callsWindow(), Qt::LeftButton, {},
+                          field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), EventTimeoutMs);
+        for (const QChar character : addressOf("carol"))
+            QTest::keyClick(callsWindow(), character.toLatin1());
+        QCOMPARE(text(field), addressOf("carol"));
+        QTest::keyClick(callsWindow(), Qt::Key_Return);
+        // The confirmation names both parties.
+        const QString question = QStringLiteral("You are going to transfer bob to %1.").arg(addressOf("carol"));
+        QQuickItem *confirm = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                if (auto message = withText(callsWindow()->contentItem(), question))
+                    for (auto dialog = message->parentItem(); dialog && !confirm; dialog = dialog->parentItem())
+                        confirm = withText(dialog, QStringLiteral("Confirm"));
+                return confirm != nullptr;
+            }(),
+            EventTimeoutMs);
+        callsScreenshot("transfer-confirm");
+        QTest::mouseClick(callsWindow(), Qt::LeftButton, {},
+                          confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(mCarol->call && mCarol->call->getState() == parlovox::Call::State::StreamsRunning,
+                                 EventTimeoutMs);
+        QCOMPARE(QString::fromStdString(mCarol->call->getRemoteAddress()->getUsername()), QStringLiteral("bob"));
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+        mCarol->call->terminate();
+
+        backToHistory();
+        auto list = find(QStringLiteral("historyListView"));
+        QTRY_VERIFY_WITH_TIMEOUT(list && list->property("count").toInt() > 0, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(inRow(list, 0, QStringLiteral("historyName"))), QStringLiteral("bob"),
+                                  EventTimeoutMs);
+        QCOMPARE(inRow(list, 0, QStringLiteral("statusIcon"))->property("imageSource").toUrl().toString(),
+                 QStringLiteral("image://internal/arrow-up-right.svg"));
+        screenshot("walk-history");
+        mBob->call.reset();
+        mCarol->call.reset();
     }
 };
 

@@ -454,6 +454,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!callList()->getHaveCall(), EventTimeoutMs);
     }
 
+    // A reload of the list while a call already runs, as the one a call's start asks for when it comes late,
+    // gives the call a new core: its duration counts on, running or paused.
+    void reloadedCoreOfARunningCallCountsItsDuration() {
+        auto peer = makePeer("bob");
+        QVERIFY(answeredCallFrom(*peer));
+        // The row's core once the reload of the call's own start has run, past the states that follow the answer.
+        QTRY_VERIFY_WITH_TIMEOUT(rowCore(0) && rowCore(0)->getDuration() > 0, EventTimeoutMs);
+        const auto before = rowCore(0);
+        emit callList()->lUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(rowCore(0) && rowCore(0) != before, EventTimeoutMs);
+        auto core = rowCore(0);
+        QCOMPARE(core->getState(), CallState::StreamsRunning);
+        const int seen = core->getDuration();
+        QTRY_VERIFY_WITH_TIMEOUT(core->getDuration() > seen, EventTimeoutMs);
+        QVERIFY(core->getIsStarted());
+
+        emit core->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::Paused, EventTimeoutMs);
+        emit callList()->lUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(rowCore(0) && rowCore(0) != core, EventTimeoutMs);
+        auto paused = rowCore(0);
+        QCOMPARE(paused->getState(), CallState::Paused);
+        const int pausedAt = paused->getDuration();
+        QTRY_VERIFY_WITH_TIMEOUT(paused->getDuration() > pausedAt, EventTimeoutMs);
+    }
+
     // Declining a ringing call answers 603 on the wire.
     void declinesWith603() {
         testpeers::Sipp::Options options;

@@ -23,6 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -216,6 +217,12 @@ QRect sceneRect(QQuickItem *item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
 }
 
+// The picture of a screen-sharing tile has arrived from its image provider.
+bool previewReady(QQuickItem *tile) {
+    auto preview = tile ? tile->findChild<QQuickItem *>(QStringLiteral("tilePreview")) : nullptr;
+    return preview && preview->property("status").toInt() == 1 && preview->width() > 0;
+}
+
 std::string programUri() {
     return "sip:alice@" + gRegistrar->domain();
 }
@@ -247,13 +254,33 @@ class CallsWindowTest : public QObject {
         if (!QTest::qWaitFor([]() { return callsWindow() && callsWindow()->isVisible(); }, EventTimeoutMs))
             return nullptr;
         if (!QTest::qWaitFor([&peer]() { return peer->state() == parlovox::Call::State::IncomingReceived; },
-                             EventTimeoutMs))
+                             EventTimeoutMs)) {
+            qWarning() << "the call did not reach the peer, whose state is" << int(peer->state());
             return nullptr;
-        if ((video ? peer->acceptWithVideo() : peer->call()->accept()) != 0)
+        }
+        if ((video ? peer->acceptWithVideo() : peer->call()->accept()) != 0) {
+            qWarning() << "the peer could not answer";
             return nullptr;
+        }
         auto window = callsWindow();
         return QTest::qWaitFor([window]() { return shown(window, "connectedCallButtons"); }, EventTimeoutMs) ? window
                                                                                                              : nullptr;
+    }
+
+    // Ends the program's calls and waits until the peer has let its own go, so that the peer leaves no call behind.
+    static void endCallsWith(const std::shared_ptr<VideoPeer> &peer) {
+        inSdkThread([]() { return CoreModel::getInstance()->getCore()->terminateAllCalls(); });
+        QTRY_COMPARE_WITH_TIMEOUT(peer->state(), parlovox::Call::State::Released, EventTimeoutMs);
+    }
+
+    // Phones kept for the rest of the run: the registrar's list of each user's phones then stays short.
+    std::shared_ptr<VideoPeer> mSharedBob;
+    std::shared_ptr<VideoPeer> mSharedCarol;
+    std::shared_ptr<VideoPeer> sharedPeer(const std::string &name) {
+        auto &peer = name == "bob" ? mSharedBob : mSharedCarol;
+        if (!peer)
+            peer = registeredPeer(name);
+        return peer;
     }
 
     static QQuickWindow *fixtureWindow(const QByteArray &qml) {
@@ -473,6 +500,34 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(bob->receivedKeys, (std::vector<int>{'5', '6', '7'}), EventTimeoutMs);
         QCOMPARE(keys.size(), 2);
 
+        // Recording from the menu: the banner tells it and its button, acting on the press, stops it.
+        QVERIFY(!shown(window, "screenSharingOrRecordBanner"));
+        QVERIFY(click(window, "moreOptionsButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "recordEntry") && find(window, "recordEntry")->isEnabled(),
+                                 EventTimeoutMs);
+        QVERIFY(click(window, "recordEntry"));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "bannerText"), QStringLiteral("You are recording the call"),
+                                  EventTimeoutMs);
+        QCOMPARE(textOf(window, "recordEntry"), QStringLiteral("End recording"));
+        QCOMPARE(textOf(window, "bannerStopButton"), QStringLiteral("Stop recording"));
+        if (find(window, "moreOptionsButton")->property("checked").toBool())
+            QVERIFY(click(window, "moreOptionsButton"));
+        screenshot(QStringLiteral("callswindow-recording"), window);
+        auto stopRecording = find(window, "bannerStopButton");
+        QTest::mousePress(window, Qt::LeftButton, {},
+                          stopRecording->mapToScene(QPointF(stopRecording->width() / 2, stopRecording->height() / 2))
+                              .toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "screenSharingOrRecordBanner"), EventTimeoutMs);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
+        // The toast that tells where the recording went is closed, not to cover the controls.
+        const auto toasts = [&window]() {
+            auto layout = find(window, "popupLayout");
+            return layout ? layout->property("popupList").toList() : QVariantList();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, EventTimeoutMs);
+        QMetaObject::invokeMethod(toasts().first().value<QObject *>(), "close");
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().isEmpty(), EventTimeoutMs);
+
         // Statistics, then encryption, then the statistics button again closes the panel.
         QVERIFY(click(window, "openStatisticPanelButton"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "audioCard"), EventTimeoutMs);
@@ -495,6 +550,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!find(window, "endCallButton")->isEnabled(), EventTimeoutMs);
         screenshot(QStringLiteral("callswindow-ended"), window);
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+    }
+
+    // Two calls one after the other in the same run, each in a window of its own: the header counts the second call
+    // as it counted the first.
+    void headerCountsTheDurationOfEachCallInTurn() {
+        auto bob = registeredPeer("bob");
+        QVERIFY(bob);
+        for (int round = 0; round < 2; ++round) {
+            auto window = answeredCallWindow(bob);
+            QVERIFY(window);
+            QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(shown(window, "durationText") &&
+                                         textOf(window, "durationText").startsWith(QStringLiteral("00:0")) &&
+                                         textOf(window, "durationText") != QStringLiteral("00:00"),
+                                     EventTimeoutMs);
+            screenshot(QStringLiteral("callswindow-duration-%1").arg(round + 1), window);
+            QVERIFY(click(window, "endCallButton"));
+            QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::Released, EventTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+        }
     }
 
     // A call coming in while no calls window exists: answering its card opens the window; a second caller gets a
@@ -583,6 +658,16 @@ private slots:
         // A two-party call has no layouts, screens or participants to show.
         QVERIFY(!shown(window, "layoutEntry"));
         QVERIFY(!shown(window, "screencastPanelButton") && !shown(window, "participantListButton"));
+        // Up and Down walk the shown entries round, over the hidden layout entry.
+        find(window, "fullScreenEntry")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "settingsEntry")->hasActiveFocus(), EventTimeoutMs);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "fullScreenEntry")->hasActiveFocus(), EventTimeoutMs);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "dialerEntry")->hasActiveFocus(), EventTimeoutMs);
+        QTest::keyClick(window, Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "fullScreenEntry")->hasActiveFocus(), EventTimeoutMs);
         QVERIFY(click(window, "settingsEntry"));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("settingsPanel"), EventTimeoutMs);
         QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Settings"));
@@ -906,6 +991,9 @@ private slots:
         carol->call()->accept();
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
         QCOMPARE(QString::fromStdString(carol->call()->getRemoteAddress()->getUsername()), QStringLiteral("bob"));
+        // The main window comes forward and tells it.
+        auto main = App::getInstance()->getMainWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(findText(main->contentItem(), QStringLiteral("Call forwarded")), EventTimeoutMs);
         // The program is out of it: its call ends and its window goes.
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
         carol->call()->terminate();
@@ -987,6 +1075,153 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
     }
 
+    // A transfer to an address nobody answers at: the busy popup shows while it starts, then the failure toast,
+    // and the call goes on.
+    void failedTransferTellsTheUser() {
+        auto bob = sharedPeer("bob");
+        QVERIFY(bob);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+        QVERIFY(click(window, "transferCallButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "searchField"), EventTimeoutMs);
+        QVERIFY(click(window, "searchField"));
+        for (const char key : "sip:nobody@" + gRegistrar->domain())
+            if (key)
+                QTest::keyClick(window, key);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
+        QVERIFY(clickItem(window, confirmButton(window)));
+        QTRY_VERIFY_WITH_TIMEOUT(findText(window->contentItem(), QStringLiteral("Transfer failed")), EventTimeoutMs);
+        QVERIFY(findText(window->contentItem(), QStringLiteral("Error")));
+        QVERIFY(!findText(window->contentItem(), QStringLiteral("Transfer in progress, please wait")));
+        screenshot(QStringLiteral("callswindow-transfer-failed"), window);
+        // The call the user wanted to hand over is still the window's, running.
+        QCOMPARE(callList()->rowCount(), 1);
+        QCOMPARE(callList()->getCurrentCallCore()->getState(), ParlovoxEnums::CallState::StreamsRunning);
+        QVERIFY(callsWindow() == window);
+        inSdkThread([]() { return CoreModel::getInstance()->getCore()->terminateAllCalls(); });
+        // Both of the peer's calls, the one to the user and the one it tried for the transfer, are gone.
+        QTRY_VERIFY_WITH_TIMEOUT(bob->core->getCalls().empty(), EventTimeoutMs);
+    }
+
+    void zrtpCallAsksForTheCodeCheck_data() {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("the code the peer reads") << true;
+        QTest::newRow("another code") << false;
+    }
+
+    // A ZRTP call asks for the code check as it connects; the code the other party reads closes the check, marks the
+    // call end-to-end encrypted and slides in "Device trusted"; another code keeps the check open on its alert.
+    void zrtpCallAsksForTheCodeCheck() {
+        QFETCH(bool, right);
+        auto bob = sharedPeer(right ? "bob" : "carol");
+        QVERIFY(bob);
+        QVERIFY(inSdkThread([uri = bob->uri()]() {
+            auto core = CoreModel::getInstance()->getCore();
+            auto params = core->createCallParams(nullptr);
+            params->setMediaEncryption(parlovox::MediaEncryption::ZRTP);
+            return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(uri), params) != nullptr;
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
+        QPointer<QQuickWindow> window = callsWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(bob->call()->accept(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "codeButton"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionStatusText"), QStringLiteral("Validation required"),
+                                  EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!bob->call()->getLocalAuthenticationToken().empty(), EventTimeoutMs);
+        const QString peerCode = QString::fromStdString(bob->call()->getLocalAuthenticationToken());
+        // The code buttons come from a repeater: they are found through the item tree.
+        QQuickItem *pick = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                pick = nullptr;
+                auto grid = find(window, "securityGridView");
+                for (auto button : grid ? grid->childItems() : QList<QQuickItem *>())
+                    if (button->objectName() == QStringLiteral("codeButton") && button->isVisible() &&
+                        (button->property("text").toString() == peerCode) == right)
+                        pick = button;
+                return pick != nullptr;
+            }(),
+            EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-zrtp-check"), window);
+        QVERIFY(clickItem(window, pick));
+        auto toast = find(window, "zrtpValidationToast");
+        if (right) {
+            QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionStatusText"), QStringLiteral("End-to-end encrypted call"),
+                                      EventTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "codeButton"), EventTimeoutMs);
+            // The toast slides down into the window.
+            QTRY_VERIFY_WITH_TIMEOUT(toast->y() >= 0, EventTimeoutMs);
+            screenshot(QStringLiteral("callswindow-zrtp-trusted"), window);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(shown(window, "alertColumn"), EventTimeoutMs);
+            QCOMPARE(textOf(window, "encryptionStatusText"), QStringLiteral("Validation required"));
+            QVERIFY(toast->y() < 0);
+            screenshot(QStringLiteral("callswindow-zrtp-mismatch"), window);
+        }
+        endCallsWith(bob);
+    }
+
+    // The other party pauses: the header says so without the duration, and the pause button shows the pause but
+    // cannot undo it; the resumption brings both back.
+    void pauseByTheOtherPartyShowsInTheHeaderAndBar() {
+        auto bob = sharedPeer("bob");
+        QVERIFY(bob);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+        QCOMPARE(bob->call()->pause(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("Call paused by remote"),
+                                  EventTimeoutMs);
+        QVERIFY(!shown(window, "durationText"));
+        QVERIFY(checked(window, "pauseButton") && !find(window, "pauseButton")->isEnabled());
+        screenshot(QStringLiteral("callswindow-paused-by-remote"), window);
+        QCOMPARE(bob->call()->resume(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "durationText"), EventTimeoutMs);
+        QVERIFY(!checked(window, "pauseButton") && find(window, "pauseButton")->isEnabled());
+        endCallsWith(bob);
+    }
+
+    // Closing the window by its frame while two calls run asks first: "Cancel" keeps both calls and the window,
+    // "Confirm" ends both and the window closes once they are gone.
+    void closingTheWindowWithCallsAsksToEndThemAll() {
+        auto bob = sharedPeer("bob");
+        QVERIFY(bob);
+        auto carol = sharedPeer("carol");
+        QVERIFY(carol);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob);
+        QVERIFY(window);
+        Utils::createCall(QString::fromStdString(carol->uri()), {});
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        QCOMPARE(carol->call()->accept(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 2, EventTimeoutMs);
+        // The window follows the new call once it runs.
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("carol"), EventTimeoutMs);
+
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(findText(window->contentItem(), QStringLiteral("End all current calls ?")),
+                                 EventTimeoutMs);
+        QVERIFY(findText(window->contentItem(),
+                         QStringLiteral("The window is about to be closed. This will end all current calls.")));
+        QVERIFY(window->isVisible());
+        screenshot(QStringLiteral("callswindow-end-all"), window);
+        QVERIFY(clickItem(window, cancelButton(window)));
+        QTRY_VERIFY_WITH_TIMEOUT(!findText(window->contentItem(), QStringLiteral("End all current calls ?")),
+                                 EventTimeoutMs);
+        QCOMPARE(callList()->rowCount(), 2);
+        QVERIFY(window->isVisible());
+
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
+        QVERIFY(clickItem(window, confirmButton(window)));
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+        QVERIFY(window->property("callTerminatedByUser").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+    }
+
     // Two calls merged from the call list into one conference at the server: the window then shows the meeting, and
     // its layout form switches the video area between the active speaker and the grid as the call reports it.
     void mergedCallsSwitchLayoutsFromTheLayoutForm() {
@@ -1044,6 +1279,61 @@ private slots:
         QVERIFY(!find(window, "gridTile0"));
     }
 
+    // The screen-sharing form's tiles show what they stand for: the screen's tile the display with a window of a
+    // known colour on it, and that window's own tile the window.
+    void screenSharingTilesShowTheScreenAndTheWindows() {
+        std::unique_ptr<QQuickWindow> paper(fixtureWindow(R"(
+            import QtQuick
+            Window { title: "Magenta paper"; x: 60; y: 60; width: 420; height: 300; color: "magenta" })"));
+        QVERIFY(paper);
+        std::unique_ptr<QQuickWindow> window(fixtureWindow(R"(
+            import QtQuick
+            import Parlovox
+            Window {
+                x: 560; y: 20; width: 440; height: 740; color: "white"
+                ScreencastSettings { objectName: "form"; anchors.fill: parent; anchors.margins: 20 }
+            })"));
+        QVERIFY(window);
+        const auto isMagenta = [](QRgb pixel) {
+            return qRed(pixel) > 215 && qGreen(pixel) < 40 && qBlue(pixel) > 215;
+        };
+        // The share of the picture's pixels that are magenta, in the window's own drawing of the tile's preview.
+        const auto magentaShare = [&window, &isMagenta](const char *tile) {
+            auto item = find(window.get(), tile);
+            if (!previewReady(item))
+                return -1.0;
+            auto preview = item->findChild<QQuickItem *>(QStringLiteral("tilePreview"));
+            const QImage shot = window->grabWindow();
+            const QRect area = sceneRect(preview);
+            int magenta = 0, all = 0;
+            for (int y = area.top(); y <= area.bottom(); y += 2)
+                for (int x = area.left(); x <= area.right(); x += 2, ++all)
+                    magenta += isMagenta(shot.pixel(x, y));
+            return all ? double(magenta) / all : -1.0;
+        };
+        // The screen shows the paper among the rest of the display.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window.get(), "screenTile0"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(magentaShare("screenTile0") > 0.02, EventTimeoutMs);
+        QVERIFY(magentaShare("screenTile0") < 0.5);
+        screenshot(QStringLiteral("callswindow-screencast-screen-tile"), window.get());
+
+        QVERIFY(click(window.get(), "tab1"));
+        QQuickItem *paperTile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                for (int index = 0; auto tile = find(window.get(), qPrintable(QStringLiteral("windowTile%1").arg(index)));
+                     ++index)
+                    if (tile->findChild<QQuickItem *>(QStringLiteral("tileLabel"))->property("text") == "Magenta paper")
+                        paperTile = tile;
+                return paperTile != nullptr;
+            }(),
+            EventTimeoutMs);
+        const QByteArray paperName = paperTile->objectName().toLatin1();
+        // The paper's tile is the paper, edge to edge.
+        QTRY_VERIFY_WITH_TIMEOUT(magentaShare(paperName.constData()) > 0.9, EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-screencast-window-tiles"), window.get());
+    }
+
     // In a conference the screen-sharing panel lists the display's screen and its real windows with their pictures;
     // sharing the chosen screen closes the panel, the focus tells the others which device shares, and the panel
     // opened again while sharing stays open and stops it.
@@ -1065,6 +1355,13 @@ private slots:
         QCOMPARE(sharedBy(bob), std::string());
 
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "screencastPanelButton"), EventTimeoutMs);
+        // A meeting has no transfer, and offers its conversation only when it has one.
+        QVERIFY(!shown(window, "transferCallButton") && shown(window, "participantListButton"));
+        auto conference = window->property("conference").value<QObject *>();
+        auto conferenceCore = conference ? conference->property("core").value<QObject *>() : nullptr;
+        QVERIFY(conferenceCore);
+        QCOMPARE(shown(window, "chatPanelButton"), conferenceCore->property("isChatEnabled").toBool());
+        QVERIFY(!shown(window, "raiseHandButton") && !shown(window, "reactionButton"));
         QVERIFY(click(window, "screencastPanelButton"));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("screencastPanel"), EventTimeoutMs);
         QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Share your screen"));
@@ -1082,6 +1379,10 @@ private slots:
         for (int index = 0; auto tile = find(window, qPrintable(QStringLiteral("windowTile%1").arg(index))); ++index)
             titles << tile->findChild<QQuickItem *>(QStringLiteral("tileLabel"))->property("text").toString();
         QVERIFY2(titles.contains(App::getInstance()->getMainWindow()->title()), qPrintable(titles.join(", ")));
+        // Their pictures come from the display asynchronously.
+        for (int index = 0; index < titles.size(); ++index)
+            QTRY_VERIFY_WITH_TIMEOUT(previewReady(find(window, qPrintable(QStringLiteral("windowTile%1").arg(index)))),
+                                     EventTimeoutMs);
         screenshot(QStringLiteral("callswindow-screencast-windows"), window);
 
         QVERIFY(click(window, "tab0"));
@@ -1089,6 +1390,20 @@ private slots:
         QVERIFY(click(window, "screenTile0"));
         QTRY_VERIFY_WITH_TIMEOUT(find(window, "shareButton")->isEnabled(), EventTimeoutMs);
         QCOMPARE(textOf(window, "shareButton"), QStringLiteral("Share"));
+        QTRY_VERIFY_WITH_TIMEOUT(previewReady(find(window, "screenTile0")), EventTimeoutMs);
+        // The screen's picture is the display, the call's window on it: far from one flat colour.
+        {
+            auto preview = find(window, "screenTile0")->findChild<QQuickItem *>(QStringLiteral("tilePreview"));
+            const QImage shot = window->grabWindow();
+            const QRect area = sceneRect(preview);
+            QSet<QRgb> colours;
+            for (int y = area.top(); y <= area.bottom(); y += 3)
+                for (int x = area.left(); x <= area.right(); x += 3)
+                    colours.insert(shot.pixel(x, y) & 0xf0f0f0);
+            QVERIFY2(colours.size() > 20, qPrintable(QString::number(colours.size())));
+        }
+        // The button comes after the list, never over its tile.
+        QVERIFY(sceneRect(find(window, "shareButton")).top() >= sceneRect(find(window, "screenTile0")).bottom());
         screenshot(QStringLiteral("callswindow-screencast-screens"), window);
         QVERIFY(click(window, "shareButton"));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
@@ -1096,7 +1411,38 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(sharedBy(carol), std::string("alice"), EventTimeoutMs);
         // While a screen is shared the column shows every device, the one in the big tile too.
         QTRY_COMPARE_WITH_TIMEOUT(sideTiles(window).size(), 3, EventTimeoutMs);
+        // The header's banner tells the user, and its button stops the sharing.
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "bannerText"), QStringLiteral("You are sharing your screen"),
+                                  EventTimeoutMs);
+        QVERIFY(shown(window, "screenSharingOrRecordBanner") && shown(window, "bannerStopButton"));
+        QCOMPARE(textOf(window, "bannerStopButton"), QStringLiteral("Stop"));
         screenshot(QStringLiteral("callswindow-screencast-sharing"), window);
+        auto stop = find(window, "bannerStopButton");
+        // It acts on the press.
+        QTest::mousePress(window, Qt::LeftButton, {}, stop->mapToScene(QPointF(stop->width() / 2, stop->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(sharedBy(bob), std::string(), EventTimeoutMs);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "screenSharingOrRecordBanner"), EventTimeoutMs);
+
+        // Shared again from the panel, then stopped there.
+        QVERIFY(click(window, "screencastPanelButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("screencastPanel"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "screenTile0") && previewReady(find(window, "screenTile0")),
+                                 EventTimeoutMs);
+        // The panel made afresh gives its screen list the room of its tile.
+        const auto panelItem = [&window]() {
+            auto loader = find(window, "rightPanel")->property("contentLoader").value<QObject *>();
+            return loader->property("item").value<QQuickItem *>();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(panelItem() && findItem(panelItem(), QStringLiteral("screensLayout")) &&
+                                     findItem(panelItem(), QStringLiteral("screensLayout"))->height() > 0,
+                                 EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-screencast-again"), window);
+        QVERIFY(click(window, "screenTile0"));
+        QTRY_VERIFY_WITH_TIMEOUT(find(window, "shareButton")->isEnabled(), EventTimeoutMs);
+        QVERIFY(click(window, "shareButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(sharedBy(bob), std::string("alice"), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
 
         QVERIFY(click(window, "screencastPanelButton"));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("screencastPanel"), EventTimeoutMs);

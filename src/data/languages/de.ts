@@ -2864,11 +2864,7 @@
     </message>
     <message>
         <source>call_open_chat_hint</source>
-        <translation>Unterhaltung öffnen</translation>
-    </message>
-    <message>
-        <source>call_participants_hint</source>
-        <translation>Teilnehmer</translation>
+        <translation>Unterhaltung öffnen…</translation>
     </message>
     <message>
         <source>call_paused</source>
@@ -2992,6 +2988,42 @@
             <numerusform>%1 ausgewählter Teilnehmer</numerusform>
             <numerusform>%1 ausgewählte Teilnehmer</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>conference_user_is_sharing_screen</source>
+        <translation>Sie teilen Ihren Bildschirm</translation>
+    </message>
+    <message>
+        <source>conference_user_is_recording</source>
+        <translation>Sie zeichnen die Besprechung auf</translation>
+    </message>
+    <message>
+        <source>conference_remote_is_recording</source>
+        <translation>Jemand zeichnet die Besprechung auf</translation>
+    </message>
+    <message>
+        <source>call_stop_screen_sharing</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>stop_screen_sharing_accessible_name</source>
+        <translation>Bildschirmfreigabe beenden</translation>
+    </message>
+    <message>
+        <source>call_share_screen_hint</source>
+        <translation>Bildschirm teilen…</translation>
+    </message>
+    <message>
+        <source>call_manage_participants_hint</source>
+        <translation>Teilnehmer verwalten</translation>
+    </message>
+    <message>
+        <source>call_rise_hand_hint</source>
+        <translation>Hand heben</translation>
+    </message>
+    <message>
+        <source>call_send_reaction_hint</source>
+        <translation>Reaktion senden</translation>
     </message>
 </context>
 <context>

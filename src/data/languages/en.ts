@@ -3552,11 +3552,7 @@ To enable them in a commercial project, please contact us.</translation>
     </message>
     <message>
         <source>call_open_chat_hint</source>
-        <translation>Open conversation</translation>
-    </message>
-    <message>
-        <source>call_participants_hint</source>
-        <translation>Participants</translation>
+        <translation>Open conversation…</translation>
     </message>
     <message>
         <source>call_paused</source>
@@ -3680,6 +3676,42 @@ To enable them in a commercial project, please contact us.</translation>
             <numerusform>%1 selected participant</numerusform>
             <numerusform>%1 selected participants</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>conference_user_is_sharing_screen</source>
+        <translation>You are sharing your screen</translation>
+    </message>
+    <message>
+        <source>conference_user_is_recording</source>
+        <translation>You are recording the meeting</translation>
+    </message>
+    <message>
+        <source>conference_remote_is_recording</source>
+        <translation>Someone is recording the meeting</translation>
+    </message>
+    <message>
+        <source>call_stop_screen_sharing</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>stop_screen_sharing_accessible_name</source>
+        <translation>Stop screen sharing</translation>
+    </message>
+    <message>
+        <source>call_share_screen_hint</source>
+        <translation>Share screen…</translation>
+    </message>
+    <message>
+        <source>call_manage_participants_hint</source>
+        <translation>Manage participants</translation>
+    </message>
+    <message>
+        <source>call_rise_hand_hint</source>
+        <translation>Rise hand</translation>
+    </message>
+    <message>
+        <source>call_send_reaction_hint</source>
+        <translation>Send reaction</translation>
     </message>
 </context>
 <context>

@@ -1930,11 +1930,7 @@
     </message>
     <message>
         <source>call_open_chat_hint</source>
-        <translation>Ouvrir la conversation</translation>
-    </message>
-    <message>
-        <source>call_participants_hint</source>
-        <translation>Participants</translation>
+        <translation>Ouvrir la conversation…</translation>
     </message>
     <message>
         <source>call_paused</source>
@@ -2058,6 +2054,42 @@
             <numerusform>%1 participant sélectionné</numerusform>
             <numerusform>%1 participants sélectionnés</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>conference_user_is_sharing_screen</source>
+        <translation>Vous partagez votre écran</translation>
+    </message>
+    <message>
+        <source>conference_user_is_recording</source>
+        <translation>Vous enregistrez la réunion</translation>
+    </message>
+    <message>
+        <source>conference_remote_is_recording</source>
+        <translation>Quelqu'un enregistre la réunion</translation>
+    </message>
+    <message>
+        <source>call_stop_screen_sharing</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>stop_screen_sharing_accessible_name</source>
+        <translation>Arrêter le partage d'écran</translation>
+    </message>
+    <message>
+        <source>call_share_screen_hint</source>
+        <translation>Partager l'écran…</translation>
+    </message>
+    <message>
+        <source>call_manage_participants_hint</source>
+        <translation>Gérer les participants</translation>
+    </message>
+    <message>
+        <source>call_rise_hand_hint</source>
+        <translation>Lever la main</translation>
+    </message>
+    <message>
+        <source>call_send_reaction_hint</source>
+        <translation>Envoyer une réaction</translation>
     </message>
 </context>
 <context>

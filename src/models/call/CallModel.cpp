@@ -25,6 +25,24 @@ bool sendsVideo(parlovox::MediaDirection direction) {
     return direction == parlovox::MediaDirection::SendOnly || direction == parlovox::MediaDirection::SendRecv;
 }
 
+// The states of a call whose streams have run and that has not ended yet.
+bool streamsHaveRun(parlovox::Call::State state) {
+    using State = parlovox::Call::State;
+    switch (state) {
+    case State::StreamsRunning:
+    case State::Pausing:
+    case State::Paused:
+    case State::Resuming:
+    case State::PausedByRemote:
+    case State::Updating:
+    case State::UpdatedByRemote:
+    case State::Referred:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Every model of one call hears the same received key in the same pass of the engine; the tone plays once.
 struct ReceivedTone {
     const parlovox::Call *call = nullptr;
@@ -60,6 +78,12 @@ CallModel::CallModel(const std::shared_ptr<parlovox::Call> &call)
     connect(&mMicroVolumeTimer, &QTimer::timeout, this,
             [this]() { emit microphoneVolumeChanged(mapMicrophoneVolume(mMonitor->getRecordVolume())); });
     mMicroVolumeTimer.start();
+    // A model made for a call already running (a list rebuilt while the call runs) never sees its first
+    // StreamsRunning: it takes the call as that state would have left it, or its duration would stay still.
+    if (streamsHaveRun(call->getState())) {
+        mConference = call->getConference();
+        mDurationTimer.start();
+    }
 }
 
 CallModel::~CallModel() {

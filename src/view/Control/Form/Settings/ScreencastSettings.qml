@@ -65,6 +65,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Image {
+                    objectName: "tilePreview"
                     anchors.centerIn: parent
                     cache: false
                     sourceSize.width: parent.width
@@ -119,6 +120,9 @@ ColumnLayout {
     }
     StackLayout {
         Layout.fillWidth: true
+        // The stack follows its shown page's height itself: it does not hear of a change in a page's size.
+        Layout.preferredHeight: currentIndex === 0 ? screensLayout.Layout.preferredHeight
+                                                   : windowsLayout.Layout.preferredHeight
         currentIndex: bar.currentIndex
 
         ListView {
@@ -126,9 +130,12 @@ ColumnLayout {
 
             objectName: "screensLayout"
             spacing: Utils.getSizeWithScreenRatio(16)
+            readonly property real tileHeight: Utils.getSizeWithScreenRatio(219)
+
             clip: true
             Layout.fillWidth: true
-            height: visible ? contentHeight : 0
+            // A list only knows the height of the rows it has made: the rows' own height makes room for every screen.
+            Layout.preferredHeight: visible && count > 0 ? count * tileHeight + (count - 1) * spacing : 0
             currentIndex: -1
             onVisibleChanged: {
                 if (visible)
@@ -145,7 +152,7 @@ ColumnLayout {
                 objectName: "screenTile" + index
                 horizontalMargin: Utils.getSizeWithScreenRatio(8)
                 width: screensLayout.width
-                height: Utils.getSizeWithScreenRatio(219)
+                height: screensLayout.tileHeight
                 screenIndex: index
                 selected: !!mainItem.desc && mainItem.desc.core.screenSharingIndex === index
                 onClicked: {

@@ -71,6 +71,11 @@ Row {
         }
     }
 
+    function walkMenu(target) {
+        if (target)
+            target.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     function showPanel(panel) {
         rightPanel.visible = true
         rightPanel.replace(panel)
@@ -104,7 +109,9 @@ Row {
         KeyNavigation.tab: bottomButtonsLayout.startingCall
                            ? (videoCameraButton.visible && videoCameraButton.enabled ? videoCameraButton : audioMicrophoneButton)
                            : bottomButtonsLayout.statsButton
-        KeyNavigation.backtab: bottomButtonsLayout.startingCall ? null : callListButton
+        KeyNavigation.backtab: !bottomButtonsLayout.startingCall ? callListButton
+                               : bottomButtonsLayout.rightPanel && bottomButtonsLayout.rightPanel.visible
+                                 ? Utils.getLastFocusableItemInItem(bottomButtonsLayout.rightPanel) : null
         onClicked: {
             bottomButtonsLayout.window.callTerminatedByUser = true
             bottomButtonsLayout.window.endCall(bottomButtonsLayout.call)
@@ -272,8 +279,8 @@ Row {
             icon.height: Utils.getSizeWithScreenRatio(32)
             iconUrl: AppIcons.screencast
             visible: !!bottomButtonsLayout.window && bottomButtonsLayout.window.isConference
-            //: "Share your screen"
-            Control.ToolTip.text: qsTranslate("CallsWindow", "conference_action_screen_sharing")
+            //: "Share screen…"
+            Control.ToolTip.text: qsTranslate("CallsWindow", "call_share_screen_hint")
             Accessible.name: Control.ToolTip.text
             onToggled: bottomButtonsLayout.togglePanel(checked, bottomButtonsLayout.screencastPanel)
         }
@@ -287,10 +294,51 @@ Row {
             icon.height: Utils.getSizeWithScreenRatio(32)
             iconUrl: AppIcons.chatTeardropText
             checkedIconUrl: AppIcons.chatTeardropTextSelected
-            //: "Open conversation"
+            // A meeting offers its conversation only when it has one.
+            visible: !!bottomButtonsLayout.window && (!bottomButtonsLayout.window.conference
+                                                      || bottomButtonsLayout.window.conference.core.isChatEnabled)
+            //: "Open conversation…"
             Control.ToolTip.text: qsTranslate("CallsWindow", "call_open_chat_hint")
             Accessible.name: Control.ToolTip.text
             onToggled: bottomButtonsLayout.togglePanel(checked, bottomButtonsLayout.chatPanel)
+
+            UnreadNotification {
+                objectName: "chatUnreadBadge"
+                anchors.top: parent.top
+                anchors.right: parent.right
+                unread: !!bottomButtonsLayout.window && bottomButtonsLayout.window.chat
+                        ? bottomButtonsLayout.window.chat.core.unreadMessagesCount : 0
+            }
+        }
+        // Places kept for a raised hand and reactions, which calls do not offer.
+        CheckableButton {
+            id: raiseHandButton
+
+            objectName: "raiseHandButton"
+            Layout.preferredWidth: Utils.getSizeWithScreenRatio(55)
+            Layout.preferredHeight: Utils.getSizeWithScreenRatio(55)
+            icon.width: Utils.getSizeWithScreenRatio(32)
+            icon.height: Utils.getSizeWithScreenRatio(32)
+            iconUrl: AppIcons.handWaving
+            checkable: false
+            visible: false
+            //: "Rise hand"
+            Control.ToolTip.text: qsTranslate("CallsWindow", "call_rise_hand_hint")
+            Accessible.name: Control.ToolTip.text
+        }
+        CheckableButton {
+            id: reactionButton
+
+            objectName: "reactionButton"
+            Layout.preferredWidth: Utils.getSizeWithScreenRatio(55)
+            Layout.preferredHeight: Utils.getSizeWithScreenRatio(55)
+            icon.width: Utils.getSizeWithScreenRatio(32)
+            icon.height: Utils.getSizeWithScreenRatio(32)
+            iconUrl: AppIcons.smiley
+            visible: false
+            //: "Send reaction"
+            Control.ToolTip.text: qsTranslate("CallsWindow", "call_send_reaction_hint")
+            Accessible.name: Control.ToolTip.text
         }
         CheckableButton {
             id: participantListButton
@@ -300,11 +348,10 @@ Row {
             Layout.preferredHeight: Utils.getSizeWithScreenRatio(55)
             icon.width: Utils.getSizeWithScreenRatio(32)
             icon.height: Utils.getSizeWithScreenRatio(32)
-            iconUrl: AppIcons.usersThree
-            checkedIconUrl: AppIcons.usersThreeSelected
+            iconUrl: AppIcons.usersTwo
             visible: !!bottomButtonsLayout.window && bottomButtonsLayout.window.isConference
-            //: "Participants"
-            Control.ToolTip.text: qsTranslate("CallsWindow", "call_participants_hint")
+            //: "Manage participants"
+            Control.ToolTip.text: qsTranslate("CallsWindow", "call_manage_participants_hint")
             Accessible.name: Control.ToolTip.text
             onToggled: bottomButtonsLayout.togglePanel(checked, bottomButtonsLayout.participantListPanel)
         }
@@ -336,6 +383,8 @@ Row {
 
                 IconLabelButton {
                     objectName: "layoutEntry"
+                    Keys.onUpPressed: bottomButtonsLayout.walkMenu(moreOptionsButton.getPreviousItem(0))
+                    Keys.onDownPressed: bottomButtonsLayout.walkMenu(moreOptionsButton.getNextItem(0))
                     Layout.fillWidth: true
                     icon.source: AppIcons.layout
                     icon.width: Utils.getSizeWithScreenRatio(32)
@@ -348,6 +397,8 @@ Row {
                 }
                 IconLabelButton {
                     objectName: "fullScreenEntry"
+                    Keys.onUpPressed: bottomButtonsLayout.walkMenu(moreOptionsButton.getPreviousItem(1))
+                    Keys.onDownPressed: bottomButtonsLayout.walkMenu(moreOptionsButton.getNextItem(1))
                     Layout.fillWidth: true
                     icon.source: AppIcons.fullscreen
                     icon.width: Utils.getSizeWithScreenRatio(32)
@@ -367,6 +418,8 @@ Row {
                 }
                 IconLabelButton {
                     objectName: "dialerEntry"
+                    Keys.onUpPressed: bottomButtonsLayout.walkMenu(moreOptionsButton.getPreviousItem(2))
+                    Keys.onDownPressed: bottomButtonsLayout.walkMenu(moreOptionsButton.getNextItem(2))
                     Layout.fillWidth: true
                     icon.source: AppIcons.dialer
                     icon.width: Utils.getSizeWithScreenRatio(32)
@@ -379,6 +432,8 @@ Row {
                 IconLabelButton {
                     readonly property bool recording: !!bottomButtonsLayout.call && bottomButtonsLayout.call.core.recording
                     objectName: "recordEntry"
+                    Keys.onUpPressed: bottomButtonsLayout.walkMenu(moreOptionsButton.getPreviousItem(3))
+                    Keys.onDownPressed: bottomButtonsLayout.walkMenu(moreOptionsButton.getNextItem(3))
                     Layout.fillWidth: true
                     icon.source: AppIcons.recordFill
                     icon.width: Utils.getSizeWithScreenRatio(32)
@@ -409,6 +464,8 @@ Row {
                 IconLabelButton {
                     readonly property bool muted: !!bottomButtonsLayout.call && bottomButtonsLayout.call.core.speakerMuted
                     objectName: "speakerEntry"
+                    Keys.onUpPressed: bottomButtonsLayout.walkMenu(moreOptionsButton.getPreviousItem(4))
+                    Keys.onDownPressed: bottomButtonsLayout.walkMenu(moreOptionsButton.getNextItem(4))
                     Layout.fillWidth: true
                     icon.source: !bottomButtonsLayout.call || muted ? AppIcons.speakerSlash : AppIcons.speaker
                     icon.width: Utils.getSizeWithScreenRatio(32)
@@ -429,6 +486,8 @@ Row {
                 }
                 IconLabelButton {
                     objectName: "settingsEntry"
+                    Keys.onUpPressed: bottomButtonsLayout.walkMenu(moreOptionsButton.getPreviousItem(5))
+                    Keys.onDownPressed: bottomButtonsLayout.walkMenu(moreOptionsButton.getNextItem(5))
                     Layout.fillWidth: true
                     icon.source: AppIcons.settings
                     icon.width: Utils.getSizeWithScreenRatio(32)

@@ -279,10 +279,15 @@ Item {
     Control.Control {
         id: screenSharingOrRecordBanner
 
+        readonly property bool isScreenSharing: !!headerItem.conference && headerItem.conference.core.isLocalScreenSharing
         readonly property bool recording: !!headerItem.call && headerItem.call.core.recording
+        // Red for a recording, white for the sharing, which takes precedence when both happen at once.
+        readonly property color tint: isScreenSharing ? DefaultStyle.grey_0 : DefaultStyle.danger_500_main
         objectName: "screenSharingOrRecordBanner"
         anchors.centerIn: parent
-        visible: !!headerItem.call && (headerItem.call.core.recording || headerItem.call.core.remoteRecording)
+        visible: !!headerItem.call && (headerItem.conference
+                                       ? headerItem.conference.core.isRecording || isScreenSharing
+                                       : headerItem.call.core.recording || headerItem.call.core.remoteRecording)
         leftPadding: Utils.getSizeWithScreenRatio(14)
         rightPadding: Utils.getSizeWithScreenRatio(14)
         topPadding: Utils.getSizeWithScreenRatio(6)
@@ -298,29 +303,51 @@ Item {
                 EffectImage {
                     Layout.preferredWidth: Utils.getSizeWithScreenRatio(24)
                     Layout.preferredHeight: Utils.getSizeWithScreenRatio(24)
-                    imageSource: AppIcons.recordFill
-                    colorizationColor: DefaultStyle.danger_500_main
+                    imageSource: screenSharingOrRecordBanner.isScreenSharing ? AppIcons.screencast : AppIcons.recordFill
+                    colorizationColor: screenSharingOrRecordBanner.tint
                 }
                 Text {
+                    objectName: "bannerText"
                     width: implicitWidth
-                    color: DefaultStyle.danger_500_main
+                    color: screenSharingOrRecordBanner.tint
                     font: Typography.b1
                     text: !headerItem.call ? ""
-                          : screenSharingOrRecordBanner.recording
-                            //: "You are recording the call"
-                            ? qsTranslate("CallsWindow", "call_user_is_recording")
-                            //: "%1 records the call"
-                            : qsTranslate("CallsWindow", "call_remote_recording").arg(headerItem.call.core.remoteName)
+                          : screenSharingOrRecordBanner.isScreenSharing
+                            //: "You are sharing your screen"
+                            ? qsTranslate("CallsWindow", "conference_user_is_sharing_screen")
+                            : screenSharingOrRecordBanner.recording && headerItem.conference
+                              //: "You are recording the meeting"
+                              ? qsTranslate("CallsWindow", "conference_user_is_recording")
+                              : screenSharingOrRecordBanner.recording
+                                //: "You are recording the call"
+                                ? qsTranslate("CallsWindow", "call_user_is_recording")
+                                : headerItem.conference
+                                  //: "Someone is recording the meeting"
+                                  ? qsTranslate("CallsWindow", "conference_remote_is_recording")
+                                  //: "%1 records the call"
+                                  : qsTranslate("CallsWindow", "call_remote_recording").arg(headerItem.call.core.remoteName)
                 }
             }
             MediumButton {
+                objectName: "bannerStopButton"
                 style: ButtonStyle.mainLightBorder
-                visible: screenSharingOrRecordBanner.recording
-                //: "Stop recording"
-                text: qsTranslate("CallsWindow", "call_stop_recording")
-                //: "Stop recording"
-                Accessible.name: qsTranslate("CallsWindow", "stop_recording_accessible_name")
-                onPressed: headerItem.call.core.lStopRecording()
+                visible: screenSharingOrRecordBanner.isScreenSharing || screenSharingOrRecordBanner.recording
+                text: screenSharingOrRecordBanner.isScreenSharing
+                      //: "Stop"
+                      ? qsTranslate("CallsWindow", "call_stop_screen_sharing")
+                      //: "Stop recording"
+                      : qsTranslate("CallsWindow", "call_stop_recording")
+                Accessible.name: screenSharingOrRecordBanner.isScreenSharing
+                                 //: "Stop screen sharing"
+                                 ? qsTranslate("CallsWindow", "stop_screen_sharing_accessible_name")
+                                 //: "Stop recording"
+                                 : qsTranslate("CallsWindow", "stop_recording_accessible_name")
+                onPressed: {
+                    if (screenSharingOrRecordBanner.isScreenSharing)
+                        headerItem.conference.core.lToggleScreenSharing()
+                    else
+                        headerItem.call.core.lStopRecording()
+                }
             }
         }
     }
