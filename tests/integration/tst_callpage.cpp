@@ -4,6 +4,7 @@
 #include "VideoPeer.hpp"
 #include "WindowSuiteMain.hpp"
 #include "models/contact/FriendLists.hpp"
+#include "models/contact/FriendModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
@@ -684,7 +685,8 @@ private slots:
         QCOMPARE(QString::fromStdString(mBob->call->getToAddress()->asStringUriOnly()), bob);
         endAllCalls();
         mBob->call.reset();
-        inSdkThread([contact]() { FriendLists::appList()->removeFriend(contact); });
+        // Removed as the contact page removes it, so that the program's look-ups forget the name too.
+        inSdkThread([contact]() { FriendModel(contact).remove(); });
     }
 
     // A call with an address that no contact holds: the card names it as the history does, shows no presence, and
