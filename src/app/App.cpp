@@ -387,6 +387,10 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
     } else {
         setMainWindow(qobject_cast<QQuickWindow *>(object));
     }
+    // The notification windows' own check waits until the main window has shown itself.
+    if (auto window = getMainWindow(); window && mNotifier)
+        connect(window, &QQuickWindow::frameSwapped, mNotifier.data(), &Notifier::compileWindows,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     qDebug().noquote() << log().arg("Creating KeyboardShortcuts");
     KeyboardShortcuts::getInstance(getMainWindow());
     const bool stayMinimized = mFirstInterface && mParser->isSet(QStringLiteral("minimized"));
