@@ -98,6 +98,10 @@
 #include <exception>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QVersionNumber>
 #include <parlovox/core.hh>
 
@@ -387,6 +391,18 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
     } else {
         setMainWindow(qobject_cast<QQuickWindow *>(object));
     }
+    // The notification windows' own check waits until the main window has shown itself.
+    if (auto window = getMainWindow(); window && mNotifier)
+        connect(window, &QQuickWindow::frameSwapped, mNotifier.data(), &Notifier::compileWindows,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+#ifdef __GLIBC__
+    // Building the first pages (after the window's first frame) leaves freed heap (about 2 MiB) that the
+    // allocator would otherwise keep for the program's whole life.
+    if (auto window = getMainWindow())
+        connect(
+            window, &QQuickWindow::frameSwapped, this, []() { malloc_trim(0); },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+#endif
     qDebug().noquote() << log().arg("Creating KeyboardShortcuts");
     KeyboardShortcuts::getInstance(getMainWindow());
     const bool stayMinimized = mFirstInterface && mParser->isSet(QStringLiteral("minimized"));

@@ -49,16 +49,26 @@ constexpr auto DataProperty = "notificationData";
 
 Notifier::Notifier(QQmlApplicationEngine *engine) : QObject(engine), mEngine(engine) {
     Thread::mustBeInMainThread(getClassName());
+}
+
+void Notifier::compileWindows() {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    if (!mComponents.isEmpty())
+        return;
     mComponents.resize(Notifications.size(), nullptr);
-    // A notification that cannot be built is a defect of the program itself: better not start than lose calls.
+    // A notification that cannot be built is a defect of the program itself: better end than lose calls.
+    const auto check = [](QQmlComponent *component, int type) {
+        if (!component->isError())
+            return;
+        qWarning() << QStringLiteral("Errors found in `Notification` component %1:").arg(type) << component->errors();
+        std::abort();
+    };
     for (auto it = Notifications.cbegin(); it != Notifications.cend(); ++it) {
-        auto component = new QQmlComponent(mEngine, getUrl(it.key()), QQmlComponent::PreferSynchronous, this);
-        mComponents[it.key()] = component;
-        if (component->isError()) {
-            qWarning() << QStringLiteral("Errors found in `Notification` component %1:").arg(it.key())
-                       << component->errors();
-            std::abort();
-        }
+        const int type = it.key();
+        auto component = new QQmlComponent(mEngine, getUrl(type), QQmlComponent::Asynchronous, this);
+        mComponents[type] = component;
+        check(component, type);
+        connect(component, &QQmlComponent::statusChanged, this, [component, type, check]() { check(component, type); });
     }
 }
 

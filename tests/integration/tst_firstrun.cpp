@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -78,7 +79,35 @@ class RestartTest : public ProgramWindow {
 public:
     RestartTest() : ProgramWindow(QStringLiteral("firstrun")) {}
 
+private:
+    // The page of the window's first frame, read while the scene is synchronised for it (the GUI thread waits).
+    QString mFirstFramePage;
+    std::atomic_bool mFirstFrame = false;
+
 private slots:
+    void initTestCase() {
+        // The window is made once the event loop runs, which it has not yet.
+        QVERIFY(!window());
+        connect(App::getInstance(), &App::mainWindowChanged, this, [this]() {
+            if (!window())
+                return;
+            connect(
+                window(), &QQuickWindow::beforeSynchronizing, this,
+                [this]() {
+                    mFirstFramePage = currentPage();
+                    mFirstFrame = true;
+                },
+                static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+        });
+    }
+
+    // The window shows its splash screen at once and builds the main layout behind it once that frame is out.
+    void theFirstFrameShowsTheSplashScreen() {
+        QTRY_VERIFY_WITH_TIMEOUT(mFirstFrame, StartTimeoutMs);
+        QCOMPARE(mFirstFramePage, QString());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("mainPage"), StartTimeoutMs);
+    }
+
     void aRestartGoesStraightToTheMainLayout() {
         QTRY_VERIFY_WITH_TIMEOUT(window() && window()->isExposed(), StartTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("mainPage"), StartTimeoutMs);

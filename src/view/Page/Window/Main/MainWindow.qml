@@ -12,6 +12,9 @@ AbstractWindow {
 
     property var accountProxy
     property bool authenticationPopupOpened: false
+    // The start-up routing waits for the splash screen's frame to be on the screen: the window shows at once and
+    // builds the page behind it afterwards.
+    property bool firstFrameSwapped: false
 
     signal callCreated
 
@@ -20,7 +23,7 @@ AbstractWindow {
     }
 
     function initStackViewItem() {
-        if (!accountProxy || !accountProxy.isInitialized)
+        if (!accountProxy || !accountProxy.isInitialized || !firstFrameSwapped)
             return;
         if (accountProxy.haveAccount)
             openMainPage();
@@ -142,6 +145,16 @@ AbstractWindow {
         onObjectRemoved: (index, object) => {
             if (mainWindow.accountProxy === object)
                 mainWindow.accountProxy = null;
+        }
+    }
+
+    Connections {
+        target: mainWindow
+        enabled: !mainWindow.firstFrameSwapped
+
+        function onFrameSwapped() {
+            mainWindow.firstFrameSwapped = true;
+            mainWindow.initStackViewItem();
         }
     }
 
