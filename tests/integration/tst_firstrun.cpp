@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "ProgramWindow.hpp"
+#include "WindowSuiteMain.hpp"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -125,11 +126,7 @@ int main(int argc, char *argv[]) {
         --argc;
     std::unique_ptr<testpeers::Xvfb> display;
     try {
-        testpeers::Xvfb::Options options;
-        options.width = 1600;
-        options.height = 1050;
-        options.windowManager = true;
-        display = std::make_unique<testpeers::Xvfb>(options);
+        display = std::make_unique<testpeers::Xvfb>(windowsuite::displayOptions());
     } catch (const std::exception &error) {
         std::fprintf(stderr, "No virtual display: %s\n", error.what());
         return 1;

@@ -1,6 +1,7 @@
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
 #include "ProgramWindow.hpp"
+#include "WindowSuiteMain.hpp"
 #include "cores/login/LoginPage.hpp"
 
 #include <QFile>
@@ -211,8 +212,7 @@ private slots:
         QVERIFY2(account.value(1).contains(QLatin1String(ServiceDomain)) &&
                      account.value(1).contains(QStringLiteral("transport=tls")),
                  qPrintable(account.value(1)));
-        QTRY_VERIFY_WITH_TIMEOUT(gRegistrar->log().find("register alice expires") != std::string::npos,
-                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(gRegistrar->log().find("register alice expires") != std::string::npos, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(find("tabbar"), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(textShown(QStringLiteral("Contacts")), EventTimeoutMs);
         screenshot("main-layout");
@@ -224,11 +224,7 @@ int main(int argc, char *argv[]) {
     std::unique_ptr<testpeers::Xvfb> display;
     std::unique_ptr<testpeers::Kamailio> registrar;
     try {
-        testpeers::Xvfb::Options options;
-        options.width = 1600;
-        options.height = 1050;
-        options.windowManager = true;
-        display = std::make_unique<testpeers::Xvfb>(options);
+        display = std::make_unique<testpeers::Xvfb>(windowsuite::displayOptions());
         testpeers::Kamailio::Options service;
         service.users = {{"alice", AlicePassword}};
         service.transports = {testpeers::Transport::Tls};

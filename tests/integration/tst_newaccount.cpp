@@ -2,6 +2,7 @@
 #include "InProcessApp.hpp"
 #include "ProgramWindow.hpp"
 #include "RecordingBrowser.hpp"
+#include "WindowSuiteMain.hpp"
 #include "models/login/AccountManager.hpp"
 
 #include <QDesktopServices>
@@ -184,11 +185,7 @@ private slots:
 int main(int argc, char *argv[]) {
     std::unique_ptr<testpeers::Xvfb> display;
     try {
-        testpeers::Xvfb::Options options;
-        options.width = 1600;
-        options.height = 1050;
-        options.windowManager = true;
-        display = std::make_unique<testpeers::Xvfb>(options);
+        display = std::make_unique<testpeers::Xvfb>(windowsuite::displayOptions());
     } catch (const std::exception &error) {
         std::fprintf(stderr, "No virtual display: %s\n", error.what());
         return 1;

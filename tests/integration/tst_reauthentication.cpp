@@ -1,6 +1,7 @@
 #include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
+#include "WindowSuiteMain.hpp"
 #include "models/core/CoreModel.hpp"
 
 #include <QDir>
@@ -41,14 +42,15 @@ bool writeAccount(const QTemporaryDir &) {
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QString domain = QString::fromStdString(gKamailio->domain());
-    file.write(QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_udp_port=%3\nsip_tls_port=-1\n"
-                              "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
-                              "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\nreg_sendregister=0\n"
-                              "[proxy_1]\nreg_identity=sip:bob@%1\nreg_proxy=sip:%2\nreg_sendregister=0\n"
-                              "[auth_info_0]\nusername=bob\npasswd=bob-Old-1xY\ndomain=%1\n")
-                   .arg(domain, QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)),
-                        QString::number(gSipPort))
-                   .toUtf8());
+    file.write(
+        QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_udp_port=%3\nsip_tls_port=-1\n"
+                       "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
+                       "[proxy_0]\nreg_identity=sip:alice@%1\nreg_proxy=sip:%2\nreg_sendregister=0\n"
+                       "[proxy_1]\nreg_identity=sip:bob@%1\nreg_proxy=sip:%2\nreg_sendregister=0\n"
+                       "[auth_info_0]\nusername=bob\npasswd=bob-Old-1xY\ndomain=%1\n")
+            .arg(domain, QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)),
+                 QString::number(gSipPort))
+            .toUtf8());
     return true;
 }
 
@@ -108,7 +110,8 @@ class ReauthenticationTest : public QObject {
     }
 
     void screenshot(const QString &name) {
-        QVERIFY(window()->grabWindow().save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/reauthentication-%1.png").arg(name)));
+        QVERIFY(
+            window()->grabWindow().save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/reauthentication-%1.png").arg(name)));
     }
 
 private slots:
@@ -193,11 +196,7 @@ private slots:
 int main(int argc, char *argv[]) {
     std::unique_ptr<testpeers::Xvfb> display;
     try {
-        testpeers::Xvfb::Options options;
-        options.width = 1600;
-        options.height = 1050;
-        options.windowManager = true;
-        display = std::make_unique<testpeers::Xvfb>(options);
+        display = std::make_unique<testpeers::Xvfb>(windowsuite::displayOptions());
         testpeers::Kamailio::Options kamailio;
         kamailio.users = {{"alice", AlicePassword}, {"bob", BobPassword}};
         kamailio.transports = {testpeers::Transport::Udp};

@@ -20,6 +20,16 @@
 // last.
 namespace windowsuite {
 
+// The display every main-window suite runs on: room for the full-size window, and a window manager so that
+// activation, closing and stacking behave as on a desktop.
+inline testpeers::Xvfb::Options displayOptions() {
+    testpeers::Xvfb::Options options;
+    options.width = 1600;
+    options.height = 1050;
+    options.windowManager = true;
+    return options;
+}
+
 struct Peers {
     std::vector<testpeers::SipUser> users;
     // The suite's further peers, started after kamailio; throws when one cannot start.
@@ -36,11 +46,7 @@ int runWithKamailio(int argc, char *argv[], std::unique_ptr<testpeers::Kamailio>
                     const Peers &peers) {
     std::unique_ptr<testpeers::Xvfb> display;
     try {
-        testpeers::Xvfb::Options options;
-        options.width = 1600;
-        options.height = 1050;
-        options.windowManager = true;
-        display = std::make_unique<testpeers::Xvfb>(options);
+        display = std::make_unique<testpeers::Xvfb>(displayOptions());
         testpeers::Kamailio::Options registrar;
         registrar.users = peers.users;
         registrar.transports = {testpeers::Transport::Udp};
