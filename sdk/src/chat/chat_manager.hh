@@ -144,8 +144,8 @@ public:
 
     // End-to-end security of encrypted conference rooms (chat_manager_security.cc): follows the device trust.
     void watchTrust();
-    // Sets the levels of the room's participants and devices; with tell, a participant whose level went down or
-    // who went over the device limit gets a security notice.
+    // Sets the levels of the room's participants and devices; a participant first seen over the device limit, or
+    // who went over it, gets a security notice, and with tell one whose level went down.
     void conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, bool tell);
 
     // For the transmissions.

@@ -132,7 +132,9 @@ void ChatManager::conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, 
         const auto overLimit = [&](std::size_t count) {
             return maxDevices > 0 && count > static_cast<std::size_t>(maxDevices);
         };
-        if (tell && !isMe && overLimit(now.devices) && (!known || !overLimit(before->second.devices)))
+        // Being over the limit is worth a notice even in the first state of a stay, which otherwise tells nothing:
+        // a participant who already was over it then would never be noted.
+        if (!isMe && overLimit(now.devices) && (!known || !overLimit(before->second.devices)))
             securityNotice(room, EventLog::SecurityEventType::ParticipantMaxDeviceCountExceeded, entity,
                            deviceKey(*devices.back()));
         if (tell && !isMe && known && lower(now.level, before->second.level))
