@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FocusConfigTest,
                                            ConfigCase{"unknownLevel", "[focus]\nlog_level=loud\n", false},
                                            ConfigCase{"handshakenMedia", "[focus]\nmedia_encryption=dtls\n", true},
                                            ConfigCase{"unknownEncryption", "[focus]\nmedia_encryption=rot13\n", false},
+                                           ConfigCase{"roomsInterval", "[focus]\nrooms_request_interval=30\n", true},
+                                           ConfigCase{"noRoomsInterval", "[focus]\nrooms_request_interval=0\n", false},
+                                           ConfigCase{"roomsIntervalNotANumber",
+                                                      "[focus]\nrooms_request_interval=often\n", false},
                                            ConfigCase{"notIni", "[focus\n", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
