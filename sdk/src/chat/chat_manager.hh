@@ -260,9 +260,11 @@ private:
     // False when the rate limits turned the message down (answered 486 or 503 on handle).
     bool admitted(nua_t *nua, nua_handle_t *handle, const std::string &sender);
     // Who a MESSAGE counts against in the rate limits: its From, or for a conference room the account is in, the
-    // member the room relays for.
-    std::string limiterSender(const std::shared_ptr<const Address> &local, const std::shared_ptr<const Address> &from,
-                              std::string_view mime, std::string_view body) const;
+    // member the room relays for. Nothing for what the room relays of the user's own: the user's devices are not
+    // the crowd the limits hold back, and a busy device must not turn its own copies away.
+    std::optional<std::string> limiterSender(const std::shared_ptr<const Address> &local,
+                                             const std::shared_ptr<const Address> &from, std::string_view mime,
+                                             std::string_view body) const;
     void received(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message);
     void deliverBatches();
 
