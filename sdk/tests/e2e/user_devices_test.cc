@@ -231,3 +231,43 @@ TEST_F(UserDevices, copiesOfTheUsersOwnMessagesDoNotCountAgainstTheIncomingLimit
 
 } // namespace
 } // namespace parlovox::test
+
+namespace parlovox::test {
+namespace {
+
+class QuickDevices : public EncryptedRoomTest {
+protected:
+    QuickDevices() { roomsRequestInterval = 2s; }
+};
+
+// Alice's phone registers once the room exists and asks the focus for her rooms; her tablet registers just after the
+// phone got them and asks too, within the focus's interval: it gets them when the interval is over, and both devices
+// read what bob sends next.
+TEST_F(QuickDevices, aDeviceAskingForItsRoomsWithinTheIntervalStillJoins) {
+    join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto room = encryptedRoom(bob, {"alice"});
+    ASSERT_TRUE(room);
+    const auto created = [](Member &member) {
+        const auto theirs = member.room();
+        return theirs && theirs->getState() == ChatRoom::State::Created;
+    };
+    auto &phone = join("alice", "alice-pass-1");
+    ASSERT_TRUE(run([&] { return created(phone); })) << kamailio->log();
+    auto &tablet = join("alice", "alice-pass-1");
+    ASSERT_TRUE(run(
+        [&] {
+            return created(tablet) && room->getParticipants().size() == 1 &&
+                   room->getParticipants().front()->getDevices().size() == 3;
+        },
+        15s))
+        << kamailio->log();
+    room->createMessageFromUtf8("to every device")->send();
+    ASSERT_TRUE(run([&] {
+        return messagesWith(phone.room(), "to every device").size() == 1 &&
+               messagesWith(tablet.room(), "to every device").size() == 1;
+    })) << keys->requestLog();
+}
+
+} // namespace
+} // namespace parlovox::test
