@@ -147,6 +147,8 @@ public:
     // Sets the levels of the room's participants and devices; a participant first seen over the device limit, or
     // who went over it, gets a security notice, and with tell one whose level went down.
     void conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, bool tell);
+    // The room's history holds a notice that participant has too many devices.
+    bool notedOverLimit(const ChatRoomImpl &room, const std::string &participant);
 
     // For the transmissions.
     call::CallHost &host() { return mHost; }

@@ -138,8 +138,8 @@ std::shared_ptr<ChatRoomImpl> ChatManager::conferenceRoomOf(const std::shared_pt
 }
 
 std::optional<std::string> ChatManager::limiterSender(const std::shared_ptr<const Address> &local,
-                                                      const std::shared_ptr<const Address> &from,
-                                                      std::string_view mime, std::string_view body) const {
+                                                      const std::shared_ptr<const Address> &from, std::string_view mime,
+                                                      std::string_view body) const {
     const auto sender = bareAddress(from);
     const std::string key = sender ? sender->asString() : std::string();
     // A room's server speaks for all its members, and for each message a member sends every other one answers

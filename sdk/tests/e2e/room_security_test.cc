@@ -214,8 +214,8 @@ TEST_F(RoomSecurity, aParticipantOverTheLimitInTheFirstStateIsNotedOnce) {
     std::shared_ptr<Participant> bobAtTablet;
     ASSERT_TRUE(run([&] {
         const auto theirs = tablet.room();
-        bobAtTablet = theirs && theirs->getState() == ChatRoom::State::Created ? participantNamed(theirs, "bob")
-                                                                                : nullptr;
+        bobAtTablet =
+            theirs && theirs->getState() == ChatRoom::State::Created ? participantNamed(theirs, "bob") : nullptr;
         return bobAtTablet && bobAtTablet->getDevices().size() == 2;
     })) << kamailio->log();
     const auto tabletRoom = tablet.room();
@@ -238,6 +238,25 @@ TEST_F(RoomSecurity, aParticipantOverTheLimitInTheFirstStateIsNotedOnce) {
     EXPECT_EQ(securityNotices(tabletRoom), std::vector<std::string>{tooMany + ":bob"});
     EXPECT_TRUE(events->events.empty());
     tabletRoom->removeListener(events);
+
+    // Nor does the tablet note it again when it follows the room after a restart.
+    const auto identifier = tabletRoom->getIdentifier();
+    bobAtTablet.reset();
+    tablet.core->stop();
+    tablet.core = makeCore(tablet.folder);
+    tablet.core->start();
+    std::shared_ptr<ChatRoom> again;
+    ASSERT_TRUE(run([&] {
+        const auto account = tablet.core->getDefaultAccount();
+        if (!account || account->getState() != RegistrationState::Ok)
+            return false;
+        for (const auto &candidate : account->getChatRooms())
+            if (candidate->getIdentifier() == identifier)
+                again = candidate;
+        const auto bobThere = again ? participantNamed(again, "bob") : nullptr;
+        return bobThere && bobThere->getDevices().size() == 2;
+    })) << kamailio->log();
+    EXPECT_EQ(securityNotices(again), std::vector<std::string>{tooMany + ":bob"});
 }
 
 // Levels and notices belong to encrypted rooms only.

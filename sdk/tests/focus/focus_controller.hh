@@ -44,9 +44,8 @@ public:
         mIdentity = "sip:" + user + "@127.0.0.1:" + std::to_string(mStack->sipPort());
         nua_set_params(mStack->nua(), NUTAG_APPL_METHOD("MESSAGE"), NUTAG_ALLOW("MESSAGE"), TAG_END());
         mStack->setMessageHandler([this](nua_handle_t *handle, const sip_t *sip) {
-            received.emplace_back(sip && sip->sip_content_type && sip->sip_content_type->c_type
-                                      ? sip->sip_content_type->c_type
-                                      : "");
+            received.emplace_back(
+                sip && sip->sip_content_type && sip->sip_content_type->c_type ? sip->sip_content_type->c_type : "");
             nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()), TAG_END());
         });
         return mIdentity;
