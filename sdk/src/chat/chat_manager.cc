@@ -286,7 +286,8 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
         return;
     }
     const std::string_view body(size ? payload->pl_data : "", size);
-    if (!admitted(nua, handle, limiterSender(account->getParams()->getIdentityAddress(), from, mime, body)))
+    const auto limited = limiterSender(account->getParams()->getIdentityAddress(), from, mime, body);
+    if (limited && !admitted(nua, handle, *limited))
         return;
     Incoming incoming;
     incoming.from = from;

@@ -144,9 +144,11 @@ public:
 
     // End-to-end security of encrypted conference rooms (chat_manager_security.cc): follows the device trust.
     void watchTrust();
-    // Sets the levels of the room's participants and devices; with tell, a participant whose level went down or
-    // who went over the device limit gets a security notice.
+    // Sets the levels of the room's participants and devices; a participant first seen over the device limit, or
+    // who went over it, gets a security notice, and with tell one whose level went down.
     void conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, bool tell);
+    // The room's history holds a notice that participant has too many devices.
+    bool notedOverLimit(const ChatRoomImpl &room, const std::string &participant);
 
     // For the transmissions.
     call::CallHost &host() { return mHost; }
@@ -260,9 +262,11 @@ private:
     // False when the rate limits turned the message down (answered 486 or 503 on handle).
     bool admitted(nua_t *nua, nua_handle_t *handle, const std::string &sender);
     // Who a MESSAGE counts against in the rate limits: its From, or for a conference room the account is in, the
-    // member the room relays for.
-    std::string limiterSender(const std::shared_ptr<const Address> &local, const std::shared_ptr<const Address> &from,
-                              std::string_view mime, std::string_view body) const;
+    // member the room relays for. Nothing for what the room relays of the user's own: the user's devices are not
+    // the crowd the limits hold back, and a busy device must not turn its own copies away.
+    std::optional<std::string> limiterSender(const std::shared_ptr<const Address> &local,
+                                             const std::shared_ptr<const Address> &from, std::string_view mime,
+                                             std::string_view body) const;
     void received(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message);
     void deliverBatches();
 

@@ -137,18 +137,24 @@ std::shared_ptr<ChatRoomImpl> ChatManager::conferenceRoomOf(const std::shared_pt
     return nullptr;
 }
 
-std::string ChatManager::limiterSender(const std::shared_ptr<const Address> &local,
-                                       const std::shared_ptr<const Address> &from, std::string_view mime,
-                                       std::string_view body) const {
+std::optional<std::string> ChatManager::limiterSender(const std::shared_ptr<const Address> &local,
+                                                      const std::shared_ptr<const Address> &from, std::string_view mime,
+                                                      std::string_view body) const {
     const auto sender = bareAddress(from);
     const std::string key = sender ? sender->asString() : std::string();
     // A room's server speaks for all its members, and for each message a member sends every other one answers
     // twice: counted as one sender, a busy room would have its messages and notices turned away.
-    if (mime != CpimType || !conferenceRoomOf(local, from))
+    const auto room = mime == CpimType ? conferenceRoomOf(local, from) : nullptr;
+    if (!room)
         return key;
     const auto cpim = readCpim(body);
     const auto author = cpim ? bareAddress(address::AddressImpl::parse(cpim->from)) : nullptr;
-    return author ? key + " " + author->asString() : key;
+    if (!author)
+        return key;
+    // The server lets a member speak only in its own name, so an envelope of the user's came from its devices.
+    if (room->conference() && conference::identityOf(*author) == room->conference()->me())
+        return std::nullopt;
+    return key + " " + author->asString();
 }
 
 void ChatManager::changeRoomState(const std::shared_ptr<ChatRoomImpl> &room, ChatRoom::State state) {

@@ -132,13 +132,27 @@ void ChatManager::conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, 
         const auto overLimit = [&](std::size_t count) {
             return maxDevices > 0 && count > static_cast<std::size_t>(maxDevices);
         };
-        if (tell && !isMe && overLimit(now.devices) && (!known || !overLimit(before->second.devices)))
+        // Being over the limit is worth a notice even in the first state of a stay, which otherwise tells nothing:
+        // a participant who already was over it then would never be noted. Met first in this run, he may have been
+        // noted before it: the history tells.
+        if (!isMe && overLimit(now.devices) &&
+            (known ? !overLimit(before->second.devices) : !notedOverLimit(*room, entity)))
             securityNotice(room, EventLog::SecurityEventType::ParticipantMaxDeviceCountExceeded, entity,
                            deviceKey(*devices.back()));
         if (tell && !isMe && known && lower(now.level, before->second.level))
             securityNotice(room, EventLog::SecurityEventType::SecurityLevelDowngraded, entity, weakest);
         mSecurity[key] = now;
     }
+}
+
+bool ChatManager::notedOverLimit(const ChatRoomImpl &room, const std::string &participant) {
+    const auto tooMany =
+        std::to_string(static_cast<int>(EventLog::SecurityEventType::ParticipantMaxDeviceCountExceeded));
+    for (const auto &row : mStore.newestMessages(room.storageId(), 0, HistoryPart::Notices))
+        if (row.notice == static_cast<int>(EventLog::Type::ConferenceSecurityEvent) && row.noticeText == tooMany &&
+            row.fromAddress == participant)
+            return true;
+    return false;
 }
 
 void ChatManager::deviceTrustChanged(const std::string &user, const std::string &device, bool keyChanged) {

@@ -69,9 +69,10 @@ std::string typeOf(const sip_t *sip) {
 
 } // namespace
 
-ChatFactory::ChatFactory(sip::Stack &stack, std::string hostPort, std::string mediaAddress, std::string outboundProxy)
+ChatFactory::ChatFactory(sip::Stack &stack, std::string hostPort, std::string mediaAddress, std::string outboundProxy,
+                         std::chrono::seconds roomsInterval)
     : mStack(stack), mHostPort(std::move(hostPort)), mMediaAddress(std::move(mediaAddress)),
-      mOutboundProxy(std::move(outboundProxy)), mTrust(mOutboundProxy) {
+      mOutboundProxy(std::move(outboundProxy)), mTrust(mOutboundProxy), mRoomsInterval(roomsInterval) {
     if (!mTrust.enabled())
         log(LogLevel::Warning, Domain, "no proxy in front: chat rooms take the From of requests as written");
 }
@@ -228,6 +229,21 @@ void ChatFactory::tick(std::chrono::steady_clock::time_point now) {
         mRetries.erase(mRetries.begin());
         send(std::move(relay));
     }
+    for (auto it = mRoomsSent.begin(); it != mRoomsSent.end();) {
+        if (now - it->second.at < mRoomsInterval) {
+            ++it;
+            continue;
+        }
+        if (!it->second.asked) {
+            it = mRoomsSent.erase(it);
+            continue;
+        }
+        // What was asked for meanwhile is met now, and starts an interval of its own.
+        const std::size_t count = inviteEverywhere(it->first);
+        log(LogLevel::Message, Domain, it->first + " gets the chat rooms it asked for: " + std::to_string(count));
+        it->second = {now, false};
+        ++it;
+    }
 }
 
 void ChatFactory::subscribe(nua_handle_t *handle, const sip_t *sip) {
@@ -327,15 +343,33 @@ void ChatFactory::roomsRequest(nua_handle_t *handle, const sip_t *sip) {
         return;
     }
     const std::string sender = senderOf(sip);
+    const auto now = std::chrono::steady_clock::now();
+    // Each request sends a message per room: asked in a loop, they would have the focus flood the proxy. Requests
+    // within the interval are met once at its end, so that a device that registered meanwhile still gets them.
+    auto sent = mRoomsSent.find(sender);
+    if (sent != mRoomsSent.end() && now - sent->second.at < mRoomsInterval) {
+        if (!sent->second.asked)
+            log(LogLevel::Message, Domain, sender + " asked for its chat rooms again: they follow later");
+        sent->second.asked = true;
+        nua_respond(handle, SIP_202_ACCEPTED, NUTAG_WITH_THIS(nua), TAG_END());
+        return;
+    }
     nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
     // Every device of the sender gets the invitations; those already in a room pass over them.
+    const std::size_t count = inviteEverywhere(sender);
+    if (count > 0)
+        mRoomsSent[sender] = {now, false};
+    log(LogLevel::Message, Domain, sender + " asked for its chat rooms: " + std::to_string(count));
+}
+
+std::size_t ChatFactory::inviteEverywhere(const std::string &entity) {
     std::size_t count = 0;
     for (auto &[id, room] : mRooms)
-        if (!sender.empty() && room->findMember(sender)) {
-            invite(*room, sender);
+        if (!entity.empty() && room->findMember(entity)) {
+            invite(*room, entity);
             ++count;
         }
-    log(LogLevel::Message, Domain, sender + " asked for its chat rooms: " + std::to_string(count));
+    return count;
 }
 
 void ChatFactory::relay(ChatConference &room, const std::string &sender, nua_handle_t *handle, const sip_t *sip) {

@@ -21,8 +21,9 @@ class ChatFactory final : public sip::HandleOwner {
 public:
     // host: the host:port the rooms' addresses name; mediaAddress: where the session of a creation says its
     // (inactive) stream is; outboundProxy: next hop towards members and the proxy whose requests are trusted
-    // ("": straight, and every From is taken as written).
-    ChatFactory(sip::Stack &stack, std::string hostPort, std::string mediaAddress, std::string outboundProxy);
+    // ("": straight, and every From is taken as written); roomsInterval: how often a user's rooms are sent again.
+    ChatFactory(sip::Stack &stack, std::string hostPort, std::string mediaAddress, std::string outboundProxy,
+                std::chrono::seconds roomsInterval);
     ~ChatFactory() override;
     ChatFactory(const ChatFactory &) = delete;
     ChatFactory &operator=(const ChatFactory &) = delete;
@@ -37,11 +38,13 @@ public:
     void subscribe(nua_handle_t *handle, const sip_t *sip);
     // A MESSAGE to a room: a message to relay or an admin request.
     void message(nua_handle_t *handle, const sip_t *sip);
-    // A MESSAGE to the factory: a device of the sender asks to be invited into the sender's rooms again.
+    // A MESSAGE to the factory: a device of the sender asks to be invited into the sender's rooms again. A user
+    // gets them once per interval: a request within it is answered 202 and met, together with every other one
+    // meanwhile, when the interval is over.
     void roomsRequest(nua_handle_t *handle, const sip_t *sip);
     // Tells every subscriber its room is over.
     void shutdown();
-    // Sends again the relayed messages whose retry is due.
+    // Sends again the relayed messages whose retry is due, and the rooms asked for whose interval is over.
     void tick(std::chrono::steady_clock::time_point now);
     std::size_t count() const { return mRooms.size(); }
 
@@ -70,6 +73,8 @@ private:
     void send(Relay relay);
     void relayAnswered(nua_handle_t *handle, int status, const sip_t *sip);
     void invite(const ChatConference &room, const std::string &entity);
+    // Invites the user into every room it is a member of; returns how many.
+    std::size_t inviteEverywhere(const std::string &entity);
     void publish(ChatConference &room, const ConferenceDocument &change);
     void notify(ChatSubscriber &subscriber, const ConferenceDocument &document, bool last = false);
     // The member's subscriptions end (it left or was removed).
@@ -93,6 +98,13 @@ private:
     std::map<nua_handle_t *, OwnOffer> mOwnOffers;
     std::map<nua_handle_t *, Relay> mRelays;
     std::multimap<std::chrono::steady_clock::time_point, Relay> mRetries;
+    // The users whose rooms were sent lately: when, and whether a request waits for the interval's end.
+    struct RoomsSent {
+        std::chrono::steady_clock::time_point at;
+        bool asked = false;
+    };
+    std::chrono::seconds mRoomsInterval;
+    std::map<std::string, RoomsSent> mRoomsSent;
 };
 
 } // namespace parlovox::focus

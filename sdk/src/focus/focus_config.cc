@@ -46,6 +46,14 @@ std::optional<FocusConfig> readFocusConfig(std::string_view text, std::string &e
             return std::nullopt;
         }
     }
+    if (const auto *interval = document.find("focus", "rooms_request_interval")) {
+        const auto seconds = text::parseNumber<int>(*interval);
+        if (!seconds || *seconds < 1 || *seconds > 3600) {
+            error = "rooms_request_interval must be a number of seconds (1-3600)";
+            return std::nullopt;
+        }
+        config.server.roomsRequestInterval = std::chrono::seconds(*seconds);
+    }
     if (const auto *messages = document.find("focus", "log_messages"))
         config.server.logMessages = *messages == "1";
     if (config.server.audioVideoFactory.empty() || config.server.chatFactory.empty() ||

@@ -199,7 +199,7 @@ void FocusServer::step(std::chrono::milliseconds wait) {
 
 void FocusServer::attachChats() {
     mChats = std::make_unique<ChatFactory>(*mStack, mediaAddress() + ":" + std::to_string(mStack->sipPort()),
-                                           mediaAddress(), mSettings.outboundProxy);
+                                           mediaAddress(), mSettings.outboundProxy, mSettings.roomsRequestInterval);
     nua_set_params(mStack->nua(), NUTAG_APPL_METHOD("INFO, MESSAGE"), NUTAG_ALLOW("MESSAGE"), TAG_END());
     mStack->setMessageHandler([this](nua_handle_t *handle, const sip_t *sip) {
         const char *user = sip && sip->sip_request ? sip->sip_request->rq_url->url_user : nullptr;

@@ -32,6 +32,8 @@ struct FocusSettings {
     // How the media of the calls the focus places are protected: SRTP with SDES keys, DTLS-SRTP or ZRTP; a callee
     // that cannot take it is called again in clear. Participants who call in get what they offer.
     MediaEncryption mediaEncryption = MediaEncryption::SRTP;
+    // A user's devices asking for the user's chat rooms get them at most once in this time.
+    std::chrono::seconds roomsRequestInterval{10};
 };
 
 // The conference server: conference factories, conferences created by an INVITE to a factory and joined by an

@@ -80,6 +80,7 @@ protected:
                                           kamailio->domain()});
         focus::FocusSettings settings;
         settings.outboundProxy = "sip:" + kamailio->address(testpeers::Transport::Udp);
+        settings.roomsRequestInterval = roomsRequestInterval;
         std::string error;
         focus = focus::FocusServer::create(settings, error);
         ASSERT_TRUE(focus) << error;
@@ -145,6 +146,8 @@ protected:
         return true;
     }
 
+    // How often the focus sends a user's rooms again; a test may shorten it in its constructor.
+    std::chrono::seconds roomsRequestInterval{10};
     std::unique_ptr<testpeers::Kamailio> kamailio;
     std::unique_ptr<testpeers::KeyServer> keys;
     std::unique_ptr<focus::FocusServer> focus;

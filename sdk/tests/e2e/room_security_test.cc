@@ -196,6 +196,69 @@ TEST_F(RoomSecurity, aSecondDeviceOverTheLimitAndUnverifiedIsNoted) {
     EXPECT_EQ(history.back()->getSecurityEventFaultyDeviceAddress()->asStringUriOnly(), deviceOf(bobHere, 1));
 }
 
+// Bob is on two devices before alice's tablet, which allows one, ever hears of the room: the state the tablet
+// starts from already has him over the limit, which is noted there once, and not again as the room goes on.
+TEST_F(RoomSecurity, aParticipantOverTheLimitInTheFirstStateIsNotedOnce) {
+    auto &desk = join("alice", "alice-pass-1");
+    join("bob", "bob-pass-2");
+    join("bob", "bob-pass-2");
+    auto room = encryptedRoom(desk, {"bob"});
+    ASSERT_TRUE(room);
+    auto bobAtDesk = participantNamed(room, "bob");
+    ASSERT_TRUE(bobAtDesk);
+    ASSERT_TRUE(run([&] { return bobAtDesk->getDevices().size() == 2; })) << kamailio->log();
+    // The desk allows ten devices: nothing to note there.
+    EXPECT_TRUE(securityNotices(room).empty());
+
+    auto &tablet = join("alice", "alice-pass-1", "[e2e]\nmax_devices_per_participant=1\n");
+    std::shared_ptr<Participant> bobAtTablet;
+    ASSERT_TRUE(run([&] {
+        const auto theirs = tablet.room();
+        bobAtTablet =
+            theirs && theirs->getState() == ChatRoom::State::Created ? participantNamed(theirs, "bob") : nullptr;
+        return bobAtTablet && bobAtTablet->getDevices().size() == 2;
+    })) << kamailio->log();
+    const auto tabletRoom = tablet.room();
+    const auto tooMany = std::to_string(static_cast<int>(SecurityEvent::ParticipantMaxDeviceCountExceeded));
+    ASSERT_TRUE(run([&] { return !securityNotices(tabletRoom).empty(); }));
+    EXPECT_EQ(securityNotices(tabletRoom), std::vector<std::string>{tooMany + ":bob"});
+    const auto history = tabletRoom->getHistory(0, static_cast<unsigned>(ChatRoom::HistoryFilter::Notice));
+    const auto notice = std::find_if(history.begin(), history.end(), [](const auto &event) {
+        return event->getType() == EventLog::Type::ConferenceSecurityEvent;
+    });
+    ASSERT_NE(notice, history.end());
+    ASSERT_TRUE((*notice)->getSecurityEventFaultyDeviceAddress());
+    EXPECT_EQ((*notice)->getSecurityEventFaultyDeviceAddress()->asStringUriOnly(), deviceOf(bobAtTablet, 1));
+
+    // Later states of the room, here a new subject, leave it at that one notice.
+    auto events = std::make_shared<SecurityEvents>();
+    tabletRoom->addListener(events);
+    room->setSubject("Still keys");
+    ASSERT_TRUE(run([&] { return tabletRoom->getSubject() == "Still keys"; }));
+    EXPECT_EQ(securityNotices(tabletRoom), std::vector<std::string>{tooMany + ":bob"});
+    EXPECT_TRUE(events->events.empty());
+    tabletRoom->removeListener(events);
+
+    // Nor does the tablet note it again when it follows the room after a restart.
+    const auto identifier = tabletRoom->getIdentifier();
+    bobAtTablet.reset();
+    tablet.core->stop();
+    tablet.core = makeCore(tablet.folder);
+    tablet.core->start();
+    std::shared_ptr<ChatRoom> again;
+    ASSERT_TRUE(run([&] {
+        const auto account = tablet.core->getDefaultAccount();
+        if (!account || account->getState() != RegistrationState::Ok)
+            return false;
+        for (const auto &candidate : account->getChatRooms())
+            if (candidate->getIdentifier() == identifier)
+                again = candidate;
+        const auto bobThere = again ? participantNamed(again, "bob") : nullptr;
+        return bobThere && bobThere->getDevices().size() == 2;
+    })) << kamailio->log();
+    EXPECT_EQ(securityNotices(again), std::vector<std::string>{tooMany + ":bob"});
+}
+
 // Levels and notices belong to encrypted rooms only.
 TEST_F(RoomSecurity, aRoomWithoutEncryptionHasNoSecurityLevels) {
     auto &alice = join("alice", "alice-pass-1");

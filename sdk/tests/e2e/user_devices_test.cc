@@ -186,3 +186,88 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeviceListAge,
 
 } // namespace
 } // namespace parlovox::test
+
+namespace parlovox::test {
+namespace {
+
+// Alice's phone takes eight messages in all and never more: the copies of what her desk sends are hers, and all
+// ten arrive, while bob's messages to the room are still held to the limits.
+TEST_F(UserDevices, copiesOfTheUsersOwnMessagesDoNotCountAgainstTheIncomingLimits) {
+    const std::string tight = "[chat]\nincoming_messages_per_second=0\nincoming_messages_burst=8\n"
+                              "incoming_messages_per_second_per_sender=0\nincoming_messages_burst_per_sender=8\n";
+    auto &desk = join("alice", "alice-pass-1");
+    auto &phone = join("alice", "alice-pass-1", tight);
+    auto &bob = join("bob", "bob-pass-2");
+    auto room = encryptedRoom(desk, {"bob"});
+    ASSERT_TRUE(room);
+    const auto phoneRoom = phone.room();
+    const auto bobRoom = bob.room();
+    ASSERT_TRUE(phoneRoom && bobRoom);
+
+    std::vector<std::string> texts;
+    for (int i = 1; i <= 10; ++i) {
+        texts.push_back("from the desk " + std::to_string(i));
+        room->createMessageFromUtf8(texts.back())->send();
+    }
+    ASSERT_TRUE(run([&] {
+        return std::all_of(texts.begin(), texts.end(),
+                           [&](const auto &text) { return messagesWith(phoneRoom, text).size() == 1; });
+    })) << kamailio->log();
+    for (const auto &text : texts)
+        EXPECT_TRUE(messagesWith(phoneRoom, text).front()->isOutgoing()) << text;
+
+    std::vector<std::string> bobs;
+    for (int i = 1; i <= 10; ++i) {
+        bobs.push_back("from bob " + std::to_string(i));
+        bobRoom->createMessageFromUtf8(bobs.back())->send();
+    }
+    ASSERT_TRUE(run([&] { return messagesWith(room, bobs.back()).size() == 1; }));
+    const auto taken = [&] {
+        return std::count_if(bobs.begin(), bobs.end(),
+                             [&](const auto &text) { return messagesWith(phoneRoom, text).size() == 1; });
+    };
+    EXPECT_FALSE(run([&] { return taken() == 10; }, 3s)) << taken();
+}
+
+} // namespace
+} // namespace parlovox::test
+
+namespace parlovox::test {
+namespace {
+
+class QuickDevices : public EncryptedRoomTest {
+protected:
+    QuickDevices() { roomsRequestInterval = 2s; }
+};
+
+// Alice's phone registers once the room exists and asks the focus for her rooms; her tablet registers just after the
+// phone got them and asks too, within the focus's interval: it gets them when the interval is over, and both devices
+// read what bob sends next.
+TEST_F(QuickDevices, aDeviceAskingForItsRoomsWithinTheIntervalStillJoins) {
+    join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto room = encryptedRoom(bob, {"alice"});
+    ASSERT_TRUE(room);
+    const auto created = [](Member &member) {
+        const auto theirs = member.room();
+        return theirs && theirs->getState() == ChatRoom::State::Created;
+    };
+    auto &phone = join("alice", "alice-pass-1");
+    ASSERT_TRUE(run([&] { return created(phone); })) << kamailio->log();
+    auto &tablet = join("alice", "alice-pass-1");
+    ASSERT_TRUE(run(
+        [&] {
+            return created(tablet) && room->getParticipants().size() == 1 &&
+                   room->getParticipants().front()->getDevices().size() == 3;
+        },
+        15s))
+        << kamailio->log();
+    room->createMessageFromUtf8("to every device")->send();
+    ASSERT_TRUE(run([&] {
+        return messagesWith(phone.room(), "to every device").size() == 1 &&
+               messagesWith(tablet.room(), "to every device").size() == 1;
+    })) << keys->requestLog();
+}
+
+} // namespace
+} // namespace parlovox::test

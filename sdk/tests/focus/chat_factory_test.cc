@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -200,6 +201,69 @@ TEST_P(ChatFactoryRefusal, isAnsweredAsTheRulesSay) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChatFactoryRefusal, ::testing::ValuesIn(Cases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace parlovox::test
+
+namespace parlovox::test {
+namespace {
+
+// Ben's device asks for his rooms over and over: the focus invites him once at once and once more when the
+// interval is over, however many requests came meanwhile, and answers the waiting ones with 202.
+TEST(ChatRoomsRequests, comeAtMostOncePerIntervalAndNoneIsLost) {
+    focus::FocusSettings settings;
+    settings.roomsRequestInterval = 1s;
+    std::string error;
+    auto server = focus::FocusServer::create(settings, error);
+    ASSERT_TRUE(server) << error;
+    FocusController ann{"<" + Ann + ">"};
+    FocusController ben{"<" + Ben + ">"};
+    ASSERT_TRUE(ann.valid() && ben.valid());
+    const std::string benAddress = ben.becomeReachable("ben");
+    const auto drive = [&](const std::function<bool()> &condition, std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return condition();
+            server->step(0ms);
+            ann.step();
+            ben.step();
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    };
+    const auto invitations = [&] {
+        return std::count(ben.received.begin(), ben.received.end(), std::string(focus::ConferenceInfoType));
+    };
+    auto creation = ann.invite(server->chatFactoryUri(), std::string(focus::ResourceListType),
+                               focus::writeResourceList({benAddress}), "Plans");
+    ASSERT_TRUE(drive([&] { return ann.answer(creation) == 200 && invitations() == 1; }, 5s));
+    ann.bye(creation);
+
+    std::vector<nua_handle_t *> requests;
+    for (int i = 0; i < 20; ++i)
+        requests.push_back(ben.message(server->chatFactoryUri(), std::string(focus::ChatRoomsRequestType), ""));
+    ASSERT_TRUE(drive(
+        [&] {
+            return std::all_of(requests.begin(), requests.end(), [&](auto *h) { return ben.answer(h).has_value(); });
+        },
+        5s));
+    EXPECT_EQ(ben.answer(requests.front()), 200);
+    for (std::size_t i = 1; i < requests.size(); ++i)
+        EXPECT_EQ(ben.answer(requests[i]), 202) << i;
+    const auto first = std::chrono::steady_clock::now();
+    ASSERT_TRUE(drive([&] { return invitations() == 2; }, 5s));
+    // The nineteen waiting requests bring one more invitation, not before the interval is over.
+    ASSERT_TRUE(drive([&] { return invitations() == 3; }, 5s));
+    EXPECT_GE(std::chrono::steady_clock::now() - first, 900ms);
+    EXPECT_FALSE(drive([&] { return invitations() > 3; }, 1500ms));
+
+    // Once a whole interval went by without a request, the next one is met at once.
+    auto later = ben.message(server->chatFactoryUri(), std::string(focus::ChatRoomsRequestType), "");
+    ASSERT_TRUE(drive([&] { return ben.answer(later).has_value(); }, 5s));
+    EXPECT_EQ(ben.answer(later), 200);
+    EXPECT_TRUE(drive([&] { return invitations() == 4; }, 5s));
+}
 
 } // namespace
 } // namespace parlovox::test

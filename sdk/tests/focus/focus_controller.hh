@@ -10,6 +10,7 @@
 #include <sofia-sip/nua.h>
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_status.h>
 #include <sofia-sip/sip_tag.h>
 
 #include "focus/conference_document.hh"
@@ -37,6 +38,18 @@ public:
     bool valid() const { return mStack != nullptr; }
     void step() { mStack->step(std::chrono::milliseconds(0)); }
     std::string contact() const { return "<sip:controller@127.0.0.1:" + std::to_string(mStack->sipPort()) + ">"; }
+    // From now on the controller is user at its own port, where what the focus sends that user arrives: it takes
+    // every MESSAGE and keeps their content types.
+    std::string becomeReachable(const std::string &user) {
+        mIdentity = "sip:" + user + "@127.0.0.1:" + std::to_string(mStack->sipPort());
+        nua_set_params(mStack->nua(), NUTAG_APPL_METHOD("MESSAGE"), NUTAG_ALLOW("MESSAGE"), TAG_END());
+        mStack->setMessageHandler([this](nua_handle_t *handle, const sip_t *sip) {
+            received.emplace_back(
+                sip && sip->sip_content_type && sip->sip_content_type->c_type ? sip->sip_content_type->c_type : "");
+            nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+        });
+        return mIdentity;
+    }
 
     // Sends a request on a new handle (or on the dialog of an earlier one) and returns the handle.
     nua_handle_t *invite(const std::string &uri, const std::string &contentType, const std::string &body,
@@ -98,6 +111,8 @@ public:
     // Every conference document received, in order, and the state they add up to.
     std::vector<focus::ConferenceDocument> notifications;
     bool terminated = false;
+    // Content types of the MESSAGEs received once reachable.
+    std::vector<std::string> received;
 
     void onNuaEvent(nua_event_t event, int status, const char *, nua_handle_t *handle, const sip_t *sip,
                     tagi_t[]) override {

@@ -61,21 +61,24 @@ TEST_P(FocusConfigTest, readsOrRefuses) {
     EXPECT_EQ(error.empty(), GetParam().accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FocusConfigTest,
-                         ::testing::Values(ConfigCase{"empty", "", true},
-                                           ConfigCase{"full",
-                                                      "[focus]\nbind_address=127.0.0.1\nsip_port=5070\n"
-                                                      "outbound_proxy=sip:127.0.0.1:5080\nlog_level=debug\n",
-                                                      true},
-                                           ConfigCase{"portOutOfRange", "[focus]\nsip_port=0\n", false},
-                                           ConfigCase{"portNotANumber", "[focus]\nsip_port=five\n", false},
-                                           ConfigCase{"sameFactories",
-                                                      "[focus]\naudio_video_factory=x\nchat_factory=x\n", false},
-                                           ConfigCase{"unknownLevel", "[focus]\nlog_level=loud\n", false},
-                                           ConfigCase{"handshakenMedia", "[focus]\nmedia_encryption=dtls\n", true},
-                                           ConfigCase{"unknownEncryption", "[focus]\nmedia_encryption=rot13\n", false},
-                                           ConfigCase{"notIni", "[focus\n", false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FocusConfigTest,
+    ::testing::Values(ConfigCase{"empty", "", true},
+                      ConfigCase{"full",
+                                 "[focus]\nbind_address=127.0.0.1\nsip_port=5070\n"
+                                 "outbound_proxy=sip:127.0.0.1:5080\nlog_level=debug\n",
+                                 true},
+                      ConfigCase{"portOutOfRange", "[focus]\nsip_port=0\n", false},
+                      ConfigCase{"portNotANumber", "[focus]\nsip_port=five\n", false},
+                      ConfigCase{"sameFactories", "[focus]\naudio_video_factory=x\nchat_factory=x\n", false},
+                      ConfigCase{"unknownLevel", "[focus]\nlog_level=loud\n", false},
+                      ConfigCase{"handshakenMedia", "[focus]\nmedia_encryption=dtls\n", true},
+                      ConfigCase{"unknownEncryption", "[focus]\nmedia_encryption=rot13\n", false},
+                      ConfigCase{"roomsInterval", "[focus]\nrooms_request_interval=30\n", true},
+                      ConfigCase{"noRoomsInterval", "[focus]\nrooms_request_interval=0\n", false},
+                      ConfigCase{"roomsIntervalNotANumber", "[focus]\nrooms_request_interval=often\n", false},
+                      ConfigCase{"notIni", "[focus\n", false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace parlovox::test
