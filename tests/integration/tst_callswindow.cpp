@@ -1558,6 +1558,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("dave")), EventTimeoutMs);
         screenshot(QStringLiteral("callswindow-participants-added"), window);
     }
+
+    // A phone that a test drops stops and leaves the registrar: a call to its user then finds nobody, and after many
+    // phones came and went the user's newest one is still reached.
+    void droppedPhonesLeaveTheRegistrar() {
+        for (int phone = 0; phone < 13; ++phone)
+            QVERIFY(registeredPeer("erin"));
+        QSignalSpy placed(callList(), &QAbstractItemModel::rowsInserted);
+        Utils::createCall(QStringLiteral("sip:erin@%1").arg(QString::fromStdString(gRegistrar->domain())));
+        QTRY_COMPARE_WITH_TIMEOUT(placed.count(), 1, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+
+        auto newest = registeredPeer("erin");
+        QVERIFY(newest);
+        QVERIFY(answeredCallWindow(newest));
+        endCallsWith(newest);
+    }
 };
 
 int main(int argc, char *argv[]) {
@@ -1570,7 +1587,8 @@ int main(int argc, char *argv[]) {
     gDisplay->exportEnvironment();
     try {
         testpeers::Kamailio::Options registrar;
-        registrar.users = {{"alice", "alice-secret"}, {"bob", "bob-secret"}, {"carol", "carol-secret"}};
+        registrar.users = {
+            {"alice", "alice-secret"}, {"bob", "bob-secret"}, {"carol", "carol-secret"}, {"erin", "erin-secret"}};
         registrar.transports = {testpeers::Transport::Udp};
         gRegistrar = std::make_unique<testpeers::Kamailio>(registrar);
     } catch (const std::exception &error) {
