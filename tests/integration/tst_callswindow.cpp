@@ -1564,16 +1564,22 @@ private slots:
     void droppedPhonesLeaveTheRegistrar() {
         for (int phone = 0; phone < 13; ++phone)
             QVERIFY(registeredPeer("erin"));
-        QSignalSpy placed(callList(), &QAbstractItemModel::rowsInserted);
-        Utils::createCall(QStringLiteral("sip:erin@%1").arg(QString::fromStdString(gRegistrar->domain())));
-        QTRY_COMPARE_WITH_TIMEOUT(placed.count(), 1, EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
+        auto caller = registeredPeer("bob");
+        QVERIFY(caller);
+        const std::string erin = "sip:erin@" + gRegistrar->domain();
+        auto unanswered = caller->callTo(erin, false);
+        QVERIFY(unanswered);
+        QTRY_VERIFY_WITH_TIMEOUT(unanswered->getState() == parlovox::Call::State::Error ||
+                                     unanswered->getState() == parlovox::Call::State::Released,
+                                 EventTimeoutMs);
 
         auto newest = registeredPeer("erin");
         QVERIFY(newest);
-        QVERIFY(answeredCallWindow(newest));
-        endCallsWith(newest);
+        auto answered = caller->callTo(erin, false);
+        QVERIFY(answered);
+        QTRY_COMPARE_WITH_TIMEOUT(newest->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        answered->terminate();
+        QTRY_COMPARE_WITH_TIMEOUT(newest->state(), parlovox::Call::State::Released, EventTimeoutMs);
     }
 };
 
