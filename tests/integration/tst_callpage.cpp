@@ -1,5 +1,7 @@
+#include "CallLogSeed.hpp"
 #include "EngineCalls.hpp"
 #include "FocusPeer.hpp"
+#include "Paths.hpp"
 #include "SdkThread.hpp"
 #include "VideoPeer.hpp"
 #include "WindowSuiteMain.hpp"
@@ -1036,6 +1038,78 @@ private slots:
         screenshot("walk-history");
         mBob->call.reset();
         mCarol->call.reset();
+    }
+
+    // A current row moved below the visible part brings the list after it in a smooth scroll that ends with the row
+    // at the bottom edge.
+    void movingTheCurrentRowScrollsSmoothlyToShowIt() {
+        const std::string domain = gKamailio->domain();
+        std::vector<calllogseed::Log> logs;
+        for (int number = 1; number <= 60; ++number)
+            logs.push_back({"older" + std::to_string(number), "peers.test", "alice", domain, number % 2 == 0, 0,
+                            1000 + number, 5});
+        QVERIFY(calllogseed::insert(Paths::getDatabaseFilePath().toStdString(), logs));
+        window()->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
+        click(tabButton(0));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("listStackView")), EventTimeoutMs);
+        backToHistory();
+        auto list = find(QStringLiteral("historyListView"));
+        QVERIFY(list);
+        QMetaObject::invokeMethod(list->property("model").value<QObject *>(), "reload");
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() >= 20 && !list->property("loading").toBool(),
+                                 EventTimeoutMs);
+        auto animation = list->findChild<QObject *>(QStringLiteral("moveAnimation"));
+        QVERIFY(animation);
+        QTRY_VERIFY_WITH_TIMEOUT(!animation->property("running").toBool(), EventTimeoutMs);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+
+        const auto row = [list](int index) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+            return item;
+        };
+        const auto contentY = [list]() { return list->property("contentY").toReal(); };
+        const qreal height = list->height();
+        // The last row that starts inside the visible part; the one after it lies wholly below, maybe not made yet.
+        int last = 0;
+        while (row(last + 1) && row(last + 1)->y() < contentY() + height)
+            ++last;
+        QVERIFY(list->property("count").toInt() > last + 1);
+        const qreal visibleBottom = std::min(row(last)->y() + row(last)->height(), contentY() + height);
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          list->mapToScene(QPointF(row(last)->width() / 3,
+                                                   (row(last)->y() + visibleBottom) / 2 - contentY()))
+                              .toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("currentIndex").toInt(), last, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!animation->property("running").toBool(), EventTimeoutMs);
+        QVERIFY(list->hasActiveFocus());
+
+        const qreal start = contentY();
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("currentIndex").toInt(), last + 1, EventTimeoutMs);
+        auto target = row(last + 1);
+        QVERIFY(target);
+        QCOMPARE(list->property("_currentItemY").toReal(), target->y());
+        const qreal end = target->y() + target->height() - height;
+        QVERIFY2(end > start, qPrintable(QStringLiteral("%1 -> %2").arg(start).arg(end)));
+        // Seen on its way: neither still at the start nor already at the end while the animation runs.
+        bool between = false;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&]() {
+                const qreal now = contentY();
+                between = between || (animation->property("running").toBool() && now > start + 0.5 && now < end - 0.5);
+                return between;
+            }(),
+            EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!animation->property("running").toBool(), EventTimeoutMs);
+        QCOMPARE(qRound(contentY()), qRound(end));
+        screenshot("history-scrolled");
+
+        inSdkThread([]() { engine()->getDefaultAccount()->clearCallLogs(); });
+        QMetaObject::invokeMethod(list->property("model").value<QObject *>(), "reload");
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 0, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->property("_currentItemY").isValid(), EventTimeoutMs);
     }
 };
 

@@ -1558,6 +1558,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("dave")), EventTimeoutMs);
         screenshot(QStringLiteral("callswindow-participants-added"), window);
     }
+
+    // A phone that a test drops stops and leaves the registrar: a call to its user then finds nobody, and after many
+    // phones came and went the user's newest one is still reached.
+    void droppedPhonesLeaveTheRegistrar() {
+        for (int phone = 0; phone < 13; ++phone)
+            QVERIFY(registeredPeer("erin"));
+        auto caller = registeredPeer("bob");
+        QVERIFY(caller);
+        const std::string erin = "sip:erin@" + gRegistrar->domain();
+        auto unanswered = caller->callTo(erin, false);
+        QVERIFY(unanswered);
+        QTRY_VERIFY_WITH_TIMEOUT(unanswered->getState() == parlovox::Call::State::Error ||
+                                     unanswered->getState() == parlovox::Call::State::Released,
+                                 EventTimeoutMs);
+
+        auto newest = registeredPeer("erin");
+        QVERIFY(newest);
+        auto answered = caller->callTo(erin, false);
+        QVERIFY(answered);
+        QTRY_COMPARE_WITH_TIMEOUT(newest->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
+        answered->terminate();
+        QTRY_COMPARE_WITH_TIMEOUT(newest->state(), parlovox::Call::State::Released, EventTimeoutMs);
+    }
 };
 
 int main(int argc, char *argv[]) {
@@ -1570,7 +1593,8 @@ int main(int argc, char *argv[]) {
     gDisplay->exportEnvironment();
     try {
         testpeers::Kamailio::Options registrar;
-        registrar.users = {{"alice", "alice-secret"}, {"bob", "bob-secret"}, {"carol", "carol-secret"}};
+        registrar.users = {
+            {"alice", "alice-secret"}, {"bob", "bob-secret"}, {"carol", "carol-secret"}, {"erin", "erin-secret"}};
         registrar.transports = {testpeers::Transport::Udp};
         gRegistrar = std::make_unique<testpeers::Kamailio>(registrar);
     } catch (const std::exception &error) {

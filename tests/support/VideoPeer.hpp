@@ -24,7 +24,7 @@
 
 // A second phone with the engine's test-pattern camera: its own engine on its own UDP port, driven from the test's
 // thread, with or without video; called straight, or through the registrar it is registered at.
-class VideoPeer : public parlovox::CoreListener, public parlovox::CallListener {
+class VideoPeer {
 public:
     static constexpr const char *TestPattern = "Test pattern (no real camera)";
 
@@ -51,23 +51,26 @@ public:
         params->setIdentityAddress(parlovox::Factory::get()->createAddress(uri()));
         account = core->createAccount(params);
         core->addAccount(account);
+        core->addListener(mHearing);
         mTimer.setInterval(5);
         QObject::connect(&mTimer, &QTimer::timeout, [this]() { core->iterate(); });
         mTimer.start();
     }
-    ~VideoPeer() override {
+    // The engine holds its listeners strongly, so it hears through a part that does not own the peer; stopping the
+    // engine ends its calls and unregisters, so that a dropped phone is no longer reached through the registrar.
+    ~VideoPeer() {
         mTimer.stop();
         for (const auto &call : mCalls)
-            call->removeListener(mSelf);
-        core->removeListener(mSelf);
+            call->removeListener(mHearing);
+        core->removeListener(mHearing);
         core->stop();
     }
+    VideoPeer(const VideoPeer &) = delete;
+    VideoPeer &operator=(const VideoPeer &) = delete;
+
     static std::shared_ptr<VideoPeer> make(const std::string &user, const testpeers::Kamailio *registrar = nullptr,
                                            const std::string &password = {}) {
-        auto peer = std::make_shared<VideoPeer>(user, registrar, password);
-        peer->mSelf = peer;
-        peer->core->addListener(peer);
-        return peer;
+        return std::make_shared<VideoPeer>(user, registrar, password);
     }
 
     // Its address at the registrar, else where it listens.
@@ -93,11 +96,22 @@ public:
     std::vector<int> receivedKeys;
 
 private:
-    void onCallCreated(const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::Call> &call) override {
-        mCalls.push_back(call);
-        call->addListener(mSelf);
-    }
-    void onDtmfReceived(const std::shared_ptr<parlovox::Call> &, int dtmf) override { receivedKeys.push_back(dtmf); }
+    class Hearing : public parlovox::CoreListener, public parlovox::CallListener {
+    public:
+        explicit Hearing(VideoPeer &peer) : mPeer(peer) {}
+
+    private:
+        void onCallCreated(const std::shared_ptr<parlovox::Core> &,
+                           const std::shared_ptr<parlovox::Call> &call) override {
+            mPeer.mCalls.push_back(call);
+            call->addListener(mPeer.mHearing);
+        }
+        void onDtmfReceived(const std::shared_ptr<parlovox::Call> &, int dtmf) override {
+            mPeer.receivedKeys.push_back(dtmf);
+        }
+
+        VideoPeer &mPeer;
+    };
 
     QTemporaryDir mFolder;
     std::string mUser;
@@ -105,7 +119,7 @@ private:
     int mPort;
     QTimer mTimer;
     std::vector<std::shared_ptr<parlovox::Call>> mCalls;
-    std::shared_ptr<VideoPeer> mSelf;
+    std::shared_ptr<Hearing> mHearing = std::make_shared<Hearing>(*this);
 };
 
 // Whether a picture shows the engine's test pattern in the rectangle: the middle of each of its eight bars within

@@ -16,6 +16,7 @@ ListView {
     property string searchText: searchBar ? searchBar.text : ""
     property real busyIndicatorSize: Utils.getSizeWithScreenRatio(60)
     property int lastMouseContainsIndex: -1
+    property var _currentItemY: currentItem ? currentItem.y : undefined
 
     signal resultsReceived
 
@@ -28,6 +29,19 @@ ListView {
             Utils.updatePosition(mainItem, mainItem);
     }
     onCurrentItemChanged: moveToCurrentItem()
+    // Rows are still being laid out while the scroll runs: follow the current row wherever it lands. A row at 0 is
+    // the first one, which the scroll already aims at.
+    on_CurrentItemYChanged: if (moveAnimation.running && _currentItemY) moveToCurrentItem()
+
+    Behavior on contentY {
+        NumberAnimation {
+            id: moveAnimation
+            objectName: "moveAnimation"
+            duration: 500
+            easing.type: Easing.OutExpo
+            alwaysRunToEnd: true
+        }
+    }
 
     onCountChanged: {
         if (currentIndex < 0 && count > 0) {
