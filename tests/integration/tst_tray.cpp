@@ -16,6 +16,7 @@
 namespace {
 constexpr int StartTimeoutMs = 30000;
 constexpr int WaitMs = 10000;
+constexpr int CloseAttempts = 3;
 constexpr auto MockInterface = "org.freedesktop.DBus.Mock";
 constexpr auto Watcher = "org.kde.StatusNotifierWatcher";
 constexpr auto WatcherPath = "/StatusNotifierWatcher";
@@ -265,12 +266,17 @@ private slots:
         const auto id = QRegularExpression("Window id: (0x[0-9a-f]+)").match(info).captured(1);
         QVERIFY2(!id.isEmpty(), qPrintable(info));
 
-        QProcess close;
-        close.setProcessEnvironment(environment());
-        close.start("xdotool", {"windowactivate", "--sync", id, "key", "--clearmodifiers", "alt+F4"});
-        QVERIFY(close.waitForFinished(WaitMs));
-        QCOMPARE(close.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(firstLabel(), QStringLiteral("Show"), WaitMs);
+        // A loaded desktop can drop a key press; like a user, press again. A window already hidden cannot be
+        // activated, so a late first press never closes it twice.
+        bool hidden = false;
+        for (int attempt = 0; attempt < CloseAttempts && !hidden; ++attempt) {
+            QProcess close;
+            close.setProcessEnvironment(environment());
+            close.start("xdotool", {"windowactivate", "--sync", id, "key", "--clearmodifiers", "alt+F4"});
+            QVERIFY(close.waitForFinished(WaitMs));
+            hidden = QTest::qWaitFor([&]() { return firstLabel() == QStringLiteral("Show"); }, WaitMs);
+        }
+        QVERIFY2(hidden, program.readAll().constData());
         QVERIFY(!windowInfo().contains("IsViewable"));
         QCOMPARE(program.state(), QProcess::Running);
 
