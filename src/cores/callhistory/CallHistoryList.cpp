@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QJSEngine>
+#include <QPointer>
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
@@ -66,8 +67,12 @@ void CallHistoryList::setSelf(QSharedPointer<CallHistoryList> me) {
                 entries.reserve(static_cast<qsizetype>(logs.size()));
                 for (const auto &callLog : logs) {
                     auto entry = CallHistoryCore::create(callLog);
+                    // The list may have dropped the entry, and the entry been deleted, before this news arrives.
                     QObject::connect(entry.get(), &CallHistoryCore::removed, list,
-                                     [list, entry = entry.get()]() { list->remove(entry); });
+                                     [list, entry = QPointer<CallHistoryCore>(entry.get())]() {
+                                         if (entry)
+                                             list->remove(entry.get());
+                                     });
                     QObject::connect(entry.get(), &CallHistoryCore::displayNameChanged, list,
                                      [list]() { list->mSearchTextsStale = true; });
                     entries.append(entry);
