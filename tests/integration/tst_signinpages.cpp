@@ -23,6 +23,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -492,9 +493,13 @@ private slots:
         QList<int> faces;
         auto button = item("connectionButton");
         auto face = item("connectionButtonContent");
-        connect(button, &QQuickItem::enabledChanged, this, [&]() { enabling << button->isEnabled(); });
+        // The recording ends with this case: the page outlives it until the next case shows its own, and may
+        // still change when the account it signed in is removed.
+        QObject recording;
+        connect(button, &QQuickItem::enabledChanged, &recording, [&]() { enabling << button->isEnabled(); });
         connect(face, SIGNAL(currentIndexChanged()), &mFaceChanges, SLOT(record()));
         mFaceChanges.reset(face, &faces);
+        const auto stopRecording = qScopeGuard([this]() { mFaceChanges.reset(nullptr, nullptr); });
         click("connectionButton");
         QTRY_COMPARE_WITH_TIMEOUT(enabling, (QList<bool>{false, true}), EventTimeoutMs);
         QCOMPARE(faces, (QList<int>{1, 0}));
