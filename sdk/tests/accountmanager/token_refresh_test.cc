@@ -120,11 +120,12 @@ TEST_F(TokenRefreshTest, failedRefreshAsksTheProgramForABearerSignIn) {
         std::string clientId;
         std::string endpoint;
     };
+    const testpeers::ClosedPort closed;
     const std::vector<Case> cases{
         {"unknown refresh token", "refresh-0", "quilbex7", service->tokenEndpoint()},
         {"another client's token", "refresh-1", "intruder", service->tokenEndpoint()},
         {"nobody at the endpoint", "refresh-1", "quilbex7",
-         "http://127.0.0.1:" + std::to_string(testpeers::freePort()) + "/oauth/token"},
+         "http://127.0.0.1:" + std::to_string(closed.port()) + "/oauth/token"},
         {"endpoint not https", "refresh-1", "quilbex7", "http://192.0.2.1/oauth/token"},
     };
     for (const auto &c : cases) {

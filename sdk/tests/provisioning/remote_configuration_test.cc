@@ -9,6 +9,8 @@
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 
+#include <testpeers/ports.hh>
+
 #include "core/core_test_support.hh"
 #include "provisioning/file_server.hh"
 #include "support/temp_folder.hh"
@@ -149,8 +151,9 @@ TEST_P(ProvisioningFailure, reportsWhyAndLeavesTheConfigurationAlone) {
             .directory = site, .redirects = {{"/elsewhere.xml", "file://" + (site / "config.xml").string()}}});
     SilentListener silent;
     std::string uri;
+    const testpeers::ClosedPort closed;
     if (name == "unreachable")
-        uri = "http://127.0.0.1:" + std::to_string(testpeers::freePort()) + "/config.xml";
+        uri = "http://127.0.0.1:" + std::to_string(closed.port()) + "/config.xml";
     else if (name == "notFound")
         uri = server->url("/missing.xml");
     else if (name == "notAConfiguration")

@@ -8,6 +8,8 @@
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 
+#include <testpeers/ports.hh>
+
 #include "core/core_test_support.hh"
 #include "provisioning/file_server.hh"
 #include "provisioning/version_check.hh"
@@ -77,6 +79,7 @@ TEST_P(VersionCheck, answersThroughTheCoreListener) {
     testpeers::TestCa ca(folder.file("ca"));
 
     std::unique_ptr<FileServer> server;
+    const testpeers::ClosedPort closed;
     std::string root;
     switch (check.root) {
     case Root::Https:
@@ -88,7 +91,7 @@ TEST_P(VersionCheck, answersThroughTheCoreListener) {
         root = server->url("/" + std::string(check.name));
         break;
     case Root::Unreachable:
-        root = "https://127.0.0.1:" + std::to_string(testpeers::freePort());
+        root = "https://127.0.0.1:" + std::to_string(closed.port());
         break;
     }
     auto core = makeCore(folder, "[misc]\nversion_check_url_root=" + root + "\n");

@@ -33,6 +33,13 @@ public:
     Socket &operator=(const Socket &) = delete;
     Socket &operator=(Socket &&) = delete;
 
+    // Hands the descriptor over to the caller, who closes it.
+    int release() {
+        const int fd = mFd;
+        mFd = -1;
+        return fd;
+    }
+
     // Binds to 127.0.0.1:port and returns the port actually bound, or 0 when it was taken.
     std::uint16_t bindLoopback(std::uint16_t port) {
         sockaddr_in address{};
@@ -102,6 +109,19 @@ std::vector<std::uint16_t> freePorts(std::size_t count) {
 
 std::uint16_t freePort() {
     return freePorts(1).front();
+}
+
+ClosedPort::ClosedPort() {
+    Socket socket(SOCK_STREAM);
+    mPort = socket.bindLoopback(0);
+    if (mPort == 0) {
+        throw std::runtime_error("no TCP port free on 127.0.0.1");
+    }
+    mFd = socket.release();
+}
+
+ClosedPort::~ClosedPort() {
+    ::close(mFd);
 }
 
 bool portBound(Transport transport, std::uint16_t port) {

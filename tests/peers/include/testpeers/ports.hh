@@ -18,4 +18,20 @@ std::vector<std::uint16_t> freePorts(std::size_t count);
 // Tls), on IPv4 or IPv6. Read from /proc/net, so asking disturbs nobody.
 bool portBound(Transport transport, std::uint16_t port);
 
+// A TCP port on 127.0.0.1 where nobody listens for as long as this lives: it is bound but not listening, so a
+// connection is refused at once and no other program can take the port meanwhile.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort &) = delete;
+    ClosedPort &operator=(const ClosedPort &) = delete;
+
+    std::uint16_t port() const { return mPort; }
+
+private:
+    int mFd = -1;
+    std::uint16_t mPort = 0;
+};
+
 } // namespace testpeers
