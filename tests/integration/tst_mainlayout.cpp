@@ -207,6 +207,23 @@ private slots:
         QCOMPARE(SettingsCore::getInstance()->getLastActiveTabIndex(), tab);
     }
 
+    // The layout's dial-pad request is passed on to the call page while that page is loaded.
+    void theNumPadRequestReachesTheCallPage() {
+        click(tabButton(0));
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QStringLiteral("callPage"), EventTimeoutMs);
+        auto loader = find(QStringLiteral("callPage"));
+        QVERIFY(loader);
+        QTRY_VERIFY_WITH_TIMEOUT(loader->property("item").value<QObject *>(), EventTimeoutMs);
+        auto page = loader->property("item").value<QObject *>();
+        QObject *layout = loader->parent();
+        while (layout && layout->metaObject()->indexOfSignal("openNumPadRequest()") < 0)
+            layout = layout->parent();
+        QVERIFY(layout);
+        QSignalSpy request(page, SIGNAL(openNumPadRequest()));
+        QVERIFY(QMetaObject::invokeMethod(layout, "openNumPadRequest"));
+        QCOMPARE(request.count(), 1);
+    }
+
     // Missed calls and received messages mark the calls and conversations tabs; opening the calls tab clears its
     // mark.
     void missedCallsAndMessagesMarkTheirTabs() {

@@ -310,6 +310,9 @@ Item {
                                     function onOpenCallHistory() {
                                         callPage.goToCallHistory();
                                     }
+                                    function onOpenNumPadRequest() {
+                                        callPage.openNumPadRequest();
+                                    }
                                 }
                             }
                         }

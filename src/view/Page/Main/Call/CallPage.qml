@@ -24,6 +24,8 @@ AbstractMainPage {
     signal goToCallForwardSettings
     signal createCallFromSearchBarRequested
     signal createContactRequested(string name, string address)
+    // The page itself opens its pad from its own button; this request comes from the main layout for whoever listens.
+    signal openNumPadRequest
 
     noItemButtonText: qsTr("history_call_start_title")
     emptyListText: qsTr("call_history_empty_title")
