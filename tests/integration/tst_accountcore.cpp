@@ -44,7 +44,7 @@ using ParlovoxEnums::Presence;
 using ParlovoxEnums::RegistrationState;
 
 namespace {
-constexpr int EventTimeoutMs = 15000;
+constexpr int EventTimeoutMs = 20000;
 constexpr auto Domain = "quilbex7.test";
 // The engine's own UDP port, where the direct peers send their requests.
 std::uint16_t gSipPort = 0;

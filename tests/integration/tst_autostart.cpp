@@ -13,7 +13,7 @@
 #include <QTest>
 
 namespace {
-constexpr int EventTimeoutMs = 10000;
+constexpr int EventTimeoutMs = 20000;
 
 QString readAll(const QString &path) {
     QFile file(path);

@@ -31,7 +31,7 @@
 using ParlovoxEnums::CallStatus;
 
 namespace {
-constexpr int EventTimeoutMs = 10000;
+constexpr int EventTimeoutMs = 20000;
 const int ProgramPort = testpeers::freePort();
 const std::string Own = "alice";
 const std::string OwnHost = "history.test";

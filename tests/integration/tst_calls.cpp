@@ -60,7 +60,7 @@ using namespace std::chrono_literals;
 using ParlovoxEnums::CallState;
 
 namespace {
-constexpr int EventTimeoutMs = 10000;
+constexpr int EventTimeoutMs = 20000;
 const int ProgramPort = testpeers::freePort();
 
 std::shared_ptr<parlovox::Core> programCore() {

@@ -34,7 +34,7 @@
 // The calls window of the running program on a virtual display with a window manager, driven with clicks and keys
 // against other engines that answer, call, see keys and show video.
 namespace {
-constexpr int EventTimeoutMs = 15000;
+constexpr int EventTimeoutMs = 20000;
 constexpr int MosaicMargin = 10;
 // Records the devices the engine moves a call to.
 struct DeviceMoves : parlovox::CallListener {

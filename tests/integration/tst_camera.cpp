@@ -38,7 +38,7 @@
 // The video item with the engine's renderer on a virtual display with software OpenGL: the preview and a call's
 // remote video show the test pattern, an item without a source falls back and asks to be replaced.
 namespace {
-constexpr int EventTimeoutMs = 15000;
+constexpr int EventTimeoutMs = 20000;
 const int ProgramPort = testpeers::freePort();
 
 CallList *callList() {

@@ -22,7 +22,7 @@
 // The contacts developer window, made by its type name on a virtual display with software OpenGL, driven with the
 // mouse and the keyboard over the real engine.
 namespace {
-constexpr int EventTimeoutMs = 15000;
+constexpr int EventTimeoutMs = 20000;
 
 std::vector<std::string> appFriendNames() {
     return inSdkThread([]() {

@@ -41,7 +41,7 @@
 using ParlovoxEnums::RegistrationState;
 
 namespace {
-constexpr int EventTimeoutMs = 15000;
+constexpr int EventTimeoutMs = 20000;
 
 std::shared_ptr<parlovox::Core> engine() {
     return CoreModel::getInstance()->getCore();

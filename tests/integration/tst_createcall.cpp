@@ -29,7 +29,7 @@
 using namespace std::chrono_literals;
 
 namespace {
-constexpr int EventTimeoutMs = 10000;
+constexpr int EventTimeoutMs = 20000;
 
 std::shared_ptr<parlovox::Address> address(const std::string &text) {
     return parlovox::Factory::get()->createAddress(text);

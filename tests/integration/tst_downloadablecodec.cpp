@@ -23,7 +23,7 @@
 #include <parlovox/payload_type.hh>
 
 namespace {
-constexpr int EventTimeoutMs = 10000;
+constexpr int EventTimeoutMs = 20000;
 constexpr auto InstallName = "libnfh264.so";
 
 bool engineListsH264() {

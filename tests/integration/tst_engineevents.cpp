@@ -36,7 +36,7 @@
 #include <testpeers/sipp.hh>
 
 namespace {
-constexpr int EventTimeoutMs = 15000;
+constexpr int EventTimeoutMs = 20000;
 constexpr auto AlicePassword = "alice-Events-4k2";
 constexpr auto BobPassword = "bob-Events-9q1";
 

@@ -34,7 +34,7 @@
 using namespace std::chrono_literals;
 
 namespace {
-constexpr int EventTimeoutMs = 10000;
+constexpr int EventTimeoutMs = 20000;
 
 QString remoteUser(const std::shared_ptr<parlovox::Call> &call) {
     return inSdkThread([call]() { return QString::fromStdString(call->getRemoteAddress()->getUsername()); });

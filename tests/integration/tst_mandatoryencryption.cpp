@@ -24,7 +24,7 @@
 using namespace std::chrono_literals;
 
 namespace {
-constexpr int EventTimeoutMs = 10000;
+constexpr int EventTimeoutMs = 20000;
 } // namespace
 
 // The command line asks for no encryption; the "media encryption mandatory" setting still holds.

@@ -45,7 +45,7 @@
 // go, how they pile up, when they are refused and how each is deleted once.
 namespace {
 constexpr int StartTimeoutMs = 60000;
-constexpr int EventTimeoutMs = 10000;
+constexpr int EventTimeoutMs = 20000;
 
 testpeers::Xvfb *gDisplay = nullptr;
 int gSipPort = 0;

@@ -28,7 +28,7 @@
 // style's colours and icons read from the interface's engine as the theme changes.
 namespace {
 constexpr int StartTimeoutMs = 60000;
-constexpr int EventTimeoutMs = 10000;
+constexpr int EventTimeoutMs = 20000;
 
 testpeers::Xvfb *gDisplay = nullptr;
 

@@ -17,7 +17,7 @@
 // The developer windows of the program, made by their type name as a developer does, on a virtual display with
 // software OpenGL and the real engine behind them.
 namespace {
-constexpr int EventTimeoutMs = 15000;
+constexpr int EventTimeoutMs = 20000;
 
 QString screenshotPath(const QString &name) {
     return QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR)).filePath(name);

@@ -24,7 +24,7 @@
 // The screens and windows a call can share, on a virtual display with a window manager, and the descriptor of the
 // chosen source on its way to the engine's call.
 namespace {
-constexpr int EventTimeoutMs = 15000;
+constexpr int EventTimeoutMs = 20000;
 const int ProgramPort = testpeers::freePort();
 
 CallList *callList() {

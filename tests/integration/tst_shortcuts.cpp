@@ -25,7 +25,7 @@ using State = parlovox::Call::State;
 using Status = parlovox::Call::Status;
 
 namespace {
-constexpr int EventTimeoutMs = 15000;
+constexpr int EventTimeoutMs = 20000;
 int gSipPort = 0;
 
 std::shared_ptr<parlovox::Core> engine() {

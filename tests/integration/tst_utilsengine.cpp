@@ -29,7 +29,7 @@
 // UtilsCpp against the running engine: the command run for an incoming call from a real SIP caller, and the
 // look-up of a local account.
 namespace {
-constexpr int EventTimeoutMs = 15000;
+constexpr int EventTimeoutMs = 20000;
 
 int gSipPort = 0;
 

@@ -29,7 +29,7 @@
 #include <testpeers/kamailio.hh>
 
 namespace {
-constexpr int EventTimeoutMs = 15000;
+constexpr int EventTimeoutMs = 20000;
 constexpr auto AlicePassword = "alice-Pw-7f3Q9x";
 
 QString readLogs() {

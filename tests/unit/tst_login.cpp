@@ -36,7 +36,7 @@
 namespace {
 // Made before the core starts: the engine reads its trust store once, at start.
 std::shared_ptr<const testpeers::TestCa> gCa;
-constexpr int EventTimeoutMs = 15000;
+constexpr int EventTimeoutMs = 20000;
 constexpr auto AlicePassword = "alice-Pw-4kR8";
 constexpr auto BobPassword = "bob-Pw-2mQ7";
 

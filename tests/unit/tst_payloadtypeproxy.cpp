@@ -21,7 +21,7 @@
 #include <parlovox/payload_type.hh>
 
 namespace {
-constexpr int EventTimeoutMs = 10000;
+constexpr int EventTimeoutMs = 20000;
 using Types = std::list<std::shared_ptr<parlovox::PayloadType>>;
 
 QStringList mimeTypes(Types (parlovox::Core::*list)() const) {

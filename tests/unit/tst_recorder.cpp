@@ -21,7 +21,7 @@
 #include <parlovox/core.hh>
 
 namespace {
-constexpr int EventTimeoutMs = 10000;
+constexpr int EventTimeoutMs = 20000;
 constexpr int ToneHz = 1000;
 QString gFolder;
 

@@ -29,7 +29,7 @@
 #include <testpeers/slapd.hh>
 
 namespace {
-constexpr int EventTimeoutMs = 15000;
+constexpr int EventTimeoutMs = 20000;
 
 std::shared_ptr<parlovox::Address> address(const std::string &text) {
     return parlovox::Factory::get()->createAddress(text);

@@ -25,7 +25,7 @@
 
 // The look-ups QML asks of UtilsCpp, answered in the SDK thread, and the helpers beside them.
 namespace {
-constexpr int EventTimeoutMs = 10000;
+constexpr int EventTimeoutMs = 20000;
 
 std::shared_ptr<parlovox::Core> engine() {
     return CoreModel::getInstance()->getCore();

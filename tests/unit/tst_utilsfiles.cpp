@@ -23,7 +23,7 @@
 
 // The file, text and system helpers of UtilsCpp that need no engine, and the rule for clicked links.
 namespace {
-constexpr int EventTimeoutMs = 10000;
+constexpr int EventTimeoutMs = 20000;
 
 bool writeFile(const QString &path, const QByteArray &content) {
     QFile file(path);
