@@ -1,8 +1,10 @@
 #include "EngineCalls.hpp"
 #include "FocusPeer.hpp"
 #include "SdkThread.hpp"
+#include "VideoPeer.hpp"
 #include "WindowSuiteMain.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QDir>
@@ -230,6 +232,18 @@ private slots:
                                          parlovox::Factory::get()->createAddress(uri.toStdString())));
                                  }),
                                  EventTimeoutMs);
+
+        // The camera the user may switch on in the waiting room is the engine's test pattern.
+        inSdkThread([]() {
+            engine()->reloadNfPlugins(NFVIDEOQT_DIR);
+            SettingsModel::getInstance()->setVideoDevice(QString::fromLatin1(VideoPeer::TestPattern));
+        });
+
+        // The user has called the meeting once.
+        Utils::createCall(mMeetingUri);
+        QTRY_VERIFY_WITH_TIMEOUT(runningCall(), EventTimeoutMs);
+        endAllCalls();
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
     }
 
     void cleanupTestCase() { mBob.reset(); }
@@ -240,20 +254,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
     }
 
-    // The user has called the meeting once; its entry leads to the waiting room, and Join calls the meeting with
-    // the microphone switched off there.
-    void joinFromTheHistoryCallsTheMeetingWithTheChosenMicrophone() {
-        Utils::createCall(mMeetingUri);
-        QTRY_VERIFY_WITH_TIMEOUT(runningCall(), EventTimeoutMs);
-        endAllCalls();
-        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
+    // The meeting's entry leads to the waiting room, and Join calls the meeting with the microphone and camera
+    // chosen there.
+    void joinFromTheHistoryCallsTheMeetingWithTheChosenDevices_data() {
+        QTest::addColumn<bool>("microphoneOff");
+        QTest::addColumn<bool>("cameraOn");
+        QTest::newRow("microphone off") << true << false;
+        QTest::newRow("camera on") << false << true;
+    }
 
+    void joinFromTheHistoryCallsTheMeetingWithTheChosenDevices() {
+        QFETCH(bool, microphoneOff);
+        QFETCH(bool, cameraOn);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
         openTopEntryOfHistory();
         auto detail = find(QStringLiteral("contactDetail"));
         QTRY_COMPARE_WITH_TIMEOUT(text(detail->findChild<QQuickItem *>(QStringLiteral("detailName"))),
                                   QString::fromLatin1(Subject), EventTimeoutMs);
         QVERIFY(!find(QStringLiteral("actionRow")));
-        screenshot(window(), "history");
+        screenshot(window(), "history-" + tag);
 
         clickIn(&mainWindowOf, QStringLiteral("joinButton"));
         QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isExposed(), EventTimeoutMs);
@@ -263,14 +282,17 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(text(inCallsWindow(QStringLiteral("callStatusText"))), QString::fromLatin1(Subject),
                                   EventTimeoutMs);
         QVERIFY(calls().empty());
-        screenshot(callsWindow(), "waiting-room");
+        screenshot(callsWindow(), "waiting-room-" + tag);
 
-        clickIn(&callsWindow, QStringLiteral("microButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(!room->property("microEnabled").toBool(), EventTimeoutMs);
-        QVERIFY(!room->property("localVideoEnabled").toBool());
+        if (microphoneOff)
+            clickIn(&callsWindow, QStringLiteral("microButton"));
+        if (cameraOn)
+            clickIn(&callsWindow, QStringLiteral("videoButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(room->property("microEnabled").toBool(), !microphoneOff, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(room->property("localVideoEnabled").toBool(), cameraOn, EventTimeoutMs);
         clickIn(&callsWindow, QStringLiteral("joinButton"));
         QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("cancelAfterJoinButton")), EventTimeoutMs);
-        screenshot(callsWindow(), "joining");
+        screenshot(callsWindow(), "joining-" + tag);
 
         std::shared_ptr<parlovox::Call> call;
         QTRY_VERIFY_WITH_TIMEOUT((call = runningCall()), EventTimeoutMs);
@@ -282,12 +304,15 @@ private slots:
         });
         QVERIFY(toMeeting);
         QVERIFY(inConference);
-        QVERIFY(!micEnabled);
-        QVERIFY(!cameraEnabled);
+        QCOMPARE(micEnabled, !microphoneOff);
+        QCOMPARE(cameraEnabled, cameraOn);
         // Connected, the window shows the meeting in place of the room.
         QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("inCallItem")) && !inCallsWindow(QStringLiteral("waitingRoom")),
                                  EventTimeoutMs);
-        screenshot(callsWindow(), "in-meeting");
+        // The header names the meeting as the conference server calls it.
+        QTRY_COMPARE_WITH_TIMEOUT(text(inCallsWindow(QStringLiteral("callStatusText"))), QString::fromLatin1(Subject),
+                                  EventTimeoutMs);
+        screenshot(callsWindow(), "in-meeting-" + tag);
         endAllCalls();
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
     }
