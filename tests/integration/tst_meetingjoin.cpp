@@ -317,12 +317,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
     }
 
-    // Cancel in the waiting room leaves it without calling anybody.
-    void cancelInTheWaitingRoomLeavesWithoutACall() {
+    // The call-back button of the meeting's row opens its waiting room rather than calling; Cancel there leaves
+    // it without calling anybody.
+    void callBackButtonOpensTheWaitingRoomAndCancelLeavesIt() {
         openTopEntryOfHistory();
-        clickIn(&mainWindowOf, QStringLiteral("joinButton"));
+        auto list = find(QStringLiteral("historyListView"));
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+        QVERIFY(row);
+        auto callBack = row->findChild<QQuickItem *>(QStringLiteral("callBackButton"));
+        QVERIFY(callBack && callBack->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          callBack->mapToScene(QPointF(callBack->width() / 2, callBack->height() / 2)).toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isExposed(), EventTimeoutMs);
         QVERIFY(waitingRoom());
+        QCOMPARE(text(inCallsWindow(QStringLiteral("subjectText"))), QString::fromLatin1(Subject));
+        QVERIFY(calls().empty());
         screenshot(callsWindow(), "before-cancel");
         clickIn(&callsWindow, QStringLiteral("cancelJoiningButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
