@@ -302,6 +302,12 @@ private slots:
         QCOMPARE(meeting->getEndDateTime(), start.addSecs(3600).toLocalTime());
         QVERIFY(meeting->isScheduled());
         QCOMPARE(meeting->getConferenceInfoState(), ParlovoxEnums::ConferenceInfoState::New);
+        // A handle that native code makes in the SDK thread is the GUI thread's when it is handed over.
+        auto record = entry->getConferenceInfo();
+        std::unique_ptr<ConferenceInfoGui> madeInSdkThread(
+            inSdkThread([record]() { return new ConferenceInfoGui(record); }));
+        QCOMPARE(madeInSdkThread->thread(), App::getInstance()->thread());
+        QCOMPARE(madeInSdkThread->getCore(), meeting);
 
         std::unique_ptr<CallHistoryGui> groupRow(qvariant_cast<CallHistoryGui *>(proxy.getAt(1)));
         QVERIFY(groupRow->getCore()->getIsConference());

@@ -2,6 +2,7 @@
 #include "FocusPeer.hpp"
 #include "SdkThread.hpp"
 #include "VideoPeer.hpp"
+#include "cores/meeting/ConferenceInfoGui.hpp"
 #include "WindowSuiteMain.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
@@ -252,6 +253,16 @@ private slots:
     void cleanup() {
         endAllCalls();
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
+    }
+
+    // A meeting that QML makes is organised by the user: the account's own address arrives from the engine.
+    void newMeetingIsOrganisedByTheUser() {
+        ConferenceInfoGui handle;
+        QVERIFY(handle.getCore());
+        QTRY_VERIFY_WITH_TIMEOUT(!handle.getCore()->getOrganizerAddress().isEmpty(), EventTimeoutMs);
+        const QString organizer = handle.getCore()->getOrganizerAddress();
+        QVERIFY2(organizer.startsWith(QStringLiteral("sip:alice@")), qPrintable(organizer));
+        QVERIFY2(!organizer.contains(QLatin1Char('<')), qPrintable(organizer));
     }
 
     // The meeting's entry leads to the waiting room, and Join calls the meeting with the microphone and camera
