@@ -328,6 +328,37 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
     }
 
+    // A meeting without an address cannot be joined: Join tells so in the calls window and calls nobody, and the
+    // room's own Cancel then leaves.
+    void joiningAMeetingWithoutAddressTellsTheUser() {
+        auto shown = Utils::getOrCreateCallsWindow();
+        QVERIFY(shown);
+        Utils::smartShowWindow(shown);
+        QTRY_VERIFY_WITH_TIMEOUT(shown->isExposed(), EventTimeoutMs);
+        auto unsaved = new ConferenceInfoGui();
+        unsaved->getCore()->setSubject(QStringLiteral("Not booked yet"));
+        QVERIFY(QMetaObject::invokeMethod(shown, "setupConference",
+                                          Q_ARG(QVariant, QVariant::fromValue<QObject *>(unsaved))));
+        auto room = waitingRoom();
+        QVERIFY(room);
+        QCOMPARE(text(inCallsWindow(QStringLiteral("subjectText"))), QStringLiteral("Not booked yet"));
+        clickIn(&callsWindow, QStringLiteral("joinButton"));
+        auto toasts = [shown]() {
+            auto layout = shown->findChild<QQuickItem *>(QStringLiteral("popupLayout"));
+            return layout ? layout->property("popupList").toList() : QVariantList();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, EventTimeoutMs);
+        const auto toast = toasts().first().value<QObject *>();
+        QCOMPARE(toast->property("description").toString(), QStringLiteral("Meeting could start due to URI error."));
+        QVERIFY(!toast->property("isSuccess").toBool());
+        QVERIFY(inCallsWindow(QStringLiteral("cancelAfterJoinButton")));
+        screenshot(shown, "no-address");
+        QVERIFY(calls().empty());
+        clickIn(&callsWindow, QStringLiteral("cancelAfterJoinButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow() || !callsWindow()->isVisible(), EventTimeoutMs);
+        QVERIFY(calls().empty());
+    }
+
     // The call-back button of the meeting's row opens its waiting room rather than calling; Cancel there leaves
     // it without calling anybody.
     void callBackButtonOpensTheWaitingRoomAndCancelLeavesIt() {
