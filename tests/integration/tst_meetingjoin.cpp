@@ -2,8 +2,8 @@
 #include "FocusPeer.hpp"
 #include "SdkThread.hpp"
 #include "VideoPeer.hpp"
-#include "cores/meeting/ConferenceInfoGui.hpp"
 #include "WindowSuiteMain.hpp"
+#include "cores/meeting/ConferenceInfoGui.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
@@ -138,8 +138,7 @@ class MeetingJoinTest : public QObject {
     // A click in the middle of the shown, enabled item of that name, once its window has laid it out.
     void clickIn(QQuickWindow *(*of)(), const QString &name) {
         QQuickItem *target = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(of() && (target = shownIn(of(), name)) && target->isEnabled() &&
-                                     target->width() > 0,
+        QTRY_VERIFY_WITH_TIMEOUT(of() && (target = shownIn(of(), name)) && target->isEnabled() && target->width() > 0,
                                  EventTimeoutMs);
         QVERIFY(QQuickTest::qWaitForPolish(of()));
         QTest::mouseClick(of(), Qt::LeftButton, {},
@@ -219,7 +218,8 @@ private slots:
         info->setSubject(Subject);
         info->setDateTime(std::time(nullptr) + 600);
         info->setDuration(45);
-        info->setParticipantInfos({factory->createParticipantInfo(factory->createAddress(addressOf("alice").toStdString()))});
+        info->setParticipantInfos(
+            {factory->createParticipantInfo(factory->createAddress(addressOf("alice").toStdString()))});
         auto scheduler = mBob->core->createConferenceScheduler(nullptr);
         scheduler->setInfo(info);
         QTRY_COMPARE_WITH_TIMEOUT(scheduler->getState(), parlovox::ConferenceScheduler::State::Ready, EventTimeoutMs);
@@ -318,7 +318,8 @@ private slots:
         QCOMPARE(micEnabled, !microphoneOff);
         QCOMPARE(cameraEnabled, cameraOn);
         // Connected, the window shows the meeting in place of the room.
-        QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("inCallItem")) && !inCallsWindow(QStringLiteral("waitingRoom")),
+        QTRY_VERIFY_WITH_TIMEOUT(inCallsWindow(QStringLiteral("inCallItem")) &&
+                                     !inCallsWindow(QStringLiteral("waitingRoom")),
                                  EventTimeoutMs);
         // The header names the meeting as the conference server calls it.
         QTRY_COMPARE_WITH_TIMEOUT(text(inCallsWindow(QStringLiteral("callStatusText"))), QString::fromLatin1(Subject),

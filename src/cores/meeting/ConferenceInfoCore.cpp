@@ -17,7 +17,8 @@
 #include <parlovox/core.hh>
 #include <parlovox/participant_info.hh>
 
-QSharedPointer<ConferenceInfoCore> ConferenceInfoCore::create(std::shared_ptr<parlovox::ConferenceInfo> conferenceInfo) {
+QSharedPointer<ConferenceInfoCore>
+ConferenceInfoCore::create(std::shared_ptr<parlovox::ConferenceInfo> conferenceInfo) {
     QSharedPointer<ConferenceInfoCore> core(new ConferenceInfoCore(std::move(conferenceInfo)), &QObject::deleteLater);
     if (Thread::isInParlovoxThread())
         core->moveToThread(App::getInstance()->thread());

@@ -26,8 +26,8 @@ class ConferenceInfoCore : public QObject, public AbstractObject {
     Q_PROPERTY(QDateTime dateTimeUtc READ getDateTimeUtc NOTIFY dateTimeChanged)
     Q_PROPERTY(QString startEndDateString READ getStartEndDateString NOTIFY dateTimeChanged)
     Q_PROPERTY(int duration READ getDuration WRITE setDuration NOTIFY durationChanged)
-    Q_PROPERTY(QString organizerAddress READ getOrganizerAddress WRITE setOrganizerAddress NOTIFY
-                   organizerAddressChanged)
+    Q_PROPERTY(
+        QString organizerAddress READ getOrganizerAddress WRITE setOrganizerAddress NOTIFY organizerAddressChanged)
     Q_PROPERTY(QString organizerName READ getOrganizerName WRITE setOrganizerName NOTIFY organizerNameChanged)
     Q_PROPERTY(QString subject READ getSubject WRITE setSubject NOTIFY subjectChanged)
     Q_PROPERTY(QString description READ getDescription WRITE setDescription NOTIFY descriptionChanged)
@@ -36,16 +36,14 @@ class ConferenceInfoCore : public QObject, public AbstractObject {
     Q_PROPERTY(bool isEnded READ isEnded WRITE setIsEnded NOTIFY isEndedChanged)
     Q_PROPERTY(int participantCount READ getParticipantCount NOTIFY participantsChanged)
     Q_PROPERTY(QVariantList participants READ getParticipants NOTIFY participantsChanged)
-    Q_PROPERTY(ParlovoxEnums::ConferenceInfoState state READ getConferenceInfoState NOTIFY
-                   conferenceInfoStateChanged)
+    Q_PROPERTY(ParlovoxEnums::ConferenceInfoState state READ getConferenceInfoState NOTIFY conferenceInfoStateChanged)
 
 public:
     // Callable from either thread; a record made in the SDK thread is handed to the GUI thread. A null meeting
     // makes a new one.
     static QSharedPointer<ConferenceInfoCore> create(std::shared_ptr<parlovox::ConferenceInfo> conferenceInfo);
 
-    explicit ConferenceInfoCore(std::shared_ptr<parlovox::ConferenceInfo> conferenceInfo,
-                                QObject *parent = nullptr);
+    explicit ConferenceInfoCore(std::shared_ptr<parlovox::ConferenceInfo> conferenceInfo, QObject *parent = nullptr);
     ~ConferenceInfoCore() override;
 
     QDateTime getDateTime() const { return mDateTime; }
