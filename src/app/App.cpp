@@ -54,6 +54,8 @@
 #include "cores/ldap/LdapGui.hpp"
 #include "cores/ldap/LdapProxy.hpp"
 #include "cores/login/LoginPage.hpp"
+#include "cores/meeting/ConferenceInfoCore.hpp"
+#include "cores/meeting/ConferenceInfoGui.hpp"
 #include "cores/phonenumber/PhoneNumberProxy.hpp"
 #include "cores/register/RegisterPage.hpp"
 #include "cores/screen/ScreenProxy.hpp"
@@ -470,6 +472,10 @@ void App::initCppInterfaces() {
     registerUncreatableType<CallHistoryCore>("CallHistoryCore");
     qmlRegisterType<CallHistoryGui>("Parlovox", 1, 0, "CallHistoryGui");
     qmlRegisterType<CallHistoryProxy>("Parlovox", 1, 0, "CallHistoryProxy");
+
+    // Meetings: a handle made by QML holds a new meeting.
+    registerUncreatableType<ConferenceInfoCore>("ConferenceInfoCore");
+    qmlRegisterType<ConferenceInfoGui>("Parlovox", 1, 0, "ConferenceInfoGui");
 
     qmlRegisterType<AccountProxy>("Parlovox", 1, 0, "AccountProxy");
     qmlRegisterType<AccountDeviceProxy>("Parlovox", 1, 0, "AccountDeviceProxy");

@@ -68,6 +68,14 @@ ParticipantDeviceState fromSdk(const parlovox::ParticipantDevice::State &value) 
     return static_cast<ParticipantDeviceState>(value);
 }
 
+ConferenceInfoState fromSdk(const parlovox::ConferenceInfo::State &value) {
+    return static_cast<ConferenceInfoState>(value);
+}
+
+ParticipantRole fromSdk(const parlovox::Participant::Role &value) {
+    return static_cast<ParticipantRole>(value);
+}
+
 parlovox::Conference::Layout toSdk(ConferenceLayout value) {
     return value == ConferenceLayout::AudioOnly ? parlovox::Conference::Layout::Grid
                                                 : static_cast<parlovox::Conference::Layout>(value);

@@ -8,6 +8,7 @@
 #include <parlovox/account_manager_services.hh>
 #include <parlovox/call.hh>
 #include <parlovox/conference.hh>
+#include <parlovox/conference_info.hh>
 #include <parlovox/enums.hh>
 #include <parlovox/logging.hh>
 #include <parlovox/magic_search.hh>
@@ -258,6 +259,8 @@ VideoSourceScreenSharingType fromSdk(const parlovox::VideoSourceScreenSharingTyp
 AccountManagerServicesRequestType fromSdk(const parlovox::AccountManagerServicesRequest::Type &value);
 ConferenceLayout fromSdk(const parlovox::Conference::Layout &value);
 ParticipantDeviceState fromSdk(const parlovox::ParticipantDevice::State &value);
+ConferenceInfoState fromSdk(const parlovox::ConferenceInfo::State &value);
+ParticipantRole fromSdk(const parlovox::Participant::Role &value);
 
 parlovox::MagicSearch::Aggregation toSdk(MagicSearchAggregation value);
 parlovox::MediaEncryption toSdk(MediaEncryption value);

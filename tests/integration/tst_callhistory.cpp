@@ -8,6 +8,7 @@
 #include "cores/callhistory/CallHistoryGui.hpp"
 #include "cores/callhistory/CallHistoryList.hpp"
 #include "cores/callhistory/CallHistoryProxy.hpp"
+#include "cores/meeting/ConferenceInfoGui.hpp"
 #include "models/core/CoreModel.hpp"
 
 #include <QSignalSpy>
@@ -27,6 +28,7 @@
 #include <parlovox/factory.hh>
 
 #include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
 
 using ParlovoxEnums::CallStatus;
 
@@ -249,6 +251,73 @@ private slots:
     }
 
     // A call placed now reaches the top of the history when it ends, with nobody asking for a reload.
+    // A call into a meeting that the user was invited to is shown as that meeting, under its subject; a conference
+    // whose meeting the engine does not know, and a plain call, have no meeting.
+    void meetingCallIsShownAsItsMeeting() {
+        const std::string conference = "sip:weekly-review@conf.test";
+        testpeers::Sipp::Options invitation;
+        invitation.scenario = "direct-invitation.xml";
+        invitation.target = "127.0.0.1:" + std::to_string(ProgramPort);
+        invitation.service = Own;
+        invitation.keys = {{"domain", OwnHost}, {"subject", "Weekly review"}, {"conference", conference}};
+        invitation.timeout = std::chrono::seconds(20);
+        const auto invited = testpeers::Sipp::run(invitation);
+        QVERIFY2(invited.success, invited.describe().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([conference]() {
+                                     return bool(programCore()->findConferenceInformationFromUri(
+                                         parlovox::Factory::get()->createAddress(conference)));
+                                 }),
+                                 EventTimeoutMs);
+
+        auto meetingCall = logWith("weekly-review", 3000, "conf.test");
+        meetingCall.conference = true;
+        meetingCall.duration = 95;
+        auto groupCall = logWith("group", 2000, "conf.test");
+        groupCall.conference = true;
+        seed({logWith("bob", 1000), groupCall, meetingCall});
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.rowCount(), 3, EventTimeoutMs);
+
+        std::unique_ptr<CallHistoryGui> meetingRow(qvariant_cast<CallHistoryGui *>(proxy.getAt(0)));
+        auto entry = meetingRow->getCore();
+        QVERIFY(entry->getIsConference());
+        QCOMPARE(entry->getRemoteAddress(), QString::fromStdString(conference));
+        QCOMPARE(entry->getDisplayName(), QStringLiteral("Weekly review"));
+        QCOMPARE(entry->getDuration(), 95);
+        std::unique_ptr<ConferenceInfoGui> first(entry->getConferenceInfoGui());
+        std::unique_ptr<ConferenceInfoGui> second(entry->getConferenceInfoGui());
+        QVERIFY(first && second && first != second);
+        QCOMPARE(first->getCore(), second->getCore());
+        QCOMPARE(first->thread(), App::getInstance()->thread());
+        auto meeting = first->getCore();
+        QCOMPARE(meeting->thread(), App::getInstance()->thread());
+        QCOMPARE(meeting->getSubject(), QStringLiteral("Weekly review"));
+        QCOMPARE(meeting->getUri(), QString::fromStdString(conference));
+        QVERIFY2(meeting->getOrganizerAddress().startsWith(QStringLiteral("sip:organizer@127.0.0.1:")),
+                 qPrintable(meeting->getOrganizerAddress()));
+        const QDateTime start(QDate(2026, 12, 18), QTime(10, 0), Qt::UTC);
+        QCOMPARE(meeting->getDateTimeUtc(), start);
+        QCOMPARE(meeting->getDuration(), 60);
+        QCOMPARE(meeting->getEndDateTime(), start.addSecs(3600).toLocalTime());
+        QVERIFY(meeting->isScheduled());
+        QCOMPARE(meeting->getConferenceInfoState(), ParlovoxEnums::ConferenceInfoState::New);
+        // A handle that native code makes in the SDK thread is the GUI thread's when it is handed over.
+        auto record = entry->getConferenceInfo();
+        std::unique_ptr<ConferenceInfoGui> madeInSdkThread(
+            inSdkThread([record]() { return new ConferenceInfoGui(record); }));
+        QCOMPARE(madeInSdkThread->thread(), App::getInstance()->thread());
+        QCOMPARE(madeInSdkThread->getCore(), meeting);
+
+        std::unique_ptr<CallHistoryGui> groupRow(qvariant_cast<CallHistoryGui *>(proxy.getAt(1)));
+        QVERIFY(groupRow->getCore()->getIsConference());
+        QVERIFY(!groupRow->getCore()->getConferenceInfoGui());
+        QCOMPARE(groupRow->getCore()->getRemoteAddress(), QStringLiteral("sip:group@conf.test"));
+        std::unique_ptr<CallHistoryGui> plainRow(qvariant_cast<CallHistoryGui *>(proxy.getAt(2)));
+        QVERIFY(!plainRow->getCore()->getIsConference());
+        QVERIFY(!plainRow->getCore()->getConferenceInfoGui());
+    }
+
     void finishedCallAppearsWithoutReload() {
         seed({logWith("earlier", 100)});
         CallHistoryProxy proxy;

@@ -21,6 +21,8 @@ struct Log {
     std::int64_t startTime = 0;
     int duration = 0;
     std::string displayName = {};
+    // A call into a conference.
+    bool conference = false;
 };
 
 inline bool insert(const std::string &database, const std::vector<Log> &logs) {
@@ -34,7 +36,8 @@ inline bool insert(const std::string &database, const std::vector<Log> &logs) {
     sqlite3_stmt *statement = nullptr;
     ok = ok && sqlite3_prepare_v2(db,
                                   "INSERT INTO call_logs (call_id, direction, status, from_address, to_address, "
-                                  "local_key, remote_key, start_time, duration) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                  "local_key, remote_key, start_time, duration, was_conference) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                                   -1, &statement, nullptr) == SQLITE_OK;
     int number = 0;
     for (const auto &log : logs) {
@@ -57,6 +60,7 @@ inline bool insert(const std::string &database, const std::vector<Log> &logs) {
         sqlite3_bind_text(statement, 7, remoteKey.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(statement, 8, log.startTime);
         sqlite3_bind_int(statement, 9, log.duration);
+        sqlite3_bind_int(statement, 10, log.conference ? 1 : 0);
         ok = sqlite3_step(statement) == SQLITE_DONE;
     }
     sqlite3_finalize(statement);

@@ -8,6 +8,7 @@
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
 #include <sofia-sip/su_string.h>
+#include <sofia-sip/url.h>
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
@@ -248,6 +249,8 @@ void CallImpl::takeRemoteContact(const sip_t *sip) {
         mRemoteContact = text;
         su_free(nullptr, text);
     }
+    mRemoteIsFocus =
+        msg_params_find(sip->sip_contact->m_params, "isfocus") || url_has_param(sip->sip_contact->m_url, "isfocus");
     // +sip.instance="<urn:uuid:ID>" (RFC 5626): the id the peer's end-to-end device goes by.
     mRemoteInstance.clear();
     if (const char *instance = msg_header_find_param(sip->sip_contact->m_common, "+sip.instance=")) {
@@ -281,8 +284,20 @@ void CallImpl::createLog(const std::string &callId) {
     data.from = mDir == Dir::Outgoing ? mLocal : mRemote;
     data.to = mDir == Dir::Outgoing ? mRemote : mLocal;
     data.callId = callId;
+    data.conference = mConference;
     mLog = mManager.logs().create(data);
     mManager.logUpdated(mLog);
+}
+
+void CallImpl::markConference() {
+    if (mConference)
+        return;
+    mConference = true;
+    // Before the log exists (a call from a focus is tied at its creation) the flag goes in with it.
+    if (mLog) {
+        mLog->setConference(true);
+        mManager.logs().save(mLog);
+    }
 }
 
 bool CallImpl::onHold() const {

@@ -53,6 +53,13 @@ public:
     // Another call took this one's place (INVITE with Replaces): hang up as transferred.
     void endReplaced();
     nua_handle_t *nuaHandle() const { return mHandle; }
+    // The peer's Contact is marked isfocus: a conference server answers for the conference it names.
+    bool remoteIsFocus() const { return mRemoteIsFocus; }
+    // Where the peer's device answers, its Contact URI; "" until known.
+    const std::string &remoteContact() const { return mRemoteContact; }
+    std::shared_ptr<const Address> localAddress() const { return mLocal; }
+    // The call belongs to a conference: its log says so, now and once written.
+    void markConference();
     bool ended() const { return mEnded; }
     void notifyDtmf(int dtmf);
     void notifyTransferState(State state);
@@ -202,6 +209,8 @@ private:
     std::string mRemoteContact;
     // The id of the peer's end-to-end device, when its Contact names one.
     std::string mRemoteInstance;
+    bool mRemoteIsFocus = false;
+    bool mConference = false;
     int mAuthAttempts = 0;
     // CSeq of the INVITE that answers a challenge; 0: the stack's own.
     std::uint32_t mNextCseq = 0;

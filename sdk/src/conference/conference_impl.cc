@@ -106,8 +106,10 @@ bool ConferenceImpl::create(const std::list<std::string> &invitees) {
 
 void ConferenceImpl::attachCall(const std::shared_ptr<Call> &call) {
     mCall = call;
-    if (auto impl = std::dynamic_pointer_cast<call::CallImpl>(call))
+    if (auto impl = std::dynamic_pointer_cast<call::CallImpl>(call)) {
         impl->video().enableConferenceLines(true);
+        impl->markConference();
+    }
 }
 
 std::shared_ptr<ParticipantDevice> ConferenceImpl::getScreenSharingParticipantDevice() const {

@@ -5,10 +5,35 @@
 #include <parlovox/call_params.hh>
 #include <parlovox/factory.hh>
 
+#include "call/call_impl.hh"
 #include "conference/identity.hh"
 #include "logging/log.hh"
 
 namespace parlovox::conference {
+
+namespace {
+
+// Hears an outgoing call's answer before the program does (the conferences hear of a new call first and add this
+// listener then), so that a call answered by a focus has its conference when anyone learns it is connected.
+class AnswerWatch final : public CallListener, public std::enable_shared_from_this<AnswerWatch> {
+public:
+    explicit AnswerWatch(std::weak_ptr<ConferenceManager> manager) : mManager(std::move(manager)) {}
+
+    void onStateChanged(const std::shared_ptr<Call> &call, Call::State state, const std::string &) override {
+        if (state == Call::State::Connected) {
+            if (auto manager = mManager.lock())
+                manager->callAnswered(call);
+        } else if (state != Call::State::End && state != Call::State::Error) {
+            return;
+        }
+        call->removeListener(shared_from_this());
+    }
+
+private:
+    std::weak_ptr<ConferenceManager> mManager;
+};
+
+} // namespace
 
 ConferenceManager::~ConferenceManager() {
     stackStopping();
@@ -73,9 +98,13 @@ std::shared_ptr<Conference> ConferenceManager::conferenceOf(const std::shared_pt
 }
 
 void ConferenceManager::onCallCreated(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &call) {
+    if (call->getDir() == Call::Dir::Outgoing) {
+        call->addListener(std::make_shared<AnswerWatch>(weak_from_this()));
+        return;
+    }
     const auto remote = call->getRemoteAddress();
     // A focus calls from its conference's address, marked as a focus.
-    if (call->getDir() != Call::Dir::Incoming || !remote || !remote->hasUriParam("isfocus"))
+    if (!remote || !remote->hasUriParam("isfocus"))
         return;
     const std::string uri = identityOf(*remote);
     for (const auto &conference : mConferences)
@@ -97,8 +126,24 @@ void ConferenceManager::onCallCreated(const std::shared_ptr<Core> &, const std::
         }
     }
     const auto to = call->getToAddress();
-    auto conference =
-        std::make_shared<ConferenceImpl>(mHost, nullptr, to ? identityOf(*to) : std::string(), std::string());
+    adopt(call, uri, to ? identityOf(*to) : std::string());
+}
+
+void ConferenceManager::callAnswered(const std::shared_ptr<Call> &call) {
+    const auto impl = std::dynamic_pointer_cast<call::CallImpl>(call);
+    if (!impl || !impl->remoteIsFocus() || conferenceOf(call))
+        return;
+    // The focus's Contact names the conference, whatever address the call was placed to.
+    const auto focus = Factory::get()->createAddress(impl->remoteContact());
+    const auto local = impl->localAddress();
+    if (!focus || !local)
+        return;
+    log(LogLevel::Message, "conference", "call " + call->getCallId() + " joined " + identityOf(*focus));
+    adopt(call, identityOf(*focus), identityOf(*local));
+}
+
+void ConferenceManager::adopt(const std::shared_ptr<Call> &call, const std::string &uri, const std::string &me) {
+    auto conference = std::make_shared<ConferenceImpl>(mHost, nullptr, me, std::string());
     conference->setUri(uri);
     conference->attachCall(call);
     mConferences.push_back(conference);

@@ -11,9 +11,9 @@
 
 namespace parlovox::conference {
 
-// The conferences of one core: made by createConferenceWithParams, or met as a call from a focus. Watches the
-// core's calls to tie each call from a focus to its conference.
-class ConferenceManager final : public CoreListener {
+// The conferences of one core: made by createConferenceWithParams, met as a call from a focus, or joined by a call
+// to a conference's address that a focus answers. Watches the core's calls to tie each such call to its conference.
+class ConferenceManager final : public CoreListener, public std::enable_shared_from_this<ConferenceManager> {
 public:
     explicit ConferenceManager(ConferenceHost &host) : mHost(host) {}
     ~ConferenceManager() override;
@@ -31,7 +31,12 @@ public:
     void onCallStateChanged(const std::shared_ptr<Core> &core, const std::shared_ptr<Call> &call, Call::State state,
                             const std::string &message) override;
 
+    // An outgoing call was answered: when a focus answered it, the call joined that focus's conference.
+    void callAnswered(const std::shared_ptr<Call> &call);
+
 private:
+    // A conference this side did not create, carried by call: the focus at uri, this side being me.
+    void adopt(const std::shared_ptr<Call> &call, const std::string &uri, const std::string &me);
     // The factory of the local focus, started on first use; empty when it cannot start.
     std::string localFactory(const Account &account);
     // Answers the focus calling back a conference this side created, with the media the conference asked for.

@@ -71,9 +71,8 @@ void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
                                                             });
         auto &created = *conference;
         mConferences[id] = std::move(conference);
+        // Nobody is called, nobody is in it yet: the organiser is listed, as admin, once he joins.
         mMeetings[id] = {event->uid, sender, event->start, event->durationMinutes};
-        // The organiser runs his meeting; the invitees come in by themselves, called by nobody.
-        created.user(sender).admin = true;
         log(LogLevel::Message, Domain,
             "meeting " + event->uid + " scheduled at " + created.uri() + " by " + sender + " with " +
                 std::to_string(event->attendees.size()) + " invitees");

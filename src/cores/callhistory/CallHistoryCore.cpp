@@ -12,6 +12,7 @@
 
 #include <parlovox/address.hh>
 #include <parlovox/call_log.hh>
+#include <parlovox/conference_info.hh>
 #include <parlovox/friend.hh>
 
 QSharedPointer<CallHistoryCore> CallHistoryCore::create(const std::shared_ptr<parlovox::CallLog> &callLog) {
@@ -31,11 +32,20 @@ CallHistoryCore::CallHistoryCore(const std::shared_ptr<parlovox::CallLog> &callL
     mIsOutgoing = callLog->getDir() == parlovox::Call::Dir::Outgoing;
     mDuration = callLog->getDuration();
     mIsConference = callLog->wasConference();
+    // A call into a meeting is shown as that meeting, under its subject; a conference call whose meeting the
+    // engine does not know (an unscheduled group call) is shown like any other call.
+    const auto meeting = mIsConference ? callLog->getConferenceInfo() : nullptr;
+    const auto meetingUri = meeting ? meeting->getUri() : nullptr;
+    if (meetingUri) {
+        mConferenceInfo = ConferenceInfoCore::create(meeting);
+        mRemoteAddress = Utils::toQString(meetingUri->asStringUriOnly());
+        mAddressKey = AddressKey::of(meetingUri);
+        storeDisplayName(Utils::toQString(meeting->getSubject()));
+        return;
+    }
     mRemoteAddress = remote ? Utils::toQString(remote->asStringUriOnly()) : QString();
     mAddressKey = AddressKey::of(remote);
-    // Meetings have no stored information in the engine yet: a conference entry is named like any other.
-    if (!mIsConference)
-        mFriend = ToolModel::findFriendByAddress(remote);
+    mFriend = ToolModel::findFriendByAddress(remote);
     mDisplayName = mFriend ? Utils::toQString(mFriend->getName()) : ToolModel::getDisplayName(remote);
     storeDisplayName(mDisplayName);
 }
@@ -72,6 +82,10 @@ void CallHistoryCore::setDisplayName(const QString &name) {
 void CallHistoryCore::storeDisplayName(const QString &name) {
     mDisplayName = name;
     mSearchText = name.toCaseFolded() + QChar(QChar::LineSeparator) + mRemoteAddress.toCaseFolded();
+}
+
+ConferenceInfoGui *CallHistoryCore::getConferenceInfoGui() const {
+    return mConferenceInfo ? new ConferenceInfoGui(mConferenceInfo) : nullptr;
 }
 
 QDateTime CallHistoryCore::getStartDate() const {

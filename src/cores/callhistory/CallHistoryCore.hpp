@@ -2,6 +2,7 @@
 
 #include "AbstractObject.hpp"
 #include "SafeConnection.hpp"
+#include "cores/meeting/ConferenceInfoGui.hpp"
 #include "tools/ParlovoxEnums.hpp"
 
 #include <QDateTime>
@@ -29,6 +30,7 @@ class CallHistoryCore : public QObject, public AbstractObject {
     Q_PROPERTY(QString remoteAddress READ getRemoteAddress CONSTANT)
     Q_PROPERTY(bool isOutgoing READ getIsOutgoing CONSTANT)
     Q_PROPERTY(bool isConference READ getIsConference CONSTANT)
+    Q_PROPERTY(ConferenceInfoGui *conferenceInfo READ getConferenceInfoGui CONSTANT)
     Q_PROPERTY(QDateTime date READ getStartDate CONSTANT)
     Q_PROPERTY(ParlovoxEnums::CallStatus status READ getStatus CONSTANT)
     Q_PROPERTY(int duration READ getDuration NOTIFY durationChanged)
@@ -46,6 +48,9 @@ public:
     QString getRemoteAddress() const { return mRemoteAddress; }
     bool getIsOutgoing() const { return mIsOutgoing; }
     bool getIsConference() const { return mIsConference; }
+    // A new handle on every read, over the entry's one meeting record; null for a call that was no meeting.
+    ConferenceInfoGui *getConferenceInfoGui() const;
+    QSharedPointer<ConferenceInfoCore> getConferenceInfo() const { return mConferenceInfo; }
     QDateTime getStartDate() const;
     ParlovoxEnums::CallStatus getStatus() const { return mStatus; }
     int getDuration() const { return mDuration; }
@@ -79,6 +84,7 @@ private:
     bool mIsConference = false;
     ParlovoxEnums::CallStatus mStatus = ParlovoxEnums::CallStatus::Success;
     int mDuration = 0;
+    QSharedPointer<ConferenceInfoCore> mConferenceInfo;
     QString mAddressKey;
     QString mSearchText;
     std::shared_ptr<CallHistoryModel> mCallHistoryModel;

@@ -110,6 +110,11 @@ void ConferenceCore::setSelf(QSharedPointer<ConferenceCore> me) {
                 connection->invokeToCore([core, speaker]() { core->setActiveSpeakerDevice(speaker); });
             connection->invokeToCore([core, count]() { core->setParticipantDeviceCount(count); });
         });
+    // The server may name the conference after the call's last state change, as when a meeting's video is set up.
+    connection->makeConnectToCore(&ConferenceModel::subjectChanged, [connection, core](const std::string &subject) {
+        const QString text = Utils::toQString(subject);
+        connection->invokeToCore([core, text]() { core->setSubject(text); });
+    });
     connection->makeConnectToCore(&ConferenceModel::isLocalScreenSharingChanged, [connection, core](bool) {
         const bool sharing = core->getModel()->isLocalScreenSharing();
         connection->invokeToCore([core, sharing]() { core->setIsLocalScreenSharing(sharing); });

@@ -182,7 +182,20 @@ ListView {
                 activeFocusOnTab: false
                 visible: historyItem.entry && (!historyItem.entry.isConference || !SettingsCpp.disableMeetingsFeature)
                 Accessible.name: qsTr("call_name_accessible_button").arg(historyItem.entry ? historyItem.entry.displayName : "")
-                onClicked: UtilsCpp.createCall(historyItem.entry.remoteAddress)
+                onClicked: {
+                    // A meeting is joined through its waiting room; a conference without a known meeting is
+                    // called back like any address.
+                    const meeting = historyItem.entry.isConference ? historyItem.entry.conferenceInfo : null
+                    if (!meeting) {
+                        UtilsCpp.createCall(historyItem.entry.remoteAddress)
+                        return
+                    }
+                    const callsWindow = UtilsCpp.getOrCreateCallsWindow()
+                    if (!callsWindow)
+                        return
+                    callsWindow.setupConference(meeting)
+                    UtilsCpp.smartShowWindow(callsWindow)
+                }
             }
         }
     }
