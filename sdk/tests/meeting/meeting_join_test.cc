@@ -249,8 +249,16 @@ TEST_F(MeetingJoin, twoEnginesJoinTheSameMeetingAndSeeEachOther) {
                                             ConferenceState::TerminationPending, ConferenceState::Terminated}));
     EXPECT_FALSE(carolCall->getConference());
 
-    ASSERT_EQ(bobCall->terminate(), 0);
-    ASSERT_TRUE(drive([&] { return bobSide->getState() == ConferenceState::Terminated && released(*bob); }));
+    // She comes back, as from her call history: a new call, a new conference, and bob sees her again.
+    auto again = join(*carol, uri);
+    ASSERT_TRUE(drive(
+        [&] { return again->getConference() && allPresent(*again->getConference(), 2) && allPresent(*bobSide, 2); }));
+    EXPECT_NE(again->getConference(), carolSide);
+    EXPECT_EQ(othersIn(*bobSide), std::set<std::string>{"carol"});
+    EXPECT_EQ(bobEvents->added, (std::vector<std::string>{"carol", "carol"}));
+
+    hangUpAll();
+    EXPECT_EQ(bobSide->getState(), ConferenceState::Terminated);
 }
 
 // Nobody is in a meeting before someone joins; its organiser, once in, runs it.
