@@ -175,8 +175,11 @@ void ConferenceManager::onCallStateChanged(const std::shared_ptr<Core> &, const 
         if (state == Call::State::IncomingReceived && conference->getState() == Conference::State::CreationPending)
             acceptForConference(call, *conference);
         conference->callStateChanged(state);
-        if (state == Call::State::Released)
+        if (state == Call::State::Released) {
+            // The program may hold the conference after the core's stack is gone: it lets go of its SIP handles now.
+            conference->abandon();
             mConferences.erase(it);
+        }
         return;
     }
 }
