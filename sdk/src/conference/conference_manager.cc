@@ -20,13 +20,11 @@ public:
     explicit AnswerWatch(std::weak_ptr<ConferenceManager> manager) : mManager(std::move(manager)) {}
 
     void onStateChanged(const std::shared_ptr<Call> &call, Call::State state, const std::string &) override {
-        if (state == Call::State::Connected) {
-            if (auto manager = mManager.lock())
-                manager->callAnswered(call);
-        } else if (state != Call::State::End && state != Call::State::Error) {
-            return;
-        }
-        call->removeListener(shared_from_this());
+        if (auto manager = mManager.lock(); manager && state == Call::State::Connected)
+            manager->callAnswered(call);
+        // The first answer, or the end, is all it waits for.
+        if (state == Call::State::Connected || state == Call::State::End || state == Call::State::Error)
+            call->removeListener(shared_from_this());
     }
 
 private:
