@@ -97,6 +97,12 @@ std::shared_ptr<Conference> ConferenceManager::conferenceOf(const std::shared_pt
 
 void ConferenceManager::onCallCreated(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &call) {
     if (call->getDir() == Call::Dir::Outgoing) {
+        // A call to a stored meeting asks for its video layout from the first offer, as the answer to a focus's call
+        // does: the focus then forwards what the layout wants from the start.
+        const auto core = mHost.conferenceCore();
+        const auto impl = std::dynamic_pointer_cast<call::CallImpl>(call);
+        if (impl && core && core->findConferenceInformationFromUri(call->getRemoteAddress()))
+            impl->video().enableConferenceLines(true);
         call->addListener(std::make_shared<AnswerWatch>(weak_from_this()));
         return;
     }
