@@ -1,7 +1,10 @@
 #include "conference/conference_manager.hh"
 
+#include <algorithm>
+
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/call_log.hh>
 #include <parlovox/call_params.hh>
 #include <parlovox/factory.hh>
 
@@ -30,6 +33,16 @@ public:
 private:
     std::weak_ptr<ConferenceManager> mManager;
 };
+
+// A stored meeting's address, or one whose calls the history marks as a conference's (a group call called back).
+bool knownConference(const Core &core, const std::shared_ptr<const Address> &address) {
+    if (!address)
+        return false;
+    if (core.findConferenceInformationFromUri(address))
+        return true;
+    const auto logs = core.getCallHistory(address, nullptr);
+    return std::any_of(logs.begin(), logs.end(), [](const auto &log) { return log->wasConference(); });
+}
 
 } // namespace
 
@@ -97,11 +110,11 @@ std::shared_ptr<Conference> ConferenceManager::conferenceOf(const std::shared_pt
 
 void ConferenceManager::onCallCreated(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &call) {
     if (call->getDir() == Call::Dir::Outgoing) {
-        // A call to a stored meeting asks for its video layout from the first offer, as the answer to a focus's call
-        // does: the focus then forwards what the layout wants from the start.
+        // A call to a known conference asks for its video layout from the first offer, as the answer to a focus's
+        // call does: the focus then forwards what the layout wants from the start.
         const auto core = mHost.conferenceCore();
         const auto impl = std::dynamic_pointer_cast<call::CallImpl>(call);
-        if (impl && core && core->findConferenceInformationFromUri(call->getRemoteAddress()))
+        if (impl && core && knownConference(*core, call->getRemoteAddress()))
             impl->video().enableConferenceLines(true);
         call->addListener(std::make_shared<AnswerWatch>(weak_from_this()));
         return;

@@ -395,6 +395,38 @@ TEST_F(ConferenceVideo, meetingJoinedByItsAddressKeepsTheAskedLayout) {
         1500ms);
 }
 
+// Carol calls a group call back from her history, with video: the call asks for her layout from its first offer,
+// and in the active-speaker layout she gets the camera of who is heard most, and not the others'.
+TEST_F(ConferenceVideo, groupCallCalledBackKeepsTheAskedLayout) {
+    ASSERT_NO_FATAL_FAILURE(start(Conference::Layout::ActiveSpeaker, true));
+    const auto address = conferences[0]->getConferenceAddress();
+    ASSERT_TRUE(address);
+    conferences[2]->terminate();
+    ASSERT_TRUE(drive([&] { return conferences[0]->getParticipantDeviceList().size() == 2; }));
+    ASSERT_TRUE(partyList[2]->core->getCallLogs().front()->wasConference());
+
+    auto params = partyList[2]->core->createCallParams(nullptr);
+    params->enableVideo(true);
+    params->setConferenceVideoLayout(Conference::Layout::ActiveSpeaker);
+    auto back = partyList[2]->core->inviteAddressWithParams(address->clone(), params);
+    ASSERT_TRUE(back);
+    conferences[2] = nullptr;
+    ASSERT_NO_FATAL_FAILURE(settleAll());
+    EXPECT_EQ(conferences[2]->getCall(), back);
+    ASSERT_TRUE(drive([&] {
+        const auto speaker = conferences[2]->getActiveSpeakerParticipantDevice();
+        return speaker && ownerOf(speaker) == "bob";
+    }));
+    auto renderers = bindOthers(2);
+    ASSERT_EQ(waitForCamera(*renderers.at("bob"), "bob"), "");
+    drive(
+        [&] {
+            EXPECT_FALSE(renderers.at("alice")->takeNewer()) << "alice's camera reached carol";
+            return false;
+        },
+        1500ms);
+}
+
 // Counts what one side hears of screen sharing.
 class ShareEvents : public ConferenceListener {
 public:
