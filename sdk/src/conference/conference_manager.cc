@@ -1,7 +1,10 @@
 #include "conference/conference_manager.hh"
 
+#include <algorithm>
+
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/call_log.hh>
 #include <parlovox/call_params.hh>
 #include <parlovox/factory.hh>
 
@@ -20,18 +23,26 @@ public:
     explicit AnswerWatch(std::weak_ptr<ConferenceManager> manager) : mManager(std::move(manager)) {}
 
     void onStateChanged(const std::shared_ptr<Call> &call, Call::State state, const std::string &) override {
-        if (state == Call::State::Connected) {
-            if (auto manager = mManager.lock())
-                manager->callAnswered(call);
-        } else if (state != Call::State::End && state != Call::State::Error) {
-            return;
-        }
-        call->removeListener(shared_from_this());
+        if (auto manager = mManager.lock(); manager && state == Call::State::Connected)
+            manager->callAnswered(call);
+        // The first answer, or the end, is all it waits for.
+        if (state == Call::State::Connected || state == Call::State::End || state == Call::State::Error)
+            call->removeListener(shared_from_this());
     }
 
 private:
     std::weak_ptr<ConferenceManager> mManager;
 };
+
+// A stored meeting's address, or one whose calls the history marks as a conference's (a group call called back).
+bool knownConference(const Core &core, const std::shared_ptr<const Address> &address) {
+    if (!address)
+        return false;
+    if (core.findConferenceInformationFromUri(address))
+        return true;
+    const auto logs = core.getCallHistory(address, nullptr);
+    return std::any_of(logs.begin(), logs.end(), [](const auto &log) { return log->wasConference(); });
+}
 
 } // namespace
 
@@ -99,6 +110,12 @@ std::shared_ptr<Conference> ConferenceManager::conferenceOf(const std::shared_pt
 
 void ConferenceManager::onCallCreated(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &call) {
     if (call->getDir() == Call::Dir::Outgoing) {
+        // A call to a known conference asks for its video layout from the first offer, as the answer to a focus's
+        // call does: the focus then forwards what the layout wants from the start.
+        const auto core = mHost.conferenceCore();
+        const auto impl = std::dynamic_pointer_cast<call::CallImpl>(call);
+        if (impl && core && knownConference(*core, call->getRemoteAddress()))
+            impl->video().enableConferenceLines(true);
         call->addListener(std::make_shared<AnswerWatch>(weak_from_this()));
         return;
     }
@@ -175,8 +192,11 @@ void ConferenceManager::onCallStateChanged(const std::shared_ptr<Core> &, const 
         if (state == Call::State::IncomingReceived && conference->getState() == Conference::State::CreationPending)
             acceptForConference(call, *conference);
         conference->callStateChanged(state);
-        if (state == Call::State::Released)
+        if (state == Call::State::Released) {
+            // The program may hold the conference after the core's stack is gone: it lets go of its SIP handles now.
+            conference->abandon();
             mConferences.erase(it);
+        }
         return;
     }
 }

@@ -6,6 +6,8 @@
 
 #include <parlovox/call_params.hh>
 #include <parlovox/conference.hh>
+#include <parlovox/conference_info.hh>
+#include <parlovox/conference_scheduler.hh>
 
 #include <testpeers/xvfb.hh>
 
@@ -58,7 +60,7 @@ protected:
 
     // The focus, placing its calls with that encryption, and the three parties; bob plays a tone when bobSpeaks,
     // so that the focus hears him most.
-    void start(Conference::Layout layout, bool bobSpeaks, MediaEncryption encryption = MediaEncryption::SRTP) {
+    void makeParties(Conference::Layout layout, bool bobSpeaks, MediaEncryption encryption) {
         focus::FocusSettings settings;
         settings.outboundProxy = "sip:" + kamailio->address(testpeers::Transport::Udp);
         settings.mediaEncryption = encryption;
@@ -85,7 +87,11 @@ protected:
                     return false;
             return true;
         })) << kamailio->log();
+    }
 
+    // Alice's group call with bob and carol, everyone with video in that layout.
+    void start(Conference::Layout layout, bool bobSpeaks, MediaEncryption encryption = MediaEncryption::SRTP) {
+        ASSERT_NO_FATAL_FAILURE(makeParties(layout, bobSpeaks, encryption));
         auto params = partyList[0]->core->createConferenceParams(nullptr);
         params->enableVideo(true);
         params->setSubject("Design review");
@@ -104,8 +110,36 @@ protected:
             ASSERT_EQ(party.recorder->last()->acceptWithParams(accepted), 0);
         }
         conferences.resize(3);
+        ASSERT_NO_FATAL_FAILURE(settleAll());
+    }
+
+    // Alice schedules a meeting, then the three join it by calling its address with video in that layout.
+    void joinMeeting(Conference::Layout layout, bool bobSpeaks) {
+        ASSERT_NO_FATAL_FAILURE(makeParties(layout, bobSpeaks, MediaEncryption::SRTP));
+        auto info = Factory::get()->createConferenceInfo();
+        info->setOrganizer(partyList[0]->address(*kamailio));
+        info->setSubject("Design review");
+        info->setDateTime(std::time(nullptr));
+        info->setDuration(60);
+        auto scheduler = partyList[0]->core->createConferenceScheduler(partyList[0]->account);
+        scheduler->setInfo(info);
+        ASSERT_TRUE(drive([&] { return scheduler->getState() == ConferenceScheduler::State::Ready; }));
+        meeting = scheduler->getInfo();
+        const auto uri = meeting->getUri();
+        for (const auto &party : partyList) {
+            auto params = party->core->createCallParams(nullptr);
+            params->enableVideo(true);
+            params->setConferenceVideoLayout(layout);
+            ASSERT_TRUE(party->core->inviteAddressWithParams(uri->clone(), params)) << party->user;
+        }
+        conferences.resize(3);
+        ASSERT_NO_FATAL_FAILURE(settleAll());
+    }
+
+    // Waits until every side's conference lists the three devices, each with video.
+    void settleAll() {
         ASSERT_TRUE(drive([&] {
-            for (size_t i = 1; i < 3; ++i)
+            for (size_t i = 0; i < 3; ++i)
                 for (const auto &call : partyList[i]->recorder->calls)
                     if (auto conference = call->getConference())
                         conferences[i] = conference;
@@ -189,6 +223,12 @@ protected:
         for (const auto &conference : conferences)
             if (conference)
                 conference->terminate();
+        // A meeting outlives its members until its end: the organiser cancels it.
+        if (meeting) {
+            auto scheduler = partyList[0]->core->createConferenceScheduler(partyList[0]->account);
+            scheduler->cancelConference(meeting);
+            drive([&] { return scheduler->getState() == ConferenceScheduler::State::Ready; });
+        }
         if (focus)
             drive([&] { return focus->conferenceCount() == 0; });
     }
@@ -198,6 +238,7 @@ protected:
     std::vector<std::unique_ptr<CallParty>> partyList;
     std::vector<std::shared_ptr<Conference>> conferences;
     std::vector<std::shared_ptr<ParticipantDevice>> bound;
+    std::shared_ptr<ConferenceInfo> meeting;
 };
 
 // Tells the display errors of one device.
@@ -332,6 +373,58 @@ TEST_F(ConferenceVideo, activeSpeakerLayoutForwardsTheSpeakersCameraOnly) {
         },
         1500ms);
     EXPECT_GT(bobPictures, 5);
+}
+
+// Calling a meeting's address asks for the layout from the first offer: in the active-speaker layout the organiser
+// gets the camera of who is heard most, and not the others', as in a group call the focus placed.
+TEST_F(ConferenceVideo, meetingJoinedByItsAddressKeepsTheAskedLayout) {
+    ASSERT_NO_FATAL_FAILURE(joinMeeting(Conference::Layout::ActiveSpeaker, true));
+    ASSERT_TRUE(drive([&] {
+        const auto speaker = conferences[0]->getActiveSpeakerParticipantDevice();
+        return speaker && ownerOf(speaker) == "bob";
+    }));
+    EXPECT_EQ(conferences[0]->getCall()->getCurrentParams()->getConferenceVideoLayout(),
+              Conference::Layout::ActiveSpeaker);
+    auto renderers = bindOthers(0);
+    ASSERT_EQ(waitForCamera(*renderers.at("bob"), "bob"), "");
+    drive(
+        [&] {
+            EXPECT_FALSE(renderers.at("carol")->takeNewer()) << "carol's camera reached alice";
+            return false;
+        },
+        1500ms);
+}
+
+// Carol calls a group call back from her history, with video: the call asks for her layout from its first offer,
+// and in the active-speaker layout she gets the camera of who is heard most, and not the others'.
+TEST_F(ConferenceVideo, groupCallCalledBackKeepsTheAskedLayout) {
+    ASSERT_NO_FATAL_FAILURE(start(Conference::Layout::ActiveSpeaker, true));
+    const auto address = conferences[0]->getConferenceAddress();
+    ASSERT_TRUE(address);
+    conferences[2]->terminate();
+    ASSERT_TRUE(drive([&] { return conferences[0]->getParticipantDeviceList().size() == 2; }));
+    ASSERT_TRUE(partyList[2]->core->getCallLogs().front()->wasConference());
+
+    auto params = partyList[2]->core->createCallParams(nullptr);
+    params->enableVideo(true);
+    params->setConferenceVideoLayout(Conference::Layout::ActiveSpeaker);
+    auto back = partyList[2]->core->inviteAddressWithParams(address->clone(), params);
+    ASSERT_TRUE(back);
+    conferences[2] = nullptr;
+    ASSERT_NO_FATAL_FAILURE(settleAll());
+    EXPECT_EQ(conferences[2]->getCall(), back);
+    ASSERT_TRUE(drive([&] {
+        const auto speaker = conferences[2]->getActiveSpeakerParticipantDevice();
+        return speaker && ownerOf(speaker) == "bob";
+    }));
+    auto renderers = bindOthers(2);
+    ASSERT_EQ(waitForCamera(*renderers.at("bob"), "bob"), "");
+    drive(
+        [&] {
+            EXPECT_FALSE(renderers.at("alice")->takeNewer()) << "alice's camera reached carol";
+            return false;
+        },
+        1500ms);
 }
 
 // Counts what one side hears of screen sharing.

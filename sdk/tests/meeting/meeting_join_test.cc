@@ -63,6 +63,15 @@ struct MemberEvents final : ConferenceListener {
     std::vector<std::string> added, removed, devicesRemoved;
 };
 
+// Whether the call had its conference when its listeners heard it was connected.
+struct ConnectedWatch final : CallListener {
+    void onStateChanged(const std::shared_ptr<Call> &call, State state, const std::string &) override {
+        if (state == State::Connected)
+            conferenceWhenConnected = call->getConference() != nullptr;
+    }
+    std::optional<bool> conferenceWhenConnected;
+};
+
 std::set<std::string> othersIn(const Conference &conference) {
     std::set<std::string> names;
     for (const auto &participant : conference.getParticipantList())
@@ -173,8 +182,9 @@ protected:
     }
 
     bool released(CallParty &party) {
-        return !party.recorder->calls.empty() && std::all_of(party.recorder->calls.begin(), party.recorder->calls.end(),
-                                                             [](const auto &c) { return c->getState() == State::Released; });
+        return !party.recorder->calls.empty() &&
+               std::all_of(party.recorder->calls.begin(), party.recorder->calls.end(),
+                           [](const auto &c) { return c->getState() == State::Released; });
     }
 
     std::unique_ptr<testpeers::Kamailio> kamailio;
@@ -191,8 +201,11 @@ TEST_F(MeetingJoin, twoEnginesJoinTheSameMeetingAndSeeEachOther) {
     const auto uri = meeting->getUri();
 
     auto bobCall = join(*bob, uri);
+    auto connected = std::make_shared<ConnectedWatch>();
+    bobCall->addListener(connected);
     ASSERT_TRUE(drive([&] { return bobCall->getConference() && allPresent(*bobCall->getConference(), 1); }))
         << kamailio->log();
+    EXPECT_EQ(connected->conferenceWhenConnected, true);
     const auto bobSide = bobCall->getConference();
     auto bobEvents = std::make_shared<MemberEvents>();
     bobSide->addListener(bobEvents);
@@ -236,8 +249,16 @@ TEST_F(MeetingJoin, twoEnginesJoinTheSameMeetingAndSeeEachOther) {
                                             ConferenceState::TerminationPending, ConferenceState::Terminated}));
     EXPECT_FALSE(carolCall->getConference());
 
-    ASSERT_EQ(bobCall->terminate(), 0);
-    ASSERT_TRUE(drive([&] { return bobSide->getState() == ConferenceState::Terminated && released(*bob); }));
+    // She comes back, as from her call history: a new call, a new conference, and bob sees her again.
+    auto again = join(*carol, uri);
+    ASSERT_TRUE(drive(
+        [&] { return again->getConference() && allPresent(*again->getConference(), 2) && allPresent(*bobSide, 2); }));
+    EXPECT_NE(again->getConference(), carolSide);
+    EXPECT_EQ(othersIn(*bobSide), std::set<std::string>{"carol"});
+    EXPECT_EQ(bobEvents->added, (std::vector<std::string>{"carol", "carol"}));
+
+    hangUpAll();
+    EXPECT_EQ(bobSide->getState(), ConferenceState::Terminated);
 }
 
 // Nobody is in a meeting before someone joins; its organiser, once in, runs it.
@@ -256,9 +277,8 @@ TEST_F(MeetingJoin, organizerJoiningRunsTheMeeting) {
     }));
     EXPECT_TRUE(aliceCall->getConference()->getMe()->isAdmin());
     const auto others = bobSide->getParticipantList();
-    const auto aliceAtBob = std::find_if(others.begin(), others.end(), [](const auto &p) {
-        return p->getAddress()->getUsername() == "alice";
-    });
+    const auto aliceAtBob = std::find_if(others.begin(), others.end(),
+                                         [](const auto &p) { return p->getAddress()->getUsername() == "alice"; });
     ASSERT_NE(aliceAtBob, others.end());
     EXPECT_TRUE((*aliceAtBob)->isAdmin());
     hangUpAll();
@@ -289,6 +309,10 @@ struct Refusal {
     bool cancelled;
     Reason reason;
 };
+
+void PrintTo(const Refusal &refusal, std::ostream *out) {
+    *out << refusal.name;
+}
 
 class RefusedMeetingCall : public MeetingJoin, public ::testing::WithParamInterface<Refusal> {};
 
@@ -328,6 +352,10 @@ struct LogCase {
     // Whose log is read, and whether it says conference.
     std::vector<std::pair<std::string, bool>> expected;
 };
+
+void PrintTo(const LogCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class ConferenceCallLog : public MeetingJoin, public ::testing::WithParamInterface<LogCase> {};
 
