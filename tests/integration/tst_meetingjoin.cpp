@@ -1,3 +1,4 @@
+#include "AccountProfile.hpp"
 #include "EngineCalls.hpp"
 #include "FocusPeer.hpp"
 #include "SdkThread.hpp"
@@ -55,28 +56,12 @@ QString addressOf(const char *user) {
 }
 
 QString accountSection(const QString &user, const QString &password) {
-    const QString domain = QString::fromStdString(gKamailio->domain());
-    return QStringLiteral("[proxy_0]\nreg_identity=sip:%1@%2\nreg_proxy=sip:%3\nreg_sendregister=1\n"
-                          "audio_video_conference_factory_uri=%5\n"
-                          "[auth_info_0]\nusername=%1\npasswd=%4\nrealm=%2\ndomain=%2\n")
-        .arg(user, domain, QString::fromStdString(gKamailio->address(testpeers::Transport::Udp)), password,
-             QString::fromStdString(gFocus->audioVideoFactoryUri()));
+    return conferenceAccountSections(*gKamailio, user, password, gFocus->audioVideoFactoryUri());
 }
 
 bool writeAccount(const QTemporaryDir &) {
-    const QString folder = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("quilbex7");
-    if (!QDir().mkpath(folder))
-        return false;
-    QFile file(folder + "/parlovoxrc");
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write((QStringLiteral("[sip]\nbind_address=127.0.0.1\nsip_udp_port=%1\nsip_tls_port=-1\n"
-                               "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n"
-                               "ringer_dev_id=Null: null\n")
-                    .arg(gSipPort) +
-                accountSection(QStringLiteral("alice"), QString::fromLatin1(AlicePassword)))
-                   .toUtf8());
-    return true;
+    return writeProfile(engineSections(gSipPort) +
+                        accountSection(QStringLiteral("alice"), QString::fromLatin1(AlicePassword)));
 }
 
 // The colleague's engine, registered at the same kamailio, from which the meeting is scheduled.
