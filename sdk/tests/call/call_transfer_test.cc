@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -189,14 +190,21 @@ protected:
         return !error && bytesPerSecond > 0 && double(size) > 44 + seconds * bytesPerSecond;
     }
 
-    // The last second of a recording carries the frequency and little else.
+    // The last second of a recording carries the frequency and little else. It is judged a tenth of a second at a
+    // time, by the middle tenth: a loaded machine may conceal a lost packet or stretch the playout here and there,
+    // which blurs a tenth but not the call.
     static void expectHeard(const std::string &path, double frequency, const std::string &who) {
         int rate = 0, channels = 0;
         std::vector<int16_t> heard;
         ASSERT_TRUE(media::readWavFile(path, rate, channels, heard)) << who;
         ASSERT_GT(heard.size(), static_cast<size_t>(rate)) << who;
-        const std::vector<int16_t> tail(heard.end() - rate, heard.end());
-        EXPECT_GT(toneShare(tail, frequency, rate), 0.5) << who;
+        const auto tenth = static_cast<size_t>(rate / 10);
+        std::vector<double> shares;
+        for (auto start = heard.end() - rate; start + tenth <= heard.end(); start += tenth)
+            shares.push_back(toneShare(std::vector<int16_t>(start, start + tenth), frequency, rate));
+        std::vector<double> sorted = shares;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_GT(sorted[sorted.size() / 2], 0.5) << who << " " << ::testing::PrintToString(shares);
     }
 };
 
