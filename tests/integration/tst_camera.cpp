@@ -370,7 +370,7 @@ private slots:
         emit conference->lToggleScreenSharing();
         QTRY_COMPARE_WITH_TIMEOUT(sharerAtBob(), QStringLiteral("alice"), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(conference->getIsLocalScreenSharing(), EventTimeoutMs);
-        QVERIFY(conference->getIsScreenSharingEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(conference->getIsScreenSharingEnabled(), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(peerSees(), EventTimeoutMs);
         peerWindow.grabWindow().save(screenshotPath(QStringLiteral("camera-shared-screen-at-peer.png")));
 
