@@ -108,10 +108,30 @@ Sipp::Sipp(Options options) : mOptions(std::move(options)) {
         command.insert(command.end(), {"-inf", file.string()});
     }
     command.insert(command.end(), mOptions.extraArguments.begin(), mOptions.extraArguments.end());
+    mCommand = std::move(command);
+    launch();
+}
 
+void Sipp::launch() {
     // sipp draws its screen with curses; a dumb terminal keeps the log plain text.
     mProcess = std::make_unique<Process>(
-        Process::Options{command, {{"TERM", "dumb"}}, mRunDirectory, mRunDirectory / "sipp.log", {}});
+        Process::Options{mCommand, {{"TERM", "dumb"}}, mRunDirectory, mRunDirectory / "sipp.log", {}});
+}
+
+// A port found free a moment ago may have been taken by another program since: sipp then ends at once. Ports
+// that were picked here, the local one and the media one, are picked again and sipp started again.
+bool Sipp::relaunchOnFreshPorts() {
+    if (mOptions.localPort != 0) {
+        return false;
+    }
+    mLocalPort = freePort();
+    for (std::size_t i = 0; i + 1 < mCommand.size(); ++i) {
+        if (mCommand[i] == "-p" || mCommand[i] == "-mp") {
+            mCommand[i + 1] = std::to_string(mCommand[i] == "-p" ? mLocalPort : freePort());
+        }
+    }
+    launch();
+    return true;
 }
 
 Sipp::~Sipp() {
@@ -126,8 +146,17 @@ void Sipp::stop() {
 
 bool Sipp::waitListening(std::chrono::milliseconds timeout) {
     const Transport transport = mOptions.transport == Transport::Udp ? Transport::Udp : Transport::Tcp;
-    return waitUntil([&] { return portBound(transport, mLocalPort) || !mProcess->running(); }, timeout, 10ms) &&
-           mProcess->running();
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (int attempt = 0;; ++attempt) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (waitUntil([&] { return portBound(transport, mLocalPort) || !mProcess->running(); }, left, 10ms) &&
+            mProcess->running()) {
+            return true;
+        }
+        if (mProcess->running() || attempt == 2 || !relaunchOnFreshPorts()) {
+            return false;
+        }
+    }
 }
 
 Sipp::Result Sipp::wait() {

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 using testpeers::Kamailio;
 using testpeers::Sipp;
@@ -125,3 +130,24 @@ TEST_P(SippRegisterTest, relaysMessageAndCallToARegisteredUser) {
 
 INSTANTIATE_TEST_SUITE_P(Transports, SippRegisterTest, testing::Values(Transport::Udp, Transport::Tcp, Transport::Tls),
                          transportLabel);
+
+// A media port found free may be taken before sipp binds it; sipp then ends at once, and is started again on ports
+// picked afresh.
+TEST(SippPorts, aTakenMediaPortIsPickedAgain) {
+    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    Sipp::Options options;
+    options.scenario = "direct-callee.xml";
+    options.timeout = 5s;
+    options.extraArguments = {"-mp", std::to_string(ntohs(address.sin_port))};
+    Sipp peer(options);
+    EXPECT_TRUE(peer.waitListening(20s));
+    peer.stop();
+    ::close(socket);
+}

@@ -81,6 +81,8 @@ public:
     void stop();
 
 private:
+    void launch();
+    bool relaunchOnFreshPorts();
     Result collect(int exitCode) const;
 
     Options mOptions;
@@ -88,6 +90,7 @@ private:
     std::filesystem::path mRunDirectory;
     std::uint16_t mLocalPort = 0;
     std::unique_ptr<TlsBridge> mBridge;
+    std::vector<std::string> mCommand;
     std::unique_ptr<Process> mProcess;
     std::optional<Result> mResult;
 };
