@@ -105,7 +105,7 @@ AbstractWindow {
     }
 
     function openRegisterPage() {
-        mainWindowStackView.replace(registerPage);
+        mainWindowStackView.replace(routedPages().registerPage);
     }
 
     function proposeH264CodecsDownload() {
@@ -278,58 +278,6 @@ AbstractWindow {
                     Layout.alignment: Qt.AlignHCenter
                     text: qsTr("cancel")
                     onClicked: AppCpp.lForceOidcTimeout()
-                }
-            }
-        }
-    }
-
-    Component {
-        id: registerPage
-
-        RegisterPage {
-            onReturnToLogin: mainWindow.goToLogin()
-            onBrowserValidationRequested: mainWindow.showLoadingPopup(qsTr("captcha_validation_loading_message"), true)
-
-            Connections {
-                target: RegisterPageCpp
-
-                function onNewAccountCreationSucceed(withEmail, address, sipIdentityAddress) {
-                    mainWindowStackView.push(checkingPage, {
-                        "registerWithEmail": withEmail,
-                        "address": address,
-                        "sipIdentityAddress": sipIdentityAddress
-                    });
-                }
-                function onRegisterNewAccountFailed(errorMessage) {
-                    mainWindow.showInformationPopup(qsTr("assistant_register_error_title"), errorMessage, false);
-                    mainWindow.closeLoadingPopup();
-                }
-                function onTokenConversionSucceed() {
-                    mainWindow.closeLoadingPopup();
-                }
-            }
-        }
-    }
-
-    Component {
-        id: checkingPage
-
-        RegisterCheckingPage {
-            id: registerCheckingPage
-
-            onReturnToRegister: mainWindowStackView.pop()
-            onSendCode: code => RegisterPageCpp.linkNewAccountUsingCode(code, registerWithEmail, sipIdentityAddress)
-
-            Connections {
-                target: RegisterPageCpp
-
-                function onLinkingNewAccountWithCodeSucceed() {
-                    mainWindow.goToLogin();
-                    mainWindow.showInformationPopup(qsTr("assistant_register_success_title"), qsTr("assistant_register_success_message"), true);
-                }
-                function onLinkingNewAccountWithCodeFailed(errorMessage) {
-                    registerCheckingPage.errorMessage = "";
-                    registerCheckingPage.errorMessage = errorMessage.length > 0 ? errorMessage : qsTr("assistant_register_error_code");
                 }
             }
         }

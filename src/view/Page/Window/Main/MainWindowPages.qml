@@ -52,6 +52,55 @@ QtObject {
         }
     }
 
+    // Their texts keep the main window's translation context, where they were first written.
+    property Component registerPage: Component {
+        RegisterPage {
+            onReturnToLogin: pages.mainWindow.goToLogin()
+            onBrowserValidationRequested: pages.mainWindow.showLoadingPopup(qsTranslate("MainWindow", "captcha_validation_loading_message"), true)
+
+            Connections {
+                target: RegisterPageCpp
+
+                function onNewAccountCreationSucceed(withEmail, address, sipIdentityAddress) {
+                    pages.stackView.push(pages.checkingPage, {
+                        "registerWithEmail": withEmail,
+                        "address": address,
+                        "sipIdentityAddress": sipIdentityAddress
+                    });
+                }
+                function onRegisterNewAccountFailed(errorMessage) {
+                    pages.mainWindow.showInformationPopup(qsTranslate("MainWindow", "assistant_register_error_title"), errorMessage, false);
+                    pages.mainWindow.closeLoadingPopup();
+                }
+                function onTokenConversionSucceed() {
+                    pages.mainWindow.closeLoadingPopup();
+                }
+            }
+        }
+    }
+
+    property Component checkingPage: Component {
+        RegisterCheckingPage {
+            id: registerCheckingPage
+
+            onReturnToRegister: pages.stackView.pop()
+            onSendCode: code => RegisterPageCpp.linkNewAccountUsingCode(code, registerWithEmail, sipIdentityAddress)
+
+            Connections {
+                target: RegisterPageCpp
+
+                function onLinkingNewAccountWithCodeSucceed() {
+                    pages.mainWindow.goToLogin();
+                    pages.mainWindow.showInformationPopup(qsTranslate("MainWindow", "assistant_register_success_title"), qsTranslate("MainWindow", "assistant_register_success_message"), true);
+                }
+                function onLinkingNewAccountWithCodeFailed(errorMessage) {
+                    registerCheckingPage.errorMessage = "";
+                    registerCheckingPage.errorMessage = errorMessage.length > 0 ? errorMessage : qsTranslate("MainWindow", "assistant_register_error_code");
+                }
+            }
+        }
+    }
+
     property Component securityModePage: Component {
         SecurityModePage {
             onModeSelected: index => {
