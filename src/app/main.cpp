@@ -87,10 +87,11 @@ int main(int argc, char *argv[]) {
     // A QML debugger or profiler can attach only when started with Qt's -qmljsdebugger argument.
     QQmlDebuggingEnabler::enableDebugging(true);
     // Window ids, capture and positions need X11; on Wayland desktops this means XWayland.
+    const bool printsOnly = onlyPrints(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", onlyPrints(argc, argv) ? "offscreen" : "xcb");
+        qputenv("QT_QPA_PLATFORM", printsOnly ? "offscreen" : "xcb");
     std::thread driverPreload;
-    if (qgetenv("QT_QPA_PLATFORM") == "xcb")
+    if (!printsOnly && qgetenv("QT_QPA_PLATFORM") == "xcb")
         driverPreload = preloadGraphicsDriver();
 
     qDebug() << "[Main] Setting ShareOpenGLContexts";
