@@ -89,6 +89,7 @@
 #include <QDirIterator>
 #include <QFileSelector>
 #include <QFontDatabase>
+#include <QResource>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlFileSelector>
@@ -230,13 +231,25 @@ void App::loadFonts() {
     qInfo().noquote() << log().arg("Font families loaded:\n\t") << addApplicationFonts(FontFolders).join("\n\t");
 }
 
+namespace {
+// A font stored uncompressed in the resources is handed over in place: the font database and the font engine
+// then read the program's own mapped bytes instead of each keeping a copy of the file on the heap.
+int addApplicationFont(const QString &path) {
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size()));
+    return QFontDatabase::addApplicationFont(path);
+}
+} // namespace
+
 QStringList App::addApplicationFonts(const QStringList &folders) {
     QStringList families;
     for (const auto &folder : folders) {
         QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             // A file Qt cannot load declares no family and is simply left out.
-            const int id = QFontDatabase::addApplicationFont(it.next());
+            const int id = addApplicationFont(it.next());
             if (id >= 0)
                 families << QFontDatabase::applicationFontFamilies(id);
         }

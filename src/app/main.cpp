@@ -7,7 +7,13 @@
 #include <QSocketNotifier>
 #include <QSurfaceFormat>
 
+#include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -42,6 +48,30 @@ void quitOnTerminationSignals(QObject *context) {
     sigaction(SIGINT, &action, nullptr);
 }
 
+// Building the application object creates the shared OpenGL context, which loads the OpenGL driver (with its
+// compiler library, tens of milliseconds of linking) on the GUI thread. Loaded here on a side thread, the driver is
+// ready when the context asks for it, while the GUI thread goes through the program's own libraries and the
+// display connection. The gallium drivers are one file under several names, so the software one stands for all.
+// Only a warm-up: a library that is missing or fails to load is left to the context creation to report.
+std::thread preloadGraphicsDriver() {
+    return std::thread([]() {
+        void *vendor = ::dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!vendor)
+            return;
+        std::string folder;
+        if (const char *paths = std::getenv("LIBGL_DRIVERS_PATH"); paths && *paths) {
+            folder = paths;
+            folder = folder.substr(0, folder.find(':'));
+        } else {
+            char origin[PATH_MAX] = {};
+            if (::dlinfo(vendor, RTLD_DI_ORIGIN, origin) != 0)
+                return;
+            folder = std::string(origin) + "/dri";
+        }
+        ::dlopen((folder + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    });
+}
+
 // Help and version only print: they must work without any display.
 bool onlyPrints(int argc, char *argv[]) {
     for (int i = 1; i < argc; ++i) {
@@ -57,8 +87,12 @@ int main(int argc, char *argv[]) {
     // A QML debugger or profiler can attach only when started with Qt's -qmljsdebugger argument.
     QQmlDebuggingEnabler::enableDebugging(true);
     // Window ids, capture and positions need X11; on Wayland desktops this means XWayland.
+    const bool printsOnly = onlyPrints(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", onlyPrints(argc, argv) ? "offscreen" : "xcb");
+        qputenv("QT_QPA_PLATFORM", printsOnly ? "offscreen" : "xcb");
+    std::thread driverPreload;
+    if (!printsOnly && qgetenv("QT_QPA_PLATFORM") == "xcb")
+        driverPreload = preloadGraphicsDriver();
 
     qDebug() << "[Main] Setting ShareOpenGLContexts";
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
@@ -80,6 +114,9 @@ int main(int argc, char *argv[]) {
 
     qDebug() << "[Main] Creating application";
     auto app = QSharedPointer<App>::create(argc, argv);
+    // The shared context has loaded the same driver in the constructor, so the side thread is done by now.
+    if (driverPreload.joinable())
+        driverPreload.join();
 
     // A later start has no engine, window or thread to clean up.
     if (app->isSecondaryInstance()) {

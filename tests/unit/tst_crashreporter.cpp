@@ -23,6 +23,7 @@
 #include <memory>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -340,6 +341,37 @@ private slots:
         QSettings settings(QDir(mCrashFolder).filePath(CrashReporter::SettingsFileName), QSettings::IniFormat);
         QVERIFY(settings.contains(CrashReporter::UploadsEnabledKey));
         QCOMPARE(settings.value(CrashReporter::UploadsEnabledKey).toBool(), false);
+    }
+
+    // Each start writes the consent into the crash folder's settings. A start that finds it there already leaves
+    // the file as it is: rewriting it syncs a lock file to the disk, which a busy disk makes slow.
+    void uploadsOptionFollowsConsentWithoutRewrites() {
+        const QString file = QDir(mCrashFolder).filePath(CrashReporter::SettingsFileName);
+        const auto uploads = [&]() {
+            return QSettings(file, QSettings::IniFormat).value(CrashReporter::UploadsEnabledKey).toBool();
+        };
+        const auto inode = [&]() {
+            struct stat status {};
+            return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+        };
+        writeConfig("send_logs_to_crashlytics=1\n");
+        QVERIFY(!startChild().isEmpty());
+        QVERIFY(uploads());
+        const auto written = inode();
+        QVERIFY(written != 0);
+
+        QVERIFY(!startChild().isEmpty());
+        QVERIFY(uploads());
+        QCOMPARE(inode(), written);
+
+        writeConfig("send_logs_to_crashlytics=0\n");
+        QVERIFY(!startChild().isEmpty());
+        QVERIFY(!uploads());
+        QVERIFY(inode() != written);
+
+        writeConfig("send_logs_to_crashlytics=1\n");
+        QVERIFY(!startChild().isEmpty());
+        QVERIFY(uploads());
     }
 
     void consentOffSendsNothing() {

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -222,6 +223,13 @@ private slots:
         QVERIFY(writeFile(fonts.filePath("README.txt"), "not a font"));
         QCOMPARE(App::addApplicationFonts({fonts.path(), fonts.filePath("missing")}), QStringList{"Noto Sans"});
         QVERIFY(QFontDatabase::families().contains("Noto Sans"));
+    }
+
+    // The program keeps its fonts uncompressed in its resources and registers them in place, without a copy.
+    void fontStoredUncompressedIsRegisteredInPlace() {
+        const QString path = ":/stored/NotoSans-Italic.ttf";
+        QCOMPARE(QResource(path).compressionAlgorithm(), QResource::NoCompression);
+        QCOMPARE(App::addApplicationFonts({":/stored"}), QStringList{"Noto Sans"});
     }
 
     void startUpPicksTheSystemLanguageOnce_data() {

@@ -84,6 +84,11 @@ bool CrashReporter::enable(bool enabled) {
 
 bool CrashReporter::writeUploadsEnabled(bool enabled) {
     QSettings settings(QDir(mDatabasePath).filePath(QLatin1String(SettingsFileName)), QSettings::IniFormat);
+    // Writing takes a lock file that is synced to the disk, which a busy disk can hold for a large part of a
+    // second at each start: an unchanged value is left as it is.
+    const QVariant stored = settings.value(QLatin1String(UploadsEnabledKey));
+    if (settings.status() == QSettings::NoError && stored.isValid() && stored.toBool() == enabled)
+        return true;
     settings.setValue(QLatin1String(UploadsEnabledKey), enabled);
     settings.sync();
     return settings.status() == QSettings::NoError;

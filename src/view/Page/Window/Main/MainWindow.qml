@@ -15,11 +15,26 @@ AbstractWindow {
     // The start-up routing waits for the splash screen's frame to be on the screen: the window shows at once and
     // builds the page behind it afterwards.
     property bool firstFrameSwapped: false
+    // The routed pages, made on first use: MainWindowPages.qml.
+    property var pages: null
 
     signal callCreated
 
     function isCurrentPage(name) {
         return mainWindowStackView.currentItem && mainWindowStackView.currentItem.objectName === name;
+    }
+
+    function routedPages() {
+        if (!pages) {
+            const component = Qt.createComponent("MainWindowPages.qml");
+            pages = component.createObject(mainWindow, {
+                "mainWindow": mainWindow,
+                "stackView": mainWindowStackView
+            });
+            if (!pages)
+                console.warn("The main window's pages could not be made: " + component.errorString());
+        }
+        return pages;
     }
 
     function initStackViewItem() {
@@ -28,16 +43,16 @@ AbstractWindow {
         if (accountProxy.haveAccount)
             openMainPage();
         else if (SettingsCpp.getFirstLaunch())
-            mainWindowStackView.replace(welcomePage, {}, Control.StackView.Immediate);
+            mainWindowStackView.replace(routedPages().welcomePage, {}, Control.StackView.Immediate);
         else if (SettingsCpp.assistantGoDirectlyToThirdPartySipAccountLogin)
-            mainWindowStackView.replace(sipLoginPage, {}, Control.StackView.Immediate);
+            mainWindowStackView.replace(routedPages().sipLoginPage, {}, Control.StackView.Immediate);
         else
-            mainWindowStackView.replace(loginPage, {}, Control.StackView.Immediate);
+            mainWindowStackView.replace(routedPages().loginPage, {}, Control.StackView.Immediate);
     }
 
     function openMainPage(connectionSucceed) {
         if (!isCurrentPage("mainPage"))
-            mainWindowStackView.replace(mainPage, {}, Control.StackView.Immediate);
+            mainWindowStackView.replace(routedPages().mainPage, {}, Control.StackView.Immediate);
         if (connectionSucceed)
             showInformationPopup(qsTr("information_popup_connexion_succeed_title"), qsTr("information_popup_connexion_succeed_message").arg(qsTr("interoperable")), true);
     }
@@ -84,9 +99,13 @@ AbstractWindow {
 
     function goToLogin() {
         if (SettingsCpp.assistantGoDirectlyToThirdPartySipAccountLogin)
-            mainWindowStackView.replace(sipLoginPage);
+            mainWindowStackView.replace(routedPages().sipLoginPage);
         else
-            mainWindowStackView.replace(loginPage);
+            mainWindowStackView.replace(routedPages().loginPage);
+    }
+
+    function openRegisterPage() {
+        mainWindowStackView.replace(routedPages().registerPage);
     }
 
     function proposeH264CodecsDownload() {
@@ -103,7 +122,7 @@ AbstractWindow {
         if (isCurrentPage("loginPage") || isCurrentPage("sipLoginPage"))
             return;
         console.log("Showing authentication dialog");
-        var dialog = authenticationPopupComp.createObject(mainWindow, {
+        var dialog = routedPages().authenticationPopup.createObject(mainWindow, {
             "identity": identity,
             "domain": domain,
             "callback": callback
@@ -260,142 +279,6 @@ AbstractWindow {
                     text: qsTr("cancel")
                     onClicked: AppCpp.lForceOidcTimeout()
                 }
-            }
-        }
-    }
-
-    Component {
-        id: welcomePage
-
-        WelcomePage {
-            onStartButtonPressed: {
-                mainWindow.goToLogin();
-                SettingsCpp.setFirstLaunch(false);
-            }
-        }
-    }
-
-    Component {
-        id: loginPage
-
-        LoginPage {
-            objectName: "loginPage"
-            showBackButton: false
-            Control.StackView.onActivated: {
-                if (mainWindow.accountProxy && mainWindow.accountProxy.haveAccount)
-                    showBackButton = true;
-            }
-            onGoBack: mainWindow.openMainPage()
-            onUseSIPButtonClicked: mainWindowStackView.push(sipLoginPage)
-            onGoToRegister: mainWindowStackView.replace(registerPage)
-        }
-    }
-
-    Component {
-        id: sipLoginPage
-
-        SIPLoginPage {
-            objectName: "sipLoginPage"
-            showBackButton: false
-            Control.StackView.onActivated: {
-                if (!SettingsCpp.assistantGoDirectlyToThirdPartySipAccountLogin || (mainWindow.accountProxy && mainWindow.accountProxy.haveAccount))
-                    showBackButton = true;
-            }
-            onGoBack: {
-                if (SettingsCpp.assistantGoDirectlyToThirdPartySipAccountLogin)
-                    mainWindow.openMainPage();
-                else
-                    mainWindowStackView.pop();
-            }
-            onGoToRegister: mainWindowStackView.replace(registerPage)
-        }
-    }
-
-    Component {
-        id: registerPage
-
-        RegisterPage {
-            onReturnToLogin: mainWindow.goToLogin()
-            onBrowserValidationRequested: mainWindow.showLoadingPopup(qsTr("captcha_validation_loading_message"), true)
-
-            Connections {
-                target: RegisterPageCpp
-
-                function onNewAccountCreationSucceed(withEmail, address, sipIdentityAddress) {
-                    mainWindowStackView.push(checkingPage, {
-                        "registerWithEmail": withEmail,
-                        "address": address,
-                        "sipIdentityAddress": sipIdentityAddress
-                    });
-                }
-                function onRegisterNewAccountFailed(errorMessage) {
-                    mainWindow.showInformationPopup(qsTr("assistant_register_error_title"), errorMessage, false);
-                    mainWindow.closeLoadingPopup();
-                }
-                function onTokenConversionSucceed() {
-                    mainWindow.closeLoadingPopup();
-                }
-            }
-        }
-    }
-
-    Component {
-        id: checkingPage
-
-        RegisterCheckingPage {
-            id: registerCheckingPage
-
-            onReturnToRegister: mainWindowStackView.pop()
-            onSendCode: code => RegisterPageCpp.linkNewAccountUsingCode(code, registerWithEmail, sipIdentityAddress)
-
-            Connections {
-                target: RegisterPageCpp
-
-                function onLinkingNewAccountWithCodeSucceed() {
-                    mainWindow.goToLogin();
-                    mainWindow.showInformationPopup(qsTr("assistant_register_success_title"), qsTr("assistant_register_success_message"), true);
-                }
-                function onLinkingNewAccountWithCodeFailed(errorMessage) {
-                    registerCheckingPage.errorMessage = "";
-                    registerCheckingPage.errorMessage = errorMessage.length > 0 ? errorMessage : qsTr("assistant_register_error_code");
-                }
-            }
-        }
-    }
-
-    Component {
-        id: securityModePage
-
-        SecurityModePage {
-            id: securePage
-
-            onModeSelected: index => {
-                console.debug("[SelectMode]User: User selected mode " + (index === 0 ? "chiffrement" : "interoperable"));
-                mainWindow.openMainPage();
-            }
-        }
-    }
-
-    Component {
-        id: mainPage
-
-        MainLayout {
-            id: mainLayout
-
-            objectName: "mainPage"
-            onAddAccountRequest: mainWindow.goToLogin()
-            onAccountRemoved: mainWindow.initStackViewItem()
-        }
-    }
-
-    Component {
-        id: authenticationPopupComp
-
-        AuthenticationDialog {
-            onOpened: mainWindow.authenticationPopupOpened = true
-            onClosed: {
-                mainWindow.authenticationPopupOpened = false;
-                destroy();
             }
         }
     }
