@@ -60,16 +60,10 @@ public:
 class ConferenceClient : public ::testing::Test {
 protected:
     void SetUp() override {
-        testpeers::Kamailio::Options options;
-        options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}, {"carol", "carol-secret-3"}};
-        options.transports = {testpeers::Transport::Udp};
-        kamailio = std::make_unique<testpeers::Kamailio>(options);
+        kamailio = startThreeUserProxy();
         focus = startFocus(*kamailio);
         ASSERT_TRUE(focus);
-        const std::string factory =
-            localFocus()
-                ? std::string()
-                : "[proxy_default_values]\naudio_video_conference_factory_uri=" + focus->audioVideoFactoryUri() + "\n";
+        const std::string factory = localFocus() ? std::string() : conferenceFactoryLines(*focus);
         alice = std::make_unique<CallParty>(*kamailio, "alice", "alice-secret-1", 0, factory);
         bob = std::make_unique<CallParty>(*kamailio, "bob", "bob-secret-2", 1100, factory);
         carol = std::make_unique<CallParty>(*kamailio, "carol", "carol-secret-3", 0, factory);

@@ -51,12 +51,7 @@ std::string notFrom(const Camera &camera, const video::VideoFrame &frame) {
 
 class ConferenceVideo : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testpeers::Kamailio::Options options;
-        options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}, {"carol", "carol-secret-3"}};
-        options.transports = {testpeers::Transport::Udp};
-        kamailio = std::make_unique<testpeers::Kamailio>(options);
-    }
+    void SetUp() override { kamailio = startThreeUserProxy(); }
 
     // The focus, placing its calls with that encryption, and the three parties; bob plays a tone when bobSpeaks,
     // so that the focus hears him most.
@@ -67,8 +62,7 @@ protected:
         std::string error;
         focus = focus::FocusServer::create(settings, error);
         ASSERT_TRUE(focus) << error;
-        const std::string factory =
-            "[proxy_default_values]\naudio_video_conference_factory_uri=" + focus->audioVideoFactoryUri() + "\n";
+        const std::string factory = conferenceFactoryLines(*focus);
         const std::map<std::string, std::string> passwords{
             {"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}, {"carol", "carol-secret-3"}};
         for (const auto &camera : Cameras) {

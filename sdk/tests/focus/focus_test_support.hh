@@ -14,6 +14,19 @@
 
 namespace parlovox::test {
 
+// The proxy of the conference tests: alice, bob and carol over UDP.
+inline std::unique_ptr<testpeers::Kamailio> startThreeUserProxy() {
+    testpeers::Kamailio::Options options;
+    options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}, {"carol", "carol-secret-3"}};
+    options.transports = {testpeers::Transport::Udp};
+    return std::make_unique<testpeers::Kamailio>(options);
+}
+
+// The configuration lines that send an account's conferences to the focus.
+inline std::string conferenceFactoryLines(const focus::FocusServer &focus) {
+    return "[proxy_default_values]\naudio_video_conference_factory_uri=" + focus.audioVideoFactoryUri() + "\n";
+}
+
 // A conference focus in the test's process, calling participants through the proxy.
 inline std::unique_ptr<focus::FocusServer> startFocus(const testpeers::Kamailio &kamailio) {
     focus::FocusSettings settings;

@@ -17,10 +17,7 @@ using State = Call::State;
 class GroupCall : public ::testing::Test {
 protected:
     void SetUp() override {
-        testpeers::Kamailio::Options options;
-        options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}, {"carol", "carol-secret-3"}};
-        options.transports = {testpeers::Transport::Udp};
-        kamailio = std::make_unique<testpeers::Kamailio>(options);
+        kamailio = startThreeUserProxy();
         focus = startFocus(*kamailio);
         ASSERT_TRUE(focus);
         ASSERT_TRUE(controller.valid());

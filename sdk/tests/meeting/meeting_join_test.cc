@@ -90,14 +90,10 @@ bool allPresent(const Conference &conference, std::size_t devices) {
 class MeetingJoin : public ::testing::Test {
 protected:
     void SetUp() override {
-        testpeers::Kamailio::Options options;
-        options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}, {"carol", "carol-secret-3"}};
-        options.transports = {testpeers::Transport::Udp};
-        kamailio = std::make_unique<testpeers::Kamailio>(options);
+        kamailio = startThreeUserProxy();
         focus = startFocus(*kamailio);
         ASSERT_TRUE(focus);
-        const std::string factory =
-            "[proxy_default_values]\naudio_video_conference_factory_uri=" + focus->audioVideoFactoryUri() + "\n";
+        const std::string factory = conferenceFactoryLines(*focus);
         alice = std::make_unique<CallParty>(*kamailio, "alice", "alice-secret-1", std::nullopt, factory);
         bob = std::make_unique<CallParty>(*kamailio, "bob", "bob-secret-2", std::nullopt, factory);
         carol = std::make_unique<CallParty>(*kamailio, "carol", "carol-secret-3", std::nullopt, factory);
