@@ -89,10 +89,10 @@
 #include <QDirIterator>
 #include <QFileSelector>
 #include <QFontDatabase>
-#include <QResource>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlFileSelector>
+#include <QResource>
 #include <QSysInfo>
 #include <QSystemTrayIcon>
 #include <QTranslator>

@@ -116,9 +116,7 @@ class CallHistoryTest : public QObject {
         return waitForCount(reset, 1, EventTimeoutMs);
     }
 
-    static void seed(const std::vector<calllogseed::Log> &logs) {
-        QVERIFY(calllogseed::insert(database(), logs));
-    }
+    static void seed(const std::vector<calllogseed::Log> &logs) { QVERIFY(calllogseed::insert(database(), logs)); }
 
 private slots:
     void initTestCase() {

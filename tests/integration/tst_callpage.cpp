@@ -12,8 +12,8 @@
 #include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
 
-#include <QDir>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -982,10 +982,10 @@ private slots:
         callsWindow()->requestActivate();
         QTRY_VERIFY_WITH_TIMEOUT(callsWindow()->isActive(), EventTimeoutMs);
         QQuickItem *field = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((field = inside(inCallsWindow(QStringLiteral("callTransferPanel")),
-                                                 QStringLiteral("searchField"))) &&
-                                     field->isVisible(),
-                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (field = inside(inCallsWindow(QStringLiteral("callTransferPanel")), QStringLiteral("searchField"))) &&
+                field->isVisible(),
+            EventTimeoutMs);
         QTest::mouseClick(callsWindow(), Qt::LeftButton, {},
                           field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), EventTimeoutMs);
@@ -1062,10 +1062,10 @@ private slots:
             ++last;
         QVERIFY(list->property("count").toInt() > last + 1);
         const qreal visibleBottom = std::min(row(last)->y() + row(last)->height(), contentY() + height);
-        QTest::mouseClick(window(), Qt::LeftButton, {},
-                          list->mapToScene(QPointF(row(last)->width() / 3,
-                                                   (row(last)->y() + visibleBottom) / 2 - contentY()))
-                              .toPoint());
+        QTest::mouseClick(
+            window(), Qt::LeftButton, {},
+            list->mapToScene(QPointF(row(last)->width() / 3, (row(last)->y() + visibleBottom) / 2 - contentY()))
+                .toPoint());
         QTRY_COMPARE_WITH_TIMEOUT(list->property("currentIndex").toInt(), last, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!animation->property("running").toBool(), EventTimeoutMs);
         QVERIFY(list->hasActiveFocus());

@@ -514,9 +514,9 @@ private slots:
             QVERIFY(click(window, "moreOptionsButton"));
         screenshot(QStringLiteral("callswindow-recording"), window);
         auto stopRecording = find(window, "bannerStopButton");
-        QTest::mousePress(window, Qt::LeftButton, {},
-                          stopRecording->mapToScene(QPointF(stopRecording->width() / 2, stopRecording->height() / 2))
-                              .toPoint());
+        QTest::mousePress(
+            window, Qt::LeftButton, {},
+            stopRecording->mapToScene(QPointF(stopRecording->width() / 2, stopRecording->height() / 2)).toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "screenSharingOrRecordBanner"), EventTimeoutMs);
         QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
         // The toast that tells where the recording went is closed, not to cover the controls.
@@ -966,8 +966,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pad && pad->isVisible(), EventTimeoutMs);
         QVERIFY(!shown(window, "launchCallButton"));
         const QRect panel = sceneRect(find(window, "rightPanel"));
-        QTRY_COMPARE_WITH_TIMEOUT(sceneRect(find(window, "numPadBackground")).bottom(), panel.bottom(),
-                                  EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sceneRect(find(window, "numPadBackground")).bottom(), panel.bottom(), EventTimeoutMs);
         QCOMPARE(sceneRect(find(window, "numPadBackground")).width(), panel.width());
         QVERIFY(click(window, "numPadKey2"));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "searchField"), QStringLiteral("2"), EventTimeoutMs);
@@ -983,8 +982,9 @@ private slots:
             QTest::keyClick(window, key);
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(confirmButton(window), EventTimeoutMs);
-        QVERIFY(findText(window->contentItem(), QStringLiteral("You are going to transfer bob to %1.")
-                                                    .arg(QString::fromStdString(carol->uri()))));
+        QVERIFY(
+            findText(window->contentItem(),
+                     QStringLiteral("You are going to transfer bob to %1.").arg(QString::fromStdString(carol->uri()))));
         screenshot(QStringLiteral("callswindow-transfer-confirm"), window);
         QVERIFY(clickItem(window, confirmButton(window)));
         QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::IncomingReceived, EventTimeoutMs);
@@ -1026,8 +1026,8 @@ private slots:
         QVERIFY(click(window, "eraseButton"));
         QVERIFY(click(window, "numPadKey1") && click(window, "eraseButton"));
         const std::string uri = carol->uri();
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "searchField"),
-                                  QString::fromStdString(uri.substr(0, uri.size() - 1)), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "searchField"), QString::fromStdString(uri.substr(0, uri.size() - 1)),
+                                  EventTimeoutMs);
         QVERIFY(click(window, "searchField"));
         QTest::keyClick(window, uri.back());
         // The search publishes its text a moment after the last key.
@@ -1046,8 +1046,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("callTransferPanel"), EventTimeoutMs);
         QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Transfer carol to…"));
         // Bob's call, and only it, is offered.
-        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "currentCallsLabel") && shown(window, "transferButton"),
-                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "currentCallsLabel") && shown(window, "transferButton"), EventTimeoutMs);
         QCOMPARE(find(window, "currentCallsList")->property("count").toInt(), 1);
         QCOMPARE(textOf(window, "currentCallsLabel"), QStringLiteral("Ongoing call"));
         screenshot(QStringLiteral("callswindow-transfer-other-calls"), window);
@@ -1148,8 +1147,8 @@ private slots:
         QVERIFY(clickItem(window, pick));
         auto toast = find(window, "zrtpValidationToast");
         if (right) {
-            QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionStatusText"), QStringLiteral("End-to-end encrypted call"),
-                                      EventTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "encryptionStatusText"),
+                                      QStringLiteral("End-to-end encrypted call"), EventTimeoutMs);
             QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "codeButton"), EventTimeoutMs);
             // The toast slides down into the window.
             QTRY_VERIFY_WITH_TIMEOUT(toast->y() >= 0, EventTimeoutMs);
@@ -1294,9 +1293,7 @@ private slots:
                 ScreencastSettings { objectName: "form"; anchors.fill: parent; anchors.margins: 20 }
             })"));
         QVERIFY(window);
-        const auto isMagenta = [](QRgb pixel) {
-            return qRed(pixel) > 215 && qGreen(pixel) < 40 && qBlue(pixel) > 215;
-        };
+        const auto isMagenta = [](QRgb pixel) { return qRed(pixel) > 215 && qGreen(pixel) < 40 && qBlue(pixel) > 215; };
         // The share of the picture's pixels that are magenta, in the window's own drawing of the tile's preview.
         const auto magentaShare = [&window, &isMagenta](const char *tile) {
             auto item = find(window.get(), tile);
@@ -1321,8 +1318,8 @@ private slots:
         QQuickItem *paperTile = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&]() {
-                for (int index = 0; auto tile = find(window.get(), qPrintable(QStringLiteral("windowTile%1").arg(index)));
-                     ++index)
+                for (int index = 0;
+                     auto tile = find(window.get(), qPrintable(QStringLiteral("windowTile%1").arg(index))); ++index)
                     if (tile->findChild<QQuickItem *>(QStringLiteral("tileLabel"))->property("text") == "Magenta paper")
                         paperTile = tile;
                 return paperTile != nullptr;
@@ -1367,8 +1364,10 @@ private slots:
         QCOMPARE(textOf(window, "headerTitle"), QStringLiteral("Share your screen"));
         QTRY_VERIFY_WITH_TIMEOUT(shown(window, "screenTile0"), EventTimeoutMs);
         QVERIFY(!find(window, "screenTile1"));
-        QCOMPARE(find(window, "screenTile0")->findChild<QQuickItem *>(QStringLiteral("tileLabel"))
-                     ->property("text").toString(),
+        QCOMPARE(find(window, "screenTile0")
+                     ->findChild<QQuickItem *>(QStringLiteral("tileLabel"))
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("Screen 1"));
         QVERIFY(shown(window, "shareButton") && !find(window, "shareButton")->isEnabled());
 
@@ -1419,7 +1418,8 @@ private slots:
         screenshot(QStringLiteral("callswindow-screencast-sharing"), window);
         auto stop = find(window, "bannerStopButton");
         // It acts on the press.
-        QTest::mousePress(window, Qt::LeftButton, {}, stop->mapToScene(QPointF(stop->width() / 2, stop->height() / 2)).toPoint());
+        QTest::mousePress(window, Qt::LeftButton, {},
+                          stop->mapToScene(QPointF(stop->width() / 2, stop->height() / 2)).toPoint());
         QTRY_COMPARE_WITH_TIMEOUT(sharedBy(bob), std::string(), EventTimeoutMs);
         QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY_WITH_TIMEOUT(!shown(window, "screenSharingOrRecordBanner"), EventTimeoutMs);
@@ -1482,11 +1482,12 @@ private slots:
         QVERIFY(click(window, "participantListButton"));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("participantListPanel"), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "headerTitle"), QStringLiteral("Participants (3)"), EventTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("bob")) && row(QStringLiteral("carol")) && row(QStringLiteral("alice")),
-                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            row(QStringLiteral("bob")) && row(QStringLiteral("carol")) && row(QStringLiteral("alice")), EventTimeoutMs);
         // This side, the conference's creator, comes last and has no controls on its own row.
         QCOMPARE(find(window, "participantListView")->property("count").toInt(), 3);
-        QVERIFY(findItem(find(window, "participantListView"), QStringLiteral("participantRow2")) == row(QStringLiteral("alice")));
+        QVERIFY(findItem(find(window, "participantListView"), QStringLiteral("participantRow2")) ==
+                row(QStringLiteral("alice")));
         QTRY_VERIFY_WITH_TIMEOUT(find(window, "participantListView")->property("isMeAdmin").toBool(), EventTimeoutMs);
         QCOMPARE(part(row(QStringLiteral("alice")), "adminSwitch")->opacity(), 0.0);
         QCOMPARE(part(row(QStringLiteral("bob")), "adminSwitch")->opacity(), 1.0);
@@ -1523,15 +1524,15 @@ private slots:
         // The focus calls of the tests may have raised another window meanwhile.
         window->requestActivate();
         QTRY_VERIFY_WITH_TIMEOUT(window->isActive(), EventTimeoutMs);
-        QVERIFY(clickItem(window, findItem(findItem(picker, QStringLiteral("participantSearchBar")),
-                                           QStringLiteral("searchField"))));
+        QVERIFY(clickItem(
+            window, findItem(findItem(picker, QStringLiteral("participantSearchBar")), QStringLiteral("searchField"))));
         for (const char key : dave->uri())
             QTest::keyClick(window, key);
         // The typed address is offered as the contact list's one suggestion.
         QQuickItem *suggestions = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (suggestions = findItem(findItem(picker, QStringLiteral("contactList")), QStringLiteral("suggestionsList"))),
-            EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT((suggestions = findItem(findItem(picker, QStringLiteral("contactList")),
+                                                         QStringLiteral("suggestionsList"))),
+                                 EventTimeoutMs);
         QQuickItem *suggestion = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(QMetaObject::invokeMethod(suggestions, "itemAtIndex",
                                                            Q_RETURN_ARG(QQuickItem *, suggestion), Q_ARG(int, 0)) &&

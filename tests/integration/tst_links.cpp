@@ -339,10 +339,10 @@ private slots:
                        "server.socket = context.wrap_socket(server.socket, server_side=True)\n"
                        "server.serve_forever()\n");
         }
-        testpeers::Process server({.command = {"python3", script.toStdString(), std::to_string(port),
-                                               ca.server().certificate.string(), ca.server().privateKey.string(),
-                                               requests.toStdString()},
-                                   .logFile = files.filePath("server.log").toStdString()});
+        testpeers::Process server(
+            {.command = {"python3", script.toStdString(), std::to_string(port), ca.server().certificate.string(),
+                         ca.server().privateKey.string(), requests.toStdString()},
+             .logFile = files.filePath("server.log").toStdString()});
         QVERIFY(testpeers::waitUntil([&] { return testpeers::portBound(testpeers::Transport::Tcp, port); }, 30s));
         const std::string caFile = ca.caCertificate().string();
         inSdkThread([caFile]() {

@@ -1,11 +1,11 @@
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "ToneFiles.hpp"
-#include "tools/AccessibilityHelper.hpp"
 #include "models/account/AccountModel.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
+#include "tools/AccessibilityHelper.hpp"
 #include "tools/Notifier.hpp"
 
 #include <testpeers/ports.hh>
@@ -19,10 +19,10 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -30,12 +30,12 @@
 #include <cstdio>
 #include <memory>
 
-#include <parlovox/call.hh>
-#include <parlovox/call_log.hh>
-#include <parlovox/config.hh>
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/call.hh>
+#include <parlovox/call_log.hh>
 #include <parlovox/chat_room.hh>
+#include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
@@ -84,7 +84,8 @@ void settle() {
 
 void setNotificationsAllowed(bool allowed) {
     inSdkThread([allowed]() {
-        AccountModel::create(CoreModel::getInstance()->getCore()->getDefaultAccount())->setNotificationsAllowed(allowed);
+        AccountModel::create(CoreModel::getInstance()->getCore()->getDefaultAccount())
+            ->setNotificationsAllowed(allowed);
         return true;
     });
 }
@@ -143,12 +144,9 @@ bool click(QQuickWindow *window, const char *name) {
 }
 
 QVariantMap message(const QString &room, const QString &text) {
-    return {{"message", text},
-            {"remoteAddress", QStringLiteral("<b>Eve</b> & co")},
-            {"chatRoomName", room},
-            {"chatRoomAddress", QStringLiteral("sip:team@example.org")},
-            {"avatarUri", room},
-            {"isGroupChat", true}};
+    return {{"message", text},      {"remoteAddress", QStringLiteral("<b>Eve</b> & co")},
+            {"chatRoomName", room}, {"chatRoomAddress", QStringLiteral("sip:team@example.org")},
+            {"avatarUri", room},    {"isGroupChat", true}};
 }
 
 QString screenshot(const QString &name) {
@@ -192,7 +190,6 @@ class NotifierTest : public QObject {
     Q_OBJECT
 
     Notifier *notifier() const { return App::getInstance()->getNotifier(); }
-
 
     static QList<QQuickWindow *> windows() {
         QList<QQuickWindow *> found;
@@ -265,10 +262,10 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("callsWindow");
-        QTest::newRow("accept") << "direct-answered.xml" << "acceptButton" << int(parlovox::Call::Status::Success)
-                                << true;
-        QTest::newRow("decline") << "direct-declined.xml" << "declineButton" << int(parlovox::Call::Status::Declined)
-                                 << false;
+        QTest::newRow("accept") << "direct-answered.xml"
+                                << "acceptButton" << int(parlovox::Call::Status::Success) << true;
+        QTest::newRow("decline") << "direct-declined.xml"
+                                 << "declineButton" << int(parlovox::Call::Status::Declined) << false;
     }
 
     void theCallCardAnswersOnTheWire() {
@@ -280,7 +277,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
         QQuickWindow *card = windows().first();
         QPointer<QQuickWindow> guarded(card);
-        QCOMPARE(card->property("notificationData").toMap().value("displayName").toString(), QStringLiteral("Sipp Caller"));
+        QCOMPARE(card->property("notificationData").toMap().value("displayName").toString(),
+                 QStringLiteral("Sipp Caller"));
         QTRY_VERIFY_WITH_TIMEOUT(card->findChild<QQuickItem *>("acceptButton") &&
                                      card->findChild<QQuickItem *>("acceptButton")->isVisible(),
                                  EventTimeoutMs);
@@ -387,8 +385,9 @@ private slots:
             return true;
         });
         QVERIFY2(result.success, result.describe().c_str());
-        QVERIFY2(QString::fromStdString(result.messages).contains(QLatin1String("Contact: <sip:voicemail@quilbex7.test>")),
-                 result.messages.c_str());
+        QVERIFY2(
+            QString::fromStdString(result.messages).contains(QLatin1String("Contact: <sip:voicemail@quilbex7.test>")),
+            result.messages.c_str());
         settle();
         QCOMPARE(notifier()->getInstanceCount(), 0);
         QVERIFY(windows().isEmpty());
@@ -469,9 +468,12 @@ private slots:
         QTest::addColumn<QString>("reason");
         // Do-not-disturb keeps the window and the sound only: the screen reader still hears of the message.
         QTest::addColumn<QString>("announcement");
-        QTest::newRow("do not disturb") << "dnd" << "New message on chatroom sender";
-        QTest::newRow("notifications off for the account") << "account" << "";
-        QTest::newRow("muted conversation") << "muted" << "";
+        QTest::newRow("do not disturb") << "dnd"
+                                        << "New message on chatroom sender";
+        QTest::newRow("notifications off for the account") << "account"
+                                                           << "";
+        QTest::newRow("muted conversation") << "muted"
+                                            << "";
     }
 
     void aMessageIsHeldBack() {
@@ -482,7 +484,8 @@ private slots:
         auto sent = testpeers::Sipp::run(messageFrom("Held Back", "Hello", port));
         QVERIFY2(sent.success, sent.describe().c_str());
         QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
-        const QString peer = windows().first()->property("notificationData").toMap().value("remoteSipAddress").toString();
+        const QString peer =
+            windows().first()->property("notificationData").toMap().value("remoteSipAddress").toString();
         deleteAll();
         const auto hold = [&](bool on) {
             if (reason == QLatin1String("dnd"))
@@ -527,7 +530,8 @@ private slots:
                 return true;
             });
         };
-        const QString before = inSdkThread([]() { return SettingsModel::getInstance()->getChatNotificationSoundPath(); });
+        const QString before =
+            inSdkThread([]() { return SettingsModel::getInstance()->getChatNotificationSoundPath(); });
         useRinger(ringer, sound);
         const auto restore = qScopeGuard([&]() { useRinger(QString(), before); });
         const auto sent = testpeers::Sipp::run(messageFrom("Loud Sender", "Ding"));
@@ -543,9 +547,10 @@ private slots:
         QTest::addColumn<QString>("contactAddress");
         QTest::addColumn<QString>("display");
         QTest::addColumn<bool>("found");
-        QTest::newRow("the sender is the contact") << "sip:sender@127.0.0.1:%1" << "Someone" << true;
-        QTest::newRow("the sender's name reads as the contact's address")
-            << "sip:bob@quilbex7.test" << "sip:bob@quilbex7.test" << false;
+        QTest::newRow("the sender is the contact") << "sip:sender@127.0.0.1:%1"
+                                                   << "Someone" << true;
+        QTest::newRow("the sender's name reads as the contact's address") << "sip:bob@quilbex7.test"
+                                                                          << "sip:bob@quilbex7.test" << false;
     }
 
     void theMessageCardFindsTheContactByAddressNotByName() {
@@ -561,9 +566,8 @@ private slots:
             FriendLists::appList()->addFriend(contact);
             return contact;
         });
-        const auto forget = qScopeGuard([contact]() {
-            inSdkThread([contact]() { return FriendLists::appList()->removeFriend(contact); });
-        });
+        const auto forget = qScopeGuard(
+            [contact]() { inSdkThread([contact]() { return FriendLists::appList()->removeFriend(contact); }); });
         const auto sent = testpeers::Sipp::run(messageFrom(qPrintable(display), "Hi", port));
         QVERIFY2(sent.success, sent.describe().c_str());
         QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
@@ -615,9 +619,9 @@ private slots:
         // Each card is drawn where its window is, mostly in its grey.
         for (auto window : pile) {
             const QRect inside = window->geometry().adjusted(10, 10, -10, -10);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                cardPixels(QImage(screenshot("notifications-three-messages")), inside) > inside.width() * inside.height() / 2,
-                EventTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot("notifications-three-messages")), inside) >
+                                         inside.width() * inside.height() / 2,
+                                     EventTimeoutMs);
         }
     }
 
@@ -643,8 +647,8 @@ private slots:
                                      call.first()->findChild<QQuickItem *>("displayName")->isVisible(),
                                  EventTimeoutMs);
         const QRect inside = call.first()->geometry().adjusted(10, 10, -10, -10);
-        QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot(QStringLiteral("notifications-limit-and-call"))), inside) >
-                                     inside.width() * inside.height() / 3,
+        QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot(QStringLiteral("notifications-limit-and-call"))),
+                                            inside) > inside.width() * inside.height() / 3,
                                  EventTimeoutMs);
     }
 

@@ -95,7 +95,8 @@ class PopupWindowsTest : public QObject {
     // A script function of the window's engine that hands each answer to answers.
     QJSValue callbackInto(Answers &answers) {
         QQmlEngine::setObjectOwnership(&answers, QQmlEngine::CppOwnership);
-        const QJSValue make = mEngine->evaluate(QStringLiteral("(function (r) { return function (a) { r.record(a); }; })"));
+        const QJSValue make =
+            mEngine->evaluate(QStringLiteral("(function (r) { return function (a) { r.record(a); }; })"));
         return make.call({mEngine->newQObject(&answers)});
     }
 
@@ -204,11 +205,21 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<int>>("answers");
-        QTest::newRow("untitled, left") << "" << "firstButton" << "Confirm" << QList<int>{1};
-        QTest::newRow("untitled, right") << "" << "secondButton" << "Cancel" << QList<int>{0};
-        QTest::newRow("titled, left") << "Delete history" << "firstButton" << "Keep" << QList<int>{0};
-        QTest::newRow("titled, right") << "Delete history" << "secondButton" << "Delete" << QList<int>{1};
-        QTest::newRow("escape") << "Delete history" << "" << "" << QList<int>{};
+        QTest::newRow("untitled, left") << ""
+                                        << "firstButton"
+                                        << "Confirm" << QList<int>{1};
+        QTest::newRow("untitled, right") << ""
+                                         << "secondButton"
+                                         << "Cancel" << QList<int>{0};
+        QTest::newRow("titled, left") << "Delete history"
+                                      << "firstButton"
+                                      << "Keep" << QList<int>{0};
+        QTest::newRow("titled, right") << "Delete history"
+                                       << "secondButton"
+                                       << "Delete" << QList<int>{1};
+        QTest::newRow("escape") << "Delete history"
+                                << ""
+                                << "" << QList<int>{};
     }
 
     void scriptQuestionsAnswerTheirCallback() {

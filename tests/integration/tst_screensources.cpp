@@ -120,20 +120,20 @@ private slots:
         const auto none = -1;
         QTest::newRow("nothing to window") << none << qint64(0) << true << qint64(0x2a00005) << -1 << quint64(0x2a00005)
                                            << QStringList{"windowIdChanged"};
-        QTest::newRow("nothing to screen 0") << none << qint64(0) << false << qint64(0) << 0 << quint64(0)
-                                             << QStringList{"screenIndexChanged"};
-        QTest::newRow("screen 0 to window") << int(Type::Display) << qint64(0) << true << qint64(0x2a00005) << -1
-                                            << quint64(0x2a00005)
-                                            << QStringList{"screenIndexChanged", "windowIdChanged"};
-        QTest::newRow("window to screen 1") << int(Type::Window) << qint64(0x2a00005) << false << qint64(1) << 1
-                                            << quint64(0)
-                                            << QStringList{"windowIdChanged", "windowIdChanged", "screenIndexChanged"};
+        QTest::newRow("nothing to screen 0")
+            << none << qint64(0) << false << qint64(0) << 0 << quint64(0) << QStringList{"screenIndexChanged"};
+        QTest::newRow("screen 0 to window")
+            << int(Type::Display) << qint64(0) << true << qint64(0x2a00005) << -1 << quint64(0x2a00005)
+            << QStringList{"screenIndexChanged", "windowIdChanged"};
+        QTest::newRow("window to screen 1")
+            << int(Type::Window) << qint64(0x2a00005) << false << qint64(1) << 1 << quint64(0)
+            << QStringList{"windowIdChanged", "windowIdChanged", "screenIndexChanged"};
         QTest::newRow("window to screen 0") << int(Type::Window) << qint64(0x2a00005) << false << qint64(0) << 0
                                             << quint64(0) << QStringList{"windowIdChanged", "screenIndexChanged"};
         QTest::newRow("same window again") << int(Type::Window) << qint64(0x2a00005) << true << qint64(0x2a00005) << -1
                                            << quint64(0x2a00005) << QStringList{};
-        QTest::newRow("same screen again") << int(Type::Display) << qint64(2) << false << qint64(2) << 2 << quint64(2)
-                                           << QStringList{};
+        QTest::newRow("same screen again")
+            << int(Type::Display) << qint64(2) << false << qint64(2) << 2 << quint64(2) << QStringList{};
     }
 
     // A choice reaches the engine's descriptor, and the core follows it once the model reports it.

@@ -32,8 +32,8 @@ bool writeFile(const QString &path, const QByteArray &content = "import QtQuick\
 QSet<QString> qmlContexts(const QStringList &folders) {
     QSet<QString> contexts;
     for (const QString &folder : folders)
-        for (const auto &file : QDir(QStringLiteral(QUILBEX7_SOURCE_DIR) + folder)
-                                    .entryInfoList({QStringLiteral("*.qml")}, QDir::Files))
+        for (const auto &file :
+             QDir(QStringLiteral(QUILBEX7_SOURCE_DIR) + folder).entryInfoList({QStringLiteral("*.qml")}, QDir::Files))
             contexts.insert(file.completeBaseName());
     return contexts;
 }
@@ -140,8 +140,8 @@ private slots:
 
         // The contexts are the settings pages' QML files; their ids are those the English file holds for them.
         int checked = 0;
-        QCOMPARE(untranslated(translator, qmlContexts({"/src/view/Page/Layout/Settings", "/src/view/Page/Form/Settings"}),
-                              checked),
+        QCOMPARE(untranslated(translator,
+                              qmlContexts({"/src/view/Page/Layout/Settings", "/src/view/Page/Form/Settings"}), checked),
                  QStringList());
         QVERIFY(checked > 0);
     }
@@ -167,11 +167,12 @@ private slots:
         QVERIFY(translator.load(language, ":/data/languages/"));
         QCOMPARE(translator.translate("CallsWindow", "conference_participants_list_title").arg(3), participants);
         QCOMPARE(translator.translate("CallsWindow", "call_transfer_current_call_title").arg("bob"), transfer);
-        auto contexts = qmlContexts({"/src/view/Page/Window/Call", "/src/view/Page/Main/Call", "/src/view/Page/Form/Call",
-                                     "/src/view/Control/Container/Call", "/src/view/Control/Display/Call",
-                                     "/src/view/Control/Display/Participant"});
-        contexts += QSet<QString>{"MultimediaSettings", "ScreencastSettings", "EncryptionSettings", "ChangeLayoutForm",
-                                  "CreationFormLayout", "Sticker", "SearchBar", "AddParticipantsForm"};
+        auto contexts = qmlContexts({"/src/view/Page/Window/Call", "/src/view/Page/Main/Call",
+                                     "/src/view/Page/Form/Call", "/src/view/Control/Container/Call",
+                                     "/src/view/Control/Display/Call", "/src/view/Control/Display/Participant"});
+        contexts += QSet<QString>{"MultimediaSettings", "ScreencastSettings", "EncryptionSettings",
+                                  "ChangeLayoutForm",   "CreationFormLayout", "Sticker",
+                                  "SearchBar",          "AddParticipantsForm"};
         int checked = 0;
         QCOMPARE(untranslated(translator, contexts, checked), QStringList());
         QVERIFY(checked > 100);

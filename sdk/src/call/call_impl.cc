@@ -583,13 +583,14 @@ void CallImpl::fail(Reason reason, const std::string &message) {
 // The call's audio stream on address; its statistics and received keys come back to this call while it lives.
 bool CallImpl::openStream(const std::string &address) {
     const std::string identity = mLocal ? mLocal->getUsername() + "@" + mLocal->getDomain() : std::string();
-    return mMedia.open(address, identity, weak_from_this(),
-                       {.statsUpdated =
-                            [this](const std::shared_ptr<const CallStats> &stats) {
-                                mManager.statsUpdated(shared_from_this(), stats);
-                            },
-                        .dtmfReceived = [this](char digit) { mManager.dtmfReceived(shared_from_this(), digit); },
-                        .encryptionSettled = [this](bool ok, const std::string &why) { encryptionSettled(ok, why); }}) &&
+    return mMedia.open(
+               address, identity, weak_from_this(),
+               {.statsUpdated =
+                    [this](const std::shared_ptr<const CallStats> &stats) {
+                        mManager.statsUpdated(shared_from_this(), stats);
+                    },
+                .dtmfReceived = [this](char digit) { mManager.dtmfReceived(shared_from_this(), digit); },
+                .encryptionSettled = [this](bool ok, const std::string &why) { encryptionSettled(ok, why); }}) &&
            openVideo(address);
 }
 

@@ -231,9 +231,10 @@ TEST_P(AttendedTransferTest, leavesTheOtherTwoPartiesTalking) {
     EXPECT_EQ(aliceWithCarol->getRemoteAddress()->getUsername(), "carol");
     EXPECT_EQ(carolWithAlice->getRemoteAddress()->getUsername(), "alice");
     ASSERT_TRUE(drive([&] {
-        return running(aliceWithCarol) && running(carolWithAlice) && released(bobWithAlice) &&
-               released(bobWithCarol) && released(aliceWithBob) && released(carolWithBob);
-    })) << "alice " << describe(alice.recorder->states) << "carol " << describe(carol.recorder->states) << "bob "
+        return running(aliceWithCarol) && running(carolWithAlice) && released(bobWithAlice) && released(bobWithCarol) &&
+               released(aliceWithBob) && released(carolWithBob);
+    })) << "alice "
+        << describe(alice.recorder->states) << "carol " << describe(carol.recorder->states) << "bob "
         << describe(bob.recorder->transferStates);
     EXPECT_EQ(bobWithAlice->getTransferState(), State::Connected);
     EXPECT_EQ(bobWithAlice->getReason(), Reason::Transferred);

@@ -67,8 +67,7 @@ void CallHistoryCore::setSelf(QSharedPointer<CallHistoryCore> me) {
     if (!mFriend)
         connect(coreModel.get(), &CoreModel::friendCreated, this, &CallHistoryCore::onFriendChanged,
                 Qt::DirectConnection);
-    connect(coreModel.get(), &CoreModel::friendUpdated, this, &CallHistoryCore::onFriendChanged,
-            Qt::DirectConnection);
+    connect(coreModel.get(), &CoreModel::friendUpdated, this, &CallHistoryCore::onFriendChanged, Qt::DirectConnection);
     connect(coreModel.get(), &CoreModel::friendRemoved, this, &CallHistoryCore::onRemoved, Qt::DirectConnection);
 }
 

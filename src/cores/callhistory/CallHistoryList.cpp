@@ -97,23 +97,23 @@ void CallHistoryList::setSelf(QSharedPointer<CallHistoryList> me) {
             else
                 qInfo() << "call log does not refer to current account, return";
         });
-    connection->makeConnectToModel(&CallHistoryList::lRemoveEntriesForAddress, [connection,
-                                                                                list](const QString &address) {
-        connection->invokeToModel([connection, list, address]() {
-            auto core = CoreModel::getInstance()->getCore();
-            auto account = core ? core->getDefaultAccount() : nullptr;
-            if (!account)
-                return;
-            const auto remote = ToolModel::interpretUrl(address);
-            const auto identity = identityOf(account);
-            if (!remote || !identity)
-                return;
-            for (const auto &callLog : core->getCallHistory(remote, identity))
-                core->removeCallLog(callLog);
-            // Rows leave once the engine has forgotten their calls, matched as the engine matched them.
-            connection->invokeToCore([list, key = AddressKey::of(remote)]() { list->removeEntriesWithKey(key); });
+    connection->makeConnectToModel(
+        &CallHistoryList::lRemoveEntriesForAddress, [connection, list](const QString &address) {
+            connection->invokeToModel([connection, list, address]() {
+                auto core = CoreModel::getInstance()->getCore();
+                auto account = core ? core->getDefaultAccount() : nullptr;
+                if (!account)
+                    return;
+                const auto remote = ToolModel::interpretUrl(address);
+                const auto identity = identityOf(account);
+                if (!remote || !identity)
+                    return;
+                for (const auto &callLog : core->getCallHistory(remote, identity))
+                    core->removeCallLog(callLog);
+                // Rows leave once the engine has forgotten their calls, matched as the engine matched them.
+                connection->invokeToCore([list, key = AddressKey::of(remote)]() { list->removeEntriesWithKey(key); });
+            });
         });
-    });
     connection->makeConnectToModel(&CallHistoryList::lRemoveAllEntries, [connection]() {
         connection->invokeToModel([]() {
             auto core = CoreModel::getInstance()->getCore();
@@ -142,7 +142,8 @@ QStringView CallHistoryList::searchTextAt(int row) const {
         return {};
     if (mSearchTextsStale)
         buildSearchTexts();
-    return QStringView(mSearchTexts).sliced(mSearchOffsets.at(row), mSearchOffsets.at(row + 1) - mSearchOffsets.at(row));
+    return QStringView(mSearchTexts)
+        .sliced(mSearchOffsets.at(row), mSearchOffsets.at(row + 1) - mSearchOffsets.at(row));
 }
 
 void CallHistoryList::buildSearchTexts() const {

@@ -148,7 +148,8 @@ bool Sipp::waitListening(std::chrono::milliseconds timeout) {
     const Transport transport = mOptions.transport == Transport::Udp ? Transport::Udp : Transport::Tcp;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (int attempt = 0;; ++attempt) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (waitUntil([&] { return portBound(transport, mLocalPort) || !mProcess->running(); }, left, 10ms) &&
             mProcess->running()) {
             return true;
