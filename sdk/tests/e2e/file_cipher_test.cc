@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -123,8 +125,21 @@ namespace {
 // The store's key lives in the factory's data folder: each test has its own.
 class FileStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { parlovox::Factory::get()->setDataDir(folder.file("data")); }
-    void TearDown() override { parlovox::Factory::get()->setDataDir(""); }
+    // Plain copies go to a temporary folder of the test's own: other tests share the system's.
+    void SetUp() override {
+        parlovox::Factory::get()->setDataDir(folder.file("data"));
+        std::filesystem::create_directories(folder.file("tmp"));
+        if (const char *tmp = std::getenv("TMPDIR"))
+            savedTmp = tmp;
+        ::setenv("TMPDIR", folder.file("tmp").c_str(), 1);
+    }
+    void TearDown() override {
+        parlovox::Factory::get()->setDataDir("");
+        if (savedTmp)
+            ::setenv("TMPDIR", savedTmp->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
 
     // The plain file sealed at path.
     void sealed(const std::string &plain, const std::string &path) {
@@ -138,6 +153,7 @@ protected:
     }
 
     TempFolder folder;
+    std::optional<std::string> savedTmp;
 };
 
 } // namespace
