@@ -47,16 +47,6 @@ class NewAccountTest : public ProgramWindow {
         return code;
     }
 
-    // Requests that reached the service at path with credentials.
-    int requestsTo(const QString &path) const {
-        int count = 0;
-        for (const auto &entry : getJson(service("/control/requests")).array()) {
-            const auto request = entry.toObject();
-            count += request["path"].toString() == path && !request["auth"].toString().isEmpty() ? 1 : 0;
-        }
-        return count;
-    }
-
     // The toasts the window lists, by title.
     QStringList toastTitles() const {
         auto list = window()->findChild<QQuickItem *>(QStringLiteral("popupLayout"));
@@ -142,10 +132,12 @@ private slots:
         screenshot("code-wrong");
 
         // "Resend code" asks the service again, which sends a new code.
-        const int requested = requestsTo(QStringLiteral("/api/accounts/me/email/request"));
+        const int requested =
+            authenticatedRequests(service("/control/requests"), QStringLiteral("/api/accounts/me/email/request"));
         click("resendButton");
-        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(QStringLiteral("/api/accounts/me/email/request")), requested + 1,
-                                  EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            authenticatedRequests(service("/control/requests"), QStringLiteral("/api/accounts/me/email/request")),
+            requested + 1, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(lastCode(QStringLiteral("frank")) != code, EventTimeoutMs);
         const QString newCode = lastCode(QStringLiteral("frank"));
 

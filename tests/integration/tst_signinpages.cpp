@@ -237,16 +237,6 @@ class SignInPagesTest : public QObject {
         return found;
     }
 
-    // Requests that reached the service with credentials: each one follows its digest challenge.
-    int sendRequests(const QString &path) const {
-        int count = 0;
-        for (const auto &entry : getJson(service("/control/requests")).array()) {
-            const auto request = entry.toObject();
-            count += request["path"].toString() == path && !request["auth"].toString().isEmpty() ? 1 : 0;
-        }
-        return count;
-    }
-
     // An account created through the service as the registration page does it; its SIP address.
     QString createAccount(const QString &username, const QString &email) {
         mBrowser.follow = true;
@@ -738,7 +728,8 @@ private slots:
         QSignalSpy resent(registerPage(), &RegisterPage::linkingCodeResent);
         click("resendButton");
         QTRY_COMPARE_WITH_TIMEOUT(resent.count(), 1, EventTimeoutMs);
-        QTRY_COMPARE(sendRequests(QStringLiteral("/api/accounts/me/email/request")), 2);
+        QTRY_COMPARE(
+            authenticatedRequests(service("/control/requests"), QStringLiteral("/api/accounts/me/email/request")), 2);
         click("resendButton");
         const QString newCode = lastCode(QStringLiteral("carol"), QStringLiteral("email")).first;
 
@@ -753,7 +744,8 @@ private slots:
         QCOMPARE(sent.last(), newCode);
         QTRY_VERIFY_WITH_TIMEOUT(mLinked, EventTimeoutMs);
         // The second press, within the pause, went before the link and asked nothing of the service.
-        QCOMPARE(sendRequests(QStringLiteral("/api/accounts/me/email/request")), 2);
+        QCOMPARE(authenticatedRequests(service("/control/requests"), QStringLiteral("/api/accounts/me/email/request")),
+                 2);
         screenshot("code-linked");
     }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDebug>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -18,4 +20,15 @@ inline QJsonDocument getJson(const QString &url, int timeoutMs = 20000) {
     const auto document = QJsonDocument::fromJson(reply->readAll());
     reply->deleteLater();
     return document;
+}
+
+// Requests that reached a test service at path with credentials, read from its control list: each one follows
+// its digest challenge.
+inline int authenticatedRequests(const QString &controlUrl, const QString &path) {
+    int count = 0;
+    for (const auto &entry : getJson(controlUrl).array()) {
+        const auto request = entry.toObject();
+        count += request["path"].toString() == path && !request["auth"].toString().isEmpty() ? 1 : 0;
+    }
+    return count;
 }
