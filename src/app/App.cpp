@@ -406,18 +406,19 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
     } else {
         setMainWindow(qobject_cast<QQuickWindow *>(object));
     }
-    // The notification windows' own check waits until the main window has shown itself.
-    if (auto window = getMainWindow(); window && mNotifier)
-        connect(window, &QQuickWindow::frameSwapped, mNotifier.data(), &Notifier::compileWindows,
-                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-#ifdef __GLIBC__
-    // Building the first pages (after the window's first frame) leaves freed heap (about 2 MiB) that the
-    // allocator would otherwise keep for the program's whole life.
+    // Once the main window has shown itself: the notification windows' own check, then the freed heap of the
+    // first pages (about 2 MiB) goes back, which the allocator would otherwise keep for the program's whole life.
     if (auto window = getMainWindow())
         connect(
-            window, &QQuickWindow::frameSwapped, this, []() { malloc_trim(0); },
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+            window, &QQuickWindow::frameSwapped, this,
+            [this]() {
+                if (mNotifier)
+                    mNotifier->compileWindows();
+#ifdef __GLIBC__
+                malloc_trim(0);
 #endif
+            },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     qDebug().noquote() << log().arg("Creating KeyboardShortcuts");
     KeyboardShortcuts::getInstance(getMainWindow());
     const bool stayMinimized = mFirstInterface && mParser->isSet(QStringLiteral("minimized"));
