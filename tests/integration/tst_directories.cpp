@@ -245,6 +245,30 @@ private slots:
         QCOMPARE(gui.getCore()->hasUsableValues(), usable);
     }
 
+    // The form's checks run right after the fields write, before the model has reported the writes back; after an
+    // undo they judge the restored server again.
+    void theChecksJudgeWhatWasJustWritten() {
+        LdapGui gui;
+        auto core = gui.getCore();
+        edit(core, "serverUrl", QStringLiteral("ldap://127.0.0.1"));
+        edit(core, "baseObject", QStringLiteral("dc=x"));
+        saveAndWait(core);
+        QVERIFY(core->isValid());
+        QVERIFY(core->hasUsableValues());
+        const QString filter = core->getFilter();
+
+        QVERIFY(core->setProperty("filter", QStringLiteral("(cn=bob)")));
+        QVERIFY(!core->hasUsableValues());
+        QVERIFY(core->setProperty("baseObject", QString()));
+        QVERIFY(!core->isValid());
+        QCOMPARE(core->getBaseObject(), QStringLiteral("dc=x"));
+
+        core->undo();
+        QTRY_VERIFY_WITH_TIMEOUT(core->isValid() && core->hasUsableValues(), WaitMs);
+        QCOMPARE(core->getFilter(), filter);
+        QCOMPARE(core->getBaseObject(), QStringLiteral("dc=x"));
+    }
+
     void addressBookUriMustBeUsable_data() {
         QTest::addColumn<QString>("uri");
         QTest::addColumn<bool>("usable");

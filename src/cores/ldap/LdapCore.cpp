@@ -26,7 +26,7 @@ LdapCore::LdapCore(const std::shared_ptr<parlovox::RemoteContactDirectory> &dire
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     mModel = LdapModel::create(directory);
-#define QUILBEX7_LDAP_CORE_COPY(Type, name, Name) m##Name = mModel->get##Name();
+#define QUILBEX7_LDAP_CORE_COPY(Type, name, Name) mWritten.name = m##Name = mModel->get##Name();
     QUILBEX7_LDAP_FIELDS(QUILBEX7_LDAP_CORE_COPY)
 #undef QUILBEX7_LDAP_CORE_COPY
 }
@@ -43,6 +43,7 @@ void LdapCore::setSelf(const QSharedPointer<LdapCore> &me) {
     LdapModel *model = mModel.get();
 #define QUILBEX7_LDAP_CORE_WIRE(Type, name, Name)                                                                      \
     mConnection->forwardToModel(&LdapCore::set##Name, [model](const Type &value) { model->set##Name(value); });        \
+    connect(this, &LdapCore::set##Name, this, [this](const Type &value) { mWritten.name = value; });                   \
     mConnection->forwardToCore(&LdapModel::name##Changed, [this](const Type &value) {                                  \
         if (m##Name == value)                                                                                          \
             return;                                                                                                    \
@@ -97,18 +98,21 @@ void LdapCore::undo() {
 void LdapCore::writeFromModel(const std::shared_ptr<LdapModel> &model) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     // The edited fields come back through their relays; whether the server is used is the editor's own.
-    const bool enabled = model->restoreSaved().enabled;
-    mConnection->invokeToCore([this, enabled]() { setEnabled(enabled); });
+    const LdapModel::Values saved = model->restoreSaved();
+    mConnection->invokeToCore([this, saved]() {
+        mWritten = saved;
+        setEnabled(saved.enabled);
+    });
 }
 
 bool LdapCore::isValid() const {
-    return !mServerUrl.isEmpty() && !mBaseObject.isEmpty();
+    return !mWritten.serverUrl.isEmpty() && !mWritten.baseObject.isEmpty();
 }
 
 bool LdapCore::hasUsableValues() const {
-    const QUrl url(mServerUrl.trimmed(), QUrl::StrictMode);
+    const QUrl url(mWritten.serverUrl.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     const bool reachable = url.isValid() && (scheme == QStringLiteral("ldap") || scheme == QStringLiteral("ldaps")) &&
                            !url.host().isEmpty() && url.port() != 0;
-    return reachable && (mFilter.isEmpty() || mFilter.contains(QLatin1Char('*')));
+    return reachable && (mWritten.filter.isEmpty() || mWritten.filter.contains(QLatin1Char('*')));
 }

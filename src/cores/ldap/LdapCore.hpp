@@ -48,6 +48,8 @@ public:
     Q_INVOKABLE void remove();
     Q_INVOKABLE void save();
     Q_INVOKABLE void undo();
+    // Both checks read the values last written, not the editor's copy: a save that follows a write at once must
+    // judge what the user typed, which the model has not yet reported back.
     Q_INVOKABLE bool isValid() const;
     // Whether a search could work: an ldap:// or ldaps:// address with a host and a usable port, and a filter that
     // takes the typed text (a "*") unless it is empty.
@@ -62,6 +64,7 @@ signals:
 
 private:
     QUILBEX7_LDAP_EDITED_FIELDS(QUILBEX7_LDAP_CORE_MEMBER)
+    LdapModel::Values mWritten;
     bool mEnabled = false;
     bool mSaved = false;
     std::shared_ptr<LdapModel> mModel;
