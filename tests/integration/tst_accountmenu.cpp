@@ -157,7 +157,7 @@ class AccountMenuTest : public QObject {
     // Escape closes the innermost popup first: the status menu, then the account list.
     void closePopups() {
         window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(QTest::qWaitForWindowActive(window(), EventTimeoutMs));
         for (int attempt = 0; attempt < 3 && anyPopupOpen(); ++attempt) {
             QTest::keyClick(window(), Qt::Key_Escape);
             QCoreApplication::processEvents();
@@ -400,7 +400,7 @@ private slots:
         QCOMPARE(find(QStringLiteral("statusMessageCounter"))->property("text").toString(), QStringLiteral("0 / 140"));
         auto editor = find(QStringLiteral("statusMessage"));
         window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(QTest::qWaitForWindowActive(window(), EventTimeoutMs));
         click(editor);
         QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), EventTimeoutMs);
         for (const char key : QByteArrayLiteral("Back at 3"))

@@ -293,7 +293,7 @@ class CallsWindowTest : public QObject {
             return nullptr;
         }
         window->show();
-        if (!QTest::qWaitForWindowExposed(window)) {
+        if (!QTest::qWaitForWindowExposed(window, EventTimeoutMs)) {
             delete window;
             return nullptr;
         }
@@ -437,7 +437,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);
         // The window deletes itself once the last call is gone.
         QPointer<QQuickWindow> window = callsWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, EventTimeoutMs));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("Outgoing call"), EventTimeoutMs);
         QVERIFY(!shown(window, "connectedCallButtons"));
         QVERIFY(shown(window, "endCallButton"));
@@ -581,7 +581,7 @@ private slots:
         bob->callTo(programUri(), false);
         QTRY_VERIFY_WITH_TIMEOUT(callNotification(), EventTimeoutMs);
         auto card = callNotification();
-        QVERIFY(QTest::qWaitForWindowExposed(card));
+        QVERIFY(QTest::qWaitForWindowExposed(card, EventTimeoutMs));
         QTRY_VERIFY_WITH_TIMEOUT(shown(card, "acceptButton"), EventTimeoutMs);
         QVERIFY(click(card, "acceptButton"));
         QTRY_VERIFY_WITH_TIMEOUT(callsWindow() && callsWindow()->isVisible(), EventTimeoutMs);

@@ -121,7 +121,7 @@ private slots:
                                 QUrl::fromLocalFile(QStringLiteral(CAMERA_QML_DIR "/CameraWindow.qml")));
         mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
         QVERIFY2(mWindow, qPrintable(component.errorString()));
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(QTest::qWaitForWindowExposed(window(), EventTimeoutMs));
     }
 
     void cleanup() {
@@ -343,7 +343,7 @@ private slots:
         ColourScreen background(orange);
         background.setGeometry(QGuiApplication::primaryScreen()->geometry());
         background.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&background));
+        QVERIFY(QTest::qWaitForWindowExposed(&background, EventTimeoutMs));
         inSdkThread([]() {});
         bob->core->reloadNfPlugins(NFVIDEOQT_DIR);
         QQuickWindow peerWindow;
@@ -352,7 +352,7 @@ private slots:
         peerVideo.setParentItem(peerWindow.contentItem());
         peerVideo.setSize(QSizeF(320, 240));
         peerWindow.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&peerWindow));
+        QVERIFY(QTest::qWaitForWindowExposed(&peerWindow, EventTimeoutMs));
         const QRect shown(0, 0, 320, 240);
         // The item draws the latest picture when asked to, as the program's video item does on its timer.
         const auto peerSees = [&peerVideo, &peerWindow, &shown, &orange]() {

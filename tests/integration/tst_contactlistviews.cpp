@@ -15,11 +15,11 @@
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
-#include <QtQuickTest/quicktest.h>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <cstdio>
 #include <memory>
@@ -164,10 +164,10 @@ class ContactListViewsTest : public QObject {
     }
 
     static bool activate(QQuickWindow *window) {
-        if (!window || !QTest::qWaitForWindowExposed(window))
+        if (!window || !QTest::qWaitForWindowExposed(window, TimeoutMs))
             return false;
         window->requestActivate();
-        return QTest::qWaitForWindowActive(window);
+        return QTest::qWaitForWindowActive(window, TimeoutMs);
     }
 
     // Whether the named item, or one inside it, has the active focus.
@@ -212,8 +212,8 @@ private slots:
             storeFriend("Aaron Ames", "sip:aaron@quilbex7.test", false);
             storeFriend("Fiona Star", "sip:fiona@quilbex7.test", true);
             for (int index = 0; index < PagedContacts; ++index)
-                storeFriend("Zed " + std::to_string(10 + index), "sip:zed" + std::to_string(10 + index) + "@quilbex7.test",
-                            false);
+                storeFriend("Zed " + std::to_string(10 + index),
+                            "sip:zed" + std::to_string(10 + index) + "@quilbex7.test", false);
         });
 
         QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), TimeoutMs);
@@ -228,7 +228,8 @@ private slots:
         // The search forced once the root search is ready runs with the empty text, which lists every contact.
         QCOMPARE(list()->property("searchText").toString(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(names("favoritesList"), QStringList({"Fiona Star"}), TimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(names("contactsList").mid(0, 3), QStringList({"Aaron Ames", "alice Local", "Fiona Star"}), TimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(names("contactsList").mid(0, 3),
+                                  QStringList({"Aaron Ames", "alice Local", "Fiona Star"}), TimeoutMs);
         QVERIFY(!names("contactsList").contains(QStringLiteral("Bob Builder")));
         QCOMPARE(rows("suggestionsList"), 0);
         QVERIFY(section("favoritesList")->isVisible());
@@ -275,9 +276,12 @@ private slots:
         QTest::addColumn<bool>("pause");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("afterResume");
-        QTest::newRow("no search on an empty text: the last one stays") << false << false << "" << "b";
-        QTest::newRow("paused: typing waits for the resume") << true << true << "a" << "a";
-        QTest::newRow("paused, then an empty field asks for every contact") << true << true << "" << "*";
+        QTest::newRow("no search on an empty text: the last one stays") << false << false << ""
+                                                                        << "b";
+        QTest::newRow("paused: typing waits for the resume") << true << true << "a"
+                                                             << "a";
+        QTest::newRow("paused, then an empty field asks for every contact") << true << true << ""
+                                                                            << "*";
     }
     void searchSwitches() {
         QFETCH(bool, searchOnEmpty);
@@ -306,12 +310,14 @@ private slots:
         QCOMPARE(alice->property("initial").toString(), QStringLiteral("a"));
         QCOMPARE(child(aaron, "initialText")->opacity(), 1.0);
         QCOMPARE(child(alice, "initialText")->opacity(), 0.0);
-        QCOMPARE(child(alice, "displayNameText")->mapToScene({}).x(), child(aaron, "displayNameText")->mapToScene({}).x());
+        QCOMPARE(child(alice, "displayNameText")->mapToScene({}).x(),
+                 child(aaron, "displayNameText")->mapToScene({}).x());
 
         QVERIFY(search(QStringLiteral("AL")));
         QTRY_VERIFY_WITH_TIMEOUT(names("contactsList").contains(QStringLiteral("alice Local")), TimeoutMs);
         alice = row("contactsList", names("contactsList").indexOf(QStringLiteral("alice Local")));
-        QCOMPARE(child(alice, "displayNameText")->property("text").toString(), QStringLiteral("<b>AL</b>ice Loc<b>AL</b>"));
+        QCOMPARE(child(alice, "displayNameText")->property("text").toString(),
+                 QStringLiteral("<b>AL</b>ice Loc<b>AL</b>"));
         QVERIFY(search(QString()));
     }
 
@@ -359,8 +365,8 @@ private slots:
         const int index = result.toInt();
         QCOMPARE(index, 2 + PagedContacts);
         QTRY_COMPARE_WITH_TIMEOUT(section("contactsList")->property("currentIndex").toInt(), index, TimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(row("contactsList", index) && row("contactsList", index)->property("isSelected").toBool(),
-                                 TimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            row("contactsList", index) && row("contactsList", index)->property("isSelected").toBool(), TimeoutMs);
     }
 
     // Down walks from the first section's header through its rows and on to the next section.
@@ -407,7 +413,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(engineStarred("alice Local"), TimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(names("favoritesList").contains(QStringLiteral("alice Local")), TimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!menu->property("popup").value<QObject *>()->property("visible").toBool(), TimeoutMs);
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), TimeoutMs));
 
         alice = row("contactsList", 1);
         click(alice, Qt::RightButton);

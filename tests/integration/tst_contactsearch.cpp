@@ -67,9 +67,9 @@ class ContactSearchTest : public QObject {
 private slots:
     void initTestCase() {
         try {
-            mSlapd = std::make_unique<testpeers::Slapd>(testpeers::Slapd::Options{
-                .people = {{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}},
-                           {"Carol Singer", "Singer", {"sip:carol@quilbex7.test"}}}});
+            mSlapd = std::make_unique<testpeers::Slapd>(
+                testpeers::Slapd::Options{.people = {{"Bob Builder", "Builder", {"sip:bob@quilbex7.test"}},
+                                                     {"Carol Singer", "Singer", {"sip:carol@quilbex7.test"}}}});
         } catch (const std::exception &error) {
             QFAIL(error.what());
         }
@@ -82,8 +82,8 @@ private slots:
         QSignalSpy answers(model.get(), &CoreModel::magicSearchResultReceived);
         Recorder<std::shared_ptr<parlovox::Friend>> created;
         connect(
-            model.get(), &CoreModel::friendCreated, model.get(), [&created](const auto &contact) { created.add(contact); },
-            Qt::DirectConnection);
+            model.get(), &CoreModel::friendCreated, model.get(),
+            [&created](const auto &contact) { created.add(contact); }, Qt::DirectConnection);
         for (int round = 0; round < 2; ++round) {
             inSdkThread([model]() {
                 model->runMagicSearch(QStringLiteral("bob"), Directories,
@@ -97,8 +97,7 @@ private slots:
         QCOMPARE(QString::fromStdString(created.values().front()->getName()), QStringLiteral("Bob Builder"));
         QCOMPARE(ldapFriendCount(), std::size_t(1));
         const auto listName = inSdkThread([]() {
-            auto list =
-                CoreModel::getInstance()->getCore()->getFriendListByName(FriendLists::LdapListName);
+            auto list = CoreModel::getInstance()->getCore()->getFriendListByName(FriendLists::LdapListName);
             return list->getType() == parlovox::FriendList::Type::ApplicationCache;
         });
         QVERIFY(listName);
@@ -149,8 +148,7 @@ private slots:
         QVERIFY2(inSdkThread([]() { return CoreModel::getInstance()->getCore()->friendListSubscriptionEnabled(); }),
                  "every start watches the friends' presence");
         inSdkThread([]() {
-            CoreModel::getInstance()->getCore()->getConfig()->setInt("ui", "clear_local_ldap_friends_upon_startup",
-                                                                    0);
+            CoreModel::getInstance()->getCore()->getConfig()->setInt("ui", "clear_local_ldap_friends_upon_startup", 0);
         });
         addDirectory();
     }

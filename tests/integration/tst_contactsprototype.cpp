@@ -81,9 +81,9 @@ private slots:
         QVERIFY2(mWindow, qPrintable(component.errorString()));
         QVERIFY(mWindow->isVisible());
         QCOMPARE(mWindow->size(), QSize(1000, 800));
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), EventTimeoutMs));
         mWindow->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowActive(mWindow.get(), EventTimeoutMs));
     }
 
     // A contact typed in the creation row is stored by "Create", listed by "Get", and deleted by its "X".

@@ -207,7 +207,7 @@ private slots:
         auto row = window->property("row").value<QObject *>();
         row->setProperty("propertyOwnerGui", QVariant::fromValue(new AccountGui(core)));
         QVERIFY(window->property("control").toBool());
-        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow, EventTimeoutMs));
         auto control = row->findChild<QQuickItem *>(QStringLiteral("switch"));
         QVERIFY(control);
         const QPoint centre = control->mapToScene(QPointF(control->width() / 2, control->height() / 2)).toPoint();
@@ -304,7 +304,7 @@ private slots:
         auto window = create("CountryWindow.qml");
         QVERIFY(window);
         auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
-        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow, EventTimeoutMs));
         auto selector = window->property("selector").value<QObject *>();
         selector->setProperty("defaultCallingCode", QStringLiteral("33"));
         QTRY_VERIFY_WITH_TIMEOUT(selector->property("currentIndex").toInt() >= 0, EventTimeoutMs);
@@ -341,7 +341,7 @@ private slots:
         auto window = create("PhoneWindow.qml");
         QVERIFY(window);
         auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
-        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow, EventTimeoutMs));
         auto input = window->property("input").value<QObject *>();
         auto field = input->findChild<QQuickItem *>(QStringLiteral("textField"));
         QVERIFY(field);
@@ -370,7 +370,7 @@ private slots:
         auto window = create("LoginWindow.qml");
         QVERIFY(window);
         auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
-        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow, EventTimeoutMs));
         auto item = [&](const char *name) { return window->findChild<QQuickItem *>(QString::fromLatin1(name)); };
         const auto typeInto = [&](const char *field, const QString &text) {
             item(field)->forceActiveFocus();
@@ -429,7 +429,7 @@ private slots:
         std::unique_ptr<QObject> window(component.create());
         QVERIFY2(window, qPrintable(component.errorString()));
         auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
-        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow, EventTimeoutMs));
         auto list = window->property("list").value<QQuickItem *>();
         QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 0, EventTimeoutMs);
         QVariant first;
@@ -455,7 +455,7 @@ private slots:
         std::unique_ptr<QObject> window(component.create());
         QVERIFY2(window, qPrintable(component.errorString()));
         auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
-        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow, EventTimeoutMs));
         auto item = [&](const char *name) { return window->findChild<QQuickItem *>(QString::fromLatin1(name)); };
         QCOMPARE(item("stateText")->property("text").toString(), QStringLiteral("State:None"));
         QCOMPARE(item("stateBand")->property("color").value<QColor>(), QColor("red"));
@@ -506,7 +506,7 @@ private slots:
         std::unique_ptr<QObject> window(component.create());
         QVERIFY2(window, qPrintable(component.errorString()));
         auto quickWindow = qobject_cast<QQuickWindow *>(window.get());
-        QVERIFY(QTest::qWaitForWindowExposed(quickWindow));
+        QVERIFY(QTest::qWaitForWindowExposed(quickWindow, EventTimeoutMs));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("identityAddress: sip:tess@quilbex7.test")));
         QTest::ignoreMessage(QtDebugMsg,
                              QRegularExpression(QStringLiteral(

@@ -739,7 +739,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), EventTimeoutMs);
             // Keys reach the dialog only in the active window, as they do for a user.
             window()->requestActivate();
-            QVERIFY(QTest::qWaitForWindowActive(window()));
+            QVERIFY(QTest::qWaitForWindowActive(window(), EventTimeoutMs));
             QTest::keyClick(window(), Qt::Key_Escape);
             // The window destroys the dialog once it has closed.
             QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull() || !dialog->property("visible").toBool(), EventTimeoutMs);

@@ -98,7 +98,7 @@ private slots:
         QQmlComponent component(&mQml, QUrl::fromLocalFile(QStringLiteral(CONTROLS_QML_DIR "/NumericPadWindow.qml")));
         mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
         QVERIFY2(mWindow, qPrintable(component.errorString()));
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), EventTimeoutMs));
     }
 
     void cleanup() {

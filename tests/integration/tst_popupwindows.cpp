@@ -336,7 +336,7 @@ private slots:
         QQuickWindow window;
         window.resize(300, 200);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, EventTimeoutMs));
         window.setVisibility(visibility);
         QTRY_COMPARE_WITH_TIMEOUT(window.visibility(), visibility, EventTimeoutMs);
         QQuickWindow other;

@@ -46,7 +46,7 @@ private slots:
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QCOMPARE(window->size(), QSize(800, 400));
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), EventTimeoutMs));
         QPointer<CameraGui> first = window->findChild<CameraGui *>(QStringLiteral("cameraItem"));
         QVERIFY(first);
         QCOMPARE(first->getWindowIdLocation(), CameraGui::WindowIdLocation::None);

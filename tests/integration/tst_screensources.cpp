@@ -84,8 +84,8 @@ private slots:
     void listsTitledWindowsOnceAsked() {
         auto first = titledWindow(QStringLiteral("Shared notes"));
         auto second = titledWindow(QStringLiteral("Slides"));
-        QVERIFY(QTest::qWaitForWindowExposed(first.get()));
-        QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(first.get(), EventTimeoutMs));
+        QVERIFY(QTest::qWaitForWindowExposed(second.get(), EventTimeoutMs));
         ScreenProxy proxy;
         QCOMPARE(proxy.getMode(), ScreenList::WINDOWS);
         QCOMPARE(proxy.rowCount(), 0);

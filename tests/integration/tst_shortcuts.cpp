@@ -93,7 +93,7 @@ class ShortcutsTest : public QObject {
     bool activate(QWindow *window) {
         window->show();
         window->requestActivate();
-        return QTest::qWaitForWindowActive(window);
+        return QTest::qWaitForWindowActive(window, EventTimeoutMs);
     }
 
     QWindow *windowNamed(const QString &name) { return name == "main" ? mMainWindow.get() : mCallsWindow.get(); }

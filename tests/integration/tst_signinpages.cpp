@@ -105,11 +105,11 @@ class SignInPagesTest : public QObject {
             return nullptr;
         }
         mWindow->setProperty("pageSource", pageUrl(path));
-        if (!QTest::qWaitForWindowExposed(mWindow.get()))
+        if (!QTest::qWaitForWindowExposed(mWindow.get(), EventTimeoutMs))
             return nullptr;
         // The program's own main window is up too: keys go to the page's window only once it is the active one.
         mWindow->requestActivate();
-        if (!QTest::qWaitForWindowActive(mWindow.get()))
+        if (!QTest::qWaitForWindowActive(mWindow.get(), EventTimeoutMs))
             return nullptr;
         auto page = mWindow->property("page").value<QQuickItem *>();
         if (!page)

@@ -4,8 +4,8 @@
 
 #include <QQmlAbstractUrlInterceptor>
 #include <QQmlEngine>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
