@@ -2,13 +2,17 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <netinet/in.h>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -94,7 +98,7 @@ std::vector<std::uint16_t> freePorts(std::size_t count) {
             continue;
         }
         Socket udp(SOCK_DGRAM);
-        if (udp.bindLoopback(port) != port) {
+        if (udp.bindLoopback(port) != port || !claimPort(port)) {
             continue;
         }
         held.push_back(std::move(tcp));
@@ -105,6 +109,32 @@ std::vector<std::uint16_t> freePorts(std::size_t count) {
         throw std::runtime_error("no port free for both UDP and TCP on 127.0.0.1");
     }
     return ports;
+}
+
+bool claimPort(std::uint16_t port) {
+    static const std::string folder = [] {
+        const std::string path = "/tmp/testpeers-ports";
+        if (::mkdir(path.c_str(), 0777) == 0) {
+            ::chmod(path.c_str(), 01777);
+        }
+        return path;
+    }();
+    const std::string path = folder + "/" + std::to_string(port);
+    const int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    // Without the shared folder nothing can be claimed, and the pick stands unclaimed.
+    if (fd < 0) {
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    // Held, never closed: the claim lasts as long as the process.
+    static std::mutex mutex;
+    static std::vector<int> held;
+    std::lock_guard lock(mutex);
+    held.push_back(fd);
+    return true;
 }
 
 std::uint16_t freePort() {

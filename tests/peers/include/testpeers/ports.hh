@@ -8,11 +8,16 @@
 
 namespace testpeers {
 
-// A port on 127.0.0.1 that was free for both UDP and TCP when asked (bound to port 0 and read back).
+// A port on 127.0.0.1 that was free for both UDP and TCP when asked, and claimed (see claimPort).
 std::uint16_t freePort();
 
 // count distinct such ports; all are held until the last is found, so none repeats.
 std::vector<std::uint16_t> freePorts(std::size_t count);
+
+// A port found free stays unbound until its peer starts, which may take seconds; a test running beside this one
+// could find it free meanwhile. A claim is a lock on a file named after the port, held by this process until it
+// exits (the system drops it after a crash too): false when another process, or this one, holds it already.
+bool claimPort(std::uint16_t port);
 
 // True when some socket of this network namespace is bound to the UDP port, or listens on the TCP port (Tcp and
 // Tls), on IPv4 or IPv6. Read from /proc/net, so asking disturbs nobody.
