@@ -66,23 +66,32 @@ class NumericPadCallTest : public QObject {
         QTest::mouseClick(mWindow.get(), Qt::LeftButton, {}, centre(target));
     }
 
-    // A call from peer answered by the program, both sides running.
-    static QSharedPointer<CallCore> answeredCallFrom(VideoPeer &peer) {
+    // A call from peer answered by the program, both sides running; else null, and what was reached in why.
+    static QSharedPointer<CallCore> answeredCallFrom(VideoPeer &peer, QString &why) {
         peer.callTo("sip:alice@127.0.0.1:" + std::to_string(ProgramPort), false);
-        if (!QTest::qWaitFor([]() { return callList()->rowCount() == 1; }, EventTimeoutMs))
+        if (!QTest::qWaitFor([]() { return callList()->rowCount() == 1; }, EventTimeoutMs)) {
+            why = QStringLiteral("the call never reached the program; the calling side is in state %1")
+                      .arg(int(peer.state()));
             return nullptr;
+        }
         auto core = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
         if (!core ||
-            !QTest::qWaitFor([core]() { return core->getState() == CallState::IncomingReceived; }, EventTimeoutMs))
+            !QTest::qWaitFor([core]() { return core->getState() == CallState::IncomingReceived; }, EventTimeoutMs)) {
+            why = QStringLiteral("the program's call never rang");
             return nullptr;
+        }
         emit core->lAccept(false);
         if (!QTest::qWaitFor(
                 [&peer, core]() {
                     return core->getState() == CallState::StreamsRunning &&
                            peer.state() == parlovox::Call::State::StreamsRunning;
                 },
-                EventTimeoutMs))
+                EventTimeoutMs)) {
+            why = QStringLiteral("answered, but the program's side is in state %1 and the calling side in %2")
+                      .arg(int(core->getState()))
+                      .arg(int(peer.state()));
             return nullptr;
+        }
         return core;
     }
 
@@ -110,8 +119,9 @@ private slots:
     // Key 5 reaches the other phone as 5; a held 0 is "+" for the number only: the key after it comes next.
     void keysReachThePeerAsDtmfInACall() {
         auto peer = VideoPeer::make("bob");
-        auto core = answeredCallFrom(*peer);
-        QVERIFY(core);
+        QString why;
+        auto core = answeredCallFrom(*peer, why);
+        QVERIFY2(core, qPrintable(why));
         CallGui call(core);
         pad()->setProperty("currentCall", QVariant::fromValue(static_cast<QObject *>(&call)));
         QSignalSpy presses(pad(), SIGNAL(buttonPressed(QString)));
@@ -135,8 +145,9 @@ private slots:
     // other phone, and the popup reports each key to its page.
     void thePadPopupSendsItsKeysOnItsCall() {
         auto peer = VideoPeer::make("carol");
-        auto core = answeredCallFrom(*peer);
-        QVERIFY(core);
+        QString why;
+        auto core = answeredCallFrom(*peer, why);
+        QVERIFY2(core, qPrintable(why));
         CallGui call(core);
         auto popup = mWindow->property("popup").value<QObject *>();
         QVERIFY(popup);
