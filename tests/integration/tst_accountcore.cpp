@@ -98,7 +98,7 @@ testpeers::Sipp::Options directPeer(const std::string &file, const std::string &
     options.service = user;
     options.calls = calls;
     options.keys = {{"domain", Domain}};
-    options.extraArguments = {"-mp", std::to_string(testpeers::freePort()), "-l", "1"};
+    options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort()), "-l", "1"};
     return options;
 }
 

@@ -188,7 +188,7 @@ class AccountMenuTest : public QObject {
         options.service = "alice";
         options.calls = 1;
         options.keys = {{"domain", gKamailio->domain()}};
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort()), "-l", "1"};
+        options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort()), "-l", "1"};
         return options;
     }
 
@@ -504,7 +504,7 @@ private slots:
         testpeers::Sipp::Options options;
         options.scenario = "voicemail-count.xml";
         options.keys = {{"new_messages", "3"}};
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
         testpeers::Sipp voicemail(options);
         QVERIFY(voicemail.waitListening(std::chrono::seconds(10)));
         const std::string server = "sip:voicemail@127.0.0.1:" + std::to_string(voicemail.localPort());
@@ -540,7 +540,7 @@ private slots:
         testpeers::Sipp::Options calleeOptions;
         calleeOptions.scenario = "direct-callee.xml";
         calleeOptions.service = "voicemail";
-        calleeOptions.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        calleeOptions.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
         testpeers::Sipp callee(calleeOptions);
         QVERIFY(callee.waitListening(std::chrono::seconds(10)));
         const QString address = QStringLiteral("sip:voicemail@127.0.0.1:%1").arg(callee.localPort());

@@ -71,7 +71,7 @@ testpeers::Sipp::Options peerOptions(int registerDelayMs) {
     options.service = "bob";
     options.calls = 2;
     options.timeout = 20s;
-    options.extraArguments = {"-d", std::to_string(registerDelayMs), "-mp", std::to_string(testpeers::freePort())};
+    options.extraArguments = {"-d", std::to_string(registerDelayMs), "-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
     return options;
 }
 

@@ -220,7 +220,7 @@ private slots:
         options.authUser = "bob";
         options.authPassword = BobPassword;
         options.keys = {{"domain", mKamailio->domain()}, {"callee", "alice"}, {"display", display}};
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
         testpeers::Sipp caller(options);
 
         QTRY_VERIFY_WITH_TIMEOUT(!mMessages.values().empty(), EventTimeoutMs);
@@ -276,7 +276,7 @@ private slots:
         options.authUser = "bob";
         options.authPassword = BobPassword;
         options.keys = {{"domain", mKamailio->domain()}, {"callee", "alice"}, {"display", "Bob"}};
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
         testpeers::Sipp caller(options);
         const auto incoming = [this]() {
             for (const auto &event : mCallStates.values())

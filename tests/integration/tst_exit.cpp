@@ -248,7 +248,7 @@ private slots:
         options.service = "alice";
         options.keys = {{"domain", mKamailio->domain()}};
         options.timeout = std::chrono::seconds(30);
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
         testpeers::Sipp caller(options);
         QVERIFY2(QTest::qWaitFor(
                      [&]() {
@@ -314,7 +314,7 @@ private slots:
             options.service = "bob";
             options.localPort = static_cast<std::uint16_t>(testpeers::freePort());
             options.timeout = std::chrono::seconds(30);
-            options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+            options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
             testpeers::Sipp callee(options);
             QVERIFY(callee.waitListening(std::chrono::milliseconds(WaitMs)));
             QVERIFY2(sendCommand(program, output, env,
@@ -338,7 +338,7 @@ private slots:
         options.service = "alice";
         options.keys = {{"domain", mKamailio->domain()}};
         options.timeout = std::chrono::seconds(30);
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
         testpeers::Sipp caller(options);
         QVERIFY2(QTest::qWaitFor(
                      [&]() {

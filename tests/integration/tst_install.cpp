@@ -314,7 +314,7 @@ private slots:
         // what it received.
         options.calls = 100;
         options.timeout = 60s;
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
         testpeers::Sipp peer(options);
         QVERIFY(peer.waitListening(20s));
         writeConfiguration(peer.localPort(), false);

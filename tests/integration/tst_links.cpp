@@ -47,7 +47,7 @@ testpeers::Sipp::Options peerOptions(unsigned calls) {
     options.service = "callee";
     options.calls = calls + 1;
     options.timeout = 30s;
-    options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
     return options;
 }
 

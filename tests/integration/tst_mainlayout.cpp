@@ -163,7 +163,7 @@ class MainLayoutTest : public QObject {
         options.service = "alice";
         options.calls = calls;
         options.keys = {{"domain", gKamailio->domain()}};
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort()), "-l", "1"};
+        options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort()), "-l", "1"};
         return options;
     }
 
@@ -410,7 +410,7 @@ private slots:
         testpeers::Sipp::Options calleeOptions;
         calleeOptions.scenario = "direct-callee.xml";
         calleeOptions.service = "ezra";
-        calleeOptions.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        calleeOptions.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
         testpeers::Sipp callee(calleeOptions);
         QVERIFY(callee.waitListening(std::chrono::seconds(10)));
         const std::string address = "sip:ezra@127.0.0.1:" + std::to_string(callee.localPort());
@@ -458,7 +458,7 @@ private slots:
         testpeers::Sipp::Options calleeOptions;
         calleeOptions.scenario = "direct-callee.xml";
         calleeOptions.service = "gina";
-        calleeOptions.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        calleeOptions.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
         testpeers::Sipp callee(calleeOptions);
         QVERIFY(callee.waitListening(std::chrono::seconds(10)));
         const std::string office = "sip:gina-office@127.0.0.1:" + std::to_string(testpeers::freePort());
@@ -534,7 +534,7 @@ private slots:
         testpeers::Sipp::Options options;
         options.scenario = "voicemail-count.xml";
         options.keys = {{"new_messages", "3"}};
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
         testpeers::Sipp voicemail(options);
         QVERIFY(voicemail.waitListening(std::chrono::seconds(10)));
         const auto setParams = [](const std::function<void(parlovox::AccountParams &)> &change) {
@@ -574,7 +574,7 @@ private slots:
         testpeers::Sipp::Options calleeOptions;
         calleeOptions.scenario = "direct-callee.xml";
         calleeOptions.service = "voicemail";
-        calleeOptions.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        calleeOptions.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
         testpeers::Sipp callee(calleeOptions);
         QVERIFY(callee.waitListening(std::chrono::seconds(10)));
         const int voicemailPort = callee.localPort();

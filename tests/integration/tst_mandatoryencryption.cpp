@@ -55,7 +55,7 @@ private slots:
         options.service = "bob";
         options.calls = 2;
         options.timeout = 20s;
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
         options.keys["srtp_key"] = "MDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3ODlhYmNk";
         testpeers::Sipp peer(options);
         QVERIFY(peer.waitListening(20s));

@@ -596,7 +596,7 @@ private slots:
         options.target = "127.0.0.1:" + std::to_string(gSipPort);
         options.service = "alice";
         options.calls = 1;
-        options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+        options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
         testpeers::Sipp caller(options);
         const auto result = caller.wait();
         QVERIFY2(result.success, result.describe().c_str());

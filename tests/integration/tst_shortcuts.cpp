@@ -61,7 +61,7 @@ testpeers::Sipp::Options caller(const char *scenario) {
     options.target = "127.0.0.1:" + std::to_string(gSipPort);
     options.service = "alice";
     options.timeout = std::chrono::seconds(20);
-    options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
     return options;
 }
 

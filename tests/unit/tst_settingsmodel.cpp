@@ -182,7 +182,7 @@ testpeers::Sipp::Options calleeOptions(unsigned calls) {
     options.service = "bob";
     options.calls = calls;
     options.timeout = 20s;
-    options.extraArguments = {"-d", "10", "-mp", std::to_string(testpeers::freePort())};
+    options.extraArguments = {"-d", "10", "-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
     return options;
 }
 

@@ -77,7 +77,7 @@ inline testpeers::Sipp::Options callPeerOptions(const std::string &file) {
     options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/call/sipp/" + file;
     options.service = "bob";
     options.timeout = std::chrono::seconds(10);
-    options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
     return options;
 }
 

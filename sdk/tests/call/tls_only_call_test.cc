@@ -55,7 +55,7 @@ TEST(TlsOnlyCall, answerNamesTheTlsPortAndTransportInItsContact) {
     options.transport = testpeers::Transport::Tls;
     options.ca = ca;
     options.timeout = 10s;
-    options.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
     testpeers::Sipp peer(options);
 
     ASSERT_TRUE(iterateUntil(
@@ -101,7 +101,7 @@ TEST_P(TlsOnlyOutgoingCall, inviteNamesTheTlsPortAndTransportInItsContact) {
     answering.service = "bob";
     answering.localPort = calleePort;
     answering.timeout = 15s;
-    answering.extraArguments = {"-mp", std::to_string(testpeers::freePort())};
+    answering.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
     testpeers::Sipp callee(answering);
     ASSERT_TRUE(callee.waitListening(20s));
 

@@ -137,6 +137,36 @@ bool claimPort(std::uint16_t port) {
     return true;
 }
 
+std::uint16_t freePortRange(std::size_t count) {
+    constexpr int MaxAttempts = 500;
+    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+        std::uint16_t first = candidate();
+        if (first == 0) {
+            first = Socket(SOCK_STREAM).bindLoopback(0);
+        }
+        if (first == 0 || first + count > 65536) {
+            continue;
+        }
+        std::vector<Socket> held;
+        bool free = true;
+        for (std::size_t i = 0; i < count && free; ++i) {
+            const auto port = static_cast<std::uint16_t>(first + i);
+            Socket tcp(SOCK_STREAM);
+            Socket udp(SOCK_DGRAM);
+            free = tcp.bindLoopback(port) == port && udp.bindLoopback(port) == port;
+            held.push_back(std::move(tcp));
+            held.push_back(std::move(udp));
+        }
+        for (std::size_t i = 0; i < count && free; ++i) {
+            free = claimPort(static_cast<std::uint16_t>(first + i));
+        }
+        if (free) {
+            return first;
+        }
+    }
+    throw std::runtime_error("no range of " + std::to_string(count) + " free ports on 127.0.0.1");
+}
+
 std::uint16_t freePort() {
     return freePorts(1).front();
 }

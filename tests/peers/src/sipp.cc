@@ -15,6 +15,8 @@ using namespace std::chrono_literals;
 
 // Past sipp's own -timeout, before the process is stopped from outside.
 constexpr std::chrono::milliseconds ProcessGrace = 5s;
+// sipp's media port and the three after it: audio and video, RTP and RTCP.
+constexpr std::size_t MediaPorts = 4;
 
 std::pair<std::string, std::uint16_t> splitTarget(const std::string &target) {
     const auto colon = target.rfind(':');
@@ -118,8 +120,8 @@ void Sipp::launch() {
         Process::Options{mCommand, {{"TERM", "dumb"}}, mRunDirectory, mRunDirectory / "sipp.log", {}});
 }
 
-// A port found free a moment ago may have been taken by another program since: sipp then ends at once. Ports
-// that were picked here, the local one and the media one, are picked again and sipp started again.
+// A port found free a moment ago may have been taken by another program since: sipp then ends at once. The local
+// port, when picked here, and the media ports are picked again and sipp started again.
 bool Sipp::relaunchOnFreshPorts() {
     if (mOptions.localPort != 0) {
         return false;
@@ -127,9 +129,11 @@ bool Sipp::relaunchOnFreshPorts() {
     mLocalPort = freePort();
     for (std::size_t i = 0; i + 1 < mCommand.size(); ++i) {
         if (mCommand[i] == "-p" || mCommand[i] == "-mp") {
-            mCommand[i + 1] = std::to_string(mCommand[i] == "-p" ? mLocalPort : freePort());
+            mCommand[i + 1] = std::to_string(mCommand[i] == "-p" ? mLocalPort : freeMediaPort());
         }
     }
+    std::filesystem::remove(mRunDirectory / "errors.log");
+    std::filesystem::remove(mRunDirectory / "messages.log");
     launch();
     return true;
 }
@@ -165,6 +169,10 @@ Sipp::Result Sipp::wait() {
         return *mResult;
     }
     auto code = mProcess->wait(mOptions.timeout + ProcessGrace);
+    // Ended before it could exchange a message because a port was taken meanwhile: as waitListening does.
+    for (int attempt = 0; attempt < 2 && code && *code != 0 && portWasTaken() && relaunchOnFreshPorts(); ++attempt) {
+        code = mProcess->wait(mOptions.timeout + ProcessGrace);
+    }
     Result result;
     if (!code) {
         mProcess->stop();
@@ -175,6 +183,15 @@ Sipp::Result Sipp::wait() {
     }
     mResult = result;
     return result;
+}
+
+std::uint16_t Sipp::freeMediaPort() {
+    return freePortRange(MediaPorts);
+}
+
+bool Sipp::portWasTaken() const {
+    return readFile(mRunDirectory / "messages.log").empty() &&
+           readFile(mRunDirectory / "errors.log").find("Address already in use") != std::string::npos;
 }
 
 Sipp::Result Sipp::collect(int exitCode) const {

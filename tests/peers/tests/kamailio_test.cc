@@ -20,8 +20,8 @@
 
 using namespace std::chrono_literals;
 using testpeers::Kamailio;
-using testpeers::Transport;
 using testpeers::readFile;
+using testpeers::Transport;
 
 namespace {
 
@@ -62,8 +62,7 @@ std::unique_ptr<X509, decltype(&X509_free)> readCertificate(const std::filesyste
 // True when the CA's certificate vouches for certificate.
 bool signedBy(X509 *certificate, X509 *ca) {
     std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> store(X509_STORE_new(), &X509_STORE_free);
-    std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> context(X509_STORE_CTX_new(),
-                                                                            &X509_STORE_CTX_free);
+    std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> context(X509_STORE_CTX_new(), &X509_STORE_CTX_free);
     return X509_STORE_add_cert(store.get(), ca) == 1 &&
            X509_STORE_CTX_init(context.get(), store.get(), certificate, nullptr) == 1 &&
            X509_verify_cert(context.get()) == 1;
@@ -115,7 +114,8 @@ TEST(KamailioTest, logsEachRegisterWithOrWithoutCredentials) {
     const std::string wrongCredentials = "Authorization: Digest username=\"alice\", realm=\"quilbex7.test\", "
                                          "nonce=\"x\", uri=\"sip:quilbex7.test\", response=\"0\"\r\n";
     for (const auto &authorization : {std::string(), wrongCredentials}) {
-        const auto reply = testpeers::sipRequest(Transport::Udp, Kamailio::Host, port, registerRequest(authorization), 5s);
+        const auto reply =
+            testpeers::sipRequest(Transport::Udp, Kamailio::Host, port, registerRequest(authorization), 5s);
         ASSERT_TRUE(reply) << kamailio.log();
         EXPECT_EQ(testpeers::sipStatus(*reply), 401) << *reply;
     }

@@ -73,3 +73,13 @@ TEST(PortClaims, freePortsAreClaimed) {
         EXPECT_FALSE(child.claimed()) << port;
     }
 }
+
+// sipp's media takes a run of ports: each is free and claimed.
+TEST(PortClaims, aRangeOfPortsIsFreeAndClaimed) {
+    const auto first = testpeers::freePortRange(4);
+    for (std::uint16_t port = first; port < first + 4; ++port) {
+        EXPECT_FALSE(testpeers::portBound(testpeers::Transport::Udp, port)) << port;
+        ClaimingChild child(port);
+        EXPECT_FALSE(child.claimed()) << port;
+    }
+}

@@ -131,23 +131,52 @@ TEST_P(SippRegisterTest, relaysMessageAndCallToARegisteredUser) {
 INSTANTIATE_TEST_SUITE_P(Transports, SippRegisterTest, testing::Values(Transport::Udp, Transport::Tcp, Transport::Tls),
                          transportLabel);
 
+namespace {
+// A UDP port on 127.0.0.1 held by this test, as another program would hold it.
+class TakenPort {
+public:
+    TakenPort() : mSocket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (mSocket >= 0 && ::bind(mSocket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+            ::getsockname(mSocket, reinterpret_cast<sockaddr *>(&address), &length) == 0) {
+            mPort = ntohs(address.sin_port);
+        }
+    }
+    ~TakenPort() { ::close(mSocket); }
+    TakenPort(const TakenPort &) = delete;
+    TakenPort &operator=(const TakenPort &) = delete;
+
+    std::uint16_t port() const { return mPort; }
+
+private:
+    int mSocket;
+    std::uint16_t mPort = 0;
+};
+} // namespace
+
 // A media port found free may be taken before sipp binds it; sipp then ends at once, and is started again on ports
-// picked afresh.
+// picked afresh: a callee waiting for requests, and a run that ends on its own.
 TEST(SippPorts, aTakenMediaPortIsPickedAgain) {
-    const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(socket, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ASSERT_EQ(::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    TakenPort taken;
+    ASSERT_NE(taken.port(), 0);
     Sipp::Options options;
     options.scenario = "direct-callee.xml";
     options.timeout = 5s;
-    options.extraArguments = {"-mp", std::to_string(ntohs(address.sin_port))};
+    options.extraArguments = {"-mp", std::to_string(taken.port())};
     Sipp peer(options);
     EXPECT_TRUE(peer.waitListening(20s));
     peer.stop();
-    ::close(socket);
+}
+
+TEST(SippPorts, aRunWhoseMediaPortWasTakenIsStartedAgain) {
+    Kamailio kamailio{{.users = {Alice}}};
+    TakenPort taken;
+    ASSERT_NE(taken.port(), 0);
+    auto options = registration(kamailio, Transport::Udp, Alice);
+    options.extraArguments = {"-mp", std::to_string(taken.port())};
+    const auto result = Sipp::run(options);
+    EXPECT_TRUE(result.success) << result.describe();
 }

@@ -14,6 +14,10 @@ std::uint16_t freePort();
 // count distinct such ports; all are held until the last is found, so none repeats.
 std::vector<std::uint16_t> freePorts(std::size_t count);
 
+// The first of count consecutive ports, each free for UDP and TCP and claimed: sipp's media port is followed by
+// three more it binds (audio and video, RTP and RTCP).
+std::uint16_t freePortRange(std::size_t count);
+
 // A port found free stays unbound until its peer starts, which may take seconds; a test running beside this one
 // could find it free meanwhile. A claim is a lock on a file named after the port, held by this process until it
 // exits (the system drops it after a crash too): false when another process, or this one, holds it already.

@@ -73,6 +73,9 @@ public:
     Sipp(const Sipp &) = delete;
     Sipp &operator=(const Sipp &) = delete;
 
+    // A port for sipp's "-mp": it and the three after it are free and claimed.
+    static std::uint16_t freeMediaPort();
+
     std::uint16_t localPort() const { return mLocalPort; }
     // Waits until sipp holds its local port (bound for UDP, listening for TCP): a callee ready for requests.
     bool waitListening(std::chrono::milliseconds timeout);
@@ -83,6 +86,7 @@ public:
 private:
     void launch();
     bool relaunchOnFreshPorts();
+    bool portWasTaken() const;
     Result collect(int exitCode) const;
 
     Options mOptions;
