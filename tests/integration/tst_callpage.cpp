@@ -135,9 +135,24 @@ class CallPageTest : public QObject {
     void click(QQuickItem *target) {
         QVERIFY(target);
         QTRY_VERIFY_WITH_TIMEOUT(target->isVisible() && target->width() > 0, EventTimeoutMs);
+        // A stack view takes no input while it moves pages: the press would be lost.
+        for (auto parent = target->parentItem(); parent; parent = parent->parentItem())
+            if (parent->inherits("QQuickStackView"))
+                QTRY_VERIFY_WITH_TIMEOUT(!parent->property("busy").toBool(), EventTimeoutMs);
         QVERIFY(QQuickTest::qWaitForPolish(window()));
         QTest::mouseClick(window(), Qt::LeftButton, {},
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+
+    // Opens the detail pane's options menu and waits until it stands still: an entry clicked while the menu still
+    // moves into place can be missed.
+    void openDetailOptions() {
+        auto button = inside(currentDetail(), QStringLiteral("detailOptions"));
+        click(button);
+        QVERIFY(button);
+        auto menu = button->property("popup").value<QObject *>();
+        QVERIFY(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), EventTimeoutMs);
     }
 
     void screenshot(const QString &name) {
@@ -322,13 +337,22 @@ class CallPageTest : public QObject {
             return nullptr;
         auto list = find(QStringLiteral("historyListView"));
         const auto topIsSelected = [&]() {
-            auto card = find(QStringLiteral("contactDetail"));
+            auto card = currentDetail();
             return list->property("currentIndex").toInt() == 0 && card &&
                    card->property("specificAddress").toString() == address;
         };
         if (!QTest::qWaitFor(topIsSelected, EventTimeoutMs))
             return nullptr;
-        return find(QStringLiteral("contactDetail"));
+        return currentDetail();
+    }
+
+    // The card of the call page's right panel: a card the panel replaced may still be on screen a moment.
+    QQuickItem *currentDetail() const {
+        auto page = find(QStringLiteral("callPage"));
+        auto panel = inside(page ? page->property("item").value<QQuickItem *>() : nullptr,
+                            QStringLiteral("rightPanelStackView"));
+        return inside(panel ? panel->property("currentItem").value<QQuickItem *>() : nullptr,
+                      QStringLiteral("contactDetail"));
     }
 
     std::shared_ptr<AnsweringPhone> mBob;
@@ -416,7 +440,7 @@ private slots:
         // The options menu: Up and Down cycle over its entries past the separator; Escape closes it.
         window()->requestActivate();
         QTRY_VERIFY_WITH_TIMEOUT(window()->isActive(), EventTimeoutMs);
-        click(find(QStringLiteral("detailOptions")));
+        openDetailOptions();
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("deleteHistoryButton")), EventTimeoutMs);
         find(QStringLiteral("deleteHistoryButton"))->forceActiveFocus();
         QTest::keyClick(window(), Qt::Key_Down);
@@ -428,7 +452,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("deleteHistoryButton"))->hasActiveFocus(), EventTimeoutMs);
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("deleteHistoryButton")), EventTimeoutMs);
-        click(find(QStringLiteral("detailOptions")));
+        openDetailOptions();
         click(find(QStringLiteral("deleteHistoryButton")));
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("firstButton")), EventTimeoutMs);
         QCOMPARE(text(find(QStringLiteral("defaultText"))),
@@ -525,9 +549,12 @@ private slots:
         typeText(QStringLiteral("Team sync"));
         click(start);
 
-        QTRY_VERIFY_WITH_TIMEOUT(mBob->call && mCarol->call, EventTimeoutMs);
+        // Each phone's latest call: one that an earlier case's call may still be ahead of under load.
+        const auto calledByTheFocus = [](const std::shared_ptr<AnsweringPhone> &phone) {
+            return phone->call && phone->call->getRemoteAddress()->hasUriParam("isfocus");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(calledByTheFocus(mBob) && calledByTheFocus(mCarol), EventTimeoutMs);
         for (const auto &phone : {mBob, mCarol}) {
-            QVERIFY(phone->call->getRemoteAddress()->hasUriParam("isfocus"));
             QTRY_VERIFY_WITH_TIMEOUT(phone->call->getConference(), EventTimeoutMs);
             QTRY_COMPARE_WITH_TIMEOUT(phone->call->getConference()->getSubject(), std::string("Team sync"),
                                       EventTimeoutMs);
@@ -649,7 +676,7 @@ private slots:
         QVERIFY(!inside(card, QStringLiteral("joinButton"))->isVisible());
         screenshot("detail-contact");
 
-        click(find(QStringLiteral("detailOptions")));
+        openDetailOptions();
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("addContactButton")), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(text(find(QStringLiteral("addContactButton"))), QStringLiteral("Show contact"),
                                   EventTimeoutMs);
@@ -694,7 +721,7 @@ private slots:
         QCOMPARE(text(inside(card, QStringLiteral("detailAddress"))), carol);
         QVERIFY(inside(card, QStringLiteral("actionRow"))->isVisible());
 
-        click(find(QStringLiteral("detailOptions")));
+        openDetailOptions();
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("addContactButton")), EventTimeoutMs);
         QCOMPARE(text(find(QStringLiteral("addContactButton"))), QStringLiteral("Add to contacts"));
         screenshot("detail-unknown");
@@ -712,7 +739,7 @@ private slots:
         QVERIFY(showDetailOfTopEntry(carol));
         closeToasts();
         QGuiApplication::clipboard()->clear();
-        click(find(QStringLiteral("detailOptions")));
+        openDetailOptions();
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("copySIPAddressButton")), EventTimeoutMs);
         click(find(QStringLiteral("copySIPAddressButton")));
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), carol, EventTimeoutMs);

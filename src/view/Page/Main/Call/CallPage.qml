@@ -30,7 +30,8 @@ AbstractMainPage {
     noItemButtonText: qsTr("history_call_start_title")
     emptyListText: qsTr("call_history_empty_title")
     newItemIconSource: AppIcons.newCall
-    rightPanelStackView.initialItem: emptySelection
+    // A page made over a filled history has its row before the panel has its first page: that page is the row's.
+    rightPanelStackView.initialItem: selectedRowHistoryGui ? contactDetailComp : emptySelection
     rightPanelStackView.width: Utils.getSizeWithScreenRatio(360)
     showDefaultItem: {
         var current = listStackView.currentItem;
@@ -42,8 +43,11 @@ AbstractMainPage {
     }
     onNoItemButtonPressed: goToNewCall()
     onVisibleChanged: if (!visible) goToCallHistory()
-    onSelectedRowHistoryGuiChanged: rightPanelStackView.replace(selectedRowHistoryGui ? contactDetailComp : emptySelection,
-                                                                Control.StackView.Immediate)
+    onSelectedRowHistoryGuiChanged: {
+        if (rightPanelStackView.depth > 0)
+            rightPanelStackView.replace(selectedRowHistoryGui ? contactDetailComp : emptySelection,
+                                        Control.StackView.Immediate);
+    }
 
     function goToNewCall() {
         if (listStackView.currentItem && listStackView.currentItem.objectName !== "newCallItem")
