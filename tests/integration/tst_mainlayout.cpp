@@ -497,9 +497,11 @@ private slots:
         auto list = chooser->findChild<QQuickItem *>(QStringLiteral("popuplist"));
         QVERIFY(list);
         QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 2, EventTimeoutMs);
+        // The rows come with the list's next layout.
         QQuickItem *second = nullptr;
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, second), Q_ARG(int, 1));
-        QVERIFY(second);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, second), Q_ARG(int, 1)), second),
+            EventTimeoutMs);
         QCOMPARE(second->property("address").toString(), QString::fromStdString(home));
         // Centred in the window, with both addresses inside its card.
         QVERIFY(QQuickTest::qWaitForPolish(window()));
