@@ -211,6 +211,23 @@ protected:
         return mismatch;
     }
 
+    // In the active-speaker layout at side, with bob heard most: bob's camera comes, and quiet's does not.
+    void expectOnlyTheSpeakersCamera(size_t side, const std::string &quiet) {
+        ASSERT_TRUE(drive([&] {
+            const auto speaker = conferences[side]->getActiveSpeakerParticipantDevice();
+            return speaker && ownerOf(speaker) == "bob";
+        }));
+        auto renderers = bindOthers(side);
+        ASSERT_EQ(waitForCamera(*renderers.at("bob"), "bob"), "");
+        drive(
+            [&] {
+                EXPECT_FALSE(renderers.at(quiet)->takeNewer())
+                    << quiet << "'s camera reached " << partyList[side]->user;
+                return false;
+            },
+            1500ms);
+    }
+
     void TearDown() override {
         for (const auto &device : bound)
             device->setNativeVideoWindowId(nullptr);
@@ -373,20 +390,9 @@ TEST_F(ConferenceVideo, activeSpeakerLayoutForwardsTheSpeakersCameraOnly) {
 // gets the camera of who is heard most, and not the others', as in a group call the focus placed.
 TEST_F(ConferenceVideo, meetingJoinedByItsAddressKeepsTheAskedLayout) {
     ASSERT_NO_FATAL_FAILURE(joinMeeting(Conference::Layout::ActiveSpeaker, true));
-    ASSERT_TRUE(drive([&] {
-        const auto speaker = conferences[0]->getActiveSpeakerParticipantDevice();
-        return speaker && ownerOf(speaker) == "bob";
-    }));
     EXPECT_EQ(conferences[0]->getCall()->getCurrentParams()->getConferenceVideoLayout(),
               Conference::Layout::ActiveSpeaker);
-    auto renderers = bindOthers(0);
-    ASSERT_EQ(waitForCamera(*renderers.at("bob"), "bob"), "");
-    drive(
-        [&] {
-            EXPECT_FALSE(renderers.at("carol")->takeNewer()) << "carol's camera reached alice";
-            return false;
-        },
-        1500ms);
+    expectOnlyTheSpeakersCamera(0, "carol");
 }
 
 // Carol calls a group call back from her history, with video: the call asks for her layout from its first offer,
@@ -407,18 +413,7 @@ TEST_F(ConferenceVideo, groupCallCalledBackKeepsTheAskedLayout) {
     conferences[2] = nullptr;
     ASSERT_NO_FATAL_FAILURE(settleAll());
     EXPECT_EQ(conferences[2]->getCall(), back);
-    ASSERT_TRUE(drive([&] {
-        const auto speaker = conferences[2]->getActiveSpeakerParticipantDevice();
-        return speaker && ownerOf(speaker) == "bob";
-    }));
-    auto renderers = bindOthers(2);
-    ASSERT_EQ(waitForCamera(*renderers.at("bob"), "bob"), "");
-    drive(
-        [&] {
-            EXPECT_FALSE(renderers.at("alice")->takeNewer()) << "alice's camera reached carol";
-            return false;
-        },
-        1500ms);
+    expectOnlyTheSpeakersCamera(2, "alice");
 }
 
 // Counts what one side hears of screen sharing.
