@@ -5,6 +5,7 @@
 // - exit: from SIGTERM to the end of the process; for the program, with alice's account on kamailio, which must
 //   be gone from the registrar by then.
 // Each kind starts once untimed (caches, databases), then runs the given number of times; medians are printed.
+// Both run on one private session bus, as on a desktop: without one, every start would spawn a bus of its own.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -56,7 +57,8 @@ public:
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(mConnection, mRoot, XCB_CW_EVENT_MASK, &mask);
         const char name[] = "_NET_WM_PID";
-        auto reply = xcb_intern_atom_reply(mConnection, xcb_intern_atom(mConnection, 0, sizeof name - 1, name), nullptr);
+        auto reply =
+            xcb_intern_atom_reply(mConnection, xcb_intern_atom(mConnection, 0, sizeof name - 1, name), nullptr);
         mPidAtom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         xcb_flush(mConnection);
@@ -130,8 +132,8 @@ private:
         }
         free(geometry);
         auto image = xcb_get_image_reply(
-            mConnection,
-            xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, x, y, Sample, Sample, ~0u), nullptr);
+            mConnection, xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, x, y, Sample, Sample, ~0u),
+            nullptr);
         std::string pixels;
         if (image)
             pixels.assign(reinterpret_cast<const char *>(xcb_get_image_data(image)),
@@ -145,6 +147,35 @@ private:
     xcb_connection_t *mConnection;
     xcb_window_t mRoot = XCB_WINDOW_NONE;
     xcb_atom_t mPidAtom = XCB_ATOM_NONE;
+};
+
+// A session bus of the bench's own, on a socket in a fresh folder, named to the started processes.
+class SessionBus {
+public:
+    SessionBus() {
+        const auto socket = mFolder.path() / "bus";
+        const std::string address = "--address=unix:path=" + socket.string();
+        const char *arguments[] = {"dbus-daemon", "--session", "--nofork", "--nopidfile", address.c_str(), nullptr};
+        if (posix_spawnp(&mPid, "dbus-daemon", nullptr, nullptr, const_cast<char **>(arguments), environ) != 0)
+            throw std::runtime_error("cannot start dbus-daemon");
+        const auto deadline = Clock::now() + 10s;
+        while (!std::filesystem::exists(socket)) {
+            if (Clock::now() > deadline)
+                throw std::runtime_error("dbus-daemon did not open its socket");
+            std::this_thread::sleep_for(1ms);
+        }
+        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket.string()).c_str(), 1);
+    }
+    ~SessionBus() {
+        kill(mPid, SIGTERM);
+        waitpid(mPid, nullptr, 0);
+    }
+    SessionBus(const SessionBus &) = delete;
+    SessionBus &operator=(const SessionBus &) = delete;
+
+private:
+    testpeers::TempDir mFolder{"startup-bus"};
+    pid_t mPid = 0;
 };
 
 struct Figures {
@@ -283,6 +314,7 @@ private:
     }
 
     testpeers::Xvfb mXvfb;
+    SessionBus mBus;
     testpeers::Kamailio mKamailio;
     Screen mScreen;
     testpeers::TempDir mProgramHome;
@@ -311,8 +343,12 @@ Summary summarize(const std::vector<Figures> &runs) {
         threads.push_back(figures.threads);
         unregistered = unregistered && figures.unregistered;
     }
-    return {median(launch), *std::min_element(launch.begin(), launch.end()),
-            *std::max_element(launch.begin(), launch.end()), median(resident), median(exit), median(threads),
+    return {median(launch),
+            *std::min_element(launch.begin(), launch.end()),
+            *std::max_element(launch.begin(), launch.end()),
+            median(resident),
+            median(exit),
+            median(threads),
             unregistered};
 }
 
