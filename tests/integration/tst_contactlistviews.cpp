@@ -454,14 +454,14 @@ private slots:
         form->forceActiveFocus();
         QVERIFY(form->findChild<QQuickItem *>(QStringLiteral("searchField"))->hasActiveFocus());
         // Measured rather than assumed: a loaded machine can stall the test longer than the delay itself.
+        // The delay can run out while the first key is still being handled, so both keys count.
         QElapsedTimer sinceFirstKey;
         sinceFirstKey.start();
         QTest::keyClick(window.get(), Qt::Key_A);
-        const qint64 firstKeyAt = sinceFirstKey.elapsed();
         QElapsedTimer sinceLastKey;
         sinceLastKey.start();
         QTest::keyClick(window.get(), Qt::Key_L);
-        const bool keysWithinDelay = sinceFirstKey.elapsed() - firstKeyAt < 300;
+        const bool keysWithinDelay = sinceFirstKey.elapsed() < 300;
         QTRY_COMPARE_WITH_TIMEOUT(contacts->property("searchBarText").toString(), QStringLiteral("al"), TimeoutMs);
         // A coarse timer may fire a little early; publishing at the key itself would be far below this.
         QVERIFY2(sinceLastKey.elapsed() >= 250, qPrintable(QString::number(sinceLastKey.elapsed())));

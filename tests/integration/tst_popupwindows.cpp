@@ -325,6 +325,19 @@ private slots:
         QCOMPARE(popups().first()->property("title").toString(), QStringLiteral("Marker"));
     }
 
+    // What a window lays over its pages is made once the window has shown itself, not while it loads.
+    void aWindowMakesItsPopupsAfterItsFirstFrame() {
+        QQmlComponent component(mEngine);
+        component.setData("import Parlovox\nAbstractWindow { width: 480; height: 360 }\n",
+                          QUrl::fromLocalFile(mFixtures.filePath("Late.qml")));
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(window, qPrintable(component.errorString()));
+        QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("popupLayout")));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), EventTimeoutMs));
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QQuickItem *>(QStringLiteral("popupLayout")), EventTimeoutMs);
+    }
+
     void aWindowBehindAnotherComesToTheFrontActiveAndAsItWas_data() {
         QTest::addColumn<QWindow::Visibility>("visibility");
         QTest::newRow("maximized") << QWindow::Maximized;

@@ -85,6 +85,13 @@
     </message>
 </context>
 <context>
+    <name>WindowPopups</name>
+    <message>
+        <source>fps_counter</source>
+        <translation>%1 FPS</translation>
+    </message>
+</context>
+<context>
     <name>country</name>
     <message>
         <source>Afghanistan</source>
@@ -1743,13 +1750,6 @@
     <message>
         <source>local_group_call</source>
         <translation>Local group call</translation>
-    </message>
-</context>
-<context>
-    <name>AbstractWindow</name>
-    <message>
-        <source>fps_counter</source>
-        <translation>%1 FPS</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import QtQuick.Layouts
 import QtQuick.Window
 import Parlovox
 import UtilsCpp
@@ -13,30 +12,46 @@ Control.ApplicationWindow {
     id: mainWindow
 
     property bool isFullscreen: visibility === Window.FullScreen
+    property var popups: null
+
+    function windowPopups() {
+        if (!popups) {
+            const component = Qt.createComponent("WindowPopups.qml");
+            popups = component.createObject(contentItem, {
+                "window": mainWindow
+            });
+            if (!popups)
+                console.warn("The window's popups could not be made: " + component.errorString());
+        }
+        return popups;
+    }
 
     function showInformationPopup(title, description, isSuccess) {
         if (isSuccess === undefined || isSuccess === null)
             isSuccess = true;
-        var popup = popupComp.createObject(popupLayout, {
+        const layout = windowPopups().layout;
+        var popup = windowPopups().informationPopup.createObject(layout, {
             "title": title,
             "description": description,
             "isSuccess": isSuccess
         });
-        popup.index = popupLayout.popupList.length;
-        popupLayout.popupList = popupLayout.popupList.concat([popup]);
+        popup.index = layout.popupList.length;
+        layout.popupList = layout.popupList.concat([popup]);
         popup.open();
         popup.closePopup.connect(removeFromPopupLayout);
     }
 
     function removeFromPopupLayout(index) {
-        var list = popupLayout.popupList.slice();
+        const layout = windowPopups().layout;
+        var list = layout.popupList.slice();
         list.splice(index, 1);
-        popupLayout.popupList = list;
+        layout.popupList = list;
     }
 
     function showLoadingPopup(text, cancelButtonVisible, callback) {
         if (cancelButtonVisible === undefined || cancelButtonVisible === null)
             cancelButtonVisible = false;
+        const loadingPopup = windowPopups().loadingPopup;
         loadingPopup.text = text;
         loadingPopup.callback = callback;
         loadingPopup.cancelButtonVisible = cancelButtonVisible;
@@ -44,12 +59,13 @@ Control.ApplicationWindow {
     }
 
     function closeLoadingPopup() {
-        loadingPopup.close();
+        if (popups)
+            popups.loadingPopup.close();
     }
 
     function showConfirmationPopup(requestDialog) {
         console.log("Showing confirmation popup");
-        var popup = confirmPopupComp.createObject(popupLayout, {
+        var popup = windowPopups().confirmationPopup.createObject(popups.layout, {
             "requestDialog": requestDialog
         });
         popup.open();
@@ -58,7 +74,7 @@ Control.ApplicationWindow {
 
     function showConfirmationLambdaPopup(title, text, details, callback, firstButtonText, secondButtonText, customContent) {
         console.log("Showing confirmation lambda popup");
-        var popup = confirmPopupComp.createObject(popupLayout, {
+        var popup = windowPopups().confirmationPopup.createObject(popups.layout, {
             "title": title,
             "text": text,
             "details": details,
@@ -80,7 +96,7 @@ Control.ApplicationWindow {
     function runWithContactAddress(contact, parentItem, action, fallBackToPhoneNumber) {
         var addresses = contact.core.allAddresses;
         if (addresses && addresses.length > 1) {
-            var chooser = addressChooserPopupComp.createObject(parentItem || contentItem, {
+            var chooser = windowPopups().addressChooserPopup.createObject(parentItem || contentItem, {
                 "contact": contact
             });
             chooser.addressChosen.connect(function (address) {
@@ -155,111 +171,12 @@ Control.ApplicationWindow {
         onClicked: mainWindow.contentItem.forceActiveFocus()
     }
 
-    Component {
-        id: popupComp
+    Connections {
+        target: mainWindow
+        enabled: !mainWindow.popups
 
-        InformationPopup {}
-    }
-
-    Component {
-        id: confirmPopupComp
-
-        Dialog {
-            property var requestDialog
-            property var callback
-            property bool _answered: false
-
-            text: requestDialog ? requestDialog.message : ""
-            details: requestDialog ? requestDialog.details : ""
-            firstButtonAccept: title.length === 0
-            secondButtonAccept: title.length !== 0
-            width: Utils.getSizeWithScreenRatio(title.length === 0 ? 278 : 637)
-            Component.onCompleted: {
-                if (details.length !== 0)
-                    radius = 0;
-            }
-            onAccepted: {
-                _answered = true;
-                if (requestDialog)
-                    requestDialog.result(1);
-                else
-                    callback(1);
-            }
-            onRejected: {
-                _answered = true;
-                if (requestDialog)
-                    requestDialog.result(0);
-                else
-                    callback(0);
-            }
-            // Native code waits for an answer: a question closed without one, by Escape, is refused.
-            onClosed: {
-                if (!_answered && requestDialog) {
-                    _answered = true;
-                    requestDialog.result(0);
-                }
-            }
-        }
-    }
-
-    Component {
-        id: addressChooserPopupComp
-
-        AddressChooserPopup {
-            objectName: "addressChooserPopup"
-        }
-    }
-
-    ColumnLayout {
-        id: popupLayout
-
-        property var popupList: []
-        property int popupCount: popupList.length
-        property real nextY: mainWindow.height
-
-        objectName: "popupLayout"
-        anchors.fill: parent
-
-        onPopupCountChanged: {
-            nextY = mainWindow.height;
-            for (var i = 0; i < popupCount; ++i) {
-                var popup = popupList[i];
-                if (!popup)
-                    continue;
-                popup.y = nextY - popup.height;
-                popup.index = i;
-                nextY = nextY - popup.height - 15;
-            }
-        }
-    }
-
-    LoadingPopup {
-        id: loadingPopup
-
-        modal: true
-        closePolicy: Control.Popup.NoAutoClose
-        anchors.centerIn: parent
-        padding: Utils.getSizeWithScreenRatio(20)
-        underlineColor: DefaultStyle.main1_500_main
-        radius: Utils.getSizeWithScreenRatio(15)
-    }
-
-    FPSCounter {
-        anchors.top: parent.top
-        anchors.left: parent.left
-        height: 50
-        width: fpsText.implicitWidth
-        z: 100
-        visible: !SettingsCpp.hideFps
-
-        Text {
-            id: fpsText
-
-            font.bold: true
-            font.italic: true
-            font.pixelSize: Utils.getSizeWithScreenRatio(14)
-            text: qsTr("fps_counter").arg(parent.fps)
-            color: parent.fps < 30 ? DefaultStyle.danger_500_main : DefaultStyle.main2_900
+        function onFrameSwapped() {
+            mainWindow.windowPopups();
         }
     }
 }

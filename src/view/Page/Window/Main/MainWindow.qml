@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import QtQuick.Layouts
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -113,7 +112,7 @@ AbstractWindow {
     }
 
     function openSSOPage() {
-        mainWindowStackView.replace(ssoPage);
+        mainWindowStackView.replace(routedPages().ssoPage);
     }
 
     function reauthenticateAccount(identity, domain, callback) {
@@ -237,48 +236,6 @@ AbstractWindow {
                 height: Utils.getSizeWithScreenRatio(395)
                 sourceSize: Qt.size(width, height)
                 source: AppIcons.splashscreenLogo
-            }
-        }
-    }
-
-    Component {
-        id: ssoPage
-
-        Rectangle {
-            objectName: "ssoPage"
-            color: DefaultStyle.grey_0
-
-            Image {
-                id: ssoLogo
-
-                anchors.centerIn: parent
-                width: Utils.getSizeWithScreenRatio(395)
-                height: Utils.getSizeWithScreenRatio(395)
-                sourceSize: Qt.size(width, height)
-                source: AppIcons.splashscreenLogo
-            }
-            ColumnLayout {
-                anchors.top: ssoLogo.bottom
-                anchors.topMargin: Utils.getSizeWithScreenRatio(24)
-                anchors.horizontalCenter: parent.horizontalCenter
-
-                Text {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: qsTr("oidc_connection_waiting_message")
-                    font: Typography.h2
-                }
-                Text {
-                    objectName: "ssoRemainingTime"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: UtilsCpp.formatDuration(AppCpp.remainingTimeBeforeOidcTimeout)
-                    font: Typography.h3m
-                }
-                Button {
-                    objectName: "ssoCancelButton"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: qsTr("cancel")
-                    onClicked: AppCpp.lForceOidcTimeout()
-                }
             }
         }
     }

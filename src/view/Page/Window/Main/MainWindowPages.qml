@@ -1,10 +1,13 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
+import QtQuick.Layouts
 import Parlovox
+import UtilsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
-// The sign-in, start and main pages of the main window. The window makes this object after its first frame: the
-// types of these pages, the main layout's whole tree among them, are loaded only then and so do not hold up the
-// window's first picture.
+// The sign-in, start, single sign-on and main pages of the main window. The window makes this object after its
+// first frame: the types of these pages, the main layout's whole tree among them, are loaded only then and so do
+// not hold up the window's first picture.
 QtObject {
     id: pages
 
@@ -115,6 +118,46 @@ QtObject {
             objectName: "mainPage"
             onAddAccountRequest: pages.mainWindow.goToLogin()
             onAccountRemoved: pages.mainWindow.initStackViewItem()
+        }
+    }
+
+    property Component ssoPage: Component {
+        Rectangle {
+            objectName: "ssoPage"
+            color: DefaultStyle.grey_0
+
+            Image {
+                id: ssoLogo
+
+                anchors.centerIn: parent
+                width: Utils.getSizeWithScreenRatio(395)
+                height: Utils.getSizeWithScreenRatio(395)
+                sourceSize: Qt.size(width, height)
+                source: AppIcons.splashscreenLogo
+            }
+            ColumnLayout {
+                anchors.top: ssoLogo.bottom
+                anchors.topMargin: Utils.getSizeWithScreenRatio(24)
+                anchors.horizontalCenter: parent.horizontalCenter
+
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTranslate("MainWindow", "oidc_connection_waiting_message")
+                    font: Typography.h2
+                }
+                Text {
+                    objectName: "ssoRemainingTime"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: UtilsCpp.formatDuration(AppCpp.remainingTimeBeforeOidcTimeout)
+                    font: Typography.h3m
+                }
+                Button {
+                    objectName: "ssoCancelButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: qsTranslate("MainWindow", "cancel")
+                    onClicked: AppCpp.lForceOidcTimeout()
+                }
+            }
         }
     }
 
