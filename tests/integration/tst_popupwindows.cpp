@@ -325,7 +325,8 @@ private slots:
         QCOMPARE(popups().first()->property("title").toString(), QStringLiteral("Marker"));
     }
 
-    // What a window lays over its pages is made once the window has shown itself, not while it loads.
+    // What a window lays over its pages is made once the window has shown itself, not while it loads; a toast
+    // asked for in between waits for it.
     void aWindowMakesItsPopupsAfterItsFirstFrame() {
         QQmlComponent component(mEngine);
         component.setData("import Parlovox\nAbstractWindow { width: 480; height: 360 }\n",
@@ -334,8 +335,13 @@ private slots:
         QVERIFY2(window, qPrintable(component.errorString()));
         QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("popupLayout")));
         window->show();
+        QVERIFY(QMetaObject::invokeMethod(
+            window.get(), "showInformationPopup", Q_ARG(QVariant, QStringLiteral("Early")),
+            Q_ARG(QVariant, QStringLiteral("before the first frame")), Q_ARG(QVariant, true)));
+        QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("popupLayout")));
         QVERIFY(QTest::qWaitForWindowExposed(window.get(), EventTimeoutMs));
-        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QQuickItem *>(QStringLiteral("popupLayout")), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(popups(window.get()).size(), 1, EventTimeoutMs);
+        QCOMPARE(popups(window.get()).first()->property("title").toString(), QStringLiteral("Early"));
     }
 
     void aWindowBehindAnotherComesToTheFrontActiveAndAsItWas_data() {

@@ -13,6 +13,7 @@ Control.ApplicationWindow {
 
     property bool isFullscreen: visibility === Window.FullScreen
     property var popups: null
+    property var waitingToasts: []
 
     function windowPopups() {
         if (!popups) {
@@ -22,6 +23,10 @@ Control.ApplicationWindow {
             });
             if (!popups)
                 console.warn("The window's popups could not be made: " + component.errorString());
+            const waiting = waitingToasts;
+            waitingToasts = [];
+            for (const toast of waiting)
+                showInformationPopup(toast.title, toast.description, toast.isSuccess);
         }
         return popups;
     }
@@ -29,6 +34,15 @@ Control.ApplicationWindow {
     function showInformationPopup(title, description, isSuccess) {
         if (isSuccess === undefined || isSuccess === null)
             isSuccess = true;
+        // A toast for a window about to show itself waits for its first picture rather than hold it up.
+        if (!popups && visible) {
+            waitingToasts = waitingToasts.concat([{
+                        "title": title,
+                        "description": description,
+                        "isSuccess": isSuccess
+                    }]);
+            return;
+        }
         const layout = windowPopups().layout;
         var popup = windowPopups().informationPopup.createObject(layout, {
             "title": title,
