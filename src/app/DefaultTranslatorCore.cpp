@@ -9,8 +9,14 @@ namespace {
 constexpr const char *SelectorFolders[] = {"+linux", "+mac", "+windows", "+custom", "+5.9"};
 } // namespace
 
-DefaultTranslatorCore::DefaultTranslatorCore(QObject *parent)
-    : QTranslator(parent), mContexts(collectContexts(QStringLiteral(":"))) {}
+// The resources do not change while the program runs: the walk, milliseconds long on the way to the first
+// window, is made once for all the translators.
+DefaultTranslatorCore::DefaultTranslatorCore(QObject *parent) : QTranslator(parent), mContexts(resourceContexts()) {}
+
+const QSet<QString> &DefaultTranslatorCore::resourceContexts() {
+    static const QSet<QString> contexts = collectContexts(QStringLiteral(":"));
+    return contexts;
+}
 
 QSet<QString> DefaultTranslatorCore::collectContexts(const QString &root) {
     QSet<QString> contexts;

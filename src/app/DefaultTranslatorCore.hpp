@@ -19,5 +19,7 @@ public:
     static QSet<QString> collectContexts(const QString &root);
 
 private:
+    static const QSet<QString> &resourceContexts();
+
     QSet<QString> mContexts;
 };
