@@ -4,6 +4,8 @@
 #include <link.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -20,15 +22,92 @@ bool isSharedLibraryName(const std::string &name) {
     return version.empty() || (version[0] == '.' && version.find_first_not_of(".0123456789") == std::string::npos);
 }
 
-struct LoadedObject {
-    std::string path;
-    ElfW(Addr) base;
+// The tables of one loaded object by which the dynamic loader itself finds the symbols it defines.
+struct SymbolTables {
+    const ElfW(Sym) *symbols = nullptr;
+    const char *names = nullptr;
+    const std::uint32_t *gnuHash = nullptr;
+    const std::uint32_t *sysvHash = nullptr;
 };
+
+SymbolTables tablesOf(const dl_phdr_info &info) {
+    SymbolTables tables;
+    for (ElfW(Half) i = 0; i < info.dlpi_phnum; ++i) {
+        if (info.dlpi_phdr[i].p_type != PT_DYNAMIC)
+            continue;
+        // The loader has made these addresses absolute in place; a table still relative lies below the base.
+        const auto at = [&info](ElfW(Addr) address) {
+            return address < info.dlpi_addr ? address + info.dlpi_addr : address;
+        };
+        for (auto entry = reinterpret_cast<const ElfW(Dyn) *>(info.dlpi_addr + info.dlpi_phdr[i].p_vaddr);
+             entry->d_tag != DT_NULL; ++entry) {
+            if (entry->d_tag == DT_SYMTAB)
+                tables.symbols = reinterpret_cast<const ElfW(Sym) *>(at(entry->d_un.d_ptr));
+            else if (entry->d_tag == DT_STRTAB)
+                tables.names = reinterpret_cast<const char *>(at(entry->d_un.d_ptr));
+            else if (entry->d_tag == DT_GNU_HASH)
+                tables.gnuHash = reinterpret_cast<const std::uint32_t *>(at(entry->d_un.d_ptr));
+            else if (entry->d_tag == DT_HASH)
+                tables.sysvHash = reinterpret_cast<const std::uint32_t *>(at(entry->d_un.d_ptr));
+        }
+    }
+    return tables;
+}
+
+bool defines(const SymbolTables &tables, const ElfW(Sym) & symbol, const char *name) {
+    return symbol.st_shndx != SHN_UNDEF && (symbol.st_info & 0xf) == STT_FUNC &&
+           std::strcmp(tables.names + symbol.st_name, name) == 0;
+}
+
+// The object's own definition of name, looked up in its own hash table only: asked through the loader, a lookup
+// also searches the object's dependencies, and takes the loader's lock for every object of the process.
+const ElfW(Sym) * ownSymbol(const SymbolTables &tables, const char *name) {
+    if (!tables.symbols || !tables.names)
+        return nullptr;
+    if (const auto *table = tables.gnuHash) {
+        std::uint32_t hash = 5381;
+        for (auto c = reinterpret_cast<const unsigned char *>(name); *c; ++c)
+            hash = hash * 33 + *c;
+        const std::uint32_t bucketCount = table[0], firstSymbol = table[1], bloomSize = table[2], bloomShift = table[3];
+        const auto *bloom = reinterpret_cast<const ElfW(Addr) *>(table + 4);
+        constexpr unsigned BloomBits = sizeof(ElfW(Addr)) * 8;
+        const ElfW(Addr) word = bloom[(hash / BloomBits) % bloomSize];
+        if (!((word >> (hash % BloomBits)) & (word >> ((hash >> bloomShift) % BloomBits)) & 1))
+            return nullptr;
+        const auto *buckets = reinterpret_cast<const std::uint32_t *>(bloom + bloomSize);
+        const std::uint32_t *chains = buckets + bucketCount - firstSymbol;
+        std::uint32_t index = buckets[hash % bucketCount];
+        if (index < firstSymbol)
+            return nullptr;
+        for (;; ++index) {
+            if ((chains[index] | 1) == (hash | 1) && defines(tables, tables.symbols[index], name))
+                return &tables.symbols[index];
+            if (chains[index] & 1)
+                return nullptr;
+        }
+    }
+    if (const auto *table = tables.sysvHash) {
+        std::uint32_t hash = 0;
+        for (auto c = reinterpret_cast<const unsigned char *>(name); *c; ++c) {
+            hash = (hash << 4) + *c;
+            hash = (hash ^ ((hash >> 24) & 0xf0)) & 0x0fffffff;
+        }
+        const std::uint32_t bucketCount = table[0];
+        const std::uint32_t *buckets = table + 2, *chains = buckets + bucketCount;
+        for (std::uint32_t index = buckets[hash % bucketCount]; index != STN_UNDEF; index = chains[index])
+            if (defines(tables, tables.symbols[index], name))
+                return &tables.symbols[index];
+    }
+    return nullptr;
+}
 
 int collect(dl_phdr_info *info, size_t, void *data) {
     // The program itself and the kernel's vDSO have no path of their own.
-    if (info->dlpi_name && info->dlpi_name[0] == '/')
-        static_cast<std::vector<LoadedObject> *>(data)->push_back({info->dlpi_name, info->dlpi_addr});
+    if (!info->dlpi_name || info->dlpi_name[0] != '/')
+        return 0;
+    if (const auto *symbol = ownSymbol(tablesOf(*info), NF_PLUGIN_INIT_SYMBOL))
+        static_cast<std::vector<nf_plugin_init_func> *>(data)->push_back(
+            reinterpret_cast<nf_plugin_init_func>(info->dlpi_addr + symbol->st_value));
     return 0;
 }
 
@@ -53,20 +132,8 @@ std::vector<std::string> loadPluginFolder(const std::string &folder) {
 }
 
 std::vector<nf_plugin_init_func> pluginsInProcess() {
-    std::vector<LoadedObject> objects;
-    dl_iterate_phdr(collect, &objects);
     std::vector<nf_plugin_init_func> found;
-    for (const auto &object : objects) {
-        void *handle = dlopen(object.path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        if (!handle)
-            continue;
-        // dlsym also searches the library's dependencies: the symbol counts only when it is the library's own.
-        void *symbol = dlsym(handle, NF_PLUGIN_INIT_SYMBOL);
-        Dl_info where{};
-        if (symbol && dladdr(symbol, &where) && where.dli_fname && object.path == where.dli_fname)
-            found.push_back(reinterpret_cast<nf_plugin_init_func>(symbol));
-        dlclose(handle);
-    }
+    dl_iterate_phdr(collect, &found);
     return found;
 }
 

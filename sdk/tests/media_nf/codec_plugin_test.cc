@@ -14,6 +14,7 @@
 #include <parlovox/payload_type.hh>
 
 #include "core/core_test_support.hh"
+#include "media/plugin_loader.hh"
 
 using namespace parlovox;
 using namespace parlovox::test;
@@ -108,6 +109,23 @@ TEST(CodecPluginTest, aPluginLoadedIntoTheProcessIsListedAfterTheReload) {
     EXPECT_EQ(std::count_if(video.begin(), video.end(), [](const auto &t) { return t->getMimeType() == "H264"; }), 1);
     EXPECT_EQ(findType(video, "H264"), h264) << "the same object, so that its switch is the one calls read";
     EXPECT_TRUE(core->getTextPayloadTypes().empty());
+}
+
+// The process's plug-ins are found by their own init function, the one the loader gives for the plug-in, and
+// only once: the libraries the plug-in depends on and the program itself are not taken for plug-ins.
+TEST(CodecPluginTest, theProcessListsEachPluginOnceByItsOwnInitFunction) {
+    void *plugin = dlopen(NFH264_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(plugin) << dlerror();
+    const auto init = reinterpret_cast<nf_plugin_init_func>(dlsym(plugin, NF_PLUGIN_INIT_SYMBOL));
+    ASSERT_TRUE(init);
+    const auto found = media::pluginsInProcess();
+    EXPECT_EQ(std::count(found.begin(), found.end(), init), 1);
+    for (const auto listed : found) {
+        Dl_info where{};
+        ASSERT_TRUE(dladdr(reinterpret_cast<void *>(listed), &where));
+        EXPECT_STREQ(where.dli_sname, NF_PLUGIN_INIT_SYMBOL) << where.dli_fname;
+    }
+    dlclose(plugin);
 }
 
 TEST(CodecPluginTest, aFolderIsLoadedAndItsOtherFilesLeftAlone) {
