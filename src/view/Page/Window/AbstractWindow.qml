@@ -14,6 +14,9 @@ Control.ApplicationWindow {
     property bool isFullscreen: visibility === Window.FullScreen
     property var popups: null
     property var waitingToasts: []
+    // Made after the first frame, the popups let the main window show sooner at start; a window opened for a
+    // call has them at once, ready for the call.
+    property bool popupsAfterFirstFrame: true
 
     function windowPopups() {
         if (!popups) {
@@ -175,6 +178,10 @@ Control.ApplicationWindow {
     }
     onVisibleChanged: AppCpp.handleAppActivity()
     onIsFullscreenChanged: DesktopToolsCpp.screenSaverStatus = !isFullscreen
+    Component.onCompleted: {
+        if (!popupsAfterFirstFrame)
+            windowPopups();
+    }
     Component.onDestruction: {
         if (UtilsCpp.getLastActiveWindow() === mainWindow)
             UtilsCpp.setLastActiveWindow(null);

@@ -168,6 +168,7 @@ AbstractWindow {
     }
 
     flags: Qt.Window
+    popupsAfterFirstFrame: false
     minimumWidth: Utils.getSizeWithScreenRatio(1020)
     minimumHeight: Utils.getSizeWithScreenRatio(700)
     width: Utils.getSizeWithScreenRatio(1280)
