@@ -46,8 +46,9 @@ Control.ApplicationWindow {
                     }]);
             return;
         }
-        const layout = windowPopups().layout;
-        var popup = windowPopups().informationPopup.createObject(layout, {
+        const made = windowPopups();
+        const layout = made.layout;
+        var popup = made.informationPopup.createObject(layout, {
             "title": title,
             "description": description,
             "isSuccess": isSuccess
@@ -59,7 +60,7 @@ Control.ApplicationWindow {
     }
 
     function removeFromPopupLayout(index) {
-        const layout = windowPopups().layout;
+        const layout = popups.layout;
         var list = layout.popupList.slice();
         list.splice(index, 1);
         layout.popupList = list;
@@ -82,7 +83,8 @@ Control.ApplicationWindow {
 
     function showConfirmationPopup(requestDialog) {
         console.log("Showing confirmation popup");
-        var popup = windowPopups().confirmationPopup.createObject(popups.layout, {
+        const made = windowPopups();
+        var popup = made.confirmationPopup.createObject(made.layout, {
             "requestDialog": requestDialog
         });
         popup.open();
@@ -91,7 +93,8 @@ Control.ApplicationWindow {
 
     function showConfirmationLambdaPopup(title, text, details, callback, firstButtonText, secondButtonText, customContent) {
         console.log("Showing confirmation lambda popup");
-        var popup = windowPopups().confirmationPopup.createObject(popups.layout, {
+        const made = windowPopups();
+        var popup = made.confirmationPopup.createObject(made.layout, {
             "title": title,
             "text": text,
             "details": details,
