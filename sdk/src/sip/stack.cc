@@ -203,14 +203,6 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
 
     const bool sipOn = settings.udpPort != -1;
     const bool tlsOn = settings.tlsPort != -1;
-    // Ports are chosen here rather than by the stack, so Contact headers can name them.
-    stack->mBindAddress = settings.bindAddress;
-    stack->mSipPort = sipOn ? (settings.udpPort == -2 ? freePortOn(settings.bindAddress) : settings.udpPort) : 0;
-    stack->mTlsPort = tlsOn ? (settings.tlsPort == -2 ? freePortOn(settings.bindAddress) : settings.tlsPort) : 0;
-    const std::string url = "sip:" + settings.bindAddress + ":" + std::to_string(stack->mSipPort);
-    const std::string sipsUrl =
-        "sips:" + settings.bindAddress + ":" + std::to_string(stack->mTlsPort) + ";transport=tls";
-
     stack->mResolverCache = std::make_unique<ResolverCache>(HostsFile::read(settings.hostsFile));
     sres_cache *const resolverCache = stack->mResolverCache->cache();
     // The TLS layer verifies chains and dates; who the server is, the peer check verifies.
@@ -220,18 +212,31 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     if (tlsOn)
         ownContexts.emplace(*stack->mTlsPeerCheck);
 
-    stack->mNua =
-        nua_create(stack->mRoot, &Stack::dispatch, stack.get(), TAG_IF(resolverCache, SRESTAG_CACHE(resolverCache)),
-                   TAG_IF(!settings.resolvConf.empty(), SRESTAG_RESOLV_CONF(settings.resolvConf.c_str())),
-                   TAG_IF(sipOn, NUTAG_URL(url.c_str())), TAG_IF(tlsOn, NUTAG_SIPS_URL(sipsUrl.c_str())),
-                   TAG_IF(tlsOn, NUTAG_CERTIFICATE_DIR(tlsFolder.c_str())),
-                   TAG_IF(tlsOn, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUT)), TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DEPTH(9)),
-                   TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DATE(1)), NTATAG_SIP_T1(static_cast<unsigned>(settings.t1.count())),
-                   NTATAG_SIP_T1X64(static_cast<unsigned>(settings.transactionTimeout.count())),
-                   NUTAG_USER_AGENT(settings.userAgent.c_str()), TAG_IF(settings.logMessages, TPTAG_LOG(1)),
-                   TPTAG_TIMEOUT(static_cast<unsigned>(settings.incompleteRequestTimeout.count())),
-                   // Calls carry their own session descriptions: nua's offer/answer engine stays out of the way.
-                   NUTAG_MEDIA_ENABLE(0), TAG_END());
+    // Ports are chosen here rather than by the stack, so Contact headers can name them. A chosen port is free only
+    // until it is closed, and a test run side by side can take it before the stack binds it: then others are chosen.
+    const bool choosing = settings.udpPort == -2 || settings.tlsPort == -2;
+    std::string url;
+    std::string sipsUrl;
+    for (int attempt = 0; attempt < (choosing ? 5 : 1) && !stack->mNua; ++attempt) {
+        stack->mSipPort = sipOn ? (settings.udpPort == -2 ? freePortOn(settings.bindAddress) : settings.udpPort) : 0;
+        stack->mTlsPort = tlsOn ? (settings.tlsPort == -2 ? freePortOn(settings.bindAddress) : settings.tlsPort) : 0;
+        if (sipOn && tlsOn && stack->mSipPort == stack->mTlsPort)
+            continue;
+        url = "sip:" + settings.bindAddress + ":" + std::to_string(stack->mSipPort);
+        sipsUrl = "sips:" + settings.bindAddress + ":" + std::to_string(stack->mTlsPort) + ";transport=tls";
+        stack->mNua = nua_create(
+            stack->mRoot, &Stack::dispatch, stack.get(), TAG_IF(resolverCache, SRESTAG_CACHE(resolverCache)),
+            TAG_IF(!settings.resolvConf.empty(), SRESTAG_RESOLV_CONF(settings.resolvConf.c_str())),
+            TAG_IF(sipOn, NUTAG_URL(url.c_str())), TAG_IF(tlsOn, NUTAG_SIPS_URL(sipsUrl.c_str())),
+            TAG_IF(tlsOn, NUTAG_CERTIFICATE_DIR(tlsFolder.c_str())),
+            TAG_IF(tlsOn, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUT)), TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DEPTH(9)),
+            TAG_IF(tlsOn, TPTAG_TLS_VERIFY_DATE(1)), NTATAG_SIP_T1(static_cast<unsigned>(settings.t1.count())),
+            NTATAG_SIP_T1X64(static_cast<unsigned>(settings.transactionTimeout.count())),
+            NUTAG_USER_AGENT(settings.userAgent.c_str()), TAG_IF(settings.logMessages, TPTAG_LOG(1)),
+            TPTAG_TIMEOUT(static_cast<unsigned>(settings.incompleteRequestTimeout.count())),
+            // Calls carry their own session descriptions: nua's offer/answer engine stays out of the way.
+            NUTAG_MEDIA_ENABLE(0), TAG_END());
+    }
     ownContexts.reset();
     if (!stack->mNua) {
         error = "cannot open the SIP transports";
