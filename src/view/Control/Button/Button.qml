@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import QtQml
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
@@ -89,7 +88,7 @@ Control.Button {
                 border.width: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderWidth : mainItem.borderWidth
             }
 
-            // Made only while shown: a shadow effect builds its blur shaders as it is created, for every button.
+            // Made only while shown: a shadow keeps two textures of its own, which most buttons never need.
             Loader {
                 objectName: "shadow"
                 anchors.fill: buttonBackground
@@ -97,7 +96,7 @@ Control.Button {
                 enabled: mainItem.shadowEnabled
                 visible: mainItem.shadowEnabled
                 opacity: mainItem.shadowEnabled ? 0.5 : 0.0
-                sourceComponent: DropShadow {
+                sourceComponent: ShadowEffect {
                     source: buttonBackground
                     transparentBorder: true
                     radius: 3.2

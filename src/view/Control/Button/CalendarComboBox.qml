@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
@@ -57,7 +56,7 @@ ComboBox {
                 border.width: calendar.activeFocus ? 1 : 0
             }
 
-            DropShadow {
+            ShadowEffect {
                 anchors.fill: calendarBg
                 source: calendarBg
                 transparentBorder: true

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
@@ -79,7 +78,7 @@ Control.ComboBox {
             border.width: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderWidth : mainItem.borderWidth
         }
 
-        DropShadow {
+        ShadowEffect {
             objectName: "shadow"
             anchors.fill: buttonBackground
             source: buttonBackground
@@ -293,7 +292,7 @@ Control.ComboBox {
                 radius: Utils.getSizeWithScreenRatio(15)
             }
 
-            DropShadow {
+            ShadowEffect {
                 anchors.fill: cboxBg
                 source: cboxBg
                 transparentBorder: true

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import CustomControls 1.0
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -182,7 +181,7 @@ Control.ComboBox {
                 color: DefaultStyle.grey_100
             }
 
-            DropShadow {
+            ShadowEffect {
 
                 z: -1
                 anchors.fill: popupBg

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls as Control
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
@@ -100,7 +99,7 @@ Control.Control {
         }
     }
 
-    DropShadow {
+    ShadowEffect {
         objectName: "shadow"
         x: content.x
         y: content.y

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
@@ -125,7 +124,7 @@ Button {
             border.width: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderWidth : mainItem.borderWidth
         }
 
-        DropShadow {
+        ShadowEffect {
 
             z: -1
             objectName: "shadow"
@@ -206,7 +205,7 @@ Button {
                 radius: Utils.getSizeWithScreenRatio(16)
             }
 
-            DropShadow {
+            ShadowEffect {
 
                 z: -1
                 anchors.fill: popupBackground

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
@@ -51,7 +50,7 @@ Control.RadioButton {
             }
         }
 
-        DropShadow {
+        ShadowEffect {
 
             z: -1
             objectName: "shadow"

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import CustomControls 1.0
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -56,7 +55,7 @@ Control.Slider {
             }
         }
 
-        DropShadow {
+        ShadowEffect {
 
             z: -1
             objectName: "shadow"
@@ -90,7 +89,7 @@ Control.Slider {
             border.width: mainItem.keyboardFocus ? mainItem.keyboardFocusedBorderWidth : mainItem.borderWidth
         }
 
-        DropShadow {
+        ShadowEffect {
 
             z: -1
             objectName: "handleShadow"

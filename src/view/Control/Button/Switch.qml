@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import CustomControls 1.0
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -60,7 +59,7 @@ Control.Switch {
             }
         }
 
-        DropShadow {
+        ShadowEffect {
 
             z: -1
             objectName: "shadow"

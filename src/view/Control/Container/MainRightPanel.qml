@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
@@ -36,7 +35,7 @@ ColumnLayout {
                 anchors.fill: parent
                 color: DefaultStyle.grey_0
             }
-            DropShadow {
+            ShadowEffect {
                 anchors.fill: bg
                 source: bg
                 color: DefaultStyle.grey_1000

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import CustomControls 1.0
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -76,7 +75,7 @@ Control.TabBar {
                     color: tabButton.current ? DefaultStyle.main1_500_main : DefaultStyle.main2_400
                 }
 
-                DropShadow {
+                ShadowEffect {
 
                     z: -1
                     objectName: "tabShadow"

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Parlovox
 
 // A picture centred in the item at imageWidth x imageHeight, in its own colours or as its silhouette in one tint.
@@ -65,9 +64,12 @@ Item {
         anchors.fill: image
         active: mainItem.useColor
         visible: mainItem.useColor
-        sourceComponent: ColorOverlay {
-            source: image
-            color: mainItem.colorizationColor ? mainItem.colorizationColor : "black"
+        sourceComponent: ShaderEffect {
+            readonly property color color: mainItem.colorizationColor ? mainItem.colorizationColor : "black"
+            property var src: image
+            property vector4d tint: Qt.vector4d(color.r, color.g, color.b, color.a)
+
+            fragmentShader: "qrc:/data/shaders/colorOverlay.frag.qsb"
         }
     }
 
@@ -76,7 +78,7 @@ Item {
         active: mainItem.shadowEnabled
         visible: mainItem.shadowEnabled
         z: mainItem.z - 1
-        sourceComponent: DropShadow {
+        sourceComponent: ShadowEffect {
             source: image
             radius: 0
             samples: 1

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -271,7 +270,7 @@ Item {
         }
     }
 
-    DropShadow {
+    ShadowEffect {
         anchors.fill: background
         source: background
         z: -1

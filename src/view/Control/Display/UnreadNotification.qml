@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
@@ -25,7 +24,7 @@ Control.Control {
             color: DefaultStyle.danger_500_main
         }
 
-        DropShadow {
+        ShadowEffect {
             id: shadow
 
             anchors.fill: background

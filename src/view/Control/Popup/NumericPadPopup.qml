@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
@@ -42,7 +41,7 @@ Control.Popup {
             radius: Utils.getSizeWithScreenRatio(20)
         }
 
-        DropShadow {
+        ShadowEffect {
             z: -1
             anchors.fill: numPadBackground
             source: numPadBackground

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import Qt5Compat.GraphicalEffects
 import CustomControls 1.0
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -28,7 +27,7 @@ Control.Popup {
         }
 
         // Beneath the card: faded as a whole, the effect would also draw its black over the card.
-        DropShadow {
+        ShadowEffect {
             objectName: "shadow"
             anchors.fill: backgroundItem
             source: backgroundItem

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -49,7 +48,7 @@ Loader {
     asynchronous: true
     sourceComponent: Item {
         // The shadow around the whole avatar: picture or disc, ring and badge.
-        DropShadow {
+        ShadowEffect {
             objectName: "avatarShadow"
             anchors.fill: stackView
             source: stackView
@@ -178,7 +177,7 @@ Loader {
                         colorizationColor: DefaultStyle.main2_600
                     }
                 }
-                DropShadow {
+                ShadowEffect {
                     anchors.fill: initialItem
                     source: initialItem
                     transparentBorder: true

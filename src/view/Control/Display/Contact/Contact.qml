@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Control
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import UtilsCpp
 import CustomControls 1.0
@@ -165,7 +164,7 @@ Control.Control {
                     text: mainItem.account.core.unreadNotifications >= 100 ? "99+" : mainItem.account.core.unreadNotifications
                 }
             }
-            DropShadow {
+            ShadowEffect {
                 z: -1
                 anchors.fill: unreadDisc
                 source: unreadDisc

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
@@ -96,7 +95,7 @@ Dialog {
             radius: mainItem.radius
         }
 
-        DropShadow {
+        ShadowEffect {
             z: -1
             anchors.fill: backgroundItem
             source: backgroundItem

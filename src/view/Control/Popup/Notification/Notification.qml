@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Parlovox
 
 // The desktop notification frame: a fixed-size window with a coloured, faintly shadowed background and the data
@@ -60,7 +59,7 @@ DesktopPopup {
             }
 
             // Faded as a whole, the effect would fade the background it draws too: it lies beneath it instead.
-            DropShadow {
+            ShadowEffect {
                 z: -1
                 anchors.fill: background
                 source: background

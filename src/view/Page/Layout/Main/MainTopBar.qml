@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -86,7 +85,7 @@ RowLayout {
                     border.width: contactList.activeFocus ? 2 : 0
                 }
                 // The toolkit's soft shadow of 6.4, as the other cards draw it.
-                DropShadow {
+                ShadowEffect {
                     anchors.fill: popupBg
                     source: popupBg
                     transparentBorder: true

@@ -1,0 +1,103 @@
+import QtQuick
+import QtTest
+import Parlovox
+
+// The shadow under a square, read back pixel by pixel on a white window: where it reaches, how it fades, where its
+// offset moves it and which colour it has.
+Item {
+    id: root
+
+    width: 400
+    height: 400
+
+    Rectangle {
+        anchors.fill: parent
+        color: "white"
+    }
+
+    Component {
+        id: squareWithShadow
+
+        Item {
+            property alias shadow: shadow
+
+            x: 100
+            y: 100
+            width: 200
+            height: 200
+
+            ShadowEffect {
+                id: shadow
+
+                anchors.fill: square
+                source: square
+                color: "#ff0000"
+                radius: 8
+                samples: 17
+                transparentBorder: true
+            }
+
+            Rectangle {
+                id: square
+
+                anchors.fill: parent
+                color: "#0000ff"
+            }
+        }
+    }
+
+    TestCase {
+        name: "ShadowPixels"
+        when: windowShown
+
+        // 0 on the white background, towards 1 where the red shadow is darkest.
+        function shade(image, x, y) {
+            return 1 - image.pixel(x, y).g;
+        }
+
+        function picture(properties) {
+            const item = createTemporaryObject(squareWithShadow, root, properties);
+            verify(item);
+            let image = null;
+            for (let attempt = 0; attempt < 25; ++attempt) {
+                waitForRendering(root, 200);
+                image = grabImage(root);
+                if (shade(image, 200, 304) > 0.05)
+                    break;
+            }
+            return image;
+        }
+
+        function test_shadowFadesOutsideTheSource() {
+            const image = picture({});
+            image.save(testOutputDir + "/shadow-border.png");
+            // The square covers its own shadow.
+            compare(image.pixel(200, 200), Qt.rgba(0, 0, 1, 1));
+            // Red and fading outwards on every side, gone past the blur's reach.
+            for (const [near, far, gone] of [[[200, 302], [200, 306], [200, 320]], [[200, 97], [200, 93], [200, 80]],
+                                             [[302, 200], [306, 200], [320, 200]], [[97, 200], [93, 200], [80, 200]]]) {
+                const pixel = image.pixel(near[0], near[1]);
+                verify(pixel.r > 0.95 && pixel.g < 0.9 && Math.abs(pixel.g - pixel.b) < 0.02,
+                       "a red shade at " + near + ": " + pixel);
+                verify(shade(image, near[0], near[1]) > shade(image, far[0], far[1]) + 0.05,
+                       "fading from " + near + " to " + far);
+                compare(image.pixel(gone[0], gone[1]), Qt.rgba(1, 1, 1, 1));
+            }
+        }
+
+        function test_offsetMovesTheShadow() {
+            const image = picture({ "shadow.verticalOffset": 6 });
+            image.save(testOutputDir + "/shadow-offset.png");
+            verify(shade(image, 200, 304) > shade(image, 200, 96) + 0.2, "more shadow below than above");
+        }
+
+        function test_withoutBorderTheShadowStopsAtItsArea() {
+            const image = picture({ "shadow.verticalOffset": 6, "shadow.transparentBorder": false });
+            image.save(testOutputDir + "/shadow-cut.png");
+            // Below the square, inside the moved area: shaded; past it, nothing; beside the square, nothing.
+            verify(shade(image, 200, 303) > 0.05, "shaded under the square");
+            compare(image.pixel(200, 310), Qt.rgba(1, 1, 1, 1));
+            compare(image.pixel(303, 200), Qt.rgba(1, 1, 1, 1));
+        }
+    }
+}
