@@ -845,6 +845,13 @@ private slots:
         QPointer<QQuickWindow> callWindow = answeredCallWindow(bob, true);
         QVERIFY(callWindow);
         QTRY_VERIFY_WITH_TIMEOUT(callList()->getCurrentCallCore(), EventTimeoutMs);
+        // The newest item of a call draws its video: the grid comes once the calls window draws, and takes over.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            find(callWindow, "activeSpeakerSticker") &&
+                patternMismatch(callWindow->grabWindow(),
+                                sceneRect(find(callWindow, "activeSpeakerSticker")).adjusted(20, 20, -20, -20))
+                    .isEmpty(),
+            EventTimeoutMs);
         // The test keeps the handle it gives QML; QML must not collect it.
         std::unique_ptr<CallGui> call(callList()->getCurrentCall());
         QQmlEngine::setObjectOwnership(call.get(), QQmlEngine::CppOwnership);

@@ -380,7 +380,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!conference->getIsScreenSharingEnabled(), EventTimeoutMs);
     }
 
-    // The remote video of a call: the peer's camera pattern, drawn into the item bound to the call.
+    // The remote video of a call: the peer's camera pattern, drawn into the newest item bound to the call.
     void callItemShowsThePeersVideo() {
         auto peer = VideoPeer::make("bob");
         peer->callTo("sip:alice@127.0.0.1:" + std::to_string(ProgramPort), true);
@@ -403,6 +403,31 @@ private slots:
         const QRegularExpression sizes(QStringLiteral("^Video resolution: \u2191 \\S+ \u2193 qvga$"));
         QTRY_VERIFY2_WITH_TIMEOUT(sizes.match(core->getVideoStats().resolution).hasMatch(),
                                   qPrintable(core->getVideoStats().resolution), EventTimeoutMs);
+
+        // Items of one call: the newest draws. One that does not draw letting go leaves it drawing; the one that draws
+        // letting go hands the call back to the one before it.
+        const auto drawing = [this](const QRect &area) {
+            const QImage before = window()->grabWindow().copy(area);
+            return QTest::qWaitFor([&]() { return window()->grabWindow().copy(area) != before; }, EventTimeoutMs) &&
+                   mismatchIn(area).isEmpty();
+        };
+        window()->setProperty("secondPreview", false);
+        window()->setProperty("secondActive", true);
+        QTRY_VERIFY_WITH_TIMEOUT(item("second") && item("second")->getIsReady(), EventTimeoutMs);
+        QCOMPARE(item("second")->getWindowIdLocation(), CameraGui::WindowIdLocation::Call);
+        QTRY_COMPARE_WITH_TIMEOUT(mismatchIn(right()), QString(), EventTimeoutMs);
+        window()->setProperty("firstActive", false);
+        QTRY_VERIFY_WITH_TIMEOUT(!item("first"), EventTimeoutMs);
+        QVERIFY(drawing(right()));
+        window()->setProperty("firstActive", true);
+        QTRY_VERIFY_WITH_TIMEOUT(item("first") && item("first")->getIsReady(), EventTimeoutMs);
+        QVERIFY(drawing(left()));
+        window()->setProperty("firstActive", false);
+        QTRY_VERIFY_WITH_TIMEOUT(!item("first"), EventTimeoutMs);
+        QVERIFY(drawing(right()));
+        window()->setProperty("secondActive", false);
+        window()->setProperty("firstActive", true);
+        QTRY_VERIFY_WITH_TIMEOUT(item("first") && item("first")->getIsReady(), EventTimeoutMs);
 
         // Without the call the item falls back to the preview.
         window()->setProperty("call", QVariant::fromValue<QObject *>(nullptr));

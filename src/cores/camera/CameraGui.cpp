@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <functional>
 
 #include <parlovox/call.hh>
@@ -19,14 +20,11 @@
 
 QMap<const CameraGui *, QQuickFramebufferObject::Renderer *> CameraGui::gSdkRenderers;
 QMutex CameraGui::gSdkRenderersMutex;
+std::vector<CameraGui::BoundItems> CameraGui::gBoundItems;
 
 namespace {
 // Items with isPreview set, all in the GUI thread.
 int gPreviewCount = 0;
-// The items bound to the engine's one preview, in the order they were bound: the last one draws, and when it lets
-// go the one before it takes over. GUI thread.
-QList<const CameraGui *> gPreviewItems;
-
 // Runs work in the SDK thread and returns once it has run there. That thread never waits for ours, so waiting for it
 // cannot deadlock; while it is not running, nothing is run.
 void runWaiting(const std::function<void()> &work) {
@@ -237,54 +235,82 @@ void CameraGui::setWindowIdLocation(WindowIdLocation location) {
 
 void CameraGui::applyRenderer(Renderer *renderer) {
     qDebug().noquote() << log().arg(QStringLiteral("Apply Qt Renderer to SDK")) << static_cast<void *>(renderer);
+    // Letting go concerns the stream the item was bound to, whatever it shows now.
+    auto target = renderer ? currentTarget() : mBoundTarget;
+    if (!target)
+        return;
+    if (const auto drawn = bindTarget(*target, renderer))
+        target->draw(*drawn);
+}
+
+std::optional<CameraGui::VideoTarget> CameraGui::currentTarget() const {
     const QString name = mQmlName;
     switch (mWindowIdLocation) {
-    case WindowIdLocation::CorePreview: {
-        const auto bound = takePreview(renderer);
-        if (!bound)
-            break;
-        runWaiting([name, target = *bound]() {
-            qInfo().noquote() << "[Camera] (" << name << ") Camera to CorePreview";
-            if (auto core = CoreModel::getInstance()->getCore())
-                core->setNativePreviewWindowId(target);
-        });
-        break;
-    }
+    case WindowIdLocation::CorePreview:
+        return VideoTarget{{}, [name](Renderer *renderer) {
+                               runWaiting([name, renderer]() {
+                                   qInfo().noquote() << "[Camera] (" << name << ") Camera to CorePreview";
+                                   if (auto core = CoreModel::getInstance()->getCore())
+                                       core->setNativePreviewWindowId(renderer);
+                               });
+                           }};
     case WindowIdLocation::Call:
-        // The engine ignores a renderer that Qt Quick has deleted before this reaches it.
         if (auto model = modelOf(mCall))
-            runPosted([name, renderer, model]() {
-                if (auto call = model->getMonitor()) {
-                    qInfo().noquote() << "[Camera] (" << name << ") Camera to CallModel";
-                    call->setNativeVideoWindowId(renderer);
-                }
-            });
+            // The engine ignores a renderer that Qt Quick has deleted before this reaches it.
+            return VideoTarget{model, [name, weak = std::weak_ptr<CallModel>(model)](Renderer *renderer) {
+                                   runPosted([name, renderer, weak]() {
+                                       auto model = weak.lock();
+                                       if (auto call = model ? model->getMonitor() : nullptr) {
+                                           qInfo().noquote() << "[Camera] (" << name << ") Camera to CallModel";
+                                           call->setNativeVideoWindowId(renderer);
+                                       }
+                                   });
+                               }};
         break;
     case WindowIdLocation::Device:
         if (auto model = modelOf(mParticipantDevice))
-            runPosted([name, renderer, model]() {
-                if (auto device = model->getMonitor()) {
-                    qInfo().noquote() << "[Camera] (" << name << ") Camera to ParticipantDevice";
-                    device->setNativeVideoWindowId(renderer);
-                }
-            });
+            return VideoTarget{model, [name, weak = std::weak_ptr<ParticipantDeviceModel>(model)](Renderer *renderer) {
+                                   runPosted([name, renderer, weak]() {
+                                       auto model = weak.lock();
+                                       if (auto device = model ? model->getMonitor() : nullptr) {
+                                           qInfo().noquote() << "[Camera] (" << name << ") Camera to ParticipantDevice";
+                                           device->setNativeVideoWindowId(renderer);
+                                       }
+                                   });
+                               }};
         break;
     case WindowIdLocation::None:
         break;
     }
+    return std::nullopt;
 }
 
-std::optional<QQuickFramebufferObject::Renderer *> CameraGui::takePreview(Renderer *renderer) const {
-    const bool wasDrawing = !gPreviewItems.isEmpty() && gPreviewItems.constLast() == this;
-    gPreviewItems.removeAll(this);
+std::optional<QQuickFramebufferObject::Renderer *> CameraGui::bindTarget(const VideoTarget &target,
+                                                                         Renderer *renderer) {
+    // Owner comparison tells streams apart even once their engine object is gone, and never mistakes a new one for it.
+    const auto same = [&target](const BoundItems &bound) {
+        return !bound.target.owner_before(target.stream) && !target.stream.owner_before(bound.target);
+    };
+    auto found = std::find_if(gBoundItems.begin(), gBoundItems.end(), same);
+    if (found == gBoundItems.end())
+        found = gBoundItems.insert(gBoundItems.end(), BoundItems{target.stream, {}});
+    auto &items = found->items;
+    const bool wasDrawing = !items.isEmpty() && items.constLast() == this;
+    items.removeAll(this);
+    std::optional<Renderer *> drawn;
     if (renderer) {
-        gPreviewItems.append(this);
-        return renderer;
+        items.append(this);
+        mBoundTarget = target;
+        drawn = renderer;
+    } else {
+        mBoundTarget.reset();
+        // Letting go of a stream another item draws changes nothing for that item.
+        if (wasDrawing)
+            drawn = items.isEmpty() ? nullptr : items.constLast()->mRenderer;
     }
-    // Letting go of a preview another item draws changes nothing for that item.
-    if (!wasDrawing)
-        return std::nullopt;
-    return gPreviewItems.isEmpty() ? nullptr : gPreviewItems.constLast()->mRenderer;
+    if (items.isEmpty())
+        gBoundItems.erase(found);
+    return drawn;
 }
 
 void CameraGui::applyCurrentRenderer() {

@@ -8,7 +8,10 @@
 #include <QQuickFramebufferObject>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "tools/ParlovoxEnums.hpp"
 
@@ -74,8 +77,21 @@ private:
     void setWindowIdLocation(WindowIdLocation location);
     void applyRenderer(Renderer *renderer);
     void applyCurrentRenderer();
-    // What the engine's preview draws into once this item binds renderer (null: lets go); nothing when unchanged.
-    std::optional<Renderer *> takePreview(Renderer *renderer) const;
+    // An engine stream items draw: the preview (no engine object), a call's video or a device's video.
+    struct VideoTarget {
+        std::weak_ptr<const void> stream;
+        std::function<void(Renderer *)> draw;
+    };
+    // The items bound to one stream, in the order they were bound: the last one draws, and when it lets go the one
+    // before it takes over.
+    struct BoundItems {
+        std::weak_ptr<const void> target;
+        QList<const CameraGui *> items;
+    };
+
+    std::optional<VideoTarget> currentTarget() const;
+    // What the stream draws into once this item binds renderer to it (null: lets go); nothing when that is unchanged.
+    std::optional<Renderer *> bindTarget(const VideoTarget &target, Renderer *renderer);
     void fetchRenderer();
     void onCallStateChanged(ParlovoxEnums::CallState state);
     void enablePreview(bool enabled);
@@ -88,7 +104,11 @@ private:
     QPointer<ParticipantDeviceGui> mParticipantDevice;
     Renderer *mRenderer = nullptr;
     WindowIdLocation mWindowIdLocation = WindowIdLocation::None;
+    std::optional<VideoTarget> mBoundTarget;
     QString mQmlName;
+
+    // GUI thread only.
+    static std::vector<BoundItems> gBoundItems;
 
     // Carries a renderer from the render thread, where Qt Quick asks for it, to the GUI thread, which binds it.
     static QMap<const CameraGui *, Renderer *> gSdkRenderers;

@@ -44,6 +44,7 @@ Window {
             sourceComponent: CameraGui {
                 qmlName: "T2"
                 isPreview: window.secondPreview
+                call: window.call
             }
         }
     }
