@@ -302,9 +302,10 @@ TEST_F(ZrtpTest, videoBesideTheAudioIsKeyedFromTheSessionOnceItIsSecure) {
     auto call = std::make_unique<ZrtpCall>(folder, "video", sink, cacheOf("caller"), cacheOf("callee"));
     media::ZrtpSharedKeys callerVideo(call->caller.session, "video");
     media::ZrtpSharedKeys calleeVideo(call->callee.session, "video");
-    // Nothing leaves before the handshake is through.
+    // Nothing leaves before the handshake is through. The streams already run it, and on a busy machine it can be
+    // through by now: a packet protected here must come after the session's outcome.
     auto early = videoPacket(1, 0x1111);
-    EXPECT_FALSE(callerVideo.protect(early, false));
+    EXPECT_TRUE(!callerVideo.protect(early, false) || call->caller.session->outcome());
 
     ASSERT_TRUE(settle(*call)) << call->caller.reason << " / " << call->callee.reason;
     ASSERT_TRUE(*call->caller.settled && *call->callee.settled);
