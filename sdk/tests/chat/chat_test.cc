@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
@@ -85,13 +87,14 @@ protected:
         return options;
     }
 
-    // Runs sipp in the background while the core is driven, until sipp is done.
+    // Runs sipp in the background while the core is driven, until sipp is done: the core answers only while driven.
     testpeers::Sipp::Result drive(
         testpeers::Sipp::Options options, const std::function<bool()> &condition = [] { return true; }) {
         testpeers::Sipp peer(std::move(options));
         EXPECT_TRUE(waitFor(condition));
-        waitFor([&] { return false; }, 300ms);
-        return peer.wait();
+        auto done = std::async(std::launch::async, [&peer] { return peer.wait(); });
+        waitFor([&] { return done.wait_for(0s) == std::future_status::ready; }, 30s);
+        return done.get();
     }
 
     bool waitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 8s) {
