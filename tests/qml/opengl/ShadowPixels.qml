@@ -85,6 +85,15 @@ Item {
             }
         }
 
+        // Above its source, the effect draws the source over the shadow: the square keeps its own colour.
+        function test_overTheSourceTheSourceShows() {
+            const image = picture({ "shadow.z": 1 });
+            image.save(testOutputDir + "/shadow-over.png");
+            for (const point of [[200, 200], [200, 298], [298, 200], [102, 102]])
+                compare(image.pixel(point[0], point[1]), Qt.rgba(0, 0, 1, 1), "at " + point);
+            verify(shade(image, 200, 302) > 0.05, "the shadow still shows below");
+        }
+
         function test_offsetMovesTheShadow() {
             const image = picture({ "shadow.verticalOffset": 6 });
             image.save(testOutputDir + "/shadow-offset.png");

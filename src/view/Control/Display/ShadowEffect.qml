@@ -1,6 +1,6 @@
 import QtQuick
 
-// A soft copy of the source's outline in one colour, over the item's area: placed under the source, its shadow.
+// The source drawn over a soft copy of its outline in one colour: its shadow.
 // Both blur passes are shaders baked with the program, so making a shadow compiles nothing while the window runs.
 Item {
     id: mainItem
@@ -21,14 +21,6 @@ Item {
     readonly property int padding: transparentBorder ? taps : 0
     readonly property real paddedWidth: (source ? source.width : width) + 2 * padding
     readonly property real paddedHeight: (source ? source.height : height) + 2 * padding
-
-    ShaderEffectSource {
-        id: outline
-
-        sourceItem: mainItem.source
-        sourceRect: Qt.rect(-mainItem.padding, -mainItem.padding, mainItem.paddedWidth, mainItem.paddedHeight)
-        visible: false
-    }
 
     ShaderEffect {
         id: across
@@ -67,5 +59,17 @@ Item {
         width: mainItem.paddedWidth
         height: mainItem.paddedHeight
         fragmentShader: "qrc:/data/shaders/shadowBlur.frag.qsb"
+    }
+
+    // The source itself, over its shadow.
+    ShaderEffectSource {
+        id: outline
+
+        x: -mainItem.padding
+        y: -mainItem.padding
+        width: mainItem.paddedWidth
+        height: mainItem.paddedHeight
+        sourceItem: mainItem.source
+        sourceRect: Qt.rect(-mainItem.padding, -mainItem.padding, mainItem.paddedWidth, mainItem.paddedHeight)
     }
 }
