@@ -714,6 +714,9 @@ private slots:
         const qsizetype second = rate;
         const auto framesHeard = [&recording, channels]() { return (recording.size() - 44) / (2 * channels); };
         QTRY_VERIFY_WITH_TIMEOUT(framesHeard() > second, EventTimeoutMs);
+        // What the file holds before the mute is asked for was heard unmuted; the mute can take effect well before the
+        // interface shows it.
+        const qsizetype askedAt = framesHeard();
         emit core->lSetMicrophoneMuted(true);
         QTRY_VERIFY_WITH_TIMEOUT(core->getMicrophoneMuted(), EventTimeoutMs);
         const qsizetype mutedAt = framesHeard();
@@ -725,7 +728,7 @@ private slots:
 
         QVERIFY(recording.open(QIODevice::ReadOnly));
         const QByteArray wav = recording.readAll();
-        const double before = levelOf(wav, channels, mutedAt - second / 2, mutedAt);
+        const double before = levelOf(wav, channels, askedAt - second / 2, askedAt);
         const double after = levelOf(wav, channels, mutedAt + second, mutedAt + 3 * second / 2);
         QVERIFY2(before > 1000, qPrintable(QString::number(before)));
         QVERIFY2(after < 50, qPrintable(QString::number(after)));
