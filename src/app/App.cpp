@@ -390,10 +390,18 @@ void App::createInterface() {
         connect(this, &App::coreStartedChanged, this, &App::onCoreStarted);
 
     const QUrl mainWindowUrl(QString::fromLatin1(MainWindowUrl));
-    connect(
-        mEngine, &QQmlApplicationEngine::objectCreated, this,
-        [this, mainWindowUrl](QObject *object, const QUrl &url) { onMainWindowCreated(object, url, mainWindowUrl); },
-        Qt::QueuedConnection);
+    // Handled once load() has returned. A quit that comes first (SIGTERM at start-up) takes the window down with the
+    // engine before that: the window is then left alone.
+    connect(mEngine, &QQmlApplicationEngine::objectCreated, this,
+            [this, mainWindowUrl](QObject *object, const QUrl &url) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, mainWindowUrl, url, created = object != nullptr, window = QPointer<QObject>(object)]() {
+                        if (!mCleaning && (!created || window))
+                            onMainWindowCreated(window, url, mainWindowUrl);
+                    },
+                    Qt::QueuedConnection);
+            });
     mEngine->load(mainWindowUrl);
 }
 
