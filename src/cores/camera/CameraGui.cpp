@@ -51,6 +51,22 @@ std::shared_ptr<CallModel> modelOf(CallGui *call) {
 std::shared_ptr<ParticipantDeviceModel> modelOf(ParticipantDeviceGui *device) {
     return device && device->getCore() ? device->getCore()->getModel() : nullptr;
 }
+
+// Draws a call's or a device's stream into a renderer, in the SDK thread. The engine ignores a renderer that Qt Quick
+// has deleted before this reaches it.
+template <typename Model>
+std::function<void(QQuickFramebufferObject::Renderer *)> drawInto(const std::shared_ptr<Model> &model,
+                                                                  const QString &name, const char *where) {
+    return [name, where, weak = std::weak_ptr<Model>(model)](QQuickFramebufferObject::Renderer *renderer) {
+        runPosted([name, where, renderer, weak]() {
+            auto model = weak.lock();
+            if (auto monitor = model ? model->getMonitor() : nullptr) {
+                qInfo().noquote() << "[Camera] (" << name << ") Camera to" << where;
+                monitor->setNativeVideoWindowId(renderer);
+            }
+        });
+    };
+}
 } // namespace
 
 CameraGui::CameraGui(QQuickItem *parent) : QQuickFramebufferObject(parent) {
@@ -256,28 +272,11 @@ std::optional<CameraGui::VideoTarget> CameraGui::currentTarget() const {
                            }};
     case WindowIdLocation::Call:
         if (auto model = modelOf(mCall))
-            // The engine ignores a renderer that Qt Quick has deleted before this reaches it.
-            return VideoTarget{model, [name, weak = std::weak_ptr<CallModel>(model)](Renderer *renderer) {
-                                   runPosted([name, renderer, weak]() {
-                                       auto model = weak.lock();
-                                       if (auto call = model ? model->getMonitor() : nullptr) {
-                                           qInfo().noquote() << "[Camera] (" << name << ") Camera to CallModel";
-                                           call->setNativeVideoWindowId(renderer);
-                                       }
-                                   });
-                               }};
+            return VideoTarget{model, drawInto(model, name, "CallModel")};
         break;
     case WindowIdLocation::Device:
         if (auto model = modelOf(mParticipantDevice))
-            return VideoTarget{model, [name, weak = std::weak_ptr<ParticipantDeviceModel>(model)](Renderer *renderer) {
-                                   runPosted([name, renderer, weak]() {
-                                       auto model = weak.lock();
-                                       if (auto device = model ? model->getMonitor() : nullptr) {
-                                           qInfo().noquote() << "[Camera] (" << name << ") Camera to ParticipantDevice";
-                                           device->setNativeVideoWindowId(renderer);
-                                       }
-                                   });
-                               }};
+            return VideoTarget{model, drawInto(model, name, "ParticipantDevice")};
         break;
     case WindowIdLocation::None:
         break;
