@@ -16,6 +16,7 @@ Item {
     property real horizontalOffset: 0
     property real verticalOffset: 0
 
+    // At most the shader's MaxTaps.
     readonly property int taps: Math.max(0, Math.min(16, Math.floor(samples / 2)))
     readonly property real deviation: Math.max(0.1, (radius + 1) / 3.3333)
     readonly property int padding: transparentBorder ? taps : 0

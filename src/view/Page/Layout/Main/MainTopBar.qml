@@ -84,7 +84,7 @@ RowLayout {
                     border.color: DefaultStyle.main1_500_main
                     border.width: contactList.activeFocus ? 2 : 0
                 }
-                // The toolkit's soft shadow of 6.4, as the other cards draw it.
+                // The soft shadow the other cards draw.
                 ShadowEffect {
                     anchors.fill: popupBg
                     source: popupBg
