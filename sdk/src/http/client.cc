@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 #include <string_view>
 #include <utility>
 
-#include <curl/curl.h>
 #include <sys/epoll.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
+
+#include "http/curl_library.hh"
 
 namespace parlovox::http {
 
@@ -32,6 +32,10 @@ bool startsWithHttps(const std::string &url) {
 } // namespace
 
 struct Client::Transfer {
+    explicit Transfer(const CurlLibrary *library) : curl(library) {}
+
+    // Null when curl could not be opened; the transfer then never holds anything of curl's.
+    const CurlLibrary *curl;
     Id id = 0;
     CURL *easy = nullptr;
     curl_slist *headers = nullptr;
@@ -53,10 +57,12 @@ struct Client::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
+        if (!curl)
+            return;
         if (easy)
-            curl_easy_cleanup(easy);
-        curl_mime_free(form);
-        curl_slist_free_all(headers);
+            curl->easy_cleanup(easy);
+        curl->mime_free(form);
+        curl->slist_free_all(headers);
     }
 
     static int onProgress(void *user, curl_off_t downTotal, curl_off_t downDone, curl_off_t upTotal,
@@ -73,7 +79,7 @@ struct Client::Transfer {
         // Only a successful answer goes to the sink: an error page is no file.
         if (transfer->sink) {
             long status = 0;
-            curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+            transfer->curl->easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
             if (status < 200 || status >= 300)
                 return length;
             if (!transfer->sink(std::string_view(data, length))) {
@@ -109,10 +115,8 @@ std::vector<std::string> Response::headerValues(std::string_view name) const {
     return values;
 }
 
-Client::Client() {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    mMulti = curl_multi_init();
+Client::Client() : mCurl(curlLibrary(&mCurlError)) {
+    mMulti = mCurl ? mCurl->multi_init() : nullptr;
     mDescriptor = ::epoll_create1(EPOLL_CLOEXEC);
     mTimer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
     if (mDescriptor >= 0 && mTimer >= 0) {
@@ -122,17 +126,17 @@ Client::Client() {
         ::epoll_ctl(mDescriptor, EPOLL_CTL_ADD, mTimer, &event);
     }
     if (mMulti) {
-        curl_multi_setopt(multiOf(mMulti), CURLMOPT_SOCKETFUNCTION, &Client::onSocket);
-        curl_multi_setopt(multiOf(mMulti), CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(multiOf(mMulti), CURLMOPT_TIMERFUNCTION, &Client::onTimer);
-        curl_multi_setopt(multiOf(mMulti), CURLMOPT_TIMERDATA, this);
+        mCurl->multi_setopt(multiOf(mMulti), CURLMOPT_SOCKETFUNCTION, &Client::onSocket);
+        mCurl->multi_setopt(multiOf(mMulti), CURLMOPT_SOCKETDATA, this);
+        mCurl->multi_setopt(multiOf(mMulti), CURLMOPT_TIMERFUNCTION, &Client::onTimer);
+        mCurl->multi_setopt(multiOf(mMulti), CURLMOPT_TIMERDATA, this);
     }
 }
 
 Client::~Client() {
     cancelAll();
     if (mMulti)
-        curl_multi_cleanup(multiOf(mMulti));
+        mCurl->multi_cleanup(multiOf(mMulti));
     if (mTimer >= 0)
         ::close(mTimer);
     if (mDescriptor >= 0)
@@ -173,22 +177,23 @@ void Client::armTimer(long delayMs) {
 }
 
 Client::Id Client::start(Request request, Callback done) {
-    auto transfer = std::make_unique<Transfer>();
+    auto transfer = std::make_unique<Transfer>(mCurl);
     transfer->id = mNextId++;
     transfer->done = std::move(done);
     transfer->maxBodySize = request.maxBodySize;
     const Id id = transfer->id;
 
-    CURL *easy = mMulti ? curl_easy_init() : nullptr;
+    CURL *easy = mMulti ? mCurl->easy_init() : nullptr;
     if (!easy) {
-        transfer->response.error = "the transfer could not be set up";
+        transfer->response.error =
+            mCurl ? "the transfer could not be set up" : "no HTTP transfer can be made: " + mCurlError;
         mTransfers.emplace(id, std::move(transfer));
         armTimer(0);
         return id;
     }
 
     bool ok = true;
-    auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK; };
+    auto set = [&](CURLoption option, auto value) { ok = ok && mCurl->easy_setopt(easy, option, value) == CURLE_OK; };
     set(CURLOPT_URL, request.url.c_str());
     set(CURLOPT_PRIVATE, transfer.get());
     set(CURLOPT_ERRORBUFFER, transfer->errorBuffer);
@@ -229,24 +234,24 @@ Client::Id Client::start(Request request, Callback done) {
         set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
     }
     for (const auto &header : request.headers)
-        transfer->headers = curl_slist_append(transfer->headers, header.c_str());
+        transfer->headers = mCurl->slist_append(transfer->headers, header.c_str());
     if (transfer->headers)
         set(CURLOPT_HTTPHEADER, transfer->headers);
     if (!request.form.empty()) {
         transfer->upload = true;
-        transfer->form = curl_mime_init(easy);
+        transfer->form = mCurl->mime_init(easy);
         for (const auto &part : request.form) {
-            curl_mimepart *made = curl_mime_addpart(transfer->form);
-            ok = ok && made && curl_mime_name(made, part.name.c_str()) == CURLE_OK;
+            curl_mimepart *made = mCurl->mime_addpart(transfer->form);
+            ok = ok && made && mCurl->mime_name(made, part.name.c_str()) == CURLE_OK;
             if (!part.filePath.empty())
                 // Read from disk while it is sent: the file is never whole in memory.
-                ok = ok && curl_mime_filedata(made, part.filePath.c_str()) == CURLE_OK;
+                ok = ok && mCurl->mime_filedata(made, part.filePath.c_str()) == CURLE_OK;
             else
-                ok = ok && curl_mime_data(made, part.data.data(), part.data.size()) == CURLE_OK;
+                ok = ok && mCurl->mime_data(made, part.data.data(), part.data.size()) == CURLE_OK;
             // Set after the file: curl_mime_filedata names the part after the file on disk.
-            ok = ok && curl_mime_filename(made, part.fileName.empty() ? nullptr : part.fileName.c_str()) == CURLE_OK;
+            ok = ok && mCurl->mime_filename(made, part.fileName.empty() ? nullptr : part.fileName.c_str()) == CURLE_OK;
             if (!part.contentType.empty())
-                ok = ok && curl_mime_type(made, part.contentType.c_str()) == CURLE_OK;
+                ok = ok && mCurl->mime_type(made, part.contentType.c_str()) == CURLE_OK;
         }
         set(CURLOPT_MIMEPOST, transfer->form);
     } else if (request.method != "GET") {
@@ -259,8 +264,8 @@ Client::Id Client::start(Request request, Callback done) {
         set(CURLOPT_POSTFIELDS, transfer->requestBody.c_str());
     }
 
-    if (!ok || curl_multi_add_handle(multiOf(mMulti), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    if (!ok || mCurl->multi_add_handle(multiOf(mMulti), easy) != CURLM_OK) {
+        mCurl->easy_cleanup(easy);
         transfer->easy = nullptr;
         transfer->response.error = "the transfer could not be set up for " + request.schemes;
         armTimer(0);
@@ -274,7 +279,7 @@ void Client::cancel(Id id) {
     if (found == mTransfers.end())
         return;
     if (found->second->easy)
-        curl_multi_remove_handle(multiOf(mMulti), found->second->easy);
+        mCurl->multi_remove_handle(multiOf(mMulti), found->second->easy);
     mTransfers.erase(found);
 }
 
@@ -286,14 +291,14 @@ void Client::cancelAll() {
 void Client::finish(Transfer &transfer, int curlCode) {
     auto &response = transfer.response;
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    mCurl->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     response.status = status;
     const char *contentType = nullptr;
-    if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+    if (mCurl->easy_getinfo(transfer.easy, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
         response.contentType = contentType;
     // -1: the last request of the transfer, after redirects.
     for (curl_header *header = nullptr;
-         (header = curl_easy_nextheader(transfer.easy, CURLH_HEADER, -1, header)) != nullptr;)
+         (header = mCurl->easy_nextheader(transfer.easy, CURLH_HEADER, -1, header)) != nullptr;)
         response.headers.emplace_back(header->name, header->value);
     const auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_OK)
@@ -305,7 +310,7 @@ void Client::finish(Transfer &transfer, int curlCode) {
     else if (transfer.errorBuffer[0])
         response.error = transfer.errorBuffer;
     else
-        response.error = curl_easy_strerror(code);
+        response.error = mCurl->easy_strerror(code);
     response.body.clear();
 }
 
@@ -328,8 +333,8 @@ void Client::poll() {
     epoll_event ready[16];
     const int count = mDescriptor < 0 ? 0 : ::epoll_wait(mDescriptor, ready, 16, 0);
     // Without a descriptor of its own (none left to open), curl looks at every transfer itself.
-    if (mDescriptor < 0)
-        curl_multi_perform(multiOf(mMulti), &running);
+    if (mDescriptor < 0 && mMulti)
+        mCurl->multi_perform(multiOf(mMulti), &running);
     for (int i = 0; i < count; ++i) {
         const int fd = ready[i].data.fd;
         if (fd == mTimer) {
@@ -341,10 +346,10 @@ void Client::poll() {
         const int mask = (ready[i].events & EPOLLIN ? CURL_CSELECT_IN : 0) |
                          (ready[i].events & EPOLLOUT ? CURL_CSELECT_OUT : 0) |
                          (ready[i].events & (EPOLLERR | EPOLLHUP) ? CURL_CSELECT_ERR : 0);
-        curl_multi_socket_action(multiOf(mMulti), fd, mask, &running);
+        mCurl->multi_socket_action(multiOf(mMulti), fd, mask, &running);
     }
-    if (timedOut)
-        curl_multi_socket_action(multiOf(mMulti), CURL_SOCKET_TIMEOUT, 0, &running);
+    if (timedOut && mMulti)
+        mCurl->multi_socket_action(multiOf(mMulti), CURL_SOCKET_TIMEOUT, 0, &running);
     struct Moved {
         Id id;
         std::function<void(std::uint64_t, std::uint64_t)> progress;
@@ -360,13 +365,13 @@ void Client::poll() {
         moved.push_back({transfer.id, transfer.progress, transfer.count, transfer.expected});
     };
     int queued = 0;
-    while (CURLMsg *message = curl_multi_info_read(multiOf(mMulti), &queued)) {
+    while (CURLMsg *message = mMulti ? mCurl->multi_info_read(multiOf(mMulti), &queued) : nullptr) {
         if (message->msg != CURLMSG_DONE)
             continue;
         CURL *easy = message->easy_handle;
         const CURLcode code = message->data.result;
         Transfer *transfer = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        mCurl->easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
         if (!transfer)
             continue;
         finish(*transfer, code);
@@ -374,7 +379,7 @@ void Client::poll() {
         // Finished transfers are told their last progress whatever happens next.
         if (!moved.empty() && moved.back().id == transfer->id)
             moved.back().id = 0;
-        curl_multi_remove_handle(multiOf(mMulti), easy);
+        mCurl->multi_remove_handle(multiOf(mMulti), easy);
         finished.emplace_back(std::move(transfer->done), std::move(transfer->response));
         mTransfers.erase(transfer->id);
     }

@@ -77,6 +77,8 @@ struct Response {
 // HTTP(S) and file transfers on one curl multi handle, driven by poll() from the core's iterate: no thread of
 // its own, and every completion callback runs inside poll() on the polling thread. descriptor() turns readable
 // when poll() has something to do (a socket is ready, a time-out of curl's is due, a transfer failed to start).
+struct CurlLibrary;
+
 class Client {
 public:
     using Id = std::uint64_t;
@@ -110,6 +112,10 @@ private:
     void armTimer(long delayMs);
 
     Settings mSettings;
+    // Why curl could not be opened; set before mCurl.
+    std::string mCurlError;
+    // Null when curl could not be opened: every transfer then fails, saying why.
+    const CurlLibrary *mCurl = nullptr;
     void *mMulti = nullptr;
     // epoll over curl's sockets and mTimer.
     int mDescriptor = -1;

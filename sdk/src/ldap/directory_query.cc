@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include <ldap.h>
-
+#include "ldap/ldap_library.hh"
 #include "logging/log.hh"
 #include "text/blanks.hh"
 #include "text/hex.hh"
@@ -15,14 +14,16 @@ namespace {
 constexpr std::string_view Domain = "ldap";
 
 struct Unbind {
-    void operator()(LDAP *handle) const { ldap_unbind_ext_s(handle, nullptr, nullptr); }
+    const LdapLibrary *library;
+    void operator()(LDAP *handle) const { library->unbind_ext_s(handle, nullptr, nullptr); }
 };
 struct FreeMessage {
-    void operator()(LDAPMessage *message) const { ldap_msgfree(message); }
+    const LdapLibrary *library;
+    void operator()(LDAPMessage *message) const { library->msgfree(message); }
 };
 
-std::string failure(const std::string &what, int code) {
-    return what + ": " + ldap_err2string(code);
+std::string failure(const LdapLibrary &library, const std::string &what, int code) {
+    return what + ": " + library.err2string(code);
 }
 
 } // namespace
@@ -80,32 +81,38 @@ std::string sipUriFromValue(std::string_view value, std::string_view domain) {
 
 Outcome run(const Query &query) {
     Outcome outcome;
+    std::string missing;
+    const LdapLibrary *library = ldapLibrary(&missing);
+    if (!library) {
+        outcome.error = "No LDAP directory can be searched: " + missing;
+        return outcome;
+    }
     LDAP *raw = nullptr;
-    int code = ldap_initialize(&raw, query.url.c_str());
+    int code = library->initialize(&raw, query.url.c_str());
     if (code != LDAP_SUCCESS) {
-        outcome.error = failure("Cannot use the LDAP server address " + query.url, code);
+        outcome.error = failure(*library, "Cannot use the LDAP server address " + query.url, code);
         log(LogLevel::Warning, Domain, outcome.error);
         return outcome;
     }
-    std::unique_ptr<LDAP, Unbind> handle(raw);
+    std::unique_ptr<LDAP, Unbind> handle(raw, Unbind{library});
 
     const int version = LDAP_VERSION3;
-    ldap_set_option(raw, LDAP_OPT_PROTOCOL_VERSION, &version);
-    ldap_set_option(raw, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+    library->set_option(raw, LDAP_OPT_PROTOCOL_VERSION, &version);
+    library->set_option(raw, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
     timeval timeout{static_cast<time_t>(query.timeoutSeconds), 0};
-    ldap_set_option(raw, LDAP_OPT_NETWORK_TIMEOUT, &timeout);
-    ldap_set_option(raw, LDAP_OPT_TIMEOUT, &timeout);
+    library->set_option(raw, LDAP_OPT_NETWORK_TIMEOUT, &timeout);
+    library->set_option(raw, LDAP_OPT_TIMEOUT, &timeout);
     // Certificates are checked unless the directory was explicitly set not to.
     const int requireCertificate =
         query.verification == Ldap::CertVerificationMode::Disabled ? LDAP_OPT_X_TLS_NEVER : LDAP_OPT_X_TLS_DEMAND;
-    ldap_set_option(raw, LDAP_OPT_X_TLS_REQUIRE_CERT, &requireCertificate);
+    library->set_option(raw, LDAP_OPT_X_TLS_REQUIRE_CERT, &requireCertificate);
     const int newContext = 0;
-    ldap_set_option(raw, LDAP_OPT_X_TLS_NEWCTX, &newContext);
+    library->set_option(raw, LDAP_OPT_X_TLS_NEWCTX, &newContext);
 
     if (query.tls && query.url.rfind("ldaps://", 0) != 0) {
-        code = ldap_start_tls_s(raw, nullptr, nullptr);
+        code = library->start_tls_s(raw, nullptr, nullptr);
         if (code != LDAP_SUCCESS) {
-            outcome.error = failure("StartTLS with " + query.url + " failed", code);
+            outcome.error = failure(*library, "StartTLS with " + query.url + " failed", code);
             log(LogLevel::Warning, Domain, outcome.error);
             return outcome;
         }
@@ -113,10 +120,11 @@ Outcome run(const Query &query) {
 
     if (query.authMethod == Ldap::AuthMethod::Simple && !query.bindDn.empty()) {
         berval credentials{static_cast<ber_len_t>(query.password.size()), const_cast<char *>(query.password.data())};
-        code = ldap_sasl_bind_s(raw, query.bindDn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr, nullptr);
+        code =
+            library->sasl_bind_s(raw, query.bindDn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr, nullptr);
         if (code != LDAP_SUCCESS) {
             // The bind DN is not a secret; the password never reaches the log.
-            outcome.error = failure("Bind as " + query.bindDn + " on " + query.url + " failed", code);
+            outcome.error = failure(*library, "Bind as " + query.bindDn + " on " + query.url + " failed", code);
             log(LogLevel::Warning, Domain, outcome.error);
             return outcome;
         }
@@ -133,27 +141,28 @@ Outcome run(const Query &query) {
     if (query.verbose)
         log(LogLevel::Debug, Domain, "Searching " + query.url + " under \"" + query.baseObject + "\" with " + filter);
     LDAPMessage *rawResult = nullptr;
-    code = ldap_search_ext_s(raw, query.baseObject.c_str(), LDAP_SCOPE_SUBTREE, filter.c_str(), attributeList.data(), 0,
-                             nullptr, nullptr, &timeout, static_cast<int>(query.limit), &rawResult);
-    std::unique_ptr<LDAPMessage, FreeMessage> result(rawResult);
+    code =
+        library->search_ext_s(raw, query.baseObject.c_str(), LDAP_SCOPE_SUBTREE, filter.c_str(), attributeList.data(),
+                              0, nullptr, nullptr, &timeout, static_cast<int>(query.limit), &rawResult);
+    std::unique_ptr<LDAPMessage, FreeMessage> result(rawResult, FreeMessage{library});
     if (code == LDAP_SIZELIMIT_EXCEEDED) {
         outcome.moreResults = true;
     } else if (code != LDAP_SUCCESS) {
-        outcome.error = failure("Search on " + query.url + " failed", code);
+        outcome.error = failure(*library, "Search on " + query.url + " failed", code);
         log(LogLevel::Warning, Domain, outcome.error);
         return outcome;
     }
 
     const auto values = [&](LDAPMessage *entry, const std::string &attribute) {
         std::vector<std::string> found;
-        if (berval **list = ldap_get_values_len(raw, entry, attribute.c_str())) {
+        if (berval **list = library->get_values_len(raw, entry, attribute.c_str())) {
             for (int i = 0; list[i]; ++i)
                 found.emplace_back(list[i]->bv_val, list[i]->bv_len);
-            ldap_value_free_len(list);
+            library->value_free_len(list);
         }
         return found;
     };
-    for (LDAPMessage *entry = ldap_first_entry(raw, rawResult); entry; entry = ldap_next_entry(raw, entry)) {
+    for (LDAPMessage *entry = library->first_entry(raw, rawResult); entry; entry = library->next_entry(raw, entry)) {
         Hit hit;
         for (const auto &attribute : query.nameAttributes) {
             const auto names = values(entry, attribute);

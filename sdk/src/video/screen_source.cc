@@ -5,13 +5,10 @@
 
 #include <xcb/xcb.h>
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 #include <parlovox/video.hh>
 
 #include "logging/log.hh"
+#include "video/swscale_library.hh"
 
 namespace parlovox::video {
 
@@ -48,7 +45,7 @@ public:
     ScreenSource(xcb_connection_t *connection, xcb_drawable_t drawable, bool window)
         : mConnection(connection), mDrawable(drawable), mWindow(window) {}
     ~ScreenSource() override {
-        sws_freeContext(mScaler);
+        swsFreeContext(mScaler);
         xcb_disconnect(mConnection);
     }
 
@@ -78,8 +75,8 @@ public:
         const int length = xcb_get_image_data_length(image.value);
         if (length < width * height * 4)
             return nullptr;
-        mScaler = sws_getCachedContext(mScaler, width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUV420P,
-                                       SWS_POINT, nullptr, nullptr, nullptr);
+        mScaler =
+            swsGetCachedContext(mScaler, width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUV420P, SWS_POINT);
         if (!mScaler)
             return nullptr;
         auto frame = std::make_shared<VideoFrame>(width, height);
@@ -87,7 +84,7 @@ public:
         const int sourceStride[1] = {length / height};
         uint8_t *target[3] = {frame->plane(0), frame->plane(1), frame->plane(2)};
         const int targetStrides[3] = {frame->stride(0), frame->stride(1), frame->stride(2)};
-        sws_scale(mScaler, source, sourceStride, 0, height, target, targetStrides);
+        swsScale(mScaler, source, sourceStride, 0, height, target, targetStrides);
         return frame;
     }
 

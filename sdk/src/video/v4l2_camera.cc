@@ -10,11 +10,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 #include "logging/log.hh"
+#include "video/swscale_library.hh"
 
 namespace parlovox::video {
 
@@ -63,7 +60,7 @@ void V4l2Camera::close() {
         ::close(mFd);
         mFd = -1;
     }
-    sws_freeContext(mScaler);
+    swsFreeContext(mScaler);
     mScaler = nullptr;
 }
 
@@ -156,8 +153,7 @@ FramePtr V4l2Camera::grab() {
     const auto *data = static_cast<const uint8_t *>(mBuffers[buffer.index].first);
     auto frame = std::make_shared<VideoFrame>(mWidth, mHeight);
     const AVPixelFormat from = mFormat == V4L2_PIX_FMT_YUYV ? AV_PIX_FMT_YUYV422 : AV_PIX_FMT_YUV420P;
-    mScaler = sws_getCachedContext(mScaler, mWidth, mHeight, from, mWidth, mHeight, AV_PIX_FMT_YUV420P, SWS_POINT,
-                                   nullptr, nullptr, nullptr);
+    mScaler = swsGetCachedContext(mScaler, mWidth, mHeight, from, mWidth, mHeight, AV_PIX_FMT_YUV420P, SWS_POINT);
     if (mScaler && buffer.bytesused >= static_cast<unsigned>(mBytesPerLine * mHeight)) {
         const uint8_t *source[3] = {data, nullptr, nullptr};
         int sourceStrides[3] = {mBytesPerLine, 0, 0};
@@ -168,7 +164,7 @@ FramePtr V4l2Camera::grab() {
         }
         uint8_t *target[3] = {frame->plane(0), frame->plane(1), frame->plane(2)};
         const int targetStrides[3] = {frame->stride(0), frame->stride(1), frame->stride(2)};
-        sws_scale(mScaler, source, sourceStrides, 0, mHeight, target, targetStrides);
+        swsScale(mScaler, source, sourceStrides, 0, mHeight, target, targetStrides);
         mLast = frame;
     }
     control(mFd, VIDIOC_QBUF, &buffer);

@@ -5,10 +5,6 @@
 #include <map>
 #include <random>
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 #include "logging/log.hh"
 #include "media/reception_stats.hh"
 #include "media/rtp_packet.hh"
@@ -16,6 +12,7 @@ extern "C" {
 #include "video/reorder_buffer.hh"
 #include "video/retransmission_history.hh"
 #include "video/rtcp_feedback.hh"
+#include "video/swscale_library.hh"
 #include "video/video_definition_table.hh"
 #include "video/vp8_codec.hh"
 #include "video/vp8_payload.hh"
@@ -54,12 +51,12 @@ uint32_t randomU32() {
 // Scales any picture to the encoder's size; the same picture when it fits already.
 class Scaler {
 public:
-    ~Scaler() { sws_freeContext(mContext); }
+    ~Scaler() { swsFreeContext(mContext); }
     FramePtr scale(const FramePtr &in, int width, int height) {
         if (in->width() == width && in->height() == height)
             return in;
-        mContext = sws_getCachedContext(mContext, in->width(), in->height(), AV_PIX_FMT_YUV420P, width, height,
-                                        AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        mContext = swsGetCachedContext(mContext, in->width(), in->height(), AV_PIX_FMT_YUV420P, width, height,
+                                       AV_PIX_FMT_YUV420P, SWS_BILINEAR);
         if (!mContext)
             return nullptr;
         auto out = std::make_shared<VideoFrame>(width, height);
@@ -67,7 +64,7 @@ public:
         const int sourceStrides[3] = {in->stride(0), in->stride(1), in->stride(2)};
         uint8_t *target[3] = {out->plane(0), out->plane(1), out->plane(2)};
         const int targetStrides[3] = {out->stride(0), out->stride(1), out->stride(2)};
-        sws_scale(mContext, source, sourceStrides, 0, in->height(), target, targetStrides);
+        swsScale(mContext, source, sourceStrides, 0, in->height(), target, targetStrides);
         return out;
     }
 
