@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 #include <srtp2/srtp.h>
 
+#include "core/system_library.hh"
 #include "logging/log.hh"
 
 namespace parlovox::media {
@@ -13,20 +14,56 @@ namespace {
 
 constexpr std::string_view Domain = "srtp";
 
-bool libraryReady() {
-    static const bool ready = srtp_init() == srtp_err_status_ok;
-    return ready;
+// libsrtp and the NSS libraries behind it are opened at the first protected call rather than with the engine.
+struct SrtpLibrary {
+    decltype(&::srtp_init) init = nullptr;
+    decltype(&::srtp_crypto_policy_set_aes_cm_128_hmac_sha1_32) policySha1_32 = nullptr;
+    // The header names the 80-bit suite after this one, its default.
+    decltype(&::srtp_crypto_policy_set_rtp_default) policySha1_80 = nullptr;
+    decltype(&::srtp_create) create = nullptr;
+    decltype(&::srtp_dealloc) dealloc = nullptr;
+    decltype(&::srtp_protect) protect = nullptr;
+    decltype(&::srtp_protect_rtcp) protectRtcp = nullptr;
+    decltype(&::srtp_unprotect) unprotect = nullptr;
+    decltype(&::srtp_unprotect_rtcp) unprotectRtcp = nullptr;
+};
+
+// Opened and initialised once; null when that failed, with the reason logged once. Sessions exist only once it
+// is open, so their own calls use it as it is.
+const SrtpLibrary *srtp() {
+    static const SrtpLibrary *const loaded = []() -> const SrtpLibrary * {
+        static SrtpLibrary functions;
+        core::SystemLibrary library(PARLOVOX_SRTP_SONAME);
+        auto &f = functions;
+        const bool resolved =
+            library.resolve(f.init, "srtp_init") &&
+            library.resolve(f.policySha1_32, "srtp_crypto_policy_set_aes_cm_128_hmac_sha1_32") &&
+            library.resolve(f.policySha1_80, "srtp_crypto_policy_set_rtp_default") &&
+            library.resolve(f.create, "srtp_create") && library.resolve(f.dealloc, "srtp_dealloc") &&
+            library.resolve(f.protect, "srtp_protect") && library.resolve(f.protectRtcp, "srtp_protect_rtcp") &&
+            library.resolve(f.unprotect, "srtp_unprotect") && library.resolve(f.unprotectRtcp, "srtp_unprotect_rtcp");
+        if (!resolved) {
+            log(LogLevel::Error, Domain, "No SRTP session can be made: " + library.error());
+            return nullptr;
+        }
+        if (f.init() != srtp_err_status_ok) {
+            log(LogLevel::Error, Domain, "No SRTP session can be made: libsrtp could not be initialised");
+            return nullptr;
+        }
+        return &functions;
+    }();
+    return loaded;
 }
 
-srtp_t createContext(SrtpSuite suite, const std::vector<uint8_t> &key, bool outbound) {
+srtp_t createContext(const SrtpLibrary &library, SrtpSuite suite, const std::vector<uint8_t> &key, bool outbound) {
     srtp_policy_t policy;
     std::memset(&policy, 0, sizeof policy);
     if (suite == SrtpSuite::AesCm128HmacSha1_32)
-        srtp_crypto_policy_set_aes_cm_128_hmac_sha1_32(&policy.rtp);
+        library.policySha1_32(&policy.rtp);
     else
-        srtp_crypto_policy_set_aes_cm_128_hmac_sha1_80(&policy.rtp);
+        library.policySha1_80(&policy.rtp);
     // RFC 4568: SRTCP keeps the 80-bit tag whatever the SRTP one.
-    srtp_crypto_policy_set_aes_cm_128_hmac_sha1_80(&policy.rtcp);
+    library.policySha1_80(&policy.rtcp);
     policy.ssrc.type = outbound ? ssrc_any_outbound : ssrc_any_inbound;
     std::vector<uint8_t> copy = key;
     policy.key = copy.data();
@@ -34,7 +71,7 @@ srtp_t createContext(SrtpSuite suite, const std::vector<uint8_t> &key, bool outb
     // The end of a DTMF event goes out three times with the same payload.
     policy.allow_repeat_tx = 1;
     srtp_t context = nullptr;
-    if (srtp_create(&context, &policy) != srtp_err_status_ok)
+    if (library.create(&context, &policy) != srtp_err_status_ok)
         context = nullptr;
     std::fill(copy.begin(), copy.end(), uint8_t(0));
     return context;
@@ -65,11 +102,14 @@ std::vector<uint8_t> makeSrtpKey() {
 
 std::shared_ptr<SrtpSession> SrtpSession::create(SrtpSuite suite, const std::vector<uint8_t> &sendKey,
                                                  const std::vector<uint8_t> &receiveKey) {
-    if (sendKey.size() != SrtpKeyLength || receiveKey.size() != SrtpKeyLength || !libraryReady())
+    if (sendKey.size() != SrtpKeyLength || receiveKey.size() != SrtpKeyLength)
+        return nullptr;
+    const SrtpLibrary *library = srtp();
+    if (!library)
         return nullptr;
     std::shared_ptr<SrtpSession> session(new SrtpSession());
-    session->mSend = createContext(suite, sendKey, true);
-    session->mReceive = createContext(suite, receiveKey, false);
+    session->mSend = createContext(*library, suite, sendKey, true);
+    session->mReceive = createContext(*library, suite, receiveKey, false);
     if (!session->mSend || !session->mReceive) {
         log(LogLevel::Error, Domain, "Cannot set up SRTP");
         return nullptr;
@@ -79,9 +119,9 @@ std::shared_ptr<SrtpSession> SrtpSession::create(SrtpSuite suite, const std::vec
 
 SrtpSession::~SrtpSession() {
     if (mSend)
-        srtp_dealloc(static_cast<srtp_t>(mSend));
+        srtp()->dealloc(static_cast<srtp_t>(mSend));
     if (mReceive)
-        srtp_dealloc(static_cast<srtp_t>(mReceive));
+        srtp()->dealloc(static_cast<srtp_t>(mReceive));
 }
 
 bool SrtpSession::protect(std::vector<uint8_t> &packet, bool rtcp) {
@@ -91,7 +131,7 @@ bool SrtpSession::protect(std::vector<uint8_t> &packet, bool rtcp) {
     std::lock_guard lock(mSendMutex);
     auto *context = static_cast<srtp_t>(mSend);
     const auto status =
-        rtcp ? srtp_protect_rtcp(context, packet.data(), &length) : srtp_protect(context, packet.data(), &length);
+        rtcp ? srtp()->protectRtcp(context, packet.data(), &length) : srtp()->protect(context, packet.data(), &length);
     if (status != srtp_err_status_ok) {
         packet.resize(size);
         return false;
@@ -104,8 +144,8 @@ bool SrtpSession::unprotect(std::vector<uint8_t> &packet, bool rtcp) {
     int length = static_cast<int>(packet.size());
     std::lock_guard lock(mReceiveMutex);
     auto *context = static_cast<srtp_t>(mReceive);
-    const auto status =
-        rtcp ? srtp_unprotect_rtcp(context, packet.data(), &length) : srtp_unprotect(context, packet.data(), &length);
+    const auto status = rtcp ? srtp()->unprotectRtcp(context, packet.data(), &length)
+                             : srtp()->unprotect(context, packet.data(), &length);
     if (status != srtp_err_status_ok)
         return false;
     packet.resize(static_cast<size_t>(length));

@@ -7,6 +7,7 @@
 #include "core/system_library.hh"
 #include "http/client.hh"
 #include "ldap/ldap_library.hh"
+#include "media/srtp_session.hh"
 #include "support/temp_folder.hh"
 #include "video/swscale_library.hh"
 
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"libno-such-library.so.9", "getpid", false, "libno-such-library.so.9"}));
 
 // Needs a process of its own, as ctest gives each test: the point is what a fresh process has mapped.
-TEST(LibrariesOnFirstUse, aStartedCoreMapsCurlLdapAndSwscaleOnlyOnceEachIsUsed) {
+TEST(LibrariesOnFirstUse, aStartedCoreMapsCurlLdapSwscaleAndSrtpOnlyOnceEachIsUsed) {
     TempFolder folder;
     auto core = makeCore(folder);
     ASSERT_TRUE(core);
@@ -59,6 +60,7 @@ TEST(LibrariesOnFirstUse, aStartedCoreMapsCurlLdapAndSwscaleOnlyOnceEachIsUsed) 
     EXPECT_FALSE(mapped("libcurl.so"));
     EXPECT_FALSE(mapped("libldap"));
     EXPECT_FALSE(mapped("libswscale.so"));
+    EXPECT_FALSE(mapped("libsrtp2.so"));
 
     http::Client client;
     EXPECT_TRUE(mapped("libcurl.so"));
@@ -69,6 +71,9 @@ TEST(LibrariesOnFirstUse, aStartedCoreMapsCurlLdapAndSwscaleOnlyOnceEachIsUsed) 
     EXPECT_TRUE(scaler);
     EXPECT_TRUE(mapped("libswscale.so"));
     video::swsFreeContext(scaler);
+    EXPECT_TRUE(
+        media::SrtpSession::create(media::SrtpSuite::AesCm128HmacSha1_80, media::makeSrtpKey(), media::makeSrtpKey()));
+    EXPECT_TRUE(mapped("libsrtp2.so"));
     core->stop();
 }
 
