@@ -10,6 +10,7 @@ namespace parlovox::ldap {
 // than with the engine: most users have no directory, and it brings its own TLS and SASL libraries.
 struct LdapLibrary {
     decltype(&::ldap_initialize) initialize = nullptr;
+    decltype(&::ldap_get_option) get_option = nullptr;
     decltype(&::ldap_set_option) set_option = nullptr;
     decltype(&::ldap_start_tls_s) start_tls_s = nullptr;
     decltype(&::ldap_sasl_bind_s) sasl_bind_s = nullptr;
@@ -23,8 +24,8 @@ struct LdapLibrary {
     decltype(&::ldap_err2string) err2string = nullptr;
 };
 
-// The library, opened once; null when it cannot be opened or lacks one of the functions, with the reason logged
-// once and given in error.
+// The library, opened and initialised once; null when it cannot be opened or lacks one of the functions, with the
+// reason logged once and given in error.
 const LdapLibrary *ldapLibrary(std::string *error = nullptr);
 
 } // namespace parlovox::ldap
