@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "logging/log.hh"
 
 namespace parlovox::core {
 
@@ -27,6 +30,31 @@ private:
     void *symbol(const char *name);
 
     void *mHandle = nullptr;
+    std::string mError;
+};
+
+// A library's table of functions, filled once when it is first asked for.
+template <typename Functions> class LibraryTable {
+public:
+    // fill resolves the functions from the opened library and sets the library up; it returns why the library
+    // cannot be used, or nothing. That reason is logged once under domain, after consequence.
+    template <typename Fill>
+    LibraryTable(const char *soname, Fill fill, std::string_view domain, std::string_view consequence) {
+        SystemLibrary library(soname);
+        mError = fill(library, mFunctions);
+        if (!mError.empty())
+            log(LogLevel::Error, domain, std::string(consequence) + ": " + mError);
+    }
+
+    // Null when the library cannot be used, with the reason in whyNot when given.
+    const Functions *functions(std::string *whyNot = nullptr) const {
+        if (whyNot)
+            *whyNot = mError;
+        return mError.empty() ? &mFunctions : nullptr;
+    }
+
+private:
+    Functions mFunctions;
     std::string mError;
 };
 

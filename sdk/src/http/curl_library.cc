@@ -1,23 +1,13 @@
 #include "http/curl_library.hh"
 
 #include "core/system_library.hh"
-#include "logging/log.hh"
 
 namespace parlovox::http {
 
 namespace {
 
-struct Loaded {
-    CurlLibrary functions;
-    std::string error;
-    bool usable = false;
-};
-
-Loaded load() {
-    Loaded loaded;
-    core::SystemLibrary library(PARLOVOX_CURL_SONAME);
-    auto &f = loaded.functions;
-    loaded.usable =
+std::string fill(core::SystemLibrary &library, CurlLibrary &f) {
+    const bool resolved =
         library.resolve(f.global_init, "curl_global_init") && library.resolve(f.easy_init, "curl_easy_init") &&
         library.resolve(f.easy_setopt, "curl_easy_setopt") && library.resolve(f.easy_getinfo, "curl_easy_getinfo") &&
         library.resolve(f.easy_nextheader, "curl_easy_nextheader") &&
@@ -35,24 +25,19 @@ Loaded load() {
         library.resolve(f.multi_socket_action, "curl_multi_socket_action") &&
         library.resolve(f.multi_info_read, "curl_multi_info_read") &&
         library.resolve(f.multi_cleanup, "curl_multi_cleanup");
-    if (loaded.usable && f.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        loaded.usable = false;
-        loaded.error = "curl could not be initialised";
-    } else if (!loaded.usable) {
-        loaded.error = library.error();
-    }
-    if (!loaded.usable)
-        log(LogLevel::Error, "http", "No HTTP transfer can be made: " + loaded.error);
-    return loaded;
+    if (!resolved)
+        return library.error();
+    if (f.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        return "curl could not be initialised";
+    return {};
 }
 
 } // namespace
 
 const CurlLibrary *curlLibrary(std::string *error) {
-    static const Loaded loaded = load();
-    if (error)
-        *error = loaded.error;
-    return loaded.usable ? &loaded.functions : nullptr;
+    static const core::LibraryTable<CurlLibrary> table(PARLOVOX_CURL_SONAME, fill, "http",
+                                                       "No HTTP transfer can be made");
+    return table.functions(error);
 }
 
 } // namespace parlovox::http

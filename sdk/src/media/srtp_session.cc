@@ -28,31 +28,25 @@ struct SrtpLibrary {
     decltype(&::srtp_unprotect_rtcp) unprotectRtcp = nullptr;
 };
 
+std::string fill(core::SystemLibrary &library, SrtpLibrary &f) {
+    const bool resolved =
+        library.resolve(f.init, "srtp_init") &&
+        library.resolve(f.policySha1_32, "srtp_crypto_policy_set_aes_cm_128_hmac_sha1_32") &&
+        library.resolve(f.policySha1_80, "srtp_crypto_policy_set_rtp_default") &&
+        library.resolve(f.create, "srtp_create") && library.resolve(f.dealloc, "srtp_dealloc") &&
+        library.resolve(f.protect, "srtp_protect") && library.resolve(f.protectRtcp, "srtp_protect_rtcp") &&
+        library.resolve(f.unprotect, "srtp_unprotect") && library.resolve(f.unprotectRtcp, "srtp_unprotect_rtcp");
+    if (!resolved)
+        return library.error();
+    return f.init() == srtp_err_status_ok ? std::string() : "libsrtp could not be initialised";
+}
+
 // Opened and initialised once; null when that failed, with the reason logged once. Sessions exist only once it
 // is open, so their own calls use it as it is.
 const SrtpLibrary *srtp() {
-    static const SrtpLibrary *const loaded = []() -> const SrtpLibrary * {
-        static SrtpLibrary functions;
-        core::SystemLibrary library(PARLOVOX_SRTP_SONAME);
-        auto &f = functions;
-        const bool resolved =
-            library.resolve(f.init, "srtp_init") &&
-            library.resolve(f.policySha1_32, "srtp_crypto_policy_set_aes_cm_128_hmac_sha1_32") &&
-            library.resolve(f.policySha1_80, "srtp_crypto_policy_set_rtp_default") &&
-            library.resolve(f.create, "srtp_create") && library.resolve(f.dealloc, "srtp_dealloc") &&
-            library.resolve(f.protect, "srtp_protect") && library.resolve(f.protectRtcp, "srtp_protect_rtcp") &&
-            library.resolve(f.unprotect, "srtp_unprotect") && library.resolve(f.unprotectRtcp, "srtp_unprotect_rtcp");
-        if (!resolved) {
-            log(LogLevel::Error, Domain, "No SRTP session can be made: " + library.error());
-            return nullptr;
-        }
-        if (f.init() != srtp_err_status_ok) {
-            log(LogLevel::Error, Domain, "No SRTP session can be made: libsrtp could not be initialised");
-            return nullptr;
-        }
-        return &functions;
-    }();
-    return loaded;
+    static const core::LibraryTable<SrtpLibrary> table(PARLOVOX_SRTP_SONAME, fill, Domain,
+                                                       "No SRTP session can be made");
+    return table.functions();
 }
 
 srtp_t createContext(const SrtpLibrary &library, SrtpSuite suite, const std::vector<uint8_t> &key, bool outbound) {

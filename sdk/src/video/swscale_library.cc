@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/system_library.hh"
-#include "logging/log.hh"
 
 namespace parlovox::video {
 
@@ -15,25 +14,24 @@ struct Library {
     decltype(&::sws_freeContext) freeContext = nullptr;
 };
 
+std::string fill(core::SystemLibrary &library, Library &f) {
+    const bool resolved = library.resolve(f.getCachedContext, "sws_getCachedContext") &&
+                          library.resolve(f.scale, "sws_scale") && library.resolve(f.freeContext, "sws_freeContext");
+    return resolved ? std::string() : library.error();
+}
+
 // Null when the library cannot be had.
-const Library *library() {
-    static const Library *const loaded = []() -> const Library * {
-        static Library functions;
-        core::SystemLibrary opened(PARLOVOX_SWSCALE_SONAME);
-        if (opened.resolve(functions.getCachedContext, "sws_getCachedContext") &&
-            opened.resolve(functions.scale, "sws_scale") && opened.resolve(functions.freeContext, "sws_freeContext"))
-            return &functions;
-        log(LogLevel::Error, "video", "No picture can be converted: " + opened.error());
-        return nullptr;
-    }();
-    return loaded;
+const Library *swscale() {
+    static const core::LibraryTable<Library> table(PARLOVOX_SWSCALE_SONAME, fill, "video",
+                                                   "No picture can be converted");
+    return table.functions();
 }
 
 } // namespace
 
 SwsContext *swsGetCachedContext(SwsContext *context, int sourceWidth, int sourceHeight, AVPixelFormat sourceFormat,
                                 int targetWidth, int targetHeight, AVPixelFormat targetFormat, int flags) {
-    const auto *functions = library();
+    const auto *functions = swscale();
     return functions ? functions->getCachedContext(context, sourceWidth, sourceHeight, sourceFormat, targetWidth,
                                                    targetHeight, targetFormat, flags, nullptr, nullptr, nullptr)
                      : nullptr;
@@ -42,12 +40,12 @@ SwsContext *swsGetCachedContext(SwsContext *context, int sourceWidth, int source
 int swsScale(SwsContext *context, const uint8_t *const source[], const int sourceStrides[], int sliceY, int sliceHeight,
              uint8_t *const target[], const int targetStrides[]) {
     // A context exists only once the library is open.
-    return library()->scale(context, source, sourceStrides, sliceY, sliceHeight, target, targetStrides);
+    return swscale()->scale(context, source, sourceStrides, sliceY, sliceHeight, target, targetStrides);
 }
 
 void swsFreeContext(SwsContext *context) {
     if (context)
-        library()->freeContext(context);
+        swscale()->freeContext(context);
 }
 
 } // namespace parlovox::video

@@ -50,6 +50,31 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"libc.so.6", "no_such_function_here", false, "no_such_function_here"},
                       LibraryCase{"libno-such-library.so.9", "getpid", false, "libno-such-library.so.9"}));
 
+struct ProcessFunctions {
+    int (*getpid)() = nullptr;
+};
+
+TEST(LibraryTable, isUsableOnlyWhenFillSaysSoAndKeepsTheReason) {
+    const auto fill = [](core::SystemLibrary &library, ProcessFunctions &functions) {
+        return library.resolve(functions.getpid, "getpid") ? std::string() : library.error();
+    };
+    const core::LibraryTable<ProcessFunctions> present("libc.so.6", fill, "test", "Cannot test");
+    std::string whyNot = "stale";
+    ASSERT_TRUE(present.functions(&whyNot));
+    EXPECT_TRUE(whyNot.empty());
+    EXPECT_GT(present.functions()->getpid(), 0);
+
+    const core::LibraryTable<ProcessFunctions> missing("libno-such-library.so.9", fill, "test", "Cannot test");
+    EXPECT_FALSE(missing.functions(&whyNot));
+    EXPECT_NE(whyNot.find("libno-such-library.so.9"), std::string::npos) << whyNot;
+
+    const core::LibraryTable<ProcessFunctions> refused(
+        "libc.so.6", [](core::SystemLibrary &, ProcessFunctions &) { return std::string("not set up"); }, "test",
+        "Cannot test");
+    EXPECT_FALSE(refused.functions(&whyNot));
+    EXPECT_EQ(whyNot, "not set up");
+}
+
 // Needs a process of its own, as ctest gives each test: the point is what a fresh process has mapped.
 TEST(LibrariesOnFirstUse, aStartedCoreMapsCurlLdapSwscaleAndSrtpOnlyOnceEachIsUsed) {
     TempFolder folder;
