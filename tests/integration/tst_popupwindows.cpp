@@ -327,13 +327,53 @@ private slots:
 
     // What a window lays over its pages is made once the window has shown itself, not while it loads; a toast
     // asked for in between waits for it.
-    void aWindowMakesItsPopupsAfterItsFirstFrame() {
+    void aWindowMakesItsPopupsAtTheirFirstUse() {
         QQmlComponent component(mEngine);
         component.setData("import Parlovox\nAbstractWindow { width: 480; height: 360 }\n",
                           QUrl::fromLocalFile(mFixtures.filePath("Late.qml")));
         std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
         QVERIFY2(window, qPrintable(component.errorString()));
         QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("popupLayout")));
+        QSignalSpy frames(window.get(), &QQuickWindow::frameSwapped);
+        window->show();
+        QVERIFY(frames.wait(EventTimeoutMs));
+        QCoreApplication::processEvents();
+        QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("popupLayout")));
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "showInformationPopup",
+                                          Q_ARG(QVariant, QStringLiteral("First")),
+                                          Q_ARG(QVariant, QStringLiteral("once shown")), Q_ARG(QVariant, true)));
+        QTRY_COMPARE_WITH_TIMEOUT(popups(window.get()).size(), 1, EventTimeoutMs);
+        QCOMPARE(popups(window.get()).first()->property("title").toString(), QStringLiteral("First"));
+    }
+
+    // The frame-rate overlay lies with the popups: asking for it makes them, shown or to be shown.
+    void theFrameRateOverlayBringsThePopups() {
+        QQmlComponent component(mEngine);
+        component.setData("import Parlovox\nAbstractWindow { width: 480; height: 360 }\n",
+                          QUrl::fromLocalFile(mFixtures.filePath("Overlay.qml")));
+        std::unique_ptr<QQuickWindow> shown(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(shown, qPrintable(component.errorString()));
+        QSignalSpy frames(shown.get(), &QQuickWindow::frameSwapped);
+        shown->show();
+        QVERIFY(frames.wait(EventTimeoutMs));
+        QVERIFY(!shown->findChild<QQuickItem *>(QStringLiteral("popupLayout")));
+
+        inSdkThread([]() { SettingsModel::getInstance()->setHideFps(false); });
+        QTRY_VERIFY_WITH_TIMEOUT(shown->findChild<QQuickItem *>(QStringLiteral("popupLayout")), EventTimeoutMs);
+
+        std::unique_ptr<QQuickWindow> later(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(later, qPrintable(component.errorString()));
+        later->show();
+        QTRY_VERIFY_WITH_TIMEOUT(later->findChild<QQuickItem *>(QStringLiteral("popupLayout")), EventTimeoutMs);
+        inSdkThread([]() { SettingsModel::getInstance()->setHideFps(true); });
+    }
+
+    void aToastAskedForBeforeTheFirstFrameShowsAfterIt() {
+        QQmlComponent component(mEngine);
+        component.setData("import Parlovox\nAbstractWindow { width: 480; height: 360 }\n",
+                          QUrl::fromLocalFile(mFixtures.filePath("Late.qml")));
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(window, qPrintable(component.errorString()));
         window->show();
         QVERIFY(QMetaObject::invokeMethod(
             window.get(), "showInformationPopup", Q_ARG(QVariant, QStringLiteral("Early")),

@@ -14,8 +14,10 @@ Control.ApplicationWindow {
     property bool isFullscreen: visibility === Window.FullScreen
     property var popups: null
     property var waitingToasts: []
-    // Made after the first frame, the popups let the main window show sooner at start; a window opened for a
-    // call has them at once, ready for the call.
+    // Toasts asked for before the window's first picture wait for it rather than hold it up.
+    property bool firstFrameShown: false
+    // Made at their first use (the frame-rate overlay's is its first frame), the popups neither hold up a window's
+    // first picture nor weigh on a window that shows none; a window opened for a call has them at once.
     property bool popupsAfterFirstFrame: true
 
     function windowPopups() {
@@ -37,8 +39,7 @@ Control.ApplicationWindow {
     function showInformationPopup(title, description, isSuccess) {
         if (isSuccess === undefined || isSuccess === null)
             isSuccess = true;
-        // A toast for a window about to show itself waits for its first picture rather than hold it up.
-        if (!popups && visible) {
+        if (!popups && visible && !firstFrameShown) {
             waitingToasts = waitingToasts.concat([{
                         "title": title,
                         "description": description,
@@ -197,10 +198,23 @@ Control.ApplicationWindow {
 
     Connections {
         target: mainWindow
-        enabled: !mainWindow.popups
+        enabled: !mainWindow.firstFrameShown
 
         function onFrameSwapped() {
-            mainWindow.windowPopups();
+            mainWindow.firstFrameShown = true;
+            if (mainWindow.waitingToasts.length > 0 || !SettingsCpp.hideFps)
+                mainWindow.windowPopups();
+        }
+    }
+
+    // The frame-rate overlay is among the popups.
+    Connections {
+        target: SettingsCpp
+        enabled: mainWindow.firstFrameShown && !mainWindow.popups
+
+        function onHideFpsChanged() {
+            if (!SettingsCpp.hideFps)
+                mainWindow.windowPopups();
         }
     }
 }
