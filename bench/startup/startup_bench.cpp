@@ -272,7 +272,9 @@ private:
         std::ofstream(home / "config/quilbex7/parlovoxrc")
             << "[sip]\nbind_address=127.0.0.1\nsip_tls_port=-1\nshutdown_timeout_ms=3000\n"
             << "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\nringer_dev_id=Null: null\n"
-            << "[ui]\nrc_version=7\n"
+            // The release file is not reachable from here: an automatic check at start would end in an error toast,
+            // which a connected desktop does not see.
+            << "[ui]\nrc_version=7\nauto_check_for_update_on_start=0\n"
             << "[proxy_0]\nreg_identity=sip:alice@" << mKamailio.domain()
             << "\nreg_proxy=sip:" << mKamailio.address(testpeers::Transport::Udp) << "\nreg_sendregister=1\n"
             << "[auth_info_0]\nusername=alice\npasswd=" << AlicePassword << "\nrealm=" << mKamailio.domain()
