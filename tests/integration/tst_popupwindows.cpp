@@ -122,6 +122,17 @@ class PopupWindowsTest : public QObject {
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
     }
 
+    // A bare window of the base, apart from the main window, loaded under the given file name.
+    std::unique_ptr<QQuickWindow> bareWindow(const QString &name, QString &error) {
+        QQmlComponent component(mEngine);
+        component.setData("import Parlovox\nAbstractWindow { width: 480; height: 360 }\n",
+                          QUrl::fromLocalFile(mFixtures.filePath(name)));
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+        if (!window)
+            error = component.errorString();
+        return window;
+    }
+
     // The theme as a user sets it: in the engine's configuration, which the settings core follows.
     static void setTheme(const QString &theme) {
         inSdkThread([theme]() { SettingsModel::getInstance()->setThemeMainColor(theme); });
@@ -303,14 +314,9 @@ private slots:
     }
 
     void anInformationPopupGoesToTheWindowGiven() {
-        std::unique_ptr<QQuickWindow> other;
-        {
-            QQmlComponent component(mEngine);
-            component.setData("import Parlovox\nAbstractWindow { width: 480; height: 360 }\n",
-                              QUrl::fromLocalFile(mFixtures.filePath("Other.qml")));
-            other.reset(qobject_cast<QQuickWindow *>(component.create()));
-            QVERIFY2(other, qPrintable(component.errorString()));
-        }
+        QString error;
+        std::unique_ptr<QQuickWindow> other = bareWindow(QStringLiteral("Other.qml"), error);
+        QVERIFY2(other, qPrintable(error));
         Utils::showInformationPopup(QStringLiteral("Error"), QStringLiteral("elsewhere"), false, other.get());
         QTRY_COMPARE_WITH_TIMEOUT(popups(other.get()).size(), 1, EventTimeoutMs);
         QVERIFY(popups().isEmpty());
@@ -325,14 +331,12 @@ private slots:
         QCOMPARE(popups().first()->property("title").toString(), QStringLiteral("Marker"));
     }
 
-    // What a window lays over its pages is made once the window has shown itself, not while it loads; a toast
-    // asked for in between waits for it.
+    // What a window lays over its pages is made at its first use: neither while the window loads nor when it
+    // first shows.
     void aWindowMakesItsPopupsAtTheirFirstUse() {
-        QQmlComponent component(mEngine);
-        component.setData("import Parlovox\nAbstractWindow { width: 480; height: 360 }\n",
-                          QUrl::fromLocalFile(mFixtures.filePath("Late.qml")));
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
-        QVERIFY2(window, qPrintable(component.errorString()));
+        QString error;
+        std::unique_ptr<QQuickWindow> window = bareWindow(QStringLiteral("Late.qml"), error);
+        QVERIFY2(window, qPrintable(error));
         QVERIFY(!window->findChild<QQuickItem *>(QStringLiteral("popupLayout")));
         QSignalSpy frames(window.get(), &QQuickWindow::frameSwapped);
         window->show();
@@ -348,11 +352,9 @@ private slots:
 
     // The frame-rate overlay lies with the popups: asking for it makes them, shown or to be shown.
     void theFrameRateOverlayBringsThePopups() {
-        QQmlComponent component(mEngine);
-        component.setData("import Parlovox\nAbstractWindow { width: 480; height: 360 }\n",
-                          QUrl::fromLocalFile(mFixtures.filePath("Overlay.qml")));
-        std::unique_ptr<QQuickWindow> shown(qobject_cast<QQuickWindow *>(component.create()));
-        QVERIFY2(shown, qPrintable(component.errorString()));
+        QString error;
+        std::unique_ptr<QQuickWindow> shown = bareWindow(QStringLiteral("Overlay.qml"), error);
+        QVERIFY2(shown, qPrintable(error));
         QSignalSpy frames(shown.get(), &QQuickWindow::frameSwapped);
         shown->show();
         QVERIFY(frames.wait(EventTimeoutMs));
@@ -361,19 +363,17 @@ private slots:
         inSdkThread([]() { SettingsModel::getInstance()->setHideFps(false); });
         QTRY_VERIFY_WITH_TIMEOUT(shown->findChild<QQuickItem *>(QStringLiteral("popupLayout")), EventTimeoutMs);
 
-        std::unique_ptr<QQuickWindow> later(qobject_cast<QQuickWindow *>(component.create()));
-        QVERIFY2(later, qPrintable(component.errorString()));
+        std::unique_ptr<QQuickWindow> later = bareWindow(QStringLiteral("Overlay.qml"), error);
+        QVERIFY2(later, qPrintable(error));
         later->show();
         QTRY_VERIFY_WITH_TIMEOUT(later->findChild<QQuickItem *>(QStringLiteral("popupLayout")), EventTimeoutMs);
         inSdkThread([]() { SettingsModel::getInstance()->setHideFps(true); });
     }
 
     void aToastAskedForBeforeTheFirstFrameShowsAfterIt() {
-        QQmlComponent component(mEngine);
-        component.setData("import Parlovox\nAbstractWindow { width: 480; height: 360 }\n",
-                          QUrl::fromLocalFile(mFixtures.filePath("Late.qml")));
-        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
-        QVERIFY2(window, qPrintable(component.errorString()));
+        QString error;
+        std::unique_ptr<QQuickWindow> window = bareWindow(QStringLiteral("Late.qml"), error);
+        QVERIFY2(window, qPrintable(error));
         window->show();
         QVERIFY(QMetaObject::invokeMethod(
             window.get(), "showInformationPopup", Q_ARG(QVariant, QStringLiteral("Early")),

@@ -18,7 +18,7 @@ Control.ApplicationWindow {
     property bool firstFrameShown: false
     // Made at their first use (the frame-rate overlay's is its first frame), the popups neither hold up a window's
     // first picture nor weigh on a window that shows none; a window opened for a call has them at once.
-    property bool popupsAfterFirstFrame: true
+    property bool popupsAtOnce: false
 
     function windowPopups() {
         if (!popups) {
@@ -183,7 +183,7 @@ Control.ApplicationWindow {
     onVisibleChanged: AppCpp.handleAppActivity()
     onIsFullscreenChanged: DesktopToolsCpp.screenSaverStatus = !isFullscreen
     Component.onCompleted: {
-        if (!popupsAfterFirstFrame)
+        if (popupsAtOnce)
             windowPopups();
     }
     Component.onDestruction: {

@@ -168,7 +168,7 @@ AbstractWindow {
     }
 
     flags: Qt.Window
-    popupsAfterFirstFrame: false
+    popupsAtOnce: true
     minimumWidth: Utils.getSizeWithScreenRatio(1020)
     minimumHeight: Utils.getSizeWithScreenRatio(700)
     width: Utils.getSizeWithScreenRatio(1280)
