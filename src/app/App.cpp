@@ -933,6 +933,7 @@ void App::clean() {
         mLockEventFilter = nullptr;
     }
     mTray->removeSysTrayIcon();
+    mWindows->saveMainWindowGeometry();
     // Its windows may still be compiling: taken down by the engine, their compilation would end in an error, which
     // the notifier takes for a broken build and ends the process.
     delete mNotifier;

@@ -32,17 +32,27 @@ QQuickWindow *WindowManager::getMainWindow() const {
 
 // The session's lock and unlock come from logind for the whole process: there is nothing to register per window.
 void WindowManager::setMainWindow(QQuickWindow *window) {
+    const bool another = mMainWindow != window;
     if (mMainWindow) {
         disconnect(mMainWindow, &QWindow::activeChanged, this, &WindowManager::handleAppActivity);
         disconnect(mMainWindow, &QWindow::visibleChanged, this, &WindowManager::onMainWindowVisibleChanged);
+        if (another)
+            mMainWindowGeometry.save(*mMainWindow);
     }
     mMainWindow = window;
     if (mMainWindow) {
+        if (another && !mMainWindow->isVisible())
+            mMainWindowGeometry.restore(*mMainWindow);
         connect(mMainWindow, &QWindow::activeChanged, this, &WindowManager::handleAppActivity);
         connect(mMainWindow, &QWindow::visibleChanged, this, &WindowManager::onMainWindowVisibleChanged);
     }
     emit mainWindowChanged();
     handleAppActivity();
+}
+
+void WindowManager::saveMainWindowGeometry() const {
+    if (mMainWindow)
+        mMainWindowGeometry.save(*mMainWindow);
 }
 
 // With exit-on-close, closing the main window ends the program. Qt waits for every visible window to close, and a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AbstractObject.hpp"
+#include "WindowGeometry.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -31,7 +32,10 @@ public:
     void setEngine(QQmlEngine *engine);
 
     QQuickWindow *getMainWindow() const;
+    // The main window that goes keeps its geometry for the next one, which takes it unless it is already shown.
     void setMainWindow(QQuickWindow *window);
+    // For the next run of the program.
+    void saveMainWindowGeometry() const;
     QQuickWindow *getLastActiveWindow() const;
     void setLastActiveWindow(QQuickWindow *window);
     // One calls window serves every call: created on the first request, then handed each new call (a CallGui
@@ -66,4 +70,5 @@ private:
     QPointer<QQuickWindow> mMainWindow;
     QPointer<QQuickWindow> mCallsWindow;
     QPointer<QQuickWindow> mLastActiveWindow;
+    const WindowGeometry mMainWindowGeometry{QStringLiteral("mainWindow")};
 };

@@ -132,7 +132,8 @@ class ExitTest : public QObject {
             WaitMs);
     }
 
-    // The X window of the program as large as the screen: its main window, not a notification card.
+    // The X window of the program wider than a notification card: its main window, as large as the window manager
+    // and the geometry kept from the last run leave it.
     static QString mainWindowId(qint64 pid, const QProcessEnvironment &env) {
         QProcess search;
         search.setProcessEnvironment(env);
@@ -143,7 +144,8 @@ class ExitTest : public QObject {
             geometry.setProcessEnvironment(env);
             geometry.start("xdotool", {"getwindowgeometry", id});
             geometry.waitForFinished(WaitMs);
-            if (geometry.readAll().contains("Geometry: 1280x"))
+            const auto size = QRegularExpression("Geometry: (\\d+)x").match(QString::fromUtf8(geometry.readAll()));
+            if (size.hasMatch() && size.captured(1).toInt() > 600)
                 return id;
         }
         return {};

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +52,30 @@ class MainWindowTest : public QObject {
         QVERIFY2(program.waitForStarted(StartTimeoutMs), qPrintable(program.errorString()));
     }
 
+    // The main window's place on the screen and its size, as X reports them; empty while it is not shown.
+    QRect shownGeometry() const {
+        const QString info = windowInfo();
+        if (!info.contains("IsViewable"))
+            return {};
+        const auto field = [&info](const char *name) {
+            return QRegularExpression(QStringLiteral("%1: +(-?\\d+)").arg(QLatin1String(name)))
+                .match(info)
+                .captured(1)
+                .toInt();
+        };
+        return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+    }
+
+    // What xdotool says to the main window, as a user's drag or resize would.
+    void tellTheWindow(const QStringList &command) const {
+        const auto id = QRegularExpression("Window id: (0x[0-9a-f]+)").match(windowInfo()).captured(1);
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(environment());
+        xdotool.start("xdotool", QStringList{command.first(), id} + command.mid(1));
+        QVERIFY(xdotool.waitForFinished(5000));
+        QCOMPARE(xdotool.exitCode(), 0);
+    }
+
     static void stopProgram(QProcess &program) {
         program.terminate();
         if (!program.waitForFinished(10000))
@@ -61,7 +87,9 @@ private slots:
     void initTestCase() {
         QVERIFY(mHome.isValid());
         try {
-            mDisplay = std::make_unique<testpeers::Xvfb>();
+            testpeers::Xvfb::Options options;
+            options.windowManager = true;
+            mDisplay = std::make_unique<testpeers::Xvfb>(options);
         } catch (const std::exception &error) {
             QFAIL(error.what());
         }
@@ -111,6 +139,51 @@ private slots:
         QByteArray output;
         QTRY_VERIFY_WITH_TIMEOUT((output += program.readAll()).contains("Stay minimized"), StartTimeoutMs);
         QVERIFY(!windowInfo().contains("IsViewable"));
+        stopProgram(program);
+    }
+
+    void keepsItsGeometryAcrossRestarts() {
+        QRect original;
+        {
+            QProcess program;
+            startProgram(program, {});
+            QTRY_VERIFY_WITH_TIMEOUT(!(original = shownGeometry()).isEmpty(), StartTimeoutMs);
+            QVERIFY2(original.width() > 1100 && original.height() > 660, qPrintable(windowInfo()));
+            tellTheWindow({"windowmove", "60", "40"});
+            tellTheWindow(
+                {"windowsize", QString::number(original.width() - 60), QString::number(original.height() - 40)});
+            QTRY_COMPARE_WITH_TIMEOUT(shownGeometry().size(), original.size() - QSize(60, 40), StartTimeoutMs);
+            stopProgram(program);
+        }
+        QRect moved;
+        {
+            QProcess program;
+            startProgram(program, {});
+            QTRY_VERIFY_WITH_TIMEOUT(!(moved = shownGeometry()).isEmpty(), StartTimeoutMs);
+            QCOMPARE(moved.size(), original.size() - QSize(60, 40));
+            QVERIFY2(moved.topLeft() != original.topLeft(), qPrintable(windowInfo()));
+            stopProgram(program);
+        }
+        // Once more, unchanged: what is kept does not drift by the window manager's frame from run to run.
+        {
+            QProcess program;
+            startProgram(program, {});
+            QTRY_VERIFY_WITH_TIMEOUT(!shownGeometry().isEmpty(), StartTimeoutMs);
+            QCOMPARE(shownGeometry(), moved);
+            stopProgram(program);
+        }
+        // A place no screen shows any more, as after a screen was unplugged: the window comes back where it opens
+        // by default.
+        {
+            QSettings settings(mHome.filePath("config/quilbex7/quilbex7.conf"), QSettings::IniFormat);
+            QVERIFY(settings.contains("mainWindow/geometry"));
+            settings.setValue("mainWindow/geometry", QRect(4000, 3000, 1000, 700));
+        }
+        QProcess program;
+        startProgram(program, {});
+        QRect back;
+        QTRY_VERIFY_WITH_TIMEOUT(!(back = shownGeometry()).isEmpty(), StartTimeoutMs);
+        QCOMPARE(back.topLeft(), original.topLeft());
         stopProgram(program);
     }
 };
