@@ -150,6 +150,9 @@ private slots:
         QCOMPARE(mAccount->getPresence(), presence);
         QCOMPARE(changes.count(), 0);
         emit mAccount->lResetToAutomaticPresence(true, true);
+        // The SDK thread logs the request: done before the next case starts, since the test log names the current
+        // case on every line and is not to be read while it changes.
+        inSdkThread([]() { return true; });
     }
 
     // An unlock of the session reaches the interface once. That a lock stays silent is the session watcher's own
