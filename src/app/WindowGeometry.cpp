@@ -7,19 +7,33 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
 // How much of a kept place a screen must show for the user to find the window there and take hold of it.
 constexpr int VisibleEdge = 100;
 
-bool isOnAScreen(const QRect &geometry) {
-    const auto screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(), [&geometry](const QScreen *screen) {
-        const QRect shown = screen->availableGeometry().intersected(geometry);
-        return shown.width() >= std::min(VisibleEdge, geometry.width()) &&
-               shown.height() >= std::min(VisibleEdge, geometry.height());
-    });
+// The available area of the first screen that shows enough of the place, or nothing.
+std::optional<QRect> screenShowing(const QRect &geometry) {
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect available = screen->availableGeometry();
+        const QRect shown = available.intersected(geometry);
+        if (shown.width() >= std::min(VisibleEdge, geometry.width()) &&
+            shown.height() >= std::min(VisibleEdge, geometry.height()))
+            return available;
+    }
+    return std::nullopt;
+}
+
+// A window kept on a larger screen than the one that shows it now fits that screen, as the default size does.
+QRect fitted(QRect geometry, const QRect &available) {
+    if (geometry.width() <= available.width() && geometry.height() <= available.height())
+        return geometry;
+    geometry.setSize(geometry.size().boundedTo(available.size()));
+    geometry.moveLeft(std::clamp(geometry.left(), available.left(), available.right() - geometry.width() + 1));
+    geometry.moveTop(std::clamp(geometry.top(), available.top(), available.bottom() - geometry.height() + 1));
+    return geometry;
 }
 } // namespace
 
@@ -41,8 +55,8 @@ void WindowGeometry::restore(QWindow &window) const {
     QSettings settings;
     settings.beginGroup(mName);
     const QRect geometry = settings.value(QStringLiteral("geometry")).toRect();
-    if (geometry.isValid() && isOnAScreen(geometry))
-        window.setGeometry(geometry);
+    if (const auto available = geometry.isValid() ? screenShowing(geometry) : std::nullopt)
+        window.setGeometry(fitted(geometry, *available));
     if (settings.value(QStringLiteral("maximized")).toBool())
         window.setWindowStates(Qt::WindowMaximized);
 }

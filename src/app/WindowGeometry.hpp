@@ -14,7 +14,7 @@ public:
     // with whether it was maximised. A window that was never shown leaves what was kept.
     void save(const QWindow &window) const;
     // What was kept, unless no screen shows enough of that place any more (a screen unplugged since): the window
-    // then keeps its default geometry.
+    // then keeps its default geometry. A kept size larger than the screen is bounded by it.
     void restore(QWindow &window) const;
 
 private:

@@ -65,27 +65,35 @@ private slots:
         QCOMPARE(next.geometry(), kept);
     }
 
-    void aPlaceNoScreenShowsIsNotTaken_data() {
+    // What a screen no longer shows is left for the default; what is larger than the screen is fitted to it.
+    void theKeptPlaceMeetsTheScreensThere_data() {
         QTest::addColumn<QRect>("kept");
-        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QRect>("given");
+        const QRect byDefault(10, 20, 300, 200);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QTest::newRow("far off") << QRect(screen.right() + 3000, 100, 500, 400) << false;
-        QTest::newRow("an edge only") << QRect(screen.left() - 450, 100, 500, 400) << false;
-        QTest::newRow("a corner to take hold of") << QRect(screen.right() - 99, screen.bottom() - 99, 500, 400) << true;
-        QTest::newRow("a small window wholly shown") << QRect(screen.left(), screen.top(), 60, 40) << true;
+        QTest::newRow("far off") << QRect(screen.right() + 3000, 100, 500, 400) << byDefault;
+        QTest::newRow("an edge only") << QRect(screen.left() - 450, 100, 500, 400) << byDefault;
+        const QRect corner(screen.right() - 99, screen.bottom() - 99, 500, 400);
+        QTest::newRow("a corner to take hold of") << corner << corner;
+        const QRect small(screen.left(), screen.top(), 60, 40);
+        QTest::newRow("a small window wholly shown") << small << small;
+        QTest::newRow("larger than the screen")
+            << QRect(screen.left() + 50, screen.top() + 30, screen.width() + 600, screen.height() + 400) << screen;
+        QTest::newRow("wider than the screen")
+            << QRect(screen.left() + 50, screen.top() + 30, screen.width() + 600, 200)
+            << QRect(screen.left(), screen.top() + 30, screen.width(), 200);
     }
-    void aPlaceNoScreenShowsIsNotTaken() {
+    void theKeptPlaceMeetsTheScreensThere() {
         QFETCH(QRect, kept);
-        QFETCH(bool, taken);
+        QFETCH(QRect, given);
         {
             QSettings settings;
             settings.setValue(Name + QStringLiteral("/geometry"), kept);
         }
         QWindow next;
-        const QRect byDefault(10, 20, 300, 200);
-        next.setGeometry(byDefault);
+        next.setGeometry(10, 20, 300, 200);
         WindowGeometry(Name).restore(next);
-        QCOMPARE(next.geometry(), taken ? kept : byDefault);
+        QCOMPARE(next.geometry(), given);
     }
 };
 
