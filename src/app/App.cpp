@@ -435,8 +435,9 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
         qInfo().noquote() << log().arg("Stay minimized");
     } else {
         qDebug().noquote() << log().arg("Openning window");
+        // Not show(): Qt 6.4's turns the window back to normal, and it may open maximised as it was left.
         if (auto window = getMainWindow())
-            window->show();
+            window->setVisible(true);
     }
     // The restarted core reports its configuration when it has fetched it, which may be before or after this
     // window: the report is shown once both are there.
@@ -449,7 +450,7 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
     checkForUpdateOnStart();
     setIsRestarting(false);
     if (auto window = getMainWindow(); !stayMinimized && window) {
-        window->show();
+        window->setVisible(true);
         window->requestActivate();
     }
 }

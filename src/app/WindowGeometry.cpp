@@ -37,18 +37,10 @@ QRect fitted(QRect geometry, const QRect &available) {
 }
 } // namespace
 
-WindowGeometry::WindowGeometry(QString name) : mName(std::move(name)) {}
-
-void WindowGeometry::save(const QWindow &window) const {
-    // A window never shown (a start to the tray, a quit before the first frame) has no place of the user's.
-    if (!window.handle())
-        return;
-    QSettings settings;
-    settings.beginGroup(mName);
-    const Qt::WindowStates states = window.windowStates();
-    if (!(states & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        settings.setValue(QStringLiteral("geometry"), window.geometry());
-    settings.setValue(QStringLiteral("maximized"), bool(states & Qt::WindowMaximized));
+WindowGeometry::WindowGeometry(QString name) : mName(std::move(name)) {
+    mSettling.setSingleShot(true);
+    mSettling.setInterval(250);
+    QObject::connect(&mSettling, &QTimer::timeout, &mSettling, [this]() { settle(); });
 }
 
 void WindowGeometry::restore(QWindow &window) const {
@@ -59,4 +51,45 @@ void WindowGeometry::restore(QWindow &window) const {
         window.setGeometry(fitted(geometry, *available));
     if (settings.value(QStringLiteral("maximized")).toBool())
         window.setWindowStates(Qt::WindowMaximized);
+}
+
+void WindowGeometry::follow(QWindow *window) {
+    if (mWindow)
+        QObject::disconnect(mWindow, nullptr, &mSettling, nullptr);
+    mSettling.stop();
+    mWindow = window;
+    mNormal = {};
+    if (!window)
+        return;
+    // Before it is shown, a window's geometry is the normal one even when it is to open maximised.
+    if (!window->isVisible() || window->windowStates() == Qt::WindowNoState)
+        mNormal = window->geometry();
+    const auto changed = [this]() { mSettling.start(); };
+    QObject::connect(window, &QWindow::xChanged, &mSettling, changed);
+    QObject::connect(window, &QWindow::yChanged, &mSettling, changed);
+    QObject::connect(window, &QWindow::widthChanged, &mSettling, changed);
+    QObject::connect(window, &QWindow::heightChanged, &mSettling, changed);
+    QObject::connect(window, &QWindow::windowStateChanged, &mSettling, changed);
+}
+
+QRect WindowGeometry::normalGeometry() const {
+    return mNormal;
+}
+
+void WindowGeometry::settle() {
+    if (mWindow && mWindow->isVisible() && mWindow->windowStates() == Qt::WindowNoState)
+        mNormal = mWindow->geometry();
+}
+
+void WindowGeometry::save(const QWindow &window) const {
+    // A window never shown (a start to the tray, a quit before the first frame) has no place of the user's.
+    if (!window.handle())
+        return;
+    QSettings settings;
+    settings.beginGroup(mName);
+    const Qt::WindowStates states = window.windowStates();
+    const QRect normal = states == Qt::WindowNoState ? window.geometry() : &window == mWindow ? mNormal : QRect();
+    if (normal.isValid())
+        settings.setValue(QStringLiteral("geometry"), normal);
+    settings.setValue(QStringLiteral("maximized"), bool(states & Qt::WindowMaximized));
 }

@@ -40,9 +40,12 @@ void WindowManager::setMainWindow(QQuickWindow *window) {
             mMainWindowGeometry.save(*mMainWindow);
     }
     mMainWindow = window;
-    if (mMainWindow) {
-        if (another && !mMainWindow->isVisible())
+    if (another) {
+        if (mMainWindow && !mMainWindow->isVisible())
             mMainWindowGeometry.restore(*mMainWindow);
+        mMainWindowGeometry.follow(mMainWindow);
+    }
+    if (mMainWindow) {
         connect(mMainWindow, &QWindow::activeChanged, this, &WindowManager::handleAppActivity);
         connect(mMainWindow, &QWindow::visibleChanged, this, &WindowManager::onMainWindowVisibleChanged);
     }

@@ -70,5 +70,5 @@ private:
     QPointer<QQuickWindow> mMainWindow;
     QPointer<QQuickWindow> mCallsWindow;
     QPointer<QQuickWindow> mLastActiveWindow;
-    const WindowGeometry mMainWindowGeometry{QStringLiteral("mainWindow")};
+    WindowGeometry mMainWindowGeometry{QStringLiteral("mainWindow")};
 };

@@ -76,6 +76,26 @@ class MainWindowTest : public QObject {
         QCOMPARE(xdotool.exitCode(), 0);
     }
 
+    // The window manager's state of the main window: _NET_WM_STATE_MAXIMIZED_HORZ and the like.
+    QString windowState() const {
+        QProcess xprop;
+        xprop.setProcessEnvironment(environment());
+        xprop.start("xprop", {"-name", "Quilbex7", "_NET_WM_STATE"});
+        if (!xprop.waitForFinished(5000))
+            return {};
+        return QString::fromUtf8(xprop.readAllStandardOutput());
+    }
+
+    // As a user maximises or restores a window: a double click on the middle of its title bar.
+    void doubleClickTheTitleBar(const QRect &shown) const {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(environment());
+        xdotool.start("xdotool", {"mousemove", QString::number(shown.center().x()), QString::number(shown.top() - 8),
+                                  "click", "--repeat", "2", "--delay", "80", "1"});
+        QVERIFY(xdotool.waitForFinished(5000));
+        QCOMPARE(xdotool.exitCode(), 0);
+    }
+
     static void stopProgram(QProcess &program) {
         program.terminate();
         if (!program.waitForFinished(10000))
@@ -184,6 +204,37 @@ private slots:
         QRect back;
         QTRY_VERIFY_WITH_TIMEOUT(!(back = shownGeometry()).isEmpty(), StartTimeoutMs);
         QCOMPARE(back.topLeft(), original.topLeft());
+        stopProgram(program);
+    }
+
+    // Maximised when it ended, the window comes back maximised, and restoring it gives back its normal place.
+    void comesBackMaximized() {
+        QRect normal;
+        {
+            QProcess program;
+            startProgram(program, {});
+            QTRY_VERIFY_WITH_TIMEOUT(!shownGeometry().isEmpty(), StartTimeoutMs);
+            // Smaller than the screen, with its title bar on it.
+            tellTheWindow({"windowsize", "1100", "680"});
+            tellTheWindow({"windowmove", "100", "80"});
+            QTRY_VERIFY_WITH_TIMEOUT((normal = shownGeometry()).top() >= 80 && normal.width() == 1100, StartTimeoutMs);
+            stopProgram(program);
+        }
+        {
+            QProcess program;
+            startProgram(program, {});
+            QTRY_COMPARE_WITH_TIMEOUT(shownGeometry(), normal, StartTimeoutMs);
+            doubleClickTheTitleBar(normal);
+            QTRY_VERIFY_WITH_TIMEOUT(windowState().contains("_NET_WM_STATE_MAXIMIZED_HORZ"), StartTimeoutMs);
+            stopProgram(program);
+        }
+        QProcess program;
+        startProgram(program, {});
+        QRect maximized;
+        QTRY_VERIFY_WITH_TIMEOUT(!(maximized = shownGeometry()).isEmpty(), StartTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(windowState().contains("_NET_WM_STATE_MAXIMIZED_HORZ"), StartTimeoutMs);
+        doubleClickTheTitleBar(maximized);
+        QTRY_COMPARE_WITH_TIMEOUT(shownGeometry(), normal, StartTimeoutMs);
         stopProgram(program);
     }
 };

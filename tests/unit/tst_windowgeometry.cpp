@@ -51,6 +51,26 @@ private slots:
         QVERIFY(next.windowStates() & Qt::WindowMaximized);
     }
 
+    // Moved, then maximised in the same run: the place it was moved to is the one it returns to.
+    void theNormalPlaceFollowsTheWindowUntilItIsMaximized() {
+        QWindow window;
+        window.setGeometry(40, 30, 500, 400);
+        WindowGeometry geometry(Name);
+        geometry.follow(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect moved(90, 70, 450, 350);
+        window.setGeometry(moved);
+        QTRY_COMPARE(geometry.normalGeometry(), moved);
+        window.showMaximized();
+        QTRY_VERIFY(window.geometry() != moved);
+        geometry.save(window);
+        QWindow next;
+        WindowGeometry(Name).restore(next);
+        QCOMPARE(next.geometry(), moved);
+        QVERIFY(next.windowStates() & Qt::WindowMaximized);
+    }
+
     // As when the program starts to the tray and quits from there.
     void aWindowNeverShownLeavesWhatWasKept() {
         const QRect kept(40, 30, 500, 400);
