@@ -12,6 +12,7 @@ Item {
     id: mainItem
 
     property var contextualMenuOpenedComponent: undefined
+    property var contextualPagesObject: null
 
     signal addAccountRequest
     signal openNewCallRequest
@@ -80,21 +81,34 @@ Item {
         contextualMenuOpenedComponent = undefined;
     }
 
+    // The settings, account settings and help pages, whose types are loaded at the first of them opened.
+    function contextualPages() {
+        if (!contextualPagesObject) {
+            const component = Qt.createComponent("MainLayoutContextualPages.qml");
+            contextualPagesObject = component.createObject(mainItem, {
+                "layout": mainItem
+            });
+            if (!contextualPagesObject)
+                console.warn("The main layout's contextual pages could not be made: " + component.errorString());
+        }
+        return contextualPagesObject;
+    }
+
     function openAccountSettings(account) {
-        var page = accountSettingsPageComponent.createObject(parent, {
+        var page = contextualPages().accountSettingsPage.createObject(parent, {
             "account": account
         });
         openContextualMenuComponent(page);
     }
 
     function createSettingsPage(defaultIndex) {
-        return settingsPageComponent.createObject(parent, defaultIndex === undefined ? {} : {
+        return contextualPages().settingsPage.createObject(parent, defaultIndex === undefined ? {} : {
             "defaultIndex": defaultIndex
         });
     }
 
     function createHelpPage() {
-        return helpPageComponent.createObject(parent);
+        return contextualPages().helpPage.createObject(parent);
     }
 
     AccountProxy {
@@ -333,35 +347,6 @@ Item {
                         }
                     }
                 }
-                Component {
-                    id: accountSettingsPageComponent
-
-                    AccountSettingsPage {
-                        objectName: "accountSettingsPage"
-                        onGoBack: mainItem.closeContextualMenuComponent()
-                        onAccountRemoved: {
-                            mainItem.closeContextualMenuComponent();
-                            mainItem.accountRemoved();
-                        }
-                    }
-                }
-                Component {
-                    id: settingsPageComponent
-
-                    SettingsPage {
-                        objectName: "settingsPage"
-                        onGoBack: mainItem.closeContextualMenuComponent()
-                    }
-                }
-                Component {
-                    id: helpPageComponent
-
-                    HelpPage {
-                        objectName: "helpPage"
-                        onGoBack: mainItem.closeContextualMenuComponent()
-                    }
-                }
-
                 Control.StackView {
                     id: mainStackView
 

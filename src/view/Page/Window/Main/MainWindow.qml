@@ -14,8 +14,10 @@ AbstractWindow {
     // The start-up routing waits for the splash screen's frame to be on the screen: the window shows at once and
     // builds the page behind it afterwards.
     property bool firstFrameSwapped: false
-    // The routed pages, made on first use: MainWindowPages.qml.
+    // The routed pages, each file made on first use: the main layout's (MainWindowPages.qml) and the start and
+    // sign-in pages (MainWindowStartPages.qml).
     property var pages: null
+    property var startPages: null
 
     signal callCreated
 
@@ -23,17 +25,27 @@ AbstractWindow {
         return mainWindowStackView.currentItem && mainWindowStackView.currentItem.objectName === name;
     }
 
+    function makePages(file) {
+        const component = Qt.createComponent(file);
+        const made = component.createObject(mainWindow, {
+            "mainWindow": mainWindow,
+            "stackView": mainWindowStackView
+        });
+        if (!made)
+            console.warn("The main window's pages could not be made from " + file + ": " + component.errorString());
+        return made;
+    }
+
     function routedPages() {
-        if (!pages) {
-            const component = Qt.createComponent("MainWindowPages.qml");
-            pages = component.createObject(mainWindow, {
-                "mainWindow": mainWindow,
-                "stackView": mainWindowStackView
-            });
-            if (!pages)
-                console.warn("The main window's pages could not be made: " + component.errorString());
-        }
+        if (!pages)
+            pages = makePages("MainWindowPages.qml");
         return pages;
+    }
+
+    function routedStartPages() {
+        if (!startPages)
+            startPages = makePages("MainWindowStartPages.qml");
+        return startPages;
     }
 
     function initStackViewItem() {
@@ -42,11 +54,11 @@ AbstractWindow {
         if (accountProxy.haveAccount)
             openMainPage();
         else if (SettingsCpp.getFirstLaunch())
-            mainWindowStackView.replace(routedPages().welcomePage, {}, Control.StackView.Immediate);
+            mainWindowStackView.replace(routedStartPages().welcomePage, {}, Control.StackView.Immediate);
         else if (SettingsCpp.assistantGoDirectlyToThirdPartySipAccountLogin)
-            mainWindowStackView.replace(routedPages().sipLoginPage, {}, Control.StackView.Immediate);
+            mainWindowStackView.replace(routedStartPages().sipLoginPage, {}, Control.StackView.Immediate);
         else
-            mainWindowStackView.replace(routedPages().loginPage, {}, Control.StackView.Immediate);
+            mainWindowStackView.replace(routedStartPages().loginPage, {}, Control.StackView.Immediate);
     }
 
     function openMainPage(connectionSucceed) {
@@ -98,13 +110,13 @@ AbstractWindow {
 
     function goToLogin() {
         if (SettingsCpp.assistantGoDirectlyToThirdPartySipAccountLogin)
-            mainWindowStackView.replace(routedPages().sipLoginPage);
+            mainWindowStackView.replace(routedStartPages().sipLoginPage);
         else
-            mainWindowStackView.replace(routedPages().loginPage);
+            mainWindowStackView.replace(routedStartPages().loginPage);
     }
 
     function openRegisterPage() {
-        mainWindowStackView.replace(routedPages().registerPage);
+        mainWindowStackView.replace(routedStartPages().registerPage);
     }
 
     function proposeH264CodecsDownload() {
