@@ -1,6 +1,7 @@
 #include "EngineCalls.hpp"
 #include "SdkThread.hpp"
 #include "WindowSuiteMain.hpp"
+#include "Paths.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
 #include "models/account/AccountModel.hpp"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -21,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QtQuickTest/quicktest.h>
 
 #include <memory>
@@ -201,6 +204,23 @@ class AccountMenuTest : public QObject {
         QQmlExpression expression(qmlContext(item), item,
                                   QStringLiteral("Utils.getSizeWithScreenRatio(%1)").arg(designSize));
         return expression.evaluate().toReal();
+    }
+
+    // The first visible item on the window that shows this text, such as a file dialog's rows and buttons.
+    QQuickItem *itemWithText(const QString &text) const {
+        QList<QQuickItem *> pending{window()->contentItem()};
+        while (!pending.isEmpty()) {
+            auto item = pending.takeFirst();
+            if (item->isVisible() && item->property("text").toString() == text)
+                return item;
+            pending += item->childItems();
+        }
+        return nullptr;
+    }
+
+    static QString loadedLibraries() {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) ? QString::fromLatin1(maps.readAll()) : QString();
     }
 
     static QString statusText(QQuickItem *button) {
@@ -562,6 +582,53 @@ private slots:
                      called.messages.find(from + ">;tag") != std::string::npos,
                  called.messages.c_str());
         inSdkThread([model]() { model->setVoicemailAddress(QString()); });
+    }
+
+    // A click on a card's avatar opens a file dialog, and the picture accepted there becomes the account's. The
+    // dialogs module is loaded by that click, not with the main layout.
+    void anAvatarClickChoosesTheAccountsPicture() {
+        QVERIFY2(!loadedLibraries().contains(QStringLiteral("libQt6QuickDialogs2")),
+                 "the dialogs module was loaded before any dialog was asked for");
+        QTemporaryDir folder;
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(QColor(QStringLiteral("#2e8b57")));
+        const QString file = folder.filePath(QStringLiteral("holiday.png"));
+        QVERIFY(picture.save(file));
+
+        const QString before = core(QStringLiteral("alice"))->getPictureUri();
+        openAccountList();
+        click(findIn(card(QStringLiteral("alice")), QStringLiteral("avatarButton")));
+        QPointer<QObject> dialog;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (dialog = find(QStringLiteral("accounts"))->findChild<QObject *>(QStringLiteral("accountPictureDialog"))),
+            EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), EventTimeoutMs);
+        // As a user who went to the folder: pick the file in the list, then Open.
+        QVERIFY(dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder.path())));
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((entry = itemWithText(QStringLiteral("holiday.png"))), EventTimeoutMs);
+        click(entry);
+        screenshot("picture-dialog");
+        click(itemWithText(QStringLiteral("Open")));
+
+        QTRY_VERIFY_WITH_TIMEOUT(core(QStringLiteral("alice"))->getPictureUri() != before, EventTimeoutMs);
+        // The picture is kept as a copy in the avatars folder, shown through the avatar image provider.
+        const QString uri = core(QStringLiteral("alice"))->getPictureUri();
+        QVERIFY2(uri.startsWith(QStringLiteral("image://avatar/")), qPrintable(uri));
+        const QImage kept(QDir(Paths::getAvatarsDirPath()).filePath(uri.mid(int(qstrlen("image://avatar/")))));
+        QVERIFY2(!kept.isNull(), qPrintable(uri));
+        QCOMPARE(kept.pixelColor(32, 32), QColor(QStringLiteral("#2e8b57")));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), EventTimeoutMs);
+        // The card draws the new picture.
+        auto avatar = findIn(card(QStringLiteral("alice")), QStringLiteral("avatarButton"));
+        const QPoint middle = avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint();
+        const auto shown = [this, middle]() {
+            const QImage grabbed = window()->grabWindow();
+            return grabbed.pixelColor(middle * grabbed.devicePixelRatio());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(shown().green() - 0x8b) <= 8 && qAbs(shown().red() - 0x2e) <= 8,
+                                  qPrintable(shown().name()), EventTimeoutMs);
+        screenshot("picture-chosen");
     }
 
     // The manage button closes the list and lays the account's settings over the pages.

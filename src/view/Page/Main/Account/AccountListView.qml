@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
-import QtQuick.Dialogs
-import QtCore
 import Parlovox
 import UtilsCpp
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -20,6 +18,18 @@ ColumnLayout {
 
     signal addAccountRequest
     signal editAccount(AccountGui account)
+
+    function choosePicture(account) {
+        const component = Qt.createComponent("AccountPictureDialog.qml");
+        const dialog = component.createObject(mainItem, {
+            "objectName": "accountPictureDialog",
+            "account": account
+        });
+        if (dialog)
+            dialog.open();
+        else
+            console.warn("The picture dialog could not be made: " + component.errorString());
+    }
 
     anchors.fill: parent
     anchors.topMargin: Utils.getSizeWithScreenRatio(23)
@@ -49,19 +59,8 @@ ColumnLayout {
                 KeyNavigation.up: visibleChildren.length !== 0 ? mainItem.getPreviousItem(index) : null
                 KeyNavigation.down: visibleChildren.length !== 0 ? mainItem.getNextItem(index) : null
                 onBackgroundClicked: modelData.core.lSetDefaultAccount()
-                onAvatarClicked: fileDialog.open()
+                onAvatarClicked: mainItem.choosePicture(modelData)
                 onEdit: mainItem.editAccount(accountRow.modelData)
-
-                FileDialog {
-                    id: fileDialog
-
-                    currentFolder: StandardPaths.standardLocations(StandardPaths.PicturesLocation)[0]
-                    onAccepted: {
-                        const avatar = UtilsCpp.createAvatar(selectedFile);
-                        if (avatar.length > 0)
-                            accountRow.modelData.core.pictureUri = avatar;
-                    }
-                }
             }
         }
     }
