@@ -1,7 +1,7 @@
 #include "EngineCalls.hpp"
+#include "Paths.hpp"
 #include "SdkThread.hpp"
 #include "WindowSuiteMain.hpp"
-#include "Paths.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
 #include "models/account/AccountModel.hpp"
