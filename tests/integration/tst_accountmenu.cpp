@@ -1,4 +1,5 @@
 #include "EngineCalls.hpp"
+#include "ItemSearch.hpp"
 #include "Paths.hpp"
 #include "SdkThread.hpp"
 #include "WindowSuiteMain.hpp"
@@ -204,18 +205,6 @@ class AccountMenuTest : public QObject {
         QQmlExpression expression(qmlContext(item), item,
                                   QStringLiteral("Utils.getSizeWithScreenRatio(%1)").arg(designSize));
         return expression.evaluate().toReal();
-    }
-
-    // The first visible item on the window that shows this text, such as a file dialog's rows and buttons.
-    QQuickItem *itemWithText(const QString &text) const {
-        QList<QQuickItem *> pending{window()->contentItem()};
-        while (!pending.isEmpty()) {
-            auto item = pending.takeFirst();
-            if (item->isVisible() && item->property("text").toString() == text)
-                return item;
-            pending += item->childItems();
-        }
-        return nullptr;
     }
 
     static QString loadedLibraries() {
@@ -606,10 +595,11 @@ private slots:
         // As a user who went to the folder: pick the file in the list, then Open.
         QVERIFY(dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder.path())));
         QQuickItem *entry = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((entry = itemWithText(QStringLiteral("holiday.png"))), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT((entry = findText(window()->contentItem(), QStringLiteral("holiday.png"))),
+                                 EventTimeoutMs);
         click(entry);
         screenshot("picture-dialog");
-        click(itemWithText(QStringLiteral("Open")));
+        click(findText(window()->contentItem(), QStringLiteral("Open")));
 
         QTRY_VERIFY_WITH_TIMEOUT(core(QStringLiteral("alice"))->getPictureUri() != before, EventTimeoutMs);
         // The picture is kept as a copy in the avatars folder, shown through the avatar image provider.

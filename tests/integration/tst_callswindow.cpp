@@ -1,5 +1,6 @@
 #include "GroupCallPeers.hpp"
 #include "InProcessApp.hpp"
+#include "ItemSearch.hpp"
 #include "SdkThread.hpp"
 #include "VideoPeer.hpp"
 #include "cores/call/CallCore.hpp"
@@ -124,16 +125,6 @@ QString screenshot(const QString &name, QQuickWindow *window = nullptr) {
         qWarning() << "screenshot failed:" << error.what();
     }
     return png;
-}
-
-// The shown item whose text is the given one, at or under the given item (popups included).
-QQuickItem *findText(QQuickItem *item, const QString &text) {
-    if (item->isVisible() && item->property("text").toString() == text)
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findText(child, text))
-            return found;
-    return nullptr;
 }
 
 // Opens a combo box with a click and clicks the entry with the given text in its list.

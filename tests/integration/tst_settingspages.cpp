@@ -1,6 +1,8 @@
 #include "AccountProfile.hpp"
 #include "EngineCalls.hpp"
+#include "ItemSearch.hpp"
 #include "SdkThread.hpp"
+#include "ToneFiles.hpp"
 #include "WindowSuiteMain.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
@@ -17,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QtQuickTest/quicktest.h>
 
 #include <functional>
@@ -290,6 +293,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(ringer()), target.value(QStringLiteral("id")).toString(),
                                   EventTimeoutMs);
+    }
+
+    // The ringtone button opens a file dialog listing the WAV files; the one opened there becomes the ringtone.
+    void callsFormChoosesTheRingtoneInAFileDialog() {
+        QTemporaryDir folder;
+        const QString bell = folder.filePath(QStringLiteral("bell.wav"));
+        QVERIFY(tonefiles::writeWav(bell, 8000, tonefiles::tone(440, 8000, 100)));
+        QFile notSound(folder.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notSound.open(QIODevice::WriteOnly) && notSound.write("not a ringtone") > 0);
+        notSound.close();
+
+        openSettings();
+        selectEntry(0);
+        click(find(QStringLiteral("ringtoneButton"), form()));
+        auto dialog = form()->findChild<QObject *>(QStringLiteral("ringtoneDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), EventTimeoutMs);
+        // As a user who went to the folder: the filter shows the sound and not the text file.
+        QVERIFY(dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder.path())));
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((entry = findText(window()->contentItem(), QStringLiteral("bell.wav"))),
+                                 EventTimeoutMs);
+        QVERIFY(!findText(window()->contentItem(), QStringLiteral("notes.txt")));
+        click(entry);
+        screenshot("calls-ringtone-dialog");
+        click(findText(window()->contentItem(), QStringLiteral("Open")));
+
+        QTRY_COMPARE_WITH_TIMEOUT(SettingsCore::getInstance()->getRingtonePath(), bell, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(find(QStringLiteral("ringtoneName"), form())->property("text").toString(),
+                                  QStringLiteral("bell.wav"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), EventTimeoutMs);
+        screenshot("calls-ringtone-chosen");
+        if (!SettingsCore::getInstance()->getIsSaved()) {
+            closeToasts();
+            click(find(QStringLiteral("saveButton"), form()));
+            QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
+        }
     }
 
     // Leaving with a pending edit asks first; "Do not save" drops the edit.
