@@ -32,7 +32,6 @@ AbstractSettingsLayout {
         id: ringtoneDialog
 
         objectName: "ringtoneDialog"
-
         currentFolder: "file://" + SettingsCpp.ringtoneFolder
         nameFilters: [qsTr("settings_calls_ringtone_wav_filter"), qsTr("settings_calls_ringtone_mkv_filter")]
         options: FileDialog.ReadOnly

@@ -6,8 +6,6 @@ import UtilsCpp
 // Chooses a new picture for an account. The account list makes one when an avatar is clicked, so the dialogs
 // module is loaded only then; the dialog goes when it closes.
 FileDialog {
-    id: mainItem
-
     required property var account
 
     currentFolder: StandardPaths.standardLocations(StandardPaths.PicturesLocation)[0]

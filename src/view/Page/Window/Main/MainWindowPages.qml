@@ -13,10 +13,6 @@ QtObject {
     required property var mainWindow
     required property var stackView
 
-
-
-
-
     property Component mainPage: Component {
         MainLayout {
             objectName: "mainPage"
