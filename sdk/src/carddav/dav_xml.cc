@@ -1,11 +1,11 @@
 #include "carddav/dav_xml.hh"
 
+#include "text/peer_xml.hh"
 #include "text/xml_escape.hh"
 
 #include <cstdlib>
 #include <cstring>
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 namespace parlovox::carddav {
@@ -58,8 +58,8 @@ std::string hrefIn(const xmlNode *node) {
 
 std::vector<DavResource> parseMultistatus(std::string_view xml) {
     std::vector<DavResource> resources;
-    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "multistatus.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    // An address book's whole listing may come in one answer, as large as an HTTP answer may be.
+    xmlDocPtr doc = text::readPeerXml(xml, 16 * 1024 * 1024).release();
     if (!doc)
         return resources;
     const xmlNode *root = xmlDocGetRootElement(doc);

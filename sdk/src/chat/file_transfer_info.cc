@@ -3,12 +3,12 @@
 #include <charconv>
 #include <memory>
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include "chat/file_name.hh"
 #include "chat/utf8_text.hh"
 #include "e2e/file_cipher.hh"
+#include "text/peer_xml.hh"
 #include "text/xml_escape.hh"
 
 namespace parlovox::chat {
@@ -108,11 +108,7 @@ std::string writeFileTransferInfo(const FileTransferInfo &info) {
 }
 
 std::optional<FileTransferInfo> readFileTransferInfo(std::string_view xml) {
-    // No entities are substituted and nothing is fetched: a peer's document stays what it says.
-    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "file.xml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        &xmlFreeDoc);
+    const auto doc = text::readPeerXml(xml);
     const xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!is(root, FileNs, "file"))
         return std::nullopt;

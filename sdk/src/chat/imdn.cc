@@ -3,9 +3,9 @@
 #include <ctime>
 #include <memory>
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include "text/peer_xml.hh"
 #include "text/xml_escape.hh"
 
 namespace parlovox::chat {
@@ -57,10 +57,7 @@ std::string writeImdn(const ImdnNotice &notice) {
 }
 
 std::optional<ImdnNotice> readImdn(std::string_view xml) {
-    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "imdn.xml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        &xmlFreeDoc);
+    const auto doc = text::readPeerXml(xml);
     const xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!is(root, "imdn"))
         return std::nullopt;

@@ -4,8 +4,9 @@
 #include <charconv>
 #include <memory>
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
+
+#include "text/peer_xml.hh"
 
 namespace parlovox::chat {
 
@@ -39,10 +40,7 @@ std::string writeIsComposing(const IsComposing &indication) {
 }
 
 std::optional<IsComposing> readIsComposing(std::string_view xml) {
-    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "iscomposing.xml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        &xmlFreeDoc);
+    const auto doc = text::readPeerXml(xml);
     const xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!is(root, "isComposing"))
         return std::nullopt;

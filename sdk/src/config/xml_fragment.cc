@@ -2,15 +2,14 @@
 
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
 #include <strings.h>
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include "config/file_io.hh"
+#include "text/peer_xml.hh"
 
 namespace parlovox::config {
 
@@ -56,14 +55,12 @@ std::optional<std::vector<XmlEntry>> readXmlFragment(const std::string &path) {
     std::string content, error;
     if (readWholeFile(path, content, error) != ReadStatus::Ok || content.size() > MaxFragmentSize)
         return std::nullopt;
-
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { xmlInitParser(); });
-
     // Parsed from memory so that a path never turns into a URL fetch.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
-        xmlReadMemory(content.data(), static_cast<int>(content.size()), nullptr, nullptr, options), &xmlFreeDoc);
+    return readXmlFragmentText(content);
+}
+
+std::optional<std::vector<XmlEntry>> readXmlFragmentText(std::string_view content) {
+    const auto document = text::readPeerXml(content, MaxFragmentSize);
     if (!document)
         return std::nullopt;
     xmlNode *root = xmlDocGetRootElement(document.get());

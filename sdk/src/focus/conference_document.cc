@@ -4,8 +4,9 @@
 #include <charconv>
 #include <cstdio>
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
+
+#include "text/peer_xml.hh"
 
 namespace parlovox::focus {
 
@@ -352,8 +353,7 @@ std::string writeConferenceDocument(const ConferenceDocument &document) {
 std::optional<ConferenceDocument> readConferenceDocument(std::string_view text) {
     if (text.empty() || text.size() > 1024 * 1024)
         return std::nullopt;
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "conference-info.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr doc = text::readPeerXml(text).release();
     if (!doc)
         return std::nullopt;
     std::optional<ConferenceDocument> result;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
+
+#include "text/peer_xml.hh"
 
 namespace parlovox::focus {
 
@@ -70,8 +71,7 @@ std::string writeResourceList(const std::vector<std::string> &uris) {
 std::optional<std::vector<std::string>> readResourceList(std::string_view text) {
     if (text.empty() || text.size() > 256 * 1024)
         return std::nullopt;
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "resource-lists.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr doc = text::readPeerXml(text).release();
     if (!doc)
         return std::nullopt;
     std::optional<std::vector<std::string>> result;

@@ -4,8 +4,9 @@
 #include <functional>
 #include <string_view>
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
+
+#include "text/peer_xml.hh"
 
 namespace parlovox::presence {
 
@@ -165,9 +166,7 @@ std::string writePidf(const PresenceModel &model, const std::string &entity, con
 }
 
 std::shared_ptr<PresenceModel> readPidf(const std::string &text) {
-    // No network and no entity substitution: the document comes from a peer.
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "presence.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr doc = text::readPeerXml(text).release();
     if (!doc)
         return nullptr;
     const xmlNode *root = xmlDocGetRootElement(doc);

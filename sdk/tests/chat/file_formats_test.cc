@@ -89,15 +89,12 @@ TEST(FileTransferDescription, aPeersDescriptionIsTakenOnlyWhenSafe) {
     for (const auto &each : refused)
         EXPECT_FALSE(readFileTransferInfo(each.xml)) << each.why;
 
-    // An external entity is not fetched nor substituted: the name holds no file's content.
+    // A description declaring an entity is no description: nothing is fetched, substituted or expanded.
     const std::string entity =
         R"(<?xml version="1.0"?><!DOCTYPE file [<!ENTITY x SYSTEM "file:///etc/hostname">]>)"
         R"(<file xmlns="urn:gsma:params:xml:ns:rcs:rcs:fthttp"><file-info type="file"><file-size>1</file-size>)"
         R"(<file-name>&x;</file-name><content-type>bad type</content-type><data url="http://h/f"/></file-info></file>)";
-    const auto withEntity = readFileTransferInfo(entity);
-    ASSERT_TRUE(withEntity);
-    EXPECT_EQ(withEntity->name, "file");
-    EXPECT_EQ(withEntity->type + "/" + withEntity->subtype, "application/octet-stream");
+    EXPECT_FALSE(readFileTransferInfo(entity));
 }
 
 TEST(MessageBody, aTextAndAFileTravelAsOneMultipartBody) {

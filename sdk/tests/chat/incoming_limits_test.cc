@@ -140,6 +140,23 @@ TEST_P(IncomingMessageCaseTest, isStoredOnlyWhenFitForUs) {
 
 const std::string Largest(65536, 'x');
 
+// A file description of 6 KB whose name would be 10 MB were its entities expanded.
+std::string growingFileDescription() {
+    std::string doctype = "<!DOCTYPE file [<!ENTITY a \"" + std::string(5000, 'a') + "\">";
+    doctype += "<!ENTITY b \"";
+    for (int i = 0; i < 10; ++i)
+        doctype += "&a;";
+    doctype += "\">";
+    std::string name;
+    for (int i = 0; i < 200; ++i)
+        name += "&b;";
+    return "<?xml version=\"1.0\"?>" + doctype + "]>" +
+           R"(<file xmlns="urn:gsma:params:xml:ns:rcs:rcs:fthttp"><file-info type="file"><file-size>1</file-size>)" +
+           "<file-name>" + name + "</file-name>" +
+           R"(<content-type>text/plain</content-type><data url="https://127.0.0.1:9/f"/></file-info></file>)";
+}
+const std::string GrowingFileDescription = growingFileDescription();
+
 INSTANTIATE_TEST_SUITE_P(
     Messages, IncomingMessageCaseTest,
     ::testing::Values(
@@ -175,7 +192,14 @@ INSTANTIATE_TEST_SUITE_P(
                     cpim("<imdn><message-id>", "", "message/imdn+xml"),
                     200,
                     {},
-                    Cpim}),
+                    Cpim},
+        MessageCase{"fileDescriptionDeclaringEntities",
+                    SipSocket::Kind::Tcp,
+                    "",
+                    GrowingFileDescription,
+                    400,
+                    {},
+                    "application/vnd.gsma.rcs-ft-http+xml"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A flood from ever new senders used to make a room and a stored message for each.

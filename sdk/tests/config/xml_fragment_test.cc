@@ -86,7 +86,7 @@ TEST(XmlFragment, refusesFilesThatAreNotFragmentsAndChangesNothing) {
     }
 }
 
-TEST(XmlFragment, neverLoadsExternalEntities) {
+TEST(XmlFragment, refusesFragmentsDeclaringEntitiesAndNeverLoadsThem) {
     TempFolder folder;
     writeFile(folder.file("secret.txt"), "TOP-SECRET");
     writeFile(folder.file("fragment.xml"), "<?xml version=\"1.0\"?>\n"
@@ -99,6 +99,6 @@ TEST(XmlFragment, neverLoadsExternalEntities) {
                                                "<entry name=\"k\" overwrite=\"true\">before&leak;after</entry>"
                                                "</section></config>\n");
     auto config = FileConfig::create("", "");
-    ASSERT_EQ(config->loadFromXmlFile(folder.file("fragment.xml")), 0);
-    EXPECT_EQ(config->getString("s", "k", "<missing>"), "beforeafter");
+    EXPECT_EQ(config->loadFromXmlFile(folder.file("fragment.xml")), -1);
+    EXPECT_EQ(config->getString("s", "k", "<missing>"), "<missing>");
 }
