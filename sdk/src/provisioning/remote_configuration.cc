@@ -1,10 +1,6 @@
 #include "provisioning/remote_configuration.hh"
 
-#include <cstdio>
-#include <filesystem>
-
 #include <strings.h>
-#include <unistd.h>
 
 #include "logging/log.hh"
 
@@ -18,42 +14,6 @@ bool hasScheme(const std::string &uri, std::string_view scheme) {
     return uri.size() > scheme.size() && ::strncasecmp(uri.c_str(), scheme.data(), scheme.size()) == 0;
 }
 
-// The fragment reader works on files; the answer goes through a private temporary one.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string &content) {
-        std::error_code error;
-        auto folder = std::filesystem::temp_directory_path(error);
-        std::string pattern = (error ? std::string("/tmp") : folder.string()) + "/parlovox-provisioning-XXXXXX";
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0)
-            return;
-        mPath = pattern;
-        std::size_t written = 0;
-        while (written < content.size()) {
-            const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-            if (n <= 0)
-                break;
-            written += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
-        mComplete = written == content.size();
-    }
-    ~TemporaryFile() {
-        if (!mPath.empty())
-            ::unlink(mPath.c_str());
-    }
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
-
-    bool usable() const { return !mPath.empty() && mComplete; }
-    const std::string &path() const { return mPath; }
-
-private:
-    std::string mPath;
-    bool mComplete = false;
-};
-
 } // namespace
 
 bool isProvisioningUri(const std::string &uri) {
@@ -65,10 +25,8 @@ bool isRefusedRemoteKey(const std::string &section, const std::string &key) {
 }
 
 std::optional<std::vector<config::XmlEntry>> parseFragment(const std::string &content) {
-    TemporaryFile file(content);
-    if (!file.usable())
-        return std::nullopt;
-    return config::readXmlFragment(file.path());
+    // Never through a file: the fragment may hold passwords.
+    return config::readXmlFragmentText(content);
 }
 
 int applyRemoteEntries(Config &config, const std::vector<config::XmlEntry> &entries) {

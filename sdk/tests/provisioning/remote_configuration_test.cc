@@ -1,8 +1,12 @@
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
@@ -240,6 +244,46 @@ TEST(Provisioning, accountsOfTheFragmentAreTheCoresAccounts) {
     ASSERT_EQ(accounts.size(), 1u);
     EXPECT_EQ(core->getDefaultAccount(), accounts.front());
     EXPECT_EQ(accounts.front()->getParams()->getIdentityAddress()->getUsername(), "alice");
+    core->stop();
+}
+
+// The fragment may hold passwords: were it written to a file while it is read, a killed engine would leave it
+// there. The temporary folder is watched while the engine fetches and applies it.
+TEST(Provisioning, theFetchedFragmentIsReadInMemoryOnly) {
+    TempFolder folder;
+    const std::filesystem::path site = folder.file("site");
+    const std::filesystem::path temporary = folder.file("tmp");
+    std::filesystem::create_directories(site);
+    std::filesystem::create_directories(temporary);
+    writeFile((site / "secret.xml").string(),
+              R"(<config><section name="auth_info_0"><entry name="passwd" overwrite="true">s3cret-pass</entry>)"
+              R"(</section></config>)");
+    FileServer server(FileServer::Options{.directory = site});
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, temporary.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    const char *before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+
+    auto [core, listener] = startProvisioned(folder, server.url("/secret.xml"));
+
+    if (before)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_EQ(listener->configuring, std::vector<ConfiguringState>{ConfiguringState::Successful});
+    EXPECT_EQ(core->getConfig()->getString("auth_info_0", "passwd", ""), "s3cret-pass");
+    std::vector<std::string> created;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t length; (length = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char *at = buffer; at < buffer + length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            created.emplace_back(event->len ? event->name : "?");
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_TRUE(created.empty()) << created.front();
     core->stop();
 }
 
