@@ -11,9 +11,14 @@ url and the upload itself behave:
                        gone      410
                        stall     headers and half of the file, then nothing until the client gives up
                        truncate  a complete answer holding only half of the file
+                       stallonce stall the first time, serve the whole file afterwards
+  /endless/<id>      headers without a length, then bytes until the client hangs up (or --stall-seconds)
+  /redirect/<id>?to=<url>  302 to url (percent-encoded), wherever it points
   /fail              500 once the body is read
   /stall             the body is read, then no answer until the client gives up
   /auth/upload       as /upload, for a user of --user answering an MD5 digest challenge of --realm (else 401)
+
+With --cert and --key it speaks HTTPS, and the urls it gives are https ones.
 
 Bodies are streamed to disk, never held in memory. Every request is logged as one JSON object a line.
 """
@@ -25,13 +30,15 @@ import json
 import mmap
 import os
 import re
+import ssl
 import tempfile
 import threading
 import time
+from urllib.parse import parse_qs, urlsplit
 from xml.sax.saxutils import escape, quoteattr
 
 CHUNK = 64 * 1024
-MODES = ("fail", "gone", "stall", "truncate")
+MODES = ("fail", "gone", "stall", "truncate", "stallonce")
 
 
 def parse_arguments():
@@ -43,12 +50,16 @@ def parse_arguments():
     parser.add_argument("--stall-seconds", type=float, default=60.0)
     parser.add_argument("--realm", default="files")
     parser.add_argument("--user", action="append", default=[], help="name:password")
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
     return parser.parse_args()
 
 
 ARGS = parse_arguments()
 LOG_LOCK = threading.Lock()
 COUNTER = [0]
+STALLED = set()
+SCHEME = "https" if ARGS.cert else "http"
 
 
 def log_request(method, path, status, size):
@@ -173,7 +184,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(400)
             return
         identifier, name, content_type, size = stored
-        url = "http://127.0.0.1:%d/%s/%s" % (self.server.server_port, mode or "files", identifier)
+        url = "%s://127.0.0.1:%d/%s/%s" % (SCHEME, self.server.server_port, mode or "files", identifier)
         xml = ('<?xml version="1.0" encoding="UTF-8"?>\r\n'
                '<file xmlns="urn:gsma:params:xml:ns:rcs:rcs:fthttp">\r\n<file-info type="file">\r\n'
                "<file-size>%d</file-size>\r\n<file-name>%s</file-name>\r\n<content-type>%s</content-type>\r\n"
@@ -204,9 +215,39 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return (identifier, name_match.group(1) if name_match else "file",
                     type_match.group(1) if type_match else "application/octet-stream", end - headers_end - 4)
 
+    def endless(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        chunk = b"x" * CHUNK
+        deadline = time.monotonic() + ARGS.stall_seconds
+        sent = 0
+        try:
+            while time.monotonic() < deadline:
+                self.wfile.write(chunk)
+                sent += len(chunk)
+        except OSError:
+            pass
+        log_request("GET", "/endless", 200, sent)
+        self.close_connection = True
+
     def do_GET(self):
-        path = self.path.split("?", 1)[0]
+        path, _, query = self.path.partition("?")
         parts = path.strip("/").split("/")
+        if len(parts) == 2 and parts[0] == "redirect":
+            target = parse_qs(query).get("to", [""])[0]
+            log_request("GET", path, 302, 0)
+            self.send_response(302)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            return
+        if len(parts) == 2 and parts[0] == "endless":
+            self.endless()
+            return
         if len(parts) != 2 or parts[0] not in ("files",) + MODES or not parts[1].isdigit():
             log_request("GET", path, 404, 0)
             self.answer(404)
@@ -222,6 +263,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             log_request("GET", path, status, 0)
             self.answer(status)
             return
+        if mode == "stallonce":
+            with LOG_LOCK:
+                mode = "files" if identifier in STALLED else "stall"
+                STALLED.add(identifier)
         size = os.path.getsize(stored)
         sent = size if mode == "files" else size // 2
         log_request("GET", path, 200, sent)
@@ -248,6 +293,10 @@ def main():
     os.makedirs(ARGS.storage, exist_ok=True)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    if ARGS.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(ARGS.cert, ARGS.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     temporary = ARGS.port_file + ".new"
     with open(temporary, "w", encoding="utf-8") as port_file:
         port_file.write(str(server.server_port))

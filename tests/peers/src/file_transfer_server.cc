@@ -27,6 +27,9 @@ FileTransferServer::FileTransferServer(Options options) : mOptions(std::move(opt
         "--realm",          mOptions.realm};
     for (const auto &[user, password] : mOptions.users)
         command.insert(command.end(), {"--user", user + ":" + password});
+    if (mOptions.tls)
+        command.insert(command.end(), {"--cert", mOptions.tls->server().certificate.string(), "--key",
+                                       mOptions.tls->server().privateKey.string()});
     mProcess =
         std::make_unique<Process>(Process::Options{command, {}, mRunDirectory, mRunDirectory / "server.log", {}});
     const bool ready =
@@ -42,7 +45,7 @@ FileTransferServer::~FileTransferServer() {
 }
 
 std::string FileTransferServer::url(const std::string &path) const {
-    return "http://127.0.0.1:" + std::to_string(mPort) + path;
+    return std::string(mOptions.tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(mPort) + path;
 }
 
 std::string FileTransferServer::requestLog() const {
@@ -50,10 +53,10 @@ std::string FileTransferServer::requestLog() const {
     return std::filesystem::exists(path) ? readFile(path) : std::string();
 }
 
-std::string FileTransferServer::serve(const std::string &bytes) {
+std::string FileTransferServer::serve(const std::string &bytes, const std::string &mode) {
     const std::string name = std::to_string(++mServed);
     std::ofstream(mRunDirectory / "storage" / name, std::ios::binary) << bytes;
-    return url("/files/" + name);
+    return url("/" + mode + "/" + name);
 }
 
 std::vector<std::filesystem::path> FileTransferServer::storedFiles() const {

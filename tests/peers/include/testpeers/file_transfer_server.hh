@@ -2,6 +2,7 @@
 
 #include <testpeers/process.hh>
 #include <testpeers/temp_dir.hh>
+#include <testpeers/test_ca.hh>
 
 #include <chrono>
 #include <cstdint>
@@ -16,8 +17,8 @@ namespace testpeers {
 
 // The chat's file-transfer server (filetransfer/file_transfer_server.py) on 127.0.0.1 and a port it picks itself:
 // POST /upload stores a multipart upload and answers the file description, GET serves it back; other paths fail,
-// stall or cut files short on purpose (see the script). Ready when the constructor returns, stopped with the
-// object.
+// stall, cut files short, never end or redirect on purpose (see the script). HTTPS with a test CA's server
+// certificate when given one. Ready when the constructor returns, stopped with the object.
 class FileTransferServer {
 public:
     struct Options {
@@ -27,6 +28,7 @@ public:
         // Who may POST to /auth/upload, answering an MD5 digest challenge of realm.
         std::vector<std::pair<std::string, std::string>> users{};
         std::string realm = "files";
+        const TestCa *tls = nullptr;
         std::chrono::milliseconds startTimeout{10000};
     };
 
@@ -38,12 +40,13 @@ public:
     FileTransferServer &operator=(const FileTransferServer &) = delete;
 
     std::uint16_t port() const { return mPort; }
-    // "http://127.0.0.1:<port>" followed by path, e.g. "/upload".
+    // "http://127.0.0.1:<port>" (https with TLS) followed by path, e.g. "/upload".
     std::string url(const std::string &path) const;
     // One JSON object a line for every request: {"method", "path", "status", "size"}.
     std::string requestLog() const;
-    // Puts bytes among the stored files, as if uploaded, and gives the address that serves them.
-    std::string serve(const std::string &bytes);
+    // Puts bytes among the stored files, as if uploaded, and gives the address that serves them ("/files/<id>";
+    // another mode of the script instead of "files" when given).
+    std::string serve(const std::string &bytes, const std::string &mode = "files");
     // The files stored so far, oldest first.
     std::vector<std::filesystem::path> storedFiles() const;
     std::string log() const;
