@@ -107,14 +107,16 @@ std::shared_ptr<Address> bareAddress(const std::shared_ptr<const Address> &addre
 }
 
 ChatManager::ChatManager(call::CallHost &host, std::shared_ptr<storage::Database> db,
-                         std::function<http::Client &()> http)
-    : mHost(host), mDb(std::move(db)), mStore(mDb), mFiles(*this, http), mE2e(mDb, http) {}
+                         std::function<http::Client &()> http, std::string partFolder)
+    : mHost(host), mDb(std::move(db)), mStore(mDb), mFiles(*this, http, std::move(partFolder)), mE2e(mDb, http) {}
 
 ChatManager::~ChatManager() {
     stackStopping();
 }
 
 void ChatManager::load() {
+    // Before any message is read: none may stay in a transfer that no longer runs.
+    mStore.recoverInterruptedTransfers();
     for (auto &row : mStore.rooms())
         if (!(row.capabilities & static_cast<unsigned>(ChatRoom::Capabilities::Conference)
                   ? makeConference(std::move(row))

@@ -45,8 +45,10 @@ class ContentImpl;
 // for calls (CallHost) serves it as well: stack, credentials, accounts, listeners.
 class ChatManager : public std::enable_shared_from_this<ChatManager> {
 public:
-    // http gives the core's HTTP client, which the core polls; files travel over it.
-    ChatManager(call::CallHost &host, std::shared_ptr<storage::Database> db, std::function<http::Client &()> http);
+    // http gives the core's HTTP client, which the core polls; files travel over it. Downloads are written to
+    // partFolder until complete ("": the temporary folder).
+    ChatManager(call::CallHost &host, std::shared_ptr<storage::Database> db, std::function<http::Client &()> http,
+                std::string partFolder);
     ~ChatManager();
     ChatManager(const ChatManager &) = delete;
     ChatManager &operator=(const ChatManager &) = delete;

@@ -171,10 +171,9 @@ ChatStore::ChatStore(std::shared_ptr<storage::Database> db) : mDb(std::move(db))
 
 std::vector<RoomRow> ChatStore::rooms() {
     std::vector<RoomRow> rows;
-    auto query =
-        mDb->prepare("SELECT id, identifier, local_address, peer_address, capabilities, creation_time, "
-                     "last_update_time, ephemeral, ephemeral_lifetime, subject, state, muted FROM chat_rooms "
-                     "ORDER BY id");
+    auto query = mDb->prepare("SELECT id, identifier, local_address, peer_address, capabilities, creation_time, "
+                              "last_update_time, ephemeral, ephemeral_lifetime, subject, state, muted FROM chat_rooms "
+                              "ORDER BY id");
     while (query.step()) {
         RoomRow row;
         row.id = query.columnInt64(0);
@@ -277,6 +276,17 @@ void ChatStore::setEphemeralExpire(std::int64_t message, time_t when) {
 time_t ChatStore::nextExpiry() {
     auto query = mDb->prepare("SELECT MIN(ephemeral_expire) FROM chat_messages WHERE ephemeral_expire > 0");
     return query.step() && !query.columnIsNull(0) ? static_cast<time_t>(query.columnInt64(0)) : 0;
+}
+
+void ChatStore::recoverInterruptedTransfers() {
+    constexpr int Running[] = {static_cast<int>(ChatMessage::State::FileTransferInProgress),
+                               static_cast<int>(ChatMessage::State::FileTransferCancelling)};
+    for (const int state : Running) {
+        mDb->run("UPDATE chat_messages SET state = ? WHERE state = ? AND outgoing = 0",
+                 static_cast<int>(ChatMessage::State::Delivered), state);
+        mDb->run("UPDATE chat_messages SET state = ? WHERE state = ? AND outgoing = 1",
+                 static_cast<int>(ChatMessage::State::FileTransferError), state);
+    }
 }
 
 void ChatStore::deleteMessage(std::int64_t message) {

@@ -131,6 +131,9 @@ public:
     // The file contents of the room's messages, oldest first.
     std::vector<ContentRow> fileContents(std::int64_t room);
     void setState(std::int64_t message, int state);
+    // Transfers that a stopped engine left running: a download is offered again (Delivered), an upload can be
+    // sent again (FileTransferError).
+    void recoverInterruptedTransfers();
     // With their contents and reactions.
     void deleteMessage(std::int64_t message);
     void deleteMessages(std::int64_t room);

@@ -16,6 +16,7 @@ namespace parlovox::chat {
 namespace {
 
 constexpr std::size_t LongestName = 255;
+constexpr std::string_view PartPrefix = "download-";
 
 // At most max bytes, never ending inside a UTF-8 sequence.
 std::string cut(std::string text, std::size_t max) {
@@ -26,6 +27,48 @@ std::string cut(std::string text, std::size_t max) {
         --end;
     text.resize(end);
     return text;
+}
+
+bool writeAll(int fd, const char *data, std::size_t size) {
+    while (size > 0) {
+        const auto written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// from copied into a file made for it at to, exclusively; errno tells why not (EEXIST: to exists).
+bool copyNew(const std::string &from, const std::string &to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int kept = errno;
+        ::close(in);
+        errno = kept;
+        return false;
+    }
+    char buffer[64 * 1024];
+    bool ok = true;
+    for (ssize_t got; ok && (got = ::read(in, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        ok = got > 0 && writeAll(out, buffer, static_cast<std::size_t>(got));
+    }
+    ::close(in);
+    ok = ::close(out) == 0 && ok;
+    if (!ok) {
+        ::unlink(to.c_str());
+        // Not EEXIST: the caller must not try another name.
+        errno = EIO;
+    }
+    return ok;
 }
 
 } // namespace
@@ -44,9 +87,11 @@ std::string safeFileName(std::string_view name) {
     return kept;
 }
 
-int createPartFile(const std::string &wanted, std::string &path) {
-    const auto folder = std::filesystem::path(wanted).parent_path();
-    std::string pattern = (folder / ".parlovox-download-XXXXXX").string();
+int createPartFile(const std::string &folder, std::string &path) {
+    std::error_code error;
+    if (std::filesystem::create_directories(folder, error))
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    std::string pattern = (std::filesystem::path(folder) / (std::string(PartPrefix) + "XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     // mkostemp creates the file exclusively, mode 0600: nothing may run it or read it half-written.
@@ -73,11 +118,27 @@ std::string publishPartFile(const std::string &part, const std::string &wanted) 
         // Never over an existing file, nor through a link someone put there.
         if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
             return path;
+        if (errno == EXDEV) {
+            const bool copied = copyNew(part, path);
+            if (copied || errno != EEXIST) {
+                ::unlink(part.c_str());
+                return copied ? path : std::string();
+            }
+        }
         if (errno != EEXIST)
             break;
     }
     ::unlink(part.c_str());
     return {};
+}
+
+void removePartFiles(const std::string &folder) {
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(PartPrefix, 0) == 0 && entry.is_regular_file(error))
+            std::filesystem::remove(entry.path(), error);
+    }
 }
 
 } // namespace parlovox::chat

@@ -9,11 +9,13 @@ namespace parlovox::chat {
 // characters, cut to 255 bytes on a UTF-8 boundary; "", "." and ".." become "file".
 std::string safeFileName(std::string_view name);
 
-// A new empty file beside wanted, made exclusively and readable only by the owner until it is published; the
+// A new empty file in folder (made user-only if need be), created exclusively and readable only by the owner; the
 // descriptor, or -1. path receives its name.
-int createPartFile(const std::string &wanted, std::string &path);
-// Gives the finished part file its place: wanted, or "name (n).ext" when that exists, never replacing anything.
-// The path it got, or "" (the part file is then removed).
+int createPartFile(const std::string &folder, std::string &path);
+// Gives the finished part file its place: wanted, or "name (n).ext" when that exists, never replacing anything;
+// copied there when it lies on another file system. The path it got, or "" (the part file is removed either way).
 std::string publishPartFile(const std::string &part, const std::string &wanted);
+// Removes the part files that an engine stopped in the middle of its transfers left in folder.
+void removePartFiles(const std::string &folder);
 
 } // namespace parlovox::chat

@@ -74,8 +74,14 @@ struct FileTransfers::Transfer {
     }
 };
 
-FileTransfers::FileTransfers(ChatManager &manager, std::function<http::Client &()> http)
-    : mManager(manager), mHttp(std::move(http)) {}
+FileTransfers::FileTransfers(ChatManager &manager, std::function<http::Client &()> http, std::string partFolder)
+    : mManager(manager), mHttp(std::move(http)), mPartFolder(std::move(partFolder)) {
+    std::error_code error;
+    if (mPartFolder.empty())
+        mPartFolder = std::filesystem::temp_directory_path(error).string();
+    if (mPartFolder.empty())
+        mPartFolder = "/tmp";
+}
 
 FileTransfers::~FileTransfers() {
     for (const auto &transfer : mTransfers)
@@ -210,9 +216,9 @@ bool FileTransfers::download(const std::shared_ptr<ChatMessageImpl> &message,
     transfer->target = target;
     transfer->expected = content->row().fileSize;
     transfer->before = message->getState();
-    transfer->fd = createPartFile(target, transfer->part);
+    transfer->fd = createPartFile(mPartFolder, transfer->part);
     if (transfer->fd < 0) {
-        log(LogLevel::Warning, Domain, "cannot write a file beside " + target);
+        log(LogLevel::Warning, Domain, "cannot write a file in " + mPartFolder);
         return false;
     }
     http::Request request;
@@ -310,9 +316,9 @@ std::string FileTransfers::finishPart(Transfer &transfer, bool sealing) {
     if (sealing && !e2e::FileStore::available())
         return "the encrypted store has no key";
     std::string next;
-    const int out = createPartFile(transfer.target, next);
+    const int out = createPartFile(mPartFolder, next);
     if (out < 0)
-        return "cannot write a file beside " + transfer.target;
+        return "cannot write a file in " + mPartFolder;
     const int in = ::open(transfer.part.c_str(), O_RDONLY | O_CLOEXEC);
     bool ok = in >= 0;
     if (ok && sealing)

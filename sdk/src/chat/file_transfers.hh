@@ -19,8 +19,8 @@ class ChatMessageImpl;
 class ContentImpl;
 
 // The uploads and downloads of one core's chat files over HTTP(S), streamed between disk and network: a download
-// is written to a part file beside its target, which it replaces only once complete, and which goes away on
-// failure or cancel.
+// is written to a part file in the engine's own folder, which takes the target's place only once complete, and
+// which goes away on failure or cancel.
 class FileTransfers {
 public:
     struct Limits {
@@ -37,7 +37,8 @@ public:
     // The Authorization value answering a server's 401, "" when there is none.
     using Authorize = std::function<std::string(const http::Response &challenge)>;
 
-    FileTransfers(ChatManager &manager, std::function<http::Client &()> http);
+    // Part files go to partFolder ("": the temporary folder).
+    FileTransfers(ChatManager &manager, std::function<http::Client &()> http, std::string partFolder);
     ~FileTransfers();
     FileTransfers(const FileTransfers &) = delete;
     FileTransfers &operator=(const FileTransfers &) = delete;
@@ -72,6 +73,7 @@ private:
 
     ChatManager &mManager;
     std::function<http::Client &()> mHttp;
+    std::string mPartFolder;
     std::vector<std::unique_ptr<Transfer>> mTransfers;
     std::uint64_t mSerial = 0;
 };

@@ -27,6 +27,11 @@ std::string CoreImpl::databasePath() const {
     return (std::filesystem::path(mConfig->path()).parent_path() / "parlovox.db").string();
 }
 
+std::string CoreImpl::partFileFolder() const {
+    const std::string database = databasePath();
+    return database.empty() ? std::string() : (std::filesystem::path(database).parent_path() / "part-files").string();
+}
+
 std::shared_ptr<CallParams> CoreImpl::createCallParams(std::shared_ptr<Call> call) {
     return mCalls->createParams(call);
 }

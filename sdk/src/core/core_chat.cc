@@ -22,8 +22,8 @@ chat::ChatManager &CoreImpl::chats() const {
         auto *self = const_cast<CoreImpl *>(this);
         call::CallHost &host = *self;
         // Files travel over the core's HTTP client, which iterate polls.
-        mChats = std::make_shared<chat::ChatManager>(host, std::move(db),
-                                                     [self]() -> http::Client & { return self->httpClient(); });
+        mChats = std::make_shared<chat::ChatManager>(
+            host, std::move(db), [self]() -> http::Client & { return self->httpClient(); }, partFileFolder());
         mChats->load();
         mChats->watchTrust();
     }

@@ -15,6 +15,7 @@
 #include "account/section_renumber.hh"
 #include "address/interpret.hh"
 #include "call/call_manager.hh"
+#include "chat/file_name.hh"
 #include "conference/conference_manager.hh"
 #include "config/file_config.hh"
 #include "logging/log.hh"
@@ -115,6 +116,9 @@ int CoreImpl::start() {
 }
 
 int CoreImpl::finishStart() {
+    // What downloads of an engine that was killed left behind; their messages are offered again once read.
+    if (const auto parts = partFileFolder(); !parts.empty())
+        chat::removePartFiles(parts);
     startStack();
     setGlobalState(GlobalState::On, "Ready");
     return mStack ? 0 : -1;

@@ -258,6 +258,8 @@ private:
     void postToCore(std::function<void()> task) override { post(std::move(task)); }
     // The engine's database file: in the data folder when one is set, else beside the configuration.
     std::string databasePath() const;
+    // Where downloads are written until complete: beside the database, "" when there is none.
+    std::string partFileFolder() const;
 
     void loadAccounts();
     void saveDefaultAccount();

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <parlovox/chat_event_log.hh>
 #include <parlovox/config.hh>
@@ -15,6 +20,7 @@
 
 #include <testpeers/file_transfer_server.hh>
 #include <testpeers/ports.hh>
+#include <testpeers/wait.hh>
 
 #include "chat/chat_sides.hh"
 #include "support/sip_flood.hh"
@@ -187,6 +193,44 @@ TEST_P(FileTransferTest, aFileArrivesByteIdenticalWithItsCaptionAndProgressOnBot
     EXPECT_EQ(got->contents, std::set<const Content *>{file.get()});
     EXPECT_EQ(got->progress.back(), std::make_pair(bytes.size(), bytes.size()));
     EXPECT_EQ(filesUnder(downloads), std::set<std::string>{"plan.bin"});
+}
+
+// The engine's part files and the user's download folder may lie on two file systems: the file is copied over.
+TEST_F(FileTransferTest, aFileDownloadedToAnotherFileSystemArrivesWhole) {
+    struct ShmFolder {
+        ShmFolder() {
+            std::string pattern = "/dev/shm/parlovox-downloads-XXXXXX";
+            if (::mkdtemp(pattern.data()))
+                path = pattern;
+        }
+        ~ShmFolder() {
+            std::error_code ignored;
+            if (!path.empty())
+                fs::remove_all(path, ignored);
+        }
+        std::string path;
+    } other;
+    ASSERT_FALSE(other.path.empty());
+    struct stat here {};
+    struct stat there {};
+    ASSERT_EQ(::stat(bob.folder.path().c_str(), &here), 0);
+    ASSERT_EQ(::stat(other.path.c_str(), &there), 0);
+    ASSERT_NE(here.st_dev, there.st_dev);
+
+    const std::string bytes = patterned(200000, 12);
+    auto sent = std::make_shared<TransferRecorder>();
+    const auto received = sendFile("far.bin", bytes, sent);
+    ASSERT_TRUE(received);
+    const auto file = received->getFileTransferInformation();
+    file->setFilePath(other.path + "/far.bin");
+    ASSERT_TRUE(received->downloadContent(file));
+    ASSERT_TRUE(both(alice, bob, [&] { return file->isFile(); }));
+    EXPECT_EQ(file->getFilePath(), other.path + "/far.bin");
+    EXPECT_EQ(readBytes(file->getFilePath()), bytes);
+    EXPECT_EQ(filesUnder(other.path), std::set<std::string>{"far.bin"});
+    EXPECT_EQ(fs::status(file->getFilePath()).permissions() &
+                  (fs::perms::group_all | fs::perms::others_all | fs::perms::owner_exec),
+              fs::perms::none);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndCpim, FileTransferTest, ::testing::Bool(),
@@ -432,6 +476,115 @@ TEST_F(FileTransferTest, aVoiceMessageArrivesWithItsDurationAndPlaysThatLong) {
     auto player = bob.core->createLocalPlayer("Null: null", "", nullptr);
     ASSERT_EQ(player->open(received->getFilePath()), 0);
     EXPECT_NEAR(player->getDuration(), recorded, 100);
+}
+
+// A file description for bob's MESSAGE to alice, naming url as the file's address.
+SipRequest fileMessage(int sipPort, int fromPort, const std::string &callId, const std::string &name,
+                       const std::string &url, std::uint64_t size) {
+    SipRequest request;
+    request.method = "MESSAGE";
+    request.uri = "sip:alice@127.0.0.1:" + std::to_string(sipPort);
+    request.from = "sip:bob@127.0.0.1:" + std::to_string(fromPort);
+    request.to = "sip:alice@127.0.0.1";
+    request.callId = callId;
+    request.contentType = "application/vnd.gsma.rcs-ft-http+xml";
+    request.body = R"(<?xml version="1.0" encoding="UTF-8"?><file xmlns="urn:gsma:params:xml:ns:rcs:rcs:fthttp">)"
+                   R"(<file-info type="file"><file-size>)" +
+                   std::to_string(size) + "</file-size><file-name>" + name +
+                   "</file-name><content-type>text/plain</content-type><data url=\"" + url + "\"/></file-info></file>";
+    return request;
+}
+
+// The engine downloading a file runs in a child process that is killed halfway through: nothing of the download
+// may stay, in the download folder or anywhere, and the message must be downloadable again.
+TEST(FileTransferKill, aDownloadCutByAKillLeavesNoPartFileAndCanBeDownloadedAgain) {
+    TempFolder folder;
+    const std::string downloads = folder.file("downloads");
+    const std::string started = folder.file("started");
+    fs::create_directories(downloads);
+    testpeers::FileTransferServer server({.stall = 5s});
+    const std::string bytes = patterned(300000, 11);
+    // The first GET sends half of the file and then nothing; the next ones send all of it.
+    const std::string url = server.serve(bytes, "stallonce");
+    const int sipPort = testpeers::freePort();
+    const std::string lines = "sip_udp_port=" + std::to_string(sipPort) + "\nsip_tls_port=-1\n";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Factory::get()->setDownloadDir(downloads);
+        auto core = makeCore(folder, lines);
+        core->start();
+        addUnregisteredAlice(*core);
+        auto arrivals = std::make_shared<ChatRecorder>();
+        core->addListener(arrivals);
+        auto got = std::make_shared<TransferRecorder>();
+        iterateUntil(
+            core,
+            [&] {
+                if (!arrivals->messages.empty() && got->states.empty()) {
+                    const auto message = arrivals->messages.front();
+                    const auto file = message->getFileTransferInformation();
+                    message->addListener(got);
+                    file->setFilePath(downloads + "/" + file->getName());
+                    message->downloadContent(file);
+                }
+                if (!got->progress.empty() && got->progress.back().first > 0 && !fs::exists(started))
+                    std::ofstream(started) << "bytes arrived";
+                return false;
+            },
+            30s);
+        ::_exit(0);
+    }
+
+    SipSocket bob;
+    ASSERT_TRUE(bob.valid());
+    int answered = 0;
+    for (int attempt = 0; attempt < 50 && answered != 200; ++attempt) {
+        // Until the child listens and knows alice.
+        const auto request =
+            fileMessage(sipPort, bob.port(), "kill-" + std::to_string(attempt), "report.bin", url, bytes.size());
+        bob.send(request.text(bob.port()), sipPort);
+        testpeers::waitUntil(
+            [&] {
+                for (const auto &answer : bob.receive())
+                    answered = statusOf(answer) >= 200 ? statusOf(answer) : answered;
+                return answered >= 200;
+            },
+            200ms);
+    }
+    const bool halfway = answered == 200 && testpeers::waitUntil([&] { return fs::exists(started); }, 20s);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(halfway) << answered << "\n" << server.requestLog();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(filesUnder(downloads).empty()) << *filesUnder(downloads).begin();
+
+    Factory::get()->setDownloadDir(downloads);
+    auto core = makeCore(folder, lines);
+    ASSERT_EQ(core->start(), 0);
+    for (const auto &file : filesUnder(folder.path()))
+        EXPECT_EQ(file.find("download-"), std::string::npos) << file;
+    const auto room =
+        core->searchChatRoom(nullptr, Factory::get()->createAddress("sip:alice@127.0.0.1"),
+                             Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(bob.port())), {});
+    ASSERT_TRUE(room);
+    const auto history = room->getHistoryEvents(0);
+    ASSERT_EQ(history.size(), 1u);
+    const auto message = history.front()->getChatMessage();
+    EXPECT_EQ(message->getState(), MessageState::Delivered);
+    const auto file = message->getFileTransferInformation();
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->isFileTransfer());
+    file->setFilePath(downloads + "/report.bin");
+    ASSERT_TRUE(message->downloadContent(file));
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return file->isFile(); }, 10s))
+        << server.requestLog();
+    EXPECT_EQ(readBytes(downloads + "/report.bin"), bytes);
+    EXPECT_EQ(filesUnder(downloads), std::set<std::string>{"report.bin"});
+    core->stop();
+    Factory::get()->setDownloadDir("");
 }
 
 // Alice's core alone, unregistered, told of files by a bare socket that names them as a hostile peer would.
