@@ -37,6 +37,7 @@
 #include "conference/identity.hh"
 #include "e2e/account_authorization.hh"
 #include "e2e/envelope.hh"
+#include "http/client.hh"
 #include "logging/log.hh"
 #include "sip/digest.hh"
 #include "sip/stack.hh"
@@ -1017,7 +1018,8 @@ void ChatManager::cancelFileTransfer(const ChatMessageImpl &message) {
 }
 
 void ChatManager::autoDownload(const std::shared_ptr<ChatMessageImpl> &message) {
-    const int largest = mHost.callConfig().getInt("app", "auto_download_incoming_files_max_size", -1);
+    const auto &config = mHost.callConfig();
+    const int largest = config.getInt("app", "auto_download_incoming_files_max_size", -1);
     const std::string folder = Factory::get()->getDownloadDir();
     if (largest < 0 || folder.empty())
         return;
@@ -1025,16 +1027,26 @@ void ChatManager::autoDownload(const std::shared_ptr<ChatMessageImpl> &message) 
     const auto canonicalFolder = std::filesystem::canonical(folder, error);
     if (error)
         return;
+    // "No limit" is the user's: what a sender may make us fetch unasked stays within what we would send.
+    const auto ceiling = static_cast<std::uint64_t>(
+        largest > 0 ? largest : std::max(0, config.getInt("misc", "max_file_transfer_size", LargestUpload)));
+    // Only files of our own file-transfer server come unasked: anyone may name any address, a local one too.
+    const std::string server = http::originOf(config.getString("misc", "file_transfer_server_url", ""));
+    auto limits = transferLimits();
+    limits.automatic = true;
     for (const auto &content : message->contents()) {
-        if (!content->isFileTransfer() ||
-            (largest > 0 && content->row().fileSize > static_cast<std::uint64_t>(largest)))
+        if (!content->isFileTransfer() || content->row().fileSize > ceiling)
             continue;
+        if (server.rfind("https://", 0) != 0 || http::originOf(content->row().url) != server) {
+            log(LogLevel::Message, Domain, "file not downloaded by itself: it is not on the file-transfer server");
+            continue;
+        }
         const auto target = canonicalFolder / content->getName();
         // The name is a base name already; the check holds whatever a later change to names lets through.
         if (target.parent_path() != canonicalFolder)
             continue;
         // One transfer at a time per message: the others wait for downloadContent.
-        if (mFiles.download(message, content, target.string(), transferLimits()))
+        if (mFiles.download(message, content, target.string(), limits))
             return;
     }
 }

@@ -223,7 +223,8 @@ bool FileTransfers::download(const std::shared_ptr<ChatMessageImpl> &message,
     }
     http::Request request;
     request.url = content->row().url;
-    request.schemes = "http,https";
+    request.schemes = limits.automatic ? "https" : "http,https";
+    request.redirectsStayOnHost = limits.automatic;
     request.timeout = std::chrono::milliseconds(0);
     request.stallTimeout = limits.stall;
     Transfer *raw = transfer.get();

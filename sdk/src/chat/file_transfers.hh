@@ -26,6 +26,8 @@ public:
     struct Limits {
         // Fails a transfer when nothing moved for that long.
         std::chrono::seconds stall{30};
+        // A download nobody asked for: https only, and no redirect off the file's host.
+        bool automatic = false;
     };
     // What an upload ended with: the file's server address and expiry on success.
     struct Uploaded {

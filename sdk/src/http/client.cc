@@ -29,7 +29,48 @@ bool startsWithHttps(const std::string &url) {
     return true;
 }
 
+constexpr long MostRedirects = 5;
+
 } // namespace
+
+std::string originOf(std::string_view url) {
+    const std::size_t colon = url.find("://");
+    if (colon == std::string_view::npos)
+        return {};
+    std::string scheme(url.substr(0, colon));
+    for (auto &c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https")
+        return {};
+    std::string_view authority = url.substr(colon + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    std::string_view host = authority;
+    std::string_view port;
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos)
+            return {};
+        host = authority.substr(0, close + 1);
+        const std::string_view rest = authority.substr(close + 1);
+        if (!rest.empty() && rest.front() != ':')
+            return {};
+        port = rest.empty() ? rest : rest.substr(1);
+    } else if (const std::size_t portColon = authority.find(':'); portColon != std::string_view::npos) {
+        host = authority.substr(0, portColon);
+        port = authority.substr(portColon + 1);
+    }
+    if (host.empty() || port.find_first_not_of("0123456789") != std::string_view::npos || port.size() > 5)
+        return {};
+    std::string origin = scheme + "://";
+    for (const char c : host)
+        origin += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::size_t first = port.find_first_not_of('0');
+    port = first == std::string_view::npos ? std::string_view() : port.substr(first);
+    origin += ":" + (port.empty() ? std::string(scheme == "https" ? "443" : "80") : std::string(port));
+    return origin;
+}
 
 struct Client::Transfer {
     explicit Transfer(const CurlLibrary *library) : curl(library) {}
@@ -50,6 +91,9 @@ struct Client::Transfer {
     std::uint64_t toldExpected = 0;
     bool upload = false;
     bool sinkRefused = false;
+    // With redirects kept on the host: the origin they must keep, and how many were followed.
+    std::string origin;
+    long redirects = 0;
     std::size_t maxBodySize = 0;
     bool tooLarge = false;
     Response response;
@@ -201,8 +245,13 @@ Client::Id Client::start(Request request, Callback done) {
     set(CURLOPT_WRITEFUNCTION, &Transfer::onData);
     set(CURLOPT_WRITEDATA, transfer.get());
     set(CURLOPT_PROTOCOLS_STR, request.schemes.c_str());
-    set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, 5L);
+    // Redirects kept on the host are followed by poll(), which sees each target before it is asked.
+    set(CURLOPT_FOLLOWLOCATION, request.redirectsStayOnHost ? 0L : 1L);
+    set(CURLOPT_MAXREDIRS, MostRedirects);
+    if (request.redirectsStayOnHost) {
+        transfer->origin = originOf(request.url);
+        ok = ok && !transfer->origin.empty();
+    }
     set(CURLOPT_REDIR_PROTOCOLS_STR, startsWithHttps(request.url) ? "https" : "http,https");
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(mSettings.connectTimeout.count()));
     set(CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.value_or(mSettings.timeout).count()));
@@ -314,6 +363,32 @@ void Client::finish(Transfer &transfer, int curlCode) {
     response.body.clear();
 }
 
+bool Client::followOnHost(Transfer &transfer) {
+    long status = 0;
+    mCurl->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    const char *target = nullptr;
+    if (status < 300 || status >= 400 ||
+        mCurl->easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || !target)
+        return false;
+    if (originOf(target) != transfer.origin || ++transfer.redirects > MostRedirects) {
+        transfer.response.error =
+            transfer.redirects > MostRedirects ? "redirected too often" : "redirected to another host";
+        transfer.response.body.clear();
+        return false;
+    }
+    // The same handle asks again: its settings hold, and the answer so far was only the redirect.
+    const std::string next = target;
+    transfer.response.body.clear();
+    mCurl->multi_remove_handle(multiOf(mMulti), transfer.easy);
+    if (mCurl->easy_setopt(transfer.easy, CURLOPT_URL, next.c_str()) != CURLE_OK ||
+        mCurl->multi_add_handle(multiOf(mMulti), transfer.easy) != CURLM_OK) {
+        transfer.response.error = "the redirect could not be followed";
+        // Back on the multi handle only to be finished like any other.
+        return false;
+    }
+    return true;
+}
+
 void Client::poll() {
     std::vector<std::pair<Callback, Response>> finished;
     // Transfers that never reached curl fail here, so that callers always hear back from poll().
@@ -373,6 +448,8 @@ void Client::poll() {
         Transfer *transfer = nullptr;
         mCurl->easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
         if (!transfer)
+            continue;
+        if (code == CURLE_OK && !transfer->origin.empty() && followOnHost(*transfer))
             continue;
         finish(*transfer, code);
         noteProgress(*transfer);

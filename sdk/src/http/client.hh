@@ -31,6 +31,8 @@ struct Request {
     // Schemes the URL may use, in curl's spelling ("https", "http,https,file"). Redirects stay on http(s),
     // and on https alone when the URL is https.
     std::string schemes = "https";
+    // Redirects are followed only to the URL's own scheme, host and port; one elsewhere fails the transfer.
+    bool redirectsStayOnHost = false;
     // Larger answers fail the transfer rather than filling memory.
     std::size_t maxBodySize = 16 * 1024 * 1024;
     // Basic or Digest, whichever the server asks for, when a user name is set.
@@ -74,6 +76,10 @@ struct Response {
     std::vector<std::string> headerValues(std::string_view name) const;
 };
 
+// "scheme://host:port" of url, scheme and host in lower case and the port always written (80 for http, 443 for
+// https); "" when url is no http(s) URL with a host.
+std::string originOf(std::string_view url);
+
 // HTTP(S) and file transfers on one curl multi handle, driven by poll() from the core's iterate: no thread of
 // its own, and every completion callback runs inside poll() on the polling thread. descriptor() turns readable
 // when poll() has something to do (a socket is ready, a time-out of curl's is due, a transfer failed to start).
@@ -106,6 +112,9 @@ private:
     struct Transfer;
 
     void finish(Transfer &transfer, int curlCode);
+    // Asks the redirect target of a finished answer when it lies on the transfer's host; false when the transfer
+    // ends here (no redirect, or one elsewhere, which sets the transfer's error).
+    bool followOnHost(Transfer &transfer);
     static int onSocket(void *easy, int socket, int what, void *client, void *socketData);
     static int onTimer(void *multi, long timeoutMs, void *client);
     // Makes descriptor() readable after delay (zero: at once); negative: not through the timer.

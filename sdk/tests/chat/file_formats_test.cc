@@ -5,6 +5,7 @@
 #include "chat/file_name.hh"
 #include "chat/file_transfer_info.hh"
 #include "chat/message_body.hh"
+#include "http/client.hh"
 
 namespace parlovox::chat {
 namespace {
@@ -147,6 +148,32 @@ TEST(MessageBody, anIllFormedMultipartBodyIsNoMessage) {
                                         "preamble\r\n--b\r\nContent-Type: text/plain\r\n\r\nhi\r\n--b--\r\n");
     ASSERT_TRUE(quoted);
     EXPECT_EQ(quoted->front().body, "hi");
+}
+
+// What decides whether a file comes from the file-transfer server, or a redirect stays on its host.
+TEST(FileServerOrigin, comparesSchemeHostAndPortOnly) {
+    const struct {
+        const char *url;
+        const char *origin;
+    } cases[] = {
+        {"https://Files.Example.org/upload", "https://files.example.org:443"},
+        {"HTTPS://files.example.org:443/d/1?x=y", "https://files.example.org:443"},
+        {"https://files.example.org:0443#frag", "https://files.example.org:443"},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"http://127.0.0.1/x", "http://127.0.0.1:80"},
+        {"https://user:pass@files.example.org:444/x", "https://files.example.org:444"},
+        {"https://evil.example@files.example.org/x", "https://files.example.org:443"},
+        {"https://[::1]:8443/x", "https://[::1]:8443"},
+        {"https://[::1]/x", "https://[::1]:443"},
+        {"https://[::1/x", ""},
+        {"https://host:12a/x", ""},
+        {"https:///x", ""},
+        {"ftp://files.example.org/x", ""},
+        {"file:///etc/passwd", ""},
+        {"files.example.org/x", ""},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(http::originOf(each.url), each.origin) << each.url;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include <testpeers/file_transfer_server.hh>
 #include <testpeers/ports.hh>
+#include <testpeers/test_ca.hh>
 #include <testpeers/wait.hh>
 
 #include "chat/chat_sides.hh"
@@ -93,12 +94,13 @@ testpeers::Kamailio::Options proxyOptions() {
     return options;
 }
 
-// Alice and bob through the proxy, files through the test's file-transfer server, received files into a
+// Alice and bob through the proxy, files through the test's file-transfer server over HTTPS, received files into a
 // download folder of the test's own.
 class FileTransferTest : public ::testing::TestWithParam<bool> {
 protected:
     FileTransferTest()
-        : kamailio(proxyOptions()), alice(kamailio, "alice", AlicePassword, {testpeers::Transport::Tcp, cpim()}),
+        : kamailio(proxyOptions()), ca(caFolder.path()), server({.tls = &ca}),
+          alice(kamailio, "alice", AlicePassword, {testpeers::Transport::Tcp, cpim()}),
           bob(kamailio, "bob", BobPassword, {testpeers::Transport::Tcp, cpim()}) {}
 
     bool cpim() const { return ::testing::UnitTest::GetInstance()->current_test_info()->value_param() && GetParam(); }
@@ -108,6 +110,7 @@ protected:
         fs::create_directories(downloads);
         Factory::get()->setDownloadDir(downloads + "/");
         for (auto *side : {&alice, &bob}) {
+            side->core->setRootCa(ca.caCertificate().string());
             side->core->getConfig()->setString("misc", "file_transfer_server_url", server.url("/upload"));
             side->core->getConfig()->setInt("misc", "file_transfer_stall_timeout", 1);
         }
@@ -136,6 +139,8 @@ protected:
     }
 
     testpeers::Kamailio kamailio;
+    TempFolder caFolder;
+    testpeers::TestCa ca;
     testpeers::FileTransferServer server;
     Side alice;
     Side bob;
@@ -598,6 +603,8 @@ protected:
         ASSERT_EQ(core->start(), 0);
         ASSERT_TRUE(addUnregisteredAlice(*core));
         core->setMaxSizeForAutoDownloadIncomingFiles(0);
+        core->setRootCa(ca.caCertificate().string());
+        core->getConfig()->setString("misc", "file_transfer_server_url", server.url("/upload"));
         ASSERT_TRUE(bob.valid());
     }
     void TearDown() override {
@@ -628,7 +635,9 @@ protected:
     std::shared_ptr<Core> core;
     std::shared_ptr<ChatRecorder> recorder = std::make_shared<ChatRecorder>();
     SipSocket bob;
-    testpeers::FileTransferServer server;
+    TempFolder caFolder;
+    testpeers::TestCa ca{caFolder.path()};
+    testpeers::FileTransferServer server{{.tls = &ca}};
 };
 
 TEST_F(HostileFileNameTest, receivedNamesLandSafelyInTheDownloadFolder) {
@@ -667,6 +676,74 @@ TEST_F(HostileFileNameTest, receivedNamesLandSafelyInTheDownloadFolder) {
     }
     EXPECT_FALSE(fs::exists(folder.file("downloads/x")));
     EXPECT_FALSE(fs::exists(folder.file("x")));
+}
+
+// Anyone may send a file description naming any address, a service of this machine's among them: nothing but
+// https on the file-transfer server comes unasked, no redirect leads elsewhere, and no more comes than announced
+// or than the largest file we would send ourselves.
+TEST_F(HostileFileNameTest, automaticDownloadFetchesOnlyWhatTheFileTransferServerHoldsWithinBounds) {
+    const std::string downloads = folder.file("downloads");
+    fs::create_directories(downloads);
+    Factory::get()->setDownloadDir(downloads);
+    core->getConfig()->setInt("misc", "max_file_transfer_size", 100000);
+    testpeers::FileTransferServer plain;
+    testpeers::FileTransferServer elsewhere({.tls = &ca});
+    std::string onOwnHostOverHttp = server.serve("plain http");
+    onOwnHostOverHttp.replace(0, 5, "http");
+    enum class Outcome { NotStarted, Failed, Downloaded };
+    const struct {
+        const char *name;
+        std::string url;
+        std::uint64_t size;
+        Outcome outcome;
+    } cases[] = {
+        {"https on the file-transfer server", server.serve("own server"), 10, Outcome::Downloaded},
+        {"plain http elsewhere", plain.serve("local service"), 13, Outcome::NotStarted},
+        {"https elsewhere", elsewhere.serve("other server"), 12, Outcome::NotStarted},
+        {"plain http on the server's host and port", onOwnHostOverHttp, 10, Outcome::NotStarted},
+        {"redirected elsewhere", server.url("/redirect/1?to=" + elsewhere.serve("other server")), 12, Outcome::Failed},
+        {"redirected on the same server", server.url("/redirect/1?to=" + server.serve("same server")), 11,
+         Outcome::Downloaded},
+        {"announced beyond the largest file sent", server.url("/endless/1"), 1000000000000, Outcome::NotStarted},
+        {"more bytes than announced", server.url("/endless/1"), 100000, Outcome::Failed},
+    };
+    int index = 0;
+    std::set<std::string> downloaded;
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string name = "case" + std::to_string(index) + ".txt";
+        ASSERT_EQ(tell(name, each.url, each.size, index++), 200);
+        const auto message = recorder->messages.back();
+        const auto file = message->getFileTransferInformation();
+        ASSERT_TRUE(file);
+        if (each.outcome == Outcome::NotStarted) {
+            EXPECT_EQ(message->getState(), MessageState::Delivered);
+            EXPECT_TRUE(file->isFileTransfer());
+            continue;
+        }
+        ASSERT_TRUE(iterateUntil(core, [&] {
+            return message->getState() == MessageState::FileTransferDone ||
+                   message->getState() == MessageState::FileTransferError;
+        })) << server.requestLog();
+        if (each.outcome == Outcome::Downloaded) {
+            EXPECT_EQ(message->getState(), MessageState::FileTransferDone);
+            EXPECT_EQ(readBytes(downloads + "/" + name).size(), each.size);
+            downloaded.insert(name);
+        } else {
+            EXPECT_EQ(message->getState(), MessageState::FileTransferError);
+            EXPECT_TRUE(file->isFileTransfer());
+        }
+    }
+    EXPECT_EQ(filesUnder(downloads), downloaded);
+    EXPECT_EQ(plain.requestLog(), "");
+    EXPECT_EQ(elsewhere.requestLog(), "");
+    // What the user asks for still comes, from wherever the sender put it.
+    const auto asked = recorder->messages[1];
+    const auto file = asked->getFileTransferInformation();
+    file->setFilePath(downloads + "/asked.txt");
+    ASSERT_TRUE(asked->downloadContent(file));
+    ASSERT_TRUE(iterateUntil(core, [&] { return file->isFile(); })) << plain.requestLog();
+    EXPECT_EQ(readBytes(downloads + "/asked.txt"), "local service");
 }
 
 TEST_F(HostileFileNameTest, aComposedFileTakesWhatTheComposerLeftOpenFromTheFile) {

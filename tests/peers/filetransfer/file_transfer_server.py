@@ -227,6 +227,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             while time.monotonic() < deadline:
                 self.wfile.write(chunk)
                 sent += len(chunk)
+                # Some megabytes a second: a client that never stops fills no disk while a test runs.
+                time.sleep(0.01)
         except OSError:
             pass
         log_request("GET", "/endless", 200, sent)
