@@ -592,6 +592,74 @@ TEST(FileTransferKill, aDownloadCutByAKillLeavesNoPartFileAndCanBeDownloadedAgai
     Factory::get()->setDownloadDir("");
 }
 
+// The same for an upload: the message killed while its file went to the server can be sent again.
+TEST(FileTransferKill, anUploadCutByAKillCanBeSentAgain) {
+    TempFolder folder;
+    const std::string started = folder.file("started");
+    testpeers::FileTransferServer server({.stall = 5s});
+    SipSocket bob;
+    ASSERT_TRUE(bob.valid());
+    const std::string bobUri = "sip:bob@127.0.0.1:" + std::to_string(bob.port());
+    const std::string bytes = patterned(200000, 13);
+    const std::string path = folder.file("slides.bin");
+    writeBytes(path, bytes);
+    const int sipPort = testpeers::freePort();
+    const std::string lines = "sip_udp_port=" + std::to_string(sipPort) + "\nsip_tls_port=-1\n";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto core = makeCore(folder, lines);
+        core->start();
+        addUnregisteredAlice(*core);
+        // The server takes the whole file and never answers.
+        core->getConfig()->setString("misc", "file_transfer_server_url", server.url("/stall"));
+        auto params = core->createConferenceParams(nullptr);
+        params->enableChat(true);
+        const auto room = core->createChatRoom(params, {Factory::get()->createAddress(bobUri)});
+        const auto message = room->createEmptyMessage();
+        message->addFileContent(Factory::get()->createContentFromFile(path));
+        auto sent = std::make_shared<TransferRecorder>();
+        message->addListener(sent);
+        message->send();
+        iterateUntil(
+            core,
+            [&] {
+                if (!sent->progress.empty() && sent->progress.back().first == bytes.size() && !fs::exists(started))
+                    std::ofstream(started) << "file sent";
+                return false;
+            },
+            30s);
+        ::_exit(0);
+    }
+    const bool uploaded = testpeers::waitUntil([&] { return fs::exists(started); }, 20s);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(uploaded) << server.requestLog();
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto core = makeCore(folder, lines);
+    ASSERT_EQ(core->start(), 0);
+    const auto room = core->searchChatRoom(nullptr, Factory::get()->createAddress("sip:alice@127.0.0.1"),
+                                           Factory::get()->createAddress(bobUri), {});
+    ASSERT_TRUE(room);
+    const auto history = room->getHistoryEvents(0);
+    ASSERT_EQ(history.size(), 1u);
+    const auto message = history.front()->getChatMessage();
+    EXPECT_TRUE(message->isOutgoing());
+    EXPECT_EQ(message->getState(), MessageState::FileTransferError);
+    core->getConfig()->setString("misc", "file_transfer_server_url", server.url("/upload"));
+    auto sent = std::make_shared<TransferRecorder>();
+    message->addListener(sent);
+    message->send();
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return sent->saw(MessageState::FileTransferDone); }, 10s))
+        << server.requestLog();
+    ASSERT_EQ(server.storedFiles().size(), 1u);
+    EXPECT_EQ(readBytes(server.storedFiles().front().string()), bytes);
+    core->stop();
+}
+
 // Alice's core alone, unregistered, told of files by a bare socket that names them as a hostile peer would.
 class HostileFileNameTest : public ::testing::Test {
 protected:
