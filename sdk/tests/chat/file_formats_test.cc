@@ -143,6 +143,9 @@ TEST(MessageBody, anIllFormedMultipartBodyIsNoMessage) {
         {"no parts", type, "--b--\r\n"},
         {"a bad description", type,
          "--b\r\nContent-Type: application/vnd.gsma.rcs-ft-http+xml\r\n\r\n<x/>\r\n--b--\r\n"},
+        {"a delimiter inside the first line", "multipart/mixed;boundary=b0undary",
+         "x--b0undary\r\nContent-Type: text/plain\r\n\r\nhi\r\n--b0undary--\r\n"},
+        {"only a delimiter inside the first line", type, "x--b"},
     };
     for (const auto &each : cases)
         EXPECT_FALSE(readMessageBody(each.contentType, each.body)) << each.why;
@@ -150,6 +153,10 @@ TEST(MessageBody, anIllFormedMultipartBodyIsNoMessage) {
                                         "preamble\r\n--b\r\nContent-Type: text/plain\r\n\r\nhi\r\n--b--\r\n");
     ASSERT_TRUE(quoted);
     EXPECT_EQ(quoted->front().body, "hi");
+    const auto afterFalseStart =
+        readMessageBody(type, "x--b\r\n--b\r\nContent-Type: text/plain\r\n\r\nhi\r\n--b--\r\n");
+    ASSERT_TRUE(afterFalseStart);
+    EXPECT_EQ(afterFalseStart->front().body, "hi");
 }
 
 } // namespace
