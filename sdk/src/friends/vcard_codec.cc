@@ -105,6 +105,8 @@ std::string encodeParameterValue(std::string_view value) {
             out += "^n";
         else if (c == '"')
             out += "^'";
+        else if (c == '\r')
+            continue;
         else {
             if (c == ',' || c == ';' || c == ':')
                 quote = true;
@@ -126,7 +128,8 @@ std::optional<ContentLine> parseLine(const std::string &line) {
     std::string name = upper(std::string_view(line).substr(0, i));
     if (const auto dot = name.find('.'); dot != std::string::npos)
         name = name.substr(dot + 1); // a group prefix
-    if (name.empty() || !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; }))
+    if (name.empty() ||
+        !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; }))
         return std::nullopt;
     parsed.name = name;
     while (line[i] == ';') {
@@ -261,7 +264,7 @@ std::optional<std::string> photoValue(const ContentLine &line) {
     for (const auto &parameter : line.parameters)
         base64 = base64 || (parameter.name == "BASE64" && parameter.value.empty());
     if (!base64)
-        return line.value;
+        return unescapeText(line.value);
     std::string data;
     std::copy_if(line.value.begin(), line.value.end(), std::back_inserter(data),
                  [](unsigned char c) { return !std::isspace(c); });
@@ -302,31 +305,48 @@ bool isSipUri(std::string_view value) {
     return startsWithNoCase(value, "sip:") || startsWithNoCase(value, "sips:");
 }
 
-// Unfolds the text into content lines. vCard 2.1 quoted-printable values continue after a trailing "=".
+// Unfolds the text into content lines. vCard 2.1 quoted-printable values continue after a trailing "=". Each
+// physical line is looked at once, so that a card of many folds is read in linear time.
 std::vector<std::string> unfold(std::string_view text) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
+    // Of the current line: how far it was searched for the ':' that ends its name and parameters, where that is,
+    // and whether those parameters ask for quoted-printable.
+    std::size_t searched = 0;
+    std::size_t colon = std::string::npos;
+    bool quotedPrintable = false;
     bool continueSoftBreak = false;
+    std::size_t start = 0;
     while (start < text.size()) {
         auto end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string line(text.substr(start, end - start));
+        std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         start = end + 1;
         if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-            lines.back() += line.substr(1);
+            lines.back().append(line.substr(1));
         } else if (continueSoftBreak && !lines.empty()) {
-            lines.back() += line;
+            lines.back().append(line);
         } else if (!line.empty()) {
-            lines.push_back(std::move(line));
+            lines.emplace_back(line);
+            searched = 0;
+            colon = std::string::npos;
+            quotedPrintable = false;
         }
-        const auto &last = lines.empty() ? std::string() : lines.back();
-        continueSoftBreak = !last.empty() && last.back() == '=' &&
-                            upper(last.substr(0, last.find(':'))).find("QUOTED-PRINTABLE") != std::string::npos;
+        if (lines.empty())
+            continue;
+        auto &last = lines.back();
+        if (colon == std::string::npos) {
+            colon = last.find(':', searched);
+            searched = last.size();
+            if (colon != std::string::npos)
+                quotedPrintable =
+                    upper(std::string_view(last).substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+        }
+        continueSoftBreak = quotedPrintable && !last.empty() && last.back() == '=';
         if (continueSoftBreak)
-            lines.back().pop_back();
+            last.pop_back();
     }
     return lines;
 }
@@ -387,10 +407,34 @@ std::optional<std::string> readCard(const std::vector<ContentLine> &lines, Card 
     if (!hasName)
         return "neither FN nor N";
     if (card.fullName.empty())
-        card.fullName = card.givenName.empty()                 ? card.familyName
-                        : card.familyName.empty()              ? card.givenName
-                                                               : card.givenName + " " + card.familyName;
+        card.fullName = card.givenName.empty()    ? card.familyName
+                        : card.familyName.empty() ? card.givenName
+                                                  : card.givenName + " " + card.familyName;
     return std::nullopt;
+}
+
+// A URI value (IMPP, PHOTO) keeps its ',' and ';', which belong to the URI; what would end the line or read as an
+// escape is escaped.
+std::string escapeUri(std::string_view uri) {
+    std::string out;
+    for (const char c : uri) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+// A line kept as read is written back as one line, whatever it holds.
+std::string singleLine(std::string_view line) {
+    std::string out;
+    for (const char c : line)
+        if (c != '\r' && c != '\n')
+            out += c;
+    return out;
 }
 
 void append(std::string &out, std::string_view line) {
@@ -408,8 +452,8 @@ std::string newUid() {
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
     const std::string hex = text::toHex(bytes);
-    return "urn:uuid:" + hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
-           hex.substr(16, 4) + "-" + hex.substr(20);
+    return "urn:uuid:" + hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+           "-" + hex.substr(20);
 }
 
 std::string escapeText(std::string_view text) {
@@ -523,16 +567,16 @@ std::string write(const Card &card) {
     if (!card.jobTitle.empty())
         append(out, "TITLE:" + escapeText(card.jobTitle));
     if (!card.photo.empty())
-        append(out, "PHOTO:" + card.photo);
+        append(out, "PHOTO:" + escapeUri(card.photo));
     for (const auto &address : card.sipAddresses)
-        append(out, "IMPP:" + address);
+        append(out, "IMPP:" + escapeUri(address));
     for (const auto &[number, label] : card.phones)
         append(out, "TEL" + (label.empty() ? std::string() : ";TYPE=" + encodeParameterValue(label)) + ":" +
                         escapeText(number));
     if (card.starred)
         append(out, std::string(StarredProperty) + ":1");
     for (const auto &line : card.otherLines)
-        append(out, line);
+        append(out, singleLine(line));
     out += "END:VCARD\r\n";
     return out;
 }
