@@ -44,24 +44,27 @@ struct ContentLine {
                 return parameter.value;
         return std::nullopt;
     }
-    // vCard 2.1 writes bare types ("TEL;WORK;VOICE:..."), which read as parameters without a value.
+    // vCard 2.1 writes bare types ("TEL;WORK;VOICE:..."), which read as parameters without a value. Either is a
+    // list separated by commas, of which empty pieces say nothing.
     std::vector<std::string> types() const {
         std::vector<std::string> found;
-        for (const auto &parameter : parameters) {
-            if (parameter.name == "TYPE") {
-                std::size_t start = 0;
-                while (start <= parameter.value.size()) {
-                    const auto comma = parameter.value.find(',', start);
-                    const auto piece = parameter.value.substr(start, comma - start);
-                    if (!piece.empty())
-                        found.push_back(piece);
-                    if (comma == std::string::npos)
-                        break;
-                    start = comma + 1;
-                }
-            } else if (parameter.value.empty() && parameter.name != "PREF") {
-                found.push_back(parameter.name);
+        const auto addPieces = [&found](const std::string &list) {
+            std::size_t start = 0;
+            while (start <= list.size()) {
+                const auto comma = list.find(',', start);
+                const auto piece = list.substr(start, comma - start);
+                if (!piece.empty())
+                    found.push_back(piece);
+                if (comma == std::string::npos)
+                    break;
+                start = comma + 1;
             }
+        };
+        for (const auto &parameter : parameters) {
+            if (parameter.name == "TYPE")
+                addPieces(parameter.value);
+            else if (parameter.value.empty() && parameter.name != "PREF")
+                addPieces(parameter.name);
         }
         return found;
     }
@@ -422,12 +425,12 @@ std::string escapeUri(std::string_view uri) {
     return out;
 }
 
-// A line kept as read is written back as one line, whatever it holds.
+// A line kept as read is written back as one line, whatever it holds: a line break in it becomes a space, so that
+// it can neither end the line nor make of it another ("END:VCARD\r" is no END line, "END:VCARD" would be).
 std::string singleLine(std::string_view line) {
-    std::string out;
-    for (const char c : line)
-        if (c != '\r' && c != '\n')
-            out += c;
+    std::string out(line);
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return out;
 }
 
@@ -491,8 +494,12 @@ std::string fold(std::string_view line) {
             length = 2;
         length = std::min(length, line.size() - i);
         if (width + length > limit) {
-            out += "\r\n ";
-            width = 0;
+            // A line ending in '=' would read as a quoted-printable soft break: the '=' starts the next one.
+            const bool carry = out.back() == '=';
+            if (carry)
+                out.pop_back();
+            out += carry ? "\r\n =" : "\r\n ";
+            width = carry ? 1 : 0;
             limit = FoldWidth - 1;
         }
         out.append(line.substr(i, length));

@@ -198,7 +198,27 @@ TEST(VcardWriterTest, noValueCanEndItsLineOrItsCard) {
     ASSERT_EQ(back.phones.size(), 1u);
     EXPECT_EQ(back.phones[0].second, "work\nEND:VCARD\nBEGIN:VCARD\nVERSION:4.0\nFN:Mallory");
     ASSERT_EQ(back.otherLines.size(), 1u);
-    EXPECT_EQ(back.otherLines[0], "NOTE:keptEND:VCARDBEGIN:VCARDVERSION:4.0FN:Mallory");
+    EXPECT_EQ(back.otherLines[0], "NOTE:kept  END:VCARD  BEGIN:VCARD  VERSION:4.0  FN:Mallory");
+}
+
+// Cards whose writing once read back otherwise (found by fuzz/vcard_fuzzer.cc): a fold right after a '=' of a
+// quoted-printable line, types with empty pieces or commas, a line break left in a kept line.
+TEST(VcardRoundTripProperty, aCardReadIsWrittenSoThatItReadsBackTheSame) {
+    const std::string start = "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Ann\r\n";
+    const std::string cases[] = {
+        start + "NOTE;ENCODING=QUOTED-PRINTABLE:" + std::string(43, 'a') + "=3Dz\r\nEND:VCARD\r\n",
+        start + "TEL;;HOME,;,WORK;;:0612\r\nEND:VCARD\r\n",
+        start + "END:VCARD\r\r\nNOTE:after\r\nEND:VCARD\r\n",
+    };
+    for (const auto &text : cases) {
+        const auto read = friends::vcard::read(text);
+        ASSERT_EQ(read.cards.size(), 1u) << text;
+        const std::string written = friends::vcard::write(read.cards.front());
+        const auto again = friends::vcard::read(written);
+        ASSERT_EQ(again.cards.size(), 1u) << written;
+        EXPECT_EQ(again.skipped, 0) << written;
+        EXPECT_EQ(friends::vcard::write(again.cards.front()), written);
+    }
 }
 
 // Values a reader must get back exactly: separators, escapes, colons, newlines (a vCard has no escape for a carriage
