@@ -123,10 +123,17 @@ std::optional<ContentLine> parseLine(const std::string &line) {
     if (i == line.size() || i == 0)
         return std::nullopt;
     std::string name = upper(std::string_view(line).substr(0, i));
-    if (const auto dot = name.find('.'); dot != std::string::npos)
-        name = name.substr(dot + 1); // a group prefix
-    if (name.empty() ||
-        !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; }))
+    const auto isWord = [](std::string_view word) {
+        return !word.empty() &&
+               std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
+    };
+    if (const auto dot = name.find('.'); dot != std::string::npos) {
+        // A group prefix is a word too: a line is never taken that a writer would have to change.
+        if (!isWord(std::string_view(name).substr(0, dot)))
+            return std::nullopt;
+        name = name.substr(dot + 1);
+    }
+    if (!isWord(name))
         return std::nullopt;
     parsed.name = name;
     while (line[i] == ';') {

@@ -154,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VcardReaderTest, skipsMalformedCardsAndKeepsTheOthers) {
     const std::string text = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:First\r\nEND:VCARD\r\n"
                              "BEGIN:VCARD\r\nVERSION:4.0\r\nthis line has no colon\r\nFN:Broken\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Odd group\r\n\r s.NOTE:x\r\nEND:VCARD\r\n"
                              "BEGIN:VCARD\r\nVERSION:4.0\r\nEMAIL:nobody@mail.test\r\nEND:VCARD\r\n"
                              "BEGIN:VCARD\r\nVERSION:9.9\r\nFN:Future\r\nEND:VCARD\r\n"
                              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bad QP\r\nNOTE;ENCODING=QUOTED-PRINTABLE:=ZZ\r\n"
@@ -164,7 +165,7 @@ TEST(VcardReaderTest, skipsMalformedCardsAndKeepsTheOthers) {
     ASSERT_EQ(result.cards.size(), 2u);
     EXPECT_EQ(result.cards.front().fullName, "First");
     EXPECT_EQ(result.cards.back().fullName, "Last");
-    EXPECT_EQ(result.skipped, 5);
+    EXPECT_EQ(result.skipped, 6);
 }
 
 TEST(VcardWriterTest, escapesTextAndNeverCutsACharacterWhenFolding) {
@@ -209,6 +210,7 @@ TEST(VcardRoundTripProperty, aCardReadIsWrittenSoThatItReadsBackTheSame) {
         start + "NOTE;ENCODING=QUOTED-PRINTABLE:" + std::string(43, 'a') + "=3Dz\r\nEND:VCARD\r\n",
         start + "TEL;;HOME,;,WORK;;:0612\r\nEND:VCARD\r\n",
         start + "END:VCARD\r\r\nNOTE:after\r\nEND:VCARD\r\n",
+        start + "item1.TEL;TYPE=work:1\r\nEND:VCARD\r\n",
     };
     for (const auto &text : cases) {
         const auto read = friends::vcard::read(text);
