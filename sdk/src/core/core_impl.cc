@@ -17,6 +17,7 @@
 #include "call/call_manager.hh"
 #include "conference/conference_manager.hh"
 #include "config/file_config.hh"
+#include "logging/guard.hh"
 #include "logging/log.hh"
 #include "sip/stack.hh"
 #include "storage/call_log_store.hh"
@@ -158,6 +159,11 @@ void CoreImpl::startStack() {
 }
 
 void CoreImpl::iterate() {
+    // The program's event loop calls this: nothing that fails inside may throw into it.
+    runGuarded(Domain, "iterate", [this] { runIteration(); });
+}
+
+void CoreImpl::runIteration() {
     mWake.dispatch();
     if (mStack)
         mStack->step();
