@@ -9,6 +9,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Controls, and the marks that reorder what follows them ("invoice\u202Egpj.exe" shows as "invoiceexe.jpg").
+bool isUnwanted(char32_t c) {
+    return QChar::category(c) == QChar::Other_Control || c == 0x061c || c == 0x200e || c == 0x200f ||
+           (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+} // namespace
+
 QString SafeFile::sanitizeName(const QString &name) {
     const qsizetype slash = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     QString clean;
@@ -16,7 +26,7 @@ QString SafeFile::sanitizeName(const QString &name) {
     // Whole characters only: a surrogate pair is kept or cut together.
     for (const uint code : name.mid(slash + 1).toUcs4()) {
         const char32_t c = code;
-        if (QChar::category(c) == QChar::Other_Control)
+        if (isUnwanted(c))
             continue;
         const int size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
         if (bytes + size > MaxNameBytes)

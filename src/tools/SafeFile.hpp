@@ -11,8 +11,8 @@ class SafeFile {
 public:
     static constexpr int MaxNameBytes = 255;
 
-    // The last component (after '/' or '\'), control characters removed, cut to MaxNameBytes bytes of UTF-8;
-    // "", "." and ".." become "file".
+    // The last component (after '/' or '\'), control characters and bidirectional marks removed, cut to
+    // MaxNameBytes bytes of UTF-8; "", "." and ".." become "file".
     static QString sanitizeName(const QString &name);
     // True when path names an entry whose canonical parent is the canonical folder.
     static bool isDirectlyIn(const QString &path, const QString &folder);

@@ -46,6 +46,11 @@ private slots:
                                          << "...";
         QTest::newRow("C0 controls") << QStringLiteral("re\nport\r\t\x01\x1b[31m.txt") << "report[31m.txt";
         QTest::newRow("DEL and C1 controls") << QStringLiteral("a\x7f\u0085\u009bb") << "ab";
+        QTest::newRow("bidirectional override") << QStringLiteral("invoice\u202Egpj.exe") << "invoicegpj.exe";
+        QTest::newRow("every bidirectional mark")
+            << QStringLiteral("\u202A\u202B\u202C\u202Dx\u200E\u200F\u061Cy\u2066\u2067\u2068\u2069.pdf") << "xy.pdf";
+        QTest::newRow("neighbours of the marks stay")
+            << QStringLiteral("a\u00A0b\u200Dc\u2065d\u202F") << QStringLiteral("a\u00A0b\u200Dc\u2065d\u202F");
         QTest::newRow("only controls") << QStringLiteral("\x01\x02") << "file";
         QTest::newRow("controls around dot dot") << QStringLiteral(".\x01.") << "file";
         QTest::newRow("unicode kept") << QStringLiteral("résumé 😀.pdf") << QStringLiteral("résumé 😀.pdf");

@@ -71,6 +71,13 @@ bool copyNew(const std::string &from, const std::string &to) {
     return ok;
 }
 
+// Controls (C0, DEL, C1) and the marks that reorder what follows them ("invoice\u202Egpj.exe" shows as
+// "invoiceexe.jpg"), which have no place in a name someone else chose.
+bool unwanted(char32_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x061c || c == 0x200e || c == 0x200f ||
+           (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
 } // namespace
 
 std::string safeFileName(std::string_view name) {
@@ -78,9 +85,18 @@ std::string safeFileName(std::string_view name) {
     if (separator != std::string_view::npos)
         name.remove_prefix(separator + 1);
     std::string kept;
-    for (const char c : cleanUtf8(name))
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f)
-            kept += c;
+    const std::string clean = cleanUtf8(name);
+    // clean is well-formed UTF-8: each lead byte says how long its sequence is.
+    for (std::size_t i = 0; i < clean.size();) {
+        const auto lead = static_cast<unsigned char>(clean[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x7f >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(clean[i + k]) & 0x3f);
+        if (!unwanted(code))
+            kept.append(clean, i, length);
+        i += length;
+    }
     kept = cut(std::move(kept), LongestName);
     if (kept.empty() || kept == "." || kept == "..")
         return "file";

@@ -6,7 +6,8 @@
 namespace parlovox::chat {
 
 // A file name a peer chose, made safe to put in a folder: only its last path component ('/' or '\'), no control
-// characters, cut to 255 bytes on a UTF-8 boundary; "", "." and ".." become "file".
+// characters (C0, DEL, C1) nor bidirectional marks, cut to 255 bytes on a UTF-8 boundary; "", "." and ".."
+// become "file".
 std::string safeFileName(std::string_view name);
 
 // A new empty file in folder (made user-only if need be), created exclusively and readable only by the owner; the

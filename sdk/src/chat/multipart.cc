@@ -52,9 +52,14 @@ std::optional<std::vector<MimePart>> readMultipart(std::string_view body, std::s
     if (boundary.empty() || boundary.size() > 70)
         return std::nullopt;
     const std::string delimiter = "--" + std::string(boundary);
-    std::size_t pos = body.find(delimiter);
-    if (pos == std::string_view::npos || (pos != 0 && body.substr(pos - 2, 2) != "\r\n"))
-        return std::nullopt;
+    // The first delimiter opens the body or a line; the preamble before it may hold anything, the boundary too.
+    std::size_t pos = 0;
+    if (!body.starts_with(delimiter)) {
+        pos = body.find("\r\n" + delimiter);
+        if (pos == std::string_view::npos)
+            return std::nullopt;
+        pos += 2;
+    }
     std::vector<MimePart> parts;
     while (true) {
         pos += delimiter.size();

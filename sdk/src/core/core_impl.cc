@@ -18,6 +18,7 @@
 #include "chat/file_name.hh"
 #include "conference/conference_manager.hh"
 #include "config/file_config.hh"
+#include "logging/guard.hh"
 #include "logging/log.hh"
 #include "sip/stack.hh"
 #include "storage/call_log_store.hh"
@@ -162,6 +163,11 @@ void CoreImpl::startStack() {
 }
 
 void CoreImpl::iterate() {
+    // The program's event loop calls this: nothing that fails inside may throw into it.
+    runGuarded(Domain, "iterate", [this] { runIteration(); });
+}
+
+void CoreImpl::runIteration() {
     mWake.dispatch();
     if (mStack)
         mStack->step();

@@ -223,6 +223,8 @@ public:
 
 private:
     explicit CoreImpl(std::shared_ptr<config::FileConfig> config);
+    // One iterate, which iterate() runs guarded against exceptions.
+    void runIteration();
 
     account::AccountHost *host() { return this; }
 

@@ -5,6 +5,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "logging/guard.hh"
+
 namespace parlovox::core {
 
 EventQueue::EventQueue() : mSignal(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -37,8 +39,9 @@ int EventQueue::drain() {
         tasks.swap(mTasks);
     }
     int count = 0;
+    // One task that throws neither stops the others nor leaves the loop that drains them.
     for (auto &task : tasks) {
-        task();
+        runGuarded("core", "A queued task", task);
         ++count;
     }
     return count;

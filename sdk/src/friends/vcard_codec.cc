@@ -6,12 +6,6 @@
 
 #include <openssl/rand.h>
 
-#include <parlovox/address.hh>
-#include <parlovox/factory.hh>
-#include <parlovox/friend.hh>
-#include <parlovox/vcard.hh>
-
-#include "friends/contact_store.hh"
 #include "logging/log.hh"
 #include "text/hex.hh"
 
@@ -50,24 +44,27 @@ struct ContentLine {
                 return parameter.value;
         return std::nullopt;
     }
-    // vCard 2.1 writes bare types ("TEL;WORK;VOICE:..."), which read as parameters without a value.
+    // vCard 2.1 writes bare types ("TEL;WORK;VOICE:..."), which read as parameters without a value. Either is a
+    // list separated by commas, of which empty pieces say nothing.
     std::vector<std::string> types() const {
         std::vector<std::string> found;
-        for (const auto &parameter : parameters) {
-            if (parameter.name == "TYPE") {
-                std::size_t start = 0;
-                while (start <= parameter.value.size()) {
-                    const auto comma = parameter.value.find(',', start);
-                    const auto piece = parameter.value.substr(start, comma - start);
-                    if (!piece.empty())
-                        found.push_back(piece);
-                    if (comma == std::string::npos)
-                        break;
-                    start = comma + 1;
-                }
-            } else if (parameter.value.empty() && parameter.name != "PREF") {
-                found.push_back(parameter.name);
+        const auto addPieces = [&found](const std::string &list) {
+            std::size_t start = 0;
+            while (start <= list.size()) {
+                const auto comma = list.find(',', start);
+                const auto piece = list.substr(start, comma - start);
+                if (!piece.empty())
+                    found.push_back(piece);
+                if (comma == std::string::npos)
+                    break;
+                start = comma + 1;
             }
+        };
+        for (const auto &parameter : parameters) {
+            if (parameter.name == "TYPE")
+                addPieces(parameter.value);
+            else if (parameter.value.empty() && parameter.name != "PREF")
+                addPieces(parameter.name);
         }
         return found;
     }
@@ -105,6 +102,8 @@ std::string encodeParameterValue(std::string_view value) {
             out += "^n";
         else if (c == '"')
             out += "^'";
+        else if (c == '\r')
+            continue;
         else {
             if (c == ',' || c == ';' || c == ':')
                 quote = true;
@@ -124,9 +123,17 @@ std::optional<ContentLine> parseLine(const std::string &line) {
     if (i == line.size() || i == 0)
         return std::nullopt;
     std::string name = upper(std::string_view(line).substr(0, i));
-    if (const auto dot = name.find('.'); dot != std::string::npos)
-        name = name.substr(dot + 1); // a group prefix
-    if (name.empty() || !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; }))
+    const auto isWord = [](std::string_view word) {
+        return !word.empty() &&
+               std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
+    };
+    if (const auto dot = name.find('.'); dot != std::string::npos) {
+        // A group prefix is a word too: a line is never taken that a writer would have to change.
+        if (!isWord(std::string_view(name).substr(0, dot)))
+            return std::nullopt;
+        name = name.substr(dot + 1);
+    }
+    if (!isWord(name))
         return std::nullopt;
     parsed.name = name;
     while (line[i] == ';') {
@@ -261,7 +268,7 @@ std::optional<std::string> photoValue(const ContentLine &line) {
     for (const auto &parameter : line.parameters)
         base64 = base64 || (parameter.name == "BASE64" && parameter.value.empty());
     if (!base64)
-        return line.value;
+        return unescapeText(line.value);
     std::string data;
     std::copy_if(line.value.begin(), line.value.end(), std::back_inserter(data),
                  [](unsigned char c) { return !std::isspace(c); });
@@ -302,31 +309,48 @@ bool isSipUri(std::string_view value) {
     return startsWithNoCase(value, "sip:") || startsWithNoCase(value, "sips:");
 }
 
-// Unfolds the text into content lines. vCard 2.1 quoted-printable values continue after a trailing "=".
+// Unfolds the text into content lines. vCard 2.1 quoted-printable values continue after a trailing "=". Each
+// physical line is looked at once, so that a card of many folds is read in linear time.
 std::vector<std::string> unfold(std::string_view text) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
+    // Of the current line: how far it was searched for the ':' that ends its name and parameters, where that is,
+    // and whether those parameters ask for quoted-printable.
+    std::size_t searched = 0;
+    std::size_t colon = std::string::npos;
+    bool quotedPrintable = false;
     bool continueSoftBreak = false;
+    std::size_t start = 0;
     while (start < text.size()) {
         auto end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string line(text.substr(start, end - start));
+        std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         start = end + 1;
         if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-            lines.back() += line.substr(1);
+            lines.back().append(line.substr(1));
         } else if (continueSoftBreak && !lines.empty()) {
-            lines.back() += line;
+            lines.back().append(line);
         } else if (!line.empty()) {
-            lines.push_back(std::move(line));
+            lines.emplace_back(line);
+            searched = 0;
+            colon = std::string::npos;
+            quotedPrintable = false;
         }
-        const auto &last = lines.empty() ? std::string() : lines.back();
-        continueSoftBreak = !last.empty() && last.back() == '=' &&
-                            upper(last.substr(0, last.find(':'))).find("QUOTED-PRINTABLE") != std::string::npos;
+        if (lines.empty())
+            continue;
+        auto &last = lines.back();
+        if (colon == std::string::npos) {
+            colon = last.find(':', searched);
+            searched = last.size();
+            if (colon != std::string::npos)
+                quotedPrintable =
+                    upper(std::string_view(last).substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+        }
+        continueSoftBreak = quotedPrintable && !last.empty() && last.back() == '=';
         if (continueSoftBreak)
-            lines.back().pop_back();
+            last.pop_back();
     }
     return lines;
 }
@@ -387,10 +411,34 @@ std::optional<std::string> readCard(const std::vector<ContentLine> &lines, Card 
     if (!hasName)
         return "neither FN nor N";
     if (card.fullName.empty())
-        card.fullName = card.givenName.empty()                 ? card.familyName
-                        : card.familyName.empty()              ? card.givenName
-                                                               : card.givenName + " " + card.familyName;
+        card.fullName = card.givenName.empty()    ? card.familyName
+                        : card.familyName.empty() ? card.givenName
+                                                  : card.givenName + " " + card.familyName;
     return std::nullopt;
+}
+
+// A URI value (IMPP, PHOTO) keeps its ',' and ';', which belong to the URI; what would end the line or read as an
+// escape is escaped.
+std::string escapeUri(std::string_view uri) {
+    std::string out;
+    for (const char c : uri) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+// A line kept as read is written back as one line, whatever it holds: a line break in it becomes a space, so that
+// it can neither end the line nor make of it another ("END:VCARD\r" is no END line, "END:VCARD" would be).
+std::string singleLine(std::string_view line) {
+    std::string out(line);
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return out;
 }
 
 void append(std::string &out, std::string_view line) {
@@ -408,8 +456,8 @@ std::string newUid() {
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
     const std::string hex = text::toHex(bytes);
-    return "urn:uuid:" + hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
-           hex.substr(16, 4) + "-" + hex.substr(20);
+    return "urn:uuid:" + hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+           "-" + hex.substr(20);
 }
 
 std::string escapeText(std::string_view text) {
@@ -453,8 +501,12 @@ std::string fold(std::string_view line) {
             length = 2;
         length = std::min(length, line.size() - i);
         if (width + length > limit) {
-            out += "\r\n ";
-            width = 0;
+            // A line ending in '=' would read as a quoted-printable soft break: the '=' starts the next one.
+            const bool carry = out.back() == '=';
+            if (carry)
+                out.pop_back();
+            out += carry ? "\r\n =" : "\r\n ";
+            width = carry ? 1 : 0;
             limit = FoldWidth - 1;
         }
         out.append(line.substr(i, length));
@@ -523,58 +575,18 @@ std::string write(const Card &card) {
     if (!card.jobTitle.empty())
         append(out, "TITLE:" + escapeText(card.jobTitle));
     if (!card.photo.empty())
-        append(out, "PHOTO:" + card.photo);
+        append(out, "PHOTO:" + escapeUri(card.photo));
     for (const auto &address : card.sipAddresses)
-        append(out, "IMPP:" + address);
+        append(out, "IMPP:" + escapeUri(address));
     for (const auto &[number, label] : card.phones)
         append(out, "TEL" + (label.empty() ? std::string() : ";TYPE=" + encodeParameterValue(label)) + ":" +
                         escapeText(number));
     if (card.starred)
         append(out, std::string(StarredProperty) + ":1");
     for (const auto &line : card.otherLines)
-        append(out, line);
+        append(out, singleLine(line));
     out += "END:VCARD\r\n";
     return out;
-}
-
-Card fromFriend(const Friend &contact) {
-    Card card;
-    const auto &vcard = FriendAccess::vcard(const_cast<Friend &>(contact));
-    card.fullName = vcard->getFullName();
-    card.givenName = vcard->getGivenName();
-    card.familyName = vcard->getFamilyName();
-    card.organization = vcard->getOrganization();
-    card.jobTitle = vcard->getJobTitle();
-    card.photo = vcard->getPhoto();
-    card.uid = vcard->getUid();
-    for (const auto &address : contact.getAddresses())
-        card.sipAddresses.push_back(address->asStringUriOnly());
-    for (const auto &phone : contact.getPhoneNumbersWithLabel())
-        card.phones.emplace_back(phone->getPhoneNumber(), phone->getLabel());
-    card.starred = contact.getStarred();
-    card.otherLines = FriendAccess::otherVcardLines(const_cast<Friend &>(contact));
-    return card;
-}
-
-void applyToFriend(const Card &card, Friend &contact) {
-    auto vcard = contact.createVcard(card.fullName);
-    vcard->setGivenName(card.givenName);
-    vcard->setFamilyName(card.familyName);
-    vcard->setOrganization(card.organization);
-    vcard->setJobTitle(card.jobTitle);
-    vcard->setPhoto(card.photo);
-    vcard->setUid(card.uid);
-    for (const auto &address : contact.getAddresses())
-        contact.removeAddress(address);
-    for (const auto &uri : card.sipAddresses)
-        if (auto address = Factory::get()->createAddress(uri))
-            contact.addAddress(address);
-    for (const auto &number : contact.getPhoneNumbers())
-        contact.removePhoneNumber(number);
-    for (const auto &[number, label] : card.phones)
-        contact.addPhoneNumberWithLabel(std::make_shared<FriendPhoneNumber>(number, label));
-    contact.setStarred(card.starred);
-    FriendAccess::otherVcardLines(contact) = card.otherLines;
 }
 
 } // namespace parlovox::friends::vcard

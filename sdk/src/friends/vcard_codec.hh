@@ -41,6 +41,7 @@ std::string write(const Card &card);
 // An RFC 4122 version 4 UUID as a URN, the form address books expect of a UID; "" without random bytes.
 std::string newUid();
 
+// The card of a friend and back (vcard_friend.cc, apart so that the codec builds alone).
 Card fromFriend(const Friend &contact);
 // Replaces the friend's fields with the card's.
 void applyToFriend(const Card &card, Friend &contact);

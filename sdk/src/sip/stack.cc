@@ -24,6 +24,7 @@
 #include <sofia-sip/tport_tag.h>
 
 #include "config/file_io.hh"
+#include "logging/guard.hh"
 #include "logging/log.hh"
 #include "sip/agent_certificate.hh"
 #include "sip/hosts_file.hh"
@@ -397,6 +398,19 @@ void Stack::setUserAgent(const std::string &userAgent) {
 void Stack::dispatch(nua_event_t event, int status, const char *phrase, nua_t *, nua_magic_t *magic,
                      nua_handle_t *handle, nua_hmagic_t *hmagic, const sip_t *sip, tagi_t tags[]) {
     auto *stack = static_cast<Stack *>(magic);
+    if (runGuarded(Domain, nua_event_name(event),
+                   [&] { route(stack, event, status, phrase, handle, hmagic, sip, tags); }))
+        return;
+    // Whatever failed, a request it left open is refused rather than left to time out.
+    if (!handle || !sip || !sip->sip_request)
+        return;
+    nua_respond(handle, 400, "Bad Request", NUTAG_WITH_THIS(stack->mNua), TAG_END());
+    if (!nua_handle_magic(handle))
+        nua_handle_destroy(handle);
+}
+
+void Stack::route(Stack *stack, nua_event_t event, int status, const char *phrase, nua_handle_t *handle,
+                  nua_hmagic_t *hmagic, const sip_t *sip, tagi_t tags[]) {
     if (event == nua_r_shutdown) {
         if (status >= 200)
             stack->mShutDown = true;

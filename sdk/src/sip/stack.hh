@@ -112,6 +112,9 @@ private:
     Stack() = default;
     static void dispatch(nua_event_t event, int status, const char *phrase, nua_t *nua, nua_magic_t *magic,
                          nua_handle_t *handle, nua_hmagic_t *hmagic, const sip_t *sip, tagi_t tags[]);
+    // Hands an event to whoever it is for; dispatch runs it guarded against exceptions.
+    static void route(Stack *stack, nua_event_t event, int status, const char *phrase, nua_handle_t *handle,
+                      nua_hmagic_t *hmagic, const sip_t *sip, tagi_t tags[]);
 
     // Hands the context's current descriptors to mDescriptor and returns its time-out in milliseconds (-1: none).
     int mirror();

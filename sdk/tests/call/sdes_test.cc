@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         OfferCase{
             "shortKeySkipped", {{1, "AES_CM_128_HMAC_SHA1_80", "c2hvcnQ="}, {2, "AES_CM_128_HMAC_SHA1_80", KeyB}}, 2},
         OfferCase{"notBase64Skipped", {{1, "AES_CM_128_HMAC_SHA1_80", "!!!!"}}, -1},
+        OfferCase{
+            "morePaddingThanKeySkipped",
+            {{1, "AES_CM_128_HMAC_SHA1_80", "AAAA" + std::string(120, '=')}, {2, "AES_CM_128_HMAC_SHA1_32", KeyB}},
+            2},
         OfferCase{"nothingUsable", {{1, "AES_256_CM_HMAC_SHA1_80", KeyA}}, -1}, OfferCase{"noLines", {}, -1}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -25,6 +25,27 @@ TEST(FileNames, aReceivedNameKeepsOnlyASafeBaseName) {
         {"C:\\Users\\me\\notes.txt", "notes.txt"},
         {"dir/", "file"},
         {std::string("ctl\x01\x1f\x7fname\n.txt"), "ctlname.txt"},
+        // C1 controls (U+0085, U+009B) and bidirectional marks: a right-to-left override would show
+        // "invoice\u202Egpj.exe" as "invoiceexe.jpg".
+        {"a\xC2\x85"
+         "b\xC2\x9B"
+         "c\xC2\x80\xC2\x9F.txt",
+         "abc.txt"},
+        {"invoice\xE2\x80\xAEgpj.exe", "invoicegpj.exe"},
+        {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD"
+         "x\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C"
+         "y\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9.pdf",
+         "xy.pdf"},
+        {"\xE2\x80\xAE", "file"},
+        // Their neighbours stay: U+00A0, U+200D (emoji sequences), U+2065 (unassigned), U+202F.
+        {"a\xC2\xA0"
+         "b\xE2\x80\x8D"
+         "c\xE2\x81\xA5"
+         "d\xE2\x80\xAF",
+         "a\xC2\xA0"
+         "b\xE2\x80\x8D"
+         "c\xE2\x81\xA5"
+         "d\xE2\x80\xAF"},
         {"", "file"},
         {".", "file"},
         {"..", "file"},
@@ -141,6 +162,9 @@ TEST(MessageBody, anIllFormedMultipartBodyIsNoMessage) {
         {"no parts", type, "--b--\r\n"},
         {"a bad description", type,
          "--b\r\nContent-Type: application/vnd.gsma.rcs-ft-http+xml\r\n\r\n<x/>\r\n--b--\r\n"},
+        {"a delimiter inside the first line", "multipart/mixed;boundary=b0undary",
+         "x--b0undary\r\nContent-Type: text/plain\r\n\r\nhi\r\n--b0undary--\r\n"},
+        {"only a delimiter inside the first line", type, "x--b"},
     };
     for (const auto &each : cases)
         EXPECT_FALSE(readMessageBody(each.contentType, each.body)) << each.why;
@@ -148,6 +172,10 @@ TEST(MessageBody, anIllFormedMultipartBodyIsNoMessage) {
                                         "preamble\r\n--b\r\nContent-Type: text/plain\r\n\r\nhi\r\n--b--\r\n");
     ASSERT_TRUE(quoted);
     EXPECT_EQ(quoted->front().body, "hi");
+    const auto afterFalseStart =
+        readMessageBody(type, "x--b\r\n--b\r\nContent-Type: text/plain\r\n\r\nhi\r\n--b--\r\n");
+    ASSERT_TRUE(afterFalseStart);
+    EXPECT_EQ(afterFalseStart->front().body, "hi");
 }
 
 // What decides whether a file comes from the file-transfer server, or a redirect stays on its host.

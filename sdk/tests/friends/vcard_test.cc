@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,17 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {"sip:bob@quilbex7.test", "sip:robert@quilbex7.test"},
                   {{"+33 1 23 45 67 89", "work"}, {"+44 20 7946 0000", "home,cell"}, {"555", ""}},
                   true}},
-        CardCase{"nonAsciiNamesFolded",
-                 "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Zoë Ångström-Øre 山田太郎 Ñandú Ærøskøbing Œuvre Çelik Ğüneş Ωmega\r\n"
-                 "N:Ångström-Øre;Zoë;;;\r\nIMPP:sip:zoe@quilbex7.test\r\nEND:VCARD\r\n",
-                 {"Zoë Ångström-Øre 山田太郎 Ñandú Ærøskøbing Œuvre Çelik Ğüneş Ωmega",
-                  "Zoë",
-                  "Ångström-Øre",
-                  "",
-                  "",
-                  "",
-                  {"sip:zoe@quilbex7.test"},
-                  {}}},
+        CardCase{
+            "nonAsciiNamesFolded",
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Zoë Ångström-Øre 山田太郎 Ñandú Ærøskøbing Œuvre Çelik Ğüneş Ωmega\r\n"
+            "N:Ångström-Øre;Zoë;;;\r\nIMPP:sip:zoe@quilbex7.test\r\nEND:VCARD\r\n",
+            {"Zoë Ångström-Øre 山田太郎 Ñandú Ærøskøbing Œuvre Çelik Ğüneş Ωmega",
+             "Zoë",
+             "Ångström-Øre",
+             "",
+             "",
+             "",
+             {"sip:zoe@quilbex7.test"},
+             {}}},
         CardCase{"longPhotoFolded",
                  "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Carol\r\nPHOTO:" + LongPhoto.substr(0, 60) + "\r\n " +
                      LongPhoto.substr(60) + "\r\nEND:VCARD\r\n",
@@ -152,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VcardReaderTest, skipsMalformedCardsAndKeepsTheOthers) {
     const std::string text = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:First\r\nEND:VCARD\r\n"
                              "BEGIN:VCARD\r\nVERSION:4.0\r\nthis line has no colon\r\nFN:Broken\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Odd group\r\n\r s.NOTE:x\r\nEND:VCARD\r\n"
                              "BEGIN:VCARD\r\nVERSION:4.0\r\nEMAIL:nobody@mail.test\r\nEND:VCARD\r\n"
                              "BEGIN:VCARD\r\nVERSION:9.9\r\nFN:Future\r\nEND:VCARD\r\n"
                              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bad QP\r\nNOTE;ENCODING=QUOTED-PRINTABLE:=ZZ\r\n"
@@ -162,7 +165,7 @@ TEST(VcardReaderTest, skipsMalformedCardsAndKeepsTheOthers) {
     ASSERT_EQ(result.cards.size(), 2u);
     EXPECT_EQ(result.cards.front().fullName, "First");
     EXPECT_EQ(result.cards.back().fullName, "Last");
-    EXPECT_EQ(result.skipped, 5);
+    EXPECT_EQ(result.skipped, 6);
 }
 
 TEST(VcardWriterTest, escapesTextAndNeverCutsACharacterWhenFolding) {
@@ -171,6 +174,118 @@ TEST(VcardWriterTest, escapesTextAndNeverCutsACharacterWhenFolding) {
     const std::string folded = friends::vcard::fold(line);
     EXPECT_EQ(folded.substr(0, 76), "FN:" + std::string(71, 'x') + "\r\n") << "é does not fit in 75 octets";
     EXPECT_EQ(folded.substr(76, 3), " é");
+}
+
+TEST(VcardWriterTest, noValueCanEndItsLineOrItsCard) {
+    const std::string injected = "\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:4.0\r\nFN:Mallory";
+    friends::vcard::Card card;
+    card.fullName = "Alice" + injected;
+    card.sipAddresses = {"sip:alice@quilbex7.test;transport=tcp", "sip:a@quilbex7.test" + injected};
+    card.photo = "https://pics.test/a.png" + injected;
+    card.phones = {{"+331" + injected, "work" + injected}};
+    card.otherLines = {"NOTE:kept" + injected};
+    const std::string text = friends::vcard::write(card);
+    // A URI keeps its parameters as peers read them.
+    EXPECT_NE(text.find("\r\nIMPP:sip:alice@quilbex7.test;transport=tcp\r\n"), std::string::npos) << text;
+    const auto read = friends::vcard::read(text + text);
+    ASSERT_EQ(read.cards.size(), 2u) << text;
+    EXPECT_EQ(read.skipped, 0);
+    const auto &back = read.cards.front();
+    EXPECT_EQ(back.fullName, "Alice\nEND:VCARD\nBEGIN:VCARD\nVERSION:4.0\nFN:Mallory");
+    ASSERT_EQ(back.sipAddresses.size(), 2u);
+    EXPECT_EQ(back.sipAddresses[0], card.sipAddresses[0]);
+    EXPECT_EQ(back.sipAddresses[1], "sip:a@quilbex7.test\nEND:VCARD\nBEGIN:VCARD\nVERSION:4.0\nFN:Mallory");
+    EXPECT_EQ(back.photo, "https://pics.test/a.png\nEND:VCARD\nBEGIN:VCARD\nVERSION:4.0\nFN:Mallory");
+    ASSERT_EQ(back.phones.size(), 1u);
+    EXPECT_EQ(back.phones[0].second, "work\nEND:VCARD\nBEGIN:VCARD\nVERSION:4.0\nFN:Mallory");
+    ASSERT_EQ(back.otherLines.size(), 1u);
+    EXPECT_EQ(back.otherLines[0], "NOTE:kept  END:VCARD  BEGIN:VCARD  VERSION:4.0  FN:Mallory");
+}
+
+// Cards whose writing once read back otherwise (found by fuzz/vcard_fuzzer.cc): a fold right after a '=' of a
+// quoted-printable line, types with empty pieces or commas, a line break left in a kept line.
+TEST(VcardRoundTripProperty, aCardReadIsWrittenSoThatItReadsBackTheSame) {
+    const std::string start = "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Ann\r\n";
+    const std::string cases[] = {
+        start + "NOTE;ENCODING=QUOTED-PRINTABLE:" + std::string(43, 'a') + "=3Dz\r\nEND:VCARD\r\n",
+        start + "TEL;;HOME,;,WORK;;:0612\r\nEND:VCARD\r\n",
+        start + "END:VCARD\r\r\nNOTE:after\r\nEND:VCARD\r\n",
+        start + "item1.TEL;TYPE=work:1\r\nEND:VCARD\r\n",
+    };
+    for (const auto &text : cases) {
+        const auto read = friends::vcard::read(text);
+        ASSERT_EQ(read.cards.size(), 1u) << text;
+        const std::string written = friends::vcard::write(read.cards.front());
+        const auto again = friends::vcard::read(written);
+        ASSERT_EQ(again.cards.size(), 1u) << written;
+        EXPECT_EQ(again.skipped, 0) << written;
+        EXPECT_EQ(friends::vcard::write(again.cards.front()), written);
+    }
+}
+
+// Values a reader must get back exactly: separators, escapes, colons, newlines (a vCard has no escape for a carriage
+// return, so none is drawn), words of the syntax and characters of 1 to 4 bytes, in random order and length.
+class RandomValues {
+public:
+    std::string text(std::size_t longest) {
+        static const char *const pieces[] = {"a",  "Z",  "7",   " ",         "\t",          ",",     ";",  ":",
+                                             "\\", "\n", "\\n", "=",         "^",           "^n",    "\"", "'",
+                                             "é",  "漢", "🎉",   "END:VCARD", "BEGIN:VCARD", "TYPE=", "="};
+        std::string out;
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(0, longest)(mRandom);
+        for (std::size_t i = 0; i < length; ++i)
+            out += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(mRandom)];
+        return out;
+    }
+    // A label without commas: a comma separates the types a label is made of.
+    std::string label() {
+        std::string out = text(6);
+        std::erase(out, ',');
+        return out;
+    }
+    bool coin() { return std::uniform_int_distribution<int>(0, 1)(mRandom) == 1; }
+
+private:
+    std::mt19937 mRandom{20261219};
+};
+
+TEST(VcardRoundTripProperty, everyValueWrittenIsReadBackUnchanged) {
+    RandomValues random;
+    std::vector<friends::vcard::Card> cards(300);
+    std::string text;
+    for (auto &card : cards) {
+        card.fullName = "n" + random.text(40);
+        card.givenName = random.text(8);
+        card.familyName = random.text(8);
+        card.organization = random.text(8);
+        card.jobTitle = random.text(8);
+        card.uid = random.text(8);
+        card.photo = random.coin() ? "https://pics.test/" + random.text(8) : std::string();
+        for (int i = random.coin() ? 2 : 0; i > 0; --i)
+            card.sipAddresses.push_back("sip:" + random.text(8) + "@quilbex7.test;" + random.text(4));
+        for (int i = random.coin() ? 2 : 0; i > 0; --i)
+            card.phones.emplace_back("+" + random.text(6), random.label());
+        card.starred = random.coin();
+        text += friends::vcard::write(card);
+    }
+    const auto read = friends::vcard::read(text);
+    EXPECT_EQ(read.skipped, 0);
+    ASSERT_EQ(read.cards.size(), cards.size());
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const auto &wrote = cards[i];
+        const auto &back = read.cards[i];
+        SCOPED_TRACE(friends::vcard::write(wrote));
+        EXPECT_EQ(back.fullName, wrote.fullName);
+        EXPECT_EQ(back.givenName, wrote.givenName);
+        EXPECT_EQ(back.familyName, wrote.familyName);
+        EXPECT_EQ(back.organization, wrote.organization);
+        EXPECT_EQ(back.jobTitle, wrote.jobTitle);
+        EXPECT_EQ(back.uid, wrote.uid);
+        EXPECT_EQ(back.photo, wrote.photo);
+        EXPECT_EQ(back.sipAddresses, wrote.sipAddresses);
+        EXPECT_EQ(back.phones, wrote.phones);
+        EXPECT_EQ(back.starred, wrote.starred);
+    }
 }
 
 class VcardStorageTest : public ::testing::Test {
@@ -244,12 +359,9 @@ TEST_F(VcardStorageTest, importsAFileAndUpdatesCardsItAlreadyHolds) {
                                "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:u-2\r\nFN:Ben\r\nEND:VCARD\r\n";
     }
     EXPECT_EQ(list->importFriendsFromVcard4File(path.string()), 2);
-    {
-        std::ofstream(path) << "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:u-1\r\nFN:Ann Again\r\nEND:VCARD\r\n";
-    }
+    { std::ofstream(path) << "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:u-1\r\nFN:Ann Again\r\nEND:VCARD\r\n"; }
     EXPECT_EQ(list->importFriendsFromVcard4File(path.string()), 1);
-    EXPECT_EQ(list->importFriendsFromVcard4File((std::filesystem::path(mFolder.path()) / "missing.vcf").string()),
-              -1);
+    EXPECT_EQ(list->importFriendsFromVcard4File((std::filesystem::path(mFolder.path()) / "missing.vcf").string()), -1);
 
     mCore.reset();
     mCore = makeCore(mFolder);
