@@ -250,8 +250,9 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     stack->mBacklog = std::make_unique<DatagramBacklog>(stack->mSipPort);
     stack->mTransactionLimit = std::make_unique<ServerTransactionLimit>(stack->mSipPort, settings.maxServerTransactions,
                                                                         settings.transactionTimeout);
-    stack->mInbound = std::make_unique<InboundConnections>(std::vector<int>{stack->mSipPort, stack->mTlsPort},
-                                                           settings.maxInboundConnections);
+    stack->mInbound =
+        std::make_unique<InboundConnections>(std::vector<int>{stack->mSipPort, stack->mTlsPort},
+                                             settings.maxInboundConnections, settings.incompleteRequestTimeout);
     log(LogLevel::Message, Domain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
     stack->mirror();
     return stack;

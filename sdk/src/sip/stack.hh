@@ -48,7 +48,7 @@ struct StackSettings {
     // SIP timer T1 and the transaction time-out (64*T1 by default).
     std::chrono::milliseconds t1{500};
     std::chrono::milliseconds transactionTimeout{32000};
-    // A request still incomplete on a TCP or TLS connection after this long closes the connection.
+    // A request still incomplete on a TCP or TLS connection this long after its first bytes closes the connection.
     std::chrono::milliseconds incompleteRequestTimeout{4000};
     // Connections peers may hold open to our TCP and TLS ports at once.
     std::size_t maxInboundConnections = 256;
