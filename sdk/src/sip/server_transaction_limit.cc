@@ -61,15 +61,16 @@ std::string headerLine(const void *header) {
                                                                     : std::string();
 }
 
-// A stateless 503 (RFC 3261 8.2.6, 21.5.4): the request's Via, From, To (tagged), Call-ID and CSeq.
-std::string serviceUnavailable(const sip_t &sip, std::chrono::seconds retryAfter) {
+// A stateless 503 (RFC 3261 8.2.6, 21.5.4): the request's Via, From, To (tagged the same for each retransmission),
+// Call-ID and CSeq.
+std::string serviceUnavailable(const sip_t &sip, const std::string &transaction, std::chrono::seconds retryAfter) {
     std::string answer = "SIP/2.0 503 Service Unavailable\r\n";
     for (const sip_via_t *via = sip.sip_via; via; via = via->v_next)
         answer += headerLine(via);
     answer += headerLine(sip.sip_from);
     std::string to = headerLine(sip.sip_to);
     if (!sip.sip_to->a_tag && to.size() > 2)
-        to.insert(to.size() - 2, ";tag=" + std::to_string(std::hash<std::string>{}(sip.sip_via->v_branch) & 0xffffff));
+        to.insert(to.size() - 2, ";tag=" + std::to_string(std::hash<std::string>{}(transaction)&0xffffff));
     answer += to;
     answer += headerLine(sip.sip_call_id);
     answer += headerLine(sip.sip_cseq);
@@ -131,7 +132,8 @@ ServerTransactionLimit::Verdict ServerTransactionLimit::judge(int fd, Clock::tim
         return Verdict::Stack;
     const std::string branch = sip->sip_via->v_branch
                                    ? sip->sip_via->v_branch
-                                   : std::string(sip->sip_call_id->i_id) + " " + std::to_string(sip->sip_cseq->cs_seq);
+                                   : std::string(sip->sip_call_id->i_id ? sip->sip_call_id->i_id : "") + " " +
+                                         std::to_string(sip->sip_cseq->cs_seq);
     const std::string method = sip->sip_request->rq_method_name ? sip->sip_request->rq_method_name : "";
     const std::string key = method + " " + branch;
     if (mKept.contains(key))
@@ -150,7 +152,7 @@ ServerTransactionLimit::Verdict ServerTransactionLimit::judge(int fd, Clock::tim
     mRefusing = true;
     ::recv(fd, mBuffer.data(), 1, MSG_DONTWAIT);
     const auto retryAfter = std::chrono::duration_cast<std::chrono::seconds>(mLifetime) + std::chrono::seconds(1);
-    const std::string answer = serviceUnavailable(*sip, retryAfter);
+    const std::string answer = serviceUnavailable(*sip, key, retryAfter);
     const auto target = answerAddress(source, *sip->sip_via);
     ::sendto(fd, answer.data(), answer.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr *>(&target), sourceLength);
     return Verdict::Refuse;

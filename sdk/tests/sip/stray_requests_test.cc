@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -155,20 +154,6 @@ TEST_P(StrayFloodTest, leavesResidentMemoryFlat) {
     const long grown = residentBytes() - before;
     RecordProperty("resident_growth_kib", static_cast<int>(grown >> 10));
     EXPECT_LT(grown, 4L << 20) << "resident memory grew by " << (grown >> 10) << " KiB";
-}
-
-// Peak resident memory of this process since the last resetPeakResident(), in bytes.
-long peakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6)) << 10;
-    return 0;
-}
-
-void resetPeakResident() {
-    residentBytes();
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Nothing warmed up: every transaction the flood leaves behind shows in the peak, which is what a user's engine
