@@ -211,5 +211,26 @@ TEST_F(TransactionBoundTest, refusesOnlyNewRequestsUntilOlderTransactionsEnd) {
         core, [&] { return answerTo(request("OPTIONS", "later-" + std::to_string(later++))) == 200; }, 5s));
 }
 
+// A call that rang before the bound filled can still be cancelled: its CANCEL belongs to it.
+TEST_F(TransactionBoundTest, callTakenBeforeTheBoundFilledIsStillCancelled) {
+    auto invite = request("INVITE", "ringing-call");
+    invite.extraHeaders = "Contact: <sip:mallory@127.0.0.1:" + std::to_string(peer.port()) + ">\r\n";
+    ASSERT_TRUE(peer.send(invite.text(peer.port()), sipPort));
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return !core->getCalls().empty(); }, 5s));
+    const auto call = core->getCalls().front();
+    const auto filling = flood(30, [&](int i) { return request("OPTIONS", "filling-" + std::to_string(i)); });
+    ASSERT_TRUE(filling.byStatus.contains(503));
+    ASSERT_TRUE(peer.send(request("CANCEL", "ringing-call").text(peer.port()), sipPort));
+    std::map<std::string, int> finals;
+    EXPECT_TRUE(iterateUntil(core, [&] {
+        for (const auto &message : peer.receive())
+            if (statusOf(message) >= 200)
+                finals[headerOf(message, "CSeq")] = statusOf(message);
+        return finals.size() == 2 && call->getState() == Call::State::Released;
+    }));
+    EXPECT_EQ(finals, (std::map<std::string, int>{{"1 CANCEL", 200}, {"1 INVITE", 487}}));
+}
+
 } // namespace
 } // namespace parlovox::test
