@@ -138,9 +138,11 @@ ServerTransactionLimit::Verdict ServerTransactionLimit::judge(int fd, Clock::tim
     const std::string key = method + " " + branch;
     if (mKept.contains(key))
         return Verdict::Stack;
-    // A CANCEL of a call the stack took is part of it.
+    // A CANCEL of a call the stack took is part of it. Requests inside dialogs (a BYE, a re-INVITE, a NOTIFY) get
+    // room of their own, so that a flood of new requests leaves the calls and subscriptions going.
     const bool cancelsKept = sip->sip_request->rq_method == sip_method_cancel && mKept.contains("INVITE " + branch);
-    if (mKept.size() < mLimit || cancelsKept) {
+    const std::size_t bound = sip->sip_to->a_tag ? 2 * mLimit : mLimit;
+    if (mKept.size() < bound || cancelsKept) {
         mKept.insert(key);
         mOrder.emplace_back(now + mLifetime, key);
         mRefusing = false;

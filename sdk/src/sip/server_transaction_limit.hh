@@ -14,7 +14,8 @@ namespace parlovox::sip {
 // its retransmissions can no longer come (the transaction lifetime, 32 s by default), and the stack has no limit of
 // its own: a flood of requests nobody asked for would grow the engine without bound. Datagrams are looked at before
 // the stack reads them; past the limit, a new request is answered 503 here, statelessly, and never reaches the
-// stack. Retransmissions of requests it took, ACKs and responses always go through.
+// stack. Requests inside a dialog may go up to twice the limit. Retransmissions of requests it took, ACKs, the
+// CANCEL of a kept INVITE and responses always go through.
 class ServerTransactionLimit {
 public:
     using Clock = std::chrono::steady_clock;

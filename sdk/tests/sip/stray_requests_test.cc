@@ -205,6 +205,18 @@ TEST_F(TransactionBoundTest, refusesOnlyNewRequestsUntilOlderTransactionsEnd) {
     // A retransmission belongs to a transaction the stack keeps.
     EXPECT_EQ(answerTo(request("OPTIONS", "bound-0")), 200);
     EXPECT_EQ(answerTo(request("INFO", "new")), 503);
+    // Requests inside dialogs still reach the stack, which knows no such dialog here.
+    std::string bye = request("BYE", "some-call").text(peer.port());
+    bye.replace(bye.find("To: <sip:alice@127.0.0.1>"), 25, "To: <sip:alice@127.0.0.1>;tag=ours");
+    ASSERT_TRUE(peer.send(bye, sipPort));
+    int byeAnswer = 0;
+    EXPECT_TRUE(iterateUntil(core, [&] {
+        for (const auto &message : peer.receive())
+            if (statusOf(message) >= 200)
+                byeAnswer = statusOf(message);
+        return byeAnswer != 0;
+    }));
+    EXPECT_EQ(byeAnswer, 481);
     // Once the first transactions ended, new requests are served again.
     int later = 0;
     EXPECT_TRUE(iterateUntil(
