@@ -69,8 +69,10 @@ std::string serviceUnavailable(const sip_t &sip, const std::string &transaction,
         answer += headerLine(via);
     answer += headerLine(sip.sip_from);
     std::string to = headerLine(sip.sip_to);
-    if (!sip.sip_to->a_tag && to.size() > 2)
-        to.insert(to.size() - 2, ";tag=" + std::to_string(std::hash<std::string>{}(transaction)&0xffffff));
+    if (!sip.sip_to->a_tag && to.size() > 2) {
+        const auto tag = std::hash<std::string>{}(transaction) % 0x1000000;
+        to.insert(to.size() - 2, ";tag=" + std::to_string(tag));
+    }
     answer += to;
     answer += headerLine(sip.sip_call_id);
     answer += headerLine(sip.sip_cseq);

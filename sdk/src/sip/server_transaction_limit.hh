@@ -26,8 +26,6 @@ public:
     // Answers and takes off the sockets the waiting requests that are past the limit, up to the first datagram that
     // goes to the stack.
     void screen(Clock::time_point now);
-    // Requests handed to the stack within the transaction lifetime.
-    std::size_t kept() const { return mKept.size(); }
 
 private:
     enum class Verdict { Stack, Refuse };
