@@ -1,5 +1,6 @@
 // What floods of requests cost the engine: resident memory after 20,000 out-of-dialog OPTIONS (it must stay flat),
-// and how much of a 1,000-a-second MESSAGE flood a core iterated every 20 ms answers.
+// the peak of a fresh engine through them, and how much of a 1,000-a-second MESSAGE flood a core iterated every 20 ms
+// answers.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -70,6 +71,22 @@ void optionsFloodMemory(benchmark::State &state) {
     }
 }
 BENCHMARK(optionsFloodMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Counters: the peak resident memory of the process while a core that saw no request yet takes 20,000 OPTIONS, and
+// the share of them answered 503 past the bound on kept transactions.
+void optionsFloodOnFreshEngine(benchmark::State &state) {
+    for (auto _ : state) {
+        FloodedCore flooded;
+        parlovox::test::resetPeakResident();
+        const auto answers = parlovox::test::floodCore(flooded.core, flooded.peer, flooded.port, 20000, [&](int i) {
+            return flooded.request("OPTIONS", "sip:prober@127.0.0.1", "fresh-" + std::to_string(i));
+        });
+        state.counters["peak_rss_kib"] = static_cast<double>(parlovox::test::peakResidentBytes()) / 1024;
+        state.counters["refused_share"] =
+            answers.count && answers.byStatus.contains(503) ? double(answers.byStatus.at(503)) / answers.count : 0;
+    }
+}
+BENCHMARK(optionsFloodOnFreshEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Three seconds of MESSAGEs from ever new senders at 1,000 a second, the core iterated every 20 ms as the program
 // does. Counter: the share of the flood that got an answer (the rest was dropped by the socket, unread).

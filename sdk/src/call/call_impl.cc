@@ -613,7 +613,7 @@ bool CallImpl::openVideo(const std::string &address) {
              }});
 }
 
-void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
+bool CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     mHandle = handle;
     auto *stack = mManager.host().sipStack();
     const std::string callId = sip && sip->sip_call_id && sip->sip_call_id->i_id ? sip->sip_call_id->i_id : "";
@@ -632,15 +632,21 @@ void CallImpl::receive(nua_handle_t *handle, const sip_t *sip) {
     const bool acceptable =
         bound && !unreadableOffer &&
         (!mRemoteOffered || (mMedia.agreement() && mMedia.remoteAudio()->port != 0 && mMedia.takeOfferSecurity()));
-    setState(State::IncomingReceived, "Incoming call");
     if (!acceptable) {
-        // Nothing in the offer we can take: 488, and the log says the call was not for us to answer.
+        // Nothing in the offer we can take: 488 before anyone hears of the call, which only its log tells.
+        log(LogLevel::Message, Domain, "call " + mCallId + ": offer not acceptable, refused with 488");
         mReason = Reason::NotAcceptable;
         mOutcome.reason = Reason::NotAcceptable;
         mError = true;
         nua_respond(mHandle, 488, "Not Acceptable Here", TAG_END());
-        return;
+        close();
+        return false;
     }
+    return true;
+}
+
+void CallImpl::ring() {
+    setState(State::IncomingReceived, "Incoming call");
     if (mState != State::IncomingReceived)
         return;
     const int timeout = mManager.host().callConfig().getInt("sip", "incoming_call_timeout", 30);
@@ -992,6 +998,12 @@ void CallImpl::onRefer(const sip_t *sip) {
 void CallImpl::finish(const std::string &message) {
     if (mEnded)
         return;
+    close();
+    setState(mError ? State::Error : State::End, message);
+    release();
+}
+
+void CallImpl::close() {
     mEnded = true;
     mRingUntil.reset();
     mVideo.stop();
@@ -1008,8 +1020,6 @@ void CallImpl::finish(const std::string &message) {
         mManager.logs().finish(mLog, mOutcome, duration, getCurrentQuality());
         mManager.logUpdated(mLog);
     }
-    setState(mError ? State::Error : State::End, message);
-    release();
 }
 
 void CallImpl::release() {

@@ -37,8 +37,11 @@ public:
 
     // Outgoing: sends the INVITE. False when it could not go out (the call then ends in Error).
     bool start(const std::shared_ptr<const Address> &requestUri);
-    // Incoming: takes the handle of a received INVITE and rings.
-    void receive(nua_handle_t *handle, const sip_t *sip);
+    // Incoming: takes the handle of a received INVITE. False when the offer was refused (488): the call then never
+    // rings, and only its log is left.
+    bool receive(nua_handle_t *handle, const sip_t *sip);
+    // Incoming, once received: rings.
+    void ring();
     // The stack goes away: end here and now.
     void abandon();
     void tick(std::chrono::steady_clock::time_point now);
@@ -179,6 +182,8 @@ private:
     void onRefer(const sip_t *sip);
     // The dialog is over: End (or Error with the reason given before), then Released.
     void finish(const std::string &message);
+    // Stops media and signalling and writes the log, telling no state.
+    void close();
     void release();
     void fail(Reason reason, const std::string &message);
     int refuse(int status, const std::string &phrase);

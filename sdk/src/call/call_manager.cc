@@ -182,8 +182,11 @@ bool CallManager::takeIncoming(nua_handle_t *handle, const sip_t *sip) {
         setup.params->setAccount(setup.account);
     auto call = std::make_shared<CallImpl>(*this, setup);
     nua_handle_bind(handle, static_cast<sip::HandleOwner *>(call.get()));
+    // A refused offer is no call anyone could answer: nobody hears of it.
+    if (!call->receive(handle, sip))
+        return true;
     add(call);
-    call->receive(handle, sip);
+    call->ring();
     if (replaced && call->accept() == 0)
         replaced->endReplaced();
     return true;

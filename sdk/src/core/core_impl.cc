@@ -145,6 +145,8 @@ void CoreImpl::startStack() {
         std::chrono::milliseconds(std::max(100, mConfig->getInt("sip", "incomplete_request_timeout_ms", 4000)));
     settings.maxInboundConnections =
         static_cast<std::size_t>(std::max(1, mConfig->getInt("sip", "max_inbound_connections", 256)));
+    settings.maxServerTransactions =
+        static_cast<std::size_t>(std::max(1, mConfig->getInt("sip", "max_server_transactions", 1000)));
     settings.logMessages = mConfig->getBool("sip", "log_messages", false);
     settings.hostsFile = mConfig->getString("sip", "hosts_file", "/etc/hosts");
     settings.resolvConf = mConfig->getString("sip", "resolv_conf", "");

@@ -65,7 +65,8 @@ class MeetingManager;
 
 namespace parlovox::e2e {
 class DeviceTrust;
-}
+class EndToEnd;
+} // namespace parlovox::e2e
 
 namespace parlovox::core {
 
@@ -351,6 +352,7 @@ private:
     // Peer devices' identity keys and their verification (core_trust.cc), kept with the chat's end-to-end layer.
 public:
     e2e::DeviceTrust &deviceTrust() const;
+    e2e::EndToEnd &endToEnd() const;
     // The id of this core's end-to-end device for the account (made with its keys when there is none yet); "" for
     // an account that keeps no end-to-end keys.
     std::string endToEndDeviceId(const std::shared_ptr<Account> &account) const;

@@ -4,12 +4,17 @@
 #include "conference/identity.hh"
 #include "core/core_impl.hh"
 #include "e2e/device_trust.hh"
+#include "e2e/end_to_end.hh"
 
 namespace parlovox::core {
 
 // One store of trust for the core: the one the end-to-end layer tells of the keys it meets.
 e2e::DeviceTrust &CoreImpl::deviceTrust() const {
     return chats().endToEnd().trust();
+}
+
+e2e::EndToEnd &CoreImpl::endToEnd() const {
+    return chats().endToEnd();
 }
 
 std::string CoreImpl::endToEndDeviceId(const std::shared_ptr<Account> &account) const {

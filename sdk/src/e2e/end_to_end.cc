@@ -102,8 +102,11 @@ void EndToEnd::publish(const KeyServerClient::Target &account, std::function<voi
                 log(LogLevel::Warning, Domain, "the key server refused the keys of " + user);
             done(outcome == Outcome::Ok);
         };
-        const bool same = described.outcome == Outcome::Ok && described.identityKey == device.identity.publicKey &&
-                          described.signingKey == device.signing.publicKey;
+        // A record without the device's user signature (published by an earlier version) is replaced.
+        const bool same =
+            described.outcome == Outcome::Ok && described.identityKey == device.identity.publicKey &&
+            described.signingKey == device.signing.publicKey &&
+            boundToUser(account.user, device.id, described.identityKey, described.signingKey, described.userSignature);
         if (!same) {
             log(LogLevel::Message, Domain, "publishing the keys of device " + device.id + " of " + account.user);
             me.mClient.publish(account, device, me.mIdentities.createOneTimePreKeys(account.user, PreKeyBatch), finish);

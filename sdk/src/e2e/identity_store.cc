@@ -57,6 +57,15 @@ Bytes signedPreKeyMessage(const Bytes &identityKey, std::uint32_t id, const Byte
     return message;
 }
 
+Bytes deviceUserMessage(const std::string &user, const std::string &device, const Bytes &identityKey,
+                        const Bytes &signingKey) {
+    const std::string text = std::string("parlovox device user") + '\0' + user + '\0' + device + '\0';
+    Bytes message(text.begin(), text.end());
+    message.insert(message.end(), identityKey.begin(), identityKey.end());
+    message.insert(message.end(), signingKey.begin(), signingKey.end());
+    return message;
+}
+
 std::string deviceAddress(const std::string &user, const std::string &deviceId) {
     return user + ";gr=urn:uuid:" + deviceId;
 }

@@ -40,6 +40,11 @@ struct LocalDevice {
 // What the signature of a signed pre-key covers: it ties the pre-key to the agreement key of the same identity.
 Bytes signedPreKeyMessage(const Bytes &identityKey, std::uint32_t id, const Bytes &preKey);
 
+// What a device's user signature covers: it ties the device and its identity to its user ("name@domain"), so that
+// a key server cannot hand out one user's devices as another's.
+Bytes deviceUserMessage(const std::string &user, const std::string &device, const Bytes &identityKey,
+                        const Bytes &signingKey);
+
 // "sip:user@domain;gr=urn:uuid:<id>": how a device of user is named to the rest of the engine.
 std::string deviceAddress(const std::string &user, const std::string &deviceId);
 

@@ -57,6 +57,13 @@ std::string devicePath(const std::string &user, const std::string &device) {
            text::percentEncodeUnreserved(device);
 }
 
+Bytes signatureOf(const json::Value &object) {
+    const auto *member = object.find("userSignature");
+    if (!member || !member->isString())
+        return {};
+    return unbase64(member->text()).value_or(Bytes{});
+}
+
 std::optional<PeerBundle> bundleOf(const std::string &user, const json::Value &item) {
     const auto *signedPreKey = item.find("signedPreKey");
     if (!item.isObject() || !signedPreKey || !signedPreKey->isObject())
@@ -74,7 +81,8 @@ std::optional<PeerBundle> bundleOf(const std::string &user, const json::Value &i
         bundle.oneTimePreKeyId = static_cast<std::uint32_t>(oneTime->integerOf("id").value_or(0));
         bundle.oneTimePreKey = keyOf(*oneTime, "key");
     }
-    if (bundle.device.empty())
+    if (bundle.device.empty() ||
+        !boundToUser(user, bundle.device, bundle.identityKey, bundle.signingKey, signatureOf(item)))
         return std::nullopt;
     return bundle;
 }
@@ -84,6 +92,17 @@ std::optional<PeerBundle> bundleOf(const std::string &user, const json::Value &i
 std::string keyServerUser(const std::string &user) {
     constexpr std::string_view Scheme = "sip:";
     return user.starts_with(Scheme) ? user.substr(Scheme.size()) : user;
+}
+
+Bytes userSignature(const LocalDevice &device, const std::string &user) {
+    return sign(device.signing.privateKey,
+                deviceUserMessage(keyServerUser(user), device.id, device.identity.publicKey, device.signing.publicKey));
+}
+
+bool boundToUser(const std::string &user, const std::string &device, const Bytes &identityKey, const Bytes &signingKey,
+                 const Bytes &signature) {
+    return identityKey.size() == KeySize && signingKey.size() == KeySize && !signature.empty() &&
+           verify(signingKey, deviceUserMessage(keyServerUser(user), device, identityKey, signingKey), signature);
 }
 
 KeyServerClient::KeyServerClient(std::function<http::Client &()> http)
@@ -162,6 +181,7 @@ void KeyServerClient::describe(const Target &target, const std::string &device,
         if (document && document->isObject()) {
             described.identityKey = keyOf(*document, "identityKey");
             described.signingKey = keyOf(*document, "signingKey");
+            described.userSignature = signatureOf(*document);
             described.oneTimePreKeys = static_cast<int>(document->integerOf("oneTimePreKeys").value_or(0));
         }
         done(described);
@@ -173,6 +193,7 @@ void KeyServerClient::publish(const Target &target, const LocalDevice &device,
     const auto &spk = device.signedPreKey;
     const std::string body = "{\"identityKey\":" + json::quote(base64(device.identity.publicKey)) +
                              ",\"signingKey\":" + json::quote(base64(device.signing.publicKey)) +
+                             ",\"userSignature\":" + json::quote(base64(userSignature(device, target.user))) +
                              ",\"signedPreKey\":{\"id\":" + std::to_string(spk.id) +
                              ",\"key\":" + json::quote(base64(spk.key.publicKey)) +
                              ",\"signature\":" + json::quote(base64(spk.signature)) +
@@ -210,16 +231,24 @@ void KeyServerClient::fetch(const Target &target, const std::string &peerUser,
                  fetched.outcome = Outcome::Refused;
              }
              if (fetched.outcome == Outcome::Ok) {
+                 std::size_t unbound = 0;
                  for (const auto &item : devices->items()) {
                      PublishedDevice device{item.stringOf("device"), keyOf(item, "identityKey"),
                                             keyOf(item, "signingKey")};
-                     if (!device.device.empty() && device.identityKey.size() == KeySize &&
-                         device.signingKey.size() == KeySize)
+                     if (device.device.empty())
+                         continue;
+                     if (boundToUser(peerUser, device.device, device.identityKey, device.signingKey, signatureOf(item)))
                          fetched.devices.push_back(std::move(device));
+                     else
+                         ++unbound;
                  }
                  for (const auto &item : bundles->items())
                      if (auto bundle = bundleOf(peerUser, item))
                          fetched.bundles.push_back(std::move(*bundle));
+                 if (unbound > 0)
+                     log(LogLevel::Warning, Domain,
+                         "the key server listed " + std::to_string(unbound) + " device(s) for " + peerUser +
+                             " that are not bound to that user: left out");
              }
              done(fetched);
          });

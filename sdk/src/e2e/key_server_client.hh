@@ -22,6 +22,12 @@ struct PublishedDevice {
     Bytes publicIdentity() const { return concat({&identityKey, &signingKey}); }
 };
 
+// The device's signature of deviceUserMessage() for user ("sip:name@domain" or "name@domain").
+Bytes userSignature(const LocalDevice &device, const std::string &user);
+// The device signed itself over to user: it is one of user's, whoever lists it.
+bool boundToUser(const std::string &user, const std::string &device, const Bytes &identityKey, const Bytes &signingKey,
+                 const Bytes &signature);
+
 // The engine's side of the key server contract (sdk/docs/e2e-keys.md): JSON over HTTPS (plain HTTP on loopback
 // only), every request as the account, answering the server's digest challenge.
 class KeyServerClient {
@@ -50,6 +56,7 @@ public:
         Outcome outcome = Outcome::Unreachable;
         Bytes identityKey;
         Bytes signingKey;
+        Bytes userSignature;
         int oneTimePreKeys = 0;
     };
     // What the server holds for this user's device.
@@ -62,6 +69,7 @@ public:
 
     struct Fetched {
         Outcome outcome = Outcome::Unreachable;
+        // Only devices bound to the user asked for: any other the server lists is left out.
         std::vector<PublishedDevice> devices;
         // Bundles of the devices that were not known; each took one of the device's one-time pre-keys.
         std::vector<PeerBundle> bundles;

@@ -6,14 +6,18 @@
 #include <string>
 #include <utility>
 
+#include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "logging/log.hh"
 
 namespace parlovox::sip {
 
 namespace {
 
+constexpr std::string_view Domain = "sip";
 constexpr auto Interval = std::chrono::milliseconds(200);
 
 // The local port of an accepted stream socket, 0 for any other descriptor.
@@ -39,9 +43,28 @@ int acceptedPort(int fd) {
 
 } // namespace
 
-InboundConnections::InboundConnections(std::vector<int> ports, std::size_t limit)
-    : mPorts(std::move(ports)), mLimit(limit) {
+InboundConnections::InboundConnections(std::vector<int> ports, std::size_t limit,
+                                       std::chrono::milliseconds requestTimeout)
+    : mPorts(std::move(ports)), mLimit(limit), mRequestTimeout(requestTimeout) {
     std::erase(mPorts, 0);
+}
+
+bool InboundConnections::tooSlow(int fd, Held &held, Clock::time_point now) const {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
+        return false;
+    if (info.tcpi_bytes_acked != held.acknowledged) {
+        held.acknowledged = info.tcpi_bytes_acked;
+        held.unansweredSince.reset();
+    } else if (info.tcpi_bytes_received != held.received) {
+        // After a pause longer than the time-out, what comes is a new request (the stack dropped any half-sent one).
+        if (!held.unansweredSince || now - held.lastReceived > mRequestTimeout)
+            held.unansweredSince = now;
+        held.lastReceived = now;
+    }
+    held.received = info.tcpi_bytes_received;
+    return held.unansweredSince && held.lastReceived - *held.unansweredSince > mRequestTimeout;
 }
 
 void InboundConnections::enforce(Clock::time_point now) {
@@ -50,7 +73,7 @@ void InboundConnections::enforce(Clock::time_point now) {
     mLastLook = now;
     // Our own connections to a server leave from other ports: only what peers opened to ours is counted.
     std::vector<std::pair<Clock::time_point, int>> held;
-    std::map<unsigned long, Clock::time_point> seen;
+    std::map<unsigned long, Held> seen;
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
         const std::string link = std::filesystem::read_symlink(entry.path(), error).string();
@@ -64,12 +87,23 @@ void InboundConnections::enforce(Clock::time_point now) {
             continue;
         if (std::find(mPorts.begin(), mPorts.end(), acceptedPort(fd)) == mPorts.end())
             continue;
-        const auto known = mFirstSeen.find(inode);
-        const auto since = known == mFirstSeen.end() ? now : known->second;
-        seen.emplace(inode, since);
-        held.emplace_back(since, fd);
+        const auto known = mHeld.find(inode);
+        Held connection;
+        if (known != mHeld.end())
+            connection = known->second;
+        else
+            connection.since = now;
+        if (tooSlow(fd, connection, now)) {
+            log(LogLevel::Message, Domain,
+                "a peer took more than " + std::to_string(mRequestTimeout.count()) +
+                    " ms to send a request: its connection is closed");
+            ::shutdown(fd, SHUT_RDWR);
+            continue;
+        }
+        held.emplace_back(connection.since, fd);
+        seen.emplace(inode, connection);
     }
-    mFirstSeen = std::move(seen);
+    mHeld = std::move(seen);
     if (held.size() <= mLimit)
         return;
     std::sort(held.begin(), held.end());

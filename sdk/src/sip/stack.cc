@@ -249,8 +249,11 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
                    NUTAG_ENABLEMESSAGE(1), NUTAG_APPL_METHOD("MESSAGE"), NUTAG_OUTBOUND("no-validate"),
                    NUTAG_KEEPALIVE(0), NUTAG_RETRY_COUNT(1), TAG_END());
     stack->mBacklog = std::make_unique<DatagramBacklog>(stack->mSipPort);
-    stack->mInbound = std::make_unique<InboundConnections>(std::vector<int>{stack->mSipPort, stack->mTlsPort},
-                                                           settings.maxInboundConnections);
+    stack->mTransactionLimit = std::make_unique<ServerTransactionLimit>(stack->mSipPort, settings.maxServerTransactions,
+                                                                        settings.transactionTimeout);
+    stack->mInbound =
+        std::make_unique<InboundConnections>(std::vector<int>{stack->mSipPort, stack->mTlsPort},
+                                             settings.maxInboundConnections, settings.incompleteRequestTimeout);
     log(LogLevel::Message, Domain, "SIP stack up on " + url + (tlsOn ? " and " + sipsUrl : std::string()));
     stack->mirror();
     return stack;
@@ -283,15 +286,22 @@ void Stack::step(std::chrono::milliseconds wait) {
     }
     // An answer, the events it raises and the requests they send (an ACK, a challenge answered) go out in one
     // step rather than one per call; bounded, so that a flood cannot hold the thread.
-    for (int pass = 0; pass < 16 && g_main_context_iteration(mContext, FALSE); ++pass) {
+    for (int pass = 0; pass < 16 && iterateOnce(); ++pass) {
     }
     // What queued up since the last step goes now, within a budget that keeps the caller's pace.
     const auto until = std::chrono::steady_clock::now() + DrainBudget;
     while (mBacklog && mBacklog->pending() && std::chrono::steady_clock::now() < until)
-        g_main_context_iteration(mContext, FALSE);
+        iterateOnce();
     if (mInbound)
         mInbound->enforce(InboundConnections::Clock::now());
     mirror();
+}
+
+bool Stack::iterateOnce() {
+    // The stack reads one datagram a pass: the one screened here.
+    if (mTransactionLimit)
+        mTransactionLimit->screen(ServerTransactionLimit::Clock::now());
+    return g_main_context_iteration(mContext, FALSE);
 }
 
 std::chrono::milliseconds Stack::nextTimeout() {
@@ -344,6 +354,7 @@ void Stack::shutdown(std::chrono::milliseconds limit) {
     if (!mNua)
         return;
     mBacklog.reset();
+    mTransactionLimit.reset();
     nua_shutdown(mNua);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!mShutDown && std::chrono::steady_clock::now() < deadline)

@@ -12,6 +12,7 @@
 
 #include "sip/datagram_backlog.hh"
 #include "sip/inbound_connections.hh"
+#include "sip/server_transaction_limit.hh"
 
 struct _GMainContext;
 
@@ -47,10 +48,12 @@ struct StackSettings {
     // SIP timer T1 and the transaction time-out (64*T1 by default).
     std::chrono::milliseconds t1{500};
     std::chrono::milliseconds transactionTimeout{32000};
-    // A request still incomplete on a TCP or TLS connection after this long closes the connection.
+    // A request still incomplete on a TCP or TLS connection this long after its first bytes closes the connection.
     std::chrono::milliseconds incompleteRequestTimeout{4000};
     // Connections peers may hold open to our TCP and TLS ports at once.
     std::size_t maxInboundConnections = 256;
+    // Requests over UDP the stack keeps transactions for at once; past it, new ones are answered 503.
+    std::size_t maxServerTransactions = 1000;
     // Every message sent and received goes to the debug log (credentials hidden).
     bool logMessages = false;
     // Names found here are resolved to its addresses before DNS is asked, as the system resolver does.
@@ -118,6 +121,8 @@ private:
 
     // Hands the context's current descriptors to mDescriptor and returns its time-out in milliseconds (-1: none).
     int mirror();
+    // One pass of the root, after the datagrams past the transaction limit were answered; false when idle.
+    bool iterateOnce();
 
     su_home_t *mHome = nullptr;
     su_root_t *mRoot = nullptr;
@@ -135,6 +140,7 @@ private:
     std::unique_ptr<TlsPeerCheck> mTlsPeerCheck;
     std::unique_ptr<InboundConnections> mInbound;
     std::unique_ptr<DatagramBacklog> mBacklog;
+    std::unique_ptr<ServerTransactionLimit> mTransactionLimit;
     IncomingHandler mIncoming;
     MessageHandler mMessages;
     RequestHandler mRequests;

@@ -29,6 +29,16 @@ namespace {
 using namespace std::chrono_literals;
 using State = Call::State;
 
+// Accepts every call the moment it rings.
+class AnswersAtOnce : public CoreListener {
+public:
+    void onCallStateChanged(const std::shared_ptr<Core> &, const std::shared_ptr<Call> &call, Call::State state,
+                            const std::string &) override {
+        if (state == State::IncomingReceived)
+            call->accept();
+    }
+};
+
 // A started core on a known port, with an account that does not register (calls go straight to the peer).
 class CallSignallingTest : public ::testing::Test {
 protected:
@@ -65,6 +75,25 @@ protected:
 
     bool released(const std::shared_ptr<Call> &call) {
         return waitFor([&] { return call && call->getState() == State::Released; });
+    }
+
+    // peer's offer was refused with 488 before anyone heard of the call, though a listener would have answered it
+    // at once: only the call's log tells of it.
+    void expectRefusedUnheardOf(testpeers::Sipp &peer) {
+        auto answering = std::make_shared<AnswersAtOnce>();
+        core->addListener(answering);
+        const auto result = finishWhileIterating(core, peer);
+        core->removeListener(answering);
+        EXPECT_TRUE(result.success) << result.describe();
+        EXPECT_TRUE(recorder->calls.empty());
+        EXPECT_TRUE(recorder->states.empty()) << describe(recorder->states);
+        EXPECT_TRUE(core->getCalls().empty());
+        ASSERT_EQ(core->getCallLogs().size(), 1u);
+        const auto log = core->getCallLogs().front();
+        EXPECT_EQ(log->getDir(), Call::Dir::Incoming);
+        EXPECT_EQ(log->getStatus(), Call::Status::Missed);
+        EXPECT_EQ(log->getRemoteAddress()->getUsername(), "caller");
+        EXPECT_FALSE(recorder->logs.empty());
     }
 
     TempFolder folder;
@@ -450,15 +479,6 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      false,
                      MediaEncryption::SRTP},
-        IncomingCase{"plainOfferRefusedWhenSrtpRequired",
-                     "plain_refused.xml",
-                     Answer::LetRing,
-                     {State::IncomingReceived, State::Error, State::Released},
-                     Reason::NotAcceptable,
-                     Call::Status::Missed,
-                     1,
-                     0,
-                     true},
         // Beside Opus the caller has events only at 8000 Hz: the answer keeps them at that rate.
         IncomingCase{"opusOfferWithEventsAt8000",
                      "opus_events_at_8000.xml",
@@ -466,15 +486,30 @@ INSTANTIATE_TEST_SUITE_P(
                      {State::IncomingReceived, State::Connected, State::StreamsRunning, State::End, State::Released},
                      Reason::None,
                      Call::Status::Success,
-                     0},
-        IncomingCase{"malformedOfferRefused",
-                     "malformed_offer.xml",
-                     Answer::LetRing,
-                     {State::IncomingReceived, State::Error, State::Released},
-                     Reason::NotAcceptable,
-                     Call::Status::Missed,
-                     1}),
+                     0}),
     [](const auto &info) { return std::string(info.param.name); });
+
+struct RefusedOfferCase {
+    const char *name;
+    const char *scenario;
+    bool requireSrtp;
+};
+
+class RefusedOfferTest : public CallSignallingTest, public ::testing::WithParamInterface<RefusedOfferCase> {};
+
+TEST_P(RefusedOfferTest, isRefusedWith488BeforeAnyoneHearsOfIt) {
+    if (GetParam().requireSrtp)
+        requireSrtp();
+    auto options = sippOptions(GetParam().scenario);
+    options.target = "127.0.0.1:" + std::to_string(sipPort);
+    testpeers::Sipp peer(options);
+    expectRefusedUnheardOf(peer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedOfferTest,
+                         ::testing::Values(RefusedOfferCase{"plainOfferWhenSrtpRequired", "plain_refused.xml", true},
+                                           RefusedOfferCase{"malformedOffer", "malformed_offer.xml", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A peer's session description that names no place we may send to: an audio port that would wrap or is no number,
 // a connection that is a host name (a lookup would block the engine), no connection at all.
@@ -539,16 +574,9 @@ protected:
 
 class BadOfferTest : public BadSdpTest {};
 
-TEST_P(BadOfferTest, isRefusedWith488) {
+TEST_P(BadOfferTest, isRefusedWith488BeforeAnyoneHearsOfIt) {
     startCaller("offer_refused.xml");
-    ASSERT_TRUE(waitFor([&] { return recorder->last() != nullptr; })) << peer->wait().describe();
-    auto call = recorder->last();
-    ASSERT_TRUE(released(call)) << describe(recorder->states);
-    const auto result = peer->wait();
-    EXPECT_TRUE(result.success) << result.describe();
-    EXPECT_EQ(recorder->states, (std::vector<State>{State::IncomingReceived, State::Error, State::Released}))
-        << describe(recorder->states);
-    EXPECT_EQ(call->getReason(), Reason::NotAcceptable);
+    expectRefusedUnheardOf(*peer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadOfferTest, ::testing::ValuesIn(BadSdps), badSdpName);

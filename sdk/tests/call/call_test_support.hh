@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@
 
 #include <testpeers/ports.hh>
 #include <testpeers/sipp.hh>
+
+#include "core/core_test_support.hh"
 
 namespace parlovox::test {
 
@@ -69,6 +72,15 @@ inline std::string describe(const std::vector<Call::State> &states) {
     for (auto state : states)
         text += std::to_string(static_cast<int>(state)) + " ";
     return text;
+}
+
+// Lets core answer peer until its scenario is over.
+inline testpeers::Sipp::Result finishWhileIterating(const std::shared_ptr<Core> &core, testpeers::Sipp &peer) {
+    auto result = std::async(std::launch::async, [&] { return peer.wait(); });
+    iterateUntil(
+        core, [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        std::chrono::seconds(20));
+    return result.get();
 }
 
 // A sipp peer "bob" playing one of the call scenarios of this folder, with a media port of its own.

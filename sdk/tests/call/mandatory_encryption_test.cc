@@ -172,13 +172,13 @@ TEST_F(MandatoryEncryptionTest, plainOfferIsRefusedEvenWithNothingConfigured) {
     auto options = sippOptions("plain_refused.xml");
     options.target = "127.0.0.1:" + std::to_string(sipPort);
     testpeers::Sipp peer(options);
-    ASSERT_TRUE(waitFor([&] { return recorder->last() != nullptr; })) << peer.wait().describe();
-    auto call = recorder->last();
-    ASSERT_TRUE(waitFor([&] { return call->getState() == State::Released; })) << describe(recorder->states);
-    const auto result = peer.wait();
+    const auto result = finishWhileIterating(core, peer);
     EXPECT_TRUE(result.success) << result.describe();
-    EXPECT_TRUE(recorder->saw(State::Error)) << describe(recorder->states);
-    EXPECT_EQ(call->getReason(), Reason::NotAcceptable);
+    // Refused before it rang: no call, only its log.
+    EXPECT_TRUE(recorder->calls.empty());
+    EXPECT_TRUE(recorder->states.empty()) << describe(recorder->states);
+    ASSERT_EQ(core->getCallLogs().size(), 1u);
+    EXPECT_EQ(core->getCallLogs().front()->getDir(), Call::Dir::Incoming);
 }
 
 } // namespace

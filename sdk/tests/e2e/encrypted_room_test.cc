@@ -12,7 +12,10 @@
 
 #include "chat/chat_sides.hh"
 #include "chat/cpim.hh"
+#include "core/core_impl.hh"
+#include "e2e/device_trust.hh"
 #include "e2e/envelope.hh"
+#include "e2e/identity_store.hh"
 #include "focus/focus_controller.hh"
 #include "focus/focus_server.hh"
 #include "support/log_capture.hh"
@@ -485,6 +488,47 @@ TEST_F(EncryptedRoom, withoutTheKeyServerNothingGoesInClear) {
     auto group = createRoom(dora, {"bob", "carol"}, true);
     ASSERT_TRUE(group);
     EXPECT_TRUE(group->hasCapability(EncryptedCapability));
+}
+
+// A faulty key server that lists carol's devices when asked for bob's.
+class MisdirectedKeys : public EncryptedRoom {
+protected:
+    void SetUp() override {
+        EncryptedRoom::SetUp();
+        keys = std::make_unique<testpeers::KeyServer>(
+            testpeers::KeyServer::Options{kamailio->domain(),
+                                          {{"alice", "alice-pass-1"}, {"bob", "bob-pass-2"}, {"carol", "carol-pass-3"}},
+                                          kamailio->domain(),
+                                          10s,
+                                          {{"bob", "carol"}}});
+    }
+};
+
+// What alice writes to bob is sealed for no device of carol's, whose devices the server gave as bob's: with none
+// bound to bob, it is not sent at all.
+TEST_F(MisdirectedKeys, aRoomSealsNothingForDevicesOfAnotherUser) {
+    auto &alice = joinWithKeys("alice", "alice-pass-1");
+    auto &bob = joinWithKeys("bob", "bob-pass-2");
+    auto &carol = joinWithKeys("carol", "carol-pass-3");
+    auto aliceRoom = createRoom(alice, {"bob"}, false);
+    ASSERT_TRUE(aliceRoom);
+    std::shared_ptr<ChatRoom> bobRoom;
+    ASSERT_TRUE(run([&] {
+        bobRoom = roomOf(bob);
+        return aliceRoom->getState() == RoomState::Created && bobRoom && bobRoom->getState() == RoomState::Created;
+    })) << kamailio->log();
+    ASSERT_TRUE(aliceRoom->hasCapability(EncryptedCapability));
+
+    auto message = aliceRoom->createMessageFromUtf8("secret for bob only");
+    message->send();
+    ASSERT_TRUE(run([&] {
+        return message->getState() != MessageState::InProgress && message->getState() != MessageState::Idle;
+    })) << keys->requestLog();
+    EXPECT_EQ(message->getState(), MessageState::NotDelivered);
+    // Nor does alice take carol's device for one of bob's.
+    const auto carolDevice = std::dynamic_pointer_cast<core::CoreImpl>(carol.core)->endToEndDeviceId(carol.account);
+    const auto &trust = std::dynamic_pointer_cast<core::CoreImpl>(alice.core)->deviceTrust();
+    EXPECT_EQ(trust.levelOf(e2e::deviceAddress(address("bob")->asStringUriOnly(), carolDevice)), SecurityLevel::None);
 }
 
 } // namespace

@@ -48,8 +48,13 @@ struct Device {
 
 class KeyServerTest : public ::testing::Test {
 protected:
-    KeyServerTest()
-        : server({KeyDomain, {{"alice", "alice-pass"}, {"bob", "bob-pass"}, {"carol", "carol-pass"}}, KeyDomain}) {}
+    // misdirected: users whose devices the server answers with another's.
+    explicit KeyServerTest(std::vector<std::pair<std::string, std::string>> misdirected = {})
+        : server({KeyDomain,
+                  {{"alice", "alice-pass"}, {"bob", "bob-pass"}, {"carol", "carol-pass"}},
+                  KeyDomain,
+                  std::chrono::milliseconds(10000),
+                  std::move(misdirected)}) {}
 
     Device &add(const std::string &name, const std::string &password) {
         return *devices.emplace_back(std::make_unique<Device>(server, name, password));
@@ -358,6 +363,35 @@ TEST_F(KeyServerTest, deviceListsAreAskedForAgainOnlyWhenTheyMayHaveMoved) {
         }
         EXPECT_EQ(fetches("alice", "bob") - before, row.fetches) << server.requestLog();
     }
+}
+
+// A faulty key server that lists carol's devices when asked for bob's.
+class MisdirectingKeyServerTest : public KeyServerTest {
+protected:
+    MisdirectingKeyServerTest() : KeyServerTest({{"bob", "carol"}}) {}
+};
+
+TEST_F(MisdirectingKeyServerTest, devicesOfAnotherUserAreNeitherSealedForNorTrusted) {
+    auto &alice = add("alice", "alice-pass");
+    auto &bob = add("bob", "bob-pass");
+    auto &carol = add("carol", "carol-pass");
+    for (Device *device : {&alice, &bob, &carol})
+        ASSERT_EQ(publish(*device), true) << server.log();
+
+    // No device the server lists is bound to bob: nothing can be sealed for him.
+    const auto forBob = seal(alice, {bob.user}, "m1", "secret for bob only");
+    ASSERT_TRUE(forBob);
+    EXPECT_EQ(*forBob, "");
+    EXPECT_FALSE(carol.e2e.open(carol.user, alice.user, "m1", *forBob));
+    EXPECT_TRUE(alice.e2e.trust().devicesOf(bob.user).empty());
+    EXPECT_EQ(alice.e2e.trust().levelOf(e2e::deviceAddress(bob.user, carol.deviceId())), SecurityLevel::None);
+
+    // Carol's own devices, asked for under her name, are hers.
+    const auto forCarol = seal(alice, {carol.user}, "m2", "for carol");
+    ASSERT_TRUE(forCarol && !forCarol->empty());
+    const auto opened = carol.e2e.open(carol.user, alice.user, "m2", *forCarol);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->content, "for carol");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <parlovox/participant_device.hh>
 
 #include "e2e/encrypted_room.hh"
+#include "e2e/end_to_end.hh"
 #include "e2e/identity_store.hh"
 
 namespace parlovox::test {
@@ -271,6 +272,50 @@ TEST_F(RoomSecurity, aRoomWithoutEncryptionHasNoSecurityLevels) {
     alice.trust().observeIdentity(address("bob")->asStringUriOnly(), deviceOf(bobHere), std::vector<uint8_t>(32, 2));
     EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::None);
     EXPECT_TRUE(securityNotices(room).empty());
+}
+
+// Bob's device comes back with another identity key, published at the key server: alice's next message meets it,
+// bob's device and participant turn Unsafe, and the room notes the changed key and the lowered level.
+TEST_F(RoomSecurity, aKnownDeviceWithANewIdentityKeyLowersItsParticipantWithNotices) {
+    auto &alice = join("alice", "alice-pass-1", "[e2e]\ndevice_list_max_age=0\n");
+    auto &bob = join("bob", "bob-pass-2");
+    auto room = encryptedRoom(alice, {"bob"});
+    ASSERT_TRUE(room);
+    auto events = std::make_shared<SecurityEvents>();
+    room->addListener(events);
+    auto bobHere = participantNamed(room, "bob");
+    ASSERT_TRUE(bobHere);
+    const auto readByBob = [&](const std::string &text) {
+        const auto theirs = bob.room();
+        const auto last = theirs ? theirs->getLastMessageInHistory() : nullptr;
+        return last && last->getUtf8Text() == text;
+    };
+    room->createMessageFromUtf8("before")->send();
+    ASSERT_TRUE(run([&] { return readByBob("before"); })) << keys->requestLog();
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+
+    const std::string bobUser = address("bob")->asStringUriOnly();
+    const auto bobCore = std::dynamic_pointer_cast<core::CoreImpl>(bob.core);
+    const std::string bobDevice = e2e::deviceAddress(bobUser, bobCore->endToEndDeviceId(bob.account));
+    bobCore->endToEnd().identities().regenerate(bobUser);
+    // A registration checks the device's keys at the server, which then gets the new ones.
+    const auto published = keys->requestLog().size();
+    bob.account->refreshRegister();
+    ASSERT_TRUE(run([&] {
+        const auto log = keys->requestLog().substr(published);
+        return log.find("\"PUT\"") != std::string::npos &&
+               log.find("\"status\": 200", log.find("\"PUT\"")) != std::string::npos;
+    })) << keys->requestLog();
+
+    room->createMessageFromUtf8("after")->send();
+    ASSERT_TRUE(run([&] { return readByBob("after"); })) << keys->requestLog();
+    EXPECT_EQ(alice.trust().levelOf(bobDevice), SecurityLevel::Unsafe);
+    EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::Unsafe);
+    const auto keyChanged = std::to_string(static_cast<int>(SecurityEvent::ParticipantIdentityKeyChanged));
+    const auto downgraded = std::to_string(static_cast<int>(SecurityEvent::SecurityLevelDowngraded));
+    EXPECT_EQ(securityNotices(room), (std::vector<std::string>{keyChanged + ":bob", downgraded + ":bob"}));
+    ASSERT_EQ(events->events.size(), 2u);
+    EXPECT_EQ(events->events.front()->getSecurityEventFaultyDeviceAddress()->asStringUriOnly(), bobDevice);
 }
 
 } // namespace

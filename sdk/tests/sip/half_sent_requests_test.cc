@@ -104,5 +104,50 @@ TEST_F(HalfSentRequestTest, incompleteRequestsAreDroppedQuickly) {
     EXPECT_EQ(optionsOnNewConnection(1s), 200);
 }
 
+// Each line comes well within the time-out, yet the whole request is bounded by it; a peer sending whole requests at
+// the same pace is answered throughout.
+TEST_F(HalfSentRequestTest, requestDrippedLineByLineIsCutAtTheTimeout) {
+    constexpr int Drippers = 5;
+    std::vector<std::unique_ptr<SipSocket>> drippers;
+    for (int i = 0; i < Drippers; ++i) {
+        auto socket = std::make_unique<SipSocket>(SipSocket::Kind::Tcp);
+        ASSERT_TRUE(socket->connectTo(sipPort));
+        const std::string whole = options(socket->port(), "drip-" + std::to_string(i));
+        ASSERT_TRUE(socket->send(whole.substr(0, whole.find("\r\n") + 2)));
+        drippers.push_back(std::move(socket));
+    }
+    SipSocket steady(SipSocket::Kind::Tcp);
+    ASSERT_TRUE(steady.connectTo(sipPort));
+    const auto started = std::chrono::steady_clock::now();
+    auto due = started;
+    int lines = 0;
+    std::string answers;
+    const bool closed = iterateUntil(
+        core,
+        [&] {
+            if (std::chrono::steady_clock::now() >= due) {
+                due += 250ms;
+                ++lines;
+                for (auto &dripper : drippers)
+                    dripper->send("X-Line: " + std::to_string(lines) + "\r\n");
+                steady.send(options(steady.port(), "steady-" + std::to_string(lines)));
+            }
+            for (const auto &chunk : steady.receive())
+                answers += chunk;
+            return closedCount(drippers) == Drippers;
+        },
+        6s);
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(closed) << closedCount(drippers) << " of " << Drippers << " closed after " << lines << " lines";
+    // The time-out, and the pace at which connections are looked at.
+    EXPECT_GE(elapsed, 1500ms);
+    EXPECT_LT(elapsed, 3s);
+    EXPECT_FALSE(steady.closedByPeer());
+    std::size_t served = 0;
+    for (auto at = answers.find("SIP/2.0 200 "); at != std::string::npos; at = answers.find("SIP/2.0 200 ", at + 1))
+        ++served;
+    EXPECT_GE(served + 1, static_cast<std::size_t>(lines));
+}
+
 } // namespace
 } // namespace parlovox::test

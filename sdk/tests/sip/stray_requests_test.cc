@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include <parlovox/call.hh>
 
@@ -19,7 +20,7 @@ class StrayRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sipPort = testpeers::freePort();
-        core = makeCore(folder, directPeerLines(sipPort));
+        core = makeCore(folder, directPeerLines(sipPort) + "[sip]\n" + extraSipLines());
         ASSERT_TRUE(core);
         ASSERT_EQ(core->start(), 0);
         ASSERT_TRUE(addUnregisteredAlice(*core));
@@ -29,6 +30,7 @@ protected:
         if (core && core->getGlobalState() == GlobalState::On)
             core->stop();
     }
+    virtual std::string extraSipLines() const { return {}; }
 
     SipRequest request(const std::string &method, const std::string &callId) const {
         SipRequest made;
@@ -154,6 +156,26 @@ TEST_P(StrayFloodTest, leavesResidentMemoryFlat) {
     EXPECT_LT(grown, 4L << 20) << "resident memory grew by " << (grown >> 10) << " KiB";
 }
 
+// Nothing warmed up: every transaction the flood leaves behind shows in the peak, which is what a user's engine
+// reaches. Past the bound on kept transactions, new requests are turned away with 503.
+TEST_P(StrayFloodTest, freshEngineStaysSmall) {
+    const auto &c = GetParam();
+    resetPeakResident();
+    const auto answers = flood(20000, [&](int i) {
+        auto stray = request(c.method, "fresh-" + std::to_string(i));
+        stray.extraHeaders = c.headers;
+        return stray;
+    });
+    ASSERT_GT(answers.count, 19800);
+    const long peak = peakResidentBytes();
+    RecordProperty("peak_resident_kib", static_cast<int>(peak >> 10));
+    EXPECT_LT(peak, 40L << 20) << "peak resident memory " << (peak >> 10) << " KiB";
+    ASSERT_TRUE(answers.byStatus.contains(503));
+    EXPECT_GT(answers.byStatus.at(503), 18000);
+    // Told to come back once the transactions kept have ended.
+    EXPECT_GT(std::atoi(headerOf(answers.firstByStatus.at(503), "Retry-After").c_str()), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Methods, StrayFloodTest,
                          ::testing::Values(StrayCase{"OPTIONS", ""},
                                            StrayCase{"REFER", "Refer-To: <sip:carol@127.0.0.1:9>\r\n"},
@@ -161,6 +183,66 @@ INSTANTIATE_TEST_SUITE_P(Methods, StrayFloodTest,
                                            StrayCase{"NOTIFY", "Event: presence\r\nSubscription-State: active\r\n"},
                                            StrayCase{"INFO", ""}, StrayCase{"PUBLISH", "Event: presence\r\n"}),
                          [](const auto &info) { return std::string(info.param.method); });
+
+// A small bound and a short transaction lifetime, so that a test fills the one and outlasts the other.
+class TransactionBoundTest : public StrayRequestTest {
+protected:
+    std::string extraSipLines() const override { return "max_server_transactions=20\ntransaction_timeout_ms=1500\n"; }
+
+    int answerTo(const SipRequest &sent) {
+        const auto answers = flood(1, [&](int) { return sent; });
+        return answers.byStatus.size() == 1 ? answers.byStatus.begin()->first : 0;
+    }
+};
+
+TEST_F(TransactionBoundTest, refusesOnlyNewRequestsUntilOlderTransactionsEnd) {
+    const auto answers = flood(30, [&](int i) { return request("OPTIONS", "bound-" + std::to_string(i)); });
+    EXPECT_EQ(answers.byStatus, (std::map<int, int>{{200, 20}, {503, 10}}));
+    const std::string refused = answers.firstByStatus.at(503);
+    EXPECT_EQ(headerOf(refused, "Call-ID").rfind("bound-", 0), 0u) << refused;
+    EXPECT_NE(headerOf(refused, "To").find(";tag="), std::string::npos) << refused;
+    EXPECT_EQ(headerOf(refused, "CSeq"), "1 OPTIONS") << refused;
+    // A retransmission belongs to a transaction the stack keeps.
+    EXPECT_EQ(answerTo(request("OPTIONS", "bound-0")), 200);
+    EXPECT_EQ(answerTo(request("INFO", "new")), 503);
+    // Requests inside dialogs still reach the stack, which knows no such dialog here.
+    std::string bye = request("BYE", "some-call").text(peer.port());
+    bye.replace(bye.find("To: <sip:alice@127.0.0.1>"), 25, "To: <sip:alice@127.0.0.1>;tag=ours");
+    ASSERT_TRUE(peer.send(bye, sipPort));
+    int byeAnswer = 0;
+    EXPECT_TRUE(iterateUntil(core, [&] {
+        for (const auto &message : peer.receive())
+            if (statusOf(message) >= 200)
+                byeAnswer = statusOf(message);
+        return byeAnswer != 0;
+    }));
+    EXPECT_EQ(byeAnswer, 481);
+    // Once the first transactions ended, new requests are served again.
+    int later = 0;
+    EXPECT_TRUE(iterateUntil(
+        core, [&] { return answerTo(request("OPTIONS", "later-" + std::to_string(later++))) == 200; }, 5s));
+}
+
+// A call that rang before the bound filled can still be cancelled: its CANCEL belongs to it.
+TEST_F(TransactionBoundTest, callTakenBeforeTheBoundFilledIsStillCancelled) {
+    auto invite = request("INVITE", "ringing-call");
+    invite.extraHeaders = "Contact: <sip:mallory@127.0.0.1:" + std::to_string(peer.port()) + ">\r\n";
+    ASSERT_TRUE(peer.send(invite.text(peer.port()), sipPort));
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return !core->getCalls().empty(); }, 5s));
+    const auto call = core->getCalls().front();
+    const auto filling = flood(30, [&](int i) { return request("OPTIONS", "filling-" + std::to_string(i)); });
+    ASSERT_TRUE(filling.byStatus.contains(503));
+    ASSERT_TRUE(peer.send(request("CANCEL", "ringing-call").text(peer.port()), sipPort));
+    std::map<std::string, int> finals;
+    EXPECT_TRUE(iterateUntil(core, [&] {
+        for (const auto &message : peer.receive())
+            if (statusOf(message) >= 200)
+                finals[headerOf(message, "CSeq")] = statusOf(message);
+        return finals.size() == 2 && call->getState() == Call::State::Released;
+    }));
+    EXPECT_EQ(finals, (std::map<std::string, int>{{"1 CANCEL", 200}, {"1 INVITE", 487}}));
+}
 
 } // namespace
 } // namespace parlovox::test

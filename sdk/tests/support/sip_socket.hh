@@ -156,4 +156,19 @@ inline long residentBytes() {
     return resident * ::sysconf(_SC_PAGESIZE);
 }
 
+// Peak resident memory of this process since the last resetPeakResident(), in bytes.
+inline long peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6)) << 10;
+    return 0;
+}
+
+// The peak starts again from what is resident now.
+inline void resetPeakResident() {
+    residentBytes();
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 } // namespace parlovox::test

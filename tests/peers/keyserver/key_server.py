@@ -11,7 +11,8 @@ Bodies are JSON; keys are base64 texts. The contract is the one sdk/docs/e2e-key
   POST /v1/users/<user>/bundles                   any user: every device of <user>, and the bundle of each device
                                                   not listed in "known", each taking one one-time pre-key
 
-The state is kept in memory. Every request is logged as one JSON object a line.
+The state is kept in memory. Every request is logged as one JSON object a line. --misdirect asked:listed makes it a
+faulty server that answers the bundles of user "asked" with the devices of user "listed" (names without the domain).
 """
 
 import argparse
@@ -31,14 +32,17 @@ def parse_arguments():
     parser.add_argument("--realm", default="keys")
     parser.add_argument("--domain", required=True)
     parser.add_argument("--user", action="append", default=[], help="name:password")
+    parser.add_argument("--misdirect", action="append", default=[], help="asked:listed")
     return parser.parse_args()
 
 
 ARGS = parse_arguments()
 LOCK = threading.Lock()
 NONCE = os.urandom(16).hex()
-# user -> device -> {"identityKey", "signingKey", "signedPreKey": {...}, "oneTimePreKeys": [{...}]}
+# user -> device -> {"identityKey", "signingKey", "userSignature", "signedPreKey": {...}, "oneTimePreKeys": [{...}]}
 DEVICES = {}
+MISDIRECTED = {"%s@%s" % (asked, ARGS.domain): "%s@%s" % (listed, ARGS.domain)
+               for asked, listed in (entry.split(":", 1) for entry in ARGS.misdirect)}
 LARGEST_BODY = 1024 * 1024
 
 
@@ -161,7 +165,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         DEVICES.setdefault(user, {})[device] = {
             "identityKey": body["identityKey"], "signingKey": body["signingKey"],
-            "signedPreKey": body["signedPreKey"], "oneTimePreKeys": list(body.get("oneTimePreKeys", []))}
+            "userSignature": body.get("userSignature", ""), "signedPreKey": body["signedPreKey"],
+            "oneTimePreKeys": list(body.get("oneTimePreKeys", []))}
         self.answer(200, {"oneTimePreKeys": len(DEVICES[user][device]["oneTimePreKeys"])}, user)
 
     def describe(self, user, device):
@@ -170,8 +175,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(404, user=user)
             return
         self.answer(200, {"identityKey": record["identityKey"], "signingKey": record["signingKey"],
-                          "signedPreKey": record["signedPreKey"], "oneTimePreKeys": len(record["oneTimePreKeys"])},
-                    user)
+                          "userSignature": record["userSignature"], "signedPreKey": record["signedPreKey"],
+                          "oneTimePreKeys": len(record["oneTimePreKeys"])}, user)
 
     def add_prekeys(self, user, device, body):
         record = DEVICES.get(user, {}).get(device)
@@ -188,12 +193,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         devices = []
         bundles = []
-        for device, record in sorted(DEVICES.get(owner, {}).items()):
-            devices.append({"device": device, "identityKey": record["identityKey"], "signingKey": record["signingKey"]})
+        for device, record in sorted(DEVICES.get(MISDIRECTED.get(owner, owner), {}).items()):
+            listed = {"device": device, "identityKey": record["identityKey"], "signingKey": record["signingKey"],
+                      "userSignature": record["userSignature"]}
+            devices.append(listed)
             if device in known:
                 continue
-            bundle = {"device": device, "identityKey": record["identityKey"], "signingKey": record["signingKey"],
-                      "signedPreKey": record["signedPreKey"]}
+            bundle = dict(listed, signedPreKey=record["signedPreKey"])
             if record["oneTimePreKeys"]:
                 bundle["oneTimePreKey"] = record["oneTimePreKeys"].pop(0)
             bundles.append(bundle)

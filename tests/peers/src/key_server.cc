@@ -15,6 +15,8 @@ KeyServer::KeyServer(Options options) : mOptions(std::move(options)) {
                                      "--domain",         mOptions.domain};
     for (const auto &[user, password] : mOptions.users)
         command.insert(command.end(), {"--user", user + ":" + password});
+    for (const auto &[asked, listed] : mOptions.misdirected)
+        command.insert(command.end(), {"--misdirect", asked + ":" + listed});
     mProcess = std::make_unique<Process>(Process::Options{command, {}, folder, folder / "server.log", {}});
     const bool ready =
         waitUntil([&]() { return std::filesystem::exists(portFile) || !mProcess->running(); }, mOptions.startTimeout);

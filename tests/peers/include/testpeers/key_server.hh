@@ -25,6 +25,9 @@ public:
         std::vector<std::pair<std::string, std::string>> users{};
         std::string realm = "keys";
         std::chrono::milliseconds startTimeout{10000};
+        // A faulty server: asked for the devices of the first user (a name without the domain), it lists the
+        // second's.
+        std::vector<std::pair<std::string, std::string>> misdirected{};
     };
 
     // Throws StartError with the server's log when it does not come up in time.
