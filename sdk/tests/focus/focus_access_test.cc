@@ -12,6 +12,7 @@
 #include <testpeers/wait.hh>
 
 #include "focus/focus_test_support.hh"
+#include "meeting/icalendar.hh"
 
 namespace parlovox::test {
 namespace {
@@ -136,6 +137,61 @@ TEST_F(FocusAccess, subscriptionsOfOneUserAreBounded) {
     auto last = organiser.invite(server->audioVideoFactoryUri(), "application/sdp", silentOffer(15));
     ASSERT_TRUE(drive([&] { return organiser.answer(last).has_value(); }));
     EXPECT_EQ(organiser.notifications.size(), 6u);
+}
+
+// An admin's REFER inside his session is taken, and the focus calls the one it names.
+TEST_F(FocusAccess, anAdminsReferCallsSomeoneIn) {
+    organiser.subscribe(uri);
+    const std::string carol = "sip:carol@" + kamailio->domain();
+    organiser.referIn(creation, carol);
+    ASSERT_TRUE(drive([&] { return organiser.infoAnswer(creation).has_value(); }));
+    EXPECT_EQ(organiser.infoAnswer(creation), 202);
+    ASSERT_TRUE(drive([&] {
+        return std::any_of(organiser.notifications.begin(), organiser.notifications.end(), [&](const auto &document) {
+            return std::any_of(document.users.begin(), document.users.end(),
+                               [&](const focus::UserEntry &user) { return user.entity == carol; });
+        });
+    }));
+}
+
+// A meeting that names its attendees lets in only them and its organiser; one that names none is open.
+TEST_F(FocusAccess, aMeetingLetsInItsAttendees) {
+    const auto user = [&](const char *name) { return "sip:" + std::string(name) + "@" + kamailio->domain(); };
+    const auto schedule = [&](const std::string &uid, std::vector<meeting::CalendarAttendee> attendees) {
+        meeting::CalendarEvent event;
+        event.uid = uid;
+        event.subject = "Review";
+        event.start = std::time(nullptr);
+        event.durationMinutes = 60;
+        event.organizer = user(Organiser);
+        event.attendees = std::move(attendees);
+        auto request = organiser.invite(server->audioVideoFactoryUri(), "text/calendar",
+                                        meeting::writeIcalendar(event, std::time(nullptr)));
+        EXPECT_TRUE(drive([&] { return organiser.answer(request).has_value(); }));
+        EXPECT_EQ(organiser.answer(request), 200);
+        return organiser.focusContact(request);
+    };
+    const std::string closed =
+        schedule("closed@test", {{user("bob"), "Bob", meeting::CalendarAttendee::Role::Unknown}});
+    const std::string open = schedule("open@test", {});
+
+    struct Join {
+        const char *user;
+        const char *password;
+        const std::string &meeting;
+        int expected;
+    };
+    for (const auto &join :
+         {Join{"bob", "bob-secret-2", closed, 200}, Join{"carol", "carol-secret-3", closed, 403},
+          Join{Organiser, OrganiserPassword, closed, 200}, Join{"carol", "carol-secret-3", open, 200}}) {
+        FocusController joiner("");
+        joiner.throughProxy(*kamailio, join.user, join.password);
+        other = &joiner;
+        auto request = joiner.invite(join.meeting, "application/sdp", silentOffer(17));
+        ASSERT_TRUE(drive([&] { return joiner.answer(request).has_value(); }));
+        EXPECT_EQ(joiner.answer(request), join.expected) << join.user << " at " << join.meeting;
+        other = nullptr;
+    }
 }
 
 struct FloodCase {
