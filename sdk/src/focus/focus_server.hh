@@ -37,7 +37,7 @@ struct FocusSettings {
     // A user's devices asking for the user's chat rooms get them at most once in this time.
     std::chrono::seconds roomsRequestInterval{10};
     // Conferences (meetings included) held at once, and of them asked for by one user.
-    std::size_t maxConferences = 500;
+    std::size_t maxConferences = 200;
     std::size_t maxConferencesPerUser = 20;
     // Subscriptions to conference state one user holds at once, in all conferences.
     std::size_t maxSubscriptionsPerUser = 16;
