@@ -249,6 +249,9 @@ bool FocusServer::onIncomingInvite(nua_handle_t *handle, const sip_t *sip) {
         return true;
     }
     if (name == mSettings.chatFactory) {
+        // Nothing of a body is read before its sender is known.
+        if (!vouchedFor(handle, sip))
+            return true;
         std::string sdp;
         std::vector<std::string> invitees;
         if (readInviteBody(sip, sdp, invitees))
