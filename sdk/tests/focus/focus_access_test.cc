@@ -142,6 +142,7 @@ TEST_F(FocusAccess, subscriptionsOfOneUserAreBounded) {
 // An admin's REFER inside his session is taken, and the focus calls the one it names.
 TEST_F(FocusAccess, anAdminsReferCallsSomeoneIn) {
     organiser.subscribe(uri);
+    ASSERT_TRUE(drive([&] { return !organiser.notifications.empty(); }));
     const std::string carol = "sip:carol@" + kamailio->domain();
     organiser.referIn(creation, carol);
     ASSERT_TRUE(drive([&] { return organiser.infoAnswer(creation).has_value(); }));
