@@ -12,6 +12,10 @@ namespace parlovox::sip {
 class Stack;
 }
 
+namespace parlovox::account {
+class AuthStore;
+}
+
 namespace parlovox::conference {
 
 // What the conferences need from the core that owns them.
@@ -21,6 +25,8 @@ public:
     // Null while the core is not started.
     virtual sip::Stack *conferenceStack() = 0;
     virtual std::shared_ptr<Core> conferenceCore() = 0;
+    // The accounts' credentials: requests to the conference server answer their proxy's challenges.
+    virtual account::AuthStore &authStore() = 0;
     // Tells the core's listeners (onConferenceStateChanged).
     virtual void conferenceStateChanged(const std::shared_ptr<Conference> &conference, Conference::State state) = 0;
 };

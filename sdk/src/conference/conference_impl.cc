@@ -91,17 +91,39 @@ bool ConferenceImpl::create(const std::list<std::string> &invitees) {
     // The focus calls everyone of the list, this side included: the call it places carries our media.
     std::vector<std::string> list{mMeEntity};
     list.insert(list.end(), invitees.begin(), invitees.end());
-    const std::string body = focus::writeResourceList(list);
-    const std::string type(focus::ResourceListType);
-    const std::string subject = mParams->getSubject();
-    mCreation = stack->createHandle(this);
-    // The focus answers this offerless INVITE with an offer: our ACK carries the answer (see onNuaEvent).
-    nua_set_hparams(mCreation, NUTAG_AUTOACK(0), TAG_END());
-    nua_invite(mCreation, NUTAG_URL(mFactory.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
-               SIPTAG_TO_STR(mFactory.c_str()), TAG_IF(!subject.empty(), SIPTAG_SUBJECT_STR(subject.c_str())),
-               SIPTAG_CONTENT_TYPE_STR(type.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+    mCreationBody = focus::writeResourceList(list);
+    mCreationRequest = serverRequest(mFactory, "INVITE");
+    sendCreation(*stack);
     setState(State::CreationPending);
     return true;
+}
+
+ServerRequest ConferenceImpl::serverRequest(const std::string &uri, const char *method) {
+    // The focus knows who asks by what the account's proxy vouches for.
+    const auto core = mHost.conferenceCore();
+    const auto account = core ? accountOf(core->getAccountList(), core->getDefaultAccount(), mMeEntity) : nullptr;
+    return ServerRequest(account, mHost.authStore(), uri, method);
+}
+
+void ConferenceImpl::sendCreation(sip::Stack &stack) {
+    const auto &request = mCreationRequest;
+    const std::string type(focus::ResourceListType);
+    const std::string subject = mParams->getSubject();
+    const std::string cseq = request.cseq();
+    const std::string auth = request.authorization();
+    const bool proxy = request.proxyAuthorization();
+    sip::Stack::destroyHandle(mCreation);
+    mCreation = stack.createHandle(this, request.callId());
+    // The focus answers this offerless INVITE with an offer: our ACK carries the answer (see onNuaEvent).
+    nua_set_hparams(mCreation, NUTAG_AUTOACK(0), TAG_END());
+    nua_invite(mCreation, NUTAG_URL(request.requestUri().c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
+               SIPTAG_TO_STR(request.requestUri().c_str()),
+               TAG_IF(!request.route().empty(), NUTAG_INITIAL_ROUTE_STR(request.route().c_str())),
+               TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
+               TAG_IF(!auth.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(auth.c_str())),
+               TAG_IF(!auth.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(auth.c_str())),
+               TAG_IF(!subject.empty(), SIPTAG_SUBJECT_STR(subject.c_str())), SIPTAG_CONTENT_TYPE_STR(type.c_str()),
+               SIPTAG_PAYLOAD_STR(mCreationBody.c_str()), TAG_END());
 }
 
 void ConferenceImpl::attachCall(const std::shared_ptr<Call> &call) {
@@ -190,10 +212,25 @@ void ConferenceImpl::subscribe() {
     sip::Stack *stack = mHost.conferenceStack();
     if (!stack || mUri.empty())
         return;
-    mSubscription = stack->createHandle(this);
-    nua_subscribe(mSubscription, NUTAG_URL(mUri.c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
-                  SIPTAG_TO_STR(mUri.c_str()), SIPTAG_EVENT_STR("conference"), SIPTAG_EXPIRES_STR("600"),
-                  SIPTAG_ACCEPT_STR(InfoType.c_str()), TAG_END());
+    mSubscriptionRequest = serverRequest(mUri, "SUBSCRIBE");
+    sendSubscription(*stack);
+}
+
+void ConferenceImpl::sendSubscription(sip::Stack &stack) {
+    const auto &request = mSubscriptionRequest;
+    const std::string cseq = request.cseq();
+    const std::string auth = request.authorization();
+    const bool proxy = request.proxyAuthorization();
+    sip::Stack::destroyHandle(mSubscription);
+    mSubscription = stack.createHandle(this, request.callId());
+    nua_subscribe(mSubscription, NUTAG_URL(request.requestUri().c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
+                  SIPTAG_TO_STR(request.requestUri().c_str()),
+                  TAG_IF(!request.route().empty(), NUTAG_INITIAL_ROUTE_STR(request.route().c_str())),
+                  TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
+                  TAG_IF(!auth.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(auth.c_str())),
+                  TAG_IF(!auth.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(auth.c_str())),
+                  SIPTAG_EVENT_STR("conference"), SIPTAG_EXPIRES_STR("600"), SIPTAG_ACCEPT_STR(InfoType.c_str()),
+                  TAG_END());
 }
 
 int ConferenceImpl::request(const focus::ConferenceDocument &change) {
@@ -479,6 +516,9 @@ void ConferenceImpl::onNuaEvent(nua_event_t event, int status, const char *, nua
             log(LogLevel::Message, Domain, "conference created at " + mUri);
             // The session only asked for the conference: the focus now calls us with the media.
             nua_bye(mCreation, TAG_END());
+        } else if (event == nua_r_invite && mCreationRequest.challenged(status, sip)) {
+            if (sip::Stack *stack = mHost.conferenceStack())
+                sendCreation(*stack);
         } else if (event == nua_r_invite && status >= 300) {
             log(LogLevel::Warning, Domain, "conference factory refused: " + std::to_string(status));
             setState(State::CreationFailed);
@@ -500,6 +540,9 @@ void ConferenceImpl::onNuaEvent(nua_event_t event, int status, const char *, nua
                 received(*document);
             else
                 log(LogLevel::Warning, Domain, "unreadable conference state from " + mUri);
+        } else if (event == nua_r_subscribe && mSubscriptionRequest.challenged(status, sip)) {
+            if (sip::Stack *stack = mHost.conferenceStack())
+                sendSubscription(*stack);
         } else if (event == nua_r_subscribe && status >= 300) {
             log(LogLevel::Warning, Domain, "subscription to " + mUri + " refused: " + std::to_string(status));
         }

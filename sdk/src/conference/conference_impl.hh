@@ -13,6 +13,7 @@
 #include "conference/conference_host.hh"
 #include "conference/participant_device_impl.hh"
 #include "conference/participant_impl.hh"
+#include "conference/server_request.hh"
 #include "core/listener_list.hh"
 #include "focus/conference_document.hh"
 #include "sip/stack.hh"
@@ -85,6 +86,11 @@ private:
     void setState(State state);
     bool create(const std::list<std::string> &invitees);
     void subscribe();
+    // The next try of the creation or of the subscription.
+    void sendCreation(sip::Stack &stack);
+    void sendSubscription(sip::Stack &stack);
+    // A request of this side's account to the focus, outside any dialogue.
+    ServerRequest serverRequest(const std::string &uri, const char *method);
     // An admin request to the focus, inside the conference's call: a partial document naming what it changes.
     int request(const focus::ConferenceDocument &change);
     void received(const focus::ConferenceDocument &document);
@@ -106,7 +112,10 @@ private:
     // Calls whose peers were asked in and that end once the peer is in the conference.
     std::list<std::shared_ptr<Call>> mMerging;
     nua_handle_t *mCreation = nullptr;
+    ServerRequest mCreationRequest;
+    std::string mCreationBody;
     nua_handle_t *mSubscription = nullptr;
+    ServerRequest mSubscriptionRequest;
     focus::ConferenceDocument mDocument;
     bool mHaveState = false;
     std::shared_ptr<ParticipantImpl> mMe;

@@ -1,8 +1,6 @@
 #include "focus/audio_mixer.hh"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 
 #include "media/audio_level.hh"
 
@@ -21,10 +19,6 @@ constexpr float TakeOverMargin = 3.0f;
 } // namespace
 
 AudioMixer::AudioMixer(EventHandler events) : mEvents(std::move(events)) {}
-
-AudioMixer::~AudioMixer() {
-    stop();
-}
 
 void AudioMixer::add(const std::shared_ptr<MixerLeg> &leg) {
     std::lock_guard lock(mMutex);
@@ -51,31 +45,6 @@ void AudioMixer::remove(const std::string &legId) {
 std::size_t AudioMixer::size() const {
     std::lock_guard lock(mMutex);
     return mLegs.size();
-}
-
-void AudioMixer::start() {
-    if (mRunning.exchange(true))
-        return;
-    mThread = std::thread([this] {
-        timespec next{};
-        ::clock_gettime(CLOCK_MONOTONIC, &next);
-        while (mRunning) {
-            mixOnce();
-            next.tv_nsec += 20'000'000;
-            if (next.tv_nsec >= 1'000'000'000) {
-                next.tv_nsec -= 1'000'000'000;
-                ++next.tv_sec;
-            }
-            ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-        }
-    });
-}
-
-void AudioMixer::stop() {
-    if (!mRunning.exchange(false))
-        return;
-    if (mThread.joinable())
-        mThread.join();
 }
 
 void AudioMixer::mixOnce() {

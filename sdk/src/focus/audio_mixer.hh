@@ -1,12 +1,10 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "focus/mixer_leg.hh"
@@ -23,11 +21,10 @@ public:
         std::string leg;
         bool speaking = false;
     };
-    // Called on the mixer's thread.
+    // Called on the thread that mixes.
     using EventHandler = std::function<void(const Event &)>;
 
     explicit AudioMixer(EventHandler events);
-    ~AudioMixer();
     AudioMixer(const AudioMixer &) = delete;
     AudioMixer &operator=(const AudioMixer &) = delete;
 
@@ -35,10 +32,7 @@ public:
     void remove(const std::string &legId);
     std::size_t size() const;
 
-    // A thread mixes at the real pace until stop().
-    void start();
-    void stop();
-    // One frame for every leg, now: what the thread does every 20 ms.
+    // One frame for every leg, now: what the mixing pool does every 20 ms.
     void mixOnce();
 
 private:
@@ -57,8 +51,6 @@ private:
     std::vector<int16_t> mFrames;
     std::vector<int32_t> mSum;
     std::vector<int16_t> mOut;
-    std::atomic<bool> mRunning{false};
-    std::thread mThread;
 };
 
 } // namespace parlovox::focus

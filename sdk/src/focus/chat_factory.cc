@@ -32,19 +32,6 @@ constexpr std::string_view Encrypted = "encrypted";
 // Waits of 1, 2, 4, 8, 16 and 16 s: about three quarters of a minute for a member's side to take a message.
 constexpr int RelayAttempts = 7;
 
-std::string identityOfText(const std::string &uri) {
-    std::string text = uri;
-    // CPIM headers carry "<uri>" or "Name <uri>".
-    if (const auto open = text.find('<'); open != std::string::npos) {
-        const auto close = text.find('>', open);
-        text = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
-    }
-    url_t *url = url_hdup(nullptr, URL_STRING_MAKE(text.c_str())->us_url);
-    std::string identity = identityOf(url);
-    su_free(nullptr, url);
-    return identity;
-}
-
 // How a room names a member's device: by its GRUU-like "<entity>;gr=urn:uuid:<id>" when the Contact carries an
 // RFC 5626 instance (the id its end-to-end keys go by), else by the Contact itself.
 std::string endpointOf(const sip_t *sip, const std::string &entity) {

@@ -33,9 +33,12 @@ MediaEntry videoEntry(const VideoLeg &leg, bool held) {
 
 } // namespace
 
-FocusConference::FocusConference(std::string id, std::string uri, std::string subject,
+FocusConference::FocusConference(std::string id, std::string uri, std::string subject, std::string creator,
                                  AudioMixer::EventHandler mixerEvents)
-    : mId(std::move(id)), mUri(std::move(uri)), mSubject(std::move(subject)), mMixer(std::move(mixerEvents)) {}
+    : mId(std::move(id)), mUri(std::move(uri)), mSubject(std::move(subject)), mCreator(std::move(creator)),
+      mMixer(std::move(mixerEvents)) {
+    mInvited.insert(mCreator);
+}
 
 FocusUser &FocusConference::user(const std::string &entity) {
     auto &user = mUsers[entity];

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,14 +46,23 @@ struct FocusUser {
 struct FocusSubscription {
     nua_handle_t *handle = nullptr;
     std::uint32_t version = 0;
+    // The member who asked for it.
+    std::string entity;
 };
 
 // One conference the focus hosts: who is in it, with which devices, what it is about, and its mix.
 class FocusConference {
 public:
-    FocusConference(std::string id, std::string uri, std::string subject, AudioMixer::EventHandler mixerEvents);
+    // creator: who asked for it (its creator or a meeting's organiser), who is invited to it.
+    FocusConference(std::string id, std::string uri, std::string subject, std::string creator,
+                    AudioMixer::EventHandler mixerEvents);
 
     const std::string &id() const { return mId; }
+    const std::string &creator() const { return mCreator; }
+    // Who may join: the invited, or anyone once the conference is open.
+    void invite(const std::string &entity) { mInvited.insert(entity); }
+    void open() { mOpen = true; }
+    bool admits(const std::string &entity) const { return mOpen || mInvited.contains(entity); }
     const std::string &uri() const { return mUri; }
     const std::string &subject() const { return mSubject; }
     void setSubject(const std::string &subject) { mSubject = subject; }
@@ -86,6 +96,9 @@ private:
     std::string mId;
     std::string mUri;
     std::string mSubject;
+    std::string mCreator;
+    std::set<std::string> mInvited;
+    bool mOpen = false;
     bool mHadDevices = false;
     std::string mActiveSpeaker;
     std::map<std::string, FocusUser> mUsers;

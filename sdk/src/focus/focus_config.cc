@@ -54,6 +54,21 @@ std::optional<FocusConfig> readFocusConfig(std::string_view text, std::string &e
         }
         config.server.roomsRequestInterval = std::chrono::seconds(*seconds);
     }
+    const struct {
+        const char *key;
+        std::size_t &into;
+    } bounds[] = {{"max_conferences", config.server.maxConferences},
+                  {"max_conferences_per_user", config.server.maxConferencesPerUser},
+                  {"max_subscriptions_per_user", config.server.maxSubscriptionsPerUser}};
+    for (const auto &bound : bounds)
+        if (const auto *value = document.find("focus", bound.key)) {
+            const auto number = text::parseNumber<int>(*value);
+            if (!number || *number < 1 || *number > 100000) {
+                error = std::string(bound.key) + " must be a number (1-100000)";
+                return std::nullopt;
+            }
+            bound.into = static_cast<std::size_t>(*number);
+        }
     if (const auto *messages = document.find("focus", "log_messages"))
         config.server.logMessages = *messages == "1";
     if (config.server.audioVideoFactory.empty() || config.server.chatFactory.empty() ||

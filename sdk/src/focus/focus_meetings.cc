@@ -63,14 +63,15 @@ void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
     if (known == mMeetings.end()) {
         if (cancel)
             return refuse(404, "No such meeting");
+        if (!admitsConferenceOf(handle, sender))
+            return;
         const std::string id = randomHex(12);
-        auto conference = std::make_unique<FocusConference>(id, conferenceUri(id), event->subject,
-                                                            [this, id](const AudioMixer::Event &news) {
-                                                                std::lock_guard lock(mNewsMutex);
-                                                                mNews.push_back({id, news});
-                                                            });
-        auto &created = *conference;
-        mConferences[id] = std::move(conference);
+        auto &created = addConference(id, event->subject, sender);
+        // Its attendees may join; a meeting that names none is open to whoever has its address.
+        for (const auto &attendee : event->attendees)
+            created.invite(identityOfText(attendee.uri));
+        if (event->attendees.empty())
+            created.open();
         // Nobody is called, nobody is in it yet: the organiser is listed, as admin, once he joins.
         mMeetings[id] = {event->uid, sender, event->start, event->durationMinutes};
         log(LogLevel::Message, Domain,

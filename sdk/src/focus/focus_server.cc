@@ -22,6 +22,7 @@ constexpr std::string_view Domain = "focus";
 constexpr const char *ConferencePrefix = "conf-";
 constexpr const char *SubscriptionExpires = "600";
 constexpr std::size_t MaxEndedKept = 10000;
+constexpr std::chrono::milliseconds ShutdownWait{1000};
 
 std::string contentType(const sip_t *sip) {
     return sip && sip->sip_content_type && sip->sip_content_type->c_type ? sip->sip_content_type->c_type : "";
@@ -118,7 +119,7 @@ media::SocketAddress rtpOf(const call::SdpSession &session) {
 
 } // namespace
 
-FocusServer::FocusServer(const FocusSettings &settings) : mSettings(settings) {}
+FocusServer::FocusServer(const FocusSettings &settings) : mSettings(settings), mTrust(settings.outboundProxy) {}
 
 std::unique_ptr<FocusServer> FocusServer::create(const FocusSettings &settings, std::string &error) {
     std::unique_ptr<FocusServer> server(new FocusServer(settings));
@@ -136,8 +137,9 @@ std::unique_ptr<FocusServer> FocusServer::create(const FocusSettings &settings, 
         error = "no certificate for DTLS-SRTP could be made";
         return nullptr;
     }
-    // INFO carries admin requests, which we answer ourselves; SUBSCRIBE is taken for the conference package only.
-    nua_set_params(server->mStack->nua(), NUTAG_APPL_METHOD("INFO"), NUTAG_ALLOW("INFO, REFER, SUBSCRIBE"),
+    // INFO and REFER are admin requests, which we answer ourselves; SUBSCRIBE is taken for the conference package
+    // only.
+    nua_set_params(server->mStack->nua(), NUTAG_APPL_METHOD("INFO, REFER"), NUTAG_ALLOW("INFO, REFER, SUBSCRIBE"),
                    NUTAG_ALLOW_EVENTS("conference"), TAG_END());
     FocusServer *self = server.get();
     server->mStack->setIncomingHandler(
@@ -158,14 +160,24 @@ void FocusServer::shutdown() {
     if (!mStack)
         return;
     std::vector<std::string> ids;
-    for (const auto &[id, conference] : mConferences)
+    for (const auto &[id, conference] : mConferences) {
         ids.push_back(id);
+        // Every media thread is told at once, so that they wind down together rather than one after another.
+        for (auto &[entity, user] : conference->users())
+            for (auto &device : user.devices) {
+                if (device.leg)
+                    device.leg->askToStop();
+                if (device.video)
+                    device.video->askToStop();
+            }
+    }
     for (const auto &id : ids)
         endConference(id);
     if (mChats)
         mChats->shutdown();
-    // Lets the BYEs and final NOTIFYs go before the transports close.
-    mStack->shutdown(std::chrono::seconds(2));
+    // Lets the BYEs and final NOTIFYs go before the transports close; a peer that does not answer is not waited
+    // for.
+    mStack->shutdown(ShutdownWait);
     mChats.reset();
     mStack.reset();
 }
@@ -200,7 +212,7 @@ void FocusServer::step(std::chrono::milliseconds wait) {
 void FocusServer::attachChats() {
     mChats = std::make_unique<ChatFactory>(*mStack, mediaAddress() + ":" + std::to_string(mStack->sipPort()),
                                            mediaAddress(), mSettings.outboundProxy, mSettings.roomsRequestInterval);
-    nua_set_params(mStack->nua(), NUTAG_APPL_METHOD("INFO, MESSAGE"), NUTAG_ALLOW("MESSAGE"), TAG_END());
+    nua_set_params(mStack->nua(), NUTAG_APPL_METHOD("INFO, REFER, MESSAGE"), NUTAG_ALLOW("MESSAGE"), TAG_END());
     mStack->setMessageHandler([this](nua_handle_t *handle, const sip_t *sip) {
         const char *user = sip && sip->sip_request ? sip->sip_request->rq_url->url_user : nullptr;
         if (user && mSettings.chatFactory == user)
@@ -232,10 +244,14 @@ bool FocusServer::onIncomingInvite(nua_handle_t *handle, const sip_t *sip) {
     const char *user = sip->sip_request->rq_url->url_user;
     const std::string name = user ? user : "";
     if (name == mSettings.audioVideoFactory && isMeetingRequest(sip)) {
-        takeMeetingRequest(handle, sip);
+        if (vouchedFor(handle, sip))
+            takeMeetingRequest(handle, sip);
         return true;
     }
     if (name == mSettings.chatFactory) {
+        // Nothing of a body is read before its sender is known.
+        if (!vouchedFor(handle, sip))
+            return true;
         std::string sdp;
         std::vector<std::string> invitees;
         if (readInviteBody(sip, sdp, invitees))
@@ -247,10 +263,19 @@ bool FocusServer::onIncomingInvite(nua_handle_t *handle, const sip_t *sip) {
         return true;
     }
     if (name == mSettings.audioVideoFactory) {
-        createConference(handle, sip);
+        if (vouchedFor(handle, sip))
+            createConference(handle, sip);
         return true;
     }
     if (auto *conference = conferenceOf(sip)) {
+        if (!vouchedFor(handle, sip))
+            return true;
+        if (const std::string entity = senderOf(sip); !conference->admits(entity)) {
+            log(LogLevel::Warning, Domain, entity + " is not invited to " + conference->uri());
+            nua_respond(handle, 403, "Not Invited", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+            nua_handle_destroy(handle);
+            return true;
+        }
         std::string sdp;
         std::vector<std::string> invitees;
         if (!readInviteBody(sip, sdp, invitees)) {
@@ -284,6 +309,8 @@ bool FocusServer::onRequest(nua_event_t event, nua_handle_t *handle, const sip_t
         nua_handle_destroy(handle);
         return true;
     }
+    if (!vouchedFor(handle, sip))
+        return true;
     if (event == nua_i_subscribe) {
         onSubscribe(*conference, handle, sip);
     } else {
@@ -293,7 +320,59 @@ bool FocusServer::onRequest(nua_event_t event, nua_handle_t *handle, const sip_t
     return true;
 }
 
+bool FocusServer::vouchedFor(nua_handle_t *handle, const sip_t *sip) {
+    if (mTrust.vouchesForCurrentRequest(mStack->nua()))
+        return true;
+    log(LogLevel::Warning, Domain, "request from " + senderOf(sip) + " refused: it did not come through the proxy");
+    nua_respond(handle, 403, "Not Through The Proxy", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+    nua_handle_destroy(handle);
+    return false;
+}
+
+bool FocusServer::admitsConferenceOf(nua_handle_t *handle, const std::string &requester) {
+    const auto own = std::count_if(mConferences.begin(), mConferences.end(),
+                                   [&](const auto &entry) { return entry.second->creator() == requester; });
+    const bool mine = static_cast<std::size_t>(own) >= mSettings.maxConferencesPerUser;
+    if (!mine && mConferences.size() < mSettings.maxConferences)
+        return true;
+    log(LogLevel::Warning, Domain,
+        "conference of " + requester + " refused: " + (mine ? "that user holds " : "the focus holds ") +
+            std::to_string(mine ? own : static_cast<long>(mConferences.size())) + " already");
+    if (mine)
+        nua_respond(handle, 403, "Too Many Conferences", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+    else
+        nua_respond(handle, 503, "Too Many Conferences", NUTAG_WITH_THIS(mStack->nua()), SIPTAG_RETRY_AFTER_STR("60"),
+                    TAG_END());
+    nua_handle_destroy(handle);
+    return false;
+}
+
+std::size_t FocusServer::subscriptionsOf(const std::string &entity) const {
+    std::size_t count = 0;
+    for (const auto &[id, conference] : mConferences)
+        count += static_cast<std::size_t>(
+            std::count_if(conference->subscriptions().begin(), conference->subscriptions().end(),
+                          [&](const FocusSubscription &s) { return s.entity == entity; }));
+    return count;
+}
+
+FocusConference &FocusServer::addConference(const std::string &id, const std::string &subject,
+                                            const std::string &creator) {
+    auto conference = std::make_unique<FocusConference>(id, conferenceUri(id), subject, creator,
+                                                        [this, id](const AudioMixer::Event &event) {
+                                                            std::lock_guard lock(mNewsMutex);
+                                                            mNews.push_back({id, event});
+                                                        });
+    auto &created = *conference;
+    mConferences[id] = std::move(conference);
+    return created;
+}
+
 void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip) {
+    // Whoever creates a conference runs it.
+    const std::string creator = senderOf(sip);
+    if (!admitsConferenceOf(handle, creator))
+        return;
     std::string sdp;
     std::vector<std::string> invitees;
     if (!readInviteBody(sip, sdp, invitees)) {
@@ -303,15 +382,7 @@ void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip) {
     }
     const std::string id = randomHex(12);
     const std::string subject = sip->sip_subject && sip->sip_subject->g_value ? sip->sip_subject->g_value : "";
-    auto conference =
-        std::make_unique<FocusConference>(id, conferenceUri(id), subject, [this, id](const AudioMixer::Event &event) {
-            std::lock_guard lock(mNewsMutex);
-            mNews.push_back({id, event});
-        });
-    auto &created = *conference;
-    mConferences[id] = std::move(conference);
-    // Whoever creates a conference runs it.
-    const std::string creator = identityOf(sip->sip_from ? sip->sip_from->a_url : nullptr);
+    auto &created = addConference(id, subject, creator);
     created.user(creator).admin = true;
     log(LogLevel::Message, Domain,
         "conference " + created.uri() + " created by " + creator + " with " + std::to_string(invitees.size()) +
@@ -395,7 +466,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
     if (leg) {
         leg->startReceiving();
         conference.mixer().add(leg);
-        conference.mixer().start();
+        mMixing.add(conference.mixer());
     }
     if (video)
         conference.router().add(video);
@@ -412,6 +483,8 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     const FocusUser *known = conference.findUser(entity);
     if (entity.empty() || (known && !known->devices.empty()))
         return;
+    // Someone the focus calls may call in again.
+    conference.invite(entity);
     auto leg = MixerLeg::create(randomHex(8), mediaAddress());
     if (!leg)
         return;
@@ -500,7 +573,7 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
         device->leg->transport().setRemote(rtpOf(*answer), answer->audio->rtcpMux ? rtpOf(*answer) : rtcpOf(*answer));
         device->leg->startReceiving();
         conference.mixer().add(device->leg);
-        conference.mixer().start();
+        mMixing.add(conference.mixer());
         if (device->video && takeVideoAnswer(payloadOf(sip), *device->video, device->offeredVideoKeys,
                                              mSecurity->videoKeys(*device->security)))
             conference.router().add(device->video);
@@ -563,6 +636,20 @@ void FocusServer::onSubscribe(FocusConference &conference, nua_handle_t *handle,
     auto &subscriptions = conference.subscriptions();
     auto known = std::find_if(subscriptions.begin(), subscriptions.end(),
                               [&](const FocusSubscription &s) { return s.handle == handle; });
+    const std::string entity = senderOf(sip);
+    if (known == subscriptions.end()) {
+        // Only members see who is in, and each only so often: every subscription costs a NOTIFY per change.
+        const bool member = conference.findUser(entity) != nullptr;
+        if (!member || subscriptionsOf(entity) >= mSettings.maxSubscriptionsPerUser) {
+            log(LogLevel::Warning, Domain,
+                "subscription of " + entity + " to " + conference.uri() +
+                    " refused: " + (member ? "too many of that user" : "not a member"));
+            nua_respond(handle, 403, member ? "Too Many Subscriptions" : "Not A Member", NUTAG_WITH_THIS(mStack->nua()),
+                        TAG_END());
+            nua_handle_destroy(handle);
+            return;
+        }
+    }
     const bool ending = sip->sip_expires && sip->sip_expires->ex_delta == 0;
     nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()),
                 SIPTAG_EXPIRES_STR(ending ? "0" : SubscriptionExpires), TAG_END());
@@ -576,7 +663,7 @@ void FocusServer::onSubscribe(FocusConference &conference, nua_handle_t *handle,
     if (known == subscriptions.end()) {
         nua_handle_bind(handle, this);
         mHandles[handle] = conference.id();
-        subscriptions.push_back({handle, 0});
+        subscriptions.push_back({handle, 0, entity});
         known = std::prev(subscriptions.end());
     }
     // A new subscription, or a refresh, gets the whole state.
@@ -604,6 +691,14 @@ void FocusServer::publish(FocusConference &conference, const ConferenceDocument 
 }
 
 void FocusServer::onAdminRequest(FocusConference &conference, nua_handle_t *handle, const sip_t *sip) {
+    // The sender is whoever holds the session the request came in, never what its From claims: outside a
+    // member's session nobody may change the conference. Nothing of the body is read before that is known.
+    FocusUser *asking = nullptr;
+    conference.findDevice(handle, &asking);
+    if (!asking || !asking->admin) {
+        nua_respond(handle, 403, "Not an admin", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+        return;
+    }
     if (contentType(sip) != ConferenceInfoType) {
         nua_respond(handle, 415, "Unsupported Media Type", NUTAG_WITH_THIS(mStack->nua()),
                     SIPTAG_ACCEPT_STR(std::string(ConferenceInfoType).c_str()), TAG_END());
@@ -612,14 +707,6 @@ void FocusServer::onAdminRequest(FocusConference &conference, nua_handle_t *hand
     const auto request = readConferenceDocument(payloadOf(sip));
     if (!request) {
         nua_respond(handle, 400, "Malformed conference-info", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
-        return;
-    }
-    // The sender is whoever holds the session the request came in, never what its From claims: outside a
-    // member's session nobody may change the conference.
-    FocusUser *asking = nullptr;
-    conference.findDevice(handle, &asking);
-    if (!asking || !asking->admin) {
-        nua_respond(handle, 403, "Not an admin", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
         return;
     }
     const std::string sender = asking->entity;
@@ -674,8 +761,18 @@ void FocusServer::onAdminRequest(FocusConference &conference, nua_handle_t *hand
 }
 
 void FocusServer::onRefer(FocusConference &conference, nua_handle_t *handle, const sip_t *sip) {
-    if (!sip || !sip->sip_refer_to)
+    // Like every admin request: only an admin, inside his own session, has the focus call someone.
+    FocusUser *asking = nullptr;
+    conference.findDevice(handle, &asking);
+    if (!asking || !asking->admin) {
+        nua_respond(handle, 403, "Not an admin", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
         return;
+    }
+    if (!sip || !sip->sip_refer_to) {
+        nua_respond(handle, 400, "No Refer-To", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
+        return;
+    }
+    nua_respond(handle, SIP_202_ACCEPTED, NUTAG_WITH_THIS(mStack->nua()), TAG_END());
     const std::string target = identityOf(sip->sip_refer_to->r_url);
     nua_notify(handle, SIPTAG_EVENT_STR("refer"), NUTAG_SUBSTATE(nua_substate_terminated),
                SIPTAG_CONTENT_TYPE_STR("message/sipfrag;version=2.0"),
@@ -753,7 +850,7 @@ void FocusServer::endConference(const std::string &id) {
     if (found == mConferences.end())
         return;
     auto &conference = *found->second;
-    conference.mixer().stop();
+    mMixing.remove(conference.mixer());
     conference.router().stop();
     // The handles stay ours until their BYE or last NOTIFY is through (sessionEnded lets them go).
     for (auto &[entity, user] : conference.users())
@@ -845,6 +942,8 @@ void FocusServer::onNuaEvent(nua_event_t event, int status, const char *, nua_ha
     case nua_i_refer:
         if (conference)
             onRefer(*conference, handle, sip);
+        else
+            nua_respond(handle, 481, "Call Does Not Exist", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
         break;
     case nua_i_state: {
         int callState = nua_callstate_init;

@@ -14,6 +14,8 @@
 #include "focus/chat_factory.hh"
 #include "focus/focus_conference.hh"
 #include "focus/leg_security.hh"
+#include "focus/mixing_pool.hh"
+#include "focus/proxy_trust.hh"
 #include "sip/stack.hh"
 
 namespace parlovox::focus {
@@ -34,6 +36,11 @@ struct FocusSettings {
     MediaEncryption mediaEncryption = MediaEncryption::SRTP;
     // A user's devices asking for the user's chat rooms get them at most once in this time.
     std::chrono::seconds roomsRequestInterval{10};
+    // Conferences (meetings included) held at once, and of them asked for by one user.
+    std::size_t maxConferences = 200;
+    std::size_t maxConferencesPerUser = 20;
+    // Subscriptions to conference state one user holds at once, in all conferences.
+    std::size_t maxSubscriptionsPerUser = 16;
 };
 
 // The conference server: conference factories, conferences created by an INVITE to a factory and joined by an
@@ -65,6 +72,14 @@ private:
 
     bool onIncomingInvite(nua_handle_t *handle, const sip_t *sip);
     bool onRequest(nua_event_t event, nua_handle_t *handle, const sip_t *sip);
+    // A request outside any session names its sender by its From, which only the proxy vouches for: false (the
+    // request refused) when it came another way.
+    bool vouchedFor(nua_handle_t *handle, const sip_t *sip);
+    // False (the request refused) when requester holds as many conferences as one may, or the focus as many as
+    // it holds.
+    bool admitsConferenceOf(nua_handle_t *handle, const std::string &requester);
+    std::size_t subscriptionsOf(const std::string &entity) const;
+    FocusConference &addConference(const std::string &id, const std::string &subject, const std::string &creator);
     void createConference(nua_handle_t *handle, const sip_t *sip);
     void join(FocusConference &conference, nua_handle_t *handle, const sip_t *sip,
               const std::vector<std::string> &invitees);
@@ -112,6 +127,9 @@ private:
     std::string mediaAddress() const { return mSettings.bindAddress == "*" ? "127.0.0.1" : mSettings.bindAddress; }
 
     FocusSettings mSettings;
+    ProxyTrust mTrust;
+    // Before the conferences: their mixers leave it as they end.
+    MixingPool mMixing;
     std::unique_ptr<sip::Stack> mStack;
     std::shared_ptr<LegSecurity> mSecurity;
     std::unique_ptr<ChatFactory> mChats;

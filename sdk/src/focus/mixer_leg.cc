@@ -51,8 +51,9 @@ MixerLeg::~MixerLeg() {
 }
 
 void MixerLeg::startReceiving() {
-    if (!hasCodec() || mRunning.exchange(true))
+    if (!hasCodec() || mThread.joinable())
         return;
+    mRunning = true;
     mThread = std::thread([this] {
         std::vector<uint8_t> buffer;
         media::SocketAddress from;
@@ -68,8 +69,7 @@ void MixerLeg::startReceiving() {
 }
 
 void MixerLeg::stopReceiving() {
-    if (!mRunning.exchange(false))
-        return;
+    mRunning = false;
     if (mThread.joinable())
         mThread.join();
 }

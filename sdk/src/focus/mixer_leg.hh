@@ -43,6 +43,8 @@ public:
     bool setCodec(const LegCodec &codec);
     bool hasCodec() const { return mEncoder != nullptr; }
     void startReceiving();
+    // Tells the thread to end without waiting for it: stopReceiving then waits less.
+    void askToStop() { mRunning = false; }
     void stopReceiving();
     // One RTP packet as received (after unprotection); packets of other payload types are ignored.
     void receive(const uint8_t *data, std::size_t size);

@@ -28,6 +28,19 @@ std::string identityOf(const url_t *url) {
     return text;
 }
 
+std::string identityOfText(const std::string &uri) {
+    std::string text = uri;
+    // CPIM headers carry "<uri>" or "Name <uri>".
+    if (const auto open = text.find('<'); open != std::string::npos) {
+        const auto close = text.find('>', open);
+        text = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    }
+    url_t *url = url_hdup(nullptr, URL_STRING_MAKE(text.c_str())->us_url);
+    std::string identity = identityOf(url);
+    su_free(nullptr, url);
+    return identity;
+}
+
 std::string senderOf(const sip_t *sip) {
     return identityOf(sip && sip->sip_from ? sip->sip_from->a_url : nullptr);
 }

@@ -12,6 +12,8 @@ namespace parlovox::focus {
 std::string randomHex(std::size_t length);
 // "sip:user@host[:port]" of a URI, without parameters: who a member is, however its requests dress the address.
 std::string identityOf(const url_t *url);
+// The same of a URI in text, bare or in "<uri>" or "Name <uri>"; "" when it is none.
+std::string identityOfText(const std::string &uri);
 // The identity of the From of a request: who asks.
 std::string senderOf(const sip_t *sip);
 // The URI as written, parameters included; "" for none.

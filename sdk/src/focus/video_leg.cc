@@ -64,8 +64,9 @@ bool VideoLeg::receives() const {
 }
 
 void VideoLeg::start(Handler handler) {
-    if (mRunning.exchange(true))
+    if (mThread.joinable())
         return;
+    mRunning = true;
     mThread = std::thread([this, handler = std::move(handler)] {
         std::vector<uint8_t> buffer;
         media::SocketAddress from;
@@ -90,8 +91,7 @@ void VideoLeg::start(Handler handler) {
 }
 
 void VideoLeg::stop() {
-    if (!mRunning.exchange(false))
-        return;
+    mRunning = false;
     if (mThread.joinable())
         mThread.join();
 }

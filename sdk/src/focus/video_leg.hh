@@ -63,6 +63,8 @@ public:
     // Every RTP or RTCP packet the participant sends, unprotected, on the leg's thread.
     using Handler = std::function<void(VideoLeg &leg, std::vector<uint8_t> &packet, bool rtcp)>;
     void start(Handler handler);
+    // Tells the thread to end without waiting for it: stop then waits less.
+    void askToStop() { mRunning = false; }
     void stop();
 
 private:

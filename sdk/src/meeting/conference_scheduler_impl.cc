@@ -132,22 +132,39 @@ void ConferenceSchedulerImpl::place(const std::shared_ptr<ConferenceInfo> &info,
     const auto event =
         copy->toEvent(operation == Operation::Cancel ? CalendarEvent::Method::Cancel : CalendarEvent::Method::Request);
     const std::string body = writeIcalendar(event, std::time(nullptr));
-    const std::string target = factory->asStringUriOnly();
-    const std::string from = "<" + identity->asStringUriOnly() + ">";
-    mHandle = stack->createHandle(this);
+    // The server knows the organiser by what the account's proxy vouches for.
+    mRequest = conference::ServerRequest(mAccount, manager->host().authStore(), factory->asStringUriOnly(), "INVITE");
+    mFrom = "<" + identity->asStringUriOnly() + ">";
+    mType = std::string("text/calendar;method=") + (operation == Operation::Cancel ? "CANCEL" : "REQUEST");
+    mBody = body;
+    send(*stack);
+    setState(operation == Operation::Create ? State::AllocationPending : State::Updating);
+}
+
+void ConferenceSchedulerImpl::send(sip::Stack &stack) {
+    const std::string &target = mRequest.requestUri();
+    const std::string cseq = mRequest.cseq();
+    const std::string auth = mRequest.authorization();
+    const bool proxy = mRequest.proxyAuthorization();
+    sip::Stack::destroyHandle(mHandle);
+    mHandle = stack.createHandle(this, mRequest.callId());
     // The factory's 200 makes an offer: our ACK answers it (see answered).
     nua_set_hparams(mHandle, NUTAG_AUTOACK(0), TAG_END());
-    const std::string type =
-        std::string("text/calendar;method=") + (operation == Operation::Cancel ? "CANCEL" : "REQUEST");
-    nua_invite(mHandle, NUTAG_URL(target.c_str()), SIPTAG_FROM_STR(from.c_str()), SIPTAG_TO_STR(target.c_str()),
-               SIPTAG_CONTENT_TYPE_STR(type.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
-    setState(operation == Operation::Create ? State::AllocationPending : State::Updating);
+    nua_invite(mHandle, NUTAG_URL(target.c_str()), SIPTAG_FROM_STR(mFrom.c_str()), SIPTAG_TO_STR(target.c_str()),
+               TAG_IF(!mRequest.route().empty(), NUTAG_INITIAL_ROUTE_STR(mRequest.route().c_str())),
+               TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
+               TAG_IF(!auth.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(auth.c_str())),
+               TAG_IF(!auth.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(auth.c_str())),
+               SIPTAG_CONTENT_TYPE_STR(mType.c_str()), SIPTAG_PAYLOAD_STR(mBody.c_str()), TAG_END());
 }
 
 void ConferenceSchedulerImpl::onNuaEvent(nua_event_t event, int status, const char *, nua_handle_t *handle,
                                          const sip_t *sip, tagi_t tags[]) {
     auto keep = shared_from_this();
-    if (event == nua_r_invite && status >= 200 && handle == mHandle) {
+    if (event == nua_r_invite && handle == mHandle && mRequest.challenged(status, sip)) {
+        if (const auto manager = mManager.lock(); manager && manager->host().meetingStack())
+            send(*manager->host().meetingStack());
+    } else if (event == nua_r_invite && status >= 200 && handle == mHandle) {
         // The session's end is awaited on the side: a new request may start meanwhile.
         mHandle = nullptr;
         mClosing.insert(handle);

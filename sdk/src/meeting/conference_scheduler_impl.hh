@@ -7,6 +7,7 @@
 
 #include <parlovox/conference_scheduler.hh>
 
+#include "conference/server_request.hh"
 #include "core/listener_list.hh"
 #include "meeting/conference_info_impl.hh"
 #include "sip/stack.hh"
@@ -53,6 +54,8 @@ private:
     void place(const std::shared_ptr<ConferenceInfo> &info, Operation operation);
     void setState(State state);
     void answered(nua_handle_t *handle, int status, const sip_t *sip);
+    // Sends mRequest's next try.
+    void send(sip::Stack &stack);
 
     std::weak_ptr<MeetingManager> mManager;
     std::shared_ptr<Account> mAccount;
@@ -61,6 +64,10 @@ private:
     std::shared_ptr<ConferenceInfoImpl> mPending;
     Operation mOperation = Operation::Create;
     nua_handle_t *mHandle = nullptr;
+    conference::ServerRequest mRequest;
+    std::string mFrom;
+    std::string mType;
+    std::string mBody;
     // Sessions of earlier requests, ending.
     std::set<nua_handle_t *> mClosing;
     State mState = State::Idle;

@@ -13,6 +13,10 @@ namespace parlovox::sip {
 class Stack;
 }
 
+namespace parlovox::account {
+class AuthStore;
+}
+
 namespace parlovox::meeting {
 
 // What the meetings need from the core that owns them.
@@ -24,6 +28,8 @@ public:
     virtual std::shared_ptr<Account> meetingDefaultAccount() const = 0;
     // Null while the core is not started.
     virtual sip::Stack *meetingStack() = 0;
+    // The accounts' credentials: meeting requests answer their proxy's challenges.
+    virtual account::AuthStore &authStore() = 0;
     // Tells the core's listeners (onConferenceInfoReceived).
     virtual void meetingReceived(const std::shared_ptr<const ConferenceInfo> &info) = 0;
 };

@@ -13,6 +13,8 @@
 #include <sofia-sip/sip_status.h>
 #include <sofia-sip/sip_tag.h>
 
+#include <testpeers/kamailio.hh>
+
 #include "focus/conference_document.hh"
 #include "sip/stack.hh"
 
@@ -51,11 +53,20 @@ public:
         return mIdentity;
     }
 
+    // From now on the controller is user of proxy: its requests outside a dialog go through the proxy, which
+    // vouches for them to the focus, and answer its challenges with the password.
+    void throughProxy(const testpeers::Kamailio &proxy, const std::string &user, const std::string &password) {
+        mIdentity = "<sip:" + user + "@" + proxy.domain() + ">";
+        mRoute = "<sip:" + proxy.address(testpeers::Transport::Udp) + ";lr>";
+        mCredentials = "Digest:\"" + proxy.realm() + "\":" + user + ":" + password;
+    }
+
     // Sends a request on a new handle (or on the dialog of an earlier one) and returns the handle.
     nua_handle_t *invite(const std::string &uri, const std::string &contentType, const std::string &body,
                          const std::string &subject = {}) {
         nua_handle_t *handle = fresh();
-        nua_invite(handle, NUTAG_URL(uri.c_str()), SIPTAG_FROM_STR(mIdentity.c_str()), SIPTAG_TO_STR(uri.c_str()),
+        nua_invite(handle, NUTAG_URL(uri.c_str()), TAG_IF(!mRoute.empty(), NUTAG_INITIAL_ROUTE_STR(mRoute.c_str())),
+                   SIPTAG_FROM_STR(mIdentity.c_str()), SIPTAG_TO_STR(uri.c_str()),
                    SIPTAG_CONTACT_STR(contact().c_str()), TAG_IF(!subject.empty(), SIPTAG_SUBJECT_STR(subject.c_str())),
                    TAG_IF(!contentType.empty(), SIPTAG_CONTENT_TYPE_STR(contentType.c_str())),
                    TAG_IF(!body.empty(), SIPTAG_PAYLOAD_STR(body.c_str())), TAG_END());
@@ -63,14 +74,16 @@ public:
     }
     nua_handle_t *subscribe(const std::string &uri, const std::string &event = "conference") {
         nua_handle_t *handle = fresh();
-        nua_subscribe(handle, NUTAG_URL(uri.c_str()), SIPTAG_FROM_STR(mIdentity.c_str()), SIPTAG_TO_STR(uri.c_str()),
+        nua_subscribe(handle, NUTAG_URL(uri.c_str()), TAG_IF(!mRoute.empty(), NUTAG_INITIAL_ROUTE_STR(mRoute.c_str())),
+                      SIPTAG_FROM_STR(mIdentity.c_str()), SIPTAG_TO_STR(uri.c_str()),
                       SIPTAG_CONTACT_STR(contact().c_str()), SIPTAG_EVENT_STR(event.c_str()), SIPTAG_EXPIRES_STR("600"),
                       TAG_END());
         return handle;
     }
     nua_handle_t *info(const std::string &uri, const std::string &contentType, const std::string &body) {
         nua_handle_t *handle = fresh();
-        nua_info(handle, NUTAG_URL(uri.c_str()), SIPTAG_FROM_STR(mIdentity.c_str()), SIPTAG_TO_STR(uri.c_str()),
+        nua_info(handle, NUTAG_URL(uri.c_str()), TAG_IF(!mRoute.empty(), NUTAG_INITIAL_ROUTE_STR(mRoute.c_str())),
+                 SIPTAG_FROM_STR(mIdentity.c_str()), SIPTAG_TO_STR(uri.c_str()),
                  SIPTAG_CONTENT_TYPE_STR(contentType.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
         return handle;
     }
@@ -79,7 +92,8 @@ public:
                           const std::string &to = {}) {
         nua_handle_t *handle = fresh();
         const std::string toHeader = to.empty() ? uri : to;
-        nua_message(handle, NUTAG_URL(uri.c_str()), SIPTAG_FROM_STR(mIdentity.c_str()), SIPTAG_TO_STR(toHeader.c_str()),
+        nua_message(handle, NUTAG_URL(uri.c_str()), TAG_IF(!mRoute.empty(), NUTAG_INITIAL_ROUTE_STR(mRoute.c_str())),
+                    SIPTAG_FROM_STR(mIdentity.c_str()), SIPTAG_TO_STR(toHeader.c_str()),
                     SIPTAG_CONTENT_TYPE_STR(contentType.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
         return handle;
     }
@@ -87,6 +101,11 @@ public:
     void infoIn(nua_handle_t *session, const std::string &contentType, const std::string &body) {
         mInfoAnswers[session] = std::nullopt;
         nua_info(session, SIPTAG_CONTENT_TYPE_STR(contentType.c_str()), SIPTAG_PAYLOAD_STR(body.c_str()), TAG_END());
+    }
+    // A REFER inside the session of an earlier INVITE; its answer is infoAnswer(session) too.
+    void referIn(nua_handle_t *session, const std::string &target) {
+        mInfoAnswers[session] = std::nullopt;
+        nua_refer(session, SIPTAG_REFER_TO_STR(target.c_str()), TAG_END());
     }
     std::optional<int> infoAnswer(nua_handle_t *session) const {
         const auto found = mInfoAnswers.find(session);
@@ -116,12 +135,21 @@ public:
 
     void onNuaEvent(nua_event_t event, int status, const char *, nua_handle_t *handle, const sip_t *sip,
                     tagi_t[]) override {
+        const bool request =
+            event == nua_r_invite || event == nua_r_message || event == nua_r_subscribe || event == nua_r_info;
+        if (request && (status == 401 || status == 407) && !mCredentials.empty() && mChallenged.insert(handle).second) {
+            nua_authenticate(handle, NUTAG_AUTH(mCredentials.c_str()), TAG_END());
+            return;
+        }
         switch (event) {
         case nua_r_invite:
             if (status >= 200)
                 mAnswers[handle] = status;
             if (status >= 200 && status < 300 && sip && sip->sip_contact) {
-                char *text = url_as_string(nullptr, sip->sip_contact->m_url);
+                // Without the parameters a proxy on the way may add (its alias).
+                url_t bare = *sip->sip_contact->m_url;
+                bare.url_params = nullptr;
+                char *text = url_as_string(nullptr, &bare);
                 mContacts[handle] = text;
                 su_free(nullptr, text);
                 if (msg_params_find(sip->sip_contact->m_params, "isfocus"))
@@ -135,6 +163,10 @@ public:
         case nua_r_subscribe:
             if (status >= 200)
                 mAnswers[handle] = status;
+            break;
+        case nua_r_refer:
+            if (status >= 200 && mInfoAnswers.contains(handle))
+                mInfoAnswers[handle] = status;
             break;
         case nua_r_info:
             if (status >= 200) {
@@ -167,6 +199,10 @@ private:
     }
 
     std::string mIdentity;
+    std::string mRoute;
+    std::string mCredentials;
+    // Handles whose challenge was answered: a second one means the password is wrong.
+    std::set<nua_handle_t *> mChallenged;
     std::unique_ptr<sip::Stack> mStack;
     std::map<nua_handle_t *, std::optional<int>> mAnswers;
     std::map<nua_handle_t *, std::string> mContacts;

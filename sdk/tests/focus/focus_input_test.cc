@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 
 // What a request of the bad-input table is sent to.
 enum class Target { Factory, Conference, EndedConference, UnknownConference };
-enum class Method { Invite, Subscribe, Info };
+enum class Method { Invite, Subscribe, Info, Refer };
 
 struct BadInput {
     const char *name;
@@ -25,7 +25,7 @@ struct BadInput {
     std::string event = "conference";
     // An INFO of the organiser goes inside his session with the focus, unless this is false.
     bool inSession = true;
-    // The stranger first joins the conference, and asks inside his own session.
+    // The stranger, invited, first joins the conference, and asks inside his own session.
     bool member = false;
 };
 
@@ -51,8 +51,11 @@ TEST_P(FocusBadInputTest, isAnsweredAndTheFocusGoesOn) {
         return condition();
     };
 
-    // A running conference, and one that ended.
-    auto running = organiser.invite(server->audioVideoFactoryUri(), "application/sdp", silentOffer(9));
+    // A running conference, and one that ended. A member who is no admin is among the invitees of the first.
+    const std::string strangerIdentity = c.member ? stranger.becomeReachable("stranger") : std::string();
+    auto running = c.member ? organiser.invite(server->audioVideoFactoryUri(), "multipart/mixed;boundary=b",
+                                               creationBody({strangerIdentity}, "b"))
+                            : organiser.invite(server->audioVideoFactoryUri(), "application/sdp", silentOffer(9));
     auto ended = organiser.invite(server->audioVideoFactoryUri(), "application/sdp", silentOffer(11));
     ASSERT_TRUE(drive([&] { return organiser.answer(running) == 200 && organiser.answer(ended) == 200; }));
     const std::string runningUri = organiser.focusContact(running);
@@ -85,6 +88,11 @@ TEST_P(FocusBadInputTest, isAnsweredAndTheFocusGoesOn) {
         break;
     case Method::Subscribe:
         request = sender.subscribe(target, c.event);
+        break;
+    case Method::Refer:
+        session = stranger.invite(runningUri, "application/sdp", silentOffer(17));
+        ASSERT_TRUE(drive([&] { return stranger.answer(session) == 200; }));
+        stranger.referIn(session, "sip:anyone@127.0.0.1:9");
         break;
     case Method::Info:
         if (c.member) {
@@ -134,6 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "conference", true, true},
         BadInput{"removalOutsideTheAdminsSession", Method::Info, Target::Conference, InfoType, Removal, 403, false,
                  "conference", false},
+        BadInput{"malformedRequestOfAStranger", Method::Info, Target::Conference, InfoType, "<conference-info", 403,
+                 true},
+        BadInput{"malformedRequestOfAMemberWhoIsNoAdmin", Method::Info, Target::Conference, InfoType,
+                 "<conference-info", 403, true, "conference", true, true},
+        BadInput{"referByAMemberWhoIsNoAdmin", Method::Refer, Target::Conference, "", "", 403, true, "conference", true,
+                 true},
+        BadInput{"subscriptionOfAStranger", Method::Subscribe, Target::Conference, "", "", 403, true},
+        BadInput{"joiningWithoutInvitation", Method::Invite, Target::Conference, "application/sdp", silentOffer(15),
+                 403, true},
         BadInput{"removalOfSomeoneAbsent", Method::Info, Target::Conference, InfoType, NobodyRemoval, 400},
         BadInput{"requestToAnUnknownConference", Method::Info, Target::UnknownConference, InfoType, Removal, 404},
         BadInput{"subscribeToAnUnknownConference", Method::Subscribe, Target::UnknownConference, "", "", 404},

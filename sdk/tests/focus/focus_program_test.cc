@@ -77,6 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfigCase{"roomsInterval", "[focus]\nrooms_request_interval=30\n", true},
                       ConfigCase{"noRoomsInterval", "[focus]\nrooms_request_interval=0\n", false},
                       ConfigCase{"roomsIntervalNotANumber", "[focus]\nrooms_request_interval=often\n", false},
+                      ConfigCase{"bounds",
+                                 "[focus]\nmax_conferences=50\nmax_conferences_per_user=5\n"
+                                 "max_subscriptions_per_user=4\n",
+                                 true},
+                      ConfigCase{"noConferences", "[focus]\nmax_conferences=0\n", false},
+                      ConfigCase{"subscriptionsNotANumber", "[focus]\nmax_subscriptions_per_user=many\n", false},
                       ConfigCase{"notIni", "[focus\n", false}),
     [](const auto &info) { return std::string(info.param.name); });
 

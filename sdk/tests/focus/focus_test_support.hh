@@ -14,10 +14,17 @@
 
 namespace parlovox::test {
 
-// The proxy of the conference tests: alice, bob and carol over UDP.
+// The user the hand-driven controllers of the conference tests act as, through the proxy.
+constexpr const char *Organiser = "organiser";
+constexpr const char *OrganiserPassword = "organiser-secret-0";
+
+// The proxy of the conference tests: alice, bob, carol and the organiser over UDP.
 inline std::unique_ptr<testpeers::Kamailio> startThreeUserProxy() {
     testpeers::Kamailio::Options options;
-    options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}, {"carol", "carol-secret-3"}};
+    options.users = {{"alice", "alice-secret-1"},
+                     {"bob", "bob-secret-2"},
+                     {"carol", "carol-secret-3"},
+                     {Organiser, OrganiserPassword}};
     options.transports = {testpeers::Transport::Udp};
     return std::make_unique<testpeers::Kamailio>(options);
 }

@@ -21,6 +21,7 @@ protected:
         focus = startFocus(*kamailio);
         ASSERT_TRUE(focus);
         ASSERT_TRUE(controller.valid());
+        controller.throughProxy(*kamailio, Organiser, OrganiserPassword);
     }
 
     void join(std::optional<double> aliceTone, std::optional<double> bobTone, std::optional<double> carolTone) {
@@ -126,7 +127,7 @@ protected:
 
     std::unique_ptr<testpeers::Kamailio> kamailio;
     std::unique_ptr<focus::FocusServer> focus;
-    FocusController controller{"<sip:organiser@127.0.0.1>"};
+    FocusController controller{""};
     std::unique_ptr<CallParty> alice, bob, carol;
     nua_handle_t *creation = nullptr;
     nua_handle_t *subscription = nullptr;
@@ -165,12 +166,20 @@ TEST_F(GroupCall, eachLegKeepsTheEncryptionItsParticipantOffers) {
         << kamailio->log();
     const std::string boundary = "focus-test-boundary";
     creation = controller.invite(focus->audioVideoFactoryUri(), "multipart/mixed;boundary=" + boundary,
-                                 creationBody({entity("alice")}, boundary), "Keys");
+                                 creationBody({entity("alice"), entity("bob"), entity("carol")}, boundary), "Keys");
     ASSERT_TRUE(drive([&] { return controller.answer(creation) == 200; }));
     uri = controller.focusContact(creation);
     subscription = controller.subscribe(uri);
-    ASSERT_TRUE(drive([&] { return alice->recorder->saw(State::IncomingReceived); }));
+    for (auto *party : parties())
+        ASSERT_TRUE(drive([&] { return party->recorder->saw(State::IncomingReceived); }));
     ASSERT_EQ(alice->recorder->last()->accept(), 0);
+    // Bob and carol, invited, turn the focus's call down and call in themselves, with the encryption they choose.
+    for (auto *party : {bob.get(), carol.get()})
+        ASSERT_EQ(party->recorder->last()->decline(Reason::Declined), 0);
+    ASSERT_TRUE(drive([&] {
+        return bob->recorder->last()->getState() == State::Released &&
+               carol->recorder->last()->getState() == State::Released;
+    }));
     const std::map<CallParty *, MediaEncryption> asked{{bob.get(), MediaEncryption::DTLS},
                                                        {carol.get(), MediaEncryption::ZRTP}};
     for (const auto &[party, encryption] : asked) {
@@ -210,9 +219,9 @@ TEST_F(GroupCall, focusTellsSpeakersMutesRemovesAndEnds) {
     join(0, 1100, 0);
     // The three devices, the organiser, and the focus itself.
     const auto *focusUser = view.user(uri);
-    ASSERT_TRUE(focusUser);
+    ASSERT_TRUE(focusUser) << uri;
     EXPECT_TRUE(focusUser->hasRole("focus"));
-    EXPECT_TRUE(view.user("sip:organiser@127.0.0.1")->hasRole("admin"));
+    EXPECT_TRUE(view.user(entity(Organiser))->hasRole("admin"));
     EXPECT_TRUE(view.user(entity("alice"))->hasRole("participant"));
     for (const char *name : {"alice", "bob", "carol"}) {
         const auto *endpoint = view.endpointOf(entity(name));
@@ -237,8 +246,9 @@ TEST_F(GroupCall, focusTellsSpeakersMutesRemovesAndEnds) {
     EXPECT_FALSE(view.endpointOf(entity("alice"))->speaking.value_or(true));
     EXPECT_FALSE(view.endpointOf(entity("carol"))->speaking.value_or(true));
 
-    // A second subscriber gets, in one full state, what the first built from its changes.
-    FocusController late("<sip:late@127.0.0.1>");
+    // A second subscription of the organiser gets, in one full state, what the first built from its changes.
+    FocusController late("");
+    late.throughProxy(*kamailio, Organiser, OrganiserPassword);
     late.subscribe(uri);
     ASSERT_TRUE(drive([&] {
         late.step();

@@ -280,7 +280,7 @@ TEST_F(MeetingJoin, organizerJoiningRunsTheMeeting) {
     hangUpAll();
 }
 
-// A group call's address works like a meeting's: calling it joins the running conference.
+// A group call's address works like a meeting's: calling it joins the running conference, for those invited.
 TEST_F(MeetingJoin, callingAGroupCallsAddressJoinsIt) {
     std::shared_ptr<Conference> aliceSide;
     auto bobCall = groupCallWith(*bob, aliceSide);
@@ -289,13 +289,26 @@ TEST_F(MeetingJoin, callingAGroupCallsAddressJoinsIt) {
     ASSERT_TRUE(drive([&] { return allPresent(*aliceSide, 2); }));
     ASSERT_TRUE(aliceSide->getConferenceAddress());
 
+    // Carol, not invited, is turned away; invited, she may turn the focus's call down and call in later.
+    auto uninvited = join(*carol, aliceSide->getConferenceAddress());
+    ASSERT_TRUE(drive([&] { return uninvited->getState() == State::Released; }));
+    EXPECT_FALSE(uninvited->getConference());
+    ASSERT_EQ(aliceSide->addParticipant(carol->address(*kamailio)), 0);
+    ASSERT_TRUE(drive([&] {
+        return carol->recorder->last() != uninvited && carol->recorder->last()->getState() == State::IncomingReceived;
+    }));
+    auto ringing = carol->recorder->last();
+    ASSERT_EQ(ringing->decline(Reason::Declined), 0);
+    ASSERT_TRUE(drive([&] { return ringing->getState() == State::Released; }));
+
     auto carolCall = join(*carol, aliceSide->getConferenceAddress());
     ASSERT_TRUE(drive([&] {
         return carolCall->getConference() && allPresent(*carolCall->getConference(), 3) && allPresent(*aliceSide, 3);
     })) << kamailio->log();
     EXPECT_EQ(othersIn(*aliceSide), (std::set<std::string>{"bob", "carol"}));
     EXPECT_EQ(othersIn(*carolCall->getConference()), (std::set<std::string>{"alice", "bob"}));
-    EXPECT_EQ(watchers[carol.get()]->conferences.size(), 1u);
+    // One for the focus's call she turned down, one for her own.
+    EXPECT_EQ(watchers[carol.get()]->conferences.size(), 2u);
     hangUpAll();
 }
 

@@ -227,6 +227,10 @@ TEST_F(Meetings, updateAndCancellationReachTheServerAndTheInvitees) {
     invite(scheduler);
     ASSERT_TRUE(drive([&] { return storedAt(*bob) != nullptr; }));
     const auto uri = scheduler->getInfo()->getUri()->asStringUriOnly();
+    // The organiser's own session shows what the server holds: only members see the conference.
+    controller.throughProxy(*kamailio, "alice", "alice-secret-1");
+    auto session = controller.invite(uri, "application/sdp", silentOffer(9));
+    ASSERT_TRUE(drive([&] { return controller.answer(session) == 200; }));
     controller.subscribe(uri);
     ConferenceView view;
     ASSERT_TRUE(drive([&] {
@@ -385,10 +389,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Forged{"olderCancellationFromTheOrganizer", "alice", meeting::CalendarEvent::Method::Cancel, -1}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Who sends a meeting request to the server: the organiser or another user, each through the proxy, or someone
+// who writes the organiser's address in From and sends it straight to the server.
+enum class Asker { Organizer, OtherUser, ForgedOrganizer };
+
 struct ServerRequest {
     const char *name;
-    // Sent by the organiser's address or by another one.
-    bool organizer;
+    Asker asker;
     bool cancel;
     bool knownUid;
     int expected;
@@ -407,8 +414,12 @@ TEST_P(MeetingRequestAtTheServer, isAnswered) {
     event.sequence += 1;
     if (!c.knownUid)
         event.uid = "unknown@example.org";
-    FocusController asker(c.organizer ? "<" + address("alice")->asStringUriOnly() + ">" : "<sip:mallory@127.0.0.1>");
+    FocusController asker("<" + address("alice")->asStringUriOnly() + ">");
     ASSERT_TRUE(asker.valid());
+    if (c.asker == Asker::Organizer)
+        asker.throughProxy(*kamailio, "alice", "alice-secret-1");
+    else if (c.asker == Asker::OtherUser)
+        asker.throughProxy(*kamailio, "carol", "carol-secret-3");
     auto request = asker.invite(focus->audioVideoFactoryUri(), "text/calendar",
                                 meeting::writeIcalendar(event, std::time(nullptr)));
     ASSERT_TRUE(drive([&] {
@@ -421,12 +432,15 @@ TEST_P(MeetingRequestAtTheServer, isAnswered) {
     EXPECT_EQ(focus->conferenceCount(), c.expected == 200 && c.cancel ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MeetingRequestAtTheServer,
-                         ::testing::Values(ServerRequest{"cancellationByAStranger", false, true, true, 403},
-                                           ServerRequest{"updateByAStranger", false, false, true, 403},
-                                           ServerRequest{"cancellationOfAnUnknownMeeting", true, true, false, 404},
-                                           ServerRequest{"cancellationByTheOrganizer", true, true, true, 200}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeetingRequestAtTheServer,
+    ::testing::Values(ServerRequest{"cancellationByAStranger", Asker::OtherUser, true, true, 403},
+                      ServerRequest{"updateByAStranger", Asker::OtherUser, false, true, 403},
+                      ServerRequest{"cancellationInTheOrganizersName", Asker::ForgedOrganizer, true, true, 403},
+                      ServerRequest{"updateInTheOrganizersName", Asker::ForgedOrganizer, false, true, 403},
+                      ServerRequest{"cancellationOfAnUnknownMeeting", Asker::Organizer, true, false, 404},
+                      ServerRequest{"cancellationByTheOrganizer", Asker::Organizer, true, true, 200}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace parlovox::test
