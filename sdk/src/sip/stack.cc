@@ -41,8 +41,8 @@ namespace {
 constexpr std::string_view Domain = "sip";
 // Time a step may spend reading datagrams that queued up: ample for a flood of 1,000 a second at a 20 ms pace.
 constexpr auto DrainBudget = std::chrono::milliseconds(10);
-constexpr const char *OutOfDialogAllow =
-    "INVITE, ACK, BYE, CANCEL, OPTIONS, PRACK, MESSAGE, SUBSCRIBE, NOTIFY, UPDATE, INFO";
+// No PRACK and no session timers (RFC 3262, RFC 4028): neither is offered, so no peer waits for them.
+constexpr const char *OutOfDialogAllow = "INVITE, ACK, BYE, CANCEL, OPTIONS, MESSAGE, SUBSCRIBE, NOTIFY, UPDATE, INFO";
 
 constexpr std::string_view KeyFolderPrefix = "parlovox-tls-";
 
@@ -245,8 +245,9 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     // REFER is allowed only on handles of ours (see createHandle): the stack answers a REFER outside them 405 before
     // it makes any subscription, so it never sends a NOTIFY to whatever Contact such a request names.
     nua_set_params(stack->mNua, NUTAG_AUTOANSWER(0), NUTAG_AUTOALERT(0), SIPTAG_ALLOW_STR(OutOfDialogAllow),
-                   NUTAG_ENABLEMESSAGE(1), NUTAG_APPL_METHOD("MESSAGE"), NUTAG_OUTBOUND("no-validate"),
-                   NUTAG_KEEPALIVE(0), NUTAG_RETRY_COUNT(1), TAG_END());
+                   SIPTAG_SUPPORTED(nullptr), NUTAG_SESSION_TIMER(0), NUTAG_MIN_SE(0), NUTAG_ENABLEMESSAGE(1),
+                   NUTAG_APPL_METHOD("MESSAGE"), NUTAG_OUTBOUND("no-validate"), NUTAG_KEEPALIVE(0),
+                   NUTAG_RETRY_COUNT(1), TAG_END());
     stack->mBacklog = std::make_unique<DatagramBacklog>(stack->mSipPort);
     stack->mInbound = std::make_unique<InboundConnections>(std::vector<int>{stack->mSipPort, stack->mTlsPort},
                                                            settings.maxInboundConnections);
