@@ -1,5 +1,7 @@
 #include "sip/registration.hh"
 
+#include <algorithm>
+
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
@@ -89,6 +91,7 @@ void Registration::registerTo(const RegistrationTarget &target) {
         mChallenge.reset();
         mCredentials.reset();
         mCallId.clear();
+        mCseq = 0;
         mBearerChallenged = false;
         mBearerToken.reset();
     }
@@ -130,6 +133,8 @@ void Registration::send() {
     }
     const bool proxy = mProxyChallenge;
     const std::string ownContact = contact();
+    // A handle made afresh would start its CSeq over, below what the registrar saw last.
+    const std::string cseq = mCseq ? std::to_string(mCseq + 1) + " REGISTER" : std::string();
     // SIP_NONE drops what an earlier request of the handle carried, so only the fresh answer goes out.
     const auto *noAuthorization = static_cast<const sip_authorization_t *>(SIP_NONE);
     const auto *noProxyAuthorization = static_cast<const sip_proxy_authorization_t *>(SIP_NONE);
@@ -147,7 +152,8 @@ void Registration::send() {
                  SIPTAG_FROM_STR(mTarget.identity.c_str()), SIPTAG_TO_STR(mTarget.identity.c_str()),
                  SIPTAG_EXPIRES_STR(expires.c_str()), TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
                  TAG_IF(!ownContact.empty(), SIPTAG_CONTACT_STR(ownContact.c_str())),
-                 SIPTAG_AUTHORIZATION(noAuthorization), SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
+                 TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())), SIPTAG_AUTHORIZATION(noAuthorization),
+                 SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
                  TAG_IF(!authorization.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
                  TAG_IF(!authorization.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(authorization.c_str())),
                  TAG_END());
@@ -268,6 +274,8 @@ void Registration::onNuaEvent(nua_event_t event, int status, const char *phrase,
     log(LogLevel::Debug, "sip", std::string(nua_event_name(event)) + " " + std::to_string(status) + " " + reason);
     if (sip && sip->sip_call_id && sip->sip_call_id->i_id)
         mCallId = sip->sip_call_id->i_id;
+    if (sip && sip->sip_cseq)
+        mCseq = std::max(mCseq, sip->sip_cseq->cs_seq);
     if ((event == nua_r_register || event == nua_r_unregister) && status >= 200)
         mAwaitingAnswer = false;
     if (event == nua_r_register) {

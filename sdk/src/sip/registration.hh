@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,7 +90,9 @@ private:
     bool mRegistered = false;
     bool mUnregistering = false;
     std::string mContact;
+    // The dialogue's Call-ID and its highest CSeq so far: a fresh handle carries both on (RFC 3261 10.2.4).
     std::string mCallId;
+    std::uint32_t mCseq = 0;
 
     // The digest challenge being answered, how often its nonce was used, and with what.
     std::optional<DigestChallenge> mChallenge;
