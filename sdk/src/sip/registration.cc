@@ -142,7 +142,13 @@ void Registration::send() {
         std::string(mUnregistering ? "un-REGISTER" : "REGISTER") + " to " + mTarget.registrar +
             (authorization.empty() ? "" : " with credentials"));
     if (mUnregistering) {
-        nua_unregister(mHandle, SIPTAG_AUTHORIZATION(noAuthorization), SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
+        // Everything is said again: a challenged un-REGISTER is answered on a fresh handle that knows nothing.
+        nua_unregister(mHandle, NUTAG_REGISTRAR(URL_STRING_MAKE(mTarget.registrar.c_str())),
+                       SIPTAG_FROM_STR(mTarget.identity.c_str()), SIPTAG_TO_STR(mTarget.identity.c_str()),
+                       TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
+                       TAG_IF(!ownContact.empty(), SIPTAG_CONTACT_STR(ownContact.c_str())),
+                       TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())), SIPTAG_AUTHORIZATION(noAuthorization),
+                       SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
                        TAG_IF(!authorization.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
                        TAG_IF(!authorization.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(authorization.c_str())),
                        TAG_END());
@@ -202,10 +208,19 @@ bool Registration::takeChallenge(const sip_t *sip, bool proxy) {
     return true;
 }
 
+bool Registration::answerUnregisterChallenge(const sip_t *sip, bool proxy) {
+    if (mUnregisterChallenged || (!mCredentials && !mBearerToken))
+        return false;
+    mUnregisterChallenged = true;
+    mLastRequestAuthorized = false;
+    return takeChallenge(sip, proxy);
+}
+
 bool Registration::unregister() {
     if (!mHandle || !mRegistered)
         return false;
     mUnregistering = true;
+    mUnregisterChallenged = false;
     send();
     return true;
 }
@@ -314,7 +329,9 @@ void Registration::onNuaEvent(nua_event_t event, int status, const char *phrase,
     } else if (event == nua_r_unregister) {
         if (status < 200)
             return;
-        // A challenged un-REGISTER is given up: the binding expires by itself.
+        // A nonce that expired meanwhile is answered as for any REGISTER, or the binding would stay behind.
+        if ((status == 401 || status == 407) && answerUnregisterChallenge(sip, status == 407))
+            return;
         mRegistered = false;
         mUnregistering = false;
         mContact.clear();

@@ -177,6 +177,25 @@ TEST_F(RegistrationFixture, refreshKeepsItsCallIdAndRaisesItsCseq) {
     EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](const auto &r) { return r.expires != "0"; }), 4) << describe();
 }
 
+// Quitting takes the binding down also when the registrar challenges the un-REGISTER with a fresh nonce.
+TEST_F(RegistrationFixture, stopAnswersTheChallengeOfItsUnregister) {
+    kamailio = std::make_unique<testpeers::Kamailio>(shortNonceOptions(kamailioOptions()));
+    startCore();
+    auto alice = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Udp));
+    ASSERT_TRUE(waitForState(alice, RegistrationState::Ok)) << describe();
+    // Past the nonce's lifetime, so the un-REGISTER is challenged.
+    const auto expired = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    iterateUntil(
+        core, [&] { return std::chrono::steady_clock::now() >= expired; }, std::chrono::seconds(4));
+    core->stop();
+    EXPECT_EQ(alice->getState(), RegistrationState::Cleared);
+
+    const auto seen = seenRegisters(*kamailio);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().expires, "0") << describe();
+    EXPECT_EQ(probeBinding(*kamailio, "alice"), 404) << "no binding is left behind\n" << describe();
+}
+
 TEST_F(RegistrationFixture, changingTheIdentityTakesTheOldBindingDown) {
     kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
     startCore();
