@@ -81,8 +81,13 @@ void Registration::ensureHandle() {
 }
 
 void Registration::registerTo(const RegistrationTarget &target) {
-    const bool sameTarget = mHandle && target.identity == mTarget.identity && target.registrar == mTarget.registrar &&
-                            target.route == mTarget.route;
+    // The registrar binds the address: a new display name goes on with the same dialogue.
+    const auto uriOf = [](const std::string &identity) {
+        const auto address = address::AddressImpl::parse(identity);
+        return address ? address->asStringUriOnly() : identity;
+    };
+    const bool sameTarget = mHandle && uriOf(target.identity) == uriOf(mTarget.identity) &&
+                            target.registrar == mTarget.registrar && target.route == mTarget.route;
     if (!sameTarget) {
         // A new identity or server is a new dialogue; the caller takes the old binding down.
         Stack::destroyHandle(mHandle);

@@ -241,6 +241,14 @@ TEST_F(RegistrationFixture, aNewDisplayNameKeepsTheBinding) {
         states.push_back(listener->registrations[i].state);
     EXPECT_EQ(states, (std::vector<RegistrationState>{RegistrationState::Progress, RegistrationState::Ok}))
         << "only the new expiry registers again";
+    // The same registration goes on under its new name.
+    const auto seen = seenRegisters(*kamailio);
+    ASSERT_GE(seen.size(), 3u) << describe();
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].callId, seen.front().callId);
+        EXPECT_GT(seen[i].cseq, seen[i - 1].cseq);
+    }
 }
 
 TEST_F(RegistrationFixture, registersWithSha256Digest) {
