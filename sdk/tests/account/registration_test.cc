@@ -184,9 +184,9 @@ TEST_F(RegistrationFixture, stopAnswersTheChallengeOfItsUnregister) {
     auto alice = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Udp));
     ASSERT_TRUE(waitForState(alice, RegistrationState::Ok)) << describe();
     // Past the nonce's lifetime, so the un-REGISTER is challenged.
-    const auto expired = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    const auto expired = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
     iterateUntil(
-        core, [&] { return std::chrono::steady_clock::now() >= expired; }, std::chrono::seconds(4));
+        core, [&] { return std::chrono::steady_clock::now() >= expired; }, std::chrono::seconds(5));
     core->stop();
     EXPECT_EQ(alice->getState(), RegistrationState::Cleared);
 
