@@ -444,14 +444,21 @@ std::string Stack::localAddressFor(const std::string &host) const {
     std::string local = "127.0.0.1";
     if (::getaddrinfo(host.c_str(), "5060", &hints, &found) != 0 || !found)
         return local;
-    const int family = found->ai_family;
+    // A name with addresses of both families is reached over IPv4, as before the switch; IPv6 where it is all.
+    const addrinfo *peer = found;
+    for (const addrinfo *candidate = found; candidate; candidate = candidate->ai_next)
+        if (candidate->ai_family == AF_INET) {
+            peer = candidate;
+            break;
+        }
+    const int family = peer->ai_family;
     if (family == AF_INET6)
         local = "::1";
     const int probe = ::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_storage mine{};
     socklen_t length = sizeof mine;
     // Connecting a UDP socket sends nothing; it only picks the route and so the source address.
-    if (probe >= 0 && ::connect(probe, found->ai_addr, found->ai_addrlen) == 0 &&
+    if (probe >= 0 && ::connect(probe, peer->ai_addr, peer->ai_addrlen) == 0 &&
         ::getsockname(probe, reinterpret_cast<sockaddr *>(&mine), &length) == 0) {
         char text[INET6_ADDRSTRLEN];
         const void *address = family == AF_INET6
