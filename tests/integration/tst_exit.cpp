@@ -225,6 +225,41 @@ private slots:
         QVERIFY2(unregisteredAfter < 400, output.constData());
     }
 
+    // A registrar whose nonce expired challenges the un-REGISTER: the program answers it before it is gone, so
+    // no binding is left behind.
+    void terminationAnswersTheChallengeOfTheUnregister() {
+        auto kept = std::move(mKamailio);
+        const auto restore = qScopeGuard([&]() {
+            mKamailio = std::move(kept);
+            writeConfiguration();
+        });
+        try {
+            testpeers::Kamailio::Options options;
+            options.users = {{"alice", AlicePassword}};
+            options.transports = {testpeers::Transport::Udp};
+            options.extraConfig = "modparam(\"auth\", \"nonce_expire\", 1)\n";
+            mKamailio = std::make_unique<testpeers::Kamailio>(options);
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        QVERIFY(writeConfiguration());
+        QProcess program;
+        QByteArray output;
+        int probes = 0;
+        QVERIFY2(startRegistered(program, environment(), output, probes),
+                 (output + QByteArray::fromStdString(mKamailio->log())).constData());
+        QVERIFY2(sendCommand(program, output, environment(), {}), output.constData());
+        // Well past the nonce's lifetime (kamailio counts it in whole seconds).
+        QTest::qWait(3000);
+
+        program.terminate();
+        QVERIFY2(program.waitForFinished(5000), output.constData());
+        output += program.readAll();
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)) == 404,
+                 (output + QByteArray::fromStdString(mKamailio->log())).constData());
+    }
+
     // With exit-on-close, closing the main window ends the program even while a call's notification is up.
     void closingTheMainWindowExitsDespiteACallNotification() {
         QVERIFY(writeConfiguration("exit_on_close=1\n"));

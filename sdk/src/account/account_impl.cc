@@ -260,7 +260,7 @@ std::optional<sip::RegistrationTarget> AccountImpl::target() const {
     if (!identity || identity->getDomain().empty())
         return std::nullopt;
     sip::RegistrationTarget target;
-    target.identity = identity->asString();
+    target.identity = address::headerText(*identity);
     target.username = identity->getUsername();
     if (const auto server = mParams->getServerAddress()) {
         target.registrar = server->asStringUriOnly();

@@ -1,6 +1,7 @@
 #include "address/address_impl.hh"
 
 #include <algorithm>
+#include <optional>
 
 namespace parlovox {
 
@@ -48,6 +49,15 @@ std::shared_ptr<AddressImpl> AddressImpl::parse(std::string_view text) {
 
 std::string AddressImpl::asString() const {
     return formatNameAddr(mFields);
+}
+
+std::string headerText(const Address &address) {
+    const auto *impl = dynamic_cast<const AddressImpl *>(&address);
+    auto fields = impl ? std::optional(impl->fields()) : parseNameAddr(address.asString());
+    if (!fields)
+        return address.asString();
+    fields->quoted = !fields->displayName.empty();
+    return formatNameAddr(*fields);
 }
 
 std::string AddressImpl::asStringUriOnly() const {

@@ -52,4 +52,8 @@ private:
     NameAddr mFields;
 };
 
+// The name-addr a SIP header carries: a display name always as a quoted string, as some peers read an unquoted
+// name of several words as its last word only.
+std::string headerText(const Address &address);
+
 } // namespace parlovox::address

@@ -443,8 +443,8 @@ void CallImpl::sendInvite(const std::string &authorization, bool proxyAuthorizat
         extra += name + ": " + value + "\r\n";
     if (!extra.empty())
         extra.resize(extra.size() - 2);
-    const std::string from = mLocal->asString();
-    const std::string to = mRemote->asString();
+    const std::string from = address::headerText(*mLocal);
+    const std::string to = address::headerText(*mRemote);
     const std::string route = mRoute.empty() ? std::string() : routeHeader(mRoute);
     const auto *noAuthorization = static_cast<const sip_authorization_t *>(SIP_NONE);
     const auto *noProxyAuthorization = static_cast<const sip_proxy_authorization_t *>(SIP_NONE);

@@ -17,6 +17,7 @@
 #include "call/call_impl.hh"
 #include "core/core_devices.hh"
 #include "logging/log.hh"
+#include "sip/contact.hh"
 #include "sip/stack.hh"
 
 namespace parlovox::call {
@@ -140,8 +141,8 @@ std::shared_ptr<Call> CallManager::invite(const std::shared_ptr<const Address> &
         local = account->getParams()->getIdentityAddress();
     if (!local) {
         auto *stack = mHost.sipStack();
-        local = address::AddressImpl::parse("sip:anonymous@" +
-                                            (stack ? stack->localAddressFor(address->getDomain()) : "localhost"));
+        local = address::AddressImpl::parse(
+            "sip:anonymous@" + (stack ? sip::uriHost(stack->localAddressFor(address->getDomain())) : "localhost"));
     }
     CallImpl::Setup setup;
     setup.dir = Call::Dir::Outgoing;

@@ -1102,8 +1102,8 @@ void ChatManager::accountRegistered(const std::shared_ptr<Account> &account) {
 MessageTransmission::Request ChatManager::requestTo(const std::shared_ptr<ChatRoomImpl> &room) const {
     MessageTransmission::Request request;
     request.requestUri = room->getPeerAddress()->asStringUriOnly();
-    request.from = room->getLocalAddress()->asString();
-    request.to = room->getPeerAddress()->asString();
+    request.from = address::headerText(*room->getLocalAddress());
+    request.to = address::headerText(*room->getPeerAddress());
     auto account = accountOf(room->getLocalAddress());
     if (!account)
         account = defaultAccount();
@@ -1125,7 +1125,7 @@ void ChatManager::askForRooms(const std::shared_ptr<Account> &account) {
         return;
     MessageTransmission::Request request;
     request.requestUri = factory;
-    request.from = identity->asString();
+    request.from = address::headerText(*identity);
     request.to = factory;
     const auto routes = params->getRoutesAddresses();
     if (!routes.empty())

@@ -129,6 +129,7 @@ void CoreImpl::startStack() {
     sip::StackSettings settings;
     settings.userAgent = mUserAgent;
     settings.bindAddress = mConfig->getString("sip", "bind_address", "*");
+    settings.ipv6 = ipv6Enabled();
     settings.udpPort = mConfig->getInt("sip", "sip_udp_port", -2);
     settings.tlsPort = mConfig->getInt("sip", "sip_tls_port", -2);
     settings.caFile = getRootCa();

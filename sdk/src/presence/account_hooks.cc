@@ -5,6 +5,7 @@
 #include <parlovox/auth_info.hh>
 
 #include "account/auth_store.hh"
+#include "address/address_impl.hh"
 #include "presence/account_presence.hh"
 #include "sip/stack.hh"
 
@@ -37,7 +38,7 @@ void AccountImpl::updatePresence() {
     if (!mPresence || !mHost || !mAdded || mState != RegistrationState::Ok || !identity)
         return;
     presence::PresenceSettings settings;
-    settings.identity = identity->asString();
+    settings.identity = address::headerText(*identity);
     auto aor = identity->clone();
     aor->clean();
     aor->setDisplayName("");

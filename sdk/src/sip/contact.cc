@@ -26,6 +26,12 @@ TransportType arrivalTransport(const sip_t *sip) {
     return TransportType::Udp;
 }
 
+std::string uriHost(const std::string &address) {
+    if (address.find(':') == std::string::npos || address.front() == '[')
+        return address;
+    return "[" + address + "]";
+}
+
 std::string contactUri(const Stack &stack, const std::string &user, const std::string &host, TransportType transport) {
     if (transport != TransportType::Tls && stack.sipPort() == 0 && stack.tlsPort() != 0)
         transport = TransportType::Tls;
@@ -33,7 +39,7 @@ std::string contactUri(const Stack &stack, const std::string &user, const std::s
     std::string uri = "sip:";
     if (!user.empty())
         uri += user + "@";
-    uri += host + ":" + std::to_string(tls ? stack.tlsPort() : stack.sipPort());
+    uri += uriHost(host) + ":" + std::to_string(tls ? stack.tlsPort() : stack.sipPort());
     if (tls)
         uri += ";transport=tls";
     else if (transport == TransportType::Tcp)

@@ -1,5 +1,7 @@
 #include "sip/registration.hh"
 
+#include <algorithm>
+
 #include <sofia-sip/nua_tag.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
@@ -79,8 +81,13 @@ void Registration::ensureHandle() {
 }
 
 void Registration::registerTo(const RegistrationTarget &target) {
-    const bool sameTarget = mHandle && target.identity == mTarget.identity && target.registrar == mTarget.registrar &&
-                            target.route == mTarget.route;
+    // The registrar binds the address: a new display name goes on with the same dialogue.
+    const auto uriOf = [](const std::string &identity) {
+        const auto address = address::AddressImpl::parse(identity);
+        return address ? address->asStringUriOnly() : identity;
+    };
+    const bool sameTarget = mHandle && uriOf(target.identity) == uriOf(mTarget.identity) &&
+                            target.registrar == mTarget.registrar && target.route == mTarget.route;
     if (!sameTarget) {
         // A new identity or server is a new dialogue; the caller takes the old binding down.
         Stack::destroyHandle(mHandle);
@@ -89,6 +96,7 @@ void Registration::registerTo(const RegistrationTarget &target) {
         mChallenge.reset();
         mCredentials.reset();
         mCallId.clear();
+        mCseq = 0;
         mBearerChallenged = false;
         mBearerToken.reset();
     }
@@ -130,6 +138,8 @@ void Registration::send() {
     }
     const bool proxy = mProxyChallenge;
     const std::string ownContact = contact();
+    // A handle made afresh would start its CSeq over, below what the registrar saw last.
+    const std::string cseq = mCseq ? std::to_string(mCseq + 1) + " REGISTER" : std::string();
     // SIP_NONE drops what an earlier request of the handle carried, so only the fresh answer goes out.
     const auto *noAuthorization = static_cast<const sip_authorization_t *>(SIP_NONE);
     const auto *noProxyAuthorization = static_cast<const sip_proxy_authorization_t *>(SIP_NONE);
@@ -137,7 +147,13 @@ void Registration::send() {
         std::string(mUnregistering ? "un-REGISTER" : "REGISTER") + " to " + mTarget.registrar +
             (authorization.empty() ? "" : " with credentials"));
     if (mUnregistering) {
-        nua_unregister(mHandle, SIPTAG_AUTHORIZATION(noAuthorization), SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
+        // Everything is said again: a challenged un-REGISTER is answered on a fresh handle that knows nothing.
+        nua_unregister(mHandle, NUTAG_REGISTRAR(URL_STRING_MAKE(mTarget.registrar.c_str())),
+                       SIPTAG_FROM_STR(mTarget.identity.c_str()), SIPTAG_TO_STR(mTarget.identity.c_str()),
+                       TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
+                       TAG_IF(!ownContact.empty(), SIPTAG_CONTACT_STR(ownContact.c_str())),
+                       TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())), SIPTAG_AUTHORIZATION(noAuthorization),
+                       SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
                        TAG_IF(!authorization.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
                        TAG_IF(!authorization.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(authorization.c_str())),
                        TAG_END());
@@ -147,7 +163,8 @@ void Registration::send() {
                  SIPTAG_FROM_STR(mTarget.identity.c_str()), SIPTAG_TO_STR(mTarget.identity.c_str()),
                  SIPTAG_EXPIRES_STR(expires.c_str()), TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
                  TAG_IF(!ownContact.empty(), SIPTAG_CONTACT_STR(ownContact.c_str())),
-                 SIPTAG_AUTHORIZATION(noAuthorization), SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
+                 TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())), SIPTAG_AUTHORIZATION(noAuthorization),
+                 SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
                  TAG_IF(!authorization.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
                  TAG_IF(!authorization.empty() && proxy, SIPTAG_PROXY_AUTHORIZATION_STR(authorization.c_str())),
                  TAG_END());
@@ -196,10 +213,19 @@ bool Registration::takeChallenge(const sip_t *sip, bool proxy) {
     return true;
 }
 
+bool Registration::answerUnregisterChallenge(const sip_t *sip, bool proxy) {
+    if (mUnregisterChallenged || (!mCredentials && !mBearerToken))
+        return false;
+    mUnregisterChallenged = true;
+    mLastRequestAuthorized = false;
+    return takeChallenge(sip, proxy);
+}
+
 bool Registration::unregister() {
     if (!mHandle || !mRegistered)
         return false;
     mUnregistering = true;
+    mUnregisterChallenged = false;
     send();
     return true;
 }
@@ -268,6 +294,8 @@ void Registration::onNuaEvent(nua_event_t event, int status, const char *phrase,
     log(LogLevel::Debug, "sip", std::string(nua_event_name(event)) + " " + std::to_string(status) + " " + reason);
     if (sip && sip->sip_call_id && sip->sip_call_id->i_id)
         mCallId = sip->sip_call_id->i_id;
+    if (sip && sip->sip_cseq)
+        mCseq = std::max(mCseq, sip->sip_cseq->cs_seq);
     if ((event == nua_r_register || event == nua_r_unregister) && status >= 200)
         mAwaitingAnswer = false;
     if (event == nua_r_register) {
@@ -306,7 +334,9 @@ void Registration::onNuaEvent(nua_event_t event, int status, const char *phrase,
     } else if (event == nua_r_unregister) {
         if (status < 200)
             return;
-        // A challenged un-REGISTER is given up: the binding expires by itself.
+        // A nonce that expired meanwhile is answered as for any REGISTER, or the binding would stay behind.
+        if ((status == 401 || status == 407) && answerUnregisterChallenge(sip, status == 407))
+            return;
         mRegistered = false;
         mUnregistering = false;
         mContact.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ private:
     void send();
     // Takes the challenges of a 401/407; true when the kept credentials answered one by themselves.
     bool takeChallenge(const sip_t *sip, bool proxy);
+    // The un-REGISTER has nobody to ask for credentials: the kept ones answer its first challenge, stale or not, as
+    // a registrar whose nonce expired may challenge without saying it is stale.
+    bool answerUnregisterChallenge(const sip_t *sip, bool proxy);
     static std::vector<Challenge> challengesOf(const sip_t *sip, bool proxy);
 
     Stack &mStack;
@@ -88,8 +92,11 @@ private:
     RegistrationTarget mTarget;
     bool mRegistered = false;
     bool mUnregistering = false;
+    bool mUnregisterChallenged = false;
     std::string mContact;
+    // The dialogue's Call-ID and its highest CSeq so far: a fresh handle carries both on (RFC 3261 10.2.4).
     std::string mCallId;
+    std::uint32_t mCseq = 0;
 
     // The digest challenge being answered, how often its nonce was used, and with what.
     std::optional<DigestChallenge> mChallenge;

@@ -1,9 +1,11 @@
 #include "sip/stack.hh"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -42,8 +44,8 @@ namespace {
 constexpr std::string_view Domain = "sip";
 // Time a step may spend reading datagrams that queued up: ample for a flood of 1,000 a second at a 20 ms pace.
 constexpr auto DrainBudget = std::chrono::milliseconds(10);
-constexpr const char *OutOfDialogAllow =
-    "INVITE, ACK, BYE, CANCEL, OPTIONS, PRACK, MESSAGE, SUBSCRIBE, NOTIFY, UPDATE, INFO";
+// No PRACK and no session timers (RFC 3262, RFC 4028): neither is offered, so no peer waits for them.
+constexpr const char *OutOfDialogAllow = "INVITE, ACK, BYE, CANCEL, OPTIONS, MESSAGE, SUBSCRIBE, NOTIFY, UPDATE, INFO";
 
 constexpr std::string_view KeyFolderPrefix = "parlovox-tls-";
 
@@ -133,30 +135,94 @@ bool copyFile(const std::string &from, const std::string &to) {
     return true;
 }
 
-// A port free for both UDP and TCP on address, found by binding port 0; 0 when none was found.
-int freePortOn(const std::string &address) {
+bool isIpv6Literal(const std::string &address) {
+    return address.find(':') != std::string::npos;
+}
+
+// The addresses a port must be free on: the bound one, or the wildcards of the families "*" takes in.
+std::vector<sockaddr_storage> bindTargets(const std::string &address, bool ipv6) {
+    std::vector<sockaddr_storage> targets;
+    if (address != "*" && isIpv6Literal(address)) {
+        sockaddr_in6 where{};
+        where.sin6_family = AF_INET6;
+        if (::inet_pton(AF_INET6, address.c_str(), &where.sin6_addr) != 1)
+            return targets;
+        targets.emplace_back();
+        std::memcpy(&targets.back(), &where, sizeof where);
+        return targets;
+    }
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_addr.s_addr = address == "*" ? htonl(INADDR_ANY) : inet_addr(address.c_str());
+    targets.emplace_back();
+    std::memcpy(&targets.back(), &where, sizeof where);
+    if (address == "*" && ipv6) {
+        sockaddr_in6 any{};
+        any.sin6_family = AF_INET6;
+        any.sin6_addr = in6addr_any;
+        targets.emplace_back();
+        std::memcpy(&targets.back(), &any, sizeof any);
+    }
+    return targets;
+}
+
+void setPort(sockaddr_storage &where, int port) {
+    if (where.ss_family == AF_INET6)
+        reinterpret_cast<sockaddr_in6 &>(where).sin6_port = htons(static_cast<uint16_t>(port));
+    else
+        reinterpret_cast<sockaddr_in &>(where).sin_port = htons(static_cast<uint16_t>(port));
+}
+
+bool bindable(const sockaddr_storage &where, int type) {
+    const int fd = ::socket(where.ss_family, type | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const int only = 1;
+    if (where.ss_family == AF_INET6)
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &only, sizeof only);
+    const socklen_t length = where.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&where), length) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// A port free for both UDP and TCP on address (on both families for "*" with IPv6), found by binding port 0; 0
+// when none was found.
+int freePortOn(const std::string &address, bool ipv6) {
+    auto targets = bindTargets(address, ipv6);
+    if (targets.empty())
+        return 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        sockaddr_in where{};
-        where.sin_family = AF_INET;
-        where.sin_addr.s_addr = address == "*" ? htonl(INADDR_ANY) : inet_addr(address.c_str());
-        const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_storage first = targets.front();
+        const int udp = ::socket(first.ss_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         if (udp < 0)
             return 0;
-        socklen_t length = sizeof where;
-        if (::bind(udp, reinterpret_cast<sockaddr *>(&where), sizeof where) != 0 ||
-            ::getsockname(udp, reinterpret_cast<sockaddr *>(&where), &length) != 0) {
+        socklen_t length = sizeof first;
+        const socklen_t size = first.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+        if (::bind(udp, reinterpret_cast<sockaddr *>(&first), size) != 0 ||
+            ::getsockname(udp, reinterpret_cast<sockaddr *>(&first), &length) != 0) {
             ::close(udp);
             return 0;
         }
-        const int tcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool tcpFree = tcp >= 0 && ::bind(tcp, reinterpret_cast<sockaddr *>(&where), sizeof where) == 0;
-        if (tcp >= 0)
-            ::close(tcp);
+        const int port = first.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6 &>(first).sin6_port)
+                                                     : ntohs(reinterpret_cast<sockaddr_in &>(first).sin_port);
+        bool free = true;
+        for (std::size_t i = 0; i < targets.size() && free; ++i) {
+            setPort(targets[i], port);
+            free = (i == 0 || bindable(targets[i], SOCK_DGRAM)) && bindable(targets[i], SOCK_STREAM);
+        }
         ::close(udp);
-        if (tcpFree)
-            return ntohs(where.sin_port);
+        if (free)
+            return port;
     }
     return 0;
+}
+
+// The host part of the transports' URLs: "*" takes in IPv6 only when asked to.
+std::string bindHost(const std::string &address, bool ipv6) {
+    if (address == "*")
+        return ipv6 ? "*" : "0.0.0.0";
+    return isIpv6Literal(address) ? "[" + address + "]" : address;
 }
 
 } // namespace
@@ -219,12 +285,15 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     std::string url;
     std::string sipsUrl;
     for (int attempt = 0; attempt < (choosing ? 5 : 1) && !stack->mNua; ++attempt) {
-        stack->mSipPort = sipOn ? (settings.udpPort == -2 ? freePortOn(settings.bindAddress) : settings.udpPort) : 0;
-        stack->mTlsPort = tlsOn ? (settings.tlsPort == -2 ? freePortOn(settings.bindAddress) : settings.tlsPort) : 0;
+        stack->mSipPort =
+            sipOn ? (settings.udpPort == -2 ? freePortOn(settings.bindAddress, settings.ipv6) : settings.udpPort) : 0;
+        stack->mTlsPort =
+            tlsOn ? (settings.tlsPort == -2 ? freePortOn(settings.bindAddress, settings.ipv6) : settings.tlsPort) : 0;
         if (sipOn && tlsOn && stack->mSipPort == stack->mTlsPort)
             continue;
-        url = "sip:" + settings.bindAddress + ":" + std::to_string(stack->mSipPort);
-        sipsUrl = "sips:" + settings.bindAddress + ":" + std::to_string(stack->mTlsPort) + ";transport=tls";
+        const std::string host = bindHost(settings.bindAddress, settings.ipv6);
+        url = "sip:" + host + ":" + std::to_string(stack->mSipPort);
+        sipsUrl = "sips:" + host + ":" + std::to_string(stack->mTlsPort) + ";transport=tls";
         stack->mNua = nua_create(
             stack->mRoot, &Stack::dispatch, stack.get(), TAG_IF(resolverCache, SRESTAG_CACHE(resolverCache)),
             TAG_IF(!settings.resolvConf.empty(), SRESTAG_RESOLV_CONF(settings.resolvConf.c_str())),
@@ -246,8 +315,10 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
     // REFER is allowed only on handles of ours (see createHandle): the stack answers a REFER outside them 405 before
     // it makes any subscription, so it never sends a NOTIFY to whatever Contact such a request names.
     nua_set_params(stack->mNua, NUTAG_AUTOANSWER(0), NUTAG_AUTOALERT(0), SIPTAG_ALLOW_STR(OutOfDialogAllow),
-                   NUTAG_ENABLEMESSAGE(1), NUTAG_APPL_METHOD("MESSAGE"), NUTAG_OUTBOUND("no-validate"),
-                   NUTAG_KEEPALIVE(0), NUTAG_RETRY_COUNT(1), TAG_END());
+                   SIPTAG_SUPPORTED(nullptr), NUTAG_SESSION_TIMER(0), NUTAG_MIN_SE(0), NUTAG_ENABLEMESSAGE(1),
+                   NUTAG_APPL_METHOD("MESSAGE"), NUTAG_OUTBOUND("no-validate"), NUTAG_KEEPALIVE(0),
+                   NUTAG_RETRY_COUNT(1), TAG_END());
+    stack->mIpv6 = settings.ipv6;
     stack->mBacklog = std::make_unique<DatagramBacklog>(stack->mSipPort);
     stack->mTransactionLimit = std::make_unique<ServerTransactionLimit>(stack->mSipPort, settings.maxServerTransactions,
                                                                         settings.transactionTimeout);
@@ -379,20 +450,33 @@ std::string Stack::localAddressFor(const std::string &host) const {
     if (mBindAddress != "*" && !mBindAddress.empty())
         return mBindAddress;
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = mIpv6 ? AF_UNSPEC : AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
     addrinfo *found = nullptr;
     std::string local = "127.0.0.1";
     if (::getaddrinfo(host.c_str(), "5060", &hints, &found) != 0 || !found)
         return local;
-    const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in mine{};
+    // A name with addresses of both families is reached over IPv4, as before the switch; IPv6 where it is all.
+    const addrinfo *peer = found;
+    for (const addrinfo *candidate = found; candidate; candidate = candidate->ai_next)
+        if (candidate->ai_family == AF_INET) {
+            peer = candidate;
+            break;
+        }
+    const int family = peer->ai_family;
+    if (family == AF_INET6)
+        local = "::1";
+    const int probe = ::socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_storage mine{};
     socklen_t length = sizeof mine;
     // Connecting a UDP socket sends nothing; it only picks the route and so the source address.
-    if (probe >= 0 && ::connect(probe, found->ai_addr, found->ai_addrlen) == 0 &&
+    if (probe >= 0 && ::connect(probe, peer->ai_addr, peer->ai_addrlen) == 0 &&
         ::getsockname(probe, reinterpret_cast<sockaddr *>(&mine), &length) == 0) {
-        char text[INET_ADDRSTRLEN];
-        if (::inet_ntop(AF_INET, &mine.sin_addr, text, sizeof text))
+        char text[INET6_ADDRSTRLEN];
+        const void *address = family == AF_INET6
+                                  ? static_cast<const void *>(&reinterpret_cast<sockaddr_in6 &>(mine).sin6_addr)
+                                  : static_cast<const void *>(&reinterpret_cast<sockaddr_in &>(mine).sin_addr);
+        if (::inet_ntop(family, address, text, sizeof text))
             local = text;
     }
     if (probe >= 0)

@@ -31,8 +31,10 @@ public:
 
 struct StackSettings {
     std::string userAgent;
-    // Address the transports bind to ("*" for all).
+    // Address the transports bind to ("*" for all), IPv4 or IPv6.
     std::string bindAddress = "*";
+    // "*" takes in the IPv6 addresses as well, and peers are reached over IPv6 where they are found there.
+    bool ipv6 = false;
     // -2: a free port; -1: off. UDP and TCP share the UDP port.
     int udpPort = -2;
     int tlsPort = -2;
@@ -133,6 +135,7 @@ private:
     nua_t *mNua = nullptr;
     bool mShutDown = false;
     std::string mBindAddress;
+    bool mIpv6 = false;
     int mSipPort = 0;
     int mTlsPort = 0;
     std::string mTlsFolder;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <regex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,74 @@ int probeBinding(const testpeers::Kamailio &kamailio, const std::string &user) {
     return answer ? testpeers::sipStatus(*answer) : 0;
 }
 
+// Nonces that expire within a test, so that a later request is challenged afresh, as a registrar does hours later.
+testpeers::Kamailio::Options shortNonceOptions(testpeers::Kamailio::Options options) {
+    options.extraConfig += "modparam(\"auth\", \"nonce_expire\", 1)\n";
+    return options;
+}
+
+struct SeenRegister {
+    std::string callId;
+    long cseq = 0;
+    std::string expires;
+};
+
+// The REGISTERs kamailio received, in order.
+std::vector<SeenRegister> seenRegisters(const testpeers::Kamailio &kamailio) {
+    static const std::regex line("REGISTER call-id (\\S+) cseq ([0-9]+) expires (\\S*)");
+    const std::string log = kamailio.log();
+    std::vector<SeenRegister> seen;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
+        seen.push_back({(*it)[1], std::stol((*it)[2]), (*it)[3]});
+    return seen;
+}
+
+// A refresh goes on with the same registration: its Call-ID, a higher CSeq, and no un-REGISTER before it; also
+// when the registrar shortened the expiry and challenges the refresh with a fresh nonce.
+TEST_F(RegistrationFixture, refreshKeepsItsCallIdAndRaisesItsCseq) {
+    auto options = shortNonceOptions(kamailioOptions());
+    options.extraConfig += "modparam(\"registrar\", \"max_expires\", 3)\n";
+    kamailio = std::make_unique<testpeers::Kamailio>(options);
+    startCore();
+    auto account = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Udp));
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << describe();
+    // Refreshes come every 0.6 s; the nonce has expired before the last of these.
+    ASSERT_TRUE(iterateUntil(
+        core, [&] { return listener->count(RegistrationState::Ok) >= 5; }, std::chrono::seconds(10)))
+        << describe();
+    EXPECT_FALSE(listener->saw(RegistrationState::Failed));
+    EXPECT_FALSE(listener->saw(RegistrationState::Cleared));
+
+    const auto seen = seenRegisters(*kamailio);
+    ASSERT_GE(seen.size(), 5u) << describe();
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].callId, seen.front().callId);
+        EXPECT_GT(seen[i].cseq, seen[i - 1].cseq);
+        EXPECT_NE(seen[i].expires, "0");
+    }
+    EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](const auto &r) { return r.expires != "0"; }), 4) << describe();
+}
+
+// Quitting takes the binding down also when the registrar challenges the un-REGISTER with a fresh nonce.
+TEST_F(RegistrationFixture, stopAnswersTheChallengeOfItsUnregister) {
+    kamailio = std::make_unique<testpeers::Kamailio>(shortNonceOptions(kamailioOptions()));
+    startCore();
+    auto alice = addAccount("alice", "alice-secret-1", serverUri(testpeers::Transport::Udp));
+    ASSERT_TRUE(waitForState(alice, RegistrationState::Ok)) << describe();
+    // Past the nonce's lifetime, so the un-REGISTER is challenged.
+    const auto expired = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
+    iterateUntil(
+        core, [&] { return std::chrono::steady_clock::now() >= expired; }, std::chrono::seconds(5));
+    core->stop();
+    EXPECT_EQ(alice->getState(), RegistrationState::Cleared);
+
+    const auto seen = seenRegisters(*kamailio);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().expires, "0") << describe();
+    EXPECT_EQ(probeBinding(*kamailio, "alice"), 404) << "no binding is left behind\n" << describe();
+}
+
 TEST_F(RegistrationFixture, changingTheIdentityTakesTheOldBindingDown) {
     kamailio = std::make_unique<testpeers::Kamailio>(kamailioOptions());
     startCore();
@@ -172,6 +241,14 @@ TEST_F(RegistrationFixture, aNewDisplayNameKeepsTheBinding) {
         states.push_back(listener->registrations[i].state);
     EXPECT_EQ(states, (std::vector<RegistrationState>{RegistrationState::Progress, RegistrationState::Ok}))
         << "only the new expiry registers again";
+    // The same registration goes on under its new name.
+    const auto seen = seenRegisters(*kamailio);
+    ASSERT_GE(seen.size(), 3u) << describe();
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].callId, seen.front().callId);
+        EXPECT_GT(seen[i].cseq, seen[i - 1].cseq);
+    }
 }
 
 TEST_F(RegistrationFixture, registersWithSha256Digest) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "address/address_impl.hh"
+
 using parlovox::Address;
 using parlovox::Factory;
 using parlovox::TransportType;
@@ -235,4 +237,28 @@ TEST(AddressParse, printedFormIsStableForEveryTruncationAndDeletion) {
         }
     }
     EXPECT_GT(parsed, 20);
+}
+
+// What goes into From and To: a display name is always a quoted string, with its quotes and backslashes escaped.
+TEST(AddressParse, headerTextQuotesEveryDisplayName) {
+    const struct {
+        const char *text;
+        const char *header;
+    } cases[] = {
+        {"Alice Newcomer <sip:alice@example.org>", "\"Alice Newcomer\" <sip:alice@example.org>"},
+        {"\"Alice\" <sip:alice@example.org>;tag=1", "\"Alice\" <sip:alice@example.org>;tag=1"},
+        {"\"Ann \\\"Nan\\\" O\\\\Neil\" <sip:ann@example.org>", "\"Ann \\\"Nan\\\" O\\\\Neil\" <sip:ann@example.org>"},
+        {"sip:bob@example.org;transport=tcp", "sip:bob@example.org;transport=tcp"},
+        {"<sip:bob@example.org>;expires=5", "<sip:bob@example.org>;expires=5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto address = parse(c.text);
+        ASSERT_TRUE(address);
+        EXPECT_EQ(parlovox::address::headerText(*address), c.header);
+    }
+    // Set in code rather than parsed, the name is quoted all the same.
+    const auto address = parse("sip:carol@example.org");
+    ASSERT_EQ(address->setDisplayName("Carol Q. Public"), 0);
+    EXPECT_EQ(parlovox::address::headerText(*address), "\"Carol Q. Public\" <sip:carol@example.org>");
 }

@@ -27,8 +27,10 @@ namespace parlovox::test {
 struct CallParty {
     static constexpr int Rate = 16000;
 
+    // server: the registrar and proxy to use; empty: the kamailio's over UDP and IPv4.
     CallParty(const testpeers::Kamailio &kamailio, const std::string &name, const std::string &password,
-              std::optional<double> toneHz = std::nullopt, const std::string &extraConfig = {})
+              std::optional<double> toneHz = std::nullopt, const std::string &extraConfig = {},
+              const std::string &server = {})
         : user(name) {
         std::string config;
         if (toneHz) {
@@ -48,7 +50,8 @@ struct CallParty {
         core->addAuthInfo(Factory::get()->createAuthInfo(name, "", password, "", "", kamailio.domain()));
         auto params = core->createAccountParams();
         params->setIdentityAddress(address(kamailio));
-        params->setServerAddress(Factory::get()->createAddress(kamailio.proxyUri(testpeers::Transport::Udp)));
+        params->setServerAddress(
+            Factory::get()->createAddress(server.empty() ? kamailio.proxyUri(testpeers::Transport::Udp) : server));
         account = core->createAccount(params);
         core->addAccount(account);
     }

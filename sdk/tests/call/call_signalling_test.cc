@@ -429,6 +429,14 @@ INSTANTIATE_TEST_SUITE_P(
                      Reason::None,
                      Call::Status::Success,
                      0},
+        // The offered session timer and reliable provisional responses are not taken up: no refresh would come.
+        IncomingCase{"acceptedWithoutSessionTimer",
+                     "call_offering_session_timer.xml",
+                     Answer::Accept,
+                     {State::IncomingReceived, State::Connected, State::StreamsRunning, State::End, State::Released},
+                     Reason::None,
+                     Call::Status::Success,
+                     0},
         IncomingCase{"declined",
                      "declined.xml",
                      Answer::Decline,
@@ -864,6 +872,26 @@ TEST_F(CallSignallingTest, sendsAndReceivesDtmfAsSipInfo) {
     EXPECT_EQ(recorder->dtmfs, "#");
     call->terminate();
     ASSERT_TRUE(released(call));
+    const auto result = peer.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+}
+
+// An independent client reads "Alice Newcomer" unquoted as the name "Newcomer"; and a peer told of reliable
+// provisional responses or session timers would wait for PRACKs and refreshes that never come.
+TEST_F(CallSignallingTest, invitesWithQuotedNamesAndOffersNoPrackNorSessionTimer) {
+    auto params = account->getParams()->clone();
+    auto identity = params->getIdentityAddress()->clone();
+    ASSERT_EQ(identity->setDisplayName("Alice \"Ally\" Newcomer"), 0);
+    params->setIdentityAddress(identity);
+    ASSERT_EQ(account->setParams(params), 0);
+    testpeers::Sipp peer(sippOptions("checks_invite_headers.xml"));
+    ASSERT_TRUE(peer.waitListening(20s));
+
+    auto call = core->inviteAddressWithParams(
+        Factory::get()->createAddress("Bob Builder <sip:bob@127.0.0.1:" + std::to_string(peer.localPort()) + ">"),
+        core->createCallParams(nullptr));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(released(call)) << describe(recorder->states);
     const auto result = peer.wait();
     EXPECT_TRUE(result.success) << result.describe();
 }

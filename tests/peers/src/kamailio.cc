@@ -152,6 +152,13 @@ std::string Kamailio::proxyUri(Transport transport) const {
     return "sip:" + address(transport) + ";transport=" + std::string(transportName(transport));
 }
 
+std::string Kamailio::ipv6ProxyUri(Transport transport) const {
+    if (!mOptions.ipv6) {
+        throw std::logic_error("Kamailio: not listening on IPv6");
+    }
+    return "sip:[::1]:" + std::to_string(port(transport)) + ";transport=" + std::string(transportName(transport));
+}
+
 std::string Kamailio::log() const {
     return readFile(logFile());
 }
@@ -181,6 +188,8 @@ std::string Kamailio::renderConfig() const {
     }
     if (mOptions.presence)
         defines += "#!define WITH_PRESENCE\n";
+    if (mOptions.ipv6)
+        defines += "#!define WITH_IPV6\n";
     std::string users;
     for (const auto &user : mOptions.users) {
         users += "\t$sht(users=>" + user.name + ") = \"" + user.password + "\";\n";

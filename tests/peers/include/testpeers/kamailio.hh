@@ -46,6 +46,8 @@ public:
         // Also a presence agent (RFC 3856/3903): PUBLISH and SUBSCRIBE for presence are handled here, with the
         // presence modules and their tables in the run folder.
         bool presence = false;
+        // Also listens on [::1], on the same ports, and relays to IPv6 contacts.
+        bool ipv6 = false;
         // Where the configuration, pid file and log go; empty: a temporary folder removed with the object.
         std::filesystem::path runDirectory{};
         std::chrono::milliseconds startTimeout{20000};
@@ -67,6 +69,8 @@ public:
     std::string address(Transport transport) const;
     // "sip:127.0.0.1:port;transport=tls", for an outbound proxy setting.
     std::string proxyUri(Transport transport) const;
+    // "sip:[::1]:port;transport=udp"; only with Options::ipv6.
+    std::string ipv6ProxyUri(Transport transport) const;
 
     const std::string &domain() const { return mOptions.domain; }
     const std::string &realm() const { return mOptions.domain; }
