@@ -28,6 +28,7 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <parlovox/account.hh>
@@ -479,6 +480,49 @@ private slots:
         const auto incoming = mCarol->call;
         QCOMPARE(QString::fromStdString(incoming->getToAddress()->asStringUriOnly()), carol);
         QCOMPARE(QString::fromStdString(incoming->getRemoteAddress()->getUsername()), QStringLiteral("alice"));
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        endAllCalls();
+        mCarol->call.reset();
+        backToHistory();
+    }
+
+    // With the dial pad open, a keypad key typed into the form's search field goes to the pad, which shows the key
+    // pressed and types it back, and Return is the pad's call key: the INVITE reaches Carol.
+    void keypadKeysOfTheSearchFieldGoToTheOpenDialPad() {
+        openNewCallPane();
+        auto form = find(QStringLiteral("newCallForm"));
+        // The form keeps what was typed for the earlier call, and the page's pad may still be open from it.
+        QVERIFY(inside(form, QStringLiteral("searchField"))->setProperty("text", QString()));
+        // The shown pad's key, in the window's overlay: the pads of other pages have keys of that name too.
+        const std::function<QQuickItem *(QQuickItem *)> shownKey5 = [&shownKey5](QQuickItem *item) -> QQuickItem * {
+            if (!item->isVisible())
+                return nullptr;
+            if (item->objectName() == QStringLiteral("numPadKey5"))
+                return item;
+            for (auto child : item->childItems())
+                if (auto found = shownKey5(child))
+                    return found;
+            return nullptr;
+        };
+        const auto padKey5 = [this, &shownKey5]() { return shownKey5(window()->contentItem()); };
+        if (!padKey5())
+            click(inside(form, QStringLiteral("numericPadButton")));
+        QQuickItem *key5 = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((key5 = padKey5()), EventTimeoutMs);
+        auto field = inside(form, QStringLiteral("searchField"));
+        click(field);
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), EventTimeoutMs);
+        QTest::keyClick(window(), Qt::Key_5, Qt::KeypadModifier);
+        QVERIFY(key5->property("shadowEnabled").toBool());
+        QCOMPARE(text(field), QStringLiteral("5"));
+        QTest::keyClick(window(), Qt::Key_Backspace);
+        QCOMPARE(text(field), QString());
+
+        const QString carol = addressOf("carol");
+        typeText(carol);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(mCarol->call, EventTimeoutMs);
+        QCOMPARE(QString::fromStdString(mCarol->call->getToAddress()->asStringUriOnly()), carol);
         QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
         endAllCalls();
         mCarol->call.reset();

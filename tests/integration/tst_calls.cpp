@@ -24,6 +24,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
@@ -454,30 +455,71 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!callList()->getHaveCall(), EventTimeoutMs);
     }
 
-    // A reload of the list while a call already runs, as the one a call's start asks for when it comes late,
-    // gives the call a new core: its duration counts on, running or paused.
-    void reloadedCoreOfARunningCallCountsItsDuration() {
+    // Only the end of a recording that ran is told: a start the engine cannot carry out shows nothing.
+    void tellsOnlyTheEndOfARecordingThatRan() {
+        auto peer = makePeer("bob");
+        auto core = answeredCallFrom(*peer);
+        QVERIFY(core);
+        const std::string goodFile = inSdkThread([core]() { return core->getModel()->getRecordFile(); });
+        QTemporaryDir folder;
+        const std::string missingFolderFile = folder.filePath(QStringLiteral("missing/call.mkv")).toStdString();
+        // The file is set by an update of the call: it records again once the update is through.
+        const auto recordsInto = [core](const std::string &file) {
+            inSdkThread([core, file]() { core->getModel()->setRecordFile(file); });
+            return QTest::qWaitFor(
+                [core, file]() {
+                    return inSdkThread([core, file]() {
+                        return core->getModel()->getRecordFile() == file &&
+                               core->getModel()->getMonitor()->getState() == parlovox::Call::State::StreamsRunning;
+                    });
+                },
+                EventTimeoutMs);
+        };
+        QVERIFY(recordsInto(missingFolderFile));
+        QSignalSpy recording(core.get(), &CallCore::recordingChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Recording did not start")));
+        emit core->lStartRecording();
+        // The engine's answer is back once a later request to the SDK thread has run and the posts are delivered.
+        inSdkThread([]() {});
+        QCoreApplication::processEvents();
+        QVERIFY(!core->getRecording());
+        QCOMPARE(recording.count(), 0);
+        QVERIFY(mWindow.popups.empty());
+
+        QVERIFY(recordsInto(goodFile));
+        emit core->lStartRecording();
+        QTRY_VERIFY_WITH_TIMEOUT(core->getRecording(), EventTimeoutMs);
+        emit core->lStopRecording();
+        QTRY_VERIFY_WITH_TIMEOUT(!core->getRecording(), EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(mWindow.popups.size(), size_t(1), EventTimeoutMs);
+        QCOMPARE(mWindow.popups.front().title, QStringLiteral("Recording ended"));
+    }
+
+    // A core that a reload replaced still follows its call while something holds it, but it never takes or clears the
+    // current call: that stays with the row's core through a pause and a resume.
+    void aReplacedCoreNeverChangesTheCurrentCall() {
         auto peer = makePeer("bob");
         QVERIFY(answeredCallFrom(*peer));
-        // The row's core once the reload of the call's own start has run, past the states that follow the answer.
         QTRY_VERIFY_WITH_TIMEOUT(rowCore(0) && rowCore(0)->getDuration() > 0, EventTimeoutMs);
-        const auto before = rowCore(0);
+        const auto replaced = rowCore(0);
         emit callList()->lUpdate();
-        QTRY_VERIFY_WITH_TIMEOUT(rowCore(0) && rowCore(0) != before, EventTimeoutMs);
-        auto core = rowCore(0);
-        QCOMPARE(core->getState(), CallState::StreamsRunning);
-        const int seen = core->getDuration();
-        QTRY_VERIFY_WITH_TIMEOUT(core->getDuration() > seen, EventTimeoutMs);
-        QVERIFY(core->getIsStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(rowCore(0) && rowCore(0) != replaced, EventTimeoutMs);
+        const auto row = rowCore(0);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->getCurrentCallCore(), row, EventTimeoutMs);
 
-        emit core->lSetPaused(true);
-        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::Paused, EventTimeoutMs);
-        emit callList()->lUpdate();
-        QTRY_VERIFY_WITH_TIMEOUT(rowCore(0) && rowCore(0) != core, EventTimeoutMs);
-        auto paused = rowCore(0);
-        QCOMPARE(paused->getState(), CallState::Paused);
-        const int pausedAt = paused->getDuration();
-        QTRY_VERIFY_WITH_TIMEOUT(paused->getDuration() > pausedAt, EventTimeoutMs);
+        QList<QSharedPointer<CallCore>> currents;
+        QObject context;
+        QObject::connect(callList(), &CallList::currentCallChanged, &context,
+                         [&currents]() { currents.append(callList()->getCurrentCallCore()); });
+        emit row->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(row->getState(), CallState::Paused, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(replaced->getState(), CallState::Paused, EventTimeoutMs);
+        emit row->lSetPaused(false);
+        QTRY_COMPARE_WITH_TIMEOUT(row->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(replaced->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QVERIFY2(!currents.contains(QSharedPointer<CallCore>()) && !currents.contains(replaced),
+                 qPrintable(QStringLiteral("%1 changes of the current call").arg(currents.size())));
+        QCOMPARE(callList()->getCurrentCallCore(), row);
     }
 
     // Declining a ringing call answers 603 on the wire.
@@ -589,6 +631,12 @@ private slots:
         QCOMPARE(inSdkThread([core]() { return core->getModel()->getMonitor()->getAuthenticationTokenVerified(); }),
                  right);
         QCOMPARE(core->getState(), CallState::StreamsRunning);
+
+        // A core rebuilt by a reload of the list reads the check from the call, not from a fresh default.
+        const auto before = rowCore(0);
+        emit callList()->lUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(rowCore(0) && rowCore(0) != before, EventTimeoutMs);
+        QCOMPARE(rowCore(0)->getTokenVerified(), right);
     }
 
     // The quality reads as a whole grade while its signal carries the engine's figure; an unknown one always notifies.

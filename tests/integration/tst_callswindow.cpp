@@ -1027,6 +1027,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "searchField"), QString::fromStdString(uri.substr(0, uri.size() - 1)),
                                   EventTimeoutMs);
         QVERIFY(click(window, "searchField"));
+        // A click puts the cursor where it lands; the last character goes at the end.
+        QTest::keyClick(window, Qt::Key_End);
         QTest::keyClick(window, uri.back());
         // The search publishes its text a moment after the last key.
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "searchBar"), QString::fromStdString(uri), EventTimeoutMs);

@@ -95,8 +95,10 @@ private slots:
                     return rowOf(proxy, row);
             return QVariantMap();
         };
-        // The window manager lists a window once it has mapped it.
-        QTRY_VERIFY_WITH_TIMEOUT((proxy.update(), !findTitle(QStringLiteral("Slides")).isEmpty()), EventTimeoutMs);
+        // The window manager lists a window once it has mapped it, each in its own time.
+        QTRY_VERIFY_WITH_TIMEOUT((proxy.update(), !findTitle(QStringLiteral("Shared notes")).isEmpty() &&
+                                                      !findTitle(QStringLiteral("Slides")).isEmpty()),
+                                 EventTimeoutMs);
         const auto notes = findTitle(QStringLiteral("Shared notes"));
         const auto slides = findTitle(QStringLiteral("Slides"));
         QCOMPARE(notes.value("windowId").toULongLong(), quint64(first->winId()));

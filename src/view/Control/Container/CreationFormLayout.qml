@@ -45,90 +45,20 @@ FocusScope {
                     mainItem.numPadPopup.close();
             }
 
-            // Stands for the interface's search bar: the typed text is published 300 ms after the last change.
-            FocusScope {
+            SearchBar {
                 id: searchBar
-
-                property string text
-                property alias numericPadButton: numericPadButton
-                property var numericPadPopup: mainItem.numPadPopup
 
                 objectName: "searchBar"
                 Layout.alignment: Qt.AlignTop
                 Layout.fillWidth: true
                 Layout.rightMargin: mainItem.searchBarRightMaring
-                Layout.preferredHeight: Utils.getSizeWithScreenRatio(49)
                 focus: true
+                color: mainItem.searchBarColor
+                borderColor: mainItem.searchBarBorderColor
+                placeholderText: qsTr("search_bar_look_for_contact_text")
+                numericPadPopup: mainItem.numPadPopup
+                numericPadButton.objectName: "numericPadButton"
                 KeyNavigation.down: groupCreationButton
-
-                Rectangle {
-                    anchors.fill: parent
-                    radius: height / 2
-                    color: mainItem.searchBarColor
-                    border.color: searchField.activeFocus ? DefaultStyle.main2_500_main : mainItem.searchBarBorderColor
-                }
-
-                Control.TextField {
-                    id: searchField
-
-                    objectName: "searchField"
-                    anchors.fill: parent
-                    anchors.leftMargin: Utils.getSizeWithScreenRatio(16)
-                    anchors.rightMargin: numericPadButton.visible ? numericPadButton.width : 0
-                    focus: true
-                    background: Item {}
-                    placeholderText: qsTr("search_bar_look_for_contact_text")
-                    onTextChanged: publishTimer.restart()
-                    // Return acts on the whole typed text, even within the publishing delay; the key goes on to
-                    // the form's host.
-                    Keys.onPressed: event => {
-                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-                            publishTimer.stop();
-                            searchBar.text = text;
-                        }
-                        event.accepted = false;
-                    }
-                }
-
-                // The pad's keys type into the search.
-                Connections {
-                    target: mainItem.numPadPopup
-                    ignoreUnknownSignals: true
-
-                    function onButtonPressed(text) {
-                        searchField.text += text;
-                    }
-
-                    function onWipe() {
-                        searchField.text = searchField.text.slice(0, -1);
-                    }
-                }
-
-                Timer {
-                    id: publishTimer
-
-                    interval: 300
-                    onTriggered: searchBar.text = searchField.text
-                }
-
-                Button {
-                    id: numericPadButton
-
-                    objectName: "numericPadButton"
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: !!mainItem.numPadPopup && searchField.text.length === 0
-                    checkable: true
-                    checked: !!mainItem.numPadPopup && mainItem.numPadPopup.visible
-                    background: Item {}
-                    icon.source: AppIcons.dialer
-                    onClicked: {
-                        if (mainItem.numPadPopup.visible)
-                            mainItem.numPadPopup.close();
-                        else
-                            mainItem.numPadPopup.open();
-                    }
-                }
             }
 
             ColumnLayout {

@@ -105,6 +105,11 @@ FocusScope {
         // Keypad keys and Return go to an open pad, which types them back through its own signals.
         Keys.onPressed: event => {
             event.accepted = false;
+            // Whoever acts on Return reads the whole typed text, also within the publishing delay.
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                delayTimer.stop();
+                searchText = text;
+            }
             const pad = mainItem.numericPadPopup;
             if (pad && pad.opened && ((event.modifiers & Qt.KeypadModifier) || event.key === Qt.Key_Return)) {
                 pad.keyPadKeyPressed(event);
