@@ -185,6 +185,24 @@ TestCase {
         compare(form.errorMessage, "");
     }
 
+    // Pages reach the error line itself to set a message that may be empty.
+    function test_errorLineTakesSetText() {
+        const flick = createTemporaryObject(flickableForm, testCase);
+        const form = flick.form;
+        const line = form.errorTextItem;
+        line.setText("Please enter a username");
+        compare(form.errorMessage, "Please enter a username");
+        verify(form.errorTextVisible);
+        verify(line.isVisible);
+        verify(Qt.colorEqual(line.color, DefaultStyle.danger_500_main));
+        compare(line.font.pixelSize, Typography.b3.pixelSize);
+        line.setText("");
+        compare(form.errorMessage, "");
+        verify(!form.errorTextVisible);
+        line.setText("Again");
+        tryCompare(form, "errorMessage", "", 6000);
+    }
+
     Component {
         id: dialogForm
 
