@@ -296,6 +296,22 @@ TestCase {
         compare(detail.content.edits, 3);
     }
 
+    // The body is the display elements' rounded pane, with the block's own paddings.
+    function test_detailLayoutBodyIsTheRoundedPane() {
+        DefaultStyle.dp = 1.0;
+        const detail = createTemporaryObject(detailComponent, testCase);
+        const pane = child(detail, "pane");
+        verify(Qt.colorEqual(pane.backgroundColor, DefaultStyle.grey_0), String(pane.backgroundColor));
+        verify(Qt.colorEqual(pane.background.color, DefaultStyle.grey_0));
+        compare(pane.background.radius, 15);
+        pane.backgroundColor = "red";
+        verify(Qt.colorEqual(pane.background.color, "red"), "the pane draws its own background");
+        compare([pane.leftPadding, pane.rightPadding, pane.topPadding, pane.bottomPadding], [20, 20, 17, 17]);
+        compare(pane.width, detail.width);
+        compare(detail.content.x, 20);
+        compare(detail.content.y, 17);
+    }
+
     function test_detailLayoutIconButton_data() {
         return [{"tag": "undefined", "icon": undefined, "shown": false}, {"tag": "null", "icon": null, "shown": false},
                 {"tag": "empty text", "icon": "", "shown": true}];
