@@ -185,6 +185,24 @@ TestCase {
         compare(form.errorMessage, "");
     }
 
+    // Pages reach the error line itself to set a message that may be empty.
+    function test_errorLineTakesSetText() {
+        const flick = createTemporaryObject(flickableForm, testCase);
+        const form = flick.form;
+        const line = form.errorTextItem;
+        line.setText("Please enter a username");
+        compare(form.errorMessage, "Please enter a username");
+        verify(form.errorTextVisible);
+        verify(line.isVisible);
+        verify(Qt.colorEqual(line.color, DefaultStyle.danger_500_main));
+        compare(line.font.pixelSize, Typography.b3.pixelSize);
+        line.setText("");
+        compare(form.errorMessage, "");
+        verify(!form.errorTextVisible);
+        line.setText("Again");
+        tryCompare(form, "errorMessage", "", 6000);
+    }
+
     Component {
         id: dialogForm
 
@@ -276,6 +294,22 @@ TestCase {
         verify(pane.visible);
         compare(detail.content, body);
         compare(detail.content.edits, 3);
+    }
+
+    // The body is the display elements' rounded pane, with the block's own paddings.
+    function test_detailLayoutBodyIsTheRoundedPane() {
+        DefaultStyle.dp = 1.0;
+        const detail = createTemporaryObject(detailComponent, testCase);
+        const pane = child(detail, "pane");
+        verify(Qt.colorEqual(pane.backgroundColor, DefaultStyle.grey_0), String(pane.backgroundColor));
+        verify(Qt.colorEqual(pane.background.color, DefaultStyle.grey_0));
+        compare(pane.background.radius, 15);
+        pane.backgroundColor = "red";
+        verify(Qt.colorEqual(pane.background.color, "red"), "the pane draws its own background");
+        compare([pane.leftPadding, pane.rightPadding, pane.topPadding, pane.bottomPadding], [20, 20, 17, 17]);
+        compare(pane.width, detail.width);
+        compare(detail.content.x, 20);
+        compare(detail.content.y, 17);
     }
 
     function test_detailLayoutIconButton_data() {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtTest
 import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The group creation form, with a small fixture where the participant chooser stands. The new-call frame, which
 // holds the contact list over the engine's contacts, is tested with the engine in the integration suite.
@@ -81,6 +82,26 @@ TestCase {
         tryCompare(form.groupName, "isError", false, 6000);
         verify(Date.now() - setAt >= 4900, "error look for five seconds: " + (Date.now() - setAt));
         compare(form.groupNameItem.errorMessage, "");
+    }
+
+    // The name field is the interface's own: it spans the form item, shows where the focus is and turns to its
+    // error colours with the form item's message.
+    function test_groupNameIsTheInterfaceField() {
+        const form = createTemporaryObject(groupFormComponent, testCase);
+        const field = form.groupName;
+        compare(field.width, child(form, "contentHolder").width);
+        compare(field.height, Utils.getSizeWithScreenRatio(49));
+        compare(field.font.pixelSize, Typography.p1.pixelSize);
+        verify(Qt.colorEqual(field.background.border.color, DefaultStyle.grey_200), String(field.background.border.color));
+        mouseClick(field);
+        verify(field.activeFocus);
+        verify(Qt.colorEqual(field.background.border.color, DefaultStyle.main1_500_main), String(field.background.border.color));
+        form.groupNameItem.errorMessage = "A name must be set for the group";
+        verify(Qt.colorEqual(field.background.border.color, DefaultStyle.danger_500_main), String(field.background.border.color));
+        verify(Qt.colorEqual(field.color, DefaultStyle.danger_500_main));
+        form.groupNameItem.clearErrorText();
+        verify(!field.isError);
+        verify(Qt.colorEqual(field.color, DefaultStyle.main2_600));
     }
 
     function test_groupFormKeyWalk() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMetaProperty>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -22,6 +23,11 @@ testpeers::Xvfb *display = nullptr;
 bool near(const QColor &a, const QColor &b, int tolerance = 6) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QByteArray enumKey(const QObject *object, const char *name) {
+    const QMetaProperty property = object->metaObject()->property(object->metaObject()->indexOfProperty(name));
+    return property.enumerator().valueToKey(property.read(object).toInt());
 }
 
 QQuickItem *findItem(QQuickItem *item, const QString &name) {
@@ -95,6 +101,52 @@ private slots:
         QVERIFY(marker);
         const QPoint markerCentre = at(marker, marker->width() / 2, marker->height() / 2);
         QVERIFY2(near(shot.pixelColor(markerCentre), accent), qPrintable(shot.pixelColor(markerCentre).name()));
+    }
+
+    // The samples are the interface's own fields: the password one masks with its eye button, the number one
+    // takes whole numbers only, and a digit box replaces its digit with the next one typed.
+    void itemsTestShowsTheInterfaceFields() {
+        QQmlComponent component(mEngine);
+        component.setData("import Parlovox\nItemsTest {}\n", QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto window = qobject_cast<QQuickWindow *>(object.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window, ShownTimeoutMs));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window, ShownTimeoutMs));
+        auto root = window->contentItem();
+
+        auto password = findItem(root, QStringLiteral("field1"));
+        QVERIFY(password);
+        QCOMPARE(enumKey(password, "echoMode"), "Password");
+        auto eye = findItem(password, QStringLiteral("eyeButton"));
+        QVERIFY(eye && eye->isVisible());
+        QVERIFY(!findItem(findItem(root, QStringLiteral("field0")), QStringLiteral("eyeButton"))->isVisible());
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          eye->mapToScene(QPointF(eye->width() / 2, eye->height() / 2)).toPoint());
+        QTRY_COMPARE(enumKey(password, "echoMode"), "Normal");
+
+        auto number = findItem(root, QStringLiteral("field3"));
+        QVERIFY(number);
+        number->forceActiveFocus();
+        QTRY_VERIFY(number->hasActiveFocus());
+        for (const char key : {'1', '2', 'a', '3'})
+            QTest::keyClick(window, key);
+        QCOMPARE(number->property("text").toString(), QStringLiteral("123"));
+
+        auto digit = findItem(root, QStringLiteral("digit0"));
+        auto nextDigit = findItem(root, QStringLiteral("digit1"));
+        QVERIFY(digit && nextDigit);
+        QVERIFY2(nextDigit->x() >= digit->x() + digit->width(), "the boxes stand side by side");
+        QCOMPARE(digit->property("placeholderText").toString(), QStringLiteral("0"));
+        digit->forceActiveFocus();
+        QTRY_VERIFY(digit->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_4);
+        QTest::keyClick(window, Qt::Key_Home);
+        QTest::keyClick(window, Qt::Key_7);
+        QCOMPARE(digit->property("text").toString(), QStringLiteral("7"));
+        QTest::keyClick(window, Qt::Key_A);
+        QCOMPARE(digit->property("text").toString(), QStringLiteral("7"));
     }
 
     // Orange at first, then the stack view swaps in red and green, a second apart.

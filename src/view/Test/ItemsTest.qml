@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 
@@ -122,11 +121,11 @@ Window {
                         Layout.maximumWidth: 220
                     }
 
-                    Control.TextField {
+                    TextField {
                         objectName: "field" + parent.index
                         Layout.preferredWidth: 200
                         placeholderText: parent.modelData.placeholder
-                        echoMode: parent.modelData.hidden ? TextInput.Password : TextInput.Normal
+                        hidden: parent.modelData.hidden
                         validator: parent.modelData.digits ? numbersOnly : null
                     }
                 }
@@ -146,15 +145,12 @@ Window {
                 Repeater {
                     model: 4
 
-                    // Stands for the interface's one-digit input.
-                    Control.TextField {
-                        Layout.preferredWidth: 40
-                        maximumLength: 1
-                        horizontalAlignment: TextInput.AlignHCenter
-                        validator: IntValidator {
-                            bottom: 0
-                            top: 9
-                        }
+                    DigitInput {
+                        required property int index
+
+                        objectName: "digit" + index
+                        Layout.preferredWidth: width
+                        Layout.preferredHeight: height
                     }
                 }
             }

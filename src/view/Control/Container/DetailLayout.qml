@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -52,8 +51,7 @@ ColumnLayout {
         }
     }
 
-    // Stands for the rounded pane of the display elements.
-    Control.Control {
+    RoundedPane {
         id: contentControl
 
         objectName: "pane"
@@ -63,9 +61,5 @@ ColumnLayout {
         rightPadding: Utils.getSizeWithScreenRatio(20)
         topPadding: Utils.getSizeWithScreenRatio(17)
         bottomPadding: Utils.getSizeWithScreenRatio(17)
-        background: Rectangle {
-            color: DefaultStyle.grey_0
-            radius: Utils.getSizeWithScreenRatio(15)
-        }
     }
 }

@@ -116,33 +116,12 @@ FocusScope {
             }
 
             // The error line is always there, so the layout's height does not change with a message.
-            Text {
+            TemporaryText {
                 id: errorText
-
-                readonly property bool isVisible: text.length > 0
-
-                function clear() {
-                    hideTimer.stop();
-                    text = "";
-                }
 
                 objectName: "errorText"
                 anchors.top: contentItem.bottom
                 anchors.topMargin: mainItem.errorTextTopMargin
-                color: DefaultStyle.danger_500_main
-                font.pixelSize: Typography.b3.pixelSize
-                font.weight: Typography.b3.weight
-                onTextChanged: {
-                    if (errorText.text.length > 0)
-                        hideTimer.restart();
-                }
-
-                Timer {
-                    id: hideTimer
-
-                    interval: 5000
-                    onTriggered: errorText.clear()
-                }
             }
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
@@ -81,24 +80,16 @@ FocusScope {
             label: qsTr("group_start_dialog_subject_hint")
             labelIndication: qsTr("required")
 
-            // Stands for the interface's text field, in its error colours while the form item shows an error.
-            contentItem: Control.TextField {
+            contentItem: TextField {
                 id: groupName
-
-                property bool isError: groupNameItem.errorMessage !== ""
 
                 objectName: "groupName"
                 width: parent ? parent.width : 0
                 height: Utils.getSizeWithScreenRatio(49)
                 focus: true
-                color: isError ? DefaultStyle.danger_500_main : DefaultStyle.main2_600
+                isError: groupNameItem.errorMessage !== ""
                 Accessible.name: qsTr("group_start_dialog_subject_hint")
                 KeyNavigation.down: addParticipantsLayout
-                background: Rectangle {
-                    radius: Utils.getSizeWithScreenRatio(79)
-                    color: DefaultStyle.grey_100
-                    border.color: groupName.isError ? DefaultStyle.danger_500_main : DefaultStyle.grey_200
-                }
             }
         }
 
