@@ -2,6 +2,8 @@
 #include "Locale.hpp"
 
 #include <QDebug>
+#include <QLoggingCategory>
+// In debug builds (QT_QML_DEBUG) its enabler lets a QML debugger or profiler attach with -qmljsdebugger.
 #include <QQmlDebuggingEnabler>
 #include <QSharedPointer>
 #include <QSocketNotifier>
@@ -84,10 +86,11 @@ bool onlyPrints(int argc, char *argv[]) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    // A QML debugger or profiler can attach only when started with Qt's -qmljsdebugger argument.
-    QQmlDebuggingEnabler::enableDebugging(true);
     // Window ids, capture and positions need X11; on Wayland desktops this means XWayland.
     const bool printsOnly = onlyPrints(argc, argv);
+    // Help and version are read by people and scripts: the start-up's log lines stay out of them.
+    if (printsOnly)
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", printsOnly ? "offscreen" : "xcb");
     std::thread driverPreload;

@@ -18,6 +18,9 @@
 // keeps the engine's numbers, so that a conversion is a cast; the texts are looked up in the context "QObject".
 namespace ParlovoxEnums {
 Q_NAMESPACE
+// Several enumerations share value names (None, Error, Paused, ...): QML reaches them only through their
+// enumeration (ParlovoxEnums.CallState.Paused), so that one never reads another's value.
+Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
 
 enum class MediaEncryption { None = 0, Srtp = 1, Zrtp = 2, Dtls = 3 };
 Q_ENUM_NS(MediaEncryption)

@@ -215,6 +215,8 @@ private slots:
         QTest::newRow("handlers cache") << "share/applications/mimeinfo.cache" << 0;
         QTest::newRow("software centre description") << "share/metainfo/org.quilbex7.Quilbex7.metainfo.xml" << 0;
         QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/quilbex7.svg" << 0;
+        for (const char *sound : {"ring", "ringback", "busy", "call_end", "incoming_chat"})
+            QTest::addRow("%s sound", sound) << QStringLiteral("share/quilbex7/sounds/%1.wav").arg(sound) << 0;
         for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
             QTest::addRow("%dx%d icon", size, size)
                 << QStringLiteral("share/icons/hicolor/%1x%1/apps/quilbex7.png").arg(size) << size;
@@ -341,6 +343,17 @@ private slots:
         QVERIFY2(!program.mOutput.contains("setFetchConfig"), program.tail().constData());
         QVERIFY2(!program.mOutput.contains("Restarting"), program.tail().constData());
         QCOMPARE(program.mProcess.state(), QProcess::Running);
+    }
+
+    // The engine rings and chimes with the sounds installed beside the program.
+    void installedProgramGivesTheEngineItsSounds() {
+        writeConfiguration(testpeers::freePort(), false);
+        Program program;
+        program.start(installed("bin/quilbex7"), displayEnvironment());
+        QVERIFY2(program.waitFor("[Main] Running application"), program.tail().constData());
+        const QByteArray line = "Set `SoundResources` factory path: `" +
+                                QFileInfo(installed("share/quilbex7/sounds")).canonicalFilePath().toUtf8() + "`";
+        QVERIFY2(program.mOutput.contains(line), program.mOutput.constData());
     }
 
     // The autostart entry of the installed program is its desktop entry: launched at log-in, it starts the

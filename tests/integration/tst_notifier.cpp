@@ -75,6 +75,23 @@ testpeers::Sipp::Options messageFrom(const char *display, const char *text, std:
     return options;
 }
 
+// The share of a sound's power at its notes, taken over stretches of 50 ms: notes that come in turn, and a sound
+// that starts again, all count.
+double shareOfNotes(const std::vector<int16_t> &samples, int rate, std::initializer_list<double> notes) {
+    const size_t stretch = size_t(rate) / 20;
+    double atNotes = 0, total = 0;
+    for (size_t at = 0; stretch > 0 && at + stretch <= samples.size(); at += stretch) {
+        const std::vector<int16_t> part(samples.begin() + at, samples.begin() + at + stretch);
+        double power = 0;
+        for (const int16_t sample : part)
+            power += double(sample) * sample;
+        for (const double note : notes)
+            atNotes += power * tonefiles::toneShare(part, rate, note);
+        total += power;
+    }
+    return total > 0 ? atNotes / total : 0;
+}
+
 // Whatever the notifier was to do for what the engine received so far has been posted and run by now.
 void settle() {
     inSdkThread([]() { return true; });
@@ -324,6 +341,57 @@ private slots:
         QCOMPARE(int(lastCallStatus()), int(parlovox::Call::Status::Missed));
     }
 
+    // A ringing call is heard on the ringer with the chosen ringtone, until the caller gives up; do-not-disturb
+    // keeps it silent.
+    void aRingingCallRingsUnlessDoNotDisturb_data() {
+        QTest::addColumn<bool>("doNotDisturb");
+        QTest::newRow("rings") << false;
+        QTest::newRow("do not disturb") << true;
+    }
+
+    void aRingingCallRingsUnlessDoNotDisturb() {
+        QFETCH(bool, doNotDisturb);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString ringer = folder.filePath(QStringLiteral("ringer.wav"));
+        const QString before = inSdkThread([]() { return SettingsModel::getInstance()->getRingtone(); });
+        const auto useRinger = [](const QString &out, const QString &ringtone, bool dnd) {
+            inSdkThread([out, ringtone, dnd]() {
+                auto config = CoreModel::getInstance()->getCore()->getConfig();
+                config->setString("sound", "file_card_playback", out.toStdString());
+                config->setString("sound", "ringer_dev_id", out.isEmpty() ? "Null: null" : "File: file");
+                SettingsModel::getInstance()->setRingtone(ringtone);
+                SettingsModel::getInstance()->enableDnd(dnd);
+                return true;
+            });
+        };
+        useRinger(ringer, QStringLiteral(QUILBEX7_SOUNDS_DIR "/ring.wav"), doNotDisturb);
+        const auto restore = qScopeGuard([&]() { useRinger(QString(), before, false); });
+        auto options = caller("direct-cancelled-later.xml");
+        options.keys = {{"domain", AccountDomain}};
+        testpeers::Sipp peer(options);
+        // The call's card shows while it rings (none under do-not-disturb), and goes once the caller gave up.
+        if (!doNotDisturb)
+            QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        settle();
+        QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(windows().isEmpty(), EventTimeoutMs);
+        if (doNotDisturb) {
+            QVERIFY(!QFile::exists(ringer));
+            return;
+        }
+        int rate = 0;
+        const auto heard = tonefiles::readWav(ringer, &rate);
+        QVERIFY(rate > 0);
+        // The caller lets it ring five seconds.
+        QVERIFY2(heard.size() > size_t(rate) * 4, qPrintable(QString::number(double(heard.size()) / rate)));
+        // The ringtone's two notes, in turn, and the file started again.
+        const double ring = shareOfNotes(heard, rate, {1000, 1250});
+        QVERIFY2(ring > 0.8, qPrintable(QString::number(ring)));
+    }
+
     // An invitation tells of itself; a call from that meeting is then announced by the meeting's subject.
     void aMeetingCallShowsTheMeetingSubject() {
         const auto callerPort = testpeers::freePort();
@@ -514,13 +582,12 @@ private slots:
         QCOMPARE(takeAnnouncement(), QStringLiteral("New message on chatroom sender"));
     }
 
-    // A message that shows its card is also heard: the chat sound plays on the ringer.
+    // A message that shows its card is also heard: the shipped chat sound plays on the ringer.
     void aShownMessagePlaysTheChatSound() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        const QString sound = folder.filePath(QStringLiteral("chat.wav"));
+        const QString sound = QStringLiteral(QUILBEX7_SOUNDS_DIR "/incoming_chat.wav");
         const QString ringer = folder.filePath(QStringLiteral("ringer.wav"));
-        QVERIFY(tonefiles::writeWav(sound, 8000, tonefiles::tone(440, 8000, 500)));
         const auto useRinger = [](const QString &out, const QString &chatSound) {
             inSdkThread([out, chatSound]() {
                 auto config = CoreModel::getInstance()->getCore()->getConfig();
@@ -537,8 +604,17 @@ private slots:
         const auto sent = testpeers::Sipp::run(messageFrom("Loud Sender", "Ding"));
         QVERIFY2(sent.success, sent.describe().c_str());
         QTRY_VERIFY_WITH_TIMEOUT(windows().size() == 1 && windows().first()->isVisible(), EventTimeoutMs);
-        // A tenth of a second of 8 kHz 16-bit sound past the header at least.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(ringer).size() > 44 + 2 * 8000 / 10, EventTimeoutMs);
+        // The chime's two notes, once it has played out on the card.
+        int rate = 0;
+        std::vector<int16_t> heard;
+        const auto playedOut = [&]() {
+            heard = tonefiles::readWav(ringer, &rate);
+            return rate > 0 && heard.size() > size_t(rate) * 35 / 100;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(playedOut(), EventTimeoutMs);
+        const double chime = shareOfNotes(heard, rate, {1568, 2093});
+        QVERIFY2(chime > 0.8, qPrintable(QString::number(chime)));
+        QVERIFY(shareOfNotes(heard, rate, {440, 1000}) < 0.05);
     }
 
     // The card's avatar finds the sender's contact by the sender's address; a display name that reads like a

@@ -2,10 +2,14 @@
 #include "tools/EnumsToString.hpp"
 #include "tools/ParlovoxEnums.hpp"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaEnum>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTranslator>
 
@@ -49,6 +53,10 @@ std::unique_ptr<QTranslator> install(const QString &language) {
     return translator;
 }
 
+// What was warned about since the test began.
+QStringList qmlWarnings;
+QtMessageHandler previousHandler = nullptr;
+
 struct Created {
     std::unique_ptr<QObject> object;
     QString errors;
@@ -68,6 +76,12 @@ class ParlovoxEnumsTest : public QObject {
 
 private slots:
     void initTestCase() {
+        previousHandler =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+                if (type == QtWarningMsg)
+                    qmlWarnings << text;
+                previousHandler(type, context, text);
+            });
         App::initCppInterfaces();
         mEnglish = install("en");
         QVERIFY(mEnglish);
@@ -403,6 +417,58 @@ private slots:
         QCOMPARE(created.object->property("all").toInt(), -1);
         QCOMPARE(created.object->property("dir").toString(), "Incoming");
         QCOMPARE(created.object->property("status").toString(), "Missed");
+    }
+
+    // Values of one enumeration named like another's (None, Error, Paused, ...) must not replace each other in
+    // QML: each is read through its own enumeration, and a bare value name reads nothing.
+    void qmlKeepsEveryEnumerationApart() {
+        QQmlEngine engine;
+        const auto created = create(engine, R"(QtObject {
+            property int paused: ParlovoxEnums.CallState.Paused
+            property int recorderPaused: ParlovoxEnums.RecorderState.Paused
+            property int noEncryption: ParlovoxEnums.MediaEncryption.None
+            property int noRegistration: ParlovoxEnums.RegistrationState.None
+            property int busy: ParlovoxEnums.Presence.Busy
+            property int busyReason: ParlovoxEnums.Reason.Busy
+            property bool bareNameReadsNothing: ParlovoxEnums.Paused === undefined
+        })");
+        QVERIFY2(created.object, qPrintable(created.errors));
+        // The engine reads a type's enumerations once, when QML first uses one: any test may have been first.
+        const auto clashes = qmlWarnings.filter("will be overwritten");
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join('\n')));
+        const QObject &object = *created.object;
+        QCOMPARE(object.property("paused").toInt(), int(CallState::Paused));
+        QCOMPARE(object.property("recorderPaused").toInt(), int(RecorderState::Paused));
+        QCOMPARE(object.property("noEncryption").toInt(), int(MediaEncryption::None));
+        QCOMPARE(object.property("noRegistration").toInt(), int(RegistrationState::None));
+        QCOMPARE(object.property("busy").toInt(), int(Presence::Busy));
+        QCOMPARE(object.property("busyReason").toInt(), int(Reason::Busy));
+        QVERIFY(object.property("bareNameReadsNothing").toBool());
+    }
+
+    // The interface names an enumeration before each value it compares with.
+    void interfaceReachesValuesThroughTheirEnumeration() {
+        QStringList enumerations;
+        const QMetaObject &enums = ParlovoxEnums::staticMetaObject;
+        for (int i = 0; i < enums.enumeratorCount(); ++i)
+            enumerations << QString::fromLatin1(enums.enumerator(i).name());
+        static const QRegularExpression use(QStringLiteral("ParlovoxEnums\\.(\\w+)(\\.\\w+)?"));
+        QStringList faults;
+        int uses = 0;
+        QDirIterator files(QStringLiteral(QUILBEX7_SOURCE_DIR "/src/view"), {"*.qml", "*.js"}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = use.globalMatch(text); match.hasNext(); ++uses) {
+                const auto found = match.next();
+                if (!enumerations.contains(found.captured(1)) || found.captured(2).isEmpty())
+                    faults << QFileInfo(file).fileName() + ": " + found.captured(0);
+            }
+        }
+        QVERIFY(uses > 0);
+        QCOMPARE(faults, QStringList());
     }
 
     void qmlCannotCreateTheNamespace() {

@@ -9,6 +9,7 @@
 #include <QResource>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <cstdio>
@@ -63,6 +64,80 @@ QStringList untranslated(const DefaultTranslatorCore &translator, const QSet<QSt
         missing << xml.errorString();
     return missing;
 }
+
+struct TextId {
+    QString context;
+    QString id;
+    bool numerus = false;
+    bool operator==(const TextId &other) const { return context == other.context && id == other.id; }
+};
+
+size_t qHash(const TextId &text, size_t seed = 0) {
+    return qHashMulti(seed, text.context, text.id);
+}
+
+// The entries of a catalogue file, and those that do not hold exactly one id and one text (a finished one unless
+// the file only lists ids).
+struct Catalogue {
+    QSet<TextId> ids;
+    QStringList malformed;
+};
+
+Catalogue readCatalogue(const QString &path, bool idsOnly = false) {
+    Catalogue catalogue;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, {QStringLiteral("cannot read ") + path}};
+    QXmlStreamReader xml(&file);
+    QString context;
+    TextId entry;
+    QStringList sources;
+    int texts = 0;
+    bool finished = true;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("message")) {
+            entry.context = context;
+            entry.id = sources.value(0);
+            if (sources.size() != 1 || texts != 1 || !finished)
+                catalogue.malformed << context + QLatin1Char(' ') + sources.join(QLatin1Char('+'));
+            else
+                catalogue.ids.insert(entry);
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            entry = {};
+            entry.numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+            sources.clear();
+            texts = 0;
+            finished = true;
+        } else if (xml.name() == QLatin1String("source")) {
+            sources << xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            ++texts;
+            const auto type = xml.attributes().value(QLatin1String("type")).toString();
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            finished = finished && (idsOnly || (type.isEmpty() && !text.isEmpty()));
+        }
+    }
+    if (xml.hasError())
+        catalogue.malformed << path + QStringLiteral(": ") + xml.errorString();
+    return catalogue;
+}
+
+QStringList placeholders(const QString &text) {
+    static const QRegularExpression marker(QStringLiteral("%(\\d+|n)"));
+    QStringList found;
+    for (auto match = marker.globalMatch(text); match.hasNext();)
+        found << match.next().captured(0);
+    found.sort();
+    found.removeDuplicates();
+    return found;
+}
 } // namespace
 
 class TranslationsTest : public QObject {
@@ -78,7 +153,7 @@ private slots:
                             << "Could not get file path for fetching config";
         QTest::newRow("de") << "de"
                             << "Diese Hilfe anzeigen"
-                            << "";
+                            << "Der Dateipfad zum Abrufen der Konfiguration konnte nicht ermittelt werden";
         QTest::newRow("fr") << "fr"
                             << "Afficher cette aide"
                             << "Impossible d'obtenir le chemin du fichier pour récupérer la configuration";
@@ -178,6 +253,68 @@ private slots:
         QVERIFY(checked > 100);
     }
 
+    // Each entry of each language file holds one id and its text: an entry that held two showed its second id.
+    void languageFilesHoldOneTextPerEntry_data() {
+        QTest::addColumn<QString>("file");
+        const auto files =
+            QDir(QStringLiteral(QUILBEX7_SOURCE_DIR "/src/data/languages")).entryInfoList({"*.ts"}, QDir::Files);
+        QVERIFY(files.size() >= 3);
+        for (const auto &file : files)
+            QTest::newRow(qPrintable(file.fileName())) << file.filePath();
+    }
+
+    void languageFilesHoldOneTextPerEntry() {
+        QFETCH(QString, file);
+        QCOMPARE(readCatalogue(file).malformed, QStringList());
+    }
+
+    // Every id the C++ and the QML ask for, and every id of the English file (some are asked for through helpers
+    // that lupdate cannot follow), reads in every shipped catalogue, with the English text's placeholders.
+    void everyIdOfTheProgramReadsInEveryShippedLanguage_data() {
+        QTest::addColumn<QString>("catalogue");
+        const auto shipped = QDir(QStringLiteral(":/data/languages/")).entryList({"*.qm"}, QDir::Files);
+        for (const char *language : {"en.qm", "fr.qm", "de.qm"})
+            QVERIFY2(shipped.contains(language), language);
+        for (const auto &name : shipped)
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void everyIdOfTheProgramReadsInEveryShippedLanguage() {
+        QFETCH(QString, catalogue);
+        const Catalogue program = readCatalogue(QStringLiteral(QUILBEX7_PROGRAM_IDS), true);
+        const Catalogue englishFile = readCatalogue(QStringLiteral(QUILBEX7_SOURCE_DIR "/src/data/languages/en.ts"));
+        QCOMPARE(program.malformed, QStringList());
+        QVERIFY(program.ids.size() > 500);
+        QSet<TextId> ids = program.ids;
+        ids.unite(englishFile.ids);
+        QTranslator english;
+        QTranslator translator;
+        QVERIFY(english.load(QStringLiteral(":/data/languages/en.qm")));
+        QVERIFY(translator.load(QStringLiteral(":/data/languages/") + catalogue));
+        QStringList missing;
+        QStringList misplaced;
+        for (const auto &text : std::as_const(ids)) {
+            // The command line's function descriptions are kept in the table, never shown.
+            if (text.context == QLatin1String("CliModel") && text.id.endsWith(QLatin1String("_function_description")))
+                continue;
+            const QByteArray context = text.context.toUtf8();
+            const QByteArray id = text.id.toUtf8();
+            const int n = text.numerus ? 2 : -1;
+            const QString translated = translator.translate(context.constData(), id.constData(), nullptr, n);
+            if (translated.isEmpty()) {
+                missing << text.context + QLatin1Char(' ') + text.id;
+                continue;
+            }
+            const QString reference = english.translate(context.constData(), id.constData(), nullptr, n);
+            if (placeholders(translated) != placeholders(reference))
+                misplaced << text.context + QLatin1Char(' ') + text.id;
+        }
+        missing.sort();
+        misplaced.sort();
+        QCOMPARE(missing, QStringList());
+        QCOMPARE(misplaced, QStringList());
+    }
+
     void nullContextIsNeverLookedUp() {
         DefaultTranslatorCore translator;
         QVERIFY(translator.load("en", ":/data/languages/"));
@@ -185,12 +322,13 @@ private slots:
         QCOMPARE(translator.translate("App", "no_such_id"), QString());
     }
 
-    // Installed as App installs them: the system's language above English.
+    // Installed as App installs them: the system's language above English. The German catalogue here holds one
+    // text only.
     void missingIdsFallBackToEnglishThenToTheId() {
         DefaultTranslatorCore english;
         DefaultTranslatorCore german;
         QVERIFY(english.load("en", ":/data/languages/"));
-        QVERIFY(german.load("de", ":/data/languages/"));
+        QVERIFY(german.load("de", ":/fallback/"));
         QVERIFY(QCoreApplication::installTranslator(&english));
         QVERIFY(QCoreApplication::installTranslator(&german));
         QCOMPARE(translated("App", "command_line_option_show_help"), QString("Diese Hilfe anzeigen"));
@@ -240,12 +378,13 @@ private slots:
         QTest::addColumn<QString>("fetchConfig");
         QTest::addColumn<bool>("installed");
         const QString english = "Could not get file path for fetching config";
+        const QString german = "Der Dateipfad zum Abrufen der Konfiguration konnte nicht ermittelt werden";
         QTest::newRow("German") << "de_DE.UTF-8"
                                 << "de_DE"
-                                << "Diese Hilfe anzeigen" << english << true;
+                                << "Diese Hilfe anzeigen" << german << true;
         QTest::newRow("Austrian German") << "de_AT.UTF-8"
                                          << "de_AT"
-                                         << "Diese Hilfe anzeigen" << english << true;
+                                         << "Diese Hilfe anzeigen" << german << true;
         QTest::newRow("Canadian French") << "fr_CA.UTF-8"
                                          << "fr_CA"
                                          << "Afficher cette aide"

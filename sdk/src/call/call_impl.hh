@@ -142,6 +142,10 @@ public:
     void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,
                     tagi_t tags[]) override;
 
+    // An incoming call waiting for an answer.
+    bool ringing() const;
+    bool answered() const { return mConnectedAt.has_value(); }
+
 private:
     bool openStream(const std::string &address);
     bool openVideo(const std::string &address);
@@ -187,8 +191,6 @@ private:
     void release();
     void fail(Reason reason, const std::string &message);
     int refuse(int status, const std::string &phrase);
-    bool ringing() const;
-    bool answered() const { return mConnectedAt.has_value(); }
 
     CallManager &mManager;
     Dir mDir;

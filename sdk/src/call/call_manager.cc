@@ -7,6 +7,7 @@
 #include <parlovox/call_params.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
+#include <parlovox/factory.hh>
 #include <parlovox/payload_type.hh>
 
 #include <sofia-sip/nua_tag.h>
@@ -81,6 +82,15 @@ std::shared_ptr<media::SoundCard> CallManager::captureCard() {
 std::shared_ptr<media::SoundCard> CallManager::playbackCard() {
     auto &devices = core::CoreDevices::of(*mHost.coreHandle());
     devices.applyFileCard();
+    return devices.playbackCard();
+}
+
+std::shared_ptr<media::SoundCard> CallManager::ringerCard() {
+    auto core = mHost.coreHandle();
+    auto &devices = core::CoreDevices::of(*core);
+    devices.applyFileCard();
+    if (auto card = devices.cards().find(core->getRingerDevice()))
+        return card;
     return devices.playbackCard();
 }
 
@@ -264,6 +274,8 @@ void CallManager::stackStopping() {
     const auto calls = mCalls;
     for (const auto &call : calls)
         call->abandon();
+    // After the calls: their end would sound a tone.
+    mSounds.stop();
     mCalls.clear();
 }
 
@@ -284,6 +296,10 @@ std::optional<std::chrono::steady_clock::time_point> CallManager::nextDue() cons
 
 void CallManager::stateChanged(const std::shared_ptr<CallImpl> &call, Call::State state, const std::string &message) {
     auto core = mHost.coreHandle();
+    // Before the listeners: one that answers at once has stopped the ringing by the time this returns.
+    mSounds.stateChanged(mCalls, *call, state, mHost.callConfig(), core->getRing(),
+                         Factory::get()->getSoundResourcesDir(),
+                         {[this] { return ringerCard(); }, [this] { return playbackCard(); }});
     std::shared_ptr<Call> handle = call;
     mHost.notifyCoreListeners(
         [&](CoreListener &listener) { listener.onCallStateChanged(core, handle, state, message); });

@@ -12,6 +12,7 @@
 #include <parlovox/call.hh>
 
 #include "call/call_host.hh"
+#include "call/call_sounds.hh"
 #include "call/dtls_identities.hh"
 #include "call/sdp.hh"
 #include "media/event_sink.hh"
@@ -72,6 +73,11 @@ public:
     std::vector<SdpCodec> localCodecs() const;
     std::shared_ptr<media::SoundCard> captureCard();
     std::shared_ptr<media::SoundCard> playbackCard();
+    // The ringer device's card, else the playback one.
+    std::shared_ptr<media::SoundCard> ringerCard();
+    const CallSounds &sounds() const { return mSounds; }
+    // A call is about to open its sound cards.
+    void audioStarting() { mSounds.stop(); }
     void stateChanged(const std::shared_ptr<CallImpl> &call, Call::State state, const std::string &message);
     void logUpdated(const std::shared_ptr<CallLog> &log);
     void dtmfReceived(const std::shared_ptr<CallImpl> &call, int dtmf);
@@ -101,6 +107,7 @@ private:
     DtlsIdentities mDtlsIdentities;
     std::shared_ptr<media::zrtp::Cache> mZrtpCache;
     std::vector<std::shared_ptr<CallImpl>> mCalls;
+    CallSounds mSounds;
 };
 
 } // namespace parlovox::call

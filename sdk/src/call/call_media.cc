@@ -168,6 +168,8 @@ bool CallMedia::apply(CallParams &current) {
         params.playbackCard = mManager.playbackCard();
     params.captureCard = std::make_shared<GainCard>(params.captureCard, mMicGain, mSpeakerGain);
     params.playbackCard = std::make_shared<GainCard>(params.playbackCard, mMicGain, mSpeakerGain);
+    // The call's own sound replaces the ringing and tones the core plays.
+    mManager.audioStarting();
     // A restart (device move, re-INVITE, resume) goes on writing the recording already open.
     if (!mStream->start(params))
         return false;

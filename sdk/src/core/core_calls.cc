@@ -14,6 +14,10 @@ call::CallManager &CoreImpl::calls() const {
     return *mCalls;
 }
 
+const call::CallSounds &CoreImpl::callSounds() const {
+    return mCalls->sounds();
+}
+
 Config &CoreImpl::callConfig() {
     return *mConfig;
 }

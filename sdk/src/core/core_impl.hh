@@ -41,7 +41,8 @@ class ConferenceManager;
 
 namespace parlovox::call {
 class CallManager;
-}
+class CallSounds;
+} // namespace parlovox::call
 
 namespace parlovox::storage {
 class Database;
@@ -158,6 +159,8 @@ public:
     void resetMissedCallsCount() override;
     // The calls of this core, for the engine's own use and its tests.
     call::CallManager &calls() const;
+    // The ringing and call tones, for the engine's tests.
+    const call::CallSounds &callSounds() const;
 
     std::shared_ptr<PresenceModel> createPresenceModel() override;
     std::shared_ptr<PresenceNote> createPresenceNote(const std::string &content, const std::string &lang) override;

@@ -61,17 +61,24 @@ bool LocalSound::playTone(std::shared_ptr<SoundCard> card, char key, int duratio
     });
 }
 
-bool LocalSound::playFile(std::shared_ptr<SoundCard> card, const std::string &path) {
+bool LocalSound::playFile(std::shared_ptr<SoundCard> card, const std::string &path, bool repeat) {
     auto reader = std::make_shared<AudioFileReader>();
     // The card's rate is known only once it is open: the file is opened again then if it differs.
     if (!reader->open(path, PreferredRate)) {
         log(LogLevel::Warning, Domain, "Cannot play " + path);
         return false;
     }
-    return begin(Kind::File, std::move(card), [reader, path](int16_t *out, size_t frames, int rate) -> size_t {
+    return begin(Kind::File, std::move(card), [reader, path, repeat](int16_t *out, size_t frames, int rate) -> size_t {
         if (reader->outputRate() != rate && !reader->open(path, rate))
             return 0;
-        return reader->read(out, frames);
+        size_t n = reader->read(out, frames);
+        while (repeat && n < frames && reader->seek(0)) {
+            const size_t more = reader->read(out + n, frames - n);
+            if (more == 0)
+                break;
+            n += more;
+        }
+        return n;
     });
 }
 

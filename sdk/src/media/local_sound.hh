@@ -28,8 +28,9 @@ public:
 
     // durationMs <= 0 plays until stop(). False for a key that is not DTMF or a card that does not open.
     bool playTone(std::shared_ptr<SoundCard> card, char key, int durationMs);
-    // False when the file cannot be read or the card does not open.
-    bool playFile(std::shared_ptr<SoundCard> card, const std::string &path);
+    // False when the file cannot be read or the card does not open. A repeated file starts again at its end,
+    // until stop().
+    bool playFile(std::shared_ptr<SoundCard> card, const std::string &path, bool repeat = false);
     // Stops what is playing when it is of that kind (None: whatever it is).
     void stop(Kind kind = Kind::None);
     bool isPlaying() const { return mPlaying; }

@@ -224,8 +224,9 @@ QString Paths::getPackagePluginsAppDirPath() {
     return readablePath(locatePackageDir().absolutePath() + "/plugins/app/");
 }
 
+// The ringtone, call tones and chat sound, with the program's other read-only resources.
 QString Paths::getPackageSoundsResourcesDirPath() {
-    return readablePath(inPackageShare(QStringLiteral("/sounds/parlovox")));
+    return readablePath(inPackageShare(QStringLiteral("/%1/sounds").arg(PackageName)));
 }
 
 QString Paths::getPackageTopDirPath() {

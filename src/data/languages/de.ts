@@ -1222,6 +1222,14 @@
         <source>information_popup_error_title</source>
         <translation>Fehler</translation>
     </message>
+    <message>
+        <source>information_popup_group_call_not_created_message</source>
+        <translation>Der Gruppenanruf konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>open_link_confirmation_dialog</source>
+        <translation>Diesen Link öffnen?</translation>
+    </message>
 </context>
 <context>
     <name>AccountManager</name>
@@ -1286,6 +1294,50 @@
     <message>
         <source>default_account_connection_state_error_toast</source>
         <translation>Fehler bei der Verbindung</translation>
+    </message>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>assistant_no_account_yet</source>
+        <translation>Noch kein Konto?</translation>
+    </message>
+    <message>
+        <source>assistant_account_register</source>
+        <translation>Registrieren</translation>
+    </message>
+    <message>
+        <source>assistant_login_third_party_sip_account_title</source>
+        <translation>SIP-Konto eines Drittanbieters</translation>
+    </message>
+    <message>
+        <source>assistant_login_remote_provisioning</source>
+        <translation>Fernkonfiguration</translation>
+    </message>
+    <message>
+        <source>assistant_login_download_remote_config</source>
+        <translation>Eine Fernkonfiguration herunterladen</translation>
+    </message>
+    <message>
+        <source>assistant_login_remote_provisioning_url</source>
+        <translation>Bitte den Ihnen mitgeteilten Einrichtungslink eingeben:</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>validate</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>settings_advanced_remote_provisioning_url</source>
+        <translation>URL der Fernkonfiguration</translation>
     </message>
 </context>
 <context>
@@ -1446,6 +1498,14 @@
     <message>
         <source>unknown_audio_device_name</source>
         <translation>Unbekannter Gerätename</translation>
+    </message>
+    <message>
+        <source>group_call_error_creation</source>
+        <translation>Der Gruppenanruf konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>group_call_error_participants_invite</source>
+        <translation>Die Teilnehmer konnten nicht zum Gruppenanruf eingeladen werden</translation>
     </message>
 </context>
 <context>
@@ -3513,6 +3573,610 @@
     <message>
         <source>contact_list_empty</source>
         <translation>Noch kein Kontakt</translation>
+    </message>
+</context>
+<context>
+    <name>AccountListView</name>
+    <message>
+        <source>add_an_account</source>
+        <translation>Konto hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>AddressChooserPopup</name>
+    <message>
+        <source>contact_dialog_pick_phone_number_or_sip_address_title</source>
+        <translation>Nummer oder SIP-Adresse wählen</translation>
+    </message>
+</context>
+<context>
+    <name>CoreModel</name>
+    <message>
+        <source>fetching_config_empty_path_failure_error_message</source>
+        <translation>Der Dateipfad zum Abrufen der Konfiguration konnte nicht ermittelt werden</translation>
+    </message>
+</context>
+<context>
+    <name>HelpPage</name>
+    <message>
+        <source>help_title</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>help_about_title</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_title</source>
+        <translation>Datenschutzrichtlinie</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_subtitle</source>
+        <translation>Welche Informationen %1 erfasst und verwendet</translation>
+    </message>
+    <message>
+        <source>help_about_version_title</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>help_check_for_update_button_label</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>help_about_contribute_translations_title</source>
+        <translation>Zur Übersetzung von %1 beitragen</translation>
+    </message>
+    <message>
+        <source>help_troubleshooting_title</source>
+        <translation>Fehlerbehebung</translation>
+    </message>
+</context>
+<context>
+    <name>LoginForm</name>
+    <message>
+        <source>username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>mandatory_field_accessible_name</source>
+        <translation>%1 erforderlich</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_username</source>
+        <translation>Bitte einen Benutzernamen eingeben</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_password</source>
+        <translation>Bitte ein Passwort eingeben</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>assistant_forgotten_password</source>
+        <translation>Passwort vergessen?</translation>
+    </message>
+</context>
+<context>
+    <name>LoginLayout</name>
+    <message>
+        <source>help_about_title</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_title</source>
+        <translation>Datenschutzrichtlinie</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_link</source>
+        <translation>Unsere Datenschutzrichtlinie ansehen</translation>
+    </message>
+    <message>
+        <source>help_about_version_title</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>help_about_licence_title</source>
+        <translation>Lizenz</translation>
+    </message>
+    <message>
+        <source>help_about_copyright_title</source>
+        <translation>Urheberrecht</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>MainLayout</name>
+    <message>
+        <source>call_banner_meeting_in_progress</source>
+        <translation>Besprechung läuft: </translation>
+    </message>
+    <message>
+        <source>call_banner_call_in_progress</source>
+        <translation>Anruf läuft: </translation>
+    </message>
+    <message>
+        <source>call_banner_generic</source>
+        <translation>Anruf läuft</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_calls_label</source>
+        <translation>Anrufe</translation>
+    </message>
+    <message>
+        <source>open_calls_page_accessible_name</source>
+        <translation>Anrufseite öffnen</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_contacts_label</source>
+        <translation>Kontakte</translation>
+    </message>
+    <message>
+        <source>open_contacts_page_accessible_name</source>
+        <translation>Kontaktseite öffnen</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_conversations_label</source>
+        <translation>Unterhaltungen</translation>
+    </message>
+    <message>
+        <source>open_conversations_page_accessible_name</source>
+        <translation>Unterhaltungsseite öffnen</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_meetings_label</source>
+        <translation>Besprechungen</translation>
+    </message>
+    <message>
+        <source>open_contact_page_accessible_name</source>
+        <translation>Besprechungsseite öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>MainTopBar</name>
+    <message>
+        <source>searchbar_placeholder_text</source>
+        <translation>Kontakt suchen, %1 anrufen</translation>
+    </message>
+    <message>
+        <source>searchbar_placeholder_text_chat_feature_enabled</source>
+        <translation>oder Nachricht senden …</translation>
+    </message>
+    <message>
+        <source>do_not_disturb_accessible_name</source>
+        <translation>Nicht stören</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_disable_do_not_disturb</source>
+        <translation>„Nicht stören“ ausschalten</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>no_voicemail_uri_error_message</source>
+        <translation>Die URI der Mailbox ist nicht festgelegt.</translation>
+    </message>
+    <message>
+        <source>account_list_accessible_name</source>
+        <translation>Kontenliste</translation>
+    </message>
+    <message>
+        <source>application_options_accessible_name</source>
+        <translation>Anwendungsoptionen</translation>
+    </message>
+    <message>
+        <source>drawer_menu_manage_account</source>
+        <translation>Mein Konto</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_enable_do_not_disturb</source>
+        <translation>„Nicht stören“ einschalten</translation>
+    </message>
+    <message>
+        <source>settings_title</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>help_title</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>help_quit_title</source>
+        <translation>Anwendung beenden</translation>
+    </message>
+    <message>
+        <source>quit_app_question</source>
+        <translation>%1 beenden?</translation>
+    </message>
+    <message>
+        <source>drawer_menu_add_account</source>
+        <translation>Konto hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>information_popup_connexion_succeed_title</source>
+        <translation>Verbindung hergestellt</translation>
+    </message>
+    <message>
+        <source>information_popup_connexion_succeed_message</source>
+        <translation>Sie sind im Modus %1 angemeldet</translation>
+    </message>
+    <message>
+        <source>interoperable</source>
+        <translation>interoperabel</translation>
+    </message>
+    <message>
+        <source>call_transfer_successful_toast_title</source>
+        <translation>Anruf weitergeleitet</translation>
+    </message>
+    <message>
+        <source>call_transfer_successful_toast_message</source>
+        <translation>Ihr Gesprächspartner wurde an den gewählten Kontakt weitergeleitet</translation>
+    </message>
+    <message>
+        <source>information_popup_success_title</source>
+        <translation>Erfolg</translation>
+    </message>
+    <message>
+        <source>information_popup_changes_saved</source>
+        <translation>Die Änderungen wurden gespeichert</translation>
+    </message>
+    <message>
+        <source>oidc_connection_waiting_message</source>
+        <translation>Anmeldung per Single Sign-on auf der Webseite …</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>captcha_validation_loading_message</source>
+        <translation>Bitte das Captcha auf der Webseite bestätigen</translation>
+    </message>
+    <message>
+        <source>assistant_register_error_title</source>
+        <translation>Fehler beim Erstellen</translation>
+    </message>
+    <message>
+        <source>assistant_register_success_title</source>
+        <translation>Konto erstellt</translation>
+    </message>
+    <message>
+        <source>assistant_register_success_message</source>
+        <translation>Das Konto wurde erstellt. Sie können sich jetzt anmelden.</translation>
+    </message>
+    <message>
+        <source>assistant_register_error_code</source>
+        <translation>Fehler im Bestätigungscode</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneNumberInput</name>
+    <message>
+        <source>prefix_phone_number_accessible_name</source>
+        <translation>Vorwahl %1</translation>
+    </message>
+    <message>
+        <source>number_phone_number_accessible_name</source>
+        <translation>Nummer %1</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterCheckingPage</name>
+    <message>
+        <source>email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>phone_number</source>
+        <translation>Telefonnummer</translation>
+    </message>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>confirm_register_title</source>
+        <translation>Registrierung | Bestätigen Sie Ihre %1</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_confirmation_explanation</source>
+        <translation>Wir haben Ihnen einen Bestätigungscode an Ihre %1 %2 gesendet&lt;br&gt; Bitte geben Sie ihn unten ein</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_confirmation_did_not_receive_code</source>
+        <translation>Keinen Code erhalten?</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_confirmation_resend_code</source>
+        <translation>Code erneut senden</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_confirmation_resend_code_error</source>
+        <translation>Der Code konnte nicht erneut gesendet werden</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterPage</name>
+    <message>
+        <source>assistant_account_create_missing_username_error</source>
+        <translation>Bitte einen Benutzernamen eingeben</translation>
+    </message>
+    <message>
+        <source>assistant_account_create_missing_password_error</source>
+        <translation>Bitte ein Passwort eingeben</translation>
+    </message>
+    <message>
+        <source>assistant_account_create_confirm_password_error</source>
+        <translation>Die Passwörter stimmen nicht überein</translation>
+    </message>
+    <message>
+        <source>assistant_account_create_missing_number_error</source>
+        <translation>Bitte eine Telefonnummer eingeben</translation>
+    </message>
+    <message>
+        <source>assistant_account_create_missing_email_error</source>
+        <translation>Bitte eine E-Mail-Adresse eingeben</translation>
+    </message>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>assistant_account_register</source>
+        <translation>Registrieren</translation>
+    </message>
+    <message>
+        <source>assistant_already_have_an_account</source>
+        <translation>Sie haben bereits ein Konto?</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>assistant_account_register_with_phone_number</source>
+        <translation>Mit einer Telefonnummer registrieren</translation>
+    </message>
+    <message>
+        <source>assistant_account_register_with_email</source>
+        <translation>Mit einer E-Mail-Adresse registrieren</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>mandatory_field_accessible_name</source>
+        <translation>%1 erforderlich</translation>
+    </message>
+    <message>
+        <source>domain</source>
+        <translation>Domain</translation>
+    </message>
+    <message>
+        <source>phone_number</source>
+        <translation>Telefonnummer</translation>
+    </message>
+    <message>
+        <source>email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>assistant_account_register_password_confirmation</source>
+        <translation>Passwort bestätigen</translation>
+    </message>
+    <message>
+        <source>assistant_dialog_cgu_and_privacy_policy_message</source>
+        <translation>Ich akzeptiere die %1 und die %2</translation>
+    </message>
+    <message>
+        <source>assistant_dialog_general_terms_label</source>
+        <translation>Nutzungsbedingungen</translation>
+    </message>
+    <message>
+        <source>assistant_dialog_privacy_policy_label</source>
+        <translation>Datenschutzrichtlinie</translation>
+    </message>
+    <message>
+        <source>assistant_account_create</source>
+        <translation>Erstellen</translation>
+    </message>
+</context>
+<context>
+    <name>SIPLoginPage</name>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>assistant_login_third_party_sip_account_title</source>
+        <translation>SIP-Konto eines Drittanbieters</translation>
+    </message>
+    <message>
+        <source>assistant_no_account_yet</source>
+        <translation>Noch kein Konto?</translation>
+    </message>
+    <message>
+        <source>assistant_account_register</source>
+        <translation>Registrieren</translation>
+    </message>
+    <message>
+        <source>Certaines fonctionnalités telles que les conversations de groupe, les vidéo-conférences, etc… nécessitent un compte %1.
+
+Ces fonctionnalités seront masquées si vous utilisez un compte SIP tiers.
+
+Pour les activer dans un projet commercial, merci de nous contacter.</source>
+        <translation>Einige Funktionen wie Gruppenunterhaltungen, Videokonferenzen usw. erfordern ein %1-Konto.
+
+Diese Funktionen werden ausgeblendet, wenn Sie ein SIP-Konto eines Drittanbieters verwenden.
+
+Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.</translation>
+    </message>
+    <message>
+        <source>assistant_third_party_sip_account_create_parlovox_account</source>
+        <translation>Ein parlovox-Konto erstellen</translation>
+    </message>
+    <message>
+        <source>assistant_third_party_sip_account_warning_ok</source>
+        <translation>Verstanden</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>mandatory_field_accessible_name</source>
+        <translation>%1 erforderlich</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>sip_address_domain</source>
+        <translation>Domain</translation>
+    </message>
+    <message>
+        <source>sip_address_display_name</source>
+        <translation>Anzeigename</translation>
+    </message>
+    <message>
+        <source>transport</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_username</source>
+        <translation>Bitte einen Benutzernamen eingeben</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_password</source>
+        <translation>Bitte ein Passwort eingeben</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_domain</source>
+        <translation>Bitte eine Domain eingeben</translation>
+    </message>
+    <message>
+        <source>login_advanced_parameters_label</source>
+        <translation>Erweiterte Einstellungen</translation>
+    </message>
+    <message>
+        <source>login_id</source>
+        <translation>Authentifizierungs-ID (falls abweichend)</translation>
+    </message>
+    <message>
+        <source>login_registrar_uri</source>
+        <translation>Registrar-URI</translation>
+    </message>
+    <message>
+        <source>login_proxy_server_url</source>
+        <translation>URI des ausgehenden SIP-Proxys</translation>
+    </message>
+    <message>
+        <source>login_proxy_server_url_tooltip</source>
+        <translation>Ist dieses Feld ausgefüllt, wird der ausgehende Proxy automatisch aktiviert. Lassen Sie es leer, um ihn zu deaktivieren.</translation>
+    </message>
+</context>
+<context>
+    <name>SecurityModePage</name>
+    <message>
+        <source>manage_account_choose_mode_title</source>
+        <translation>Wählen Sie Ihren Modus</translation>
+    </message>
+    <message>
+        <source>manage_account_choose_mode_message</source>
+        <translation>Sie können den Modus später ändern.</translation>
+    </message>
+    <message>
+        <source>manage_account_e2e_encrypted_mode_default_title</source>
+        <translation>Ende-zu-Ende-Verschlüsselung</translation>
+    </message>
+    <message>
+        <source>manage_account_e2e_encrypted_mode_default_summary</source>
+        <translation>Dieser Modus garantiert die Vertraulichkeit all Ihrer Kommunikation. Unsere Ende-zu-Ende-Verschlüsselung sorgt für höchste Sicherheit all Ihrer Kommunikation.</translation>
+    </message>
+    <message>
+        <source>manage_account_e2e_encrypted_mode_interoperable_title</source>
+        <translation>Interoperabel</translation>
+    </message>
+    <message>
+        <source>manage_account_e2e_encrypted_mode_interoperable_summary</source>
+        <translation>Dieser Modus bietet Ihnen alle Funktionen von Parlovox und bleibt dabei mit jedem anderen SIP-Dienst interoperabel.</translation>
+    </message>
+    <message>
+        <source>dialog_continue</source>
+        <translation>Weiter</translation>
+    </message>
+</context>
+<context>
+    <name>WelcomePage</name>
+    <message>
+        <source>welcome_page_title</source>
+        <translation>Willkommen</translation>
+    </message>
+    <message>
+        <source>welcome_page_subtitle</source>
+        <translation>bei %1</translation>
+    </message>
+    <message>
+        <source>welcome_carousel_skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>welcome_page_1_message</source>
+        <translation>Eine sichere und offene Anwendung &lt;br&gt;für Ihre &lt;b&gt;Anrufe&lt;/b&gt;, &lt;b&gt;Nachrichten&lt;/b&gt; und &lt;b&gt;Besprechungen&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>welcome_page_2_title</source>
+        <translation>Sicher</translation>
+    </message>
+    <message>
+        <source>welcome_page_2_message</source>
+        <translation>Ihre Kommunikation ist durch &lt;br&gt;&lt;b&gt;Ende-zu-Ende-Verschlüsselung&lt;/b&gt; geschützt.</translation>
+    </message>
+    <message>
+        <source>welcome_page_3_title</source>
+        <translation>Open Source</translation>
+    </message>
+    <message>
+        <source>welcome_page_3_message</source>
+        <translation>Eine &lt;b&gt;offene&lt;/b&gt; Anwendung und ein &lt;b&gt;kostenloser&lt;/b&gt; &lt;br&gt;Dienst für alle.</translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>start</source>
+        <translation>Los geht's</translation>
+    </message>
+</context>
+<context>
+    <name>WindowPopups</name>
+    <message>
+        <source>fps_counter</source>
+        <translation>%1 FPS</translation>
     </message>
 </context>
 </TS>

@@ -1945,8 +1945,6 @@
     <message>
         <source>help_about_privacy_policy_subtitle</source>
         <translation>What information does %1 collect and use</translation>
-        <source>help_about_privacy_policy_link</source>
-        <translation>Visit our privacy policy</translation>
     </message>
     <message>
         <source>help_about_version_title</source>
@@ -2013,16 +2011,6 @@
     <message>
         <source>welcome_page_3_message</source>
         <translation>An &lt;b&gt;open&lt;/b&gt; application and a &lt;b&gt;free&lt;/b&gt; &lt;br&gt;service for everyone.</translation>
-        <source>help_about_licence_title</source>
-        <translation>Licence</translation>
-    </message>
-    <message>
-        <source>help_about_copyright_title</source>
-        <translation>Copyright</translation>
-    </message>
-    <message>
-        <source>close</source>
-        <translation>Close</translation>
     </message>
 </context>
 <context>

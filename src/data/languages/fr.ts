@@ -1312,6 +1312,14 @@
         <source>information_popup_error_title</source>
         <translation>Erreur</translation>
     </message>
+    <message>
+        <source>information_popup_group_call_not_created_message</source>
+        <translation>L'appel de groupe n'a pas pu être créé</translation>
+    </message>
+    <message>
+        <source>open_link_confirmation_dialog</source>
+        <translation>Ouvrir ce lien ?</translation>
+    </message>
 </context>
 <context>
     <name>AccountManager</name>
@@ -1376,6 +1384,50 @@
     <message>
         <source>default_account_connection_state_error_toast</source>
         <translation>Erreur durant la connexion</translation>
+    </message>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>assistant_no_account_yet</source>
+        <translation>Pas encore de compte ?</translation>
+    </message>
+    <message>
+        <source>assistant_account_register</source>
+        <translation>S'inscrire</translation>
+    </message>
+    <message>
+        <source>assistant_login_third_party_sip_account_title</source>
+        <translation>Compte SIP tiers</translation>
+    </message>
+    <message>
+        <source>assistant_login_remote_provisioning</source>
+        <translation>Configuration distante</translation>
+    </message>
+    <message>
+        <source>assistant_login_download_remote_config</source>
+        <translation>Télécharger une configuration distante</translation>
+    </message>
+    <message>
+        <source>assistant_login_remote_provisioning_url</source>
+        <translation>Veuillez saisir le lien de configuration qui vous a été fourni :</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>validate</source>
+        <translation>Valider</translation>
+    </message>
+    <message>
+        <source>settings_advanced_remote_provisioning_url</source>
+        <translation>URL de configuration distante</translation>
     </message>
 </context>
 <context>
@@ -1453,6 +1505,14 @@
     <message>
         <source>unknown_audio_device_name</source>
         <translation>Nom de périphérique inconnu</translation>
+    </message>
+    <message>
+        <source>group_call_error_creation</source>
+        <translation>L'appel de groupe n'a pas pu être créé</translation>
+    </message>
+    <message>
+        <source>group_call_error_participants_invite</source>
+        <translation>Impossible d'inviter les participants à l'appel de groupe</translation>
     </message>
 </context>
 <context>
@@ -3535,6 +3595,588 @@
     <message>
         <source>call_banner_generic</source>
         <translation>appel en cours</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_calls_label</source>
+        <translation>Appels</translation>
+    </message>
+    <message>
+        <source>open_calls_page_accessible_name</source>
+        <translation>Ouvrir la page des appels</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_contacts_label</source>
+        <translation>Contacts</translation>
+    </message>
+    <message>
+        <source>open_contacts_page_accessible_name</source>
+        <translation>Ouvrir la page des contacts</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_conversations_label</source>
+        <translation>Conversations</translation>
+    </message>
+    <message>
+        <source>open_conversations_page_accessible_name</source>
+        <translation>Ouvrir la page des conversations</translation>
+    </message>
+    <message>
+        <source>bottom_navigation_meetings_label</source>
+        <translation>Réunions</translation>
+    </message>
+    <message>
+        <source>open_contact_page_accessible_name</source>
+        <translation>Ouvrir la page des réunions</translation>
+    </message>
+</context>
+<context>
+    <name>AccountListView</name>
+    <message>
+        <source>add_an_account</source>
+        <translation>Ajouter un compte</translation>
+    </message>
+</context>
+<context>
+    <name>AddressChooserPopup</name>
+    <message>
+        <source>contact_dialog_pick_phone_number_or_sip_address_title</source>
+        <translation>Choisissez un numéro ou une adresse SIP</translation>
+    </message>
+</context>
+<context>
+    <name>HelpPage</name>
+    <message>
+        <source>help_title</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>help_about_title</source>
+        <translation>À propos de %1</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_title</source>
+        <translation>Politique de confidentialité</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_subtitle</source>
+        <translation>Quelles informations %1 collecte et utilise</translation>
+    </message>
+    <message>
+        <source>help_about_version_title</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>help_check_for_update_button_label</source>
+        <translation>Rechercher une mise à jour</translation>
+    </message>
+    <message>
+        <source>help_about_contribute_translations_title</source>
+        <translation>Contribuer à la traduction de %1</translation>
+    </message>
+    <message>
+        <source>help_troubleshooting_title</source>
+        <translation>Dépannage</translation>
+    </message>
+</context>
+<context>
+    <name>LoginForm</name>
+    <message>
+        <source>username</source>
+        <translation>Nom d'utilisateur</translation>
+    </message>
+    <message>
+        <source>mandatory_field_accessible_name</source>
+        <translation>%1 obligatoire</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_username</source>
+        <translation>Veuillez saisir un nom d'utilisateur</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_password</source>
+        <translation>Veuillez saisir un mot de passe</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>assistant_forgotten_password</source>
+        <translation>Mot de passe oublié ?</translation>
+    </message>
+</context>
+<context>
+    <name>LoginLayout</name>
+    <message>
+        <source>help_about_title</source>
+        <translation>À propos de %1</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_title</source>
+        <translation>Politique de confidentialité</translation>
+    </message>
+    <message>
+        <source>help_about_privacy_policy_link</source>
+        <translation>Consulter notre politique de confidentialité</translation>
+    </message>
+    <message>
+        <source>help_about_version_title</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>help_about_licence_title</source>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>help_about_copyright_title</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>MainTopBar</name>
+    <message>
+        <source>searchbar_placeholder_text</source>
+        <translation>Rechercher un contact, appeler %1</translation>
+    </message>
+    <message>
+        <source>searchbar_placeholder_text_chat_feature_enabled</source>
+        <translation>ou envoyer un message …</translation>
+    </message>
+    <message>
+        <source>do_not_disturb_accessible_name</source>
+        <translation>Ne pas déranger</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_disable_do_not_disturb</source>
+        <translation>Désactiver le mode ne pas déranger</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>no_voicemail_uri_error_message</source>
+        <translation>L'URI de la messagerie vocale n'est pas définie.</translation>
+    </message>
+    <message>
+        <source>account_list_accessible_name</source>
+        <translation>liste des comptes</translation>
+    </message>
+    <message>
+        <source>application_options_accessible_name</source>
+        <translation>Options de l'application</translation>
+    </message>
+    <message>
+        <source>drawer_menu_manage_account</source>
+        <translation>Mon compte</translation>
+    </message>
+    <message>
+        <source>contact_presence_status_enable_do_not_disturb</source>
+        <translation>Activer le mode ne pas déranger</translation>
+    </message>
+    <message>
+        <source>settings_title</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>help_title</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>help_quit_title</source>
+        <translation>Quitter l'application</translation>
+    </message>
+    <message>
+        <source>quit_app_question</source>
+        <translation>Quitter %1 ?</translation>
+    </message>
+    <message>
+        <source>drawer_menu_add_account</source>
+        <translation>Ajouter un compte</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>information_popup_connexion_succeed_title</source>
+        <translation>Connexion réussie</translation>
+    </message>
+    <message>
+        <source>information_popup_connexion_succeed_message</source>
+        <translation>Vous êtes connecté en mode %1</translation>
+    </message>
+    <message>
+        <source>interoperable</source>
+        <translation>interopérable</translation>
+    </message>
+    <message>
+        <source>call_transfer_successful_toast_title</source>
+        <translation>Appel transféré</translation>
+    </message>
+    <message>
+        <source>call_transfer_successful_toast_message</source>
+        <translation>Votre correspondant a été transféré au contact sélectionné</translation>
+    </message>
+    <message>
+        <source>information_popup_success_title</source>
+        <translation>Succès</translation>
+    </message>
+    <message>
+        <source>information_popup_changes_saved</source>
+        <translation>Les modifications ont été enregistrées</translation>
+    </message>
+    <message>
+        <source>oidc_connection_waiting_message</source>
+        <translation>Connexion par authentification unique sur la page web…</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>captcha_validation_loading_message</source>
+        <translation>Veuillez valider le captcha sur la page web</translation>
+    </message>
+    <message>
+        <source>assistant_register_error_title</source>
+        <translation>Erreur lors de la création</translation>
+    </message>
+    <message>
+        <source>assistant_register_success_title</source>
+        <translation>Compte créé</translation>
+    </message>
+    <message>
+        <source>assistant_register_success_message</source>
+        <translation>Le compte a été créé. Vous pouvez maintenant vous connecter.</translation>
+    </message>
+    <message>
+        <source>assistant_register_error_code</source>
+        <translation>Erreur dans le code de validation</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneNumberInput</name>
+    <message>
+        <source>prefix_phone_number_accessible_name</source>
+        <translation>Indicatif %1</translation>
+    </message>
+    <message>
+        <source>number_phone_number_accessible_name</source>
+        <translation>Numéro %1</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterCheckingPage</name>
+    <message>
+        <source>email</source>
+        <translation>e-mail</translation>
+    </message>
+    <message>
+        <source>phone_number</source>
+        <translation>numéro de téléphone</translation>
+    </message>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>confirm_register_title</source>
+        <translation>Inscription | Confirmez votre %1</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_confirmation_explanation</source>
+        <translation>Nous vous avons envoyé un code de vérification à votre %1 %2&lt;br&gt; Veuillez le saisir ci-dessous</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_confirmation_did_not_receive_code</source>
+        <translation>Vous n'avez pas reçu le code ?</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_confirmation_resend_code</source>
+        <translation>Renvoyer le code</translation>
+    </message>
+    <message>
+        <source>assistant_account_creation_confirmation_resend_code_error</source>
+        <translation>Le code n'a pas pu être renvoyé</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterPage</name>
+    <message>
+        <source>assistant_account_create_missing_username_error</source>
+        <translation>Veuillez saisir un nom d'utilisateur</translation>
+    </message>
+    <message>
+        <source>assistant_account_create_missing_password_error</source>
+        <translation>Veuillez saisir un mot de passe</translation>
+    </message>
+    <message>
+        <source>assistant_account_create_confirm_password_error</source>
+        <translation>Les mots de passe ne correspondent pas</translation>
+    </message>
+    <message>
+        <source>assistant_account_create_missing_number_error</source>
+        <translation>Veuillez saisir un numéro de téléphone</translation>
+    </message>
+    <message>
+        <source>assistant_account_create_missing_email_error</source>
+        <translation>Veuillez saisir une adresse e-mail</translation>
+    </message>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>assistant_account_register</source>
+        <translation>S'inscrire</translation>
+    </message>
+    <message>
+        <source>assistant_already_have_an_account</source>
+        <translation>Vous avez déjà un compte ?</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>assistant_account_register_with_phone_number</source>
+        <translation>S'inscrire avec un numéro de téléphone</translation>
+    </message>
+    <message>
+        <source>assistant_account_register_with_email</source>
+        <translation>S'inscrire avec une adresse e-mail</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>Nom d'utilisateur</translation>
+    </message>
+    <message>
+        <source>mandatory_field_accessible_name</source>
+        <translation>%1 obligatoire</translation>
+    </message>
+    <message>
+        <source>domain</source>
+        <translation>Domaine</translation>
+    </message>
+    <message>
+        <source>phone_number</source>
+        <translation>Numéro de téléphone</translation>
+    </message>
+    <message>
+        <source>email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>assistant_account_register_password_confirmation</source>
+        <translation>Confirmation du mot de passe</translation>
+    </message>
+    <message>
+        <source>assistant_dialog_cgu_and_privacy_policy_message</source>
+        <translation>J'accepte les %1 et la %2</translation>
+    </message>
+    <message>
+        <source>assistant_dialog_general_terms_label</source>
+        <translation>conditions d'utilisation</translation>
+    </message>
+    <message>
+        <source>assistant_dialog_privacy_policy_label</source>
+        <translation>politique de confidentialité</translation>
+    </message>
+    <message>
+        <source>assistant_account_create</source>
+        <translation>Créer</translation>
+    </message>
+</context>
+<context>
+    <name>SIPLoginPage</name>
+    <message>
+        <source>return_accessible_name</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>assistant_login_third_party_sip_account_title</source>
+        <translation>Compte SIP tiers</translation>
+    </message>
+    <message>
+        <source>assistant_no_account_yet</source>
+        <translation>Pas encore de compte ?</translation>
+    </message>
+    <message>
+        <source>assistant_account_register</source>
+        <translation>S'inscrire</translation>
+    </message>
+    <message>
+        <source>Certaines fonctionnalités telles que les conversations de groupe, les vidéo-conférences, etc… nécessitent un compte %1.
+
+Ces fonctionnalités seront masquées si vous utilisez un compte SIP tiers.
+
+Pour les activer dans un projet commercial, merci de nous contacter.</source>
+        <translation>Certaines fonctionnalités telles que les conversations de groupe, les vidéo-conférences, etc… nécessitent un compte %1.
+
+Ces fonctionnalités seront masquées si vous utilisez un compte SIP tiers.
+
+Pour les activer dans un projet commercial, merci de nous contacter.</translation>
+    </message>
+    <message>
+        <source>assistant_third_party_sip_account_create_parlovox_account</source>
+        <translation>Créer un compte parlovox</translation>
+    </message>
+    <message>
+        <source>assistant_third_party_sip_account_warning_ok</source>
+        <translation>J'ai compris</translation>
+    </message>
+    <message>
+        <source>username</source>
+        <translation>Nom d'utilisateur</translation>
+    </message>
+    <message>
+        <source>mandatory_field_accessible_name</source>
+        <translation>%1 obligatoire</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>sip_address_domain</source>
+        <translation>Domaine</translation>
+    </message>
+    <message>
+        <source>sip_address_display_name</source>
+        <translation>Nom d'affichage</translation>
+    </message>
+    <message>
+        <source>transport</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>assistant_account_login</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_username</source>
+        <translation>Veuillez saisir un nom d'utilisateur</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_password</source>
+        <translation>Veuillez saisir un mot de passe</translation>
+    </message>
+    <message>
+        <source>assistant_account_login_missing_domain</source>
+        <translation>Veuillez saisir un domaine</translation>
+    </message>
+    <message>
+        <source>login_advanced_parameters_label</source>
+        <translation>Paramètres avancés</translation>
+    </message>
+    <message>
+        <source>login_id</source>
+        <translation>Identifiant d'authentification (s'il est différent)</translation>
+    </message>
+    <message>
+        <source>login_registrar_uri</source>
+        <translation>URI du registrar</translation>
+    </message>
+    <message>
+        <source>login_proxy_server_url</source>
+        <translation>URI du proxy SIP sortant</translation>
+    </message>
+    <message>
+        <source>login_proxy_server_url_tooltip</source>
+        <translation>Si ce champ est rempli, le proxy sortant est activé automatiquement. Laissez-le vide pour le désactiver.</translation>
+    </message>
+</context>
+<context>
+    <name>SecurityModePage</name>
+    <message>
+        <source>manage_account_choose_mode_title</source>
+        <translation>Choisissez votre mode</translation>
+    </message>
+    <message>
+        <source>manage_account_choose_mode_message</source>
+        <translation>Vous pourrez changer de mode plus tard.</translation>
+    </message>
+    <message>
+        <source>manage_account_e2e_encrypted_mode_default_title</source>
+        <translation>Chiffrement de bout en bout</translation>
+    </message>
+    <message>
+        <source>manage_account_e2e_encrypted_mode_default_summary</source>
+        <translation>Ce mode garantit la confidentialité de toutes vos communications. Notre technologie de chiffrement de bout en bout assure une sécurité maximale à toutes vos communications.</translation>
+    </message>
+    <message>
+        <source>manage_account_e2e_encrypted_mode_interoperable_title</source>
+        <translation>Interopérable</translation>
+    </message>
+    <message>
+        <source>manage_account_e2e_encrypted_mode_interoperable_summary</source>
+        <translation>Ce mode vous permet de profiter de toutes les fonctionnalités de Parlovox, tout en restant interopérable avec tout autre service SIP.</translation>
+    </message>
+    <message>
+        <source>dialog_continue</source>
+        <translation>Continuer</translation>
+    </message>
+</context>
+<context>
+    <name>WelcomePage</name>
+    <message>
+        <source>welcome_page_title</source>
+        <translation>Bienvenue</translation>
+    </message>
+    <message>
+        <source>welcome_page_subtitle</source>
+        <translation>sur %1</translation>
+    </message>
+    <message>
+        <source>welcome_carousel_skip</source>
+        <translation>Passer</translation>
+    </message>
+    <message>
+        <source>welcome_page_1_message</source>
+        <translation>Une application sécurisée et ouverte &lt;br&gt;pour vos &lt;b&gt;appels&lt;/b&gt;, &lt;b&gt;messages&lt;/b&gt; et &lt;b&gt;réunions&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>welcome_page_2_title</source>
+        <translation>Sécurisée</translation>
+    </message>
+    <message>
+        <source>welcome_page_2_message</source>
+        <translation>Vos communications sont sécurisées grâce au &lt;br&gt;&lt;b&gt;chiffrement de bout en bout&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>welcome_page_3_title</source>
+        <translation>Open source</translation>
+    </message>
+    <message>
+        <source>welcome_page_3_message</source>
+        <translation>Une application &lt;b&gt;ouverte&lt;/b&gt; et un service &lt;br&gt;&lt;b&gt;gratuit&lt;/b&gt; pour tous.</translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>start</source>
+        <translation>Commencer</translation>
+    </message>
+</context>
+<context>
+    <name>WindowPopups</name>
+    <message>
+        <source>fps_counter</source>
+        <translation>%1 IPS</translation>
     </message>
 </context>
 </TS>
