@@ -208,6 +208,30 @@ QRect sceneRect(QQuickItem *item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
 }
 
+// Pixels of a window's picture within a rectangle that are near black.
+int darkPixels(const QImage &picture, const QRect &area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (const QColor c = picture.pixelColor(x, y); c.red() < 24 && c.green() < 24 && c.blue() < 24)
+                ++dark;
+    return dark;
+}
+
+// The peer's tile draws its avatar and name, not a video: no dark area where a picture would be.
+bool peerShownWithoutVideo(QQuickWindow *window) {
+    auto tile = find(window, "activeSpeakerSticker");
+    if (!tile || tile->property("videoShown").toBool())
+        return false;
+    auto avatar = findItem(tile, QStringLiteral("avatar"));
+    auto name = findItem(tile, QStringLiteral("nameColumn"));
+    if (!avatar || !avatar->isVisible() || avatar->width() <= 0 || !name || !name->isVisible())
+        return false;
+    const QImage picture = window->grabWindow();
+    const QRect area = sceneRect(tile).adjusted(20, 20, -20, -20);
+    return darkPixels(picture, area) < area.width() * area.height() / 100;
+}
+
 // The picture of a screen-sharing tile has arrived from its image provider.
 bool previewReady(QQuickItem *tile) {
     auto preview = tile ? tile->findChild<QQuickItem *>(QStringLiteral("tilePreview")) : nullptr;
@@ -580,6 +604,9 @@ private slots:
         QPointer<QQuickWindow> window = callsWindow();
         QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
+        // An audio call: the peer is shown by its avatar and name.
+        QTRY_VERIFY_WITH_TIMEOUT(peerShownWithoutVideo(window), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-audio-call"), window);
 
         auto carol = registeredPeer("carol");
         QVERIFY(carol);
