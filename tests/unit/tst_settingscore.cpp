@@ -466,6 +466,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(core->getIsSaved(), WaitMs);
     }
 
+    // A discard and a save both leave the settings saved; only the save tells of a save.
+    void onlyASaveTellsOfASave() {
+        auto core = settings();
+        const bool vfs = core->getVfsEnabled();
+        QSignalSpy saved(core, &SettingsCore::saved);
+        core->setVfsEnabled(!vfs);
+        core->undo(true);
+        QTRY_VERIFY_WITH_TIMEOUT(core->getIsSaved(), WaitMs);
+        QCOMPARE(core->getVfsEnabled(), vfs);
+        core->setVfsEnabled(!vfs);
+        core->save();
+        QTRY_VERIFY_WITH_TIMEOUT(core->getIsSaved(), WaitMs);
+        QCOMPARE(saved.count(), 1);
+        // Nothing edited, nothing to tell.
+        core->save();
+        settle();
+        QCOMPARE(saved.count(), 1);
+        core->setVfsEnabled(vfs);
+        core->save();
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 2, WaitMs);
+    }
+
     // Without a layout in the configuration, the engine's default holds, also through a save of something else.
     void anUnrelatedSaveKeepsTheEnginesConferenceLayout() {
         auto core = settings();
