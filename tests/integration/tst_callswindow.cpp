@@ -208,28 +208,32 @@ QRect sceneRect(QQuickItem *item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
 }
 
-// Pixels of a window's picture within a rectangle that are near black.
-int darkPixels(const QImage &picture, const QRect &area) {
-    int dark = 0;
+// Pixels of a window's picture within a rectangle whose lightness is in [from, to].
+int pixelsOfLightness(const QImage &picture, const QRect &area, int from, int to) {
+    int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (const QColor c = picture.pixelColor(x, y); c.red() < 24 && c.green() < 24 && c.blue() < 24)
-                ++dark;
-    return dark;
+            if (const int lightness = picture.pixelColor(x, y).lightness(); lightness >= from && lightness <= to)
+                ++count;
+    return count;
 }
 
-// The peer's tile draws its avatar and name, not a video: no dark area where a picture would be.
+// The peer's tile draws its avatar and name, not a video: the light disc of the avatar on the tile, and no dark
+// area where a picture would be.
 bool peerShownWithoutVideo(QQuickWindow *window) {
     auto tile = find(window, "activeSpeakerSticker");
-    if (!tile || tile->property("videoShown").toBool())
+    // No video item waits for frames that will never come: it would draw a black tile once it has its renderer.
+    if (!tile || tile->property("videoShown").toBool() || tile->property("cameraActive").toBool())
         return false;
     auto avatar = findItem(tile, QStringLiteral("avatar"));
     auto name = findItem(tile, QStringLiteral("nameColumn"));
     if (!avatar || !avatar->isVisible() || avatar->width() <= 0 || !name || !name->isVisible())
         return false;
     const QImage picture = window->grabWindow();
-    const QRect area = sceneRect(tile).adjusted(20, 20, -20, -20);
-    return darkPixels(picture, area) < area.width() * area.height() / 100;
+    const QRect tileArea = sceneRect(tile).adjusted(20, 20, -20, -20);
+    const QRect disc = sceneRect(avatar);
+    return pixelsOfLightness(picture, tileArea, 0, 20) < tileArea.width() * tileArea.height() / 100 &&
+           pixelsOfLightness(picture, disc, 200, 255) > disc.width() * disc.height() / 2;
 }
 
 // The picture of a screen-sharing tile has arrived from its image provider.
