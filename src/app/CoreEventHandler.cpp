@@ -123,9 +123,11 @@ void CoreEventHandler::setSelf(const QSharedPointer<CoreEventHandler> &self,
                                                     emit remainingTimeBeforeOidcTimeoutChanged();
                                                 });
                                             });
+    // The provider's text goes into a rich-text toast: it is shown as text, never read as mark-up.
     mCoreModelConnection->makeConnectToCore(&CoreModel::oidcRequestFailed, [this](const QString &error) {
-        mCoreModelConnection->invokeToCore(
-            [this, error]() { mWindows->showInformationPopup(tr("info_popup_error_title"), error, false); });
+        mCoreModelConnection->invokeToCore([this, error]() {
+            mWindows->showInformationPopup(tr("info_popup_error_title"), error.toHtmlEscaped(), false);
+        });
     });
 }
 

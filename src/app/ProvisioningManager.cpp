@@ -166,8 +166,9 @@ void ProvisioningManager::confirmLinkCallAction(int id, const QString &command, 
 }
 
 void ProvisioningManager::showFetchConfigFailure(const QString &message) {
+    // Toasts are rich text: the message is shown as it reads.
     const auto show = [this, message]() {
-        mWindows->showInformationPopup(tr("info_popup_error_title"), message, false);
+        mWindows->showInformationPopup(tr("info_popup_error_title"), message.toHtmlEscaped(), false);
     };
     if (mWindows->getMainWindow())
         show();
@@ -203,8 +204,9 @@ void ProvisioningManager::reportConfigurationFailure(const QString &message) {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     const QString reason = message.isEmpty() ? tr("configuration_error_detail") : message;
     qWarning().noquote() << log().arg(QStringLiteral("Configuration failed (reason: %1)").arg(reason));
+    // The reason may be the configuration server's own text; the toast is rich text.
     mWindows->showInformationPopup(tr("info_popup_error_title"),
-                                   tr("info_popup_configuration_failed_message").arg(reason), false);
+                                   tr("info_popup_configuration_failed_message").arg(reason.toHtmlEscaped()), false);
 }
 
 void ProvisioningManager::onAccountAdded(bool registered) {

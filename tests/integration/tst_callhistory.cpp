@@ -343,6 +343,36 @@ private slots:
         QCOMPARE(aboutToReset.count(), 0);
         peer->core->removeListener(peer);
     }
+
+    // While a call rings its outcome is not known: the history lists it only once the caller gave up, as missed.
+    void ringingCallIsListedOnlyWhenItEnds() {
+        seed({logWith("earlier", 100)});
+        CallHistoryProxy proxy;
+        QVERIFY(reload(proxy));
+        testpeers::Sipp::Options options;
+        options.scenario = "direct-cancelled-later.xml";
+        options.target = "127.0.0.1:" + std::to_string(ProgramPort);
+        options.service = Own;
+        options.keys = {{"domain", OwnHost}};
+        options.timeout = std::chrono::seconds(20);
+        testpeers::Sipp caller(options);
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([]() {
+                                     const auto calls = programCore()->getCalls();
+                                     return calls.size() == 1 &&
+                                            calls.front()->getState() == parlovox::Call::State::IncomingReceived;
+                                 }),
+                                 EventTimeoutMs);
+        QVERIFY(reload(proxy));
+        QCOMPARE(users(proxy), QStringList{QStringLiteral("earlier")});
+
+        const auto result = caller.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QTRY_COMPARE_WITH_TIMEOUT(users(proxy), (QStringList{QStringLiteral("caller"), QStringLiteral("earlier")}),
+                                  EventTimeoutMs);
+        std::unique_ptr<CallHistoryGui> top(qvariant_cast<CallHistoryGui *>(proxy.getAt(0)));
+        QCOMPARE(top->getCore()->getStatus(), CallStatus::Missed);
+        QVERIFY(!top->getCore()->getIsOutgoing());
+    }
 };
 
 int main(int argc, char *argv[]) {

@@ -339,6 +339,8 @@ private slots:
         QCOMPARE(core->getRemoteName(), QStringLiteral("bob"));
         QVERIFY(!core->getRecordable());
         QVERIFY(!core->getIsStarted());
+        // The configuration names no layout: a new call starts on the engine's default.
+        QCOMPARE(core->getConferenceVideoLayout(), ParlovoxEnums::ConferenceLayout::ActiveSpeaker);
 
         // Listeners of a state see the properties that state sets already set.
         QList<QPair<CallState, QPair<bool, bool>>> seenAtState;
@@ -358,6 +360,8 @@ private slots:
         QVERIFY(core->getRecordable());
         QVERIFY(!core->getLocalVideoEnabled());
         QVERIFY(!core->getCameraEnabled());
+        // The peer offered no video stream.
+        QVERIFY(!core->getRemoteVideoEnabled());
         QVERIFY(callList()->getHaveCall());
         QTRY_COMPARE_WITH_TIMEOUT(currentAddress(), core->getRemoteAddress(), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(core->getIsStarted(), EventTimeoutMs);

@@ -208,6 +208,34 @@ QRect sceneRect(QQuickItem *item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
 }
 
+// Pixels of a window's picture within a rectangle whose lightness is in [from, to].
+int pixelsOfLightness(const QImage &picture, const QRect &area, int from, int to) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (const int lightness = picture.pixelColor(x, y).lightness(); lightness >= from && lightness <= to)
+                ++count;
+    return count;
+}
+
+// The peer's tile draws its avatar and name, not a video: the light disc of the avatar on the tile, and no dark
+// area where a picture would be.
+bool peerShownWithoutVideo(QQuickWindow *window) {
+    auto tile = find(window, "activeSpeakerSticker");
+    // No video item waits for frames that will never come: it would draw a black tile once it has its renderer.
+    if (!tile || tile->property("videoShown").toBool() || tile->property("cameraActive").toBool())
+        return false;
+    auto avatar = findItem(tile, QStringLiteral("avatar"));
+    auto name = findItem(tile, QStringLiteral("nameColumn"));
+    if (!avatar || !avatar->isVisible() || avatar->width() <= 0 || !name || !name->isVisible())
+        return false;
+    const QImage picture = window->grabWindow();
+    const QRect tileArea = sceneRect(tile).adjusted(20, 20, -20, -20);
+    const QRect disc = sceneRect(avatar);
+    return pixelsOfLightness(picture, tileArea, 0, 20) < tileArea.width() * tileArea.height() / 100 &&
+           pixelsOfLightness(picture, disc, 200, 255) > disc.width() * disc.height() / 2;
+}
+
 // The picture of a screen-sharing tile has arrived from its image provider.
 bool previewReady(QQuickItem *tile) {
     auto preview = tile ? tile->findChild<QQuickItem *>(QStringLiteral("tilePreview")) : nullptr;
@@ -580,6 +608,9 @@ private slots:
         QPointer<QQuickWindow> window = callsWindow();
         QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, "callStatusText"), QStringLiteral("bob"), EventTimeoutMs);
+        // An audio call: the peer is shown by its avatar and name.
+        QTRY_VERIFY_WITH_TIMEOUT(peerShownWithoutVideo(window), EventTimeoutMs);
+        screenshot(QStringLiteral("callswindow-audio-call"), window);
 
         auto carol = registeredPeer("carol");
         QVERIFY(carol);

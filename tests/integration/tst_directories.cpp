@@ -83,6 +83,12 @@ void edit(LdapCore *core, const char *property, const QVariant &value) {
     QVERIFY(core->setProperty(property, value));
     QTRY_COMPARE_WITH_TIMEOUT(core->property(property), value, WaitMs);
 }
+// The bind password goes to the engine as QML writes it, and the editor never reads it back.
+void sendPassword(LdapCore *core, const QString &password) {
+    QVERIFY(core->setProperty("password", password));
+    inSdkThread([]() {});
+    QCOMPARE(core->property("password").toString(), QString());
+}
 } // namespace
 
 // The contact directories' editors, lists and proxies with the real engine, slapd and radicale.
@@ -104,7 +110,7 @@ class DirectoriesTest : public QObject {
         edit(core, "sipDomain", sipDomain);
         edit(core, "tls", false);
         edit(core, "bindDn", QString::fromLatin1(testpeers::Slapd::AdminDn));
-        edit(core, "password", QString::fromStdString(mSlapd->adminPassword()));
+        sendPassword(core, QString::fromStdString(mSlapd->adminPassword()));
         return gui;
     }
 
@@ -352,6 +358,7 @@ private slots:
         saveAndWait(core);
         edit(core, "serverUrl", QStringLiteral("ldap://127.0.0.1:1"));
         edit(core, "filter", QStringLiteral("(sn=*)"));
+        sendPassword(core, QStringLiteral("typed-but-not-saved"));
         QSignalSpy enabled(core, &LdapCore::enabledChanged);
         core->setEnabled(false);
         QVERIFY(!core->getSaved());
@@ -362,6 +369,8 @@ private slots:
         QCOMPARE(enabled.count(), 2);
         QCOMPARE(directories().front()->getServerUrl(), mSlapd->url());
         QCOMPARE(directories().front()->getLdapParams()->getFilter(), "(|(cn=*)(mail=*))");
+        QCOMPARE(directories().front()->getLdapParams()->getPassword(), mSlapd->adminPassword());
+        QCOMPARE(core->property("password").toString(), QString());
     }
 
     void enabledMarksTheEditorUnsavedUntilTheNextSave() {

@@ -270,6 +270,17 @@ class DirectoryPagesTest : public QObject {
         QVERIFY(window()->grabWindow().save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/directories-%1.png").arg(name)));
     }
 
+    // Whether the engine's copies of the directories' answers hold the person of the test's directory.
+    static bool ldapCopiesHoldBob() {
+        return inSdkThread([]() {
+            if (auto list = engine()->getFriendListByName(FriendLists::LdapListName))
+                for (const auto &contact : list->getFriends())
+                    if (contact->getName() == "Bob Builder")
+                        return true;
+            return false;
+        });
+    }
+
     void fillSlapdServer() {
         type(QStringLiteral("serverUrl"), QString::fromStdString(gSlapd->url()));
         type(QStringLiteral("baseObject"), QString::fromLatin1(testpeers::Slapd::Base));
@@ -379,15 +390,36 @@ private slots:
                                   static_cast<int>(ParlovoxEnums::MagicSearchAggregation::Friend), 50);
         });
         QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, EventTimeoutMs);
-        const auto found = inSdkThread([]() {
-            auto list = engine()->getFriendListByName(FriendLists::LdapListName);
-            if (list)
-                for (const auto &contact : list->getFriends())
-                    if (contact->getName() == "Bob Builder")
-                        return true;
-            return false;
+        QVERIFY2(ldapCopiesHoldBob(), gSlapd->log().c_str());
+    }
+
+    // The form of a saved server starts with an empty password field; saving it untouched keeps the stored password,
+    // so the search still binds.
+    void editingAnLdapServerKeepsItsPassword() {
+        openContactsForm();
+        QTRY_COMPARE_WITH_TIMEOUT(rowTitles("ldapProvider").size(), 1, EventTimeoutMs);
+        clickInRow("ldapProvider", QStringLiteral("editButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(formTitle(), QStringLiteral("Edit a LDAP server"), EventTimeoutMs);
+        auto password = input(QStringLiteral("password"));
+        QVERIFY(password);
+        // The field's first check after its start-up text has run.
+        QTRY_VERIFY_WITH_TIMEOUT(!password->property("initialReading").toBool(), EventTimeoutMs);
+        QCOMPARE(password->property("text").toString(), QString());
+        click(find(QStringLiteral("saveButton"), form()));
+        QVERIFY(toastShown(QStringLiteral("LDAP server has been saved")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            inSdkThread([]() { return !engine()->getFriendListByName(FriendLists::LdapListName); }), EventTimeoutMs);
+        QCOMPARE(directories().front()->getLdapParams()->getPassword(), gSlapd->adminPassword());
+        goBack();
+
+        auto model = CoreModel::getInstance();
+        QSignalSpy answers(model.get(), &CoreModel::magicSearchResultReceived);
+        inSdkThread([model]() {
+            model->runMagicSearch(QStringLiteral("bob"), FriendLists::DirectorySearchSources,
+                                  static_cast<int>(ParlovoxEnums::MagicSearchAggregation::Friend), 50);
         });
-        QVERIFY2(found, gSlapd->log().c_str());
+        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, EventTimeoutMs);
+        QVERIFY2(ldapCopiesHoldBob(), gSlapd->log().c_str());
     }
 
     // Editing keeps one server; its row tells again that changes were saved; the switch waits for Save; delete asks.

@@ -71,6 +71,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(find("tabbar"), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(textShown(QStringLiteral("Contacts")), EventTimeoutMs);
         screenshot("main-layout");
+
+        // Opening the settings changes nothing: no toast tells of a save.
+        click("settingsMenuButton");
+        // The menu's entries are where they stay once it has opened.
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("settingsMenuButton"))
+                                     ->property("popup")
+                                     .value<QObject *>()
+                                     ->property("opened")
+                                     .toBool(),
+                                 EventTimeoutMs);
+        click("settingsButton");
+        if (!QTest::qWaitFor([this]() { return find(QStringLiteral("echoCancellerSwitch")) != nullptr; },
+                             EventTimeoutMs)) {
+            screenshot("settings-not-open");
+            QFAIL("The settings did not open on the calls form");
+        }
+        // What the page asked of the settings on its way in has come back.
+        inSdkThread([]() {});
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        screenshot("settings");
+        QVERIFY2(!toastTexts().contains(QStringLiteral("Changes have been saved")),
+                 qPrintable(toastTexts().join(" | ")));
+    }
+
+private:
+    QStringList toastTexts() const {
+        QStringList texts;
+        if (auto list = window()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+            for (const auto &value : list->property("popupList").toList())
+                if (auto popup = value.value<QObject *>())
+                    texts << popup->property("description").toString();
+        return texts;
     }
 };
 

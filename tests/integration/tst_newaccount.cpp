@@ -7,7 +7,9 @@
 
 #include <QDesktopServices>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -56,6 +58,16 @@ class NewAccountTest : public ProgramWindow {
                 if (auto toast = value.value<QObject *>())
                     titles << toast->property("title").toString();
         return titles;
+    }
+
+    QStringList toastDescriptions() const {
+        auto list = window()->findChild<QQuickItem *>(QStringLiteral("popupLayout"));
+        QStringList texts;
+        if (list)
+            for (const auto &value : list->property("popupList").toList())
+                if (auto toast = value.value<QObject *>())
+                    texts << toast->property("description").toString();
+        return texts;
     }
 
     QQuickItem *pageOnTop() const {
@@ -152,6 +164,45 @@ private slots:
         QCOMPARE(sent.last().first().toString(), newCode);
         QTRY_VERIFY_WITH_TIMEOUT(toastTitles().contains(QStringLiteral("Account created")), EventTimeoutMs);
         screenshot("account-created");
+    }
+
+    // The service's refusal is told in a toast as the service wrote it, mark-up and all.
+    void aRefusalOfTheServiceShowsAsItReads() {
+        const QString refusal = QStringLiteral("<b>Closed</b> for <i>maintenance</i> & more");
+        std::unique_ptr<testpeers::AccountService> refusing;
+        try {
+            testpeers::AccountService::Options options;
+            options.domain = ServiceDomain;
+            options.seed = QJsonDocument(QJsonObject{{"refuse_creation", refusal}}).toJson().toStdString();
+            refusing = std::make_unique<testpeers::AccountService>(options);
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        const auto api = refusing->apiUrl();
+        inSdkThread([api]() { engine()->getConfig()->setString("account_creator", "url", api); });
+        const auto restore = qScopeGuard([this]() {
+            const auto api = mService->apiUrl();
+            inSdkThread([api]() { engine()->getConfig()->setString("account_creator", "url", api); });
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("loginPage"), EventTimeoutMs);
+        click("registerButton");
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("createButton")), EventTimeoutMs);
+        click("tab1");
+        typeInto("usernameInput", QStringLiteral("grace"));
+        typeInto("emailInput", QStringLiteral("grace@example.org"));
+        typeInto("pwdInput", QStringLiteral("secret-grace"));
+        typeInto("confirmPwdInput", QStringLiteral("secret-grace"));
+        if (!find(QStringLiteral("termsCheckBox"))->property("checked").toBool())
+            click("termsCheckBox");
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("termsCheckBox"))->property("checked").toBool(), EventTimeoutMs);
+        click("createButton");
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            toastDescriptions().contains(
+                refusal.toHtmlEscaped().replace("&lt;", "\u2063&lt;").replace("&gt;", "\u2063&gt;")),
+            qPrintable(toastDescriptions().join(" | ")), EventTimeoutMs);
+        screenshot("refused");
+        QVERIFY(QMetaObject::invokeMethod(window(), "goToLogin"));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("loginPage"), EventTimeoutMs);
     }
 
     // On a sign-in page, with no account yet: a placed call's notice changes nothing, while a request for a

@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "Thread.hpp"
+#include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
 
@@ -173,6 +174,27 @@ private slots:
         waitShown(popup);
         QVERIFY(pixelsOf(mMain, danger, "information-popup-from-sdk-thread") > 100);
         QCOMPARE(pixelsOf(mMain, QColor("#4FAE80"), "information-popup-from-sdk-thread"), 0);
+    }
+
+    // Texts from a provider or a configuration server reach the rich-text toast as text, mark-up and all.
+    void outsideErrorTextsShowAsTheyRead_data() {
+        QTest::addColumn<bool>("openId");
+        QTest::newRow("openid connect provider") << true;
+        QTest::newRow("configuration server") << false;
+    }
+
+    void outsideErrorTextsShowAsTheyRead() {
+        QFETCH(bool, openId);
+        const QString outside = QStringLiteral("<b>Denied</b> & <a href=\"https://evil.test\">retry</a>");
+        inSdkThread([openId, outside]() {
+            auto model = CoreModel::getInstance();
+            if (openId)
+                emit model->oidcRequestFailed(outside);
+            else
+                emit model->fetchConfigFailed(outside);
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, EventTimeoutMs);
+        QCOMPARE(popups().first()->property("description").toString(), outside.toHtmlEscaped());
     }
 
     void anInformationPopupIsASuccessUnlessToldOtherwise() {

@@ -172,6 +172,13 @@ class SignInPagesTest : public QObject {
         QVERIFY(mWindow->grabWindow().save(path));
     }
 
+    // The layouts have placed everything for a frame that has been drawn.
+    bool nextFrame() {
+        QSignalSpy swapped(mWindow.get(), &QQuickWindow::frameSwapped);
+        mWindow->update();
+        return swapped.wait(EventTimeoutMs);
+    }
+
     static QString text(QQuickItem *target) { return target ? target->property("text").toString() : QString(); }
 
     static int accountCount() {
@@ -393,6 +400,25 @@ private slots:
         QSignalSpy back(page, SIGNAL(goBack()));
         click("backButton");
         QCOMPARE(back.count(), 1);
+    }
+
+    // On a laptop's screen the whole form fits above the picture along the bottom, the Connection button with it.
+    void sipFormFitsALaptopScreen() {
+        QVERIFY(show("Form/Login/SIPLoginPage.qml"));
+        mWindow->resize(1366, 800);
+        QTRY_COMPARE(mWindow->height(), 800);
+        openSipForm();
+        QVERIFY(nextFrame());
+        screenshot("sip-form-1366x800");
+        auto flickable = item("formFlickable");
+        auto button = item("connectionButton");
+        auto picture = item("bottomPicture");
+        QVERIFY(flickable && button && picture);
+        const qreal contentHeight = flickable->property("contentHeight").toReal();
+        QVERIFY2(contentHeight <= flickable->height(),
+                 qPrintable(QStringLiteral("content %1 in %2").arg(contentHeight).arg(flickable->height())));
+        QVERIFY(!item("scrollbar")->isVisible());
+        QVERIFY(button->mapToScene(QPointF(0, button->height())).y() <= picture->mapToScene(QPointF(0, 0)).y());
     }
 
     // Empty mandatory fields are told 200 ms after the press, all at once; nothing is signed in.

@@ -24,6 +24,7 @@ For the tests: GET /control/outbox (codes sent), GET /control/requests (what cam
               "refresh_tokens": {token: {"client_id", "username", "access_token", "expires_in", "refresh_token"}}}
   devices_delay_ms: how long the service thinks before it sends that account's device list (a slow service);
   the other requests are served meanwhile.
+  "refuse_creation": a message: every account-creation request token is refused with it (503).
 """
 import argparse
 import hashlib
@@ -55,6 +56,7 @@ class State:
         self.nonces = set()
         self.access_tokens = {}  # token -> username
         self.refresh_tokens = dict(seed.get("refresh_tokens", {}))
+        self.refusal = seed.get("refuse_creation", "")
         self.outbox = []
         self.requests = []
         for account in seed.get("accounts", []):
@@ -219,6 +221,8 @@ def make_handler(state, base_url, validation_base):
                 route(body)
 
         def request_token(self, _body):
+            if state.refusal:
+                return self.answer(503, {"message": state.refusal})
             token = secrets.token_hex(8)
             state.request_tokens[token] = False
             self.answer(201, {"token": token, "validation_url": f"{validation_base}/validate/{token}"})

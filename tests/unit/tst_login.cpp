@@ -280,6 +280,19 @@ private slots:
         QCOMPARE(authInfoCount(), 1);
     }
 
+    // A domain typed with a port is where the account registers, and the identity it signs in as.
+    void aDomainWithAPortIsTheIdentityTyped() {
+        const QString typed = QString::fromStdString(mKamailio->address(testpeers::Transport::Udp));
+        LoginPage page;
+        signIn(page, {"alice", AlicePassword, typed}, LoginPage::TransportType::Udp);
+        QVERIFY2(page.getRegistrationState() == parlovox::RegistrationState::Ok,
+                 qPrintable(page.getErrorMessage() + "\n" + QString::fromStdString(mKamailio->log()).right(3000)));
+        const auto views = accounts();
+        QCOMPARE(views.size(), 1);
+        QCOMPARE(views[0].identity, QStringLiteral("sip:alice@%1").arg(typed));
+        QCOMPARE(views[0].server, QStringLiteral("sip:%1").arg(typed));
+    }
+
     // Addresses that cannot be read: nothing is added, and the page says which one.
     void anUnreadableAddressIsRefused_data() {
         QTest::addColumn<QString>("registrarUri");

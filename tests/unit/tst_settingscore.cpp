@@ -4,6 +4,7 @@
 #include "cores/setting/SettingsCore.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
+#include "tools/ParlovoxEnums.hpp"
 #include "tools/platform/Autostart.hpp"
 
 #include <QDir>
@@ -18,8 +19,10 @@
 #include <cmath>
 #include <memory>
 
+#include <parlovox/conference.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
+#include <parlovox/factory.hh>
 #include <parlovox/logging.hh>
 
 #include <testpeers/ports.hh>
@@ -91,8 +94,9 @@ struct Mirrored {
     QVariant byDefault;
 };
 
-const QList<Mirrored> &mirrored() {
-    static const QList<Mirrored> rows = {
+// Made anew on each call: the engine's sound folder is known only once the program has set it.
+QList<Mirrored> mirrored() {
+    return {
         {"disableChatFeature", "ui", "disable_chat_feature", "1", true, false},
         // Integers read as yes/no: anything but 0 is yes.
         {"disableMeetingsFeature", "ui", "disable_meetings_feature", "2", true, false},
@@ -133,8 +137,35 @@ const QList<Mirrored> &mirrored() {
         {"crashReporterEnabled", "app", "send_logs_to_crashlytics", "0", false, true},
         {"shortcutCount", "ui", "shortcut_count", "2", 2, 0},
         {"dnd", "ui", "do_not_disturb", "1", true, false},
+        // The engine's own keys.
+        {"ipv6Enabled", "sip", "use_ipv6", "1", true, false},
+        {"mediaEncryption", "sip", "media_encryption", "1", int(ParlovoxEnums::MediaEncryption::Srtp),
+         int(ParlovoxEnums::MediaEncryption::None)},
+        {"mediaEncryptionMandatory", "sip", "media_encryption_mandatory", "1", true, false},
+        {"echoCancellationEnabled", "sound", "echo_cancellation", "0", false, true},
+        // Video is on while the engine either captures or displays it.
+        {"videoEnabled", "video", "capture", "0", false, true},
+        {"videoEnabled", "video", "display", "0", false, true},
+        {"callToneIndicationsEnabled", "sound", "tone_indications", "0", false, true},
+        // No limit is a yes; the engine's -1 is a no.
+        {"autoDownloadReceivedFiles", "app", "auto_download_incoming_files_max_size", "0", true, false},
+        {"conferenceLayout", "video", "conference_layout", "0", int(ParlovoxEnums::ConferenceLayout::Grid),
+         int(ParlovoxEnums::ConferenceLayout::ActiveSpeaker)},
+        {"ringtonePath", "sound", "local_ring", "/nowhere/tones/chime.wav", QStringLiteral("/nowhere/tones/chime.wav"),
+         QString::fromStdString(parlovox::Factory::get()->getSoundResourcesDir()) + "/ring.wav"},
+        // Without a choice the engine takes a card of the machine: the default is not the test's to know.
+        {"captureDevice", "sound", "capture_dev_id", "Null: null", QStringLiteral("Null: null"), QVariant()},
+        {"playbackDevice", "sound", "playback_dev_id", "Null: null", QStringLiteral("Null: null"), QVariant()},
+        {"ringerDevice", "sound", "ringer_dev_id", "Null: null", QStringLiteral("Null: null"), QVariant()},
     };
-    return rows;
+}
+
+// What a property shows, in the form the table gives it: a choice entry by its id.
+QVariant shown(const QVariant &value, const QVariant &like) {
+    if (value.typeId() != QMetaType::QVariantMap)
+        return value;
+    const QVariant id = value.toMap().value(QStringLiteral("id"));
+    return like.typeId() == QMetaType::Int ? QVariant(id.toInt()) : QVariant(id.toString());
 }
 
 // Folders are shown as absolute paths ending with a separator, whatever the file holds.
@@ -144,13 +175,13 @@ const QString &fileDownloadFolder() {
 }
 
 bool writeConfigFile() {
-    QString text = QStringLiteral("[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n"
-                                  "ringer_dev_id=Null: null\n[sip]\nsip_udp_port=-1\nsip_tcp_port=-1\n"
-                                  "sip_tls_port=-1\n");
     QMap<QString, QStringList> sections;
+    sections["sip"] << QStringLiteral("sip_udp_port=-1") << QStringLiteral("sip_tcp_port=-1")
+                    << QStringLiteral("sip_tls_port=-1");
     for (const auto &row : mirrored())
         sections[row.section] << QStringLiteral("%1=%2").arg(row.key, row.inFile);
     sections["ui"] << QStringLiteral("download_folder=%1").arg(fileDownloadFolder());
+    QString text;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it)
         text += QStringLiteral("[%1]\n%2\n").arg(it.key(), it.value().join('\n'));
     QFile config(Paths::getConfigFilePath(QString(), true));
@@ -267,15 +298,16 @@ private slots:
 
     void fileValuesShowInTheLiveSettings_data() {
         QTest::addColumn<int>("row");
-        for (int i = 0; i < mirrored().size(); ++i)
-            QTest::newRow(mirrored()[i].property) << i;
+        const auto rows = mirrored();
+        for (int i = 0; i < rows.size(); ++i)
+            QTest::addRow("%s [%s] %s", rows[i].property, rows[i].section, rows[i].key) << i;
     }
 
     // The program started on a configuration file that holds a value other than the default for each entry.
     void fileValuesShowInTheLiveSettings() {
         QFETCH(int, row);
-        const Mirrored &expected = mirrored()[row];
-        QCOMPARE(settings()->property(expected.property), expected.fromFile);
+        const Mirrored expected = mirrored()[row];
+        QCOMPARE(shown(settings()->property(expected.property), expected.fromFile), expected.fromFile);
     }
 
     void foldersFromTheFile() {
@@ -287,10 +319,11 @@ private slots:
 
     void defaultsOfAnEmptyConfiguration() {
         QFETCH(int, row);
-        const Mirrored &expected = mirrored()[row];
+        const Mirrored expected = mirrored()[row];
         inSdk([&]() { sdkConfig()->cleanEntry(expected.section, expected.key); });
         auto core = freshCore();
-        QCOMPARE(core->property(expected.property), expected.byDefault);
+        if (expected.byDefault.isValid())
+            QCOMPARE(shown(core->property(expected.property), expected.byDefault), expected.byDefault);
         // Put back for the settings that follow; the live core still shows the file's value.
         inSdk([&]() { sdkConfig()->setString(expected.section, expected.key, expected.inFile); });
     }
@@ -429,6 +462,46 @@ private slots:
         QVERIFY(!core->getCrashReporterEnabled());
 
         core->setMediaEncryptionMandatory(mandatory);
+        core->save();
+        QTRY_VERIFY_WITH_TIMEOUT(core->getIsSaved(), WaitMs);
+    }
+
+    // A discard and a save both leave the settings saved; only the save tells of a save.
+    void onlyASaveTellsOfASave() {
+        auto core = settings();
+        const bool vfs = core->getVfsEnabled();
+        QSignalSpy saved(core, &SettingsCore::saved);
+        core->setVfsEnabled(!vfs);
+        core->undo(true);
+        QTRY_VERIFY_WITH_TIMEOUT(core->getIsSaved(), WaitMs);
+        QCOMPARE(core->getVfsEnabled(), vfs);
+        core->setVfsEnabled(!vfs);
+        core->save();
+        QTRY_VERIFY_WITH_TIMEOUT(core->getIsSaved(), WaitMs);
+        QCOMPARE(saved.count(), 1);
+        // Nothing edited, nothing to tell.
+        core->save();
+        settle();
+        QCOMPARE(saved.count(), 1);
+        core->setVfsEnabled(vfs);
+        core->save();
+        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 2, WaitMs);
+    }
+
+    // Without a layout in the configuration, the engine's default holds, also through a save of something else.
+    void anUnrelatedSaveKeepsTheEnginesConferenceLayout() {
+        auto core = settings();
+        inSdk([]() { sdkConfig()->cleanEntry("video", "conference_layout"); });
+        core->undo();
+        QTRY_COMPARE_WITH_TIMEOUT(core->getConferenceLayout().value("id").toInt(),
+                                  int(ParlovoxEnums::ConferenceLayout::ActiveSpeaker), WaitMs);
+        const bool vfs = core->getVfsEnabled();
+        core->setVfsEnabled(!vfs);
+        core->save();
+        QTRY_VERIFY_WITH_TIMEOUT(core->getIsSaved(), WaitMs);
+        QCOMPARE(inSdk([]() { return int(CoreModel::getInstance()->getCore()->getDefaultConferenceLayout()); }),
+                 int(parlovox::Conference::Layout::ActiveSpeaker));
+        core->setVfsEnabled(vfs);
         core->save();
         QTRY_VERIFY_WITH_TIMEOUT(core->getIsSaved(), WaitMs);
     }

@@ -68,7 +68,8 @@ CallCore::CallCore(const std::shared_ptr<parlovox::Call> &call) : QObject(nullpt
     mCameraEnabled = mLocalVideoEnabled && params->cameraEnabled();
     qDebug() << "create call with camera enabled" << mLocalVideoEnabled << (params && params->cameraEnabled());
     auto remoteParams = call->getRemoteParams();
-    mRemoteVideoEnabled = remoteParams && sendsVideo(remoteParams->getVideoDirection());
+    // An offer without video still carries the default direction: only a video stream sends video.
+    mRemoteVideoEnabled = remoteParams && remoteParams->videoEnabled() && sendsVideo(remoteParams->getVideoDirection());
     mState = ParlovoxEnums::fromSdk(call->getState());
     auto callLog = call->getCallLog();
     auto remote = callLog ? callLog->getRemoteAddress() : call->getRemoteAddress();

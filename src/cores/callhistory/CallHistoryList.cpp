@@ -12,8 +12,13 @@
 #include <QJSEngine>
 #include <QPointer>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/call.hh>
 #include <parlovox/call_log.hh>
 #include <parlovox/core.hh>
 
@@ -24,6 +29,20 @@ std::shared_ptr<const parlovox::Address> identityOf(const std::shared_ptr<parlov
         return nullptr;
     const auto params = account->getParams();
     return params ? params->getIdentityAddress() : nullptr;
+}
+
+// The Call-IDs of calls still ringing or under way: their outcome is not known yet, so their logs wait for the end.
+std::vector<std::string> unfinishedCallIds(const std::shared_ptr<parlovox::Core> &core) {
+    using State = parlovox::Call::State;
+    std::vector<std::string> ids;
+    for (const auto &call : core->getCalls()) {
+        const auto state = call->getState();
+        const auto log = call->getCallLog();
+        if (log && !log->getCallId().empty() && state != State::End && state != State::Error &&
+            state != State::Released)
+            ids.push_back(log->getCallId());
+    }
+    return ids;
 }
 
 } // namespace
@@ -64,8 +83,11 @@ void CallHistoryList::setSelf(QSharedPointer<CallHistoryList> me) {
             auto core = CoreModel::getInstance()->getCore();
             if (auto account = core ? core->getDefaultAccount() : nullptr) {
                 const auto logs = account->getCallLogs();
+                const auto unfinished = unfinishedCallIds(core);
                 entries.reserve(static_cast<qsizetype>(logs.size()));
                 for (const auto &callLog : logs) {
+                    if (std::find(unfinished.cbegin(), unfinished.cend(), callLog->getCallId()) != unfinished.cend())
+                        continue;
                     auto entry = CallHistoryCore::create(callLog);
                     // The list may have dropped the entry, and the entry been deleted, before this news arrives.
                     QObject::connect(entry.get(), &CallHistoryCore::removed, list,

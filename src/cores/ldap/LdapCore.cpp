@@ -26,8 +26,9 @@ LdapCore::LdapCore(const std::shared_ptr<parlovox::RemoteContactDirectory> &dire
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     mModel = LdapModel::create(directory);
+    mWritten.enabled = mEnabled = mModel->getEnabled();
 #define QUILBEX7_LDAP_CORE_COPY(Type, name, Name) mWritten.name = m##Name = mModel->get##Name();
-    QUILBEX7_LDAP_FIELDS(QUILBEX7_LDAP_CORE_COPY)
+    QUILBEX7_LDAP_EDITED_FIELDS_WITH(QUILBEX7_LDAP_CORE_COPY, QUILBEX7_LDAP_CORE_NOTHING)
 #undef QUILBEX7_LDAP_CORE_COPY
 }
 
@@ -50,7 +51,10 @@ void LdapCore::setSelf(const QSharedPointer<LdapCore> &me) {
         m##Name = value;                                                                                               \
         emit name##Changed();                                                                                          \
     });
-    QUILBEX7_LDAP_EDITED_FIELDS(QUILBEX7_LDAP_CORE_WIRE)
+#define QUILBEX7_LDAP_CORE_SEND(Type, name, Name)                                                                      \
+    mConnection->forwardToModel(&LdapCore::set##Name, [model](const Type &value) { model->set##Name(value); });
+    QUILBEX7_LDAP_EDITED_FIELDS_WITH(QUILBEX7_LDAP_CORE_WIRE, QUILBEX7_LDAP_CORE_SEND)
+#undef QUILBEX7_LDAP_CORE_SEND
 #undef QUILBEX7_LDAP_CORE_WIRE
     mConnection->forwardToCore(&LdapModel::saved, []() { announceLdapConfigChanged(); });
     mConnection->forwardToCore(&LdapModel::removed, []() { announceLdapConfigChanged(); });
@@ -98,7 +102,8 @@ void LdapCore::undo() {
 void LdapCore::writeFromModel(const std::shared_ptr<LdapModel> &model) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     // The edited fields come back through their relays; whether the server is used is the editor's own.
-    const LdapModel::Values saved = model->restoreSaved();
+    LdapModel::Values saved = model->restoreSaved();
+    saved.password.clear();
     mConnection->invokeToCore([this, saved]() {
         mWritten = saved;
         setEnabled(saved.enabled);

@@ -21,9 +21,11 @@
     void set##Name(Type data);                                                                                         \
     void name##Changed();
 #define QUILBEX7_LDAP_CORE_MEMBER(Type, name, Name) Type m##Name{};
+#define QUILBEX7_LDAP_CORE_NOTHING(Type, name, Name)
 
 // The editor of one LDAP server, in the GUI thread. Edited fields go to the engine at once through the model and
-// come back as the model reports them; whether the server is used is kept here until a save.
+// come back as the model reports them; whether the server is used is kept here until a save. The stored bind password
+// is never held here: the editor only sends what the user types, and reads it back empty.
 class LdapCore : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(LdapCore)
@@ -39,7 +41,8 @@ public:
 
     void setSelf(const QSharedPointer<LdapCore> &me);
 
-    QUILBEX7_LDAP_EDITED_FIELDS(QUILBEX7_LDAP_CORE_GETTER)
+    QUILBEX7_LDAP_EDITED_FIELDS_WITH(QUILBEX7_LDAP_CORE_GETTER, QUILBEX7_LDAP_CORE_NOTHING)
+    QString getPassword() const { return QString(); }
     bool getEnabled() const { return mEnabled; }
     void setEnabled(bool enabled);
     bool getSaved() const { return mSaved; }
@@ -63,7 +66,7 @@ signals:
     void savedChanged();
 
 private:
-    QUILBEX7_LDAP_EDITED_FIELDS(QUILBEX7_LDAP_CORE_MEMBER)
+    QUILBEX7_LDAP_EDITED_FIELDS_WITH(QUILBEX7_LDAP_CORE_MEMBER, QUILBEX7_LDAP_CORE_NOTHING)
     LdapModel::Values mWritten;
     bool mEnabled = false;
     bool mSaved = false;

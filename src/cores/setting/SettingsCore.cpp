@@ -741,7 +741,12 @@ void SettingsCore::save() {
     connection->invokeToModel([this, connection, snapshot]() {
         Thread::mustBeInParlovoxThread(log().arg("save"));
         snapshot->writeIntoModel(SettingsModel::getInstance());
-        connection->invokeToCore([this]() { setIsSaved(true); });
+        connection->invokeToCore([this]() {
+            const bool edited = !mIsSaved;
+            setIsSaved(true);
+            if (edited)
+                emit saved();
+        });
     });
 }
 

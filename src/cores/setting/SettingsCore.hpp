@@ -272,6 +272,8 @@ signals:
     void mediaEncryptionMandatoryChanged(bool mandatory);
     void createEndToEndEncryptedMeetingsAndGroupCallsChanged(bool endtoend);
     void isSavedChanged(bool saved);
+    // A save wrote edits; unlike isSavedChanged, which a discard or a reload from the model also moves.
+    void saved();
     void playbackDeviceChanged(QVariantMap device);
     void ringerDeviceChanged(QVariantMap device);
     void videoDeviceChanged();

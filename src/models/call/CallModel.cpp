@@ -499,7 +499,9 @@ void CallModel::onStateChanged(const std::shared_ptr<parlovox::Call> &call, parl
         const bool localVideo = sendsVideo(localDirection);
         emit localVideoEnabledChanged(localVideo);
         emit cameraEnabledChanged(localVideo && cameraFlag);
-        emit remoteVideoEnabledChanged(remoteParams && sendsVideo(remoteParams->getVideoDirection()));
+        // An offer without video still carries the default direction: only a video stream sends video.
+        emit remoteVideoEnabledChanged(remoteParams && remoteParams->videoEnabled() &&
+                                       sendsVideo(remoteParams->getVideoDirection()));
         updateConferenceVideoLayout();
     } else if (state == parlovox::Call::State::Error || state == parlovox::Call::State::End) {
         mDurationTimer.stop();

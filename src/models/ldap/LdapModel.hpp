@@ -10,11 +10,11 @@
 #include <parlovox/ldap.hh>
 
 // The sixteen fields of one LDAP server that an editor hands to the engine as soon as they are edited, in the order
-// of the model's signals.
-#define QUILBEX7_LDAP_EDITED_FIELDS(X)                                                                                 \
+// of the model's signals. The bind password goes through SECRET, for the editors that must never show it.
+#define QUILBEX7_LDAP_EDITED_FIELDS_WITH(X, SECRET)                                                                    \
     X(QString, serverUrl, ServerUrl)                                                                                   \
     X(QString, bindDn, BindDn)                                                                                         \
-    X(QString, password, Password)                                                                                     \
+    SECRET(QString, password, Password)                                                                                \
     X(parlovox::Ldap::AuthMethod, authMethod, AuthMethod)                                                              \
     X(bool, tls, Tls)                                                                                                  \
     X(parlovox::Ldap::CertVerificationMode, serverCertificatesVerificationMode, ServerCertificatesVerificationMode)    \
@@ -28,6 +28,7 @@
     X(QString, sipAttribute, SipAttribute)                                                                             \
     X(QString, sipDomain, SipDomain)                                                                                   \
     X(bool, debug, Debug)
+#define QUILBEX7_LDAP_EDITED_FIELDS(X) QUILBEX7_LDAP_EDITED_FIELDS_WITH(X, X)
 
 // All seventeen: whether the server is used goes to the engine only with a save.
 #define QUILBEX7_LDAP_FIELDS(X) X(bool, enabled, Enabled) QUILBEX7_LDAP_EDITED_FIELDS(X)

@@ -39,6 +39,15 @@ QString defaultDomain(const std::shared_ptr<parlovox::Core> &core) {
     return toQt(core->getConfig()->getString("app", "default_domain", ServiceDefaults::Domain));
 }
 
+// A domain may be typed with a port ("example.org:5070", "[::1]:5070"): the identity then takes both.
+bool setTypedDomain(parlovox::Address &identity, const QString &domain) {
+    if (identity.setDomain(toStd(domain)) == 0)
+        return true;
+    const auto typed = parlovox::Factory::get()->createAddress(toStd(QStringLiteral("sip:%1").arg(domain)));
+    return typed && typed->getUsername().empty() && !typed->getDomain().empty() &&
+           identity.setDomain(typed->getDomain()) == 0 && identity.setPort(typed->getPort()) == 0;
+}
+
 int pollSetting(const char *key, int fallback) {
     auto core = CoreModel::getInstance()->getCore();
     auto config = core ? core->getConfig() : nullptr;
@@ -149,7 +158,8 @@ bool AccountManager::login(QString username, QString password, QString displayNa
         identity->setDisplayName(toStd(displayName));
 
     if (!domain.isEmpty()) {
-        identity->setDomain(toStd(domain));
+        if (!setTypedDomain(*identity, domain))
+            return fail(tr("assistant_account_login_proxy_address_error"));
         // Domains are host names: letter case does not make another provider.
         if (domain.compare(defaultDomain(core), Qt::CaseInsensitive) != 0) {
             params->setKestServerUrl("");

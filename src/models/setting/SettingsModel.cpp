@@ -29,8 +29,6 @@ namespace {
 constexpr auto ReadOnlySuffix = "/readonly";
 // Where new releases are announced.
 constexpr auto DefaultVersionCheckUrl = "https://download.quilbex7.org/releases";
-constexpr auto ConferenceLayoutSection = "video";
-constexpr auto ConferenceLayoutKey = "conference_layout";
 } // namespace
 
 SettingsModel::SettingsModel() {
@@ -775,16 +773,17 @@ void SettingsModel::setVideoDevice(const QString &id) {
     emit videoDeviceChanged(id);
 }
 
-// Kept in the engine's configuration, where the meetings read it when they are created.
+// The engine's own default holds when the configuration names none.
 int SettingsModel::getDefaultConferenceLayout() const {
     auto engine = core();
-    return engine ? engine->getConfig()->getInt(ConferenceLayoutSection, ConferenceLayoutKey, 0) : 0;
+    return static_cast<int>(engine ? engine->getDefaultConferenceLayout()
+                                   : parlovox::Conference::Layout::ActiveSpeaker);
 }
 
 void SettingsModel::setDefaultConferenceLayout(int layout) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (auto engine = core())
-        engine->getConfig()->setInt(ConferenceLayoutSection, ConferenceLayoutKey, layout);
+        engine->setDefaultConferenceLayout(static_cast<parlovox::Conference::Layout>(layout));
     emit conferenceLayoutChanged();
 }
 

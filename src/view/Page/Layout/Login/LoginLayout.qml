@@ -136,10 +136,11 @@ Rectangle {
             Layout.topMargin: mainItem.verticalMargin(70, 15)
         }
 
+        // Shrinks in a low window before the page has to scroll: on a laptop's screen the forms fit whole.
         Image {
             objectName: "bottomPicture"
             Layout.fillWidth: true
-            Layout.preferredHeight: Utils.getSizeWithScreenRatio(108)
+            Layout.preferredHeight: mainItem.verticalMargin(108, 40)
             source: AppIcons.mirvalance
             fillMode: Image.Stretch
         }

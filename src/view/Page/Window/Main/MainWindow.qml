@@ -195,9 +195,9 @@ AbstractWindow {
             mainWindow.initStackViewItem();
         }
 
-        function onIsSavedChanged(saved) {
-            if (saved)
-                UtilsCpp.showInformationPopup(qsTr("information_popup_success_title"), qsTr("information_popup_changes_saved"), true, mainWindow);
+        // Only a save tells so: discarding edits or reading the settings again also makes them saved.
+        function onSaved() {
+            UtilsCpp.showInformationPopup(qsTr("information_popup_success_title"), qsTr("information_popup_changes_saved"), true, mainWindow);
         }
     }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
 import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // The start and sign-in pages of the main window, made at the first of them shown: with an account the window goes
 // straight to the main layout and never loads these pages' types.
@@ -68,7 +69,8 @@ QtObject {
                     });
                 }
                 function onRegisterNewAccountFailed(errorMessage) {
-                    pages.mainWindow.showInformationPopup(qsTranslate("MainWindow", "assistant_register_error_title"), errorMessage, false);
+                    // The account service's own text, shown as it reads in the rich-text toast.
+                    pages.mainWindow.showInformationPopup(qsTranslate("MainWindow", "assistant_register_error_title"), Utils.unscapeHtml(errorMessage), false);
                     pages.mainWindow.closeLoadingPopup();
                 }
                 function onTokenConversionSucceed() {
