@@ -95,8 +95,8 @@ private slots:
     // The settings core is made in the engine's start and held by the application; the language and what closing
     // the last window does follow it.
     void theApplicationHoldsTheSettingsCoreAndFollowsIt() {
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getSettings(), WaitMs);
         const auto settings = App::getInstance()->getSettings();
-        QVERIFY(settings);
         QCOMPARE(settings.get(), SettingsCore::getInstance());
         QCOMPARE(settings->thread(), QThread::currentThread());
         QVERIFY(gMessages.values().contains(QStringLiteral("[App]: Creating SettingsCore")));
@@ -117,8 +117,8 @@ private slots:
 
     // An account added while no configuration was fetched brings no settings with it: an edit not saved yet stays.
     void anAddedAccountLeavesAnEditNotSavedYet() {
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getSettings(), WaitMs);
         const auto settings = App::getInstance()->getSettings();
-        QVERIFY(settings);
         const bool before = settings->getVideoEnabled();
         settings->setVideoEnabled(!before);
         auto account = inSdkThread([]() {
