@@ -147,7 +147,8 @@ App::App(int &argc, char *argv[])
     connect(mWindows, &WindowManager::mainWindowChanged, this, &App::mainWindowChanged);
     mTray = QSharedPointer<TrayManager>::create(mWindows, accounts);
     connect(mTray.get(), &TrayManager::updateCheckRequested, this, [this]() { checkForUpdate(true); });
-    mProvisioning = QSharedPointer<ProvisioningManager>::create(mWindows, [this]() { return isRestarting(); });
+    mProvisioning = QSharedPointer<ProvisioningManager>::create(
+        mWindows, [this]() { return isRestarting(); }, accounts, [this]() { return getSettings(); });
     mCoreEvents = QSharedPointer<CoreEventHandler>::create(mWindows, accounts);
     connect(mCoreEvents.get(), &CoreEventHandler::coreStartedChanged, this, &App::setCoreStarted);
     connect(mCoreEvents.get(), &CoreEventHandler::restartRequested, this, [this]() {
@@ -315,33 +316,58 @@ void App::startEngine() {
     coreModel->getLogger()->applyConfig(coreModel->getCore()->getConfig());
     ToolModel::loadDownloadedCodecs();
     qDebug().noquote() << log().arg("Creating SettingsModel");
-    const auto settings = SettingsModel::create();
+    SettingsModel::create();
+    qDebug().noquote() << log().arg("Creating SettingsCore");
+    auto settingsCore = SettingsCore::create(thread());
     coreModel->applyDownloadFolder();
     qDebug().noquote() << log().arg("Checking downloaded codecs updates");
     Utils::checkDownloadedCodecsUpdates();
     qDebug().noquote() << log().arg("Setting Video Codec Priority Policy");
     if (const auto core = coreModel->getCore())
         core->setVideoCodecPriorityPolicy(1);
-    const bool autoStart = settings->getAutoStart();
-    const bool exitOnClose = settings->getExitOnClose();
-    const QString configLocale = settings->getConfigLocale();
-    auto settingsCore = SettingsCore::create(thread());
     qDebug() << "Creating Ui";
     QMetaObject::invokeMethod(
         this,
-        [this, autoStart, exitOnClose, configLocale, settingsCore]() {
-            SettingsCore::start(settingsCore);
-            // A save tells the system's autostart entry, whether or not the model's value changes.
-            if (settingsCore)
-                connect(settingsCore.get(), &SettingsCore::autoStartChanged, this,
-                        [this, core = settingsCore.get()]() { setAutoStart(core->getAutoStart()); });
-            mTray->setExitOnClose(exitOnClose);
-            setAutoStart(autoStart);
-            setLocale(configLocale);
-            watchSettings();
+        [this, settingsCore]() {
+            setSettings(settingsCore);
             createInterface();
         },
         Qt::QueuedConnection);
+}
+
+QSharedPointer<SettingsCore> App::getSettings() const {
+    QMutexLocker lock(&mSettingsMutex);
+    return mSettings;
+}
+
+// The language, the autostart entry and what closing the last window does follow the settings core.
+void App::setSettings(const QSharedPointer<SettingsCore> &settings) {
+    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    SettingsCore::start(settings);
+    QSharedPointer<SettingsCore> previous;
+    {
+        QMutexLocker lock(&mSettingsMutex);
+        previous = std::exchange(mSettings, settings);
+    }
+    if (previous)
+        disconnect(previous.get(), nullptr, this, nullptr);
+    if (!settings)
+        return;
+    setLocale(settings->getConfigLocale());
+    setAutoStart(settings->getAutoStart());
+    mTray->setExitOnClose(settings->getExitOnClose());
+    const auto core = settings.get();
+    connect(core, &SettingsCore::exitOnCloseChanged, this,
+            [this, core]() { onExitOnCloseChanged(core->getExitOnClose()); });
+    // A save tells the system's autostart entry, whether or not the value changes.
+    connect(core, &SettingsCore::autoStartChanged, this, [this, core]() {
+        Thread::mustBeInMainThread(log().arg("autoStartChanged"));
+        setAutoStart(core->getAutoStart());
+    });
+    connect(core, &SettingsCore::configLocaleChanged, this, [this, core]() {
+        Thread::mustBeInMainThread(log().arg("configLocaleChanged"));
+        setLocale(core->getConfigLocale());
+    });
 }
 
 void App::createInterface() {
@@ -576,7 +602,6 @@ void App::setSelf(QSharedPointer<App> self) {
     mProvisioning->setSelf(mProvisioning, coreModel, CliModel::getInstance());
     mTray->setSelf(mTray, coreModel);
     mSelf = self;
-    watchSettings();
     connect(this, &SingleApplication::receivedMessage, mProvisioning.get(), &ProvisioningManager::onReceivedCommand);
 }
 
@@ -608,31 +633,6 @@ void App::sendCommand() {
 
 void App::useFetchConfig(const QString &address) {
     mProvisioning->useFetchConfig(address);
-}
-
-// Each start of the engine makes its own settings model: the application listens to the current one.
-void App::watchSettings() {
-    const auto self = mSelf.toStrongRef();
-    const auto settings = SettingsModel::getInstance();
-    if (!self || !settings || settings == mWatchedSettings.lock())
-        return;
-    mWatchedSettings = settings;
-    mSettingsModelConnection = SafeConnection<App, SettingsModel>::create(self, settings);
-    mSettingsModelConnection->makeConnectToCore(&SettingsModel::exitOnCloseChanged, [this](bool exitOnClose) {
-        mSettingsModelConnection->invokeToCore([this, exitOnClose]() { onExitOnCloseChanged(exitOnClose); });
-    });
-    mSettingsModelConnection->makeConnectToCore(&SettingsModel::autoStartChanged, [this](bool enabled) {
-        mSettingsModelConnection->invokeToCore([this, enabled]() {
-            Thread::mustBeInMainThread(log().arg("autoStartChanged"));
-            setAutoStart(enabled);
-        });
-    });
-    mSettingsModelConnection->makeConnectToCore(&SettingsModel::configLocaleChanged, [this](const QString &locale) {
-        mSettingsModelConnection->invokeToCore([this, locale]() {
-            Thread::mustBeInMainThread(log().arg("configLocaleChanged"));
-            setLocale(locale);
-        });
-    });
 }
 
 // Provisioning and version check ----------------------------------------------------------------------------------
@@ -935,6 +935,8 @@ void App::clean() {
     }
     mTray->removeSysTrayIcon();
     mWindows->saveMainWindowGeometry();
+    // Deleted by the grace period's event loop.
+    setSettings(nullptr);
     // Its windows may still be compiling: taken down by the engine, their compilation would end in an error, which
     // the notifier takes for a broken build and ends the process.
     delete mNotifier;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QModelIndex>
+#include <QMutex>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSharedPointer>
@@ -34,7 +35,7 @@ class EventCountNotifier;
 class LockEventFilter;
 class Notifier;
 class ProvisioningManager;
-class SettingsModel;
+class SettingsCore;
 class TrayManager;
 class WindowManager;
 template <typename A, typename B> class SafeConnection;
@@ -151,6 +152,9 @@ public:
     bool isRestarting() const;
     void setIsRestarting(bool restarting);
 
+    // The settings as the interface sees them; null until the engine's first start has made them. Any thread.
+    QSharedPointer<SettingsCore> getSettings() const;
+
     Q_INVOKABLE void checkForUpdate(bool requestedByUser = false);
     // As the settings say, once the main window is up.
     void checkForUpdateOnStart();
@@ -207,7 +211,7 @@ private:
     void createInterface();
     void onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &mainWindowUrl);
     void runLeftoverWork();
-    void watchSettings();
+    void setSettings(const QSharedPointer<SettingsCore> &settings);
     // Runs once per interface when the core is reported started: makes or refreshes the top-level lists.
     void onCoreStarted();
     void openCallsWindowForNewCalls(const QModelIndex &parent, int first, int last);
@@ -240,8 +244,9 @@ private:
     float mScreenRatio = 1.0f;
 
     QWeakPointer<App> mSelf;
-    QSharedPointer<SafeConnection<App, SettingsModel>> mSettingsModelConnection;
-    std::weak_ptr<SettingsModel> mWatchedSettings;
+    // Replaced in the GUI thread by each start of the engine; read from the SDK thread too.
+    QSharedPointer<SettingsCore> mSettings;
+    mutable QMutex mSettingsMutex;
     LockEventFilter *mLockEventFilter = nullptr;
     // Owned by the QML engine it loads its windows on.
     QPointer<Notifier> mNotifier;

@@ -3,6 +3,9 @@
 #include "SafeConnection.hpp"
 #include "Thread.hpp"
 #include "WindowManager.hpp"
+#include "cores/account/AccountCore.hpp"
+#include "cores/account/AccountList.hpp"
+#include "cores/setting/SettingsCore.hpp"
 #include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
@@ -23,8 +26,11 @@ namespace {
 constexpr auto NewVersionLinkColour = "#4E6074";
 } // namespace
 
-ProvisioningManager::ProvisioningManager(WindowManager *windows, std::function<bool()> isRestarting)
-    : mWindows(windows), mIsRestarting(std::move(isRestarting)) {}
+ProvisioningManager::ProvisioningManager(WindowManager *windows, std::function<bool()> isRestarting,
+                                         std::function<QSharedPointer<AccountList>()> accounts,
+                                         std::function<QSharedPointer<SettingsCore>()> settings)
+    : mWindows(windows), mIsRestarting(std::move(isRestarting)), mAccounts(std::move(accounts)),
+      mSettings(std::move(settings)) {}
 
 ProvisioningManager::~ProvisioningManager() = default;
 
@@ -56,6 +62,9 @@ void ProvisioningManager::setSelf(const QSharedPointer<ProvisioningManager> &sel
             if (CoreModel::getInstance()->getConfiguringStatus() != 0)
                 return;
             const bool registered = account && account->getState() == parlovox::RegistrationState::Ok;
+            // The configuration may have changed any setting.
+            if (const auto settings = mSettings())
+                settings->reloadFromModel();
             mCoreModelConnection->invokeToCore([this, registered]() { onAccountAdded(registered); });
         });
     mCoreModelConnection->makeConnectToCore(
@@ -197,6 +206,15 @@ void ProvisioningManager::checkConfigurationResult(int status, const QString &me
     } else if (status == static_cast<int>(parlovox::ConfiguringState::Successful)) {
         qInfo().noquote() << log().arg("Configuration succeed");
         mConfigurationApplied = true;
+        const auto accounts = mAccounts();
+        QQuickWindow *window = mWindows->getMainWindow();
+        if (!accounts || accounts->getCount() == 0 || !window)
+            return;
+        const auto account = accounts->getDefaultAccountCore();
+        const bool connectionSucceed =
+            account && account->getRegistrationState() == ParlovoxEnums::RegistrationState::Ok;
+        QMetaObject::invokeMethod(window, "openMainPage", Qt::DirectConnection,
+                                  Q_ARG(QVariant, QVariant(connectionSucceed)));
     }
 }
 

@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 
+class AccountList;
 class CliModel;
 class CoreModel;
+class SettingsCore;
 class WindowManager;
 template <typename A, typename B> class SafeConnection;
 
@@ -24,8 +26,12 @@ public:
     // Its lines are the application's, under the application's prefix.
     QString log() const override { return QStringLiteral("[App]: %1"); }
 
-    // isRestarting says whether the interface is being rebuilt, when a configuration's outcome waits for it.
-    ProvisioningManager(WindowManager *windows, std::function<bool()> isRestarting);
+    // isRestarting says whether the interface is being rebuilt, when a configuration's outcome waits for it; a
+    // configuration that succeeded opens the main page over the accounts, and reloads the settings, from any thread,
+    // when it adds one.
+    ProvisioningManager(WindowManager *windows, std::function<bool()> isRestarting,
+                        std::function<QSharedPointer<AccountList>()> accounts,
+                        std::function<QSharedPointer<SettingsCore>()> settings);
     ~ProvisioningManager() override;
 
     // Joins the engine's and the command line's events; called once, with the pointer owning this.
@@ -57,6 +63,8 @@ private:
 
     WindowManager *mWindows = nullptr;
     std::function<bool()> mIsRestarting;
+    std::function<QSharedPointer<AccountList>()> mAccounts;
+    std::function<QSharedPointer<SettingsCore>()> mSettings;
     QSharedPointer<SafeConnection<ProvisioningManager, CoreModel>> mCoreModelConnection;
     QSharedPointer<SafeConnection<ProvisioningManager, CliModel>> mCliModelConnection;
     bool mConfigurationApplied = false;

@@ -5,6 +5,7 @@
 #include "Thread.hpp"
 #include "cores/call/CallCore.hpp"
 #include "cores/call/CallGui.hpp"
+#include "cores/setting/SettingsCore.hpp"
 #include "models/account/AccountModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
@@ -150,9 +151,8 @@ void Notifier::onWindowCreated(QObject *object, const QUrl &createdUrl, const QU
     window->installEventFilter(this);
     connect(window, &QWindow::visibleChanged, window,
             [this](bool visible) { qInfo().noquote() << log().arg("Notification visible changed") << visible; });
-    connect(window, &QWindow::activeChanged, window, [this, window]() {
-        qInfo().noquote() << log().arg("Notification active changed") << window->isActive();
-    });
+    connect(window, &QWindow::activeChanged, window,
+            [this, window]() { qInfo().noquote() << log().arg("Notification active changed") << window->isActive(); });
     connect(window, &QWindow::visibilityChanged, window, [this](QWindow::Visibility visibility) {
         qInfo().noquote() << log().arg("Notification visibility changed") << visibility;
     });
@@ -241,6 +241,14 @@ void Notifier::deleteNotification(QVariant notification) {
 
 // Incoming calls --------------------------------------------------------------------------------------------------
 
+namespace {
+// The windows follow the switch as the interface shows it; the sounds follow the engine's.
+bool dndInSettings() {
+    const auto settings = App::getInstance()->getSettings();
+    return settings && settings->getDnd();
+}
+} // namespace
+
 void Notifier::notifyReceivedCall(const std::shared_ptr<parlovox::Call> &call) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (!call)
@@ -263,22 +271,18 @@ void Notifier::notifyReceivedCall(const std::shared_ptr<parlovox::Call> &call) {
     // A meeting is announced by its subject, a plain call by its caller.
     const auto callLog = call->getCallLog();
     const auto meeting = callLog ? callLog->getConferenceInfo() : nullptr;
-    const QString displayName = meeting ? QString::fromStdString(meeting->getSubject())
-                                        : ToolModel::getDisplayName(call->getRemoteAddress());
-    // The engine-side switch, read here with the rest: the window is not worth building under do-not-disturb.
-    const auto coreModel = CoreModel::getInstance();
-    const auto core = coreModel ? coreModel->getCore() : nullptr;
-    const bool dnd = core && SettingsModel::dndEnabled(core->getConfig());
+    const QString displayName =
+        meeting ? QString::fromStdString(meeting->getSubject()) : ToolModel::getDisplayName(call->getRemoteAddress());
     QPointer<Notifier> notifier(this);
     QPointer<CallGui> handle(gui);
-    QMetaObject::invokeMethod(App::getInstance(), [notifier, handle, displayName, dnd]() {
+    QMetaObject::invokeMethod(App::getInstance(), [notifier, handle, displayName]() {
         Thread::mustBeInMainThread(QString::fromLatin1(gClassName));
         if (!handle)
             return;
         AccessibilityHelper::announceMessage(tr("new_call_alert_accessible_name").arg(displayName));
         const QVariantMap data{{"displayName", displayName}, {"call", QVariant::fromValue<QObject *>(handle.data())}};
         // A handle no window holds would keep its call's core for ever.
-        if (dnd || !notifier || !notifier->createNotification(ReceivedCall, data))
+        if (dndInSettings() || !notifier || !notifier->createNotification(ReceivedCall, data))
             handle->deleteLater();
     });
 }
@@ -384,17 +388,16 @@ void Notifier::notifyReceivedMessages(const std::shared_ptr<parlovox::ChatRoom> 
         text = unread == 1 ? tr("new_chat_room_message") : tr("new_chat_room_messages");
     }
 
-    const bool dnd = settings ? settings->dndEnabled() : false;
     // Heard also when the conversation is on screen: only the window depends on that.
-    if (core && settings && !dnd)
+    if (core && settings && !settings->dndEnabled())
         core->playLocal(settings->getChatNotificationSoundPath().toStdString());
 
     const Conversation conversation = describeConversation(room);
     QPointer<Notifier> notifier(this);
-    QMetaObject::invokeMethod(App::getInstance(), [notifier, conversation, text, sender, senderAddress, dnd]() {
+    QMetaObject::invokeMethod(App::getInstance(), [notifier, conversation, text, sender, senderAddress]() {
         Thread::mustBeInMainThread(QString::fromLatin1(gClassName));
         AccessibilityHelper::announceMessage(tr("new_message_alert_accessible_name").arg(conversation.title));
-        if (dnd || !notifier)
+        if (dndInSettings() || !notifier)
             return;
         const QVariantMap data{{"message", text},
                                {"remoteAddress", sender},

@@ -6,6 +6,7 @@
 #include "cores/call/CallCore.hpp"
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <testpeers/kamailio.hh>
@@ -424,7 +425,8 @@ private slots:
         const auto account = inSdkThread([]() {
             auto core = CoreModel::getInstance()->getCore();
             core->reloadNfPlugins(NFVIDEOQT_DIR);
-            core->setVideoDevice(VideoPeer::TestPattern);
+            // Through the settings, which the interface's camera choice follows.
+            SettingsModel::getInstance()->setVideoDevice(QString::fromLatin1(VideoPeer::TestPattern));
             auto factory = parlovox::Factory::get();
             core->addAuthInfo(factory->createAuthInfo("alice", "", "alice-secret", "", "", gRegistrar->domain()));
             auto params = core->createAccountParams();

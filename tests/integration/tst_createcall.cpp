@@ -3,12 +3,15 @@
 #include "Paths.hpp"
 #include "SdkThread.hpp"
 #include "Thread.hpp"
+#include "cores/setting/SettingsCore.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
+#include "tools/ParlovoxEnums.hpp"
 #include "tools/Utils.hpp"
 
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,7 +74,8 @@ testpeers::Sipp::Options peerOptions(int registerDelayMs) {
     options.service = "bob";
     options.calls = 2;
     options.timeout = 20s;
-    options.extraArguments = {"-d", std::to_string(registerDelayMs), "-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
+    options.extraArguments = {"-d", std::to_string(registerDelayMs), "-mp",
+                              std::to_string(testpeers::Sipp::freeMediaPort())};
     return options;
 }
 
@@ -176,6 +180,34 @@ private slots:
                      messages.contains(QStringLiteral("a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:")),
                  qPrintable(messages));
         QVERIFY(mWindow.popups.empty());
+    }
+
+    // Without a choice the call takes the encryption the settings show, also before they are saved.
+    void aCallWithoutAChoiceTakesTheEncryptionTheSettingsShow() {
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getSettings(), EventTimeoutMs);
+        const auto settings = App::getInstance()->getSettings();
+        QCOMPARE(inSdkThread([]() { return engine()->getMediaEncryption(); }), parlovox::MediaEncryption::None);
+        settings->setMediaEncryption(
+            ParlovoxEnums::mediaEncryptionToVariant(static_cast<int>(ParlovoxEnums::MediaEncryption::Srtp)));
+        const auto restore = qScopeGuard([settings]() { settings->undo(true); });
+        testpeers::Sipp peer(peerOptions(0));
+        QVERIFY(peer.waitListening(20s));
+        auto account = addAccount("sip:alice@quilbex7.test", peer.localPort(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(inSdkThread([account]() { return account->getState(); }) ==
+                                     parlovox::RegistrationState::Ok,
+                                 EventTimeoutMs);
+
+        Utils::createCall(QStringLiteral("bob"), {}, static_cast<int>(parlovox::MediaEncryption::None), {}, {});
+        QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+        const auto call = calls().front();
+        QCOMPARE(inSdkThread([call]() { return call->getParams()->getMediaEncryption(); }),
+                 parlovox::MediaEncryption::SRTP);
+        QCOMPARE(inSdkThread([]() { return engine()->getMediaEncryption(); }), parlovox::MediaEncryption::None);
+        hangUpAndFinish(call, peer);
+        const QString messages = QString::fromStdString(peer.wait().messages);
+        QVERIFY2(messages.contains(QStringLiteral(" RTP/SAVP ")) &&
+                     messages.contains(QStringLiteral("a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:")),
+                 qPrintable(messages));
     }
 
     void showsWhyAnAddressCannotBeCalled() {

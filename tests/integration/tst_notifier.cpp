@@ -1,6 +1,7 @@
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "ToneFiles.hpp"
+#include "cores/setting/SettingsCore.hpp"
 #include "models/account/AccountModel.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
@@ -143,7 +144,17 @@ parlovox::Call::Status lastCallStatus() {
     });
 }
 
-void setDoNotDisturb(bool on) {
+// As the switch of the interface sets it: the engine and the settings core both hold it on return.
+[[nodiscard]] bool setDoNotDisturb(bool on) {
+    const auto settings = App::getInstance()->getSettings();
+    if (!settings)
+        return false;
+    emit settings->lEnableDnd(on);
+    return QTest::qWaitFor([&settings, on]() { return settings->getDnd() == on; }, EventTimeoutMs);
+}
+
+// Only the engine's stored switch, behind the interface's back.
+void setStoredDoNotDisturb(bool on) {
     inSdkThread([on]() {
         CoreModel::getInstance()->getCore()->getConfig()->setBool("ui", "do_not_disturb", on);
         return true;
@@ -267,7 +278,8 @@ private slots:
 
     void cleanup() {
         deleteAll();
-        setDoNotDisturb(false);
+        QVERIFY(setDoNotDisturb(false));
+        setStoredDoNotDisturb(false);
         setNotificationsAllowed(true);
         setPreviews(true);
         QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
@@ -463,7 +475,7 @@ private slots:
     }
 
     void doNotDisturbShowsNoCallCard() {
-        setDoNotDisturb(true);
+        QVERIFY(setDoNotDisturb(true));
         takeAnnouncement();
         testpeers::Sipp peer(caller("direct-declined.xml"));
         QTRY_COMPARE_WITH_TIMEOUT(callStates(), QList<parlovox::Call::State>{parlovox::Call::State::IncomingReceived},
@@ -474,6 +486,38 @@ private slots:
         QVERIFY(windows().isEmpty());
         // The screen reader still hears of it.
         QCOMPARE(takeAnnouncement(), QStringLiteral("New call from Sipp Caller"));
+        inSdkThread([]() {
+            for (const auto &call : CoreModel::getInstance()->getCore()->getCalls())
+                call->decline(parlovox::Reason::Declined);
+            return true;
+        });
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+    }
+
+    // The card follows the switch the interface shows, not what the engine has stored.
+    void theCallCardFollowsTheSwitchTheInterfaceShows_data() {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("cards");
+        QTest::newRow("on in the interface only") << true << false << 0;
+        QTest::newRow("on in the engine only") << false << true << 1;
+    }
+
+    void theCallCardFollowsTheSwitchTheInterfaceShows() {
+        QFETCH(bool, shown);
+        QFETCH(bool, stored);
+        QFETCH(int, cards);
+        QVERIFY(setDoNotDisturb(shown));
+        QCOMPARE(App::getInstance()->getSettings()->getDnd(), shown);
+        setStoredDoNotDisturb(stored);
+        testpeers::Sipp peer(caller("direct-declined.xml"));
+        QTRY_COMPARE_WITH_TIMEOUT(callStates(), QList<parlovox::Call::State>{parlovox::Call::State::IncomingReceived},
+                                  EventTimeoutMs);
+        settle();
+        if (cards > 0)
+            QTRY_COMPARE_WITH_TIMEOUT(windows().size(), cards, EventTimeoutMs);
+        QCOMPARE(notifier()->getInstanceCount(), cards);
         inSdkThread([]() {
             for (const auto &call : CoreModel::getInstance()->getCore()->getCalls())
                 call->decline(parlovox::Reason::Declined);
@@ -557,7 +601,7 @@ private slots:
         deleteAll();
         const auto hold = [&](bool on) {
             if (reason == QLatin1String("dnd"))
-                setDoNotDisturb(on);
+                QVERIFY(setDoNotDisturb(on));
             else if (reason == QLatin1String("account"))
                 setNotificationsAllowed(!on);
             else

@@ -56,6 +56,16 @@ class NumericPadCallTest : public QObject {
 
     QQuickItem *key(const QString &text) const { return itemNamed(pad(), QStringLiteral("numPadKey") + text); }
 
+    // The playback card writes to the file; an empty path gives the silent card back.
+    static void playbackToFile(const QString &path) {
+        inSdkThread([path]() {
+            auto config = engine()->getConfig();
+            config->setString("sound", "file_card_playback", path.toStdString());
+            config->setString("sound", "playback_dev_id", path.isEmpty() ? "Null: null" : "File: file");
+            return true;
+        });
+    }
+
     QPoint centre(QQuickItem *item) const {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
@@ -169,27 +179,39 @@ private slots:
         popup->setProperty("currentCall", QVariant());
     }
 
+    // A call that still rings takes no key: the key is not sent, but its tone sounds all the same.
+    void aKeyTheCallRefusesStillPlaysItsTone() {
+        auto peer = VideoPeer::make("dave");
+        peer->callTo("sip:alice@127.0.0.1:" + std::to_string(ProgramPort), false);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto core = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
+        QVERIFY(core);
+        QTRY_COMPARE_WITH_TIMEOUT(core->getState(), CallState::IncomingReceived, EventTimeoutMs);
+        CallGui call(core);
+        pad()->setProperty("currentCall", QVariant::fromValue(static_cast<QObject *>(&call)));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString out = folder.filePath(QStringLiteral("tone.wav"));
+        playbackToFile(out);
+        click("5");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out).size() > 44 + 2 * 8000 / 10, EventTimeoutMs);
+        QCOMPARE(core->getState(), CallState::IncomingReceived);
+        QVERIFY(peer->receivedKeys.empty());
+        pad()->setProperty("currentCall", QVariant());
+        playbackToFile(QString());
+    }
+
     // Without a call the key's tone sounds on the playback card, and nothing is sent anywhere.
     void aKeyWithoutACallPlaysItsTone() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString out = folder.filePath(QStringLiteral("tone.wav"));
-        inSdkThread([out]() {
-            auto config = engine()->getConfig();
-            config->setString("sound", "file_card_playback", out.toStdString());
-            config->setString("sound", "playback_dev_id", "File: file");
-            return true;
-        });
+        playbackToFile(out);
         click("5");
         // At least a tenth of a second of 8 kHz 16-bit tone past the header, while the 200 ms tone lasts.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out).size() > 44 + 2 * 8000 / 10, EventTimeoutMs);
         QCOMPARE(callList()->rowCount(), 0);
-        inSdkThread([]() {
-            auto config = engine()->getConfig();
-            config->setString("sound", "playback_dev_id", "Null: null");
-            config->setString("sound", "file_card_playback", "");
-            return true;
-        });
+        playbackToFile(QString());
     }
 };
 

@@ -1,21 +1,35 @@
 #include "InProcessApp.hpp"
+#include "KeptMessages.hpp"
 #include "SdkThread.hpp"
+#include "cores/account/AccountList.hpp"
+#include "cores/payloadtype/PayloadTypeCore.hpp"
+#include "cores/payloadtype/PayloadTypeGui.hpp"
+#include "cores/payloadtype/PayloadTypeProxy.hpp"
+#include "cores/setting/SettingsCore.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/payloadtype/DownloadedCodecs.hpp"
 
+#include <QAbstractProxyModel>
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
+#include <parlovox/account.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/payload_type.hh>
 
 #include <testpeers/ports.hh>
 
 // What the start sequence takes from the configuration before the first window: the language, the download
-// folder, the video codec policy and the update check.
+// folder, the video codec policy (over the H.264 plug-in installed as a download would) and the update check.
 namespace {
 constexpr int WaitMs = 10000;
 
@@ -27,6 +41,32 @@ QString gDownloads;
 class StartupTest : public QObject {
     Q_OBJECT
 
+    // The settings' video codec list, as a settings page holds it.
+    std::unique_ptr<PayloadTypeProxy> mVideoCodecs;
+
+    // Its rows once it has been built again, after what changed the engine's order.
+    QStringList videoCodecsShown() {
+        if (!mVideoCodecs) {
+            mVideoCodecs = std::make_unique<PayloadTypeProxy>();
+            mVideoCodecs->setFilterType(PayloadTypeProxy::Video | PayloadTypeProxy::NotDownloadable);
+        }
+        auto list = qobject_cast<QAbstractProxyModel *>(mVideoCodecs->sourceModel())->sourceModel();
+        QSignalSpy reset(list, &QAbstractItemModel::modelReset);
+        mVideoCodecs->reload();
+        if (!QTest::qWaitFor([&reset]() { return !reset.isEmpty(); }, WaitMs))
+            return {QStringLiteral("no list")};
+        // The first build, asked when the list was made, may come after this one.
+        inSdkThread([]() {});
+        QCoreApplication::processEvents();
+        QStringList names;
+        for (int row = 0; row < mVideoCodecs->rowCount(); ++row) {
+            std::unique_ptr<PayloadTypeGui> gui(
+                qobject_cast<PayloadTypeGui *>(mVideoCodecs->getAt(row).value<QObject *>()));
+            names << (gui ? gui->getCore()->getMimeType() : QStringLiteral("?"));
+        }
+        return names;
+    }
+
 private slots:
     void theConfiguredLanguageIsTheApplicationsLocale() {
         QTRY_COMPARE_WITH_TIMEOUT(App::getInstance()->getLocale().name(), QStringLiteral("fr_FR"), WaitMs);
@@ -35,14 +75,6 @@ private slots:
     void downloadsGoToTheConfiguredFolder() {
         QCOMPARE(inSdkThread([]() { return parlovox::Factory::get()->getDownloadDir(); }),
                  (gDownloads + QDir::separator()).toStdString());
-    }
-
-    void pluginCodecsComeFirstForVideo() {
-        QCOMPARE(inSdkThread([]() {
-                     return CoreModel::getInstance()->getCore()->getConfig()->getInt("video", "codec_priority_policy",
-                                                                                     -1);
-                 }),
-                 1);
     }
 
     void theUpdateCheckRunsOnceTheWindowIsThere() {
@@ -59,6 +91,80 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(results.loadRelaxed(), 1, WaitMs);
         disconnect(model.get(), &CoreModel::versionUpdateCheckResultReceived, model.get(), nullptr);
     }
+
+    // The settings core is made in the engine's start and held by the application; the language and what closing
+    // the last window does follow it.
+    void theApplicationHoldsTheSettingsCoreAndFollowsIt() {
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getSettings(), WaitMs);
+        const auto settings = App::getInstance()->getSettings();
+        QCOMPARE(settings.get(), SettingsCore::getInstance());
+        QCOMPARE(settings->thread(), QThread::currentThread());
+        QVERIFY(gMessages.values().contains(QStringLiteral("[App]: Creating SettingsCore")));
+        QCOMPARE(settings->getConfigLocale(), QStringLiteral("fr_FR"));
+        const bool exitOnClose = settings->getExitOnClose();
+        QCOMPARE(QGuiApplication::quitOnLastWindowClosed(), exitOnClose);
+
+        emit settings->setExitOnClose(!exitOnClose);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::quitOnLastWindowClosed(), !exitOnClose, WaitMs);
+        emit settings->setConfigLocale(QStringLiteral("de_DE"));
+        QTRY_COMPARE_WITH_TIMEOUT(App::getInstance()->getLocale().name(), QStringLiteral("de_DE"), WaitMs);
+
+        emit settings->setExitOnClose(exitOnClose);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::quitOnLastWindowClosed(), exitOnClose, WaitMs);
+        emit settings->setConfigLocale(QStringLiteral("fr_FR"));
+        QTRY_COMPARE_WITH_TIMEOUT(App::getInstance()->getLocale().name(), QStringLiteral("fr_FR"), WaitMs);
+    }
+
+    // An account added while no configuration was fetched brings no settings with it: an edit not saved yet stays.
+    void anAddedAccountLeavesAnEditNotSavedYet() {
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getSettings(), WaitMs);
+        const auto settings = App::getInstance()->getSettings();
+        const bool before = settings->getVideoEnabled();
+        settings->setVideoEnabled(!before);
+        auto account = inSdkThread([]() {
+            auto core = CoreModel::getInstance()->getCore();
+            auto params = core->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress("sip:eve@quilbex7.test"));
+            params->enableRegister(false);
+            auto made = core->createAccount(params);
+            return core->addAccount(made) == 0 ? made : nullptr;
+        });
+        QVERIFY(account);
+        // What the engine reported for the new account has reached this thread.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            App::getInstance()->getAccountList() && App::getInstance()->getAccountList()->getCount() == 1, WaitMs);
+        inSdkThread([]() {});
+        QCoreApplication::processEvents();
+        QCOMPARE(settings->getVideoEnabled(), !before);
+        settings->undo(true);
+        QTRY_COMPARE_WITH_TIMEOUT(settings->getVideoEnabled(), before, WaitMs);
+        inSdkThread([account]() { CoreModel::getInstance()->getCore()->removeAccount(account); });
+    }
+
+    // The plug-in's codec comes before the engine's own in the list the settings show, as the policy the program
+    // sets asks; the engine's order is the other one without it.
+    void pluginCodecsComeFirstForVideo_data() {
+        QTest::addColumn<int>("policy");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("as the program sets it") << -1 << QStringList{"H264", "VP8"};
+        QTest::newRow("built-in first") << 0 << QStringList{"VP8", "H264"};
+    }
+
+    void pluginCodecsComeFirstForVideo() {
+        QFETCH(int, policy);
+        QFETCH(QStringList, shown);
+        if (policy >= 0)
+            inSdkThread([policy]() { CoreModel::getInstance()->getCore()->setVideoCodecPriorityPolicy(policy); });
+        QCOMPARE(videoCodecsShown(), shown);
+        QCOMPARE(inSdkThread([]() {
+                     QList<int> priorities;
+                     for (const auto &type : CoreModel::getInstance()->getCore()->getVideoPayloadTypes())
+                         priorities << type->getPriority();
+                     return priorities;
+                 }),
+                 (QList<int>{0, 1}));
+        inSdkThread([]() { CoreModel::getInstance()->getCore()->setVideoCodecPriorityPolicy(1); });
+    }
 };
 
 int main(int argc, char *argv[]) {
@@ -66,6 +172,12 @@ int main(int argc, char *argv[]) {
     inprocess::Options options;
     options.updateCheckOnStart = true;
     options.beforeCore = [](const QTemporaryDir &home) {
+        gPreviousHandler = qInstallMessageHandler(keepMessage);
+        // Installed as a checked download leaves it, for the start to load.
+        const QString plugin = Paths::getCodecsDirPath() + QStringLiteral("libnfh264.so");
+        if (!QDir().mkpath(Paths::getCodecsDirPath()) || !QFile::copy(QStringLiteral(QUILBEX7_TEST_PLUGIN), plugin) ||
+            !DownloadedCodecs::trust(plugin))
+            return false;
         gDownloads = home.filePath("downloads");
         QFile config(Paths::getConfigFilePath(QString(), true));
         if (!config.open(QIODevice::WriteOnly))

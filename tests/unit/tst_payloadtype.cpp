@@ -94,9 +94,9 @@ private slots:
         QCOMPARE(core->getEnabled(), true);
     }
 
-    // Each save of the settings commits every codec entry: one committed already must not write its old state again
-    // over what the engine holds now.
-    void aSaveWithoutANewEditWritesNothing() {
+    // Every save of the settings writes an edited codec again: what changed the codec in the engine since is
+    // overwritten by what the row shows.
+    void aSaveAfterAnEditWritesTheSwitchAgain() {
         auto type = audioType("opus");
         QVERIFY(type);
         auto core = inSdkThread([type]() { return PayloadTypeCore::create(PayloadTypeCore::Audio, type); });
@@ -105,16 +105,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!engineEnabled(type), EventTimeoutMs);
         inSdkThread([type]() { type->enable(true); });
         core->save();
-        inSdkThread([]() {});
-        QVERIFY(engineEnabled(type));
+        QTRY_VERIFY_WITH_TIMEOUT(!engineEnabled(type), EventTimeoutMs);
+        QCOMPARE(core->getEnabled(), false);
+        inSdkThread([type]() { type->enable(true); });
     }
 
-    // The user switches again right after a save: the engine's report of the save arrives after the new edit and
-    // must leave it alone.
-    void anEditMadeWhileASaveIsReportedIsKept() {
+    // The user switches again right after a save: the engine's report of the save arrives after the new edit, and
+    // the switch shows what the engine applied.
+    void theEnginesReportOfASaveWinsOverALaterEdit() {
         auto type = audioType("PCMU");
         QVERIFY(type);
         auto core = inSdkThread([type]() { return PayloadTypeCore::create(PayloadTypeCore::Audio, type); });
+        QSignalSpy changed(core.get(), &PayloadTypeCore::changed);
         QSignalSpy enabledChanged(core.get(), &PayloadTypeCore::enabledChanged);
         QVERIFY(core->setProperty("enabled", false));
         core->save();
@@ -122,11 +124,14 @@ private slots:
         inSdkThread([]() {});
         QVERIFY(!engineEnabled(type));
         QVERIFY(core->setProperty("enabled", true));
-        QCoreApplication::processEvents();
-        QCOMPARE(core->getEnabled(), true);
-        QCOMPARE(enabledChanged.size(), 0);
+        QCOMPARE(changed.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(enabledChanged.size(), 1, EventTimeoutMs);
+        QCOMPARE(core->getEnabled(), false);
+        // Still an edited codec: the next save writes the switch as it now is.
+        inSdkThread([type]() { type->enable(true); });
         core->save();
-        QTRY_VERIFY_WITH_TIMEOUT(engineEnabled(type), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!engineEnabled(type), EventTimeoutMs);
+        inSdkThread([type]() { type->enable(true); });
     }
 
     void aCoreWithoutModelSavesNothing() {

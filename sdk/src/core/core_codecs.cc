@@ -21,6 +21,7 @@ constexpr const char *Section = "payload_types";
 // Dynamic RTP numbers the engine's own codecs leave free.
 constexpr int FirstDynamicNumber = 96;
 constexpr int LastDynamicNumber = 127;
+constexpr const char *PriorityPolicyKey = "codec_priority_policy";
 
 std::string keyOf(const PayloadType &type, const std::string &media) {
     return media + "_" + type.getMimeType() + "_" + std::to_string(type.getClockRate()) + "_" +
@@ -104,13 +105,25 @@ void CoreCodecs::refresh() {
         const char *media = codec->media == NF_MEDIA_AUDIO   ? "audio"
                             : codec->media == NF_MEDIA_VIDEO ? "video"
                                                              : "text";
-        adopt(list,
-              std::make_shared<PayloadType>(codec->mime_type, codec->clock_rate, codec->channels, number,
-                                            codec->recv_fmtp ? codec->recv_fmtp : "",
-                                            codec->description ? codec->description : ""),
-              media);
+        auto type = std::make_shared<PayloadType>(codec->mime_type, codec->clock_rate, codec->channels, number,
+                                                  codec->recv_fmtp ? codec->recv_fmtp : "",
+                                                  codec->description ? codec->description : "");
+        mFromPlugins.insert(type.get());
+        adopt(list, type, media);
         log(LogLevel::Message, Domain, std::string("codec ") + codec->mime_type + " from a plug-in");
     }
+}
+
+std::list<std::shared_ptr<PayloadType>> CoreCodecs::video() const {
+    std::vector<std::shared_ptr<PayloadType>> ordered = mVideo;
+    // Policy 1 prefers the plug-ins' encoders (H.264, hardware) to the engine's own.
+    const auto config = mCore.getConfig();
+    if (config && config->getInt("video", PriorityPolicyKey, 0) == 1)
+        std::stable_partition(ordered.begin(), ordered.end(),
+                              [this](const auto &type) { return mFromPlugins.contains(type.get()); });
+    for (size_t index = 0; index < ordered.size(); ++index)
+        ordered[index]->setPriority(static_cast<int>(index));
+    return {ordered.begin(), ordered.end()};
 }
 
 } // namespace parlovox::core

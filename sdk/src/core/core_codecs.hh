@@ -2,6 +2,7 @@
 
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@
 namespace parlovox::core {
 
 // The payload types a core offers, per media in priority order: the engine's own, then those of the codec
-// plug-ins registered with its media factory. The switch of each is kept in the configuration.
+// plug-ins registered with its media factory; for video, the plug-ins' first under the priority policy 1. The
+// switch of each is kept in the configuration.
 class CoreCodecs : public std::enable_shared_from_this<CoreCodecs> {
 public:
     static CoreCodecs &of(const Core &core);
@@ -20,7 +22,7 @@ public:
     CoreCodecs &operator=(const CoreCodecs &) = delete;
 
     std::list<std::shared_ptr<PayloadType>> audio() const { return {mAudio.begin(), mAudio.end()}; }
-    std::list<std::shared_ptr<PayloadType>> video() const { return {mVideo.begin(), mVideo.end()}; }
+    std::list<std::shared_ptr<PayloadType>> video() const;
     std::list<std::shared_ptr<PayloadType>> text() const { return {mText.begin(), mText.end()}; }
 
     // Asks every plug-in in the process that this core's factory has not met yet to register its codecs, then
@@ -39,6 +41,7 @@ private:
     std::vector<std::shared_ptr<PayloadType>> mAudio;
     std::vector<std::shared_ptr<PayloadType>> mVideo;
     std::vector<std::shared_ptr<PayloadType>> mText;
+    std::set<const PayloadType *> mFromPlugins;
 };
 
 } // namespace parlovox::core

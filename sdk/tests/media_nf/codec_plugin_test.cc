@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <nuvaflux2/nuvaflux2.h>
@@ -109,6 +111,28 @@ TEST(CodecPluginTest, aPluginLoadedIntoTheProcessIsListedAfterTheReload) {
     EXPECT_EQ(std::count_if(video.begin(), video.end(), [](const auto &t) { return t->getMimeType() == "H264"; }), 1);
     EXPECT_EQ(findType(video, "H264"), h264) << "the same object, so that its switch is the one calls read";
     EXPECT_TRUE(core->getTextPayloadTypes().empty());
+}
+
+// The priority policy 1 puts the plug-in's codec before the engine's VP8; 0, or none, keeps the engine's first.
+TEST(CodecPluginTest, thePriorityPolicyOrdersTheVideoCodecs) {
+    TempFolder folder;
+    auto core = makeCore(folder);
+    ASSERT_TRUE(core);
+    ASSERT_TRUE(dlopen(NFH264_PLUGIN, RTLD_NOW | RTLD_LOCAL)) << dlerror();
+    core->reloadNfPlugins("");
+    const auto order = [&core]() {
+        std::vector<std::pair<std::string, int>> names;
+        for (const auto &type : core->getVideoPayloadTypes())
+            names.emplace_back(type->getMimeType(), type->getPriority());
+        return names;
+    };
+    using Order = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(order(), (Order{{"VP8", 0}, {"H264", 1}}));
+    core->setVideoCodecPriorityPolicy(1);
+    EXPECT_EQ(order(), (Order{{"H264", 0}, {"VP8", 1}}));
+    EXPECT_EQ(core->getConfig()->getInt("video", "codec_priority_policy", -1), 1);
+    core->setVideoCodecPriorityPolicy(0);
+    EXPECT_EQ(order(), (Order{{"VP8", 0}, {"H264", 1}}));
 }
 
 // The process's plug-ins are found by their own init function, the one the loader gives for the plug-in, and

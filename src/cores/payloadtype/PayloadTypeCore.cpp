@@ -48,9 +48,9 @@ void PayloadTypeCore::setSelf(const QSharedPointer<PayloadTypeCore> &me) {
         }
         mEnabled = enabled;
     });
+    // What the engine applied is what the switch shows, also over an edit made after the save.
     mModelConnection->forwardToCore(&PayloadTypeModel::enabledChanged, [this](bool enabled) {
-        // The engine's report of an earlier commit must not undo an edit made since, which the next save commits.
-        if (enabled == mEnabled || mIsChanged)
+        if (enabled == mEnabled)
             return;
         mEnabled = enabled;
         emit enabledChanged();
@@ -60,10 +60,10 @@ void PayloadTypeCore::setSelf(const QSharedPointer<PayloadTypeCore> &me) {
 void PayloadTypeCore::save() {
     if (!mIsChanged || !mModelConnection)
         return;
-    // Committed once: a later save without a new edit writes nothing. The work holds what it writes, so a core let
-    // go of right after a save (a settings page that closes) still commits it.
-    mIsChanged = false;
-    mModelConnection->invokeToModel([model = mModel, enabled = mEnabled.load()]() { model->setEnabled(enabled); });
+    // An edited codec is written again by every save, with the switch as it is when the work runs: the engine then
+    // holds what the row shows even if something else changed the codec since. The connection keeps the core alive
+    // until then.
+    mModelConnection->invokeToModel([this]() { mModel->setEnabled(mEnabled.load()); });
 }
 
 void PayloadTypeCore::setClockRate(int clockRate) {

@@ -16,7 +16,8 @@
 #include <parlovox/core.hh>
 
 namespace {
-QSharedPointer<SettingsCore> gSettingsCore;
+// Owned by the application, which replaces it at each start of the engine.
+QWeakPointer<SettingsCore> gSettingsCore;
 const auto FirstLaunchKey = QStringLiteral("firstLaunch");
 const auto DisplayDeviceCheckConfirmationKey = QStringLiteral("displayDeviceCheckConfirmation");
 const auto LastActiveTabIndexKey = QStringLiteral("lastActiveTabIndex");
@@ -61,14 +62,11 @@ QSharedPointer<SettingsCore> SettingsCore::create(QThread *guiThread) {
 
 void SettingsCore::start(const QSharedPointer<SettingsCore> &core) {
     Thread::mustBeInMainThread(QStringLiteral("[SettingsCore]: start"));
-    // Released with the application, not among the static objects that outlive it.
-    if (!gSettingsCore)
-        qAddPostRoutine([]() { gSettingsCore.reset(); });
     gSettingsCore = core;
 }
 
 SettingsCore *SettingsCore::getInstance() {
-    return gSettingsCore.data();
+    return gSettingsCore.toStrongRef().get();
 }
 
 SettingsCore::SettingsCore(QObject *parent) : QObject(parent) {
@@ -320,10 +318,6 @@ void SettingsCore::followCoreModel(const QSharedPointer<SettingsCore> &me,
             const QString domain = domainOf(account);
             connection->invokeToCore([core, domain]() { core->setShowAccountDevices(domain == core->mDefaultDomain); });
         });
-    // A new account may come with provisioned settings.
-    bridge->makeConnectToCore(&CoreModel::accountAdded,
-                              [core](const std::shared_ptr<parlovox::Core> &,
-                                     const std::shared_ptr<parlovox::Account> &) { core->reloadFromModel(); });
 }
 
 void SettingsCore::onLogCollectionUploadStateChanged(int state, const QString &info) {

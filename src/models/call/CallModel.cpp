@@ -239,13 +239,14 @@ void CallModel::transferToAnother(const std::shared_ptr<parlovox::Call> &call) {
 }
 
 void CallModel::sendDtmf(const QString &dtmf) {
-    // Only a key the engine can send is sent and played; an empty text does nothing.
-    if (dtmf.isEmpty())
+    // "+" only edits the dialled number and an empty text is no key: neither is sent nor heard.
+    if (dtmf.isEmpty() || dtmf.at(0) == QLatin1Char('+'))
         return;
     const char key = dtmf.at(0).toLatin1();
     qInfo().noquote() << log().arg(QStringLiteral("Send dtmf: `%1`.").arg(QLatin1Char(key)));
-    if (mMonitor && mMonitor->sendDtmf(key) == -1)
-        return;
+    if (mMonitor)
+        mMonitor->sendDtmf(key);
+    // Heard also when the call does not take the key (still ringing, say).
     if (auto core = CoreModel::getInstance()->getCore())
         core->playDtmf(key, 200);
 }

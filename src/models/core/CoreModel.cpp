@@ -228,6 +228,9 @@ void CoreModel::start() {
                                                      toStdString(Paths::getFactoryConfigFilePath()), nullptr);
     mCore = core;
     setMonitor(core);
+    // The preview draws into the renderers the interface asks for, and only while a preview item shows it.
+    core->usePreviewWindow(true);
+    core->enableVideoPreview(false);
     core->setUserAgent(toStdString(ToolModel::computeUserAgent(core->getConfig())), parlovox::Core::getVersion());
     core->start();
     migrate();

@@ -1,9 +1,12 @@
 #include "CallRequests.hpp"
 
+#include "App.hpp"
 #include "SafeConnection.hpp"
+#include "cores/setting/SettingsCore.hpp"
 #include "models/call/CallPlacer.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
+#include "tools/ParlovoxEnums.hpp"
 #include "tools/window/InformationPopup.hpp"
 
 #include <QCoreApplication>
@@ -33,6 +36,10 @@ void createCall(const QString &sipAddress, const QVariantMap &options, int media
     auto coreModel = CoreModel::getInstance();
     if (!coreModel)
         return;
+    // No choice: the encryption the settings show, saved or not.
+    if (mediaEncryption == static_cast<int>(ParlovoxEnums::MediaEncryption::None))
+        if (const auto settings = App::getInstance() ? App::getInstance()->getSettings() : nullptr)
+            mediaEncryption = settings->getMediaEncryption().value(QStringLiteral("id")).toInt();
     QHash<QString, QString> headerTexts;
     for (auto header = headers.cbegin(); header != headers.cend(); ++header)
         headerTexts.insert(header.key(), header.value().toString());
@@ -40,11 +47,7 @@ void createCall(const QString &sipAddress, const QVariantMap &options, int media
     CrossThread::request(
         coreModel.get(),
         [sipAddress, options, mediaEncryption, prepareTransfertAddress, headerTexts, localAddress]() {
-            auto encryption = static_cast<parlovox::MediaEncryption>(mediaEncryption);
-            // No choice: the encryption configured for new calls, which the settings write into the engine.
-            if (encryption == parlovox::MediaEncryption::None)
-                if (auto core = CoreModel::getInstanceCore())
-                    encryption = core->getMediaEncryption();
+            const auto encryption = ParlovoxEnums::toSdk(static_cast<ParlovoxEnums::MediaEncryption>(mediaEncryption));
             QString message;
             if (CallPlacer::createCall(sipAddress, options, prepareTransfertAddress, headerTexts, encryption, &message,
                                        localAddress))
