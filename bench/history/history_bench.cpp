@@ -1,5 +1,8 @@
 // The call history of an account with 100,000 calls in the engine's store, as the call page shows it: the first
-// rows of a history page, a search typed and cleared, and 20 more rows paged in. Prints one figure per step.
+// rows of a history page, a search typed and cleared, and more rows paged in. Each step is measured twice: on the
+// proxy alone (the rows read as QML reads them) and drawn, with the program's history list and search bar in the
+// real main window on a virtual display, from the action to the swap of the first frame that shows its outcome.
+// Prints both figures of a step side by side with their targets.
 #include "App.hpp"
 #include "CallLogSeed.hpp"
 #include "InProcessApp.hpp"
@@ -11,11 +14,17 @@
 #include "models/core/CoreModel.hpp"
 
 #include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,16 +32,29 @@
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
+#include <testpeers/xvfb.hh>
+
 namespace {
 
 constexpr int Calls = 100'000;
 constexpr int Page = 20;
 constexpr int Rounds = 20;
+constexpr int WaitMs = 20000;
+// The rows read by a proxy are part of a frame. Opening the page is a single change of view that the user asked
+// for, not a motion to follow: it need not fit one frame, but it must stay under the 100 ms within which an answer
+// still feels immediate.
+constexpr double FrameMs = 16.0;
+constexpr double OpenMs = 100.0;
 
 // Reads the rows a view would draw, as QML does: one handle per row.
 void readRows(const CallHistoryProxy &proxy, int rows) {
     for (int row = 0; row < std::min(rows, proxy.rowCount()); ++row)
         std::unique_ptr<CallHistoryGui>(qvariant_cast<CallHistoryGui *>(proxy.getAt(row)));
+}
+
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 template <typename Step> double medianMs(Step step, const std::function<void()> &between = {}) {
@@ -45,13 +67,118 @@ template <typename Step> double medianMs(Step step, const std::function<void()> 
         if (between)
             between();
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
 }
 
-void report(const char *step, double ms) {
-    std::printf("%-44s %8.2f ms %s\n", step, ms, ms < 16.0 ? "" : "(over 16 ms)");
+QString figure(double ms, double targetMs) {
+    return QStringLiteral("%1 ms / %2%3")
+        .arg(ms, 8, 'f', 2)
+        .arg(targetMs, 3, 'f', 0)
+        .arg(ms < targetMs ? QStringLiteral("     ") : QStringLiteral(" over"));
 }
+
+void report(const char *step, double proxyMs, double drawnMs, double drawnTargetMs) {
+    std::printf("%-40s %s   %s\n", step, qPrintable(figure(proxyMs, FrameMs)),
+                qPrintable(figure(drawnMs, drawnTargetMs)));
+}
+
+// Milliseconds from the start of act to the swap of the first frame whose scene had shown() true when it was
+// synchronised. shown() runs while the scene is synchronised, when the GUI thread waits for the render thread.
+double untilDrawn(QQuickWindow *window, const std::function<void()> &act, const std::function<bool()> &shown) {
+    std::atomic<bool> synced = false;
+    std::atomic<qint64> swappedAt = -1;
+    QElapsedTimer timer;
+    const auto sync = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [&]() {
+            if (!synced && shown())
+                synced = true;
+        },
+        Qt::DirectConnection);
+    const auto swap = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&]() {
+            if (synced && swappedAt < 0)
+                swappedAt = timer.nsecsElapsed();
+        },
+        Qt::DirectConnection);
+    timer.start();
+    act();
+    const bool drawn = QTest::qWaitFor([&]() { return swappedAt >= 0; }, WaitMs);
+    QObject::disconnect(sync);
+    QObject::disconnect(swap);
+    return drawn ? static_cast<double>(swappedAt) / 1e6 : qInf();
+}
+
+// Waits until a tenth of a second passes with no frame drawn, so that the next step starts from a still window. A
+// request for a frame with nothing changed draws none.
+void settle(QQuickWindow *window) {
+    std::atomic<int> frames = 0;
+    const auto swap = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&frames]() { ++frames; }, Qt::DirectConnection);
+    for (int seen = -1, round = 0; seen != frames && round < 50; ++round) {
+        seen = frames;
+        QTest::qWait(100);
+    }
+    QObject::disconnect(swap);
+}
+
+QQuickItem *row(QQuickItem *list, int index) {
+    QQuickItem *item = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Qt::DirectConnection, Q_RETURN_ARG(QQuickItem *, item),
+                              Q_ARG(int, index));
+    return item;
+}
+
+QString rowName(QQuickItem *list, int index) {
+    auto item = row(list, index);
+    auto name = item ? item->findChild<QQuickItem *>(QStringLiteral("historyName")) : nullptr;
+    return name ? name->property("text").toString() : QString();
+}
+
+int topRow(QQuickItem *list) {
+    int index = -1;
+    QMetaObject::invokeMethod(list, "indexAt", Qt::DirectConnection, Q_RETURN_ARG(int, index), Q_ARG(qreal, 0.0),
+                              Q_ARG(qreal, list->property("contentY").toReal() + 1.0));
+    return index;
+}
+
+// The search bar and the history list of the call page, the list made anew each time its loader is switched on.
+constexpr auto PageQml = R"(
+import QtQuick
+import QtQuick.Layouts
+import Parlovox
+Rectangle {
+    color: "white"
+    property alias search: search
+    property alias loader: loader
+    property alias dot: dot
+    // The call page's confirmation of clearing the history, which the list listens to.
+    QtObject { id: deleteHistoryPopup; signal accepted }
+    Rectangle { id: dot; z: 1; width: 1; height: 1; color: "white" }
+    ColumnLayout {
+        anchors.fill: parent
+        SearchBar { id: search; Layout.fillWidth: true }
+        Loader {
+            id: loader
+            active: false
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: CallHistoryListView { width: loader.width; height: loader.height; searchBar: search }
+        }
+    }
+}
+)";
+
+struct Drawn {
+    double floor = 0;
+    double open = 0;
+    double filter = 0;
+    double clear = 0;
+    double scroll = 0;
+    int rowsPerPage = 0;
+    QSize size;
+};
 
 } // namespace
 
@@ -87,44 +214,153 @@ private slots:
         std::printf("first load of %d calls (engine and entries)   %8.0f ms\n", Calls,
                     static_cast<double>(load.elapsed()));
 
-        report("open a history page to its first rows", medianMs([]() {
-                   CallHistoryProxy page;
-                   page.setInitialDisplayItems(Page);
-                   page.setDisplayItemsStep(Page * 3 / 2);
-                   readRows(page, Page);
-               }));
+        const double open = medianMs([]() {
+            CallHistoryProxy page;
+            page.setInitialDisplayItems(Page);
+            page.setDisplayItemsStep(Page * 3 / 2);
+            readRows(page, Page);
+        });
 
         CallHistoryProxy proxy;
         proxy.setInitialDisplayItems(Page);
         proxy.setDisplayItemsStep(Page);
         readRows(proxy, Page);
-        report("filter by text", medianMs(
-                                     [&proxy]() {
-                                         proxy.setFilterText(QStringLiteral("ANNA12"));
-                                         proxy.setMaxDisplayItems(proxy.getInitialDisplayItems());
-                                         readRows(proxy, Page);
-                                     },
-                                     [&proxy]() { proxy.setFilterText(QString()); }));
-        report("clear the filter", medianMs(
-                                       [&proxy]() {
-                                           proxy.setFilterText(QString());
-                                           proxy.setMaxDisplayItems(proxy.getInitialDisplayItems());
-                                           readRows(proxy, Page);
-                                       },
-                                       [&proxy]() { proxy.setFilterText(QStringLiteral("anna12")); }));
+        const double filter = medianMs(
+            [&proxy]() {
+                proxy.setFilterText(QStringLiteral("ANNA12"));
+                proxy.setMaxDisplayItems(proxy.getInitialDisplayItems());
+                readRows(proxy, Page);
+            },
+            [&proxy]() { proxy.setFilterText(QString()); });
+        const double clear = medianMs(
+            [&proxy]() {
+                proxy.setFilterText(QString());
+                proxy.setMaxDisplayItems(proxy.getInitialDisplayItems());
+                readRows(proxy, Page);
+            },
+            [&proxy]() { proxy.setFilterText(QStringLiteral("anna12")); });
         proxy.setFilterText(QString());
         proxy.setMaxDisplayItems(Page);
-        report("page in 20 rows", medianMs(
-                                      [&proxy]() {
-                                          proxy.displayMore();
-                                          readRows(proxy, proxy.rowCount());
-                                      },
-                                      [&proxy]() { proxy.setMaxDisplayItems(Page); }));
+        const double pageIn = medianMs(
+            [&proxy]() {
+                proxy.displayMore();
+                readRows(proxy, proxy.rowCount());
+            },
+            [&proxy]() { proxy.setMaxDisplayItems(Page); });
+
+        Drawn drawn;
+        measureDrawn(drawn);
+        if (QTest::currentTestFailed())
+            return;
+        std::printf("drawn: the history list in the main window, %dx%d px, %d rows a page\n", drawn.size.width(),
+                    drawn.size.height(), drawn.rowsPerPage);
+        std::printf("%-40s %-22s   %s\n", "step", "proxy / target", "drawn / target");
+        std::printf("%-40s %-22s   %s\n", "a frame with one pixel changed", "",
+                    qPrintable(figure(drawn.floor, FrameMs)));
+        report("open a history page to its first rows", open, drawn.open, OpenMs);
+        report("filter by text (Return in the search)", filter, drawn.filter, FrameMs);
+        report("clear the filter", clear, drawn.clear, FrameMs);
+        report("page in 20 rows / scroll by a page", pageIn, drawn.scroll, FrameMs);
+    }
+
+private:
+    void measureDrawn(Drawn &drawn) {
+        QQuickWindow *window = nullptr;
+        QVERIFY(QTest::qWaitFor([&]() { return (window = App::getInstance()->getMainWindow()) && window->isExposed(); },
+                                WaitMs));
+        QQmlComponent component(qmlEngine(window));
+        component.setData(PageQml, QUrl(QStringLiteral("qrc:/history_bench/Page.qml")));
+        std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(page, qPrintable(component.errorString()));
+        page->setParentItem(window->contentItem());
+        page->setSize(window->contentItem()->size());
+        page->setZ(1000);
+        auto loader = page->property("loader").value<QObject *>();
+        auto search = page->property("search").value<QQuickItem *>();
+        const auto list = [loader]() { return loader->property("item").value<QQuickItem *>(); };
+
+        auto dot = page->property("dot").value<QQuickItem *>();
+        std::vector<double> floors;
+        for (int round = 0; round < Rounds; ++round) {
+            settle(window);
+            const QColor colour = round % 2 ? Qt::white : Qt::black;
+            floors.push_back(untilDrawn(
+                window, [dot, colour]() { dot->setProperty("color", colour); }, []() { return true; }));
+        }
+        drawn.floor = median(floors);
+
+        std::vector<double> opens;
+        for (int round = 0; round < Rounds; ++round) {
+            loader->setProperty("active", false);
+            settle(window);
+            opens.push_back(untilDrawn(
+                window, [loader]() { loader->setProperty("active", true); },
+                [&list]() { return list() && row(list(), 0); }));
+        }
+        drawn.open = median(opens);
+        QVERIFY(qIsFinite(drawn.open));
+        drawn.size = list()->size().toSize();
+        const QString top = rowName(list(), 0);
+        QVERIFY(!top.isEmpty());
+
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        search->forceActiveFocus();
+        auto field = search->findChild<QQuickItem *>(QStringLiteral("searchField"));
+        QVERIFY(field);
+        std::vector<double> filters, clears;
+        for (int round = 0; round < Rounds; ++round) {
+            settle(window);
+            // The typed text, published at once by Return rather than after the search's pause.
+            field->setProperty("text", QStringLiteral("anna12"));
+            filters.push_back(untilDrawn(
+                window, [window]() { QTest::keyClick(window, Qt::Key_Return); },
+                [&list]() { return rowName(list(), 0).contains(QStringLiteral("anna12")); }));
+            settle(window);
+            field->setProperty("text", QString());
+            clears.push_back(untilDrawn(
+                window, [window]() { QTest::keyClick(window, Qt::Key_Return); },
+                [&list, &top]() { return rowName(list(), 0) == top; }));
+        }
+        drawn.filter = median(filters);
+        drawn.clear = median(clears);
+        QVERIFY(qIsFinite(drawn.filter) && qIsFinite(drawn.clear));
+
+        auto view = list();
+        drawn.rowsPerPage =
+            static_cast<int>(view->height() / (row(view, 0)->height() + view->property("spacing").toReal()));
+        std::vector<double> scrolls;
+        for (int round = 0; round < Rounds; ++round) {
+            settle(window);
+            const int target = topRow(view) + drawn.rowsPerPage;
+            QVERIFY(target < view->property("count").toInt());
+            scrolls.push_back(untilDrawn(
+                window,
+                [view, target]() {
+                    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, target), Q_ARG(int, 0));
+                },
+                [view, target]() { return topRow(view) == target && row(view, target); }));
+        }
+        drawn.scroll = median(scrolls);
+        QVERIFY(qIsFinite(drawn.scroll));
     }
 };
 
 int main(int argc, char *argv[]) {
-    return inprocess::run<HistoryBench>(argc, argv);
+    testpeers::Xvfb::Options display;
+    display.width = 1600;
+    display.height = 1050;
+    std::unique_ptr<testpeers::Xvfb> xvfb;
+    try {
+        xvfb = std::make_unique<testpeers::Xvfb>(display);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "No virtual display: %s\n", error.what());
+        return 1;
+    }
+    xvfb->exportEnvironment();
+    inprocess::Options options;
+    options.platform = "xcb";
+    return inprocess::run<HistoryBench>(argc, argv, options);
 }
 
 #include "history_bench.moc"
