@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QJSValue>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -150,9 +152,18 @@ private slots:
     }
 
     void cleanup() {
-        for (auto toast : popups())
+        QList<QPointer<QObject>> closing;
+        for (auto toast : popups()) {
+            closing << toast;
             QMetaObject::invokeMethod(toast, "close");
+        }
         QTRY_VERIFY_WITH_TIMEOUT(popups().isEmpty(), EventTimeoutMs);
+        // A toast leaves the list as it starts to close and is drawn until it has gone: the next case's pixels must
+        // not find it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(closing.cbegin(), closing.cend(),
+                        [](const QPointer<QObject> &toast) { return !toast || !toast->property("visible").toBool(); }),
+            EventTimeoutMs);
         setTheme(QStringLiteral("orange"));
         QTRY_COMPARE_WITH_TIMEOUT(Utils::getDefaultStyleColor(QStringLiteral("main1_500_main")), QColor("#FF5E00"),
                                   EventTimeoutMs);
