@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "logging/log.hh"
+#include "sip/stack_sockets.hh"
 
 namespace parlovox::sip {
 
@@ -30,15 +31,7 @@ int acceptedPort(int fd) {
     length = sizeof listening;
     if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0 || listening)
         return 0;
-    sockaddr_storage local{};
-    length = sizeof local;
-    if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) != 0)
-        return 0;
-    if (local.ss_family == AF_INET)
-        return ntohs(reinterpret_cast<const sockaddr_in &>(local).sin_port);
-    if (local.ss_family == AF_INET6)
-        return ntohs(reinterpret_cast<const sockaddr_in6 &>(local).sin6_port);
-    return 0;
+    return boundPort(fd);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "sip/server_transaction_limit.hh"
 
 #include <charconv>
-#include <filesystem>
 #include <memory>
 
 #include <netinet/in.h>
@@ -13,6 +12,7 @@
 #include <sofia-sip/sip_protos.h>
 
 #include "logging/log.hh"
+#include "sip/stack_sockets.hh"
 
 namespace parlovox::sip {
 
@@ -22,37 +22,6 @@ constexpr std::string_view Domain = "sip";
 // Datagrams looked at in one screen, so that a flood cannot hold the thread.
 constexpr int ScreenBudget = 256;
 constexpr std::size_t LargestDatagram = 65536;
-
-int boundPort(int fd) {
-    sockaddr_storage local{};
-    socklen_t length = sizeof local;
-    if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) != 0)
-        return 0;
-    if (local.ss_family == AF_INET)
-        return ntohs(reinterpret_cast<const sockaddr_in &>(local).sin_port);
-    if (local.ss_family == AF_INET6)
-        return ntohs(reinterpret_cast<const sockaddr_in6 &>(local).sin6_port);
-    return 0;
-}
-
-// The stack keeps its sockets to itself: they are found among the process's descriptors by type and port.
-std::vector<int> datagramSocketsOn(int port) {
-    std::vector<int> found;
-    if (port <= 0)
-        return found;
-    std::error_code error;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-        const std::string name = entry.path().filename().string();
-        int fd = -1;
-        if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc())
-            continue;
-        int type = 0;
-        socklen_t length = sizeof type;
-        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_DGRAM && boundPort(fd) == port)
-            found.push_back(fd);
-    }
-    return found;
-}
 
 std::string headerLine(const void *header) {
     char line[1024];
