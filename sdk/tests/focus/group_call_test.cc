@@ -36,7 +36,9 @@ protected:
         creation =
             controller.invite(focus->audioVideoFactoryUri(), "multipart/mixed;boundary=" + boundary,
                               creationBody({entity("alice"), entity("bob"), entity("carol")}, boundary), "Weekly sync");
-        ASSERT_TRUE(drive([&] { return controller.answer(creation) == 200; }));
+        ASSERT_TRUE(drive([&] { return controller.answer(creation) == 200; }))
+            << "answer " << controller.answer(creation).value_or(0) << "\n"
+            << kamailio->log();
         uri = controller.focusContact(creation);
         ASSERT_TRUE(controller.contactIsFocus(creation)) << uri;
         subscription = controller.subscribe(uri);
@@ -167,7 +169,9 @@ TEST_F(GroupCall, eachLegKeepsTheEncryptionItsParticipantOffers) {
     const std::string boundary = "focus-test-boundary";
     creation = controller.invite(focus->audioVideoFactoryUri(), "multipart/mixed;boundary=" + boundary,
                                  creationBody({entity("alice"), entity("bob"), entity("carol")}, boundary), "Keys");
-    ASSERT_TRUE(drive([&] { return controller.answer(creation) == 200; }));
+    ASSERT_TRUE(drive([&] { return controller.answer(creation) == 200; }))
+        << "answer " << controller.answer(creation).value_or(0) << "\n"
+        << kamailio->log();
     uri = controller.focusContact(creation);
     subscription = controller.subscribe(uri);
     for (auto *party : parties())
