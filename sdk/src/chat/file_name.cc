@@ -29,19 +29,6 @@ std::string cut(std::string text, std::size_t max) {
     return text;
 }
 
-bool writeAll(int fd, const char *data, std::size_t size) {
-    while (size > 0) {
-        const auto written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // from copied into a file made for it at to, exclusively; errno tells why not (EEXIST: to exists).
 bool copyNew(const std::string &from, const std::string &to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -59,7 +46,7 @@ bool copyNew(const std::string &from, const std::string &to) {
     for (ssize_t got; ok && (got = ::read(in, buffer, sizeof buffer)) != 0;) {
         if (got < 0 && errno == EINTR)
             continue;
-        ok = got > 0 && writeAll(out, buffer, static_cast<std::size_t>(got));
+        ok = got > 0 && writeAll(out, std::string_view(buffer, static_cast<std::size_t>(got)));
     }
     ::close(in);
     ok = ::close(out) == 0 && ok;
@@ -79,6 +66,18 @@ bool unwanted(char32_t c) {
 }
 
 } // namespace
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const auto written = ::write(fd, data.data(), data.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
 
 std::string safeFileName(std::string_view name) {
     const std::size_t separator = name.find_last_of("/\\");

@@ -18,5 +18,7 @@ int createPartFile(const std::string &folder, std::string &path);
 std::string publishPartFile(const std::string &part, const std::string &wanted);
 // Removes the part files that an engine stopped in the middle of its transfers left in folder.
 void removePartFiles(const std::string &folder);
+// Writes all of data to fd, going on after short writes and interruptions; false on any other failure.
+bool writeAll(int fd, std::string_view data);
 
 } // namespace parlovox::chat

@@ -26,18 +26,6 @@ constexpr std::string_view Domain = "chat";
 // The server's answer to an upload is a short description, never a file.
 constexpr std::size_t LongestUploadAnswer = 64 * 1024;
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const auto written = ::write(fd, data.data(), data.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 } // namespace
 
 struct FileTransfers::Transfer {
