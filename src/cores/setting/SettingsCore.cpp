@@ -3,6 +3,7 @@
 #include "Paths.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/setting/SettingsModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/Utils.hpp"
 

@@ -2,7 +2,6 @@
 
 #include "AbstractObject.hpp"
 #include "SafeConnection.hpp"
-#include "models/setting/SettingsModel.hpp"
 
 #include <QFont>
 #include <QObject>
@@ -14,8 +13,10 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <memory>
 
 class CoreModel;
+class SettingsModel;
 
 // Settings written to the model as soon as QML writes them; the core's value follows the model's confirmation.
 // The first eighteen are also written again by a save and sent again by an undo.

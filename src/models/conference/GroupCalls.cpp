@@ -1,6 +1,6 @@
 #include "GroupCalls.hpp"
 
-#include "models/tool/ToolModel.hpp"
+#include "models/account/AccountFinder.hpp"
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
@@ -18,7 +18,7 @@ bool isLocal(const std::shared_ptr<parlovox::Conference> &conference,
     // The engine knows whose device it is; an account that does not register has no contact address to compare.
     if (me && device->getParticipant() == me)
         return true;
-    auto account = me ? ToolModel::findAccount(me->getAddress()) : nullptr;
+    auto account = me ? AccountFinder::findAccount(me->getAddress()) : nullptr;
     auto contact = account ? account->getContactAddress() : nullptr;
     // The focus names a device by the contact its session came from, with transport parameters of its own.
     return contact && contact->weakEqual(device->getAddress());

@@ -2,10 +2,10 @@
 
 #include "Paths.hpp"
 #include "Thread.hpp"
+#include "models/audio/AudioDevices.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/crash/CrashReporter.hpp"
 #include "models/logger/LoggerModel.hpp"
-#include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QDir>
@@ -595,7 +595,7 @@ QVariantList SettingsModel::devicesWith(parlovox::AudioDevice::Capabilities capa
     if (auto engine = core())
         for (const auto &device : engine->getExtendedAudioDevices())
             if (device->hasCapability(capability))
-                devices << ToolModel::createAudioDeviceMap(device);
+                devices << AudioDevices::deviceMap(device);
     return devices;
 }
 
@@ -618,30 +618,30 @@ QVariantMap SettingsModel::getCaptureDevice() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     auto engine = core();
     if (!engine)
-        return ToolModel::createAudioDeviceMap(nullptr);
+        return AudioDevices::deviceMap(nullptr);
     auto device = engine->getInputAudioDevice();
-    return ToolModel::createAudioDeviceMap(device ? device : engine->getDefaultInputAudioDevice());
+    return AudioDevices::deviceMap(device ? device : engine->getDefaultInputAudioDevice());
 }
 
 QVariantMap SettingsModel::getPlaybackDevice() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     auto engine = core();
     if (!engine)
-        return ToolModel::createAudioDeviceMap(nullptr);
+        return AudioDevices::deviceMap(nullptr);
     auto device = engine->getOutputAudioDevice();
-    return ToolModel::createAudioDeviceMap(device ? device : engine->getDefaultOutputAudioDevice());
+    return AudioDevices::deviceMap(device ? device : engine->getDefaultOutputAudioDevice());
 }
 
 QVariantMap SettingsModel::getRingerDevice() const {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     auto engine = core();
     const QString id = engine ? QString::fromStdString(engine->getRingerDevice()) : QString();
-    return ToolModel::createAudioDeviceMap(ToolModel::findAudioDevice(id, parlovox::AudioDevice::Capabilities::Play));
+    return AudioDevices::deviceMap(AudioDevices::find(id, parlovox::AudioDevice::Capabilities::Play));
 }
 
 void SettingsModel::setCaptureDevice(const QVariantMap &device) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    auto found = ToolModel::findAudioDevice(device.value("id").toString(), parlovox::AudioDevice::Capabilities::Record);
+    auto found = AudioDevices::find(device.value("id").toString(), parlovox::AudioDevice::Capabilities::Record);
     if (!found) {
         qWarning() << "Cannot set Capture device. The ID cannot be matched with an existant device : " << device;
         return;
@@ -655,7 +655,7 @@ void SettingsModel::setCaptureDevice(const QVariantMap &device) {
 
 void SettingsModel::setPlaybackDevice(const QVariantMap &device) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    auto found = ToolModel::findAudioDevice(device.value("id").toString(), parlovox::AudioDevice::Capabilities::Play);
+    auto found = AudioDevices::find(device.value("id").toString(), parlovox::AudioDevice::Capabilities::Play);
     if (!found) {
         qWarning() << "Cannot set Playback device. The ID cannot be matched with an existant device : " << device;
         return;

@@ -3,7 +3,6 @@
 #include "App.hpp"
 #include "SafeConnection.hpp"
 #include "cores/setting/SettingsCore.hpp"
-#include "models/call/CallPlacer.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
@@ -49,8 +48,8 @@ void createCall(const QString &sipAddress, const QVariantMap &options, int media
         [sipAddress, options, mediaEncryption, prepareTransfertAddress, headerTexts, localAddress]() {
             const auto encryption = ParlovoxEnums::toSdk(static_cast<ParlovoxEnums::MediaEncryption>(mediaEncryption));
             QString message;
-            if (CallPlacer::createCall(sipAddress, options, prepareTransfertAddress, headerTexts, encryption, &message,
-                                       localAddress))
+            if (ToolModel::createCall(sipAddress, options, prepareTransfertAddress, headerTexts, encryption, &message,
+                                      localAddress))
                 return QString();
             return message.isEmpty()
                        ? QCoreApplication::translate("Utils", "information_popup_call_not_created_message")
