@@ -5,6 +5,8 @@
   the C system headers: nothing of the application, the cores, the models or the tools.
 - src/models includes no core (src/cores), no QML (src/view), no application frame (src/app outside base) and no
   view class: image providers (src/tools/providers) and the tools whose header or source includes Qt Quick.
+- The units of src/models (a header with its source) include each other in no cycle, CoreModel aside: it is the
+  engine host every model reaches and that reaches them, so its includes count for nothing here.
 
 Usage: check_includes.py SRC_DIR. Prints every broken include and exits 1 when there is one.
 """
@@ -18,6 +20,7 @@ SOURCE_SUFFIXES = {".hpp", ".cpp", ".h"}
 # Where a quoted include is looked for, after the including file's own folder: the target's include directories.
 SEARCH_FOLDERS = ("", "app", "app/base")
 C_SYSTEM_HEADER = re.compile(r"^(sys/)?[a-z_]+\.h$")
+MODEL_HUB = "models/core/CoreModel"
 
 
 def sources(folder):
@@ -68,6 +71,98 @@ def view_classes(src):
     return views
 
 
+def unit_of(src, path):
+    """A class's header and source are one unit, named by their path without suffix."""
+    return path.relative_to(src).with_suffix("").as_posix()
+
+
+def model_graph(src):
+    """Unit -> {included unit: the first include line that makes the edge}, within src/models and CoreModel aside."""
+    models = src / "models"
+    graph = {}
+    for path in sources(models) if models.is_dir() else []:
+        unit = unit_of(src, path)
+        if unit == MODEL_HUB:
+            continue
+        edges = graph.setdefault(unit, {})
+        for kind, name in includes(path):
+            target = resolve(src, path, name) if kind == '"' else None
+            if target is None or models not in target.parents:
+                continue
+            other = unit_of(src, target)
+            if other not in (unit, MODEL_HUB):
+                edges.setdefault(other, f"{path.relative_to(src)}: #include \"{name}\"")
+    return graph
+
+
+def strongly_connected(graph):
+    """The groups of two or more units that all reach each other (Tarjan), each sorted."""
+    index, low, stack, on_stack, groups = {}, {}, [], set(), []
+
+    def visit(unit):
+        index[unit] = low[unit] = len(index)
+        stack.append(unit)
+        on_stack.add(unit)
+        for other in sorted(graph.get(unit, ())):
+            if other not in index:
+                visit(other)
+                low[unit] = min(low[unit], low[other])
+            elif other in on_stack:
+                low[unit] = min(low[unit], index[other])
+        if low[unit] == index[unit]:
+            group = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.append(member)
+                if member == unit:
+                    break
+            if len(group) > 1:
+                groups.append(sorted(group))
+
+    for unit in sorted(graph):
+        if unit not in index:
+            visit(unit)
+    return sorted(groups)
+
+
+def shortest_cycle(graph, group):
+    """The shortest way from the group's first unit back to itself, inside the group."""
+    start, members = group[0], set(group)
+    came_from = {}
+    frontier = [start]
+    while frontier:
+        following = []
+        for unit in frontier:
+            for other in sorted(graph.get(unit, ())):
+                if other not in members:
+                    continue
+                if other == start:
+                    path = [unit]
+                    while path[-1] != start:
+                        path.append(came_from[path[-1]])
+                    return [start] + path[::-1][1:] + [start]
+                if other not in came_from:
+                    came_from[other] = unit
+                    following.append(other)
+        frontier = following
+    return [start]
+
+
+def model_cycles(src):
+    graph = model_graph(src)
+    found = []
+    for group in strongly_connected(graph):
+        cycle = shortest_cycle(graph, group)
+        lines = [f"{' -> '.join(cycle)}: units of models include each other in a cycle"]
+        lines += [f"  {graph[a][b]}" for a, b in zip(cycle, cycle[1:])]
+        rest = [unit for unit in group if unit not in cycle]
+        if rest:
+            lines.append(f"  in the same circle: {', '.join(rest)}")
+        found.append("\n".join(lines))
+    return found
+
+
 def violations(src):
     src = Path(src).resolve()
     found = []
@@ -92,7 +187,7 @@ def violations(src):
             if target in views:
                 found.append(
                     f"{path.relative_to(src)}: #include \"{name}\": a model includes no core, view or application class")
-    return found
+    return found + model_cycles(src)
 
 
 def main(argv):

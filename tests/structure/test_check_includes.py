@@ -48,6 +48,38 @@ CASES = [
      '#include "tools/Announcer.hpp"\n', True),
 ]
 
+M = "models"
+# name, files added to the tree, the cycle the check must report (None: none). Headers and sources of a unit count
+# together, so the second case is a cycle although no header includes another.
+CYCLE_CASES = [
+    ("two headers include each other",
+     {f"{M}/a/A.hpp": '#include "models/b/B.hpp"\n', f"{M}/b/B.hpp": '#include "models/a/A.hpp"\n'},
+     ["models/a/A", "models/b/B", "models/a/A"]),
+    ("each source includes the other's header",
+     {f"{M}/a/A.hpp": "", f"{M}/a/A.cpp": '#include "A.hpp"\n#include "models/b/B.hpp"\n',
+      f"{M}/b/B.hpp": "", f"{M}/b/B.cpp": '#include "B.hpp"\n#include "models/a/A.hpp"\n'},
+     ["models/a/A", "models/b/B", "models/a/A"]),
+    ("three units in a ring",
+     {f"{M}/a/A.cpp": '#include "models/b/B.hpp"\n', f"{M}/b/B.hpp": "", f"{M}/b/B.cpp": '#include "../c/C.hpp"\n',
+      f"{M}/c/C.hpp": "", f"{M}/c/C.cpp": '#include "models/a/A.hpp"\n', f"{M}/a/A.hpp": ""},
+     ["models/a/A", "models/b/B", "models/c/C", "models/a/A"]),
+    ("a chain is no cycle",
+     {f"{M}/a/A.cpp": '#include "models/b/B.hpp"\n', f"{M}/b/B.hpp": "", f"{M}/b/B.cpp": '#include "models/c/C.hpp"\n',
+      f"{M}/c/C.hpp": "#pragma once\n"},
+     None),
+    ("a unit includes its own header",
+     {f"{M}/a/A.hpp": "", f"{M}/a/A.cpp": '#include "A.hpp"\n'}, None),
+    ("a cycle through CoreModel counts for nothing",
+     {f"{M}/a/A.hpp": "", f"{M}/a/A.cpp": '#include "models/core/CoreModel.hpp"\n',
+      f"{M}/core/CoreModel.cpp": '#include "models/a/A.hpp"\n'},
+     None),
+    ("CoreModel's own helpers still count",
+     {f"{M}/core/Helper.hpp": '#include "models/a/A.hpp"\n', f"{M}/a/A.hpp": '#include "models/core/Helper.hpp"\n'},
+     ["models/a/A", "models/core/Helper", "models/a/A"]),
+    ("a commented include makes no cycle",
+     {f"{M}/a/A.hpp": '// #include "models/b/B.hpp"\n', f"{M}/b/B.hpp": '#include "models/a/A.hpp"\n'}, None),
+]
+
 
 class CheckIncludesTest(unittest.TestCase):
     def tree(self, extra):
@@ -69,9 +101,38 @@ class CheckIncludesTest(unittest.TestCase):
                 else:
                     self.assertEqual(found, [])
 
+    def test_cycles_among_models(self):
+        for name, files, cycle in CYCLE_CASES:
+            with self.subTest(name):
+                found = check_includes.violations(self.tree(files))
+                if cycle is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertEqual(len(found), 1, found)
+                    self.assertTrue(found[0].startswith(" -> ".join(cycle) + ":"), found)
+                    # Every edge of the cycle is shown with the include that makes it.
+                    self.assertEqual(len(found[0].splitlines()), len(cycle), found)
+
+    def test_cycle_names_the_rest_of_its_circle(self):
+        # Two rings through A: the shortest is shown, the other unit is named with it.
+        found = check_includes.violations(self.tree({
+            f"{M}/a/A.hpp": '#include "models/b/B.hpp"\n#include "models/c/C.hpp"\n',
+            f"{M}/b/B.hpp": '#include "models/a/A.hpp"\n',
+            f"{M}/c/C.hpp": '#include "models/d/D.hpp"\n',
+            f"{M}/d/D.hpp": '#include "models/a/A.hpp"\n',
+        }))
+        self.assertEqual(len(found), 1, found)
+        lines = found[0].splitlines()
+        self.assertTrue(lines[0].startswith("models/a/A -> models/b/B -> models/a/A:"), lines)
+        self.assertIn('models/a/A.hpp: #include "models/b/B.hpp"', lines[1])
+        self.assertIn('models/b/B.hpp: #include "models/a/A.hpp"', lines[2])
+        self.assertEqual(lines[3].strip(), "in the same circle: models/c/C, models/d/D")
+
     def test_exit_code_says_whether_the_tree_keeps_the_rules(self):
         self.assertEqual(check_includes.main(["check", self.tree({})]), 0)
         self.assertEqual(check_includes.main(["check", self.tree({"app/base/X.cpp": '#include "App.hpp"\n'})]), 1)
+        ring = {f"{M}/a/A.hpp": '#include "models/b/B.hpp"\n', f"{M}/b/B.hpp": '#include "models/a/A.hpp"\n'}
+        self.assertEqual(check_includes.main(["check", self.tree(ring)]), 1)
 
 
 if __name__ == "__main__":
