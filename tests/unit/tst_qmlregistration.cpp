@@ -1,4 +1,5 @@
 #include "App.hpp"
+#include "QmlRegistration.hpp"
 #include "VariantList.hpp"
 
 #include <QQmlComponent>
@@ -40,7 +41,7 @@ class QmlRegistrationTest : public QObject {
 private slots:
     void initTestCase() {
         App::initCppInterfaces();
-        App::registerUncreatableType<SealedCore>("SealedCore");
+        QmlRegistration::registerUncreatableType<SealedCore>("SealedCore");
     }
 
     void init() { mEngine = std::make_unique<QQmlEngine>(); }
