@@ -72,6 +72,26 @@ private slots:
         QVERIFY2(created.errors.contains(reason), qPrintable(created.errors));
     }
 
+    // A name of each domain's registrar, known to QML.
+    void everyDomainRegistersItsTypes_data() {
+        QTest::addColumn<QByteArray>("module");
+        QTest::addColumn<QByteArray>("name");
+        for (const char *name :
+             {"AccountProxy",     "CallProxy",    "CallHistoryProxy", "CameraGui",         "CarddavProxy",
+              "ParticipantProxy", "FriendCore",   "LdapProxy",        "ConferenceInfoGui", "PayloadTypeProxy",
+              "PhoneNumberProxy", "RecorderGui",  "ScreenProxy",      "SoundPlayerGui",    "VideoSourceDescriptorGui",
+              "SettingsCpp",      "LoginPageCpp", "RegisterPageCpp",  "RequestDialog",     "ParlovoxEnums"})
+            QTest::newRow(name) << QByteArray("Parlovox") << QByteArray(name);
+        QTest::newRow("UtilsCpp") << QByteArray("UtilsCpp") << QByteArray("UtilsCpp");
+        QTest::newRow("FocusHelper") << QByteArray("CustomControls") << QByteArray("FocusHelper");
+    }
+
+    void everyDomainRegistersItsTypes() {
+        QFETCH(QByteArray, module);
+        QFETCH(QByteArray, name);
+        QVERIFY(qmlTypeId(module.constData(), 1, 0, name.constData()) >= 0);
+    }
+
     void uncreatableTypeStillShowsItsEnumerations() {
         const auto created = create(*mEngine, "QtObject { property int state: SealedCore.Busy }");
         QVERIFY2(created.object, qPrintable(created.errors));
