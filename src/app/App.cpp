@@ -1,133 +1,69 @@
 #include "App.hpp"
 
+#include "CommandLine.hpp"
 #include "CoreEventHandler.hpp"
-#include "DefaultTranslatorCore.hpp"
+#include "EngineStartup.hpp"
+#include "FontLoader.hpp"
+#include "InterfaceManager.hpp"
+#include "ListManager.hpp"
+#include "LocaleManager.hpp"
 #include "ProvisioningManager.hpp"
+#include "QmlRegistration.hpp"
+#include "QmlTypeRegistry.hpp"
 #include "SafeConnection.hpp"
+#include "SessionWatcher.hpp"
 #include "Thread.hpp"
 #include "TrayManager.hpp"
+#include "UpdateChecker.hpp"
 #include "VariantList.hpp"
 #include "VariantObject.hpp"
 #include "WindowManager.hpp"
 #include "cores/account/AccountCore.hpp"
-#include "cores/account/AccountDeviceCore.hpp"
-#include "cores/account/AccountDeviceGui.hpp"
-#include "cores/account/AccountDeviceProxy.hpp"
 #include "cores/account/AccountGui.hpp"
 #include "cores/account/AccountList.hpp"
-#include "cores/account/AccountProxy.hpp"
-#include "cores/payloadtype/DownloadablePayloadTypeCore.hpp"
-#include "cores/payloadtype/PayloadTypeGui.hpp"
-#include "cores/payloadtype/PayloadTypeProxy.hpp"
-#include "cores/recorder/RecorderGui.hpp"
-#include "cores/setting/SettingsCore.hpp"
-#include "cores/sound/SoundPlayerGui.hpp"
-#include "models/cli/CliModel.hpp"
-#include "models/core/CoreModel.hpp"
-#include "models/logger/LoggerModel.hpp"
-#include "models/logger/QtLogger.hpp"
-#include "models/setting/SettingsModel.hpp"
-#include "models/tool/ToolModel.hpp"
-
 #include "cores/call/CallCore.hpp"
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
-#include "cores/call/CallProxy.hpp"
-#include "cores/callhistory/CallHistoryCore.hpp"
-#include "cores/callhistory/CallHistoryGui.hpp"
 #include "cores/callhistory/CallHistoryList.hpp"
-#include "cores/callhistory/CallHistoryProxy.hpp"
-#include "cores/camera/CameraGui.hpp"
-#include "cores/carddav/CarddavGui.hpp"
-#include "cores/carddav/CarddavProxy.hpp"
-#include "cores/conference/ConferenceCore.hpp"
-#include "cores/conference/ConferenceGui.hpp"
-#include "cores/conference/ParticipantCore.hpp"
-#include "cores/conference/ParticipantDeviceCore.hpp"
-#include "cores/conference/ParticipantDeviceGui.hpp"
-#include "cores/conference/ParticipantDeviceProxy.hpp"
-#include "cores/conference/ParticipantGui.hpp"
-#include "cores/conference/ParticipantProxy.hpp"
-#include "cores/friend/FriendGui.hpp"
-#include "cores/friend/MagicSearchList.hpp"
-#include "cores/friend/MagicSearchProxy.hpp"
-#include "cores/ldap/LdapGui.hpp"
-#include "cores/ldap/LdapProxy.hpp"
-#include "cores/login/LoginPage.hpp"
-#include "cores/meeting/ConferenceInfoCore.hpp"
-#include "cores/meeting/ConferenceInfoGui.hpp"
-#include "cores/phonenumber/PhoneNumberProxy.hpp"
-#include "cores/register/RegisterPage.hpp"
-#include "cores/screen/ScreenProxy.hpp"
-#include "cores/videosource/VideoSourceDescriptorGui.hpp"
+#include "cores/setting/SettingsCore.hpp"
+#include "models/cli/CliModel.hpp"
+#include "models/core/CoreModel.hpp"
 #include "models/crash/CrashReporter.hpp"
-#include "tools/AccessibilityHelper.hpp"
-#include "tools/Constants.hpp"
-#include "tools/DashRectangle.hpp"
-#include "tools/DesktopTools.hpp"
-#include "tools/EnumsToString.hpp"
-#include "tools/FPSCounter.hpp"
-#include "tools/FocusHelper.hpp"
+#include "models/logger/QtLogger.hpp"
 #include "tools/KeyboardShortcuts.hpp"
-#include "tools/LockEventFilter.hpp"
 #include "tools/Notifier.hpp"
-#include "tools/NumericPadKeys.hpp"
 #include "tools/ParlovoxEnums.hpp"
-#include "tools/RequestDialog.hpp"
-#include "tools/Utils.hpp"
-#include "tools/controls/ControlHelpers.hpp"
-#include "tools/providers/AvatarProvider.hpp"
-#include "tools/providers/EmojiProvider.hpp"
-#include "tools/providers/ImageProvider.hpp"
-#include "tools/providers/ScreenProvider.hpp"
-#include "tools/providers/ThumbnailProvider.hpp"
-#include "tools/providers/WindowIconProvider.hpp"
-#include "tools/providers/WindowProvider.hpp"
 
-#include <QCommandLineParser>
 #include <QDebug>
-#include <QDirIterator>
-#include <QFileSelector>
-#include <QFontDatabase>
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QQmlFileSelector>
-#include <QResource>
+#include <QJSEngine>
 #include <QSysInfo>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
 #include <exception>
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <QVersionNumber>
 #include <parlovox/core.hh>
 
 namespace {
-constexpr auto MainWindowUrl = "qrc:/qt/qml/Parlovox/view/Page/Window/Main/MainWindow.qml";
 // The run of the build pipeline that made the program; a build on a desk has none.
 #ifndef QUILBEX7_BUILD_REFERENCE
 #define QUILBEX7_BUILD_REFERENCE "local"
 #endif
-constexpr auto LanguagesFolder = ":/data/languages/";
-// Where the resources keep the interface font, the emoji font and the vector emoji font.
-const QStringList FontFolders = {":/data/font/", ":/data/emoji/font/", ":/data/other/font/"};
 constexpr SingleApplication::Options InstanceOptions =
     SingleApplication::PerUser | SingleApplication::KeyWithoutVersion | SingleApplication::KeyWithoutPath |
     SingleApplication::HeadlessSecondary;
 constexpr int InstanceTimeoutMs = 1000;
 constexpr int RestartCode = 1000;
-constexpr int DateCheckIntervalMs = 60000;
 } // namespace
 
 // The names, domain and version are set after the guard is built: its key rests on the executable's name.
 App::App(int &argc, char *argv[])
-    : SingleApplication(argc, argv, true, InstanceOptions, InstanceTimeoutMs, QString()), mLocale(QLocale::system()) {
+    : SingleApplication(argc, argv, true, InstanceOptions, InstanceTimeoutMs, QString()),
+      mLocales(new LocaleManager(this)) {
     QThread::currentThread()->setPriority(QThread::HighPriority);
     qDebug() << "app thread is" << QThread::currentThread();
     qDebug().noquote() << "Starting app with Qt version" << qVersion();
@@ -138,15 +74,29 @@ App::App(int &argc, char *argv[])
     setWindowIcon(QIcon(QStringLiteral(":/data/image/logo.svg")));
     // Lets the desktop match the windows to the installed entry and its icon.
     setDesktopFileName(QStringLiteral("quilbex7"));
+    connect(mLocales, &LocaleManager::localeChanged, this, &App::localeChanged);
     loadFonts();
-    mDateTimer.setInterval(DateCheckIntervalMs);
-    connect(&mDateTimer, &QTimer::timeout, this, &App::onCurrentDateTimeout);
-    mDateTimer.start();
+    mSession = new SessionWatcher(this);
+    connect(mSession, &SessionWatcher::sessionUnlocked, this, &App::sessionUnlocked);
+    connect(mSession, &SessionWatcher::currentDateChanged, this, &App::currentDateChanged);
     const auto accounts = [this]() { return getAccountList(); };
     mWindows = new WindowManager(accounts, this);
     connect(mWindows, &WindowManager::mainWindowChanged, this, &App::mainWindowChanged);
     mTray = QSharedPointer<TrayManager>::create(mWindows, accounts);
     connect(mTray.get(), &TrayManager::updateCheckRequested, this, [this]() { checkForUpdate(true); });
+    mInterface = new InterfaceManager(mWindows, this);
+    connect(mInterface, &InterfaceManager::mainWindowCreated, this, [this](QObject *window) {
+        if (!mCleaning)
+            onMainWindowCreated(window);
+    });
+    mLists = new ListManager(mWindows, mTray.get(), this);
+    connect(mLists, &ListManager::accountsChanged, this, &App::accountsChanged);
+    connect(mLists, &ListManager::currentAccountChanged, this, &App::currentAccountChanged);
+    connect(mLists, &ListManager::callsChanged, this, &App::callsChanged);
+    connect(mLists, &ListManager::chatsChanged, this, &App::chatsChanged);
+    connect(mLists, &ListManager::currentChatChanged, this, &App::currentChatChanged);
+    connect(mLists, &ListManager::callHistoryChanged, this, &App::callHistoryChanged);
+    mUpdates = QSharedPointer<UpdateChecker>::create(mWindows);
     mProvisioning = QSharedPointer<ProvisioningManager>::create(
         mWindows, [this]() { return isRestarting(); }, accounts, [this]() { return getSettings(); });
     mCoreEvents = QSharedPointer<CoreEventHandler>::create(mWindows, accounts);
@@ -174,6 +124,7 @@ App::~App() {
     // lives: dropped during its teardown, releasing a part's connection would post into the locked event queue.
     QCoreApplication::removePostedEvents(mCoreEvents.get());
     QCoreApplication::removePostedEvents(mProvisioning.get());
+    QCoreApplication::removePostedEvents(mUpdates.get());
     QCoreApplication::removePostedEvents(mTray.get());
 }
 
@@ -188,16 +139,11 @@ Thread *App::getParlovoxThread() {
 
 void App::init() {
     // The translators come before the parser: its help texts are translated when it is built.
-    mSystemTranslator = new DefaultTranslatorCore(this);
-    mDefaultTranslator = new DefaultTranslatorCore(this);
+    mLocales->createTranslators();
     initLocale();
 
     createCommandParser();
-    mParser->process(*this);
-    if (mParser->isSet(QStringLiteral("help")))
-        mParser->showHelp(0);
-    if (mParser->isSet(QStringLiteral("version")))
-        mParser->showVersion();
+    mCommandLine->process(*this);
 
     // A later start only hands its commands over: it has no engine to run.
     if (isPrimaryInstance() && !mParlovoxThread->isRunning()) {
@@ -211,120 +157,43 @@ void App::init() {
 }
 
 void App::createCommandParser() {
-    mParser = std::make_unique<QCommandLineParser>();
-    mParser->setApplicationDescription(tr("application_description"));
-    mParser->addPositionalArgument(QStringLiteral("command"),
-                                   tr("command_line_arg_order").replace("%1", QStringLiteral("Quilbex7")),
-                                   QStringLiteral("[command]"));
-    const QCommandLineOption help(QStringList{"h", "help"}, tr("command_line_option_show_help"));
-    const QCommandLineOption version(QStringList{"v", "version"}, tr("command_line_option_show_app_version"));
-    const QCommandLineOption fetchConfig(
-        "fetch-config", tr("command_line_option_config_to_fetch").replace("%1", QStringLiteral("quilbex7")),
-        tr("command_line_option_config_to_fetch_arg"));
-    const QCommandLineOption minimized("minimized", tr("command_line_option_minimized"));
-    const QCommandLineOption verbose(QStringList{"V", "verbose"}, tr("command_line_option_log_to_stdout"));
-    const QCommandLineOption qtLogsOnly("qt-logs-only", tr("command_line_option_print_app_logs_only"));
-    mParser->addOptions({help, version, fetchConfig, minimized, verbose, qtLogsOnly});
+    mCommandLine = std::make_unique<CommandLine>();
 }
 
 void App::loadFonts() {
-    qInfo().noquote() << log().arg("Loading Fonts");
-    qInfo().noquote() << log().arg("Font families loaded:\n\t") << addApplicationFonts(FontFolders).join("\n\t");
-}
-
-namespace {
-// A font stored uncompressed in the resources is handed over in place: the font database and the font engine
-// then read the program's own mapped bytes instead of each keeping a copy of the file on the heap.
-int addApplicationFont(const QString &path) {
-    const QResource resource(path);
-    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
-        return QFontDatabase::addApplicationFontFromData(
-            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size()));
-    return QFontDatabase::addApplicationFont(path);
-}
-} // namespace
-
-QStringList App::addApplicationFonts(const QStringList &folders) {
-    QStringList families;
-    for (const auto &folder : folders) {
-        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            // A file Qt cannot load declares no family and is simply left out.
-            const int id = addApplicationFont(it.next());
-            if (id >= 0)
-                families << QFontDatabase::applicationFontFamilies(id);
-        }
-    }
-    families.removeDuplicates();
-    return families;
+    FontLoader().loadFonts();
 }
 
 bool App::loadTranslation(QTranslator *translator, const QLocale &locale) {
-    if (!translator->load(locale.name(), QString::fromLatin1(LanguagesFolder)) ||
-        !QCoreApplication::installTranslator(translator))
-        return false;
-    QLocale::setDefault(locale);
-    return true;
+    return LocaleManager::loadTranslation(translator, locale);
 }
 
-// Qt asks the translators last installed first: the system's language, then English beneath it.
 void App::initLocale() {
-    mLocale = QLocale(QLocale::English, QLocale::AnyScript, QLocale::AnyTerritory);
-    if (!loadTranslation(mDefaultTranslator, mLocale))
-        qFatal("Unable to install default translator.");
-    const QLocale system(QLocale::system().name());
-    if (loadTranslation(mSystemTranslator, system)) {
-        qDebug().noquote() << log().arg("installed sys locale") << QString("\"%1\"").arg(system.name());
-        setLocale(system.name());
-    }
+    mLocales->initLocale();
 }
 
 QLocale App::getLocale() const {
-    return mLocale;
-}
-
-QString App::getLocaleAsString() const {
-    return mLocale.name();
+    return mLocales->getLocale();
 }
 
 void App::setLocale(const QString &name) {
-    mLocale = name.isEmpty() ? QLocale(QLocale::system().name()) : QLocale(name);
-    emit localeChanged();
+    mLocales->setLocale(name);
 }
 
 void App::initCore() {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     CoreModel::create(QString(), mParlovoxThread);
-    if (mParser->isSet(QStringLiteral("verbose")))
+    if (mCommandLine->isSet(QStringLiteral("verbose")))
         QtLogger::enableVerbose(true);
-    if (mParser->isSet(QStringLiteral("qt-logs-only")))
+    if (mCommandLine->isSet(QStringLiteral("qt-logs-only")))
         QtLogger::enableQtOnly(true);
     qDebug() << "parlovox thread is" << mParlovoxThread;
     QMetaObject::invokeMethod(
         mParlovoxThread->getContextObject(), [this]() { startEngine(); }, Qt::BlockingQueuedConnection);
 }
 
-// Runs in the SDK thread while the GUI thread waits: it must never wait for the GUI thread itself.
 void App::startEngine() {
-    Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-    auto coreModel = CoreModel::getInstance();
-    qInfo().noquote() << log().arg("Updating downloaded codec files");
-    ToolModel::updateCodecs();
-    qInfo().noquote() << log().arg("Starting Core");
-    coreModel->start();
-    // The log folder and level come from the configuration, as soon as the core has read it.
-    coreModel->getLogger()->applyConfig(coreModel->getCore()->getConfig());
-    ToolModel::loadDownloadedCodecs();
-    qDebug().noquote() << log().arg("Creating SettingsModel");
-    SettingsModel::create();
-    qDebug().noquote() << log().arg("Creating SettingsCore");
-    auto settingsCore = SettingsCore::create(thread());
-    coreModel->applyDownloadFolder();
-    qDebug().noquote() << log().arg("Checking downloaded codecs updates");
-    Utils::checkDownloadedCodecsUpdates();
-    qDebug().noquote() << log().arg("Setting Video Codec Priority Policy");
-    if (const auto core = coreModel->getCore())
-        core->setVideoCodecPriorityPolicy(1);
+    const auto settingsCore = EngineStartup().start(thread());
     qDebug() << "Creating Ui";
     QMetaObject::invokeMethod(
         this,
@@ -349,25 +218,8 @@ void App::setSettings(const QSharedPointer<SettingsCore> &settings) {
         QMutexLocker lock(&mSettingsMutex);
         previous = std::exchange(mSettings, settings);
     }
-    if (previous)
-        disconnect(previous.get(), nullptr, this, nullptr);
-    if (!settings)
-        return;
-    setLocale(settings->getConfigLocale());
-    setAutoStart(settings->getAutoStart());
-    mTray->setExitOnClose(settings->getExitOnClose());
-    const auto core = settings.get();
-    connect(core, &SettingsCore::exitOnCloseChanged, this,
-            [this, core]() { onExitOnCloseChanged(core->getExitOnClose()); });
-    // A save tells the system's autostart entry, whether or not the value changes.
-    connect(core, &SettingsCore::autoStartChanged, this, [this, core]() {
-        Thread::mustBeInMainThread(log().arg("autoStartChanged"));
-        setAutoStart(core->getAutoStart());
-    });
-    connect(core, &SettingsCore::configLocaleChanged, this, [this, core]() {
-        Thread::mustBeInMainThread(log().arg("configLocaleChanged"));
-        setLocale(core->getConfigLocale());
-    });
+    mLocales->followSettings(previous.get(), settings.get());
+    mTray->followSettings(previous.get(), settings.get());
 }
 
 void App::createInterface() {
@@ -377,94 +229,28 @@ void App::createInterface() {
     qInfo().noquote() << log().arg("Start CrashReporter.");
     if (!CrashReporter::start())
         qWarning().noquote() << log().arg("CrashReporter could not start.");
-    mEngine = new QQmlApplicationEngine(this);
-    // Where the module lies in the resources; Qt 6.4 does not look there by itself, and windows built from the
-    // resources by URL need their module's types.
-    mEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    mWindows->setEngine(mEngine);
-    auto selector = new QQmlFileSelector(mEngine, mEngine);
-    selector->setExtraSelectors({QStringLiteral("custom")});
-    qInfo().noquote() << log().arg("Activated selectors:") << selector->selector()->allSelectors();
-
-    auto context = mEngine->rootContext();
-    context->setContextProperty("applicationDirPath", applicationDirPath());
-    context->setContextProperty("applicationVendor", QStringLiteral("Quilbex7"));
-    context->setContextProperty("applicationLicence", QStringLiteral("Proprietary"));
-    context->setContextProperty("applicationLicenceUrl", QString());
-    context->setContextProperty("copyrightRangeDate", QStringLiteral("2026"));
-    context->setContextProperty("applicationName", QStringLiteral("Quilbex7"));
-    context->setContextProperty("executableName", QStringLiteral("quilbex7"));
-
-    initCppInterfaces();
-    // The engine owns the providers.
-    mEngine->addImageProvider(ImageProvider::ProviderId, new ImageProvider());
-    mEngine->addImageProvider(EmojiProvider::ProviderId, new EmojiProvider());
-    mEngine->addImageProvider(AvatarProvider::ProviderId, new AvatarProvider());
-    mEngine->addImageProvider(ScreenProvider::ProviderId, new ScreenProvider());
-    mEngine->addImageProvider(WindowProvider::ProviderId, new WindowProvider());
-    mEngine->addImageProvider(WindowIconProvider::ProviderId, new WindowIconProvider());
-    mEngine->addImageProvider(ThumbnailProvider::ProviderId, new ThumbnailProvider());
-    // Programs built without the interface module (the engine's test programs) have no notification to show.
-    if (Notifier::hasWindows())
-        mNotifier = new Notifier(mEngine);
-    else
-        qWarning().noquote() << log().arg("No notification windows in this build.");
+    mInterface->build();
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     if (mCoreStarted)
         onCoreStarted();
     else
         connect(this, &App::coreStartedChanged, this, &App::onCoreStarted);
 
-    const QUrl mainWindowUrl(QString::fromLatin1(MainWindowUrl));
-    // Handled once load() has returned. A quit that comes first (SIGTERM at start-up) takes the window down with the
-    // engine before that: the window is then left alone.
-    connect(mEngine, &QQmlApplicationEngine::objectCreated, this,
-            [this, mainWindowUrl](QObject *object, const QUrl &url) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, mainWindowUrl, url, created = object != nullptr, window = QPointer<QObject>(object)]() {
-                        if (!mCleaning && (!created || window))
-                            onMainWindowCreated(window, url, mainWindowUrl);
-                    },
-                    Qt::QueuedConnection);
-            });
-    mEngine->load(mainWindowUrl);
+    mInterface->loadMainWindow();
 }
 
-void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &mainWindowUrl) {
-    if (url != mainWindowUrl)
-        return;
+void App::onMainWindowCreated(QObject *object) {
     if (!object) {
         qCritical().noquote() << log().arg("MainWindow.qml couldn't be load. The app will exit");
         exit(-1);
     } else {
         setMainWindow(qobject_cast<QQuickWindow *>(object));
     }
-    // Once the main window has shown itself: the notification windows' own check, then the freed heap of the
-    // first pages (about 2 MiB) goes back, which the allocator would otherwise keep for the program's whole life.
-    if (auto window = getMainWindow())
-        connect(
-            window, &QQuickWindow::frameSwapped, this,
-            [this]() {
-                if (mNotifier)
-                    mNotifier->compileWindows();
-#ifdef __GLIBC__
-                malloc_trim(0);
-#endif
-            },
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     qDebug().noquote() << log().arg("Creating KeyboardShortcuts");
     KeyboardShortcuts::getInstance(getMainWindow());
-    const bool stayMinimized = mFirstInterface && mParser->isSet(QStringLiteral("minimized"));
+    const bool stayMinimized = mFirstInterface && mCommandLine->isSet(QStringLiteral("minimized"));
     mFirstInterface = false;
-    if (stayMinimized) {
-        qInfo().noquote() << log().arg("Stay minimized");
-    } else {
-        qDebug().noquote() << log().arg("Openning window");
-        // Not show(): Qt 6.4's turns the window back to normal, and it may open maximised as it was left.
-        if (auto window = getMainWindow())
-            window->setVisible(true);
-    }
+    mWindows->openMainWindow(stayMinimized);
     // The restarted core reports its configuration when it has fetched it, which may be before or after this
     // window: the report is shown once both are there.
     if (QSystemTrayIcon::isSystemTrayAvailable())
@@ -475,124 +261,21 @@ void App::onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &main
     qInfo().noquote() << log().arg("Checking remote provisioning");
     checkForUpdateOnStart();
     setIsRestarting(false);
-    if (auto window = getMainWindow(); !stayMinimized && window) {
-        window->setVisible(true);
-        window->requestActivate();
-    }
+    if (!stayMinimized)
+        mWindows->activateMainWindow();
 }
 
 void App::initCppInterfaces() {
-    qmlRegisterSingletonType<App>("Parlovox", 1, 0, "AppCpp", [](QQmlEngine *, QJSEngine *) -> App * {
+    qmlRegisterSingletonType<App>(QmlRegistration::Module, 1, 0, "AppCpp", [](QQmlEngine *, QJSEngine *) -> App * {
         auto app = App::getInstance();
         // The application outlives every engine; no engine may delete it.
         QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
         return app;
     });
-
-    qmlRegisterSingletonType<SettingsCore>("Parlovox", 1, 0, "SettingsCpp",
-                                           [](QQmlEngine *, QJSEngine *) -> SettingsCore * {
-                                               auto settings = SettingsCore::getInstance();
-                                               QJSEngine::setObjectOwnership(settings, QJSEngine::CppOwnership);
-                                               return settings;
-                                           });
-    qmlRegisterType<VariantList>("Parlovox", 1, 0, "VariantList");
-
-    registerUncreatableType<CallCore>("CallCore");
-    qmlRegisterType<CallGui>("Parlovox", 1, 0, "CallGui");
-    qmlRegisterType<CallProxy>("Parlovox", 1, 0, "CallProxy");
-
-    qmlRegisterType<CameraGui>("Parlovox", 1, 0, "CameraGui");
-
-    registerUncreatableType<ConferenceCore>("ConferenceCore");
-    qmlRegisterType<ConferenceGui>("Parlovox", 1, 0, "ConferenceGui");
-    registerUncreatableType<ParticipantDeviceCore>("ParticipantDeviceCore");
-    qmlRegisterUncreatableType<ParticipantDeviceGui>("Parlovox", 1, 0, "ParticipantDeviceGui",
-                                                     QStringLiteral("Uncreatable"));
-    registerUncreatableType<ParticipantCore>("ParticipantCore");
-    qmlRegisterType<ParticipantGui>("Parlovox", 1, 0, "ParticipantGui");
-    qmlRegisterType<ParticipantDeviceProxy>("Parlovox", 1, 0, "ParticipantDeviceProxy");
-    qmlRegisterType<ParticipantProxy>("Parlovox", 1, 0, "ParticipantProxy");
-    qmlRegisterUncreatableType<ScreenList>("Parlovox", 1, 0, "ScreenList", QStringLiteral("Uncreatable"));
-    qmlRegisterType<ScreenProxy>("Parlovox", 1, 0, "ScreenProxy");
-    qmlRegisterUncreatableType<VideoSourceDescriptorCore>("Parlovox", 1, 0, "VideoSourceDescriptorCore",
-                                                          QStringLiteral("Uncreatable"));
-    qmlRegisterType<VideoSourceDescriptorGui>("Parlovox", 1, 0, "VideoSourceDescriptorGui");
-
-    registerUncreatableType<CallHistoryCore>("CallHistoryCore");
-    qmlRegisterType<CallHistoryGui>("Parlovox", 1, 0, "CallHistoryGui");
-    qmlRegisterType<CallHistoryProxy>("Parlovox", 1, 0, "CallHistoryProxy");
-
-    // Meetings: a handle made by QML holds a new meeting.
-    registerUncreatableType<ConferenceInfoCore>("ConferenceInfoCore");
-    qmlRegisterType<ConferenceInfoGui>("Parlovox", 1, 0, "ConferenceInfoGui");
-
-    qmlRegisterType<AccountProxy>("Parlovox", 1, 0, "AccountProxy");
-    qmlRegisterType<AccountDeviceProxy>("Parlovox", 1, 0, "AccountDeviceProxy");
-    qmlRegisterType<PhoneNumberProxy>("Parlovox", 1, 0, "PhoneNumberProxy");
-    qmlRegisterType<PayloadTypeCore>("Parlovox", 1, 0, "PayloadTypeCore");
-
-    // Media: players and recorders of voice messages, and the codec lists of the settings.
-    qmlRegisterType<SoundPlayerGui>("Parlovox", 1, 0, "SoundPlayerGui");
-    qmlRegisterType<RecorderGui>("Parlovox", 1, 0, "RecorderGui");
-    qmlRegisterType<PayloadTypeProxy>("Parlovox", 1, 0, "PayloadTypeProxy");
-
-    // Without a default constructor: QML receives them from native code but never creates one.
-    qmlRegisterType<VariantObject>("Parlovox", 1, 0, "VariantObject");
-    qmlRegisterType<AccountGui>("Parlovox", 1, 0, "AccountGui");
-    qmlRegisterType<AccountDeviceGui>("Parlovox", 1, 0, "AccountDeviceGui");
-    qmlRegisterType<PayloadTypeGui>("Parlovox", 1, 0, "PayloadTypeGui");
-    qmlRegisterType<DownloadablePayloadTypeCore>("Parlovox", 1, 0, "DownloadablePayloadTypeCore");
-    registerUncreatableType<AccountCore>("AccountCore");
-    registerUncreatableType<AccountDeviceCore>("AccountDeviceCore");
-    registerUncreatableType<RequestDialog>("RequestDialog");
-
-    // Contacts: a handle made by QML holds a new contact, stored by its first save.
-    qmlRegisterType<FriendGui>("Parlovox", 1, 0, "FriendGui");
-    registerUncreatableType<FriendCore>("FriendCore");
-    qmlRegisterType<MagicSearchList>("Parlovox", 1, 0, "MagicSearchList");
-    qmlRegisterType<MagicSearchProxy>("Parlovox", 1, 0, "MagicSearchProxy");
-
-    // Contact directories: a handle made by QML edits a new directory.
-    qmlRegisterType<LdapGui>("Parlovox", 1, 0, "LdapGui");
-    qmlRegisterType<LdapProxy>("Parlovox", 1, 0, "LdapProxy");
-    qmlRegisterType<CarddavGui>("Parlovox", 1, 0, "CarddavGui");
-    qmlRegisterType<CarddavProxy>("Parlovox", 1, 0, "CarddavProxy");
-
-    qmlRegisterType<DashRectangle>("Parlovox", 1, 0, "DashRectangle");
-    qmlRegisterType<FPSCounter>("Parlovox", 1, 0, "FPSCounter");
-    qmlRegisterSingletonType<Utils>("UtilsCpp", 1, 0, "UtilsCpp",
-                                    [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Utils(engine); });
-    qmlRegisterSingletonType<Constants>(
-        "ConstantsCpp", 1, 0, "ConstantsCpp",
-        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Constants(engine); });
-    qmlRegisterSingletonType<DesktopTools>(
-        "DesktopToolsCpp", 1, 0, "DesktopToolsCpp",
-        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new DesktopTools(engine); });
-    qmlRegisterSingletonType<AccessibilityHelper>(
-        "AccessibilityHelperCpp", 1, 0, "AccessibilityHelperCpp",
-        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new AccessibilityHelper(engine); });
-    qmlRegisterType<FocusHelper>("CustomControls", 1, 0, "FocusHelper");
-    ControlHelpers::registerTypes();
-    qmlRegisterSingletonType<NumericPadKeys>(
-        "Parlovox", 1, 0, "NumericPadKeys",
-        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new NumericPadKeys(engine); });
-    qmlRegisterSingletonType<LoginPage>("Parlovox", 1, 0, "LoginPageCpp", [](QQmlEngine *, QJSEngine *) -> QObject * {
-        // One page for the whole run, shared by every engine and never deleted by one.
-        static LoginPage *page = new LoginPage();
-        QJSEngine::setObjectOwnership(page, QJSEngine::CppOwnership);
-        return page;
-    });
-    qmlRegisterSingletonType<RegisterPage>("Parlovox", 1, 0, "RegisterPageCpp",
-                                           [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                               static RegisterPage *page = new RegisterPage();
-                                               QJSEngine::setObjectOwnership(page, QJSEngine::CppOwnership);
-                                               return page;
-                                           });
-    qmlRegisterSingletonType<EnumsToString>(
-        "EnumsToStringCpp", 1, 0, "EnumsToStringCpp",
-        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new EnumsToString(engine); });
-
-    ParlovoxEnums::registerMetaTypes();
+    QmlRegistration::registerType<VariantList>("VariantList");
+    // Without a default constructor: QML receives it from native code but never creates one.
+    QmlRegistration::registerType<VariantObject>("VariantObject");
+    QmlTypeRegistry::registerDomainTypes();
 }
 
 void App::setSelf(QSharedPointer<App> self) {
@@ -600,35 +283,14 @@ void App::setSelf(QSharedPointer<App> self) {
     mCoreModelConnection = SafeConnection<App, CoreModel>::create(self, coreModel);
     mCoreEvents->setSelf(mCoreEvents, coreModel);
     mProvisioning->setSelf(mProvisioning, coreModel, CliModel::getInstance());
+    mUpdates->setSelf(mUpdates, coreModel);
     mTray->setSelf(mTray, coreModel);
     mSelf = self;
     connect(this, &SingleApplication::receivedMessage, mProvisioning.get(), &ProvisioningManager::onReceivedCommand);
 }
 
 void App::sendCommand() {
-    QStringList commands = mParser->positionalArguments();
-    if (mParser->isSet(QStringLiteral("fetch-config")))
-        commands << QStringLiteral("fetch-config=") + mParser->value(QStringLiteral("fetch-config"));
-    if (mFirstCommandPass) {
-        mFirstCommandPass = false;
-        if (isSecondaryInstance()) {
-            if (commands.isEmpty()) {
-                qDebug().noquote() << log().arg("No arguments. Sending show command");
-                sendToPrimary("show", -1, ReturnAtOnce);
-            } else {
-                qDebug().noquote() << log().arg("Sending") << commands;
-                for (const auto &command : commands)
-                    sendToPrimary(command.toUtf8(), -1, ReturnAtOnce);
-            }
-        } else if (!commands.isEmpty()) {
-            qDebug().noquote() << log().arg("Executing ") << commands;
-            for (const auto &command : commands)
-                emit receivedMessage(0, command.toUtf8());
-        }
-    } else if (isPrimaryInstance()) {
-        qDebug().noquote() << log().arg("Run waiting process");
-        emit receivedMessage(0, QByteArray());
-    }
+    mCommandLine->sendCommands(*this);
 }
 
 void App::useFetchConfig(const QString &address) {
@@ -638,11 +300,11 @@ void App::useFetchConfig(const QString &address) {
 // Provisioning and version check ----------------------------------------------------------------------------------
 
 void App::checkForUpdateOnStart() {
-    mProvisioning->checkForUpdateOnStart();
+    mUpdates->checkForUpdateOnStart();
 }
 
 void App::checkForUpdate(bool requestedByUser) {
-    mProvisioning->checkForUpdate(requestedByUser);
+    mUpdates->checkForUpdate(requestedByUser);
 }
 
 // Restart ---------------------------------------------------------------------------------------------------------
@@ -656,12 +318,7 @@ void App::restart() {
             mProvisioning->expectConfigurationReport();
             setMainWindow(nullptr);
             setCoreStarted(false);
-            if (mEngine) {
-                mEngine->clearComponentCache();
-                mEngine->clearSingletons();
-                delete mEngine;
-            }
-            mEngine = nullptr;
+            mInterface->destroy();
             initCore();
             QCoreApplication::exit(RestartCode);
         });
@@ -695,141 +352,59 @@ void App::onAuthenticationRequested(const std::shared_ptr<parlovox::Core> &core,
 
 // Lists -----------------------------------------------------------------------------------------------------------
 
-AccountList *App::getAccounts() const {
-    return mAccountList.get();
-}
-
 QSharedPointer<AccountList> App::getAccountList() const {
-    return mAccountList;
+    return mLists->getAccountList();
 }
 
 void App::setAccountList(QSharedPointer<AccountList> list) {
-    if (mAccountList == list)
-        return;
-    mAccountList = std::move(list);
-    emit accountsChanged();
+    mLists->setAccountList(std::move(list));
 }
 
 AccountGui *App::getCurrentAccount() const {
-    return mAccountList ? mAccountList->getDefaultAccount() : nullptr;
-}
-
-QObject *App::getCalls() const {
-    return mCallList.get();
+    return mLists->getCurrentAccount();
 }
 
 QSharedPointer<QObject> App::getCallList() const {
-    return mCallList;
+    return mLists->getCallList();
 }
 
 void App::setCallList(QSharedPointer<QObject> list) {
-    if (mCallList == list)
-        return;
-    mCallList = std::move(list);
-    emit callsChanged();
-}
-
-// A call the user places opens the calls window on it; an incoming one opens it when answered from its notification.
-void App::openCallsWindowForNewCalls(const QModelIndex &, int first, int last) {
-    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
-    auto calls = qSharedPointerObjectCast<CallList>(mCallList);
-    if (!calls)
-        return;
-    for (int row = first; row <= last; ++row) {
-        auto core = qSharedPointerObjectCast<CallCore>(calls->getAt(row));
-        if (!core || core->getDir() != ParlovoxEnums::CallDir::Outgoing)
-            continue;
-        // A new call is listed before the engine has moved it out of Idle.
-        const auto state = core->getState();
-        if (state == ParlovoxEnums::CallState::Error || state == ParlovoxEnums::CallState::End ||
-            state == ParlovoxEnums::CallState::Released)
-            continue;
-        auto gui = new CallGui(core);
-        QJSEngine::setObjectOwnership(gui, QJSEngine::JavaScriptOwnership);
-        if (auto window = mWindows->getOrCreateCallsWindow(QVariant::fromValue(gui))) {
-            window->show();
-            window->raise();
-            // The main layout empties its search and shows the call history for the call just placed.
-            if (auto main = getMainWindow())
-                QMetaObject::invokeMethod(main, "callCreated");
-            qDebug() << "App : call created" << gui;
-        } else {
-            delete gui;
-        }
-    }
+    mLists->setCallList(std::move(list));
 }
 
 void App::closeCallsWindow() {
-    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
-    auto calls = qSharedPointerObjectCast<CallList>(mCallList);
-    if (calls && calls->rowCount() > 0)
-        return;
-    mWindows->closeCallsWindow();
-}
-
-QObject *App::getChats() const {
-    return mChatList.get();
+    mLists->closeCallsWindow();
 }
 
 QSharedPointer<QObject> App::getChatList() const {
-    return mChatList;
+    return mLists->getChatList();
 }
 
 void App::setChatList(QSharedPointer<QObject> list) {
-    if (mChatList == list)
-        return;
-    mChatList = std::move(list);
-    emit chatsChanged();
+    mLists->setChatList(std::move(list));
 }
 
 QObject *App::getCurrentChat() const {
-    return mCurrentChat;
+    return mLists->getCurrentChat();
 }
 
 void App::setCurrentChat(QObject *chat) {
-    if (mCurrentChat == chat)
-        return;
-    mCurrentChat = chat;
-    emit currentChatChanged();
+    mLists->setCurrentChat(chat);
 }
 
 QSharedPointer<CallHistoryList> App::getCallHistoryList() const {
-    return mCallHistoryList;
+    return mLists->getCallHistoryList();
 }
 
 void App::setCallHistoryList(QSharedPointer<CallHistoryList> list) {
-    if (mCallHistoryList == list)
-        return;
-    mCallHistoryList = std::move(list);
-    emit callHistoryChanged();
+    mLists->setCallHistoryList(std::move(list));
 }
 
+// Once per interface: the lists follow the first report of the core's state.
 void App::onCoreStarted() {
-    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
-    if (!mCoreStarted) {
-        if (mAccountList)
-            mAccountList->resetData();
-        if (auto calls = qSharedPointerObjectCast<CallList>(mCallList))
-            calls->resetData();
-        return;
-    }
-    if (auto calls = qSharedPointerObjectCast<CallList>(mCallList))
-        emit calls->lUpdate();
-    else
-        setCallList(CallList::create());
-    if (auto calls = qSharedPointerObjectCast<CallList>(mCallList))
-        connect(calls.get(), &CallList::rowsInserted, this, &App::openCallsWindowForNewCalls, Qt::UniqueConnection);
-    if (mAccountList) {
-        mAccountList->setInitialized(false);
-        emit mAccountList->lUpdate(true);
-    } else {
-        setAccountList(AccountList::create());
-    }
-    connect(mAccountList.get(), &AccountList::defaultAccountChanged, this, &App::currentAccountChanged,
-            Qt::UniqueConnection);
-    connect(mAccountList.get(), &AccountList::unreadNotificationsChanged, mTray.get(),
-            &TrayManager::onAccountsUnreadChanged, Qt::UniqueConnection);
-    disconnect(this, &App::coreStartedChanged, this, nullptr);
+    mLists->onCoreStarted(mCoreStarted);
+    if (mCoreStarted)
+        disconnect(this, &App::coreStartedChanged, this, nullptr);
 }
 
 bool App::isCoreStarted() const {
@@ -840,9 +415,8 @@ void App::setCoreStarted(bool started) {
     if (mCoreStarted == started)
         return;
     mCoreStarted = started;
-    // The rows belong to the engine that stopped; the next load fills them again.
-    if (!started && mCallHistoryList)
-        mCallHistoryList->resetData();
+    if (!started)
+        mLists->onCoreStopped();
     emit coreStartedChanged(started);
 }
 
@@ -927,25 +501,12 @@ void App::clean() {
             },
             Qt::QueuedConnection);
     }
-    mDateTimer.stop();
-    if (mLockEventFilter) {
-        removeNativeEventFilter(mLockEventFilter);
-        delete mLockEventFilter;
-        mLockEventFilter = nullptr;
-    }
+    mSession->stop();
     mTray->removeSysTrayIcon();
     mWindows->saveMainWindowGeometry();
     // Deleted by the grace period's event loop.
     setSettings(nullptr);
-    // Its windows may still be compiling: taken down by the engine, their compilation would end in an error, which
-    // the notifier takes for a broken build and ends the process.
-    delete mNotifier;
-    if (mEngine) {
-        mEngine->clearComponentCache();
-        mEngine->clearSingletons();
-        delete mEngine;
-        mEngine = nullptr;
-    }
+    mInterface->destroy(true);
     // Grace period: let deferred deletions and work posted by the SDK thread run, at most half a second.
     QTimer grace;
     grace.setSingleShot(true);
@@ -989,7 +550,7 @@ EventCountNotifier *App::getEventCountNotifier() const {
 }
 
 Notifier *App::getNotifier() const {
-    return mNotifier.data();
+    return mInterface->getNotifier();
 }
 
 void App::setSysTrayIconImage(const QImage &image) {
@@ -1013,19 +574,7 @@ bool App::isAutoStartEnabled() const {
 }
 
 void App::watchSession() {
-    if (mLockEventFilter)
-        return;
-    mLockEventFilter = new LockEventFilter();
-    connect(mLockEventFilter, &LockEventFilter::sessionUnlocked, this, &App::sessionUnlocked);
-    installNativeEventFilter(mLockEventFilter);
-}
-
-void App::onCurrentDateTimeout() {
-    const QDate today = QDate::currentDate();
-    if (today == mCurrentDate)
-        return;
-    mCurrentDate = today;
-    emit currentDateChanged();
+    mSession->watchSession();
 }
 
 // Every event of both threads passes here: beyond delivery, only a mouse press costs a walk up its parents.
@@ -1044,11 +593,7 @@ bool App::notify(QObject *receiver, QEvent *event) {
     } catch (...) {
         qFatal("%s", qPrintable(log().arg("Generic exeption has been catch in notify")));
     }
-    if (pressInMainWindow) {
-        if (const auto accounts = getAccountList())
-            if (const auto account = accounts->getDefaultAccountCore();
-                account && account->getUnreadCallNotifications() > 0)
-                emit account->lResetMissedCalls();
-    }
+    if (pressInMainWindow)
+        mLists->resetMissedCalls();
     return done;
 }

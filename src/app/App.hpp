@@ -3,7 +3,6 @@
 #include "AbstractObject.hpp"
 #include "SingleApplication.hpp"
 
-#include <QDate>
 #include <QImage>
 #include <QLocale>
 #include <QModelIndex>
@@ -11,8 +10,6 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSharedPointer>
-#include <QTimer>
-#include <QtQml/qqml.h>
 
 #include <atomic>
 #include <memory>
@@ -28,19 +25,21 @@ class AccountCore;
 class AccountGui;
 class AccountList;
 class CallHistoryList;
+class CommandLine;
 class CoreEventHandler;
 class CoreModel;
-class DefaultTranslatorCore;
 class EventCountNotifier;
-class LockEventFilter;
+class InterfaceManager;
+class ListManager;
+class LocaleManager;
 class Notifier;
 class ProvisioningManager;
+class SessionWatcher;
 class SettingsCore;
 class TrayManager;
+class UpdateChecker;
 class WindowManager;
 template <typename A, typename B> class SafeConnection;
-class QCommandLineParser;
-class QQmlApplicationEngine;
 class QSystemTrayIcon;
 class QTranslator;
 class Thread;
@@ -48,9 +47,9 @@ class Thread;
 Q_MOC_INCLUDE("cores/account/AccountGui.hpp")
 Q_MOC_INCLUDE("cores/account/AccountList.hpp")
 
-// The application object: owns the SDK thread, the QML engine, the top-level lists and the parts that run the
-// windows, the tray, provisioning and the engine's events; its methods are what QML and the rest of the program
-// ask of the application.
+// The application object: owns the SDK thread and the parts that run the command line, the translations, the
+// interface and its windows, the top-level lists, the tray, the session, provisioning, the version check and the
+// engine's events; its methods are what QML and the rest of the program ask of the application.
 class App : public SingleApplication, public AbstractObject {
     Q_OBJECT
     Q_PROPERTY(QString shortApplicationVersion READ getShortApplicationVersion CONSTANT)
@@ -84,21 +83,15 @@ public:
     void sendCommand();
     void clean();
 
-    // Every native type and singleton QML may use; the one place they are registered.
+    // Every native type and singleton QML may use: the application's own, then each domain's registrar.
     static void initCppInterfaces();
-    // A type QML may receive and whose enumerations it may read, but never create.
-    template <typename T> static void registerUncreatableType(const char *name) {
-        qmlRegisterUncreatableType<T>("Parlovox", 1, 0, name, QStringLiteral("Uncreatable"));
-    }
 
     void loadFonts();
-    // Registers every font file below the folders; returns the families they declare, each once.
-    static QStringList addApplicationFonts(const QStringList &folders);
     void initLocale();
     static bool loadTranslation(QTranslator *translator, const QLocale &locale);
 
     QLocale getLocale() const;
-    QString getLocaleAsString() const;
+    QString getLocaleAsString() const { return getLocale().name(); }
     // An empty name stands for the system's locale.
     void setLocale(const QString &name);
 
@@ -130,15 +123,15 @@ public:
     void setCoreStarted(bool started);
 
     // The top-level lists QML shows; each setter announces only a different object.
-    Q_INVOKABLE AccountList *getAccounts() const;
+    Q_INVOKABLE AccountList *getAccounts() const { return getAccountList().get(); }
     QSharedPointer<AccountList> getAccountList() const;
     void setAccountList(QSharedPointer<AccountList> list);
     // A new handle on every read; null without a list or a default account.
     AccountGui *getCurrentAccount() const;
-    Q_INVOKABLE QObject *getCalls() const;
+    Q_INVOKABLE QObject *getCalls() const { return getCallList().get(); }
     QSharedPointer<QObject> getCallList() const;
     void setCallList(QSharedPointer<QObject> list);
-    QObject *getChats() const;
+    QObject *getChats() const { return getChatList().get(); }
     QSharedPointer<QObject> getChatList() const;
     void setChatList(QSharedPointer<QObject> list);
     QObject *getCurrentChat() const;
@@ -209,47 +202,36 @@ private:
     void createCommandParser();
     void startEngine();
     void createInterface();
-    void onMainWindowCreated(QObject *object, const QUrl &url, const QUrl &mainWindowUrl);
+    void onMainWindowCreated(QObject *object);
     void runLeftoverWork();
     void setSettings(const QSharedPointer<SettingsCore> &settings);
     // Runs once per interface when the core is reported started: makes or refreshes the top-level lists.
     void onCoreStarted();
-    void openCallsWindowForNewCalls(const QModelIndex &parent, int first, int last);
     // Session unlocks come from logind whether or not there is a tray.
     void watchSession();
-    void onCurrentDateTimeout();
 
-    QQmlApplicationEngine *mEngine = nullptr;
-    std::unique_ptr<QCommandLineParser> mParser;
+    // The translators and the locale value; first of the parts, as the others' texts need it.
+    LocaleManager *mLocales = nullptr;
+    InterfaceManager *mInterface = nullptr;
+    std::unique_ptr<CommandLine> mCommandLine;
     Thread *mParlovoxThread = nullptr;
     WindowManager *mWindows = nullptr;
     QSharedPointer<TrayManager> mTray;
     QSharedPointer<ProvisioningManager> mProvisioning;
+    QSharedPointer<UpdateChecker> mUpdates;
     QSharedPointer<CoreEventHandler> mCoreEvents;
     QSharedPointer<SafeConnection<App, CoreModel>> mCoreModelConnection;
     bool mCoreStarted = false;
-    QSharedPointer<AccountList> mAccountList;
-    QSharedPointer<QObject> mCallList;
-    QSharedPointer<QObject> mChatList;
-    QPointer<QObject> mCurrentChat;
-    QSharedPointer<CallHistoryList> mCallHistoryList;
+    ListManager *mLists = nullptr;
     // Set by clean(): an interface queued before the shutdown must not come up during the grace period.
     bool mCleaning = false;
     std::atomic<bool> mIsRestarting = false;
     bool mFirstInterface = true;
-    bool mFirstCommandPass = true;
-    QLocale mLocale;
-    DefaultTranslatorCore *mSystemTranslator = nullptr;
-    DefaultTranslatorCore *mDefaultTranslator = nullptr;
     float mScreenRatio = 1.0f;
 
     QWeakPointer<App> mSelf;
     // Replaced in the GUI thread by each start of the engine; read from the SDK thread too.
     QSharedPointer<SettingsCore> mSettings;
     mutable QMutex mSettingsMutex;
-    LockEventFilter *mLockEventFilter = nullptr;
-    // Owned by the QML engine it loads its windows on.
-    QPointer<Notifier> mNotifier;
-    QDate mCurrentDate = QDate::currentDate();
-    QTimer mDateTimer;
+    SessionWatcher *mSession = nullptr;
 };

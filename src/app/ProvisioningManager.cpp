@@ -8,23 +8,15 @@
 #include "cores/setting/SettingsCore.hpp"
 #include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
-#include "models/setting/SettingsModel.hpp"
 #include "tools/RequestDialog.hpp"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QQuickWindow>
-#include <QUrl>
 
 #include <utility>
 
 #include <parlovox/account.hh>
 #include <parlovox/core.hh>
-
-namespace {
-// The colour the style calls main2_600, for the link of a new version.
-constexpr auto NewVersionLinkColour = "#4E6074";
-} // namespace
 
 ProvisioningManager::ProvisioningManager(WindowManager *windows, std::function<bool()> isRestarting,
                                          std::function<QSharedPointer<AccountList>()> accounts,
@@ -66,18 +58,6 @@ void ProvisioningManager::setSelf(const QSharedPointer<ProvisioningManager> &sel
             if (const auto settings = mSettings())
                 settings->reloadFromModel();
             mCoreModelConnection->invokeToCore([this, registered]() { onAccountAdded(registered); });
-        });
-    mCoreModelConnection->makeConnectToCore(
-        &CoreModel::versionUpdateCheckResultReceived,
-        [this](const std::shared_ptr<parlovox::Core> &, parlovox::VersionUpdateCheckResult result,
-               const std::string &version, const std::string &url, bool checkRequestedByUser) {
-            Thread::mustBeInParlovoxThread(log().arg("versionUpdateCheckResultReceived"));
-            const int code = static_cast<int>(result);
-            const QString versionText = QString::fromStdString(version);
-            const QString urlText = QString::fromStdString(url);
-            mCoreModelConnection->invokeToCore([this, code, versionText, urlText, checkRequestedByUser]() {
-                onUpdateResult(code, versionText, urlText, checkRequestedByUser);
-            });
         });
 
     mCliModelConnection = SafeConnection<ProvisioningManager, CliModel>::create(self, cliModel);
@@ -231,48 +211,4 @@ void ProvisioningManager::onAccountAdded(bool registered) {
     if (QQuickWindow *window = mWindows->getMainWindow(); mConfigurationApplied && window)
         QMetaObject::invokeMethod(window, "openMainPage", Qt::DirectConnection, Q_ARG(QVariant, QVariant(registered)));
     mConfigurationApplied = false;
-}
-
-// Version check ---------------------------------------------------------------------------------------------------
-
-void ProvisioningManager::checkForUpdateOnStart() {
-    if (!mCoreModelConnection)
-        return;
-    const std::string version = QCoreApplication::applicationVersion().toStdString();
-    mCoreModelConnection->invokeToModel([version]() {
-        const auto settings = SettingsModel::getInstance();
-        if (settings && settings->autoCheckForUpdateOnStart())
-            CoreModel::getInstance()->checkForUpdate(version, false);
-    });
-}
-
-void ProvisioningManager::checkForUpdate(bool requestedByUser) {
-    Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
-    if (!CoreModel::getInstance() || !mCoreModelConnection)
-        return;
-    const std::string version = QCoreApplication::applicationVersion().toStdString();
-    mCoreModelConnection->invokeToModel([this, version, requestedByUser]() {
-        Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
-        CoreModel::getInstance()->checkForUpdate(version, requestedByUser);
-    });
-}
-
-void ProvisioningManager::onUpdateResult(int result, const QString &version, const QString &url, bool requestedByUser) {
-    if (result == static_cast<int>(parlovox::VersionUpdateCheckResult::NewVersionAvailable)) {
-        // The address comes from a server: shown as a link only when it is one we would open.
-        const QUrl address(url);
-        const QString where = address.scheme() == "https"
-                                  ? QStringLiteral("<a href='%1'><font color='%2'>%3</font></a>")
-                                        .arg(url.toHtmlEscaped(), QString::fromLatin1(NewVersionLinkColour),
-                                             tr("info_popup_new_version_download_label"))
-                                  : url.toHtmlEscaped();
-        mWindows->showInformationPopup(
-            tr("info_popup_new_version_available_title"),
-            tr("info_popup_new_version_available_message").arg(version.toHtmlEscaped(), where), true);
-    } else if (result == static_cast<int>(parlovox::VersionUpdateCheckResult::Error)) {
-        mWindows->showInformationPopup(tr("info_popup_error_title"), tr("info_popup_error_checking_update"), false);
-    } else if (requestedByUser) {
-        mWindows->showInformationPopup(tr("info_popup_version_up_to_date_title"),
-                                       tr("info_popup_version_up_to_date_message"), true);
-    }
 }

@@ -17,7 +17,7 @@ class WindowManager;
 template <typename A, typename B> class SafeConnection;
 
 // What reaches the program from outside its windows: configuration addresses to fetch, commands and links of
-// other starts, the outcome of a fetched configuration, and the release server's answer to a version check.
+// other starts, and the outcome of a fetched configuration.
 class ProvisioningManager : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(ProvisioningManager)
@@ -42,9 +42,6 @@ public:
     void onReceivedCommand(quint32 instanceId, const QByteArray &message);
     // A configuration address the user typed in the interface: applied without a second question.
     void useFetchConfig(const QString &address);
-    void checkForUpdate(bool requestedByUser);
-    // As the settings say, once the main window is up.
-    void checkForUpdateOnStart();
     // A restart is under way: the new core's report of its configuration is shown once it has a window.
     void expectConfigurationReport();
 
@@ -59,7 +56,6 @@ private:
     void reportConfigurationFailure(const QString &message);
     // A configuration that was applied ends with the main page, once its account is there.
     void onAccountAdded(bool registered);
-    void onUpdateResult(int result, const QString &version, const QString &url, bool requestedByUser);
 
     WindowManager *mWindows = nullptr;
     std::function<bool()> mIsRestarting;

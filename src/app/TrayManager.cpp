@@ -3,6 +3,7 @@
 #include "SafeConnection.hpp"
 #include "Thread.hpp"
 #include "cores/account/AccountList.hpp"
+#include "cores/setting/SettingsCore.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 #include "tools/EventCountNotifier.hpp"
@@ -120,6 +121,22 @@ void TrayManager::removeSysTrayIcon() {
     delete mSystemTrayIcon->contextMenu();
     delete mSystemTrayIcon;
     mSystemTrayIcon = nullptr;
+}
+
+void TrayManager::followSettings(SettingsCore *previous, SettingsCore *settings) {
+    if (previous)
+        disconnect(previous, nullptr, this, nullptr);
+    if (!settings)
+        return;
+    setAutoStart(settings->getAutoStart());
+    setExitOnClose(settings->getExitOnClose());
+    connect(settings, &SettingsCore::exitOnCloseChanged, this,
+            [this, settings]() { onExitOnCloseChanged(settings->getExitOnClose()); });
+    // A save tells the system's autostart entry, whether or not the value changes.
+    connect(settings, &SettingsCore::autoStartChanged, this, [this, settings]() {
+        Thread::mustBeInMainThread(log().arg("autoStartChanged"));
+        setAutoStart(settings->getAutoStart());
+    });
 }
 
 void TrayManager::setExitOnClose(bool exitOnClose) {

@@ -12,6 +12,7 @@
 class CoreModel;
 class EventCountNotifier;
 class QSystemTrayIcon;
+class SettingsCore;
 template <typename A, typename B> class SafeConnection;
 
 // The tray icon and its menu, the badge of waiting events drawn on it, and the autostart entry.
@@ -37,6 +38,8 @@ public:
     EventCountNotifier *getEventCountNotifier() const;
     void removeSysTrayIcon();
 
+    // What closing the last window does and the autostart entry follow the settings core, no longer the previous.
+    void followSettings(SettingsCore *previous, SettingsCore *settings);
     // The setting as read at start: closing the last window quits the program, or leaves it in the tray.
     void setExitOnClose(bool exitOnClose);
     void onExitOnCloseChanged(bool exitOnClose);

@@ -143,6 +143,24 @@ void WindowManager::showMainWindow() {
     mMainWindow->requestActivate();
 }
 
+void WindowManager::openMainWindow(bool stayMinimized) {
+    if (stayMinimized) {
+        qInfo().noquote() << log().arg("Stay minimized");
+        return;
+    }
+    qDebug().noquote() << log().arg("Openning window");
+    // Not show(): Qt 6.4's turns the window back to normal, and it may open maximised as it was left.
+    if (mMainWindow)
+        mMainWindow->setVisible(true);
+}
+
+void WindowManager::activateMainWindow() {
+    if (!mMainWindow)
+        return;
+    mMainWindow->setVisible(true);
+    mMainWindow->requestActivate();
+}
+
 bool WindowManager::isInMainWindow(QObject *object) const {
     if (!mMainWindow)
         return false;

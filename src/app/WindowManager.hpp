@@ -48,6 +48,10 @@ public:
     void closeCallsWindow();
     // Shows, raises and activates the main window, when there is one.
     void showMainWindow();
+    // The new main window appears, unless the start asks it to stay minimized; activated later, once the rest of
+    // the start-up has run.
+    void openMainWindow(bool stayMinimized);
+    void activateMainWindow();
     // Whether the object is, or lies in, the main window.
     bool isInMainWindow(QObject *object) const;
 

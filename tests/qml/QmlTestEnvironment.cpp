@@ -2,17 +2,13 @@
 
 #include "SortFilterProxy.hpp"
 #include "VariantList.hpp"
-#include "cores/account/AccountGui.hpp"
-#include "cores/camera/CameraGui.hpp"
-#include "tools/AccessibilityHelper.hpp"
-#include "tools/Constants.hpp"
-#include "tools/FocusHelper.hpp"
-#include "tools/NumericPadKeys.hpp"
-#include "tools/ParlovoxEnums.hpp"
+#include "cores/account/AccountQmlTypes.hpp"
+#include "cores/camera/CameraQmlTypes.hpp"
+#include "tools/ToolQmlTypes.hpp"
 #include "tools/Utils.hpp"
-#include "tools/controls/ControlHelpers.hpp"
 #include "tools/providers/ImageProvider.hpp"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QQmlContext>
@@ -72,26 +68,11 @@ void prepareApplication() {
     const auto fonts = QDir(QStringLiteral(":/data/font")).entryList({QStringLiteral("*.ttf")});
     for (const auto &font : fonts)
         QFontDatabase::addApplicationFont(QStringLiteral(":/data/font/") + font);
-    // As the application registers them.
-    qmlRegisterType<FocusHelper>("CustomControls", 1, 0, "FocusHelper");
-    ControlHelpers::registerTypes();
-    // The call states the notification cards compare with.
-    ParlovoxEnums::registerMetaTypes();
-    qmlRegisterSingletonType<NumericPadKeys>(
-        "Parlovox", 1, 0, "NumericPadKeys",
-        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new NumericPadKeys(engine); });
-    // The video tile's item; no test gives it a stream to show.
-    qmlRegisterType<CameraGui>("Parlovox", 1, 0, "CameraGui");
-    // The account handle the avatar and the account card take; no test here has an account to give them.
-    qmlRegisterType<AccountGui>("Parlovox", 1, 0, "AccountGui");
-    qmlRegisterSingletonType<Utils>("UtilsCpp", 1, 0, "UtilsCpp",
-                                    [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Utils(engine); });
-    qmlRegisterSingletonType<Constants>(
-        "ConstantsCpp", 1, 0, "ConstantsCpp",
-        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new Constants(engine); });
-    qmlRegisterSingletonType<AccessibilityHelper>(
-        "AccessibilityHelperCpp", 1, 0, "AccessibilityHelperCpp",
-        [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new AccessibilityHelper(engine); });
+    // As the application registers them: the tools, the video tile's item (no test gives it a stream to show) and the
+    // account handle the avatar and the account card take (no test here has an account to give them).
+    ToolQmlTypes::registerTypes();
+    CameraQmlTypes::registerTypes();
+    AccountQmlTypes::registerTypes();
 }
 
 void prepareEngine(QQmlEngine *engine, ImageFallback fallback) {

@@ -1,4 +1,5 @@
 #include "App.hpp"
+#include "QmlRegistration.hpp"
 #include "VariantList.hpp"
 
 #include <QQmlComponent>
@@ -40,7 +41,7 @@ class QmlRegistrationTest : public QObject {
 private slots:
     void initTestCase() {
         App::initCppInterfaces();
-        App::registerUncreatableType<SealedCore>("SealedCore");
+        QmlRegistration::registerUncreatableType<SealedCore>("SealedCore");
     }
 
     void init() { mEngine = std::make_unique<QQmlEngine>(); }
@@ -69,6 +70,26 @@ private slots:
         const auto created = create(*mEngine, body);
         QVERIFY(!created.object);
         QVERIFY2(created.errors.contains(reason), qPrintable(created.errors));
+    }
+
+    // A name of each domain's registrar, known to QML.
+    void everyDomainRegistersItsTypes_data() {
+        QTest::addColumn<QByteArray>("module");
+        QTest::addColumn<QByteArray>("name");
+        for (const char *name :
+             {"AccountProxy",     "CallProxy",    "CallHistoryProxy", "CameraGui",         "CarddavProxy",
+              "ParticipantProxy", "FriendCore",   "LdapProxy",        "ConferenceInfoGui", "PayloadTypeProxy",
+              "PhoneNumberProxy", "RecorderGui",  "ScreenProxy",      "SoundPlayerGui",    "VideoSourceDescriptorGui",
+              "SettingsCpp",      "LoginPageCpp", "RegisterPageCpp",  "RequestDialog",     "ParlovoxEnums"})
+            QTest::newRow(name) << QByteArray("Parlovox") << QByteArray(name);
+        QTest::newRow("UtilsCpp") << QByteArray("UtilsCpp") << QByteArray("UtilsCpp");
+        QTest::newRow("FocusHelper") << QByteArray("CustomControls") << QByteArray("FocusHelper");
+    }
+
+    void everyDomainRegistersItsTypes() {
+        QFETCH(QByteArray, module);
+        QFETCH(QByteArray, name);
+        QVERIFY(qmlTypeId(module.constData(), 1, 0, name.constData()) >= 0);
     }
 
     void uncreatableTypeStillShowsItsEnumerations() {

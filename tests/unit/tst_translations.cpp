@@ -1,5 +1,6 @@
 #include "App.hpp"
 #include "DefaultTranslatorCore.hpp"
+#include "FontLoader.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -360,7 +361,7 @@ private slots:
         QVERIFY(QFile::copy(noto + "NotoSans-Bold.ttf", fonts.filePath("Bold/NotoSans-Bold.ttf")));
         // Not a font: skipped without a word.
         QVERIFY(writeFile(fonts.filePath("README.txt"), "not a font"));
-        QCOMPARE(App::addApplicationFonts({fonts.path(), fonts.filePath("missing")}), QStringList{"Noto Sans"});
+        QCOMPARE(FontLoader::addApplicationFonts({fonts.path(), fonts.filePath("missing")}), QStringList{"Noto Sans"});
         QVERIFY(QFontDatabase::families().contains("Noto Sans"));
     }
 
@@ -368,7 +369,7 @@ private slots:
     void fontStoredUncompressedIsRegisteredInPlace() {
         const QString path = ":/stored/NotoSans-Italic.ttf";
         QCOMPARE(QResource(path).compressionAlgorithm(), QResource::NoCompression);
-        QCOMPARE(App::addApplicationFonts({":/stored"}), QStringList{"Noto Sans"});
+        QCOMPARE(FontLoader::addApplicationFonts({":/stored"}), QStringList{"Noto Sans"});
     }
 
     void startUpPicksTheSystemLanguageOnce_data() {

@@ -25,8 +25,7 @@ RecorderCore::RecorderCore(QObject *parent) : QObject(parent) {
 
 RecorderCore::~RecorderCore() {
     mCoreModelConnection.reset();
-    mModelConnection.reset();
-    mModel.reset();
+    mMedia.reset();
 }
 
 void RecorderCore::setSelf(QSharedPointer<RecorderCore> me) {
@@ -50,31 +49,20 @@ void RecorderCore::buildRecorder(QSharedPointer<RecorderCore> me) {
     auto recorder = core->createRecorder(params);
     if (!recorder)
         return;
-    mDuration = recorder->getDuration();
     mCaptureVolume = static_cast<int>(std::trunc(recorder->getCaptureVolume()));
-    if (mModel) {
-        QObject::disconnect(mModel.get(), nullptr, this, nullptr);
-        QObject::disconnect(this, nullptr, mModel.get(), nullptr);
-    }
-    mModel = Utils::makeQObject_ptr<RecorderModel>(recorder);
-    mModelConnection = SafeConnection<RecorderCore, RecorderModel>::create(me, mModel);
-    RecorderModel *model = mModel.get();
-    const QWeakPointer<SafeConnection<RecorderCore, RecorderModel>> connection = mModelConnection;
-    const auto toModel = [connection, model](auto work) {
-        if (auto strong = connection.toStrongRef())
-            strong->invokeToModel([model, work]() { work(model); });
-    };
-    const auto toCore = [connection](auto work) {
-        if (auto strong = connection.toStrongRef())
-            strong->invokeToCore(work);
-    };
-    mModelConnection->makeConnectToModel(
-        &RecorderCore::lStart, [toModel]() { toModel([](RecorderModel *recording) { recording->start(); }); });
-    mModelConnection->makeConnectToModel(
-        &RecorderCore::lPause, [toModel]() { toModel([](RecorderModel *recording) { recording->pause(); }); });
-    mModelConnection->makeConnectToModel(&RecorderCore::lStop,
-                                         [toModel]() { toModel([](RecorderModel *recording) { recording->stop(); }); });
-    mModelConnection->makeConnectToModel(&RecorderCore::lRefresh, [this, toModel, toCore]() {
+    mMedia.detach(this);
+    mMedia.replace(me, Utils::makeQObject_ptr<RecorderModel>(recorder), recorder->getDuration());
+    RecorderModel *model = mMedia.getModel().get();
+    const auto toModel = mMedia.toModel();
+    const auto toCore = mMedia.toCore();
+    const auto &connection = mMedia.getConnection();
+    connection->makeConnectToModel(&RecorderCore::lStart,
+                                   [toModel]() { toModel([](RecorderModel *recording) { recording->start(); }); });
+    connection->makeConnectToModel(&RecorderCore::lPause,
+                                   [toModel]() { toModel([](RecorderModel *recording) { recording->pause(); }); });
+    connection->makeConnectToModel(&RecorderCore::lStop,
+                                   [toModel]() { toModel([](RecorderModel *recording) { recording->stop(); }); });
+    connection->makeConnectToModel(&RecorderCore::lRefresh, [this, toModel, toCore]() {
         toModel([this, toCore](RecorderModel *recording) {
             toCore([this, duration = recording->getDuration(), volume = recording->getCaptureVolume()]() {
                 setDuration(duration);
@@ -82,32 +70,26 @@ void RecorderCore::buildRecorder(QSharedPointer<RecorderCore> me) {
             });
         });
     });
-    mModelConnection->makeConnectToCore(&RecorderModel::stateChanged, [this, model, toCore]() {
+    connection->makeConnectToCore(&RecorderModel::stateChanged, [this, model, toCore]() {
         toCore([this, state = ParlovoxEnums::fromSdk(model->getState())]() { setState(state); });
     });
-    mModelConnection->makeConnectToCore(&RecorderModel::fileChanged, [this, model, toCore]() {
+    connection->makeConnectToCore(&RecorderModel::fileChanged, [this, model, toCore]() {
         toCore([this, file = model->getFile()]() { setFile(file); });
     });
-    mModelConnection->makeConnectToCore(&RecorderModel::errorChanged, [this, toCore](const QString &error) {
+    connection->makeConnectToCore(&RecorderModel::errorChanged, [this, toCore](const QString &error) {
         toCore([this, error]() { emit errorChanged(error); });
     });
     // Said from the GUI thread: the handle connects to the core only after creating it, which can be after this build.
-    mModelConnection->invokeToCore([this]() { emit ready(); });
+    connection->invokeToCore([this]() { emit ready(); });
 }
 
 std::shared_ptr<RecorderModel> &RecorderCore::getModel() {
-    return mModel;
-}
-
-ParlovoxEnums::RecorderState RecorderCore::getState() const {
-    return mState;
+    return mMedia.getModel();
 }
 
 void RecorderCore::setState(ParlovoxEnums::RecorderState state) {
-    if (state == mState)
-        return;
-    mState = state;
-    emit stateChanged(mState);
+    if (mMedia.setState(state))
+        emit stateChanged(state);
 }
 
 QString RecorderCore::getFile() const {
@@ -121,15 +103,9 @@ void RecorderCore::setFile(const QString &file) {
     emit fileChanged();
 }
 
-int RecorderCore::getDuration() const {
-    return mDuration;
-}
-
 void RecorderCore::setDuration(int duration) {
-    if (duration == mDuration)
-        return;
-    mDuration = duration;
-    emit durationChanged();
+    if (mMedia.setDuration(duration))
+        emit durationChanged();
 }
 
 float RecorderCore::getCaptureVolume() const {

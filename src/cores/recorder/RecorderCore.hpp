@@ -2,6 +2,7 @@
 
 #include "AbstractObject.hpp"
 #include "SafeConnection.hpp"
+#include "cores/media/MediaCoreState.hpp"
 #include "tools/ParlovoxEnums.hpp"
 
 #include <QObject>
@@ -38,11 +39,11 @@ public:
     // Empty until the build has made the recorder, and for good when the engine made none. Read it after ready.
     std::shared_ptr<RecorderModel> &getModel();
 
-    ParlovoxEnums::RecorderState getState() const;
+    ParlovoxEnums::RecorderState getState() const { return mMedia.getState(); }
     void setState(ParlovoxEnums::RecorderState state);
     QString getFile() const;
     void setFile(const QString &file);
-    int getDuration() const;
+    int getDuration() const { return mMedia.getDuration(); }
     void setDuration(int duration);
     float getCaptureVolume() const;
     void setCaptureVolume(float volume);
@@ -61,13 +62,11 @@ signals:
     void ready();
 
 private:
-    // Set by the build before ready, then only read.
-    std::shared_ptr<RecorderModel> mModel;
+    // Its model is set by the build before ready, then only read.
+    MediaCoreState<RecorderCore, RecorderModel, ParlovoxEnums::RecorderState> mMedia{
+        ParlovoxEnums::RecorderState::Closed};
     QString mFile;
-    ParlovoxEnums::RecorderState mState = ParlovoxEnums::RecorderState::Closed;
-    // The build writes the first values from the SDK thread.
-    std::atomic<int> mDuration{0};
+    // The build writes the first value from the SDK thread.
     std::atomic<int> mCaptureVolume{0};
-    QSharedPointer<SafeConnection<RecorderCore, RecorderModel>> mModelConnection;
     QSharedPointer<SafeConnection<RecorderCore, CoreModel>> mCoreModelConnection;
 };

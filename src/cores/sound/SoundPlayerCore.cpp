@@ -23,12 +23,11 @@ SoundPlayerCore::SoundPlayerCore() : QObject(nullptr) {}
 
 SoundPlayerCore::~SoundPlayerCore() {
     // The model's registration on its player shares its ownership: it must go for the model to go.
-    if (mModel)
-        emit mModel->removeListener();
+    if (const auto &model = mMedia.getModel())
+        emit model->removeListener();
     mSettingsModelConnection.reset();
     mCoreModelConnection.reset();
-    mModelConnection.reset();
-    mModel.reset();
+    mMedia.reset();
 }
 
 void SoundPlayerCore::setSelf(QSharedPointer<SoundPlayerCore> me) {
@@ -45,7 +44,7 @@ void SoundPlayerCore::setSelf(QSharedPointer<SoundPlayerCore> me) {
                 auto core = weak.toStrongRef();
                 if (!core)
                     return;
-                if (auto model = mModel)
+                if (auto model = mMedia.getModel())
                     model->stop(true);
                 else
                     buildInternalPlayer(core);
@@ -59,13 +58,10 @@ void SoundPlayerCore::buildInternalPlayer(QSharedPointer<SoundPlayerCore> me) {
     Thread::mustBeInParlovoxThread(log().arg(QLatin1String(Q_FUNC_INFO)));
     auto coreModel = CoreModel::getInstance();
     auto settingsModel = SettingsModel::getInstance();
-    if (mModel) {
-        // The old handlers stop before the new ones exist; a build run from the old model's own stop cuts that link
-        // too, and the handler already running finishes.
-        QObject::disconnect(mModel.get(), nullptr, this, nullptr);
-        QObject::disconnect(this, nullptr, mModel.get(), nullptr);
-        emit mModel->removeListener();
-    }
+    // The old handlers stop before the new ones exist; a build run from the old model's own stop cuts that link too.
+    mMedia.detach(this);
+    if (const auto &old = mMedia.getModel())
+        emit old->removeListener();
     auto core = coreModel ? coreModel->getCore() : nullptr;
     const QVariantMap device = !settingsModel ? QVariantMap()
                                : mIsRinger    ? settingsModel->getRingerDevice()
@@ -77,35 +73,26 @@ void SoundPlayerCore::buildInternalPlayer(QSharedPointer<SoundPlayerCore> me) {
     if (!player)
         qWarning().noquote() << log().arg(QStringLiteral("No player could be made on `%1`.")
                                               .arg(device.value(QStringLiteral("display_name")).toString()));
-    mDuration = player ? player->getDuration() : 0;
-    mModel = Utils::makeQObject_ptr<SoundPlayerModel>(player);
-    mModel->setListener(std::shared_ptr<parlovox::PlayerListener>(mModel, mModel.get()));
-    mModelConnection = ModelConnection::create(me, mModel);
+    auto model = Utils::makeQObject_ptr<SoundPlayerModel>(player);
+    model->setListener(std::shared_ptr<parlovox::PlayerListener>(model, model.get()));
+    mMedia.replace(me, model, player ? player->getDuration() : 0);
     connectModel(me);
 }
 
 void SoundPlayerCore::connectModel(const QSharedPointer<SoundPlayerCore> &me) {
-    const QWeakPointer<ModelConnection> connection = mModelConnection;
     const QWeakPointer<SoundPlayerCore> weak = me;
-    SoundPlayerModel *model = mModel.get();
-    // Posts work on this build's model; nothing once a newer build has let go of this connection.
-    const auto toModel = [connection, model](auto work) {
-        if (auto strong = connection.toStrongRef())
-            strong->invokeToModel([model, work]() { work(model); });
-    };
-    const auto toCore = [connection](auto work) {
-        if (auto strong = connection.toStrongRef())
-            strong->invokeToCore(work);
-    };
+    const auto toModel = mMedia.toModel();
+    const auto toCore = mMedia.toCore();
+    const auto &connection = mMedia.getConnection();
     const auto tellDuration = [this, toCore](SoundPlayerModel *player) {
         toCore([this, duration = player->getDuration()]() { setDuration(duration); });
     };
 
-    mModelConnection->makeConnectToModel(&SoundPlayerCore::lStop, [this, toModel](bool force) {
-        if (mPlaybackState != ParlovoxEnums::PlaybackState::StoppedState || force)
+    connection->makeConnectToModel(&SoundPlayerCore::lStop, [this, toModel](bool force) {
+        if (getPlaybackState() != ParlovoxEnums::PlaybackState::StoppedState || force)
             toModel([force](SoundPlayerModel *player) { player->stop(force); });
     });
-    mModelConnection->makeConnectToCore(&SoundPlayerModel::stopped, [this, weak](bool force) {
+    connection->makeConnectToCore(&SoundPlayerModel::stopped, [this, weak](bool force) {
         if (!force)
             return;
         auto core = weak.toStrongRef();
@@ -113,56 +100,57 @@ void SoundPlayerCore::connectModel(const QSharedPointer<SoundPlayerCore> &me) {
             return;
         buildInternalPlayer(core);
         // The old player's own report of its stop was cut with its links: the new links carry it.
-        mModelConnection->invokeToCore([this]() { setPlaybackState(ParlovoxEnums::PlaybackState::StoppedState); });
+        mMedia.getConnection()->invokeToCore(
+            [this]() { setPlaybackState(ParlovoxEnums::PlaybackState::StoppedState); });
     });
-    mModelConnection->makeConnectToModel(&SoundPlayerCore::lPause,
-                                         [toModel]() { toModel([](SoundPlayerModel *player) { player->pause(); }); });
-    mModelConnection->makeConnectToCore(
+    connection->makeConnectToModel(&SoundPlayerCore::lPause,
+                                   [toModel]() { toModel([](SoundPlayerModel *player) { player->pause(); }); });
+    connection->makeConnectToCore(
         &SoundPlayerModel::playbackStateChanged,
         [this, toCore](ParlovoxEnums::PlaybackState state) { toCore([this, state]() { setPlaybackState(state); }); });
-    mModelConnection->makeConnectToModel(&SoundPlayerCore::lOpen, [this, toModel, tellDuration]() {
+    connection->makeConnectToModel(&SoundPlayerCore::lOpen, [this, toModel, tellDuration]() {
         toModel([source = mSource, tellDuration](SoundPlayerModel *player) {
             player->open(source);
             tellDuration(player);
         });
         return false;
     });
-    mModelConnection->makeConnectToModel(&SoundPlayerCore::lPlay, [this, toModel, tellDuration]() {
+    connection->makeConnectToModel(&SoundPlayerCore::lPlay, [this, toModel, tellDuration]() {
         toModel([source = mSource, tellDuration](SoundPlayerModel *player) {
             player->play(source, false);
             tellDuration(player);
         });
         return false;
     });
-    mModelConnection->makeConnectToModel(&SoundPlayerCore::lRestart, [this, toModel, tellDuration]() {
+    connection->makeConnectToModel(&SoundPlayerCore::lRestart, [this, toModel, tellDuration]() {
         toModel([source = mSource, tellDuration](SoundPlayerModel *player) {
             player->play(source, true);
             tellDuration(player);
         });
         return false;
     });
-    mModelConnection->makeConnectToModel(&SoundPlayerCore::lSeek, [this, toModel, tellDuration](int offset) {
+    connection->makeConnectToModel(&SoundPlayerCore::lSeek, [this, toModel, tellDuration](int offset) {
         toModel([source = mSource, offset, tellDuration](SoundPlayerModel *player) {
             player->seek(source, offset);
             tellDuration(player);
         });
     });
-    mModelConnection->makeConnectToCore(&SoundPlayerModel::positionChanged, [this, toCore](int position) {
+    connection->makeConnectToCore(&SoundPlayerModel::positionChanged, [this, toCore](int position) {
         toCore([this, position]() { setPosition(position); });
     });
-    mModelConnection->makeConnectToModel(&SoundPlayerCore::lRefreshPosition, [this, toModel, toCore]() {
+    connection->makeConnectToModel(&SoundPlayerCore::lRefreshPosition, [this, toModel, toCore]() {
         toModel([this, toCore](SoundPlayerModel *player) {
             toCore([this, position = player->getPosition()]() { setPosition(position); });
         });
     });
-    mModelConnection->makeConnectToCore(&SoundPlayerModel::eofReached,
-                                        [this, toCore](const std::shared_ptr<parlovox::Player> &) {
-                                            toCore([this]() {
-                                                mEndOfFile = true;
-                                                handleEof();
-                                            });
-                                        });
-    mModelConnection->makeConnectToCore(&SoundPlayerModel::errorChanged, [this, toCore](const QString &error) {
+    connection->makeConnectToCore(&SoundPlayerModel::eofReached,
+                                  [this, toCore](const std::shared_ptr<parlovox::Player> &) {
+                                      toCore([this]() {
+                                          mEndOfFile = true;
+                                          handleEof();
+                                      });
+                                  });
+    connection->makeConnectToCore(&SoundPlayerModel::errorChanged, [this, toCore](const QString &error) {
         toCore([this, error]() { setError(error); });
     });
 }
@@ -184,17 +172,12 @@ QString SoundPlayerCore::getBaseName() const {
     return mSource.isEmpty() ? QString() : QFileInfo(mSource).baseName();
 }
 
-ParlovoxEnums::PlaybackState SoundPlayerCore::getPlaybackState() const {
-    return mPlaybackState;
-}
-
 void SoundPlayerCore::setPlaybackState(ParlovoxEnums::PlaybackState playbackState) {
-    if (playbackState == mPlaybackState)
+    if (!mMedia.setState(playbackState))
         return;
-    mPlaybackState = playbackState;
-    emit playbackStateChanged(mPlaybackState);
+    emit playbackStateChanged(playbackState);
     // The views that only wait for one outcome listen to these.
-    switch (mPlaybackState) {
+    switch (playbackState) {
     case ParlovoxEnums::PlaybackState::PlayingState:
         emit playing();
         break;
@@ -209,15 +192,9 @@ void SoundPlayerCore::setPlaybackState(ParlovoxEnums::PlaybackState playbackStat
     }
 }
 
-int SoundPlayerCore::getDuration() const {
-    return mDuration;
-}
-
 void SoundPlayerCore::setDuration(int duration) {
-    if (duration == mDuration)
-        return;
-    mDuration = duration;
-    emit durationChanged();
+    if (mMedia.setDuration(duration))
+        emit durationChanged();
 }
 
 int SoundPlayerCore::getPosition() const {

@@ -2,6 +2,7 @@
 
 #include "AbstractObject.hpp"
 #include "SafeConnection.hpp"
+#include "cores/media/MediaCoreState.hpp"
 #include "tools/ParlovoxEnums.hpp"
 
 #include <QDateTime>
@@ -45,9 +46,9 @@ public:
     QString getSource() const;
     void setSource(const QString &source);
     QString getBaseName() const;
-    ParlovoxEnums::PlaybackState getPlaybackState() const;
+    ParlovoxEnums::PlaybackState getPlaybackState() const { return mMedia.getState(); }
     void setPlaybackState(ParlovoxEnums::PlaybackState playbackState);
-    int getDuration() const;
+    int getDuration() const { return mMedia.getDuration(); }
     void setDuration(int duration);
     int getPosition() const;
     void setPosition(int position);
@@ -77,21 +78,16 @@ signals:
     void durationChanged();
 
 private:
-    using ModelConnection = SafeConnection<SoundPlayerCore, SoundPlayerModel>;
-
     void connectModel(const QSharedPointer<SoundPlayerCore> &me);
 
     QString mSource;
-    ParlovoxEnums::PlaybackState mPlaybackState = ParlovoxEnums::PlaybackState::StoppedState;
     // Read by the build in the SDK thread.
     std::atomic<bool> mIsRinger{false};
     int mPosition = 0;
-    // Written by the build in the SDK thread.
-    std::atomic<int> mDuration{0};
     bool mEndOfFile = false;
-    // The SDK thread alone touches the model and its connection while the core lives.
-    std::shared_ptr<SoundPlayerModel> mModel;
-    QSharedPointer<ModelConnection> mModelConnection;
+    // The SDK thread alone touches its model and connection while the core lives.
+    MediaCoreState<SoundPlayerCore, SoundPlayerModel, ParlovoxEnums::PlaybackState> mMedia{
+        ParlovoxEnums::PlaybackState::StoppedState};
     QSharedPointer<SafeConnection<SoundPlayerCore, CoreModel>> mCoreModelConnection;
     QSharedPointer<SafeConnection<SoundPlayerCore, SettingsModel>> mSettingsModelConnection;
 };

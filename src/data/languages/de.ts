@@ -1037,6 +1037,17 @@
         <translation>nicht erreichbar</translation>
     </message>
     <message>
+        <source>link_end_call_dialog</source>
+        <translation>Ein Link möchte den Anruf beenden mit:</translation>
+    </message>
+    <message>
+        <source>link_decline_call_dialog</source>
+        <translation>Ein Link möchte den Anruf ablehnen von:</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateChecker</name>
+    <message>
         <source>info_popup_new_version_download_label</source>
         <translation>Herunterladen!</translation>
     </message>
@@ -1049,6 +1060,10 @@
         <translation>Eine neue Version (%1) ist verfügbar unter %2</translation>
     </message>
     <message>
+        <source>info_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
         <source>info_popup_error_checking_update</source>
         <translation>Beim Suchen nach Aktualisierungen ist ein Fehler aufgetreten. Bitte später erneut versuchen oder den Support kontaktieren.</translation>
     </message>
@@ -1059,14 +1074,6 @@
     <message>
         <source>info_popup_version_up_to_date_message</source>
         <translation>Ihre Version ist aktuell</translation>
-    </message>
-    <message>
-        <source>link_end_call_dialog</source>
-        <translation>Ein Link möchte den Anruf beenden mit:</translation>
-    </message>
-    <message>
-        <source>link_decline_call_dialog</source>
-        <translation>Ein Link möchte den Anruf ablehnen von:</translation>
     </message>
 </context>
 <context>

@@ -1044,6 +1044,17 @@
         <translation>not reachable</translation>
     </message>
     <message>
+        <source>link_end_call_dialog</source>
+        <translation>A link asks to end the call with:</translation>
+    </message>
+    <message>
+        <source>link_decline_call_dialog</source>
+        <translation>A link asks to decline the call from:</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateChecker</name>
+    <message>
         <source>info_popup_new_version_download_label</source>
         <translation>Download it !</translation>
     </message>
@@ -1056,6 +1067,10 @@
         <translation>A new version of Parlovox (%1) is available at %2</translation>
     </message>
     <message>
+        <source>info_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
         <source>info_popup_error_checking_update</source>
         <translation>An error occured while trying to check update. Please try again later or contact support team.</translation>
     </message>
@@ -1066,14 +1081,6 @@
     <message>
         <source>info_popup_version_up_to_date_message</source>
         <translation>Up to date Your version is up to date</translation>
-    </message>
-    <message>
-        <source>link_end_call_dialog</source>
-        <translation>A link asks to end the call with:</translation>
-    </message>
-    <message>
-        <source>link_decline_call_dialog</source>
-        <translation>A link asks to decline the call from:</translation>
     </message>
 </context>
 <context>

@@ -1037,6 +1037,17 @@
         <translation>injoignable</translation>
     </message>
     <message>
+        <source>link_end_call_dialog</source>
+        <translation>Un lien demande de terminer l’appel avec :</translation>
+    </message>
+    <message>
+        <source>link_decline_call_dialog</source>
+        <translation>Un lien demande de refuser l’appel de :</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateChecker</name>
+    <message>
         <source>info_popup_new_version_download_label</source>
         <translation>Téléchargez-la !</translation>
     </message>
@@ -1049,6 +1060,10 @@
         <translation>Une nouvelle version (%1) est disponible à %2</translation>
     </message>
     <message>
+        <source>info_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
         <source>info_popup_error_checking_update</source>
         <translation>Une erreur est survenue lors de la recherche de mise à jour. Réessayez plus tard ou contactez le support.</translation>
     </message>
@@ -1059,14 +1074,6 @@
     <message>
         <source>info_popup_version_up_to_date_message</source>
         <translation>Votre version est à jour</translation>
-    </message>
-    <message>
-        <source>link_end_call_dialog</source>
-        <translation>Un lien demande de terminer l’appel avec :</translation>
-    </message>
-    <message>
-        <source>link_decline_call_dialog</source>
-        <translation>Un lien demande de refuser l’appel de :</translation>
     </message>
 </context>
 <context>

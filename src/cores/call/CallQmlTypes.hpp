@@ -1,0 +1,6 @@
+#pragma once
+
+// The calls as QML names them.
+namespace CallQmlTypes {
+void registerTypes();
+} // namespace CallQmlTypes

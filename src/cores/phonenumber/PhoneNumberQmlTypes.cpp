@@ -1,0 +1,8 @@
+#include "PhoneNumberQmlTypes.hpp"
+
+#include "PhoneNumberProxy.hpp"
+#include "QmlRegistration.hpp"
+
+void PhoneNumberQmlTypes::registerTypes() {
+    QmlRegistration::registerType<PhoneNumberProxy>("PhoneNumberProxy");
+}

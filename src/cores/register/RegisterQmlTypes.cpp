@@ -1,0 +1,8 @@
+#include "RegisterQmlTypes.hpp"
+
+#include "QmlRegistration.hpp"
+#include "RegisterPage.hpp"
+
+void RegisterQmlTypes::registerTypes() {
+    QmlRegistration::registerProcessSingleton<RegisterPage>("RegisterPageCpp");
+}

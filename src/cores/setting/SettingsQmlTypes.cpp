@@ -1,0 +1,15 @@
+#include "SettingsQmlTypes.hpp"
+
+#include "QmlRegistration.hpp"
+#include "SettingsCore.hpp"
+
+#include <QJSEngine>
+
+void SettingsQmlTypes::registerTypes() {
+    qmlRegisterSingletonType<SettingsCore>(QmlRegistration::Module, 1, 0, "SettingsCpp",
+                                           [](QQmlEngine *, QJSEngine *) -> SettingsCore * {
+                                               auto settings = SettingsCore::getInstance();
+                                               QJSEngine::setObjectOwnership(settings, QJSEngine::CppOwnership);
+                                               return settings;
+                                           });
+}
