@@ -9,9 +9,14 @@
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,7 +29,9 @@
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 
+#include <testpeers/glewlwyd.hh>
 #include <testpeers/oidc_provider.hh>
+#include <testpeers/ports.hh>
 #include <testpeers/sipp.hh>
 
 namespace {
@@ -45,6 +52,65 @@ QString randomToken(const char *prefix) {
            QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 } // namespace
+
+// The user in the system browser at glewlwyd: its login page (not served here) signs the user in and goes back to
+// the authorization it was sent from, as the provider's own page does after the user typed the password.
+class GlewlwydBrowser : public QObject {
+    Q_OBJECT
+
+public:
+    GlewlwydBrowser(QString user, QString password) : mUser(std::move(user)), mPassword(std::move(password)) {}
+
+    Texts opened;
+    // The body of the last page of each visit, or why the visit stopped.
+    Texts pages;
+
+public slots:
+    void open(const QUrl &url) {
+        opened.add(url.toString());
+        QMetaObject::invokeMethod(this, [this, url]() { visit(url); });
+    }
+
+private:
+    void visit(const QUrl &url) {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        auto reply = mNetwork.get(request);
+        connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+            reply->deleteLater();
+            const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            if (target.isEmpty()) {
+                pages.add(QString::fromUtf8(reply->readAll()));
+                return;
+            }
+            const QUrl next = reply->url().resolved(target);
+            if (next.path() == QLatin1String("/login.html"))
+                signIn(next);
+            else
+                visit(next);
+        });
+    }
+
+    void signIn(const QUrl &loginPage) {
+        QNetworkRequest request(loginPage.resolved(QUrl(QStringLiteral("/api/auth/"))));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        const QJsonObject body{{"username", mUser}, {"password", mPassword}};
+        auto reply = mNetwork.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        connect(reply, &QNetworkReply::finished, this, [this, reply, loginPage]() {
+            reply->deleteLater();
+            if (reply->error() != QNetworkReply::NoError) {
+                pages.add(QStringLiteral("sign-in at the provider failed: ") + reply->errorString());
+                return;
+            }
+            const QString callback = QUrlQuery(loginPage).queryItemValue("callback_url", QUrl::FullyDecoded);
+            visit(QUrl(callback + QStringLiteral("&g_continue")));
+        });
+    }
+
+    QString mUser;
+    QString mPassword;
+    QNetworkAccessManager mNetwork;
+};
 
 class LoginOidcTest : public QObject {
     Q_OBJECT
@@ -76,6 +142,7 @@ class LoginOidcTest : public QObject {
                 core->removeAuthInfo(info);
             core->getConfig()->cleanEntry("app", "oidc_timeout_ms");
             core->getConfig()->cleanEntry("app", "oidc_use_id_token");
+            core->getConfig()->cleanEntry("app", "oidc_redirect_uri_port");
             return true;
         });
         mBrowser.opened.clear();
@@ -406,6 +473,71 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(mBrowser.pages.values().size(), 1, EventTimeoutMs);
         QVERIFY2(mBrowser.pages.values().first().contains(page), qPrintable(mBrowser.pages.values().first()));
         QCOMPARE(mBearerAccounts.load(), 0);
+    }
+
+    // Against an independent provider: discovery, code with PKCE and nonce, the ID token checked against its key
+    // set and handed to the registrar.
+    void signsInAtGlewlwyd() {
+        const quint16 listenerPort = testpeers::freePort();
+        std::unique_ptr<testpeers::Glewlwyd> provider;
+        try {
+            provider = std::make_unique<testpeers::Glewlwyd>(testpeers::Glewlwyd::Options{
+                .clientId = ClientId,
+                .redirectUri = QStringLiteral("http://127.0.0.1:%1/").arg(listenerPort).toStdString()});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        inSdkThread([listenerPort]() {
+            auto config = CoreModel::getInstance()->getCore()->getConfig();
+            config->setInt("app", "oidc_redirect_uri_port", listenerPort);
+            config->setBool("app", "oidc_use_id_token", true);
+            return true;
+        });
+        GlewlwydBrowser browser(QString::fromStdString(provider->options().user),
+                                QString::fromStdString(provider->options().password));
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+        const auto restore = qScopeGuard([this]() { QDesktopServices::setUrlHandler("http", &mBrowser, "open"); });
+        const std::string issuer = provider->url("/api/oidc");
+        auto sipp = bearerRegistrar(issuer + "?client_id=quilbex7-tests&scope=openid");
+        QVERIFY(sipp);
+
+        LoginPage page;
+        page.login("alice", "", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        QTRY_VERIFY2_WITH_TIMEOUT(page.getRegistrationState() == parlovox::RegistrationState::Ok,
+                                  qPrintable(mRegistrations.values().join('\n') + "\n" + mFailures.values().join('\n') +
+                                             "\n" + browser.pages.values().join('\n') + "\n" +
+                                             QString::fromStdString(provider->log()).right(4000)),
+                                  EventTimeoutMs);
+        QVERIFY(mFailures.values().isEmpty());
+        QCOMPARE(mBearerAccounts.load(), 1);
+
+        QCOMPARE(browser.opened.values().size(), 1);
+        const QUrlQuery browserQuery(QUrl(browser.opened.values().first()));
+        QCOMPARE(browserQuery.queryItemValue("code_challenge_method"), QStringLiteral("S256"));
+        QCOMPARE(browserQuery.queryItemValue("nonce").size(), 43);
+        QTRY_COMPARE_WITH_TIMEOUT(browser.pages.values().size(), 1, EventTimeoutMs);
+        QVERIFY2(browser.pages.values().first().contains(QStringLiteral("Sign-in received.")),
+                 qPrintable(browser.pages.values().first()));
+
+        // The record holds glewlwyd's ID token of this sign-in, and what the engine needs to refresh it.
+        const auto record = tokenRecord();
+        QVERIFY(record);
+        const QString token = QString::fromStdString(record->getAccessToken()->getToken());
+        const QJsonObject claims = claimsOf(token);
+        QCOMPARE(claims.value("iss").toString(), QString::fromStdString(issuer));
+        QCOMPARE(claims.value("nonce").toString(), browserQuery.queryItemValue("nonce"));
+        const QJsonValue audience = claims.value("aud");
+        QVERIFY2(audience.toString() == QLatin1String(ClientId) ||
+                     audience.toArray().contains(QJsonValue(QLatin1String(ClientId))),
+                 qPrintable(QJsonDocument(claims).toJson()));
+        QVERIFY(record->getRefreshToken());
+        QCOMPARE(QString::fromStdString(record->getTokenEndpointUri()),
+                 QString::fromStdString(provider->url("/api/oidc/token")));
+
+        const auto result = sipp->wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QVERIFY2(QString::fromStdString(result.actions).contains(QStringLiteral("presented Bearer ") + token),
+                 result.actions.c_str());
     }
 
     // Each way of ending without a token reports its text and aborts the engine's waiting authentication.
