@@ -23,6 +23,7 @@
 #include <QUrlQuery>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include <parlovox/auth_info.hh>
@@ -538,6 +539,51 @@ private slots:
         QVERIFY2(result.success, result.describe().c_str());
         QVERIFY2(QString::fromStdString(result.actions).contains(QStringLiteral("presented Bearer ") + token),
                  result.actions.c_str());
+    }
+
+    // What reaches the loopback listener before the provider's redirect (another state, no code, another page)
+    // is answered and dropped; the real redirect still signs in.
+    void aStrayRequestToTheListenerLeavesTheSignInWaiting() {
+        const quint16 listenerPort = testpeers::freePort();
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        const QString accessToken = randomToken("at-");
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(
+                testpeers::OidcProvider::Options{.clientId = ClientId, .accessToken = accessToken.toStdString()});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        inSdkThread([listenerPort]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setInt("app", "oidc_redirect_uri_port", listenerPort);
+            return true;
+        });
+        mBrowser.follow = false;
+        auto sipp = bearerRegistrar(provider->url("/realms/q?client_id=quilbex7-tests"), accessToken.toStdString());
+        QVERIFY(sipp);
+        LoginPage page;
+        page.login("alice", "", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        QTRY_COMPARE_WITH_TIMEOUT(mBrowser.opened.values().size(), 1, EventTimeoutMs);
+
+        QNetworkAccessManager network;
+        const QString listener = QStringLiteral("http://127.0.0.1:%1").arg(listenerPort);
+        for (const auto &[path, status, text] :
+             {std::tuple{QStringLiteral("/?code=forged&state=not-ours"), 200,
+                         QStringLiteral("OAuth callback not verified")},
+              std::tuple{QStringLiteral("/"), 200, QStringLiteral("OAuth callback not verified")},
+              std::tuple{QStringLiteral("/favicon.ico"), 404, QString()}}) {
+            auto reply = network.get(QNetworkRequest(QUrl(listener + path)));
+            QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), EventTimeoutMs);
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+            QVERIFY2(QString::fromUtf8(reply->readAll()).contains(text), qPrintable(path));
+            reply->deleteLater();
+        }
+        QVERIFY(mFailures.values().isEmpty());
+        QCOMPARE(runningCountdowns(), 1);
+
+        mBrowser.follow = true;
+        mBrowser.open(QUrl(mBrowser.opened.values().first()));
+        QTRY_COMPARE_WITH_TIMEOUT(page.getRegistrationState(), parlovox::RegistrationState::Ok, EventTimeoutMs);
+        QCOMPARE(mBearerAccounts.load(), 1);
     }
 
     // Each way of ending without a token reports its text and aborts the engine's waiting authentication.

@@ -437,10 +437,9 @@ void OIDCModel::onCallbackReceived(const QVariantMap &values) {
     }
     if (values.value(QStringLiteral("code")).toString().isEmpty() || mFlow.state().isEmpty() ||
         values.value(QStringLiteral("state")).toString() != mFlow.state()) {
-        // The flow drops such an answer without a word: end here rather than wait for the time-out.
+        // The flow drops such an answer and goes on waiting for the real one.
         qWarning().noquote() << log().arg(QStringLiteral("Redirect without code or with another state"));
         listener->setPage(title, tr("oidc_authentication_callback_not_verified_error"));
-        fail(tr("oidc_authentication_callback_not_verified_error"));
         return;
     }
     listener->setPage(title, tr("oidc_authentication_browser_page_received").arg(title));
