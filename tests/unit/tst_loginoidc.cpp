@@ -258,6 +258,34 @@ private slots:
         QCOMPARE(OIDCModel::scopeTokens(QUrl(server)), scopes);
     }
 
+    void theIssuerMustBeTheProviderAddress_data() {
+        QTest::addColumn<QString>("issuer");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("as typed") << "https://idp.example/realms/q"
+                                  << "https://idp.example/realms/q" << true;
+        QTest::newRow("query of the server address")
+            << "https://idp.example/realms/q"
+            << "https://idp.example/realms/q?client_id=app&scope=openid" << true;
+        QTest::newRow("trailing slash") << "https://idp.example/realms/q/"
+                                        << "https://idp.example/realms/q" << true;
+        QTest::newRow("another realm") << "https://idp.example/realms/other"
+                                       << "https://idp.example/realms/q" << false;
+        QTest::newRow("another host") << "https://evil.example/realms/q"
+                                      << "https://idp.example/realms/q" << false;
+        QTest::newRow("another scheme") << "http://idp.example/realms/q"
+                                        << "https://idp.example/realms/q" << false;
+        QTest::newRow("none") << ""
+                              << "https://idp.example/realms/q" << false;
+    }
+
+    void theIssuerMustBeTheProviderAddress() {
+        QFETCH(QString, issuer);
+        QFETCH(QString, server);
+        QFETCH(bool, same);
+        QCOMPARE(OIDCModel::isIssuerOf(issuer, QUrl(server)), same);
+    }
+
     void onlySecureOrLoopbackEndpointsAreUsed_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("secure");

@@ -62,11 +62,10 @@ void OAuthHttpServerReplyHandler::onNewConnection() {
         });
         QPointer<OAuthHttpServerReplyHandler> self(this);
         connect(socket, &QTcpSocket::readyRead, socket, [self, socket]() {
-            if (socket->property("answered").toBool())
-                return;
             if (!socket->canReadLine() && socket->bytesAvailable() < MaxRequestBytes)
                 return;
-            socket->setProperty("answered", true);
+            // One answer a connection: what else the client sends is not read.
+            QObject::disconnect(socket, &QTcpSocket::readyRead, socket, nullptr);
             if (self)
                 self->answer(socket);
             else
