@@ -261,7 +261,17 @@ private slots:
         }
     }
 
-    void theSameUserInOtherLetterCaseIsAlreadyConnected() {
+    // The identity counts, not how it was typed: letter case, or the port the scheme implies written out.
+    void theSameIdentityTypedAnotherWayIsAlreadyConnected_data() {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("typedDomain");
+        QTest::newRow("other letter case") << "ALICE" << domain().toUpper();
+        QTest::newRow("default port written out") << "alice" << domain() + ":5060";
+    }
+
+    void theSameIdentityTypedAnotherWayIsAlreadyConnected() {
+        QFETCH(QString, username);
+        QFETCH(QString, typedDomain);
         LoginPage page;
         signIn(page, {"alice", AlicePassword, domain(), registrar(testpeers::Transport::Udp)},
                LoginPage::TransportType::Udp);
@@ -269,7 +279,7 @@ private slots:
 
         QSignalSpy errors(&page, &LoginPage::errorMessageChanged);
         QSignalSpy states(&page, &LoginPage::registrationStateChanged);
-        signIn(page, {"ALICE", AlicePassword, domain().toUpper(), registrar(testpeers::Transport::Udp)},
+        signIn(page, {username, AlicePassword, typedDomain, registrar(testpeers::Transport::Udp)},
                LoginPage::TransportType::Udp);
         QCOMPARE(page.getRegistrationState(), parlovox::RegistrationState::None);
         QCOMPARE(page.getErrorMessage(), QStringLiteral("The account is already connected"));

@@ -9,22 +9,30 @@
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include <parlovox/auth_info.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 
+#include <testpeers/glewlwyd.hh>
 #include <testpeers/oidc_provider.hh>
+#include <testpeers/ports.hh>
 #include <testpeers/sipp.hh>
 
 namespace {
@@ -32,11 +40,78 @@ constexpr int EventTimeoutMs = 20000;
 constexpr auto Domain = "quilbex7.test";
 constexpr auto ClientId = "quilbex7-tests";
 
+// The claims of a signed token (JWT), unchecked.
+QJsonObject claimsOf(const QString &token) {
+    const QStringList parts = token.split('.');
+    if (parts.size() != 3)
+        return {};
+    return QJsonDocument::fromJson(QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding)).object();
+}
+
 QString randomToken(const char *prefix) {
     return QString::fromLatin1(prefix) + QString::number(QDateTime::currentMSecsSinceEpoch()) +
            QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 } // namespace
+
+// The user in the system browser at glewlwyd: its login page (not served here) signs the user in and goes back to
+// the authorization it was sent from, as the provider's own page does after the user typed the password.
+class GlewlwydBrowser : public QObject {
+    Q_OBJECT
+
+public:
+    GlewlwydBrowser(QString user, QString password) : mUser(std::move(user)), mPassword(std::move(password)) {}
+
+    Texts opened;
+    // The body of the last page of each visit, or why the visit stopped.
+    Texts pages;
+
+public slots:
+    void open(const QUrl &url) {
+        opened.add(url.toString());
+        QMetaObject::invokeMethod(this, [this, url]() { visit(url); });
+    }
+
+private:
+    void visit(const QUrl &url) {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        auto reply = mNetwork.get(request);
+        connect(reply, &QNetworkReply::finished, this, [this, reply]() {
+            reply->deleteLater();
+            const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            if (target.isEmpty()) {
+                pages.add(QString::fromUtf8(reply->readAll()));
+                return;
+            }
+            const QUrl next = reply->url().resolved(target);
+            if (next.path() == QLatin1String("/login.html"))
+                signIn(next);
+            else
+                visit(next);
+        });
+    }
+
+    void signIn(const QUrl &loginPage) {
+        QNetworkRequest request(loginPage.resolved(QUrl(QStringLiteral("/api/auth/"))));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        const QJsonObject body{{"username", mUser}, {"password", mPassword}};
+        auto reply = mNetwork.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        connect(reply, &QNetworkReply::finished, this, [this, reply, loginPage]() {
+            reply->deleteLater();
+            if (reply->error() != QNetworkReply::NoError) {
+                pages.add(QStringLiteral("sign-in at the provider failed: ") + reply->errorString());
+                return;
+            }
+            const QString callback = QUrlQuery(loginPage).queryItemValue("callback_url", QUrl::FullyDecoded);
+            visit(QUrl(callback + QStringLiteral("&g_continue")));
+        });
+    }
+
+    QString mUser;
+    QString mPassword;
+    QNetworkAccessManager mNetwork;
+};
 
 class LoginOidcTest : public QObject {
     Q_OBJECT
@@ -67,9 +142,12 @@ class LoginOidcTest : public QObject {
             for (const auto &info : core->getAuthInfoList())
                 core->removeAuthInfo(info);
             core->getConfig()->cleanEntry("app", "oidc_timeout_ms");
+            core->getConfig()->cleanEntry("app", "oidc_use_id_token");
+            core->getConfig()->cleanEntry("app", "oidc_redirect_uri_port");
             return true;
         });
         mBrowser.opened.clear();
+        mBrowser.pages.clear();
         mBrowser.follow = true;
         mFailures.clear();
         mRegistrations.clear();
@@ -78,10 +156,13 @@ class LoginOidcTest : public QObject {
         mBearerAccounts = 0;
     }
 
-    std::unique_ptr<testpeers::Sipp> bearerRegistrar(const std::string &authz, const std::string &token) {
+    // Without a token: one that accepts whatever bearer token comes.
+    std::unique_ptr<testpeers::Sipp> bearerRegistrar(const std::string &authz, const std::string &token = {}) {
         testpeers::Sipp::Options options;
-        options.scenario = "bearer-registrar.xml";
-        options.keys = {{"domain", Domain}, {"authz", authz}, {"token", token}};
+        options.scenario = token.empty() ? "bearer-any-registrar.xml" : "bearer-registrar.xml";
+        options.keys = {{"domain", Domain}, {"authz", authz}};
+        if (!token.empty())
+            options.keys["token"] = token;
         options.timeout = std::chrono::milliseconds(EventTimeoutMs);
         auto sipp = std::make_unique<testpeers::Sipp>(options);
         if (!sipp->waitListening(std::chrono::seconds(10)))
@@ -91,6 +172,22 @@ class LoginOidcTest : public QObject {
 
     static QString registrarOf(const testpeers::Sipp &sipp) {
         return QStringLiteral("sip:127.0.0.1:%1;transport=udp").arg(sipp.localPort());
+    }
+
+    static std::shared_ptr<const parlovox::AuthInfo> tokenRecord() {
+        return inSdkThread([]() {
+            for (const auto &info : CoreModel::getInstance()->getCore()->getAuthInfoList())
+                if (info->getAccessToken())
+                    return info;
+            return std::shared_ptr<const parlovox::AuthInfo>();
+        });
+    }
+
+    static void useIdToken() {
+        inSdkThread([]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setBool("app", "oidc_use_id_token", true);
+            return true;
+        });
     }
 
 private slots:
@@ -161,6 +258,34 @@ private slots:
         QCOMPARE(OIDCModel::scopeTokens(QUrl(server)), scopes);
     }
 
+    void theIssuerMustBeTheProviderAddress_data() {
+        QTest::addColumn<QString>("issuer");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("as typed") << "https://idp.example/realms/q"
+                                  << "https://idp.example/realms/q" << true;
+        QTest::newRow("query of the server address")
+            << "https://idp.example/realms/q"
+            << "https://idp.example/realms/q?client_id=app&scope=openid" << true;
+        QTest::newRow("trailing slash") << "https://idp.example/realms/q/"
+                                        << "https://idp.example/realms/q" << true;
+        QTest::newRow("another realm") << "https://idp.example/realms/other"
+                                       << "https://idp.example/realms/q" << false;
+        QTest::newRow("another host") << "https://evil.example/realms/q"
+                                      << "https://idp.example/realms/q" << false;
+        QTest::newRow("another scheme") << "http://idp.example/realms/q"
+                                        << "https://idp.example/realms/q" << false;
+        QTest::newRow("none") << ""
+                              << "https://idp.example/realms/q" << false;
+    }
+
+    void theIssuerMustBeTheProviderAddress() {
+        QFETCH(QString, issuer);
+        QFETCH(QString, server);
+        QFETCH(bool, same);
+        QCOMPARE(OIDCModel::isIssuerOf(issuer, QUrl(server)), same);
+    }
+
     void onlySecureOrLoopbackEndpointsAreUsed_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("secure");
@@ -215,6 +340,7 @@ private slots:
         QCOMPARE(browserQuery.queryItemValue("client_id"), QString::fromLatin1(ClientId));
         QCOMPARE(browserQuery.queryItemValue("code_challenge_method"), QStringLiteral("S256"));
         QCOMPARE(browserQuery.queryItemValue("code_challenge").size(), 43);
+        QCOMPARE(browserQuery.queryItemValue("nonce").size(), 43);
         QCOMPARE(browserQuery.queryItemValue("application_type"), QStringLiteral("native"));
         QCOMPARE(browserQuery.queryItemValue("scope", QUrl::FullyDecoded), QStringLiteral("openid profile"));
         QVERIFY(!browserQuery.queryItemValue("state").isEmpty());
@@ -222,6 +348,12 @@ private slots:
                     .toString()
                     .startsWith(QStringLiteral("http://127.0.0.1:")));
         QVERIFY(provider->requestLog().find("\"code_verifier\"") != std::string::npos);
+        // The ID token that came with the openid scope was checked against the provider's key set.
+        QVERIFY(provider->requestLog().find("\"kind\": \"jwks\"") != std::string::npos);
+        // The browser came back to a page that says so.
+        QTRY_COMPARE_WITH_TIMEOUT(mBrowser.pages.values().size(), 1, EventTimeoutMs);
+        QVERIFY2(mBrowser.pages.values().first().contains(QStringLiteral("Sign-in received.")),
+                 qPrintable(mBrowser.pages.values().first()));
 
         // The record the engine keeps for the refreshes.
         const auto record = inSdkThread([]() {
@@ -247,6 +379,239 @@ private slots:
             QVERIFY2(!message.contains(accessToken), qPrintable(message));
             QVERIFY2(!message.contains(refreshToken), qPrintable(message));
         }
+    }
+
+    // With oidc_use_id_token the registrar gets the ID token, the one of this sign-in (its nonce).
+    void theCheckedIdTokenGoesToTheRegistrar() {
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(testpeers::OidcProvider::Options{
+                .clientId = ClientId, .accessToken = randomToken("at-").toStdString()});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        useIdToken();
+        auto sipp = bearerRegistrar(provider->url("/realms/q?client_id=quilbex7-tests&scope=openid"));
+        QVERIFY(sipp);
+        LoginPage page;
+        page.login("alice", "", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        QTRY_VERIFY2_WITH_TIMEOUT(page.getRegistrationState() == parlovox::RegistrationState::Ok,
+                                  qPrintable(mRegistrations.values().join('\n') + "\n" + mFailures.values().join('\n')),
+                                  EventTimeoutMs);
+        const auto record = tokenRecord();
+        QVERIFY(record);
+        const QString token = QString::fromStdString(record->getAccessToken()->getToken());
+        const QUrlQuery browserQuery(QUrl(mBrowser.opened.values().value(0)));
+        QCOMPARE(browserQuery.queryItemValue("nonce").size(), 43);
+        QCOMPARE(claimsOf(token).value("nonce").toString(), browserQuery.queryItemValue("nonce"));
+        QCOMPARE(claimsOf(token).value("aud").toString(), QString::fromLatin1(ClientId));
+        const auto result = sipp->wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QVERIFY2(QString::fromStdString(result.actions).contains(QStringLiteral("presented Bearer ") + token),
+                 result.actions.c_str());
+    }
+
+    // A provider's configuration for another issuer, or an ID token that fails one check, ends the sign-in
+    // before any token reaches the engine.
+    void aProviderOrIdTokenThatFailsACheckIsRefused_data() {
+        QTest::addColumn<QString>("discoveryIssuer");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("logged");
+        const QString badToken = QStringLiteral("The identity provider's ID token is not valid");
+        QTest::newRow("discovery names another issuer") << "https://idp.elsewhere.test/realms/q"
+                                                        << ""
+                                                        << "The identity provider's configuration names another issuer"
+                                                        << "Issuer of the OpenID configuration";
+        QTest::newRow("token of another issuer") << ""
+                                                 << "issuer" << badToken << "ID token refused: WrongIssuer";
+        QTest::newRow("token for another client") << ""
+                                                  << "audience" << badToken << "ID token refused: WrongAudience";
+        QTest::newRow("forged signature") << ""
+                                          << "signature" << badToken << "ID token refused: BadSignature";
+        QTest::newRow("nonce of another sign-in") << ""
+                                                  << "nonce" << badToken << "ID token refused: WrongNonce";
+        QTest::newRow("expired token") << ""
+                                       << "expired" << badToken << "ID token refused: Expired";
+    }
+
+    void aProviderOrIdTokenThatFailsACheckIsRefused() {
+        QFETCH(QString, discoveryIssuer);
+        QFETCH(QString, fault);
+        QFETCH(QString, error);
+        QFETCH(QString, logged);
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(
+                testpeers::OidcProvider::Options{.clientId = ClientId,
+                                                 .accessToken = "never-used",
+                                                 .idTokenFault = fault.toStdString(),
+                                                 .discoveryIssuer = discoveryIssuer.toStdString()});
+        } catch (const std::exception &exception) {
+            QFAIL(exception.what());
+        }
+        useIdToken();
+        auto sipp = bearerRegistrar(provider->url("/realms/q?client_id=quilbex7-tests&scope=openid"), "never-used");
+        QVERIFY(sipp);
+        gMessages.clear();
+        LoginPage page;
+        page.login("alice", "", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        QTRY_COMPARE_WITH_TIMEOUT(page.getRegistrationState(), parlovox::RegistrationState::Failed, EventTimeoutMs);
+        QCOMPARE(mFailures.values(), QStringList{error});
+        QVERIFY2(mRegistrations.values().contains(QStringLiteral("4 Authentication aborted")),
+                 qPrintable(mRegistrations.values().join('\n')));
+        QVERIFY2(gMessages.values().join('\n').contains(logged), qPrintable(gMessages.values().join('\n')));
+        QCOMPARE(mBearerAccounts.load(), 0);
+        QVERIFY(!tokenRecord());
+        QCOMPARE(mBrowser.opened.values().size(), discoveryIssuer.isEmpty() ? 1 : 0);
+    }
+
+    // The provider's own words reach the user (as text: the popup escapes them) and, for a refusal in the
+    // browser, the page the browser comes back to.
+    void aRefusalShowsTheProviderText_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("in the browser") << "authorization"
+                                        << "The identity provider refused the sign-in: Account "
+                                           "&lt;b&gt;locked&lt;/b&gt; &amp; &quot;disabled&quot;";
+        QTest::newRow("at the token endpoint") << "token"
+                                               << "Sign-in received.";
+    }
+
+    void aRefusalShowsTheProviderText() {
+        QFETCH(QString, where);
+        QFETCH(QString, page);
+        const std::string description = "Account <b>locked</b> & \"disabled\"";
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(testpeers::OidcProvider::Options{
+                .clientId = ClientId,
+                .accessToken = "never-used",
+                .authorizationRefusal = where == "authorization" ? description : std::string(),
+                .tokenRefusal = where == "token" ? description : std::string()});
+        } catch (const std::exception &exception) {
+            QFAIL(exception.what());
+        }
+        auto sipp = bearerRegistrar(provider->url("/realms/q?client_id=quilbex7-tests"), "never-used");
+        QVERIFY(sipp);
+        LoginPage login;
+        login.login("alice", "", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        QTRY_COMPARE_WITH_TIMEOUT(login.getRegistrationState(), parlovox::RegistrationState::Failed, EventTimeoutMs);
+        QCOMPARE(mFailures.values(), QStringList{QStringLiteral("The identity provider refused the sign-in: ") +
+                                                 QString::fromStdString(description)});
+        QTRY_COMPARE_WITH_TIMEOUT(mBrowser.pages.values().size(), 1, EventTimeoutMs);
+        QVERIFY2(mBrowser.pages.values().first().contains(page), qPrintable(mBrowser.pages.values().first()));
+        QCOMPARE(mBearerAccounts.load(), 0);
+    }
+
+    // Against an independent provider: discovery, code with PKCE and nonce, the ID token checked against its key
+    // set and handed to the registrar.
+    void signsInAtGlewlwyd() {
+        const quint16 listenerPort = testpeers::freePort();
+        std::unique_ptr<testpeers::Glewlwyd> provider;
+        try {
+            provider = std::make_unique<testpeers::Glewlwyd>(testpeers::Glewlwyd::Options{
+                .clientId = ClientId,
+                .redirectUri = QStringLiteral("http://127.0.0.1:%1/").arg(listenerPort).toStdString()});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        inSdkThread([listenerPort]() {
+            auto config = CoreModel::getInstance()->getCore()->getConfig();
+            config->setInt("app", "oidc_redirect_uri_port", listenerPort);
+            config->setBool("app", "oidc_use_id_token", true);
+            return true;
+        });
+        GlewlwydBrowser browser(QString::fromStdString(provider->options().user),
+                                QString::fromStdString(provider->options().password));
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+        const auto restore = qScopeGuard([this]() { QDesktopServices::setUrlHandler("http", &mBrowser, "open"); });
+        const std::string issuer = provider->url("/api/oidc");
+        auto sipp = bearerRegistrar(issuer + "?client_id=quilbex7-tests&scope=openid");
+        QVERIFY(sipp);
+
+        LoginPage page;
+        page.login("alice", "", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        QTRY_VERIFY2_WITH_TIMEOUT(page.getRegistrationState() == parlovox::RegistrationState::Ok,
+                                  qPrintable(mRegistrations.values().join('\n') + "\n" + mFailures.values().join('\n') +
+                                             "\n" + browser.pages.values().join('\n') + "\n" +
+                                             QString::fromStdString(provider->log()).right(4000)),
+                                  EventTimeoutMs);
+        QVERIFY(mFailures.values().isEmpty());
+        QCOMPARE(mBearerAccounts.load(), 1);
+
+        QCOMPARE(browser.opened.values().size(), 1);
+        const QUrlQuery browserQuery(QUrl(browser.opened.values().first()));
+        QCOMPARE(browserQuery.queryItemValue("code_challenge_method"), QStringLiteral("S256"));
+        QCOMPARE(browserQuery.queryItemValue("nonce").size(), 43);
+        QTRY_COMPARE_WITH_TIMEOUT(browser.pages.values().size(), 1, EventTimeoutMs);
+        QVERIFY2(browser.pages.values().first().contains(QStringLiteral("Sign-in received.")),
+                 qPrintable(browser.pages.values().first()));
+
+        // The record holds glewlwyd's ID token of this sign-in, and what the engine needs to refresh it.
+        const auto record = tokenRecord();
+        QVERIFY(record);
+        const QString token = QString::fromStdString(record->getAccessToken()->getToken());
+        const QJsonObject claims = claimsOf(token);
+        QCOMPARE(claims.value("iss").toString(), QString::fromStdString(issuer));
+        QCOMPARE(claims.value("nonce").toString(), browserQuery.queryItemValue("nonce"));
+        const QJsonValue audience = claims.value("aud");
+        QVERIFY2(audience.toString() == QLatin1String(ClientId) ||
+                     audience.toArray().contains(QJsonValue(QLatin1String(ClientId))),
+                 qPrintable(QJsonDocument(claims).toJson()));
+        QVERIFY(record->getRefreshToken());
+        QCOMPARE(QString::fromStdString(record->getTokenEndpointUri()),
+                 QString::fromStdString(provider->url("/api/oidc/token")));
+
+        const auto result = sipp->wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QVERIFY2(QString::fromStdString(result.actions).contains(QStringLiteral("presented Bearer ") + token),
+                 result.actions.c_str());
+    }
+
+    // What reaches the loopback listener before the provider's redirect (another state, no code, another page)
+    // is answered and dropped; the real redirect still signs in.
+    void aStrayRequestToTheListenerLeavesTheSignInWaiting() {
+        const quint16 listenerPort = testpeers::freePort();
+        std::unique_ptr<testpeers::OidcProvider> provider;
+        const QString accessToken = randomToken("at-");
+        try {
+            provider = std::make_unique<testpeers::OidcProvider>(
+                testpeers::OidcProvider::Options{.clientId = ClientId, .accessToken = accessToken.toStdString()});
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+        inSdkThread([listenerPort]() {
+            CoreModel::getInstance()->getCore()->getConfig()->setInt("app", "oidc_redirect_uri_port", listenerPort);
+            return true;
+        });
+        mBrowser.follow = false;
+        auto sipp = bearerRegistrar(provider->url("/realms/q?client_id=quilbex7-tests"), accessToken.toStdString());
+        QVERIFY(sipp);
+        LoginPage page;
+        page.login("alice", "", "", Domain, LoginPage::TransportType::Udp, registrarOf(*sipp));
+        QTRY_COMPARE_WITH_TIMEOUT(mBrowser.opened.values().size(), 1, EventTimeoutMs);
+
+        QNetworkAccessManager network;
+        const QString listener = QStringLiteral("http://127.0.0.1:%1").arg(listenerPort);
+        for (const auto &[path, status, text] :
+             {std::tuple{QStringLiteral("/?code=forged&state=not-ours"), 200,
+                         QStringLiteral("OAuth callback not verified")},
+              std::tuple{QStringLiteral("/"), 200, QStringLiteral("OAuth callback not verified")},
+              std::tuple{QStringLiteral("/favicon.ico"), 404, QString()}}) {
+            auto reply = network.get(QNetworkRequest(QUrl(listener + path)));
+            QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), EventTimeoutMs);
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+            QVERIFY2(QString::fromUtf8(reply->readAll()).contains(text), qPrintable(path));
+            reply->deleteLater();
+        }
+        QVERIFY(mFailures.values().isEmpty());
+        QCOMPARE(runningCountdowns(), 1);
+
+        mBrowser.follow = true;
+        mBrowser.open(QUrl(mBrowser.opened.values().first()));
+        QTRY_COMPARE_WITH_TIMEOUT(page.getRegistrationState(), parlovox::RegistrationState::Ok, EventTimeoutMs);
+        QCOMPARE(mBearerAccounts.load(), 1);
     }
 
     // Each way of ending without a token reports its text and aborts the engine's waiting authentication.

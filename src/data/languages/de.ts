@@ -1422,6 +1422,22 @@
         <translation>Kein Token-Endpunkt in der OpenID-Konfiguration gefunden</translation>
     </message>
     <message>
+        <source>oidc_authentication_provider_error</source>
+        <translation>Der Identitätsanbieter hat die Anmeldung abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_wrong_issuer_error</source>
+        <translation>Die Konfiguration des Identitätsanbieters nennt einen anderen Aussteller</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_id_token_error</source>
+        <translation>Das ID-Token des Identitätsanbieters ist ungültig</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_browser_page_received</source>
+        <translation>Anmeldung empfangen. Sie können diese Seite schließen und zu %1 zurückkehren.</translation>
+    </message>
+    <message>
         <source>oidc_authentication_insecure_endpoint_error</source>
         <translation>Die Adresse des Identitätsanbieters ist nicht sicher</translation>
     </message>

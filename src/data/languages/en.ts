@@ -1202,6 +1202,22 @@
         <translation>No token endpoint found in OpenID configuration</translation>
     </message>
     <message>
+        <source>oidc_authentication_provider_error</source>
+        <translation>The identity provider refused the sign-in: %1</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_wrong_issuer_error</source>
+        <translation>The identity provider's configuration names another issuer</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_id_token_error</source>
+        <translation>The identity provider's ID token is not valid</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_browser_page_received</source>
+        <translation>Sign-in received. You can close this page and go back to %1.</translation>
+    </message>
+    <message>
         <source>oidc_authentication_insecure_endpoint_error</source>
         <translation>The identity provider's address is not secure</translation>
     </message>

@@ -1195,6 +1195,22 @@
         <translation>Pas de token trouvé dans la configuration OpenID</translation>
     </message>
     <message>
+        <source>oidc_authentication_provider_error</source>
+        <translation>Le fournisseur d'identité a refusé la connexion : %1</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_wrong_issuer_error</source>
+        <translation>La configuration du fournisseur d'identité désigne un autre émetteur</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_id_token_error</source>
+        <translation>Le jeton d'identité du fournisseur n'est pas valide</translation>
+    </message>
+    <message>
+        <source>oidc_authentication_browser_page_received</source>
+        <translation>Connexion reçue. Vous pouvez fermer cette page et revenir à %1.</translation>
+    </message>
+    <message>
         <source>oidc_authentication_insecure_endpoint_error</source>
         <translation>L'adresse du fournisseur d'identité n'est pas sécurisée</translation>
     </message>

@@ -48,6 +48,21 @@ bool setTypedDomain(parlovox::Address &identity, const QString &domain) {
            identity.setDomain(typed->getDomain()) == 0 && identity.setPort(typed->getPort()) == 0;
 }
 
+// Whether the typed domain would give the identity of an existing account: the port the scheme implies written
+// out, or another letter case of the user name, is no other account.
+bool isSameIdentity(const parlovox::Address &identity, const QString &domain,
+                    const std::shared_ptr<const parlovox::Address> &existing) {
+    if (!existing)
+        return false;
+    auto typed = identity.clone();
+    if (!setTypedDomain(*typed, domain))
+        return false;
+    auto other = existing->clone();
+    typed->setUsername(toStd(toQt(typed->getUsername()).toLower()));
+    other->setUsername(toStd(toQt(other->getUsername()).toLower()));
+    return typed->weakEqual(other);
+}
+
 int pollSetting(const char *key, int fallback) {
     auto core = CoreModel::getInstance()->getCore();
     auto config = core ? core->getConfig() : nullptr;
@@ -146,11 +161,7 @@ bool AccountManager::login(QString username, QString password, QString displayNa
             domain = QString::fromLatin1(ServiceDefaults::Domain);
             qDebug().noquote() << log().arg(QStringLiteral("Empty domain, using `%1`.").arg(domain));
         }
-        const auto existingIdentity = existing->getParams()->getIdentityAddress();
-        const QString existingUser = existingIdentity ? toQt(existingIdentity->getUsername()) : QString();
-        const QString existingDomain = toQt(existing->getParams()->getDomain());
-        if (existingUser.compare(username, Qt::CaseInsensitive) == 0 &&
-            existingDomain.compare(domain, Qt::CaseInsensitive) == 0)
+        if (isSameIdentity(*identity, domain, existing->getParams()->getIdentityAddress()))
             return fail(tr("assistant_account_login_already_connected_error"));
     }
 

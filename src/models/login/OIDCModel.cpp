@@ -26,6 +26,7 @@
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/id_token.hh>
 
 namespace {
 constexpr auto Base64Url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
@@ -50,10 +51,17 @@ bool sameOrigin(const QUrl &a, const QUrl &b) {
                b.port(b.scheme() == QLatin1String("http") ? 80 : 443);
 }
 
-QByteArray pkceVerifier() {
+// 32 random bytes, base64url: a PKCE verifier or a nonce.
+QByteArray randomText() {
     QByteArray random(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
     return random.toBase64(Base64Url);
+}
+
+QString withoutTrailingSlash(QString text) {
+    if (text.endsWith('/'))
+        text.chop(1);
+    return text;
 }
 } // namespace
 
@@ -74,6 +82,12 @@ QUrl OIDCModel::discoveryUrl(const QUrl &server) {
     QUrl url = server;
     url.setPath(server.path(QUrl::FullyDecoded) + QLatin1String(DiscoverySuffix), QUrl::DecodedMode);
     return url;
+}
+
+bool OIDCModel::isIssuerOf(const QString &issuer, const QUrl &server) {
+    const QString expected =
+        server.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString(QUrl::FullyEncoded);
+    return !issuer.isEmpty() && withoutTrailingSlash(issuer) == withoutTrailingSlash(expected);
 }
 
 QStringList OIDCModel::scopeTokens(const QUrl &server) {
@@ -171,10 +185,12 @@ OIDCModel::OIDCModel(const std::shared_ptr<parlovox::AuthInfo> &authInfo, QObjec
     connect(&mFlow, &QAbstractOAuth::requestFailed, this, &OIDCModel::onFlowRequestFailed);
     connect(&mFlow, &QAbstractOAuth::authorizeWithBrowser, this, &OIDCModel::onAuthorizeWithBrowser);
     // The provider refused in the browser (access_denied and the like).
-    connect(&mFlow, &QAbstractOAuth2::error, this, [this](const QString &error, const QString &, const QUrl &) {
-        qWarning().noquote() << log().arg(QStringLiteral("Authorization refused: %1").arg(error));
-        fail(tr("oidc_authentication_server_error"));
-    });
+    connect(&mFlow, &QAbstractOAuth2::error, this,
+            [this](const QString &error, const QString &description, const QUrl &) {
+                qWarning().noquote() << log().arg(QStringLiteral("Authorization refused: %1").arg(error));
+                fail(providerError(error, description));
+            });
+    connect(listener, &OAuthHttpServerReplyHandler::callbackReceived, this, &OIDCModel::onCallbackReceived);
 
     mTimeoutTimer.start();
     emit timeoutTimerStarted();
@@ -185,7 +201,9 @@ OIDCModel::OIDCModel(const std::shared_ptr<parlovox::AuthInfo> &authInfo, QObjec
     connect(this, &OIDCModel::authenticated, this, &OIDCModel::onTokenGranted);
 
     // PKCE (S256): the challenge goes with the browser's request, the verifier only to the token endpoint.
-    mCodeVerifier = pkceVerifier();
+    mCodeVerifier = randomText();
+    // The nonce ties the ID token to this sign-in: a token replayed from another one does not carry it.
+    mNonce = randomText();
     mFlow.setModifyParametersFunction([this](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant> *parameters) {
         parameters->insert(QStringLiteral("application_type"), QStringLiteral("native"));
         switch (stage) {
@@ -198,6 +216,7 @@ OIDCModel::OIDCModel(const std::shared_ptr<parlovox::AuthInfo> &authInfo, QObjec
                 QString::fromLatin1(
                     QCryptographicHash::hash(mCodeVerifier, QCryptographicHash::Sha256).toBase64(Base64Url)));
             parameters->insert(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
+            parameters->insert(QStringLiteral("nonce"), QString::fromLatin1(mNonce));
             emit statusChanged(tr("oidc_authentication_request_authorization_message"));
             break;
         case QAbstractOAuth::Stage::RequestingAccessToken:
@@ -289,6 +308,21 @@ void OIDCModel::onOpenIdConfigReceived() {
         fail(tr("oidc_authentication_insecure_endpoint_error"));
         return;
     }
+    // Endpoints of a document that names another issuer are not this provider's.
+    const QString issuer = map.value(QStringLiteral("issuer")).toString();
+    if (!isIssuerOf(issuer, mServer)) {
+        qWarning().noquote() << log().arg(QStringLiteral("Issuer of the OpenID configuration [%1] is not [%2]")
+                                              .arg(issuer, mServer.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)));
+        fail(tr("oidc_authentication_wrong_issuer_error"));
+        return;
+    }
+    mIssuer = issuer;
+    mKeySetUrl = QUrl(map.value(QStringLiteral("jwks_uri")).toString());
+    if (!mKeySetUrl.isEmpty() && !isSecureEndpoint(mKeySetUrl)) {
+        qWarning().noquote() << log().arg(QStringLiteral("Insecure key set address in OpenID configuration"));
+        fail(tr("oidc_authentication_insecure_endpoint_error"));
+        return;
+    }
     qInfo().noquote() << log().arg(QStringLiteral("Set token url %1").arg(tokenText));
     mFlow.setAccessTokenUrl(token);
     mAuthInfo->setTokenEndpointUri(toStd(token.toString()));
@@ -375,7 +409,40 @@ void OIDCModel::onNetworkReplyFinished(QNetworkReply *reply) {
         return;
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     qWarning().noquote() << log().arg(QStringLiteral("Token request failed: %1").arg(reply->errorString()));
-    fail(answered ? tr("oidc_authentication_server_error") : tr("oidc_authentication_network_error"));
+    if (!answered) {
+        fail(tr("oidc_authentication_network_error"));
+        return;
+    }
+    // An OAuth error answer (RFC 6749, section 5.2); peeked, so that the flow still reads what it reads.
+    const QJsonObject answer = QJsonDocument::fromJson(reply->peek(reply->bytesAvailable())).object();
+    const QString error = answer.value(QStringLiteral("error")).toString();
+    fail(error.isEmpty() ? tr("oidc_authentication_server_error")
+                         : providerError(error, answer.value(QStringLiteral("error_description")).toString()));
+}
+
+QString OIDCModel::providerError(const QString &error, const QString &description) const {
+    return tr("oidc_authentication_provider_error").arg(description.isEmpty() ? error : description);
+}
+
+// What the browser shows once it is back: the provider's refusal, or that the sign-in goes on here.
+void OIDCModel::onCallbackReceived(const QVariantMap &values) {
+    auto listener = qobject_cast<OAuthHttpServerReplyHandler *>(sender());
+    if (!listener)
+        return;
+    const QString title = QCoreApplication::applicationName();
+    const QString error = values.value(QStringLiteral("error")).toString();
+    if (!error.isEmpty()) {
+        listener->setPage(title, providerError(error, values.value(QStringLiteral("error_description")).toString()));
+        return;
+    }
+    if (values.value(QStringLiteral("code")).toString().isEmpty() || mFlow.state().isEmpty() ||
+        values.value(QStringLiteral("state")).toString() != mFlow.state()) {
+        // The flow drops such an answer and goes on waiting for the real one.
+        qWarning().noquote() << log().arg(QStringLiteral("Redirect without code or with another state"));
+        listener->setPage(title, tr("oidc_authentication_callback_not_verified_error"));
+        return;
+    }
+    listener->setPage(title, tr("oidc_authentication_browser_page_received").arg(title));
 }
 
 void OIDCModel::onTimeout() {
@@ -412,9 +479,48 @@ void OIDCModel::forceTimeout() {
     end();
 }
 
+// An ID token is used only once its signature, issuer, audience, expiry and nonce hold.
 void OIDCModel::onTokenGranted() {
     if (mEnded)
         return;
+    const QString idToken = mFlow.extraTokens().value(QStringLiteral("id_token")).toString();
+    if (idToken.isEmpty()) {
+        storeTokens();
+        return;
+    }
+    if (mKeySetUrl.isEmpty()) {
+        qWarning().noquote() << log().arg(QStringLiteral("No key set (jwks_uri) to check the ID token with"));
+        fail(tr("oidc_authentication_id_token_error"));
+        return;
+    }
+    qInfo().noquote() << log().arg(QStringLiteral("Get key set %1").arg(mKeySetUrl.toString()));
+    QNetworkRequest request(mKeySetUrl);
+    request.setTransferTimeout(mTimeoutTimer.interval());
+    auto reply = mFlow.networkAccessManager()->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, idToken]() { onKeySetReceived(reply, idToken); });
+}
+
+void OIDCModel::onKeySetReceived(QNetworkReply *reply, const QString &idToken) {
+    reply->deleteLater();
+    if (mEnded)
+        return;
+    if (reply->error() != QNetworkReply::NoError) {
+        qWarning().noquote() << log().arg(QStringLiteral("Key set request failed: %1").arg(reply->errorString()));
+        fail(tr("oidc_authentication_id_token_error"));
+        return;
+    }
+    const parlovox::IdTokenExpectation expected{toStd(mIssuer), toStd(mFlow.clientIdentifier()), mNonce.toStdString()};
+    const auto check = parlovox::checkIdToken(toStd(idToken), reply->readAll().toStdString(), expected);
+    if (check != parlovox::IdTokenCheck::Valid) {
+        qWarning().noquote() << log().arg(
+            QStringLiteral("ID token refused: %1").arg(QLatin1String(parlovox::toString(check))));
+        fail(tr("oidc_authentication_id_token_error"));
+        return;
+    }
+    storeTokens();
+}
+
+void OIDCModel::storeTokens() {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDateTime expiration = mFlow.expirationAt();
     const time_t expiresAt = expiration.isValid() ? static_cast<time_t>(expiration.toSecsSinceEpoch()) : 0;

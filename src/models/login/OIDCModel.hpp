@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -42,6 +43,8 @@ public:
     static QUrl discoveryUrl(const QUrl &server);
     // The scope items of the server address's query, split at single spaces; the default scope when none.
     static QStringList scopeTokens(const QUrl &server);
+    // The issuer a provider found at this address must name (OpenID Connect Discovery, section 4.3).
+    static bool isIssuerOf(const QString &issuer, const QUrl &server);
 
 signals:
     void authenticated();
@@ -54,6 +57,11 @@ signals:
 private:
     void onOpenIdConfigReceived();
     void onTokenGranted();
+    void onCallbackReceived(const QVariantMap &values);
+    void onKeySetReceived(QNetworkReply *reply, const QString &idToken);
+    void storeTokens();
+    // The provider's own words when it gave any, else its error code.
+    QString providerError(const QString &error, const QString &description) const;
     void onFlowStatusChanged(QAbstractOAuth::Status status);
     void onFlowRequestFailed(QAbstractOAuth::Error error);
     void onAuthorizeWithBrowser(const QUrl &url);
@@ -69,6 +77,9 @@ private:
     QTimer mTimeoutTimer;
     QUrl mServer;
     QByteArray mCodeVerifier;
+    QByteArray mNonce;
+    QString mIssuer;
+    QUrl mKeySetUrl;
     bool mEnded = false;
     bool mFailureReported = false;
 };

@@ -23,11 +23,16 @@ OidcProvider::OidcProvider(Options options) : mOptions(std::move(options)) {
                                      "--client-id",          mOptions.clientId,
                                      "--access-token",       mOptions.accessToken,
                                      "--expires-in",         std::to_string(mOptions.expiresIn),
-                                     "--refresh-expires-in", std::to_string(mOptions.refreshExpiresIn)};
+                                     "--refresh-expires-in", std::to_string(mOptions.refreshExpiresIn),
+                                     "--key-folder",         mRunDirectory.string()};
     if (!mOptions.refreshToken.empty())
         command.insert(command.end(), {"--refresh-token", mOptions.refreshToken});
-    if (!mOptions.idToken.empty())
-        command.insert(command.end(), {"--id-token", mOptions.idToken});
+    for (const auto &[option, value] : {std::pair{"--id-token-fault", &mOptions.idTokenFault},
+                                        std::pair{"--discovery-issuer", &mOptions.discoveryIssuer},
+                                        std::pair{"--refuse-authorization", &mOptions.authorizationRefusal},
+                                        std::pair{"--refuse-token", &mOptions.tokenRefusal}})
+        if (!value->empty())
+            command.insert(command.end(), {option, *value});
     if (mOptions.withoutTokenEndpoint)
         command.push_back("--no-token-endpoint");
     mProcess = std::make_unique<Process>(Process::Options{command, {}, mRunDirectory, mRunDirectory / "oidc.log", {}});

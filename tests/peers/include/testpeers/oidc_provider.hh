@@ -14,7 +14,8 @@ namespace testpeers {
 
 // A small OpenID Connect provider (oidc/oidc_provider.py) on 127.0.0.1 and a port it picks itself: discovery,
 // an authorization endpoint that redirects to the client's loopback address with a code, and a token endpoint
-// that hands out the configured tokens only to a PKCE (S256) verifier matching the challenge. Ready when the
+// that hands out the configured tokens only to a PKCE (S256) verifier matching the challenge, with an RS256 ID
+// token carrying the request's nonce when the openid scope was asked for (key set at /jwks). Ready when the
 // constructor returns, stopped with the object.
 class OidcProvider {
 public:
@@ -22,7 +23,13 @@ public:
         std::string clientId = "quilbex7-tests";
         std::string accessToken;
         std::string refreshToken{};
-        std::string idToken{};
+        // One wrong part of the ID token: "issuer", "audience", "signature", "nonce" or "expired".
+        std::string idTokenFault{};
+        // The issuer the discovery document names instead of its own address.
+        std::string discoveryIssuer{};
+        // An error_description to refuse with: in the browser's redirect, or at the token endpoint.
+        std::string authorizationRefusal{};
+        std::string tokenRefusal{};
         int expiresIn = 3600;
         int refreshExpiresIn = 86400;
         // A discovery document without token_endpoint.

@@ -4,6 +4,7 @@
 #include <testpeers/data_dir.hh>
 #include <testpeers/errors.hh>
 #include <testpeers/file_transfer_server.hh>
+#include <testpeers/glewlwyd.hh>
 #include <testpeers/kamailio.hh>
 #include <testpeers/key_server.hh>
 #include <testpeers/oidc_provider.hh>
