@@ -989,6 +989,13 @@ std::string lineOf(const Property &property) {
     return singleLine(out + ":" + property.value);
 }
 
+std::vector<std::string> components(const Property &property) {
+    auto parts = splitRaw(property.value, ';');
+    for (auto &part : parts)
+        part = unescapeText(part);
+    return parts;
+}
+
 Card withFields(std::vector<Property> properties) {
     Card card;
     card.properties = std::move(properties);

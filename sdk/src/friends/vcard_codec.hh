@@ -56,6 +56,9 @@ ReadResult read(std::string_view text);
 // One card as vCard 4.0 text.
 std::string write(const Card &card);
 
+// The components of a structured value (N, ORG, ADR), unescaped.
+std::vector<std::string> components(const Property &property);
+
 // A card of these properties, its fields as they give them.
 Card withFields(std::vector<Property> properties);
 
