@@ -295,6 +295,11 @@ bool isMediaProperty(std::string_view name) {
 std::string mediaTypeOf(std::string_view property, const std::vector<std::string> &types, std::string_view data) {
     const std::string kind = property == "SOUND" ? "audio/" : property == "KEY" ? "application/" : "image/";
     for (const auto &type : types) {
+        const bool word = std::all_of(type.begin(), type.end(), [](unsigned char c) {
+            return std::isalnum(c) || c == '/' || c == '+' || c == '-' || c == '.';
+        });
+        if (!word)
+            continue;
         if (type.find('/') != std::string::npos)
             return lower(type);
         if (!type.empty())
@@ -351,9 +356,13 @@ std::optional<std::string> normalise(RawLine raw, const std::string &version, Pr
             parameters.push_back(std::move(parameter));
             continue;
         }
-        for (auto &piece : splitRaw(parameter.name, ','))
-            if (!piece.empty())
-                parameters.push_back({std::move(piece), {}, true});
+        std::size_t start = 0;
+        while (start <= parameter.name.size()) {
+            const auto comma = std::min(parameter.name.find(',', start), parameter.name.size());
+            if (comma > start)
+                parameters.push_back({parameter.name.substr(start, comma - start), {}, true});
+            start = comma + 1;
+        }
     }
     for (auto &parameter : parameters) {
         const std::string key = upper(parameter.name);
@@ -363,7 +372,8 @@ std::optional<std::string> normalise(RawLine raw, const std::string &version, Pr
             quotedPrintable = true;
         } else if ((parameter.bare || key == "ENCODING") && (word == "B" || word == "BASE64")) {
             base64 = true;
-        } else if ((parameter.bare || key == "ENCODING") && (word == "8BIT" || word == "7BIT")) {
+        } else if ((parameter.bare && (word == "8BIT" || word == "7BIT")) || key == "ENCODING") {
+            // 4.0 has no transfer encodings: of another one, the value is taken as it stands.
         } else if (key == "CHARSET" && !parameter.bare) {
             charset = first;
         } else if (parameter.bare && key == "PREF") {
@@ -395,6 +405,14 @@ std::optional<std::string> normalise(RawLine raw, const std::string &version, Pr
                                      [](const Parameter &parameter) { return upper(parameter.name) == "PREF"; });
     if (preferred && !hasPref)
         property.parameters.push_back({"PREF", {"1"}});
+
+    for (auto &parameter : property.parameters)
+        for (auto &parameterValue : parameter.values)
+            if (!isUtf8(parameterValue)) {
+                if (!old)
+                    return "a parameter of " + property.name + " is not UTF-8";
+                parameterValue = singleByteToUtf8(parameterValue, false);
+            }
 
     std::string value = std::move(raw.value);
     if (base64) {
@@ -455,10 +473,6 @@ std::optional<std::string> normalise(RawLine raw, const std::string &version, Pr
         if (!types.empty() && !types.front().empty())
             property.parameters.push_back({"MEDIATYPE", {mediaTypeOf(name, types, {})}});
     }
-    for (const auto &parameter : property.parameters)
-        for (const auto &parameterValue : parameter.values)
-            if (!isUtf8(parameterValue))
-                return "a parameter of " + property.name + " is not UTF-8";
     property.value = std::move(value);
     return std::nullopt;
 }
@@ -538,9 +552,27 @@ bool isStarredValue(const Property &property) {
     return value == "1" || upper(value) == "TRUE";
 }
 
+// Whether the name and parameters of a line ask for quoted-printable, as normalise reads them: ENCODING=QUOTED-
+// PRINTABLE or a bare QUOTED-PRINTABLE, outside quotes.
+bool asksQuotedPrintable(std::string_view head) {
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= head.size(); ++i) {
+        if (i < head.size() && head[i] == '"')
+            quoted = !quoted;
+        if (i < head.size() && (quoted || head[i] != ';'))
+            continue;
+        const auto parameter = upper(head.substr(start, i - start));
+        if (start > 0 && (parameter == "QUOTED-PRINTABLE" || parameter == "ENCODING=QUOTED-PRINTABLE"))
+            return true;
+        start = i + 1;
+    }
+    return false;
+}
+
 // Unfolds the text into content lines. vCard 2.1 quoted-printable values continue after a trailing "=". Each
-// physical line is looked at once, so that a card of many folds is read in linear time. Lines of white space
-// separate nothing and continue nothing.
+// physical line is looked at once, so that a card of many folds is read in linear time. A line of white space
+// continues the line before it, like any fold (which is why BEGIN and END are read without their blanks).
 std::vector<std::string> unfold(std::string_view text) {
     std::vector<std::string> lines;
     // Of the current line: how far it was searched for the ':' that ends its name and parameters, where that is,
@@ -559,13 +591,14 @@ std::vector<std::string> unfold(std::string_view text) {
         while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         start = end + 1;
-        const bool blank = line.find_first_not_of(" \t") == std::string_view::npos;
-        if (blank && !continueSoftBreak)
+        if (line.empty() && !continueSoftBreak)
             continue;
-        if (!lines.empty() && (line[0] == ' ' || line[0] == '\t')) {
+        if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
             lines.back().append(line.substr(1));
         } else if (continueSoftBreak && !lines.empty()) {
             lines.back().append(line);
+        } else if (line.find_first_not_of(" \t") == std::string_view::npos) {
+            continue; // white space before any line continues nothing
         } else {
             lines.emplace_back(line);
             searched = 0;
@@ -577,8 +610,7 @@ std::vector<std::string> unfold(std::string_view text) {
             colon = last.find(':', searched);
             searched = last.size();
             if (colon != std::string::npos)
-                quotedPrintable =
-                    upper(std::string_view(last).substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+                quotedPrintable = asksQuotedPrintable(std::string_view(last).substr(0, colon));
         }
         continueSoftBreak = quotedPrintable && !last.empty() && last.back() == '=';
         if (continueSoftBreak)
@@ -742,7 +774,8 @@ public:
         auto parts = splitRaw(mProperties[*at].value, ';');
         bool changed = false;
         for (std::size_t i = 0; i < wanted.size(); ++i) {
-            if (i < parts.size() && unescapeText(parts[i]) == wanted[i])
+            // A component left out is an empty one.
+            if ((i < parts.size() ? unescapeText(parts[i]) : std::string()) == wanted[i])
                 continue;
             if (parts.size() <= i)
                 parts.resize(std::max(count, i + 1));

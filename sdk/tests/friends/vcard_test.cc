@@ -201,7 +201,9 @@ TEST(VcardWriterTest, noValueCanEndItsLineOrItsCard) {
 }
 
 // Cards whose writing once read back otherwise (found by fuzz/vcard_fuzzer.cc): a fold right after a '=' of a
-// quoted-printable line, types with empty pieces or commas, a line break left in a kept line.
+// quoted-printable line, types with empty pieces or commas, a line break left in a kept line, a value ending in '='
+// on a line that only seems to be quoted-printable, bytes of 2.1 parameters that are no UTF-8, a value whose fold
+// is all blanks, a name of one component.
 TEST(VcardRoundTripProperty, aCardReadIsWrittenSoThatItReadsBackTheSame) {
     const std::string start = "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Ann\r\n";
     const std::string cases[] = {
@@ -209,6 +211,12 @@ TEST(VcardRoundTripProperty, aCardReadIsWrittenSoThatItReadsBackTheSame) {
         start + "TEL;;HOME,;,WORK;;:0612\r\nEND:VCARD\r\n",
         start + "END:VCARD\r\r\nNOTE:after\r\nEND:VCARD\r\n",
         start + "item1.TEL;TYPE=work:1\r\nEND:VCARD\r\n",
+        start + "NOTE;ENCODING=x-QUOTED-PRINTABLE:ends in=\r\nEND:VCARD\r\n",
+        start + "NOTE;X-WHY=\"a;QUOTED-PRINTABLE\":ends in=\r\nEND:VCARD\r\n",
+        start + "PHOTO;ENCODING=BASE64;TYPE=J\xFFPEG:/9j/4AAQ\r\nEND:VCARD\r\n",
+        start + "X-WHO;X-WHY=caf\xE9:x\r\nEND:VCARD\r\n",
+        start + "X-SIP:dave@quilbex7.test" + std::string(80, ' ') + "\r\nEND:VCARD\r\n",
+        start + "N:Builder\r\nEND:VCARD\r\n",
     };
     for (const auto &text : cases) {
         const auto read = friends::vcard::read(text);
