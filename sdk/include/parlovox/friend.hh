@@ -102,8 +102,9 @@ private:
     std::list<std::shared_ptr<Address>> mAddresses;
     std::list<std::shared_ptr<FriendPhoneNumber>> mPhoneNumbers;
     bool mStarred = false;
-    // vCard properties the engine does not use, kept for the address book.
-    std::vector<std::string> mOtherVcardLines;
+    // Every property of its card as last read, one unfolded vCard 4.0 line each: what the fields above do not
+    // hold, and how the address book wrote what they do.
+    std::vector<std::string> mVcardLines;
     std::weak_ptr<FriendList> mList;
     // Its card on the address book server: where, which version, and whether a local change waits to be pushed.
     std::string mDavHref;

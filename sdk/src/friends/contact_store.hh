@@ -86,7 +86,7 @@ struct FriendAccess {
     static void setList(Friend &contact, const std::shared_ptr<FriendList> &list) { contact.mList = list; }
     // The card behind the friend's text fields, whether or not the program asked for it.
     static const std::shared_ptr<Vcard> &vcard(Friend &contact) { return contact.mVcard; }
-    static std::vector<std::string> &otherVcardLines(Friend &contact) { return contact.mOtherVcardLines; }
+    static std::vector<std::string> &vcardLines(Friend &contact) { return contact.mVcardLines; }
     static std::string &davHref(Friend &contact) { return contact.mDavHref; }
     static std::string &davEtag(Friend &contact) { return contact.mDavEtag; }
     static bool &davDirty(Friend &contact) { return contact.mDavDirty; }
@@ -109,9 +109,7 @@ struct FriendListAccess {
     static std::shared_ptr<Core> core(const FriendList &list) { return list.mCore.lock(); }
     static std::shared_ptr<ContactStore> store(const FriendList &list) { return list.mStore.lock(); }
     static std::list<std::shared_ptr<Friend>> &friends(FriendList &list) { return list.mFriends; }
-    static std::list<FriendList::PendingDeletion> &pendingDeletions(FriendList &list) {
-        return list.mPendingDeletions;
-    }
+    static std::list<FriendList::PendingDeletion> &pendingDeletions(FriendList &list) { return list.mPendingDeletions; }
     static bool stored(const FriendList &list) { return list.mDatabaseStorage && list.mStorageId != 0; }
     static void notify(FriendList &list, const std::function<void(FriendListListener &)> &call) {
         const auto listeners = list.mListeners;

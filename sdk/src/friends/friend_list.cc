@@ -92,7 +92,7 @@ int FriendList::importFriendsFromVcard4Buffer(const std::string &text) {
         store->saveFriends(*this, added, updated);
     log(LogLevel::Message, "friends",
         "Imported " + std::to_string(result.cards.size()) + " vCards into " + mDisplayName + ", skipped " +
-            std::to_string(result.skipped));
+            std::to_string(result.skipped) + " cards and " + std::to_string(result.skippedLines.size()) + " lines");
     return static_cast<int>(result.cards.size());
 }
 
@@ -183,9 +183,8 @@ void FriendList::synchronizeFriendsFromServer() {
         const std::string why = mType != Type::CardDAV ? "This list is not an address book."
                                 : mUri.empty()         ? "The address book has no server address."
                                                        : "The address book is not in use.";
-        friends::FriendListAccess::notify(*this, [&](FriendListListener &listener) {
-            listener.onSyncStatusChanged(self, SyncStatus::Failure, why);
-        });
+        friends::FriendListAccess::notify(
+            *this, [&](FriendListListener &listener) { listener.onSyncStatusChanged(self, SyncStatus::Failure, why); });
         return;
     }
     core->synchronizeAddressBook(shared_from_this());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <set>
 
 #include <openssl/rand.h>
 
@@ -23,52 +24,82 @@ std::string upper(std::string_view text) {
     return out;
 }
 
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && upper(text.substr(0, prefix.size())) == upper(prefix);
 }
 
-struct Parameter {
-    std::string name;
-    std::string value;
-};
+bool isWord(std::string_view word) {
+    return !word.empty() &&
+           std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
+}
 
-struct ContentLine {
-    std::string name;
-    std::vector<Parameter> parameters;
-    std::string value;
-    std::string raw;
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
 
-    std::optional<std::string> parameter(std::string_view wanted) const {
-        for (const auto &parameter : parameters)
-            if (parameter.name == wanted)
-                return parameter.value;
-        return std::nullopt;
-    }
-    // vCard 2.1 writes bare types ("TEL;WORK;VOICE:..."), which read as parameters without a value. Either is a
-    // list separated by commas, of which empty pieces say nothing.
-    std::vector<std::string> types() const {
-        std::vector<std::string> found;
-        const auto addPieces = [&found](const std::string &list) {
-            std::size_t start = 0;
-            while (start <= list.size()) {
-                const auto comma = list.find(',', start);
-                const auto piece = list.substr(start, comma - start);
-                if (!piece.empty())
-                    found.push_back(piece);
-                if (comma == std::string::npos)
-                    break;
-                start = comma + 1;
-            }
-        };
-        for (const auto &parameter : parameters) {
-            if (parameter.name == "TYPE")
-                addPieces(parameter.value);
-            else if (parameter.value.empty() && parameter.name != "PREF")
-                addPieces(parameter.name);
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        unsigned minimum = 0;
+        unsigned code = lead;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, minimum = 0x10000, code = lead & 0x07;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            length = 3, minimum = 0x800, code = lead & 0x0F;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            length = 2, minimum = 0x80, code = lead & 0x1F;
+        } else if (lead >= 0x80) {
+            return false;
         }
-        return found;
+        if (i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
     }
-};
+    return true;
+}
+
+void appendUtf8(std::string &out, unsigned code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Latin-1, or Windows-1252, whose 0x80 to 0x9F are printable characters rather than controls.
+std::string singleByteToUtf8(std::string_view text, bool windows) {
+    static constexpr unsigned Windows1252[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
+                                                 0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
+                                                 0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                 0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
+    std::string out;
+    for (const unsigned char c : text)
+        appendUtf8(out, windows && c >= 0x80 && c < 0xA0 ? Windows1252[c - 0x80] : c);
+    return out;
+}
 
 // RFC 6868: ^n, ^^ and ^' in parameter values.
 std::string decodeParameterValue(std::string_view value) {
@@ -113,38 +144,54 @@ std::string encodeParameterValue(std::string_view value) {
     return quote ? '"' + out + '"' : out;
 }
 
-// name *(";" param) ":" value, with quoted parameter values; nullopt for a line that is not one.
-std::optional<ContentLine> parseLine(const std::string &line) {
-    ContentLine parsed;
-    parsed.raw = line;
+// A content line as it stands in the text, of whichever version.
+struct RawLine {
+    std::string group;
+    std::string name;
+    // A parameter without "=" (vCard 2.1's "TEL;WORK:") has no values and bare set.
+    struct RawParameter {
+        std::string name;
+        std::vector<std::string> values;
+        bool bare = false;
+    };
+    std::vector<RawParameter> parameters;
+    std::string value;
+
+    bool is(std::string_view wanted) const { return upper(name) == wanted; }
+};
+
+// group "." name *(";" param) ":" value, with quoted parameter values; an error text for a line that is not one.
+std::optional<std::string> parseLine(const std::string &line, RawLine &parsed) {
     std::size_t i = 0;
     while (i < line.size() && line[i] != ';' && line[i] != ':')
         ++i;
-    if (i == line.size() || i == 0)
-        return std::nullopt;
-    std::string name = upper(std::string_view(line).substr(0, i));
-    const auto isWord = [](std::string_view word) {
-        return !word.empty() &&
-               std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
-    };
+    if (i == line.size())
+        return "no ':' after the property name";
+    std::string name = line.substr(0, i);
     if (const auto dot = name.find('.'); dot != std::string::npos) {
-        // A group prefix is a word too: a line is never taken that a writer would have to change.
-        if (!isWord(std::string_view(name).substr(0, dot)))
-            return std::nullopt;
+        parsed.group = name.substr(0, dot);
         name = name.substr(dot + 1);
+        if (!isWord(parsed.group))
+            return "the group \"" + parsed.group + "\" is not a name";
     }
     if (!isWord(name))
-        return std::nullopt;
+        return "the property name \"" + name + "\" is not a name";
     parsed.name = name;
     while (line[i] == ';') {
         ++i;
-        std::string parameterName;
+        RawLine::RawParameter parameter;
         while (i < line.size() && line[i] != '=' && line[i] != ';' && line[i] != ':')
-            parameterName += line[i++];
-        std::string value;
+            parameter.name += line[i++];
+        const bool isType = upper(parameter.name) == "TYPE";
         if (i < line.size() && line[i] == '=') {
             ++i;
+            std::string value;
             bool quoted = false;
+            // RFC 6350 writes TYPE lists quoted ("TYPE=\"voice,home\""): a comma in quotes still separates types.
+            const auto endValue = [&] {
+                parameter.values.push_back(decodeParameterValue(value));
+                value.clear();
+            };
             while (i < line.size()) {
                 const char c = line[i];
                 if (c == '"') {
@@ -154,20 +201,26 @@ std::optional<ContentLine> parseLine(const std::string &line) {
                 }
                 if (!quoted && (c == ';' || c == ':'))
                     break;
-                value += c;
+                if (c == ',' && (!quoted || isType))
+                    endValue();
+                else
+                    value += c;
                 ++i;
             }
             if (quoted)
-                return std::nullopt;
+                return "a quoted parameter value has no end";
+            endValue();
+        } else {
+            parameter.bare = true;
         }
         if (i >= line.size())
-            return std::nullopt;
-        parsed.parameters.push_back({upper(parameterName), decodeParameterValue(value)});
+            return "no ':' after the parameters";
+        if (parameter.name.empty() && parameter.bare)
+            continue; // ";;" says nothing
+        parsed.parameters.push_back(std::move(parameter));
     }
-    if (line[i] != ':')
-        return std::nullopt;
     parsed.value = line.substr(i + 1);
-    return parsed;
+    return std::nullopt;
 }
 
 std::string unescapeText(std::string_view value) {
@@ -183,24 +236,27 @@ std::string unescapeText(std::string_view value) {
     return out;
 }
 
-// Splits at unescaped separators, then unescapes each component.
-std::vector<std::string> splitComponents(std::string_view value, char separator) {
-    std::vector<std::string> components(1);
-    std::string current;
+// Splits at unescaped separators, keeping the escapes of each piece.
+std::vector<std::string> splitRaw(std::string_view value, char separator) {
+    std::vector<std::string> pieces(1);
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\\' && i + 1 < value.size()) {
-            current += value[i];
-            current += value[++i];
+            pieces.back() += value[i];
+            pieces.back() += value[++i];
         } else if (value[i] == separator) {
-            components.back() = unescapeText(current);
-            components.emplace_back();
-            current.clear();
+            pieces.emplace_back();
         } else {
-            current += value[i];
+            pieces.back() += value[i];
         }
     }
-    components.back() = unescapeText(current);
-    return components;
+    return pieces;
+}
+
+std::string joined(const std::vector<std::string> &pieces, char separator) {
+    std::string out;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        out += (i ? std::string(1, separator) : std::string()) + pieces[i];
+    return out;
 }
 
 std::optional<std::string> decodeQuotedPrintable(std::string_view value) {
@@ -224,79 +280,201 @@ std::optional<std::string> decodeQuotedPrintable(std::string_view value) {
     return out;
 }
 
-std::string latin1ToUtf8(std::string_view text) {
-    std::string out;
-    for (const unsigned char c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 bool isBase64(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '+' || c == '/' || c == '=';
     });
 }
 
-// The value with its transfer encoding and character set undone; nullopt when it is broken.
-std::optional<std::string> decodedValue(const ContentLine &line) {
-    const auto encoding = upper(line.parameter("ENCODING").value_or(""));
-    bool quotedPrintable = encoding == "QUOTED-PRINTABLE";
-    for (const auto &parameter : line.parameters)
-        quotedPrintable = quotedPrintable || (parameter.name == "QUOTED-PRINTABLE" && parameter.value.empty());
-    std::string value = line.value;
+bool isMediaProperty(std::string_view name) {
+    return name == "PHOTO" || name == "LOGO" || name == "SOUND" || name == "KEY";
+}
+
+// The media type of inline data of a 2.1 or 3.0 card: its TYPE ("JPEG", "image/png"), else what the data starts
+// with.
+std::string mediaTypeOf(std::string_view property, const std::vector<std::string> &types, std::string_view data) {
+    const std::string kind = property == "SOUND" ? "audio/" : property == "KEY" ? "application/" : "image/";
+    for (const auto &type : types) {
+        const bool word = std::all_of(type.begin(), type.end(), [](unsigned char c) {
+            return std::isalnum(c) || c == '/' || c == '+' || c == '-' || c == '.';
+        });
+        if (!word)
+            continue;
+        if (type.find('/') != std::string::npos)
+            return lower(type);
+        if (!type.empty())
+            return kind + lower(type);
+    }
+    if (kind == "image/") {
+        if (data.starts_with("/9j/"))
+            return "image/jpeg";
+        if (data.starts_with("iVBOR"))
+            return "image/png";
+        if (data.starts_with("R0lGOD"))
+            return "image/gif";
+    }
+    return "application/octet-stream";
+}
+
+// Values of vCard 2.1 have no escaped comma: a comma in them is text, which 4.0 escapes.
+bool isTextOf21(std::string_view name) {
+    return name == "FN" || name == "N" || name == "ORG" || name == "TITLE" || name == "NOTE" || name == "ADR" ||
+           name == "ROLE" || name == "LABEL";
+}
+
+std::string escapeCommas(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            out += value[i];
+            out += value[++i];
+        } else {
+            if (value[i] == ',')
+                out += '\\';
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+// A line of the card as RFC 6350 writes it: the transfer encoding and character set of 2.1 and 3.0 undone, bare
+// parameters made TYPE or PREF, inline data made a data: URI. An error text when it cannot be.
+std::optional<std::string> normalise(RawLine raw, const std::string &version, Property &property) {
+    const bool old = version != "4.0";
+    const std::string name = upper(raw.name);
+    property.group = std::move(raw.group);
+    property.name = std::move(raw.name);
+    bool quotedPrintable = false;
+    bool base64 = false;
+    bool preferred = false;
+    std::string charset;
+    std::vector<std::string> bareTypes;
+    // A bare parameter is a list too ("TEL;HOME,WORK:"), of which empty pieces say nothing.
+    std::vector<RawLine::RawParameter> parameters;
+    for (auto &parameter : raw.parameters) {
+        if (!parameter.bare) {
+            parameters.push_back(std::move(parameter));
+            continue;
+        }
+        std::size_t start = 0;
+        while (start <= parameter.name.size()) {
+            const auto comma = std::min(parameter.name.find(',', start), parameter.name.size());
+            if (comma > start)
+                parameters.push_back({parameter.name.substr(start, comma - start), {}, true});
+            start = comma + 1;
+        }
+    }
+    for (auto &parameter : parameters) {
+        const std::string key = upper(parameter.name);
+        const std::string first = parameter.values.empty() ? std::string() : upper(parameter.values.front());
+        const std::string word = parameter.bare ? key : first;
+        if ((parameter.bare || key == "ENCODING") && word == "QUOTED-PRINTABLE") {
+            quotedPrintable = true;
+        } else if ((parameter.bare || key == "ENCODING") && (word == "B" || word == "BASE64")) {
+            base64 = true;
+        } else if ((parameter.bare && (word == "8BIT" || word == "7BIT")) || key == "ENCODING") {
+            // 4.0 has no transfer encodings: of another one, the value is taken as it stands.
+        } else if (key == "CHARSET" && !parameter.bare) {
+            charset = first;
+        } else if (parameter.bare && key == "PREF") {
+            preferred = true;
+        } else if (parameter.bare) {
+            bareTypes.push_back(parameter.name);
+        } else if (key == "TYPE" && old) {
+            std::vector<std::string> kept;
+            for (auto &value : parameter.values)
+                if (upper(value) == "PREF")
+                    preferred = true;
+                else
+                    kept.push_back(std::move(value));
+            if (!kept.empty())
+                property.parameters.push_back({std::move(parameter.name), std::move(kept)});
+        } else {
+            property.parameters.push_back({std::move(parameter.name), std::move(parameter.values)});
+        }
+    }
+    if (!bareTypes.empty()) {
+        const auto type = std::find_if(property.parameters.begin(), property.parameters.end(),
+                                       [](const Parameter &parameter) { return upper(parameter.name) == "TYPE"; });
+        if (type != property.parameters.end())
+            type->values.insert(type->values.end(), bareTypes.begin(), bareTypes.end());
+        else
+            property.parameters.insert(property.parameters.begin(), {"TYPE", bareTypes});
+    }
+    const auto hasPref = std::any_of(property.parameters.begin(), property.parameters.end(),
+                                     [](const Parameter &parameter) { return upper(parameter.name) == "PREF"; });
+    if (preferred && !hasPref)
+        property.parameters.push_back({"PREF", {"1"}});
+
+    for (auto &parameter : property.parameters)
+        for (auto &parameterValue : parameter.values)
+            if (!isUtf8(parameterValue)) {
+                if (!old)
+                    return "a parameter of " + property.name + " is not UTF-8";
+                parameterValue = singleByteToUtf8(parameterValue, false);
+            }
+
+    std::string value = std::move(raw.value);
+    if (base64) {
+        std::string data;
+        std::copy_if(value.begin(), value.end(), std::back_inserter(data),
+                     [](unsigned char c) { return !std::isspace(c); });
+        if (!isBase64(data))
+            return property.name + " is not base64";
+        // The format of the data goes into its URI; TYPE and VALUE said it in 3.0.
+        std::vector<std::string> types;
+        std::erase_if(property.parameters, [&](Parameter &parameter) {
+            const auto key = upper(parameter.name);
+            if (key == "TYPE" && isMediaProperty(name))
+                types = std::move(parameter.values);
+            return key == "VALUE" || (key == "TYPE" && isMediaProperty(name));
+        });
+        property.value = "data:" + mediaTypeOf(name, types, data) + ";base64," + data;
+        return std::nullopt;
+    }
     if (quotedPrintable) {
         auto decoded = decodeQuotedPrintable(value);
         if (!decoded)
-            return std::nullopt;
+            return property.name + " has a broken quoted-printable value";
         value = std::move(*decoded);
     }
-    const auto charset = upper(line.parameter("CHARSET").value_or("UTF-8"));
-    if (charset == "ISO-8859-1" || charset == "LATIN1" || charset == "WINDOWS-1252")
-        value = latin1ToUtf8(value);
-    return value;
-}
-
-std::optional<std::string> photoValue(const ContentLine &line) {
-    const auto encoding = upper(line.parameter("ENCODING").value_or(""));
-    bool base64 = encoding == "B" || encoding == "BASE64";
-    for (const auto &parameter : line.parameters)
-        base64 = base64 || (parameter.name == "BASE64" && parameter.value.empty());
-    if (!base64)
-        return unescapeText(line.value);
-    std::string data;
-    std::copy_if(line.value.begin(), line.value.end(), std::back_inserter(data),
-                 [](unsigned char c) { return !std::isspace(c); });
-    if (!isBase64(data))
-        return std::nullopt;
-    std::string type = "jpeg";
-    for (const auto &candidate : line.types()) {
-        type = candidate;
-        std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (type.starts_with("image/"))
-            type = type.substr(6);
-        break;
+    if (charset == "ISO-8859-1" || charset == "LATIN1" || charset == "ISO8859-1") {
+        value = singleByteToUtf8(value, false);
+    } else if (charset == "WINDOWS-1252" || charset == "CP1252") {
+        value = singleByteToUtf8(value, true);
+    } else if (!isUtf8(value)) {
+        // Without a character set, what is not UTF-8 came from an older program: Latin-1. 4.0 is UTF-8 only.
+        if (!old)
+            return property.name + " is not UTF-8";
+        if (!charset.empty() && charset != "UTF-8" && charset != "US-ASCII")
+            return property.name + " is in the unknown character set " + charset;
+        value = singleByteToUtf8(value, false);
     }
-    return "data:image/" + type + ";base64," + data;
-}
-
-std::string phoneLabel(const ContentLine &line) {
-    std::string label;
-    for (const auto &type : line.types()) {
-        const auto word = upper(type);
-        // The kind of line says nothing the user named.
-        if (word == "VOICE" || word == "PREF" || word == "INTERNET")
-            continue;
-        if (!label.empty())
-            label += ',';
-        label += type;
+    if (quotedPrintable) {
+        std::string escaped;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n')
+                continue;
+            escaped += value[i] == '\n' || value[i] == '\r' ? std::string("\\n") : std::string(1, value[i]);
+        }
+        value = std::move(escaped);
     }
-    return label;
+    if (version == "2.1" && isTextOf21(name))
+        value = escapeCommas(value);
+    if (old && isMediaProperty(name)) {
+        // 3.0's VALUE=URL is 4.0's default, and its TYPE of a media URI ("TYPE=JPEG") is 4.0's MEDIATYPE.
+        std::vector<std::string> types;
+        std::erase_if(property.parameters, [&](Parameter &parameter) {
+            const auto key = upper(parameter.name);
+            if (key == "TYPE")
+                types = std::move(parameter.values);
+            return key == "VALUE" || key == "TYPE";
+        });
+        if (!types.empty() && !types.front().empty())
+            property.parameters.push_back({"MEDIATYPE", {mediaTypeOf(name, types, {})}});
+    }
+    property.value = std::move(value);
+    return std::nullopt;
 }
 
 std::string phoneNumber(std::string value) {
@@ -309,8 +487,92 @@ bool isSipUri(std::string_view value) {
     return startsWithNoCase(value, "sip:") || startsWithNoCase(value, "sips:");
 }
 
+bool isNamed(const Property &property, std::string_view wanted) {
+    return upper(property.name) == wanted;
+}
+
+// The types that say what kind of line it is rather than anything the user named.
+bool isKindType(std::string_view type) {
+    const auto word = upper(type);
+    return word == "VOICE" || word == "PREF" || word == "INTERNET";
+}
+
+// "_$!<Mobile>!$_", the form some address books give their own labels, is the label "Mobile".
+std::string groupLabel(std::string label) {
+    if (label.starts_with("_$!<") && label.ends_with(">!$_") && label.size() >= 8)
+        return label.substr(4, label.size() - 8);
+    return label;
+}
+
+// The label that names the property for its user: the label of its group, else its types.
+std::optional<std::size_t> labelPropertyOf(const std::vector<Property> &properties, std::size_t index) {
+    const auto &group = properties[index].group;
+    if (group.empty())
+        return std::nullopt;
+    for (std::size_t i = 0; i < properties.size(); ++i)
+        if (i != index && upper(properties[i].group) == upper(group) && isNamed(properties[i], "X-ABLABEL"))
+            return i;
+    return std::nullopt;
+}
+
+std::string labelOf(const std::vector<Property> &properties, std::size_t index) {
+    if (const auto label = labelPropertyOf(properties, index))
+        return groupLabel(unescapeText(properties[*label].value));
+    std::string label;
+    for (const auto &parameter : properties[index].parameters) {
+        if (upper(parameter.name) != "TYPE")
+            continue;
+        for (const auto &type : parameter.values) {
+            if (type.empty() || isKindType(type))
+                continue;
+            label += (label.empty() ? "" : ",") + type;
+        }
+    }
+    return label;
+}
+
+// The phone number of a TEL property; "" for another property.
+std::string phoneAt(const std::vector<Property> &properties, std::size_t index) {
+    return isNamed(properties[index], "TEL") ? phoneNumber(unescapeText(properties[index].value)) : std::string();
+}
+
+// The SIP address of an IMPP or X-SIP property; "" for another property or another scheme.
+std::string sipAt(const Property &property) {
+    const bool impp = isNamed(property, "IMPP");
+    if (!impp && !isNamed(property, "X-SIP"))
+        return {};
+    std::string uri = unescapeText(property.value);
+    if (!impp && !isSipUri(uri))
+        uri = "sip:" + uri;
+    return isSipUri(uri) ? uri : std::string();
+}
+
+bool isStarredValue(const Property &property) {
+    const auto value = unescapeText(property.value);
+    return value == "1" || upper(value) == "TRUE";
+}
+
+// Whether the name and parameters of a line ask for quoted-printable, as normalise reads them: ENCODING=QUOTED-
+// PRINTABLE or a bare QUOTED-PRINTABLE, outside quotes.
+bool asksQuotedPrintable(std::string_view head) {
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= head.size(); ++i) {
+        if (i < head.size() && head[i] == '"')
+            quoted = !quoted;
+        if (i < head.size() && (quoted || head[i] != ';'))
+            continue;
+        const auto parameter = upper(head.substr(start, i - start));
+        if (start > 0 && (parameter == "QUOTED-PRINTABLE" || parameter == "ENCODING=QUOTED-PRINTABLE"))
+            return true;
+        start = i + 1;
+    }
+    return false;
+}
+
 // Unfolds the text into content lines. vCard 2.1 quoted-printable values continue after a trailing "=". Each
-// physical line is looked at once, so that a card of many folds is read in linear time.
+// physical line is looked at once, so that a card of many folds is read in linear time. A line of white space
+// continues the line before it, like any fold (which is why BEGIN and END are read without their blanks).
 std::vector<std::string> unfold(std::string_view text) {
     std::vector<std::string> lines;
     // Of the current line: how far it was searched for the ':' that ends its name and parameters, where that is,
@@ -325,28 +587,30 @@ std::vector<std::string> unfold(std::string_view text) {
         if (end == std::string_view::npos)
             end = text.size();
         std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
+        // "\r\r\n" ends a line as "\r\n" does.
+        while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         start = end + 1;
+        if (line.empty() && !continueSoftBreak)
+            continue;
         if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
             lines.back().append(line.substr(1));
         } else if (continueSoftBreak && !lines.empty()) {
             lines.back().append(line);
-        } else if (!line.empty()) {
+        } else if (line.find_first_not_of(" \t") == std::string_view::npos) {
+            continue; // white space before any line continues nothing
+        } else {
             lines.emplace_back(line);
             searched = 0;
             colon = std::string::npos;
             quotedPrintable = false;
         }
-        if (lines.empty())
-            continue;
         auto &last = lines.back();
         if (colon == std::string::npos) {
             colon = last.find(':', searched);
             searched = last.size();
             if (colon != std::string::npos)
-                quotedPrintable =
-                    upper(std::string_view(last).substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+                quotedPrintable = asksQuotedPrintable(std::string_view(last).substr(0, colon));
         }
         continueSoftBreak = quotedPrintable && !last.empty() && last.back() == '=';
         if (continueSoftBreak)
@@ -355,60 +619,65 @@ std::vector<std::string> unfold(std::string_view text) {
     return lines;
 }
 
-// Reads the lines of one card (between BEGIN and END); an error text when it is malformed.
-std::optional<std::string> readCard(const std::vector<ContentLine> &lines, Card &card) {
-    std::string version;
-    bool hasName = false;
-    for (const auto &line : lines) {
-        if (line.name == "VERSION") {
-            version = line.value;
-            continue;
-        }
-        if (line.name == "PHOTO") {
-            auto photo = photoValue(line);
-            if (!photo)
-                return "PHOTO is not base64";
-            card.photo = std::move(*photo);
-            continue;
-        }
-        auto value = decodedValue(line);
-        if (!value)
-            return line.name + " has a broken quoted-printable value";
-        if (line.name == "FN") {
-            card.fullName = unescapeText(*value);
-            hasName = true;
-        } else if (line.name == "N") {
-            const auto parts = splitComponents(*value, ';');
-            card.familyName = parts.size() > 0 ? parts[0] : "";
-            card.givenName = parts.size() > 1 ? parts[1] : "";
-            hasName = hasName || !card.familyName.empty() || !card.givenName.empty();
-        } else if (line.name == "ORG") {
-            card.organization = unescapeText(*value);
-        } else if (line.name == "TITLE") {
-            card.jobTitle = unescapeText(*value);
-        } else if (line.name == "UID") {
-            card.uid = unescapeText(*value);
-        } else if (line.name == "TEL") {
-            const auto number = phoneNumber(unescapeText(*value));
-            if (!number.empty())
-                card.phones.emplace_back(number, phoneLabel(line));
-        } else if (line.name == "IMPP" || line.name == "X-SIP") {
-            std::string uri = unescapeText(*value);
-            if (line.name == "X-SIP" && !isSipUri(uri))
-                uri = "sip:" + uri;
-            if (isSipUri(uri))
-                card.sipAddresses.push_back(uri);
-            else
-                card.otherLines.push_back(line.raw);
-        } else if (line.name == StarredProperty) {
-            card.starred = *value == "1" || upper(*value) == "TRUE";
-        } else if (line.name != "PRODID" && line.name != "REV") {
-            card.otherLines.push_back(line.raw);
+// The fields of a card, from its properties: of several FN, N, ORG, TITLE or PHOTO, the first.
+void readFields(Card &card) {
+    const auto &properties = card.properties;
+    bool fullName = false, name = false, organization = false, title = false, photo = false, uid = false;
+    for (std::size_t i = 0; i < properties.size(); ++i) {
+        const auto &property = properties[i];
+        const auto key = upper(property.name);
+        if (key == "FN" && !fullName) {
+            card.fullName = unescapeText(property.value);
+            fullName = true;
+        } else if (key == "N" && !name) {
+            const auto parts = splitRaw(property.value, ';');
+            card.familyName = unescapeText(parts[0]);
+            card.givenName = parts.size() > 1 ? unescapeText(parts[1]) : "";
+            name = true;
+        } else if (key == "ORG" && !organization) {
+            card.organization = unescapeText(splitRaw(property.value, ';')[0]);
+            organization = true;
+        } else if (key == "TITLE" && !title) {
+            card.jobTitle = unescapeText(property.value);
+            title = true;
+        } else if (key == "PHOTO" && !photo) {
+            card.photo = unescapeText(property.value);
+            photo = true;
+        } else if (key == "UID" && !uid) {
+            card.uid = unescapeText(property.value);
+            uid = true;
+        } else if (key == "TEL") {
+            if (auto number = phoneAt(properties, i); !number.empty())
+                card.phones.emplace_back(std::move(number), labelOf(properties, i));
+        } else if (key == "IMPP" || key == "X-SIP") {
+            if (auto uri = sipAt(property); !uri.empty())
+                card.sipAddresses.push_back(std::move(uri));
+        } else if (key == StarredProperty) {
+            card.starred = isStarredValue(property);
         }
     }
+}
+
+// The lines of one card (between BEGIN and END) made its properties; an error text when it is no card. Lines that
+// cannot be read go to skipped.
+std::optional<std::string> readCard(const std::vector<RawLine> &lines, Card &card, std::vector<std::string> &skipped) {
+    std::string version;
+    for (const auto &line : lines)
+        if (line.is("VERSION"))
+            version = trimmed(line.value);
     if (version != "4.0" && version != "3.0" && version != "2.1")
         return version.empty() ? "no VERSION" : "unknown VERSION " + version;
-    if (!hasName)
+    for (const auto &line : lines) {
+        if (line.is("VERSION"))
+            continue;
+        Property property;
+        if (const auto error = normalise(line, version, property))
+            skipped.push_back(*error);
+        else
+            card.properties.push_back(std::move(property));
+    }
+    readFields(card);
+    if (card.fullName.empty() && card.familyName.empty() && card.givenName.empty())
         return "neither FN nor N";
     if (card.fullName.empty())
         card.fullName = card.givenName.empty()    ? card.familyName
@@ -432,14 +701,240 @@ std::string escapeUri(std::string_view uri) {
     return out;
 }
 
-// A line kept as read is written back as one line, whatever it holds: a line break in it becomes a space, so that
-// it can neither end the line nor make of it another ("END:VCARD\r" is no END line, "END:VCARD" would be).
-std::string singleLine(std::string_view line) {
-    std::string out(line);
+// Whatever a property holds is written as one line: a line break in it becomes a space, so that it can neither
+// end the line nor make of it another ("END:VCARD\r" is no END line, "END:VCARD" would be).
+std::string singleLine(std::string line) {
     std::replace_if(
-        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return out;
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return line;
 }
+
+// The card's properties with the fields written into them: a property whose field did not change stays as it
+// is, a changed one keeps its group and parameters, a new one goes at the end.
+class Merge {
+public:
+    explicit Merge(const std::vector<Property> &properties) : mProperties(properties) {}
+
+    std::vector<Property> result() const {
+        std::vector<Property> out;
+        for (std::size_t i = 0; i < mProperties.size(); ++i)
+            if (!mDropped.count(i))
+                out.push_back(mProperties[i]);
+        out.insert(out.end(), mAdded.begin(), mAdded.end());
+        return out;
+    }
+
+    std::optional<std::size_t> first(std::string_view name) const {
+        for (std::size_t i = 0; i < mProperties.size(); ++i)
+            if (!mDropped.count(i) && isNamed(mProperties[i], name))
+                return i;
+        return std::nullopt;
+    }
+
+    // A property of one text value; kept empty rather than dropped when required.
+    void text(std::string_view name, const std::string &wanted, bool required = false) {
+        const auto at = first(name);
+        if (!at) {
+            if (!wanted.empty() || required)
+                add(name, escapeText(wanted));
+        } else if (unescapeText(mProperties[*at].value) != wanted) {
+            if (wanted.empty() && !required)
+                mDropped.insert(*at);
+            else
+                mProperties[*at].value = escapeText(wanted);
+        }
+    }
+
+    void uri(std::string_view name, const std::string &wanted) {
+        const auto at = first(name);
+        if (!at) {
+            if (!wanted.empty())
+                add(name, escapeUri(wanted));
+        } else if (unescapeText(mProperties[*at].value) != wanted) {
+            if (wanted.empty())
+                mDropped.insert(*at);
+            else
+                mProperties[*at].value = escapeUri(wanted);
+        }
+    }
+
+    // The leading components of a structured value (N, ORG); the others stay as they are.
+    void components(std::string_view name, const std::vector<std::string> &wanted, std::size_t count) {
+        const auto at = first(name);
+        const bool empty = std::all_of(wanted.begin(), wanted.end(), [](const auto &part) { return part.empty(); });
+        if (!at) {
+            if (empty)
+                return;
+            std::vector<std::string> parts(count);
+            for (std::size_t i = 0; i < wanted.size(); ++i)
+                parts[i] = escapeText(wanted[i]);
+            add(name, joined(parts, ';'));
+            return;
+        }
+        auto parts = splitRaw(mProperties[*at].value, ';');
+        bool changed = false;
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            // A component left out is an empty one.
+            if ((i < parts.size() ? unescapeText(parts[i]) : std::string()) == wanted[i])
+                continue;
+            if (parts.size() <= i)
+                parts.resize(std::max(count, i + 1));
+            parts[i] = escapeText(wanted[i]);
+            changed = true;
+        }
+        if (!changed)
+            return;
+        if (std::all_of(parts.begin(), parts.end(), [](const auto &part) { return part.empty(); }))
+            mDropped.insert(*at);
+        else
+            mProperties[*at].value = joined(parts, ';');
+    }
+
+    void sipAddresses(const std::vector<std::string> &wanted) {
+        list(
+            wanted, [](const Property &property) { return !sipAt(property).empty(); },
+            [](const std::vector<Property> &properties, std::size_t i) { return sipAt(properties[i]); },
+            [](Property &property, const std::string &uri) { property.value = escapeUri(uri); },
+            [](const std::string &uri) {
+                return Property{{}, "IMPP", {}, escapeUri(uri)};
+            });
+    }
+
+    void phones(const std::vector<std::pair<std::string, std::string>> &wanted) {
+        std::vector<std::string> keys;
+        for (const auto &[number, label] : wanted)
+            keys.push_back(phoneKey(number, label));
+        list(
+            keys,
+            [](const Property &property) {
+                return isNamed(property, "TEL") && !phoneNumber(unescapeText(property.value)).empty();
+            },
+            [](const std::vector<Property> &properties, std::size_t i) {
+                return phoneKey(phoneAt(properties, i), labelOf(properties, i));
+            },
+            [this](Property &property, const std::string &key) { setPhone(property, key); },
+            [](const std::string &key) {
+                const auto [number, label] = splitPhoneKey(key);
+                Property property{{}, "TEL", {}, escapeText(number)};
+                if (!label.empty())
+                    property.parameters.push_back({"TYPE", splitRaw(label, ',')});
+                return property;
+            });
+    }
+
+    void starred(bool wanted) {
+        bool found = false;
+        for (std::size_t i = 0; i < mProperties.size(); ++i) {
+            if (mDropped.count(i) || !isNamed(mProperties[i], StarredProperty))
+                continue;
+            if (wanted && !found && isStarredValue(mProperties[i]))
+                found = true;
+            else
+                mDropped.insert(i);
+        }
+        if (wanted && !found)
+            add(StarredProperty, "1");
+    }
+
+private:
+    // Number and label as one text to match on; neither holds a NUL.
+    static std::string phoneKey(const std::string &number, const std::string &label) { return number + '\0' + label; }
+    static std::pair<std::string, std::string> splitPhoneKey(const std::string &key) {
+        const auto nul = key.find('\0');
+        return {key.substr(0, nul), key.substr(nul + 1)};
+    }
+
+    void setPhone(Property &property, const std::string &key) {
+        const auto [number, label] = splitPhoneKey(key);
+        const std::size_t index = static_cast<std::size_t>(&property - mProperties.data());
+        if (phoneAt(mProperties, index) != number)
+            property.value = startsWithNoCase(property.value, "tel:") ? "tel:" + escapeUri(number) : escapeText(number);
+        if (labelOf(mProperties, index) == label)
+            return;
+        if (const auto labelAt = labelPropertyOf(mProperties, index)) {
+            if (label.empty())
+                mDropped.insert(*labelAt);
+            else
+                mProperties[*labelAt].value = escapeText(label);
+            return;
+        }
+        // The kind of line stays; the types the user named are the label's.
+        std::vector<std::string> types;
+        for (const auto &parameter : property.parameters)
+            if (upper(parameter.name) == "TYPE")
+                for (const auto &type : parameter.values)
+                    if (isKindType(type))
+                        types.push_back(type);
+        for (auto &type : splitRaw(label, ','))
+            if (!type.empty())
+                types.push_back(std::move(type));
+        auto &parameters = property.parameters;
+        const auto firstType = std::find_if(parameters.begin(), parameters.end(),
+                                            [](const Parameter &parameter) { return upper(parameter.name) == "TYPE"; });
+        const auto position = firstType - parameters.begin();
+        std::erase_if(parameters, [](const Parameter &parameter) { return upper(parameter.name) == "TYPE"; });
+        if (!types.empty())
+            parameters.insert(parameters.begin() + std::min<std::ptrdiff_t>(position, std::ssize(parameters)),
+                              {"TYPE", std::move(types)});
+    }
+
+    // Properties that are items of a list of the card: those matching an item stay; the others are given, in
+    // order, the values of the items that have none; what is left over goes, or is added.
+    template <typename IsItem, typename ValueOf, typename SetValue, typename Make>
+    void list(const std::vector<std::string> &wanted, IsItem isItem, ValueOf valueOf, SetValue setValue, Make make) {
+        std::vector<std::size_t> candidates;
+        for (std::size_t i = 0; i < mProperties.size(); ++i)
+            if (!mDropped.count(i) && isItem(mProperties[i]))
+                candidates.push_back(i);
+        std::vector<bool> used(candidates.size(), false);
+        std::vector<bool> placed(wanted.size(), false);
+        for (std::size_t w = 0; w < wanted.size(); ++w)
+            for (std::size_t c = 0; c < candidates.size(); ++c)
+                if (!used[c] && valueOf(mProperties, candidates[c]) == wanted[w]) {
+                    used[c] = placed[w] = true;
+                    break;
+                }
+        std::size_t next = 0;
+        for (std::size_t w = 0; w < wanted.size(); ++w) {
+            if (placed[w])
+                continue;
+            while (next < candidates.size() && used[next])
+                ++next;
+            if (next < candidates.size()) {
+                used[next] = true;
+                setValue(mProperties[candidates[next]], wanted[w]);
+            } else {
+                mAdded.push_back(make(wanted[w]));
+            }
+        }
+        for (std::size_t c = 0; c < candidates.size(); ++c)
+            if (!used[c])
+                drop(candidates[c]);
+    }
+
+    // A property gone takes its group's label with it when nothing else of the group is left.
+    void drop(std::size_t index) {
+        mDropped.insert(index);
+        const auto group = upper(mProperties[index].group);
+        if (group.empty())
+            return;
+        std::vector<std::size_t> labels;
+        for (std::size_t i = 0; i < mProperties.size(); ++i) {
+            if (mDropped.count(i) || upper(mProperties[i].group) != group)
+                continue;
+            if (!isNamed(mProperties[i], "X-ABLABEL"))
+                return;
+            labels.push_back(i);
+        }
+        mDropped.insert(labels.begin(), labels.end());
+    }
+
+    void add(std::string_view name, std::string value) { mAdded.push_back({{}, std::string(name), {}, value}); }
+
+    std::vector<Property> mProperties;
+    std::set<std::size_t> mDropped;
+    std::vector<Property> mAdded;
+};
 
 void append(std::string &out, std::string_view line) {
     out += fold(line);
@@ -517,45 +1012,90 @@ std::string fold(std::string_view line) {
     return out;
 }
 
+std::string lineOf(const Property &property) {
+    std::string out = property.group.empty() ? property.name : property.group + "." + property.name;
+    for (const auto &parameter : property.parameters) {
+        out += ";" + parameter.name;
+        for (std::size_t i = 0; i < parameter.values.size(); ++i)
+            out += (i ? "," : "=") + encodeParameterValue(parameter.values[i]);
+    }
+    return singleLine(out + ":" + property.value);
+}
+
+std::vector<std::string> components(const Property &property) {
+    auto parts = splitRaw(property.value, ';');
+    for (auto &part : parts)
+        part = unescapeText(part);
+    return parts;
+}
+
+Card withFields(std::vector<Property> properties) {
+    Card card;
+    card.properties = std::move(properties);
+    readFields(card);
+    return card;
+}
+
+bool propertyOf(const std::string &line, Property &property) {
+    RawLine raw;
+    if (parseLine(line, raw))
+        return false;
+    property = {};
+    return !normalise(std::move(raw), "4.0", property);
+}
+
 ReadResult read(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     ReadResult result;
-    std::vector<ContentLine> lines;
-    std::optional<std::string> error;
+    std::vector<RawLine> lines;
+    std::vector<std::string> skippedLines;
     bool inCard = false;
     int index = 0;
     const auto skip = [&](const std::string &why) {
         ++result.skipped;
-        log(LogLevel::Warning, Domain, "Skipping malformed vCard " + std::to_string(index) + ": " + why);
+        log(LogLevel::Warning, Domain, "Skipping vCard " + std::to_string(index) + ": " + why);
     };
-    for (const auto &raw : unfold(text)) {
-        const auto line = parseLine(raw);
-        const bool begin = line && line->name == "BEGIN" && upper(line->value) == "VCARD";
-        const bool end = line && line->name == "END" && upper(line->value) == "VCARD";
+    const auto skipLine = [&](const std::string &why, std::string_view line) {
+        std::string what = "vCard " + std::to_string(index);
+        if (!line.empty())
+            what += ", line \"" + std::string(line.substr(0, 40)) + (line.size() > 40 ? "..." : "") + "\"";
+        what += ": " + why;
+        log(LogLevel::Warning, Domain, "Skipping a line of " + what);
+        skippedLines.push_back(what);
+    };
+    for (const auto &content : unfold(text)) {
+        RawLine line;
+        const auto error = parseLine(content, line);
+        const auto value = upper(trimmed(line.value));
+        const bool begin = !error && line.is("BEGIN") && value == "VCARD";
+        const bool end = !error && line.is("END") && value == "VCARD";
         if (begin) {
             if (inCard)
                 skip("no END before the next BEGIN");
             ++index;
             inCard = true;
             lines.clear();
-            error.reset();
+            skippedLines.clear();
         } else if (end) {
             if (!inCard)
                 continue;
             inCard = false;
             Card card;
-            if (!error)
-                error = readCard(lines, card);
-            if (error)
-                skip(*error);
-            else
-                result.cards.push_back(std::move(card));
-        } else if (inCard) {
-            if (!line) {
-                if (!error)
-                    error = "unreadable line";
-            } else {
-                lines.push_back(*line);
+            std::vector<std::string> unreadable;
+            if (const auto problem = readCard(lines, card, unreadable)) {
+                skip(*problem);
+                continue;
             }
+            for (const auto &why : unreadable)
+                skipLine(why, "");
+            result.skippedLines.insert(result.skippedLines.end(), skippedLines.begin(), skippedLines.end());
+            result.cards.push_back(std::move(card));
+        } else if (inCard) {
+            if (error)
+                skipLine(*error, content);
+            else
+                lines.push_back(std::move(line));
         }
     }
     if (inCard)
@@ -564,27 +1104,19 @@ ReadResult read(std::string_view text) {
 }
 
 std::string write(const Card &card) {
+    Merge merge(card.properties);
+    merge.text("UID", card.uid);
+    merge.text("FN", card.fullName, true);
+    merge.components("N", {card.familyName, card.givenName}, 5);
+    merge.components("ORG", {card.organization}, 1);
+    merge.text("TITLE", card.jobTitle);
+    merge.uri("PHOTO", card.photo);
+    merge.sipAddresses(card.sipAddresses);
+    merge.phones(card.phones);
+    merge.starred(card.starred);
     std::string out = "BEGIN:VCARD\r\nVERSION:4.0\r\n";
-    if (!card.uid.empty())
-        append(out, "UID:" + escapeText(card.uid));
-    append(out, "FN:" + escapeText(card.fullName));
-    if (!card.familyName.empty() || !card.givenName.empty())
-        append(out, "N:" + escapeText(card.familyName) + ";" + escapeText(card.givenName) + ";;;");
-    if (!card.organization.empty())
-        append(out, "ORG:" + escapeText(card.organization));
-    if (!card.jobTitle.empty())
-        append(out, "TITLE:" + escapeText(card.jobTitle));
-    if (!card.photo.empty())
-        append(out, "PHOTO:" + escapeUri(card.photo));
-    for (const auto &address : card.sipAddresses)
-        append(out, "IMPP:" + escapeUri(address));
-    for (const auto &[number, label] : card.phones)
-        append(out, "TEL" + (label.empty() ? std::string() : ";TYPE=" + encodeParameterValue(label)) + ":" +
-                        escapeText(number));
-    if (card.starred)
-        append(out, std::string(StarredProperty) + ":1");
-    for (const auto &line : card.otherLines)
-        append(out, singleLine(line));
+    for (const auto &property : merge.result())
+        append(out, lineOf(property));
     out += "END:VCARD\r\n";
     return out;
 }

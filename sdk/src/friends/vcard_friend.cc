@@ -10,7 +10,13 @@
 namespace parlovox::friends::vcard {
 
 Card fromFriend(const Friend &contact) {
+    std::vector<Property> properties;
+    for (const auto &line : FriendAccess::vcardLines(const_cast<Friend &>(contact)))
+        if (Property property; propertyOf(line, property))
+            properties.push_back(std::move(property));
+    const Card stored = withFields(properties);
     Card card;
+    card.properties = std::move(properties);
     const auto &vcard = FriendAccess::vcard(const_cast<Friend &>(contact));
     card.fullName = vcard->getFullName();
     card.givenName = vcard->getGivenName();
@@ -19,12 +25,26 @@ Card fromFriend(const Friend &contact) {
     card.jobTitle = vcard->getJobTitle();
     card.photo = vcard->getPhoto();
     card.uid = vcard->getUid();
-    for (const auto &address : contact.getAddresses())
-        card.sipAddresses.push_back(address->asStringUriOnly());
+    // An address the card already had is written as the card wrote it, which an address object may print
+    // otherwise.
+    std::vector<bool> used(stored.sipAddresses.size(), false);
+    for (const auto &address : contact.getAddresses()) {
+        std::string uri = address->asStringUriOnly();
+        for (std::size_t i = 0; i < stored.sipAddresses.size(); ++i) {
+            if (used[i])
+                continue;
+            const auto known = Factory::get()->createAddress(stored.sipAddresses[i]);
+            if (known && known->asStringUriOnly() == uri) {
+                used[i] = true;
+                uri = stored.sipAddresses[i];
+                break;
+            }
+        }
+        card.sipAddresses.push_back(std::move(uri));
+    }
     for (const auto &phone : contact.getPhoneNumbersWithLabel())
         card.phones.emplace_back(phone->getPhoneNumber(), phone->getLabel());
     card.starred = contact.getStarred();
-    card.otherLines = FriendAccess::otherVcardLines(const_cast<Friend &>(contact));
     return card;
 }
 
@@ -46,7 +66,10 @@ void applyToFriend(const Card &card, Friend &contact) {
     for (const auto &[number, label] : card.phones)
         contact.addPhoneNumberWithLabel(std::make_shared<FriendPhoneNumber>(number, label));
     contact.setStarred(card.starred);
-    FriendAccess::otherVcardLines(contact) = card.otherLines;
+    auto &lines = FriendAccess::vcardLines(contact);
+    lines.clear();
+    for (const auto &property : card.properties)
+        lines.push_back(lineOf(property));
 }
 
 } // namespace parlovox::friends::vcard

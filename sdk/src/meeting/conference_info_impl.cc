@@ -6,6 +6,8 @@
 #include <parlovox/factory.hh>
 #include <parlovox/participant_info.hh>
 
+#include "logging/log.hh"
+
 namespace parlovox {
 ConferenceInfo::~ConferenceInfo() = default;
 } // namespace parlovox
@@ -136,8 +138,10 @@ std::shared_ptr<ConferenceInfoImpl> ConferenceInfoImpl::fromEvent(const Calendar
     for (const auto &attendee : event.attendees) {
         auto address = factory->createAddress(attendee.uri);
         // An attendee we cannot read is left out rather than losing the whole invitation.
-        if (!address)
+        if (!address) {
+            log(LogLevel::Warning, "meeting", "meeting " + event.uid + ": unreadable attendee left out");
             continue;
+        }
         if (!attendee.name.empty())
             address->setDisplayName(attendee.name);
         auto participant = std::make_shared<ParticipantInfo>(address);

@@ -14,7 +14,9 @@ std::shared_ptr<ConferenceInfo> Factory::createConferenceInfoFromIcalendarConten
     if (!content || !content->isIcalendar())
         return nullptr;
     const auto event = meeting::readIcalendar(content->getUtf8Text());
-    return event ? meeting::ConferenceInfoImpl::fromEvent(*event) : nullptr;
+    const bool meeting = event && (event->method == meeting::CalendarEvent::Method::Request ||
+                                   event->method == meeting::CalendarEvent::Method::Cancel);
+    return meeting ? meeting::ConferenceInfoImpl::fromEvent(*event) : nullptr;
 }
 
 std::shared_ptr<ParticipantInfo> Factory::createParticipantInfo(std::shared_ptr<Address> address) {

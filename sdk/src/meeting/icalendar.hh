@@ -19,12 +19,15 @@ struct CalendarAttendee {
 };
 
 struct CalendarEvent {
-    enum class Method { Request, Cancel };
+    // The iTIP methods; a calendar without one, or PUBLISH, reads as Request, one of another name as Other.
+    enum class Method { Request, Cancel, Reply, Add, Refresh, Counter, DeclineCounter, Other };
     Method method = Method::Request;
     std::string uid;
     unsigned sequence = 0;
     // Seconds since 1970 UTC; -1 when the event has no start.
     time_t start = -1;
+    // The occurrence of a recurring meeting the event is about (its RECURRENCE-ID); -1 for the whole meeting.
+    time_t recurrenceId = -1;
     unsigned durationMinutes = 0;
     std::string subject;
     std::string description;
@@ -39,9 +42,13 @@ struct CalendarEvent {
 
 // Lines of at most 75 octets, CRLF ended, times in UTC. stamp is the DTSTAMP (when the invitation was made).
 std::string writeIcalendar(const CalendarEvent &event, time_t stamp);
-// Nothing for text that is not a calendar with one readable event: no UID, a broken time or duration, unbalanced
-// components, text that is no UTF-8, or more than the limits below allow. Times with a TZID are read in that zone
-// of the system's time-zone database; an unknown zone, like a floating time, counts as UTC.
+// Nothing for text that is not a calendar with a readable event: no UID, a broken time or duration, unbalanced
+// components, text that is no UTF-8, or more than the limits below allow. Of several events, the one without
+// RECURRENCE-ID (the meeting itself) is read, else the first. A time with a TZID is read in that zone of the
+// system's time-zone database (also when the name has a "/vendor/.../" prefix), else by the rules of the
+// calendar's VTIMEZONE of that TZID, else, for a Windows zone name, in the database's zone of that name; a zone
+// none of these knows, like a floating time, counts as UTC. An attendee or organiser without a URI scheme is a SIP
+// address.
 std::optional<CalendarEvent> readIcalendar(std::string_view text);
 
 constexpr std::size_t MaxCalendarSize = 256 * 1024;

@@ -154,12 +154,28 @@ void MeetingManager::takeInvitation(const std::shared_ptr<ChatRoom> &room,
         if (!content->isIcalendar())
             continue;
         const auto event = readIcalendar(content->getUtf8Text());
+        // Replies, counter-proposals and the like are for calendars: only invitations and cancellations are ours.
+        if (event && event->method != CalendarEvent::Method::Request &&
+            event->method != CalendarEvent::Method::Cancel) {
+            log(LogLevel::Message, Domain,
+                "meeting " + event->uid +
+                    ": a calendar message other than an invitation or "
+                    "a cancellation, ignored");
+            continue;
+        }
         const auto received = event ? ConferenceInfoImpl::fromEvent(*event) : nullptr;
         if (!received) {
             log(LogLevel::Message, Domain, "unreadable meeting invitation ignored");
             continue;
         }
         Entry *entry = find(key, received->uid());
+        // One occurrence of a recurring meeting concerns the meeting held here only when it is that occurrence.
+        if (event->recurrenceId >= 0 && (entry ? entry->info->getDateTime() != event->recurrenceId
+                                               : event->method == CalendarEvent::Method::Cancel)) {
+            log(LogLevel::Message, Domain,
+                "meeting " + received->uid() + ": a message about an occurrence not held here, ignored");
+            continue;
+        }
         // Only the organiser changes or cancels his meeting, and only he invites to it: whoever else sends one
         // is not heard (the sender is the message's authenticated From).
         const auto organizer = entry ? entry->info->getOrganizer() : received->getOrganizer();

@@ -10,12 +10,13 @@
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
+#include <parlovox/vcard.hh>
 
 #include <testpeers/radicale.hh>
 
 #include "carddav/dav_xml.hh"
-#include "text/xml_escape.hh"
 #include "core/core_test_support.hh"
+#include "text/xml_escape.hh"
 
 using namespace parlovox;
 using namespace parlovox::test;
@@ -44,9 +45,7 @@ public:
                           const std::shared_ptr<Friend> &) override {
         updated.push_back(contact);
     }
-    bool finished() const {
-        return !statuses.empty() && statuses.back() != FriendList::SyncStatus::Started;
-    }
+    bool finished() const { return !statuses.empty() && statuses.back() != FriendList::SyncStatus::Started; }
 
     std::vector<FriendList::SyncStatus> statuses;
     std::string failure;
@@ -82,7 +81,8 @@ struct Engine {
         listener = std::make_shared<SyncListener>();
         book->addListener(listener);
         book->synchronizeFriendsFromServer();
-        EXPECT_TRUE(iterateUntil(core, [&] { return listener->finished(); }, std::chrono::seconds(30)));
+        EXPECT_TRUE(iterateUntil(
+            core, [&] { return listener->finished(); }, std::chrono::seconds(30)));
         book->removeListener(listener);
         return listener->finished() ? listener->statuses.back() : FriendList::SyncStatus::Started;
     }
@@ -200,6 +200,72 @@ TEST_F(CardDavTest, aConflictingChangeIsFetchedAndPushedAgain) {
     EXPECT_NE(mServer->log().find("412"), std::string::npos) << "the first push met the conflict";
 }
 
+// Content lines with their folds undone, for comparing cards line by line.
+std::vector<std::string> unfoldedLines(const std::string &card) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < card.size()) {
+        auto end = card.find('\n', start);
+        if (end == std::string::npos)
+            end = card.size();
+        std::string line = card.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty())
+            lines.back() += line.substr(1);
+        else if (!line.empty())
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST_F(CardDavTest, anEditedCardOfAnotherClientChangesOnTheServerOnlyWhereItWasEdited) {
+    const std::string card = "BEGIN:VCARD\r\nVERSION:4.0\r\nPRODID:-//Another Address Book//EN\r\n"
+                             "UID:urn:uuid:4f0c7d52-8a0e-4b8e-9a43-0d6f2a1c5e11\r\n"
+                             "FN:Dr. Anna Maria Schmidt-Berg Jr.\r\nN:Schmidt-Berg;Anna;Maria;Dr.;Jr.\r\n"
+                             "ORG:Acme GmbH;Research;Acoustics\r\nTITLE:Lead engineer\r\n"
+                             "item1.TEL;TYPE=cell:+49 30 1111\r\nitem1.X-ABLabel:Dienst-Handy\r\n"
+                             "TEL;TYPE=work,voice;PREF=1:+49 30 2222\r\nTEL;TYPE=home:+49 30 3333\r\n"
+                             "IMPP:sip:anna@quilbex7.test\r\nEMAIL;TYPE=work:anna@acme.test\r\n"
+                             "ADR;TYPE=work:;;Hauptstr. 1;Berlin;;10115;Germany\r\n"
+                             "X-ANOTHER-CLIENT-COLOUR:#ff8800\r\nNOTE:Met at the fair\\, booth 7\r\nEND:VCARD\r\n";
+    const std::string path = bookPath() + "anna.vcf";
+    ASSERT_EQ(mServer->request("PUT", path, User, {"Content-Type: text/vcard"}, card).status, 201);
+    const auto original = unfoldedLines(mServer->request("GET", path, User).body);
+
+    Engine engine(bookUrl(), Password);
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
+    auto anna = engine.named("Dr. Anna Maria Schmidt-Berg Jr.");
+    ASSERT_TRUE(anna);
+    std::vector<std::shared_ptr<FriendPhoneNumber>> numbers;
+    for (const auto &number : anna->getPhoneNumbersWithLabel())
+        numbers.push_back(number->getPhoneNumber() == "+49 30 2222"
+                              ? std::make_shared<FriendPhoneNumber>("+49 30 9999", number->getLabel())
+                              : number);
+    // As the contact editor saves: every number again, in order.
+    anna->edit();
+    for (const auto &number : anna->getPhoneNumbers())
+        anna->removePhoneNumber(number);
+    for (const auto &number : numbers)
+        anna->addPhoneNumberWithLabel(number);
+    anna->done();
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
+
+    const auto stored = unfoldedLines(mServer->request("GET", path, User).body);
+    ASSERT_EQ(stored.size(), original.size()) << ::testing::PrintToString(stored);
+    bool edited = false;
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        std::string expected = original[i];
+        if (const auto at = expected.find(":+49 30 2222"); at != std::string::npos) {
+            expected.replace(at, 12, ":+49 30 9999");
+            edited = true;
+        }
+        EXPECT_EQ(stored[i], expected);
+    }
+    EXPECT_TRUE(edited) << ::testing::PrintToString(original);
+}
+
 TEST_F(CardDavTest, wrongCredentialsFailWithAMessage) {
     Engine engine(bookUrl(), "not-the-password");
     engine.add("Gina", "sip:gina@quilbex7.test");
@@ -228,10 +294,8 @@ TEST_F(CardDavTest, changesMadeWhileTheServerIsDownArePushedLater) {
     Factory::get()->setDataDir({});
 
     // The same storage and port, a new server process.
-    mServer = std::make_unique<testpeers::Radicale>(
-        testpeers::Radicale::Options{.users = {{User, Password, {}}},
-                                     .runDirectory = std::filesystem::path(mServerFolder.path()),
-                                     .port = port});
+    mServer = std::make_unique<testpeers::Radicale>(testpeers::Radicale::Options{
+        .users = {{User, Password, {}}}, .runDirectory = std::filesystem::path(mServerFolder.path()), .port = port});
     ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
     const auto files = mServer->cardFiles(User, Book);
     ASSERT_EQ(files.size(), 1u);
@@ -253,8 +317,8 @@ END:VCARD</C:address-data></prop><status>HTTP/1.1 200 OK</status></propstat>
     EXPECT_TRUE(resources[0].isAddressBook);
     EXPECT_EQ(resources[1].etag, "\"e1\"");
     EXPECT_EQ(resources[1].addressData, "BEGIN:VCARD\r\nEND:VCARD");
-    EXPECT_TRUE(carddav::parseMultistatus("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>")
-                    .empty());
+    EXPECT_TRUE(
+        carddav::parseMultistatus("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>").empty());
     EXPECT_EQ(text::xmlEscape("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;");
     EXPECT_EQ(carddav::multigetBody({"/a&b.vcf"}).find("<d:href>/a&amp;b.vcf</d:href>") != std::string::npos, true);
 }

@@ -151,21 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Jürgen Müller", "Jürgen", "Müller", "", "", "", {}, {{"0612", "CELL"}}}}),
     [](const auto &info) { return info.param.name; });
 
-TEST(VcardReaderTest, skipsMalformedCardsAndKeepsTheOthers) {
+TEST(VcardReaderTest, skipsCardsWithoutANameOrVersionAndKeepsTheOthers) {
     const std::string text = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:First\r\nEND:VCARD\r\n"
-                             "BEGIN:VCARD\r\nVERSION:4.0\r\nthis line has no colon\r\nFN:Broken\r\nEND:VCARD\r\n"
-                             "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Odd group\r\n\r s.NOTE:x\r\nEND:VCARD\r\n"
                              "BEGIN:VCARD\r\nVERSION:4.0\r\nEMAIL:nobody@mail.test\r\nEND:VCARD\r\n"
                              "BEGIN:VCARD\r\nVERSION:9.9\r\nFN:Future\r\nEND:VCARD\r\n"
-                             "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bad QP\r\nNOTE;ENCODING=QUOTED-PRINTABLE:=ZZ\r\n"
-                             "END:VCARD\r\n"
                              "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Unfinished\r\n"
                              "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Last\r\nEND:VCARD\r\n";
     const auto result = friends::vcard::read(text);
     ASSERT_EQ(result.cards.size(), 2u);
     EXPECT_EQ(result.cards.front().fullName, "First");
     EXPECT_EQ(result.cards.back().fullName, "Last");
-    EXPECT_EQ(result.skipped, 6);
+    EXPECT_EQ(result.skipped, 3);
+    EXPECT_TRUE(result.skippedLines.empty());
 }
 
 TEST(VcardWriterTest, escapesTextAndNeverCutsACharacterWhenFolding) {
@@ -183,7 +180,7 @@ TEST(VcardWriterTest, noValueCanEndItsLineOrItsCard) {
     card.sipAddresses = {"sip:alice@quilbex7.test;transport=tcp", "sip:a@quilbex7.test" + injected};
     card.photo = "https://pics.test/a.png" + injected;
     card.phones = {{"+331" + injected, "work" + injected}};
-    card.otherLines = {"NOTE:kept" + injected};
+    card.properties = {{"", "NOTE", {}, "kept" + injected}};
     const std::string text = friends::vcard::write(card);
     // A URI keeps its parameters as peers read them.
     EXPECT_NE(text.find("\r\nIMPP:sip:alice@quilbex7.test;transport=tcp\r\n"), std::string::npos) << text;
@@ -198,12 +195,15 @@ TEST(VcardWriterTest, noValueCanEndItsLineOrItsCard) {
     EXPECT_EQ(back.photo, "https://pics.test/a.png\nEND:VCARD\nBEGIN:VCARD\nVERSION:4.0\nFN:Mallory");
     ASSERT_EQ(back.phones.size(), 1u);
     EXPECT_EQ(back.phones[0].second, "work\nEND:VCARD\nBEGIN:VCARD\nVERSION:4.0\nFN:Mallory");
-    ASSERT_EQ(back.otherLines.size(), 1u);
-    EXPECT_EQ(back.otherLines[0], "NOTE:kept  END:VCARD  BEGIN:VCARD  VERSION:4.0  FN:Mallory");
+    ASSERT_FALSE(back.properties.empty());
+    EXPECT_EQ(friends::vcard::lineOf(back.properties.front()),
+              "NOTE:kept  END:VCARD  BEGIN:VCARD  VERSION:4.0  FN:Mallory");
 }
 
 // Cards whose writing once read back otherwise (found by fuzz/vcard_fuzzer.cc): a fold right after a '=' of a
-// quoted-printable line, types with empty pieces or commas, a line break left in a kept line.
+// quoted-printable line, types with empty pieces or commas, a line break left in a kept line, a value ending in '='
+// on a line that only seems to be quoted-printable, bytes of 2.1 parameters that are no UTF-8, a value whose fold
+// is all blanks, a name of one component.
 TEST(VcardRoundTripProperty, aCardReadIsWrittenSoThatItReadsBackTheSame) {
     const std::string start = "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Ann\r\n";
     const std::string cases[] = {
@@ -211,6 +211,12 @@ TEST(VcardRoundTripProperty, aCardReadIsWrittenSoThatItReadsBackTheSame) {
         start + "TEL;;HOME,;,WORK;;:0612\r\nEND:VCARD\r\n",
         start + "END:VCARD\r\r\nNOTE:after\r\nEND:VCARD\r\n",
         start + "item1.TEL;TYPE=work:1\r\nEND:VCARD\r\n",
+        start + "NOTE;ENCODING=x-QUOTED-PRINTABLE:ends in=\r\nEND:VCARD\r\n",
+        start + "NOTE;X-WHY=\"a;QUOTED-PRINTABLE\":ends in=\r\nEND:VCARD\r\n",
+        start + "PHOTO;ENCODING=BASE64;TYPE=J\xFFPEG:/9j/4AAQ\r\nEND:VCARD\r\n",
+        start + "X-WHO;X-WHY=caf\xE9:x\r\nEND:VCARD\r\n",
+        start + "X-SIP:dave@quilbex7.test" + std::string(80, ' ') + "\r\nEND:VCARD\r\n",
+        start + "N:Builder\r\nEND:VCARD\r\n",
     };
     for (const auto &text : cases) {
         const auto read = friends::vcard::read(text);

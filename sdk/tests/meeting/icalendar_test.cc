@@ -166,7 +166,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:x\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"},
                       Malformed{"unbalanced", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:x\r\nEND:VCALENDAR\r\n"},
                       Malformed{"unclosed", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:x\r\nEND:VEVENT\r\n"},
-                      Malformed{"twoEvents", calendar("END:VEVENT\r\nBEGIN:VEVENT\r\nUID:y\r\n")},
                       Malformed{"dashedDate", calendar("DTSTART:2026-12-17\r\n")},
                       Malformed{"thirteenthMonth", calendar("DTSTART:20261317T150000Z\r\n")},
                       Malformed{"emptyDuration", calendar("DURATION:P\r\n")},

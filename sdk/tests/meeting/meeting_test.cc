@@ -340,11 +340,14 @@ struct Forged {
     const char *sender;
     meeting::CalendarEvent::Method method;
     int sequenceStep;
+    // About the occurrence this many weeks after the meeting's start rather than the meeting; 0: the meeting.
+    int occurrenceWeeksLater = 0;
 };
 
 class ForgedMeetingChange : public Meetings, public ::testing::WithParamInterface<Forged> {};
 
-// A change to a stored meeting counts only when its organiser sends it, and only when it is newer.
+// A change to a stored meeting counts only when its organiser sends it, only when it is newer, and only when it
+// invites to or cancels the meeting held here (not a reply, a counter-proposal or another occurrence).
 TEST_P(ForgedMeetingChange, leavesTheStoredMeetingAlone) {
     auto scheduler = place(draft());
     invite(scheduler);
@@ -362,6 +365,8 @@ TEST_P(ForgedMeetingChange, leavesTheStoredMeetingAlone) {
     auto event = placed->toEvent(GetParam().method);
     event.sequence = static_cast<unsigned>(static_cast<int>(placed->sequence()) + GetParam().sequenceStep);
     event.subject = "Forged";
+    if (GetParam().occurrenceWeeksLater > 0)
+        event.recurrenceId = event.start + GetParam().occurrenceWeeksLater * 7 * 86400;
     CallParty &sender = std::string(GetParam().sender) == "carol" ? *carol : *alice;
     auto params = sender.core->createConferenceParams(nullptr);
     params->enableChat(true);
@@ -386,7 +391,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Forged{"cancellationFromAnInvitee", "carol", meeting::CalendarEvent::Method::Cancel, 1},
                       Forged{"updateFromAnInvitee", "carol", meeting::CalendarEvent::Method::Request, 1},
                       Forged{"staleUpdateFromTheOrganizer", "alice", meeting::CalendarEvent::Method::Request, 0},
-                      Forged{"olderCancellationFromTheOrganizer", "alice", meeting::CalendarEvent::Method::Cancel, -1}),
+                      Forged{"olderCancellationFromTheOrganizer", "alice", meeting::CalendarEvent::Method::Cancel, -1},
+                      Forged{"replyFromTheOrganizer", "alice", meeting::CalendarEvent::Method::Reply, 1},
+                      Forged{"counterProposalFromTheOrganizer", "alice", meeting::CalendarEvent::Method::Counter, 1},
+                      Forged{"cancellationOfAnotherOccurrence", "alice", meeting::CalendarEvent::Method::Cancel, 1, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Who sends a meeting request to the server: the organiser or another user, each through the proxy, or someone
