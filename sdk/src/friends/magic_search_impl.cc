@@ -19,6 +19,7 @@
 
 #include "friends/contact_store.hh"
 #include "storage/database.hh"
+#include "text/case_fold.hh"
 
 namespace parlovox::friends {
 
@@ -29,9 +30,9 @@ std::string lowered(std::string text) {
     return text;
 }
 
-// Plain substring tests: no character of the typed text has a meaning of its own.
+// Plain substring tests of case-folded texts: no character of the typed text has a meaning of its own.
 bool contains(const std::string &haystack, const std::string &needle) {
-    return needle.empty() || lowered(haystack).find(needle) != std::string::npos;
+    return needle.empty() || text::foldCase(haystack).find(needle) != std::string::npos;
 }
 
 bool addressMatches(const Address &address, const std::string &needle) {
@@ -57,13 +58,13 @@ bool inAList(const std::shared_ptr<Friend> &contact) {
 
 std::string sortName(const SearchResult &result) {
     if (const auto &contact = result.getFriend(); contact && !contact->getName().empty())
-        return lowered(contact->getName());
+        return text::foldCase(contact->getName());
     if (const auto &address = result.getAddress()) {
         if (!address->getDisplayName().empty())
-            return lowered(address->getDisplayName());
-        return lowered(address->getUsername().empty() ? address->asStringUriOnly() : address->getUsername());
+            return text::foldCase(address->getDisplayName());
+        return text::foldCase(address->getUsername().empty() ? address->asStringUriOnly() : address->getUsername());
     }
-    return lowered(result.getPhoneNumber());
+    return result.getPhoneNumber();
 }
 
 // A friend of a list is one person whatever address found it; anyone else is known by the address, compared as
@@ -193,7 +194,7 @@ void MagicSearchImpl::finishIfComplete(std::uint64_t generation) {
 }
 
 void MagicSearchImpl::searchLocally(ContactStore &store, const std::string &text, int sourceFlags) {
-    const std::string needle = lowered(text);
+    const std::string needle = text::foldCase(text);
     if ((sourceFlags & (Friends | FavoriteFriends | RemoteCardDAV)) != 0) {
         for (const auto &list : store.lists()) {
             // An address book is searched in its synchronised copy: its cards answer for the server.
@@ -238,8 +239,8 @@ void MagicSearchImpl::add(std::shared_ptr<Friend> contact, std::shared_ptr<const
     const std::string key = std::to_string(source) + personKey(contact, address);
     if (!mResultKeys.insert(key).second)
         return;
-    mResults.push_back(std::make_shared<SearchResult>(std::move(contact), std::move(address), source,
-                                                      std::move(phoneNumber)));
+    mResults.push_back(
+        std::make_shared<SearchResult>(std::move(contact), std::move(address), source, std::move(phoneNumber)));
 }
 
 std::list<std::shared_ptr<SearchResult>> MagicSearchImpl::finalResults() {
@@ -253,10 +254,11 @@ std::list<std::shared_ptr<SearchResult>> MagicSearchImpl::finalResults() {
             const auto [found, added] = byPerson.emplace(personKey(result->getFriend(), address), kept.size());
             if (!added) {
                 auto &same = kept[found->second];
-                same = std::make_shared<SearchResult>(
-                    same->getFriend() ? same->getFriend() : result->getFriend(),
-                    same->getAddress() ? same->getAddress() : address, same->getSourceFlags() | result->getSourceFlags(),
-                    same->getPhoneNumber().empty() ? result->getPhoneNumber() : same->getPhoneNumber());
+                same = std::make_shared<SearchResult>(same->getFriend() ? same->getFriend() : result->getFriend(),
+                                                      same->getAddress() ? same->getAddress() : address,
+                                                      same->getSourceFlags() | result->getSourceFlags(),
+                                                      same->getPhoneNumber().empty() ? result->getPhoneNumber()
+                                                                                     : same->getPhoneNumber());
                 continue;
             }
         }

@@ -96,6 +96,8 @@ protected:
         befriend("Carol 100%", "sip:carol@quilbex7.test", false);
         befriend("Dan_Under", "sip:dan@quilbex7.test", false);
         befriend("Eve (work)", "sip:eve@quilbex7.test", false);
+        befriend("Élodie Fabre", "sip:elodie@quilbex7.test", false);
+        befriend("Hans Straße", "sip:hans@quilbex7.test", false);
 
         auto book = mCore->createFriendList();
         book->setDisplayName("Work book");
@@ -181,7 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Carol 100%", Local},
                     {"Dan_Under", Local},
                     {"Eve (work)", Local},
-                    {"Zoe Book", Local}}},
+                    {"Hans Straße", Local},
+                    {"Zoe Book", Local},
+                    {"Élodie Fabre", Local}}},
         SearchCase{"addressBookCopy", "zoe", MagicSearch::RemoteCardDAV, Agg::Friend,
                    {{"Zoe Book", MagicSearch::RemoteCardDAV}}},
         SearchCase{"addressBookCopyAmongFriends", "zoe", Everywhere | MagicSearch::RemoteCardDAV, Agg::Friend,
@@ -194,6 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"Dan_Under", Local}, {"sip:under_score@quilbex7.test", Logs}}},
         SearchCase{"starIsLiteral", "*", Everywhere, Agg::Friend, {{"Star*Gazer", Ldap}}},
         SearchCase{"parenthesisIsLiteral", "(", Everywhere, Agg::Friend, {{"Eve (work)", Local}}},
+        SearchCase{"accentFoldsCase", "é", Local, Agg::Friend, {{"Élodie Fabre", Local}}},
+        SearchCase{"capitalAccentFoldsCase", "ÉLODIE", Local, Agg::Friend, {{"Élodie Fabre", Local}}},
+        SearchCase{"sharpSFoldsToDoubleS", "STRASSE", Local, Agg::Friend, {{"Hans Straße", Local}}},
+        SearchCase{"doubleSFindsSharpS", "strasse", Local, Agg::Friend, {{"Hans Straße", Local}}},
         SearchCase{"callerWithoutFriendOnce", "zed", Everywhere, Agg::Friend, {{"sip:zed@quilbex7.test", Logs}}},
         SearchCase{"typedAddress", "sip:new@quilbex7.test", MagicSearch::Request | Local, Agg::Friend,
                    {{"sip:new@quilbex7.test", MagicSearch::Request}}},
