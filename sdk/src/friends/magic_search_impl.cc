@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include <parlovox/account.hh>
 #include <parlovox/call_log.hh>
 #include <parlovox/chat_room.hh>
+#include <parlovox/conference_info.hh>
 #include <parlovox/core.hh>
+#include <parlovox/participant_info.hh>
 
 #include <parlovox/address.hh>
 #include <parlovox/factory.hh>
@@ -24,6 +27,9 @@
 namespace parlovox::friends {
 
 namespace {
+
+// How soon a search waiting for its turn notices it was replaced.
+constexpr auto WaitSlice = std::chrono::milliseconds(20);
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -119,6 +125,7 @@ void MagicSearchImpl::getContactsListAsync(const std::string &filter, const std:
     if (store)
         searchLocally(*store, text, sourceFlags);
 
+    mCurrent->store(generation);
     if (store && (sourceFlags & LdapServers) != 0) {
         for (const auto &directory : store->directories()) {
             const auto params = directory->getLdapParams();
@@ -127,8 +134,17 @@ void MagicSearchImpl::getContactsListAsync(const std::string &filter, const std:
             ++mPendingSources;
             auto query = queryFor(*directory, text);
             const std::string sipDomain = params->getSipDomain();
-            store->runInBackground([store = store.get(), self = weak_from_this(), generation, directory, sipDomain,
-                                    query = std::move(query)] {
+            const auto due = querySlot(directory, std::chrono::milliseconds(std::max(0, params->getDelay())));
+            store->runInBackground([store = store.get(), self = weak_from_this(), current = mCurrent, generation,
+                                    directory, sipDomain, due, query = std::move(query)] {
+                // A search that had to wait for its turn and was replaced meanwhile asks nothing: its successor
+                // takes the turn.
+                if (due > Clock::now()) {
+                    while (Clock::now() < due && current->load() == generation)
+                        std::this_thread::sleep_for(std::min<Clock::duration>(due - Clock::now(), WaitSlice));
+                    if (current->load() != generation)
+                        return;
+                }
                 auto outcome = std::make_shared<ldap::Outcome>(ldap::run(query));
                 // The store outlives this job: it waits for its jobs before it goes.
                 store->post([self, generation, directory, sipDomain, outcome] {
@@ -148,6 +164,21 @@ void MagicSearchImpl::getContactsListAsync(const std::string &filter, const std:
         if (auto search = self.lock())
             search->finishIfComplete(generation);
     });
+}
+
+MagicSearchImpl::~MagicSearchImpl() {
+    // Searches waiting for their turn end now rather than at it.
+    mCurrent->store(0);
+}
+
+MagicSearchImpl::Clock::time_point MagicSearchImpl::querySlot(const std::shared_ptr<RemoteContactDirectory> &directory,
+                                                              std::chrono::milliseconds delay) {
+    const auto now = Clock::now();
+    auto &last = mQuerySlots[directory];
+    // A turn still to come belonged to the search this one replaces, which will not use it.
+    if (last <= now)
+        last = std::max(now, last + delay);
+    return last;
 }
 
 void MagicSearchImpl::directoryAnswered(std::uint64_t generation,
@@ -227,6 +258,19 @@ void MagicSearchImpl::searchLocally(ContactStore &store, const std::string &text
         for (const auto &account : core->getAccountList())
             for (const auto &room : account->getChatRooms())
                 addressFound(room->getPeerAddress(), ChatRooms);
+    if ((sourceFlags & ConferencesInfo) != 0)
+        for (const auto &account : core->getAccountList()) {
+            const auto own = account->getParams() ? account->getParams()->getIdentityAddress() : nullptr;
+            for (const auto &info : account->getConferenceInformationList()) {
+                std::vector<std::shared_ptr<const Address>> people{info->getOrganizer()};
+                for (const auto &participant : info->getParticipantInfos())
+                    people.push_back(participant->getAddress());
+                // The meetings of an account name it too: it is not one of the people it met.
+                for (const auto &address : people)
+                    if (address && !(own && address->weakEqual(own)))
+                        addressFound(address, ConferencesInfo);
+            }
+        }
     if ((sourceFlags & Request) != 0 && !text.empty()) {
         if (auto address = core->interpretUrl(text, false); address && address->isValid())
             add(store.findFriend(address), address, Request);
