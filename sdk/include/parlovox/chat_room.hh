@@ -111,8 +111,8 @@ public:
                                                                         unsigned filters) = 0;
     virtual int getHistoryEventsSize() const = 0;
     // The nearest message entry past from (null: from the newest going backward, from the oldest going forward)
-    // whose text holds text, ignoring case for ASCII letters; text is taken literally ("50%" is no pattern) and cut
-    // to 256 characters. Null when none.
+    // whose text holds text, ignoring case as Unicode folds it ("é" finds "É"); text is taken literally ("50%" is
+    // no pattern) and cut to 256 characters. Null when none.
     virtual std::shared_ptr<EventLog> searchChatMessageByText(const std::string &text,
                                                               std::shared_ptr<const EventLog> from,
                                                               SearchDirection direction) = 0;

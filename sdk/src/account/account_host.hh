@@ -66,6 +66,11 @@ public:
         return {};
     }
     virtual void clearCallLogsOf(const std::shared_ptr<const Address> &identity) { (void)identity; }
+    // The instance id (a UUID) this device registers the account with; "" for none.
+    virtual std::string deviceInstanceOf(const AccountImpl &account) const {
+        (void)account;
+        return {};
+    }
     // The addresses (URI only) whose presence this account subscribes to: the watched friends, for the account
     // that watches them.
     virtual std::vector<std::string> watchedPresences(const AccountImpl &account) const {

@@ -272,6 +272,8 @@ std::optional<sip::RegistrationTarget> AccountImpl::target() const {
         target.route = routes.front()->asStringUriOnly();
     target.expires = mParams->getExpires();
     target.contactParameters = mParams->getContactParameters();
+    if (mHost)
+        target.instance = mHost->deviceInstanceOf(*this);
     return target;
 }
 

@@ -230,7 +230,8 @@ void CallImpl::checkAuthenticationTokenSelected(const std::string &token) {
             // The peer's end-to-end device when it named itself, else the place it answered from.
             const std::string user = conference::identityOf(*mRemote);
             core->deviceTrust().markCallVerified(
-                user, mRemoteInstance.empty() ? mRemoteContact : e2e::deviceAddress(user, mRemoteInstance));
+                user, mRemoteInstance.empty() ? mRemoteContact : e2e::deviceAddress(user, mRemoteInstance),
+                mRemoteUserAgent);
         }
     }
     // Told at the next iterate, like every other event of the call.
@@ -251,6 +252,8 @@ void CallImpl::takeRemoteContact(const sip_t *sip) {
     }
     mRemoteIsFocus =
         msg_params_find(sip->sip_contact->m_params, "isfocus") || url_has_param(sip->sip_contact->m_url, "isfocus");
+    const auto *agent = sip->sip_user_agent ? sip->sip_user_agent : sip->sip_server;
+    mRemoteUserAgent = agent && agent->g_string ? agent->g_string : "";
     // +sip.instance="<urn:uuid:ID>" (RFC 5626): the id the peer's end-to-end device goes by.
     mRemoteInstance.clear();
     if (const char *instance = msg_header_find_param(sip->sip_contact->m_common, "+sip.instance=")) {
@@ -268,7 +271,7 @@ void CallImpl::takeRemoteContact(const sip_t *sip) {
 
 std::string CallImpl::deviceInstance() const {
     auto core = std::dynamic_pointer_cast<core::CoreImpl>(getCore());
-    const std::string id = core ? core->endToEndDeviceId(mAccount) : std::string();
+    const std::string id = core && mAccount ? core->deviceInstanceId(*mAccount) : std::string();
     return id.empty() ? std::string() : ";+sip.instance=\"<urn:uuid:" + id + ">\"";
 }
 

@@ -216,6 +216,8 @@ private:
     std::string mRemoteContact;
     // The id of the peer's end-to-end device, when its Contact names one.
     std::string mRemoteInstance;
+    // The peer's User-Agent (or Server) header: the name its device goes by.
+    std::string mRemoteUserAgent;
     bool mRemoteIsFocus = false;
     bool mConference = false;
     int mAuthAttempts = 0;

@@ -469,7 +469,7 @@ std::optional<MessageRow> ChatStore::search(std::int64_t room, std::string_view 
     const std::string sql =
         std::string(MessageColumns) + "WHERE room_id = ? AND (? = 0 OR id " + (backward ? "<" : ">") +
         " ?) AND EXISTS (SELECT 1 FROM chat_contents c WHERE c.message_id = chat_messages.id AND c.is_file = 0 "
-        "AND c.type = 'text' AND c.subtype = 'plain' AND c.body LIKE ? ESCAPE '\\') ORDER BY id " +
+        "AND c.type = 'text' AND c.subtype = 'plain' AND fold_case(c.body) LIKE ? ESCAPE '\\') ORDER BY id " +
         (backward ? "DESC" : "ASC") + " LIMIT 1";
     auto query = mDb->prepare(sql);
     query.bind(1, room).bind(2, from).bind(3, from).bind(4, storage::likeContains(text));

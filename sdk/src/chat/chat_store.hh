@@ -156,7 +156,7 @@ public:
     std::vector<MessageRow> between(std::int64_t room, std::int64_t first, std::int64_t last,
                                     HistoryPart part = HistoryPart::All);
     // The nearest message past from (0: from the end the direction starts at) whose text holds text, ignoring
-    // ASCII case. The text is cut and its LIKE wildcards escaped, so it is matched literally.
+    // case (Unicode case folding). The text is cut and its LIKE wildcards escaped, so it is matched literally.
     // The room's message with that Message-ID in that direction.
     std::optional<MessageRow> findByMessageId(std::int64_t room, const std::string &messageId, bool outgoing);
     // Message-IDs of the room's unread incoming messages whose sender asked to be told when they are displayed.

@@ -319,6 +319,8 @@ private:
     // change made meanwhile (a contact added or deleted) still reaches the server.
     std::set<const FriendList *> mAddressBookResyncs;
     bool mFriendSubscriptions = false;
+    // The instance id the account registers with (core_trust.cc).
+    std::string deviceInstanceOf(const account::AccountImpl &account) const override;
     // Friends' presence (core_friends.cc), for the accounts.
     std::vector<std::string> watchedPresences(const account::AccountImpl &account) const override;
     void presenceNotified(const std::string &uri, const std::shared_ptr<PresenceModel> &model) override;
@@ -359,6 +361,9 @@ public:
     // The id of this core's end-to-end device for the account (made with its keys when there is none yet); "" for
     // an account that keeps no end-to-end keys.
     std::string endToEndDeviceId(const std::shared_ptr<Account> &account) const;
+    // The instance id the account's device goes by in SIP (registrations, call contacts, GRUUs): its end-to-end
+    // device id when it keeps end-to-end keys, else one id for every account of this core, made once and kept.
+    std::string deviceInstanceId(const Account &account) const;
 };
 
 } // namespace parlovox::core

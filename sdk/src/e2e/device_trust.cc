@@ -36,10 +36,13 @@ CREATE TABLE device_trust (
 CREATE INDEX device_trust_user ON device_trust (user);
 )sql";
 
+// The name a device goes by, as it announced itself (its user agent); '' while unknown.
+constexpr std::string_view SchemaV2 = "ALTER TABLE device_trust ADD COLUMN name TEXT NOT NULL DEFAULT '';";
+
 } // namespace
 
 storage::Schema DeviceTrust::schema() {
-    return storage::Schema{std::string(Component), {storage::Migration{1, SchemaV1}}};
+    return storage::Schema{std::string(Component), {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2}}};
 }
 
 DeviceTrust::DeviceTrust(std::shared_ptr<storage::Database> db) : mDb(std::move(db)) {}
@@ -103,7 +106,8 @@ void DeviceTrust::tell(const std::string &userAddress, const std::string &device
         observer(userAddress, deviceAddress, keyChanged);
 }
 
-void DeviceTrust::markCallVerified(const std::string &userAddress, const std::string &contact) {
+void DeviceTrust::markCallVerified(const std::string &userAddress, const std::string &contact,
+                                   const std::string &name) {
     const auto reached = Factory::get()->createAddress(contact);
     if (!reached) {
         log(LogLevel::Warning, Domain, "verified call without a usable contact: no device marked");
@@ -117,6 +121,14 @@ void DeviceTrust::markCallVerified(const std::string &userAddress, const std::st
         }
     }
     markVerified(userAddress, device);
+    if (!name.empty())
+        mDb->run("UPDATE device_trust SET name = ? WHERE device = ?", name, device);
+}
+
+std::string DeviceTrust::nameOf(const std::string &deviceAddress) const {
+    auto row = mDb->prepare("SELECT name FROM device_trust WHERE device = ?");
+    row.bindAll(deviceAddress);
+    return row.step() ? row.columnText(0) : std::string();
 }
 
 std::vector<std::string> DeviceTrust::devicesOf(const std::string &userAddress) const {

@@ -32,8 +32,10 @@ public:
     void markVerified(const std::string &deviceAddress);
     // A call's authentication code was confirmed: the device of userAddress reached at contact (a URI) is verified.
     // A device is the one with the same GRUU, or else the same host and port; a device not known yet is kept under
-    // the contact.
-    void markCallVerified(const std::string &userAddress, const std::string &contact);
+    // the contact. name: what the device calls itself (its user agent), kept as its name when given.
+    void markCallVerified(const std::string &userAddress, const std::string &contact, const std::string &name = {});
+    // The name the device announced; "" while unknown.
+    std::string nameOf(const std::string &deviceAddress) const;
 
     // The devices of a user whose keys are known, in the order they were first seen.
     std::vector<std::string> devicesOf(const std::string &userAddress) const;

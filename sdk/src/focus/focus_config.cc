@@ -23,6 +23,7 @@ std::optional<FocusConfig> readFocusConfig(std::string_view text, std::string &e
     field("outbound_proxy", config.server.outboundProxy);
     field("log_folder", config.logFolder);
     field("log_level", config.logLevel);
+    field("database", config.server.database);
     if (const auto *port = document.find("focus", "sip_port")) {
         const auto number = text::parseNumber<int>(*port);
         if (!number || *number < 1 || *number > 65535) {

@@ -15,7 +15,32 @@ namespace {
 
 constexpr std::string_view Domain = "focus";
 
+bool isOver(const StoredMeeting &meeting, std::time_t now) {
+    return meeting.start >= 0 && now >= meeting.start + static_cast<std::time_t>(meeting.minutes) * 60;
+}
+
 } // namespace
+
+void FocusServer::restoreMeetings() {
+    auto db = mSettings.database.empty() ? storage::Database::openInMemory({MeetingStore::schema()})
+                                         : storage::Database::open(mSettings.database, {MeetingStore::schema()});
+    mMeetingStore = std::make_unique<MeetingStore>(std::move(db));
+    const std::time_t now = std::time(nullptr);
+    for (auto &meeting : mMeetingStore->loadAll()) {
+        if (isOver(meeting, now)) {
+            mMeetingStore->remove(meeting.id);
+            continue;
+        }
+        auto &conference = addConference(meeting.id, meeting.subject, meeting.organizer);
+        for (const auto &entity : meeting.invitees)
+            conference.invite(entity);
+        if (meeting.invitees.empty())
+            conference.open();
+        log(LogLevel::Message, Domain, "meeting " + meeting.uid + " restored at " + conference.uri());
+        const std::string id = meeting.id;
+        mMeetings[id] = std::move(meeting);
+    }
+}
 
 bool FocusServer::isMeetingRequest(const sip_t *sip) {
     return sip && sip->sip_content_type && sip->sip_content_type->c_type &&
@@ -26,8 +51,7 @@ bool FocusServer::keepsWhenEmpty(const std::string &id) const {
     const auto found = mMeetings.find(id);
     if (found == mMeetings.end())
         return false;
-    const auto &meeting = found->second;
-    return meeting.start < 0 || std::time(nullptr) < meeting.start + static_cast<std::time_t>(meeting.minutes) * 60;
+    return !isOver(found->second, std::time(nullptr));
 }
 
 bool FocusServer::isOrganizer(const std::string &id, const std::string &entity) const {
@@ -67,13 +91,18 @@ void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
             return;
         const std::string id = randomHex(12);
         auto &created = addConference(id, event->subject, sender);
+        StoredMeeting meeting{id, event->uid, sender, event->subject, event->start, event->durationMinutes, {}};
         // Its attendees may join; a meeting that names none is open to whoever has its address.
-        for (const auto &attendee : event->attendees)
-            created.invite(identityOfText(attendee.uri));
+        for (const auto &attendee : event->attendees) {
+            meeting.invitees.push_back(identityOfText(attendee.uri));
+            created.invite(meeting.invitees.back());
+        }
         if (event->attendees.empty())
             created.open();
         // Nobody is called, nobody is in it yet: the organiser is listed, as admin, once he joins.
-        mMeetings[id] = {event->uid, sender, event->start, event->durationMinutes};
+        if (!mMeetingStore->save(meeting))
+            log(LogLevel::Warning, Domain, "meeting " + event->uid + " could not be stored: it lasts until a restart");
+        mMeetings[id] = std::move(meeting);
         log(LogLevel::Message, Domain,
             "meeting " + event->uid + " scheduled at " + created.uri() + " by " + sender + " with " +
                 std::to_string(event->attendees.size()) + " invitees");
@@ -95,6 +124,9 @@ void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
     }
     meeting.start = event->start;
     meeting.minutes = event->durationMinutes;
+    meeting.subject = event->subject;
+    if (!mMeetingStore->save(meeting))
+        log(LogLevel::Warning, Domain, "meeting " + event->uid + " update could not be stored");
     log(LogLevel::Message, Domain, "meeting " + event->uid + " updated by " + sender);
     if (event->subject != conference.subject()) {
         conference.setSubject(event->subject);

@@ -148,6 +148,7 @@ std::unique_ptr<FocusServer> FocusServer::create(const FocusSettings &settings, 
         return self->onRequest(event, handle, sip);
     });
     server->attachChats();
+    server->restoreMeetings();
     log(LogLevel::Message, Domain, "conference focus up, factory " + server->audioVideoFactoryUri());
     return server;
 }
@@ -172,7 +173,7 @@ void FocusServer::shutdown() {
             }
     }
     for (const auto &id : ids)
-        endConference(id);
+        endConference(id, false);
     if (mChats)
         mChats->shutdown();
     // Lets the BYEs and final NOTIFYs go before the transports close; a peer that does not answer is not waited
@@ -845,7 +846,7 @@ void FocusServer::sessionEnded(nua_handle_t *handle) {
         endConference(id);
 }
 
-void FocusServer::endConference(const std::string &id) {
+void FocusServer::endConference(const std::string &id, bool forget) {
     const auto found = mConferences.find(id);
     if (found == mConferences.end())
         return;
@@ -861,7 +862,8 @@ void FocusServer::endConference(const std::string &id) {
         nua_notify(subscription.handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_terminated),
                    TAG_END());
     log(LogLevel::Message, Domain, "conference " + conference.uri() + " ended");
-    mMeetings.erase(id);
+    if (forget && mMeetings.erase(id) > 0)
+        mMeetingStore->remove(id);
     mEnded.insert(id);
     mEndedOrder.push_back(id);
     // A server that runs for months forgets the oldest: their addresses are then merely unknown.

@@ -14,6 +14,7 @@
 #include "focus/chat_factory.hh"
 #include "focus/focus_conference.hh"
 #include "focus/leg_security.hh"
+#include "focus/meeting_store.hh"
 #include "focus/mixing_pool.hh"
 #include "focus/proxy_trust.hh"
 #include "sip/stack.hh"
@@ -41,6 +42,9 @@ struct FocusSettings {
     std::size_t maxConferencesPerUser = 20;
     // Subscriptions to conference state one user holds at once, in all conferences.
     std::size_t maxSubscriptionsPerUser = 16;
+    // The SQLite file that keeps the scheduled meetings across restarts (their addresses hold the SIP port, so a
+    // server that keeps them keeps its port); empty: meetings live as long as the server runs.
+    std::string database;
 };
 
 // The conference server: conference factories, conferences created by an INVITE to a factory and joined by an
@@ -92,7 +96,8 @@ private:
     void onRefer(FocusConference &conference, nua_handle_t *handle, const sip_t *sip);
     void sessionEnded(nua_handle_t *handle);
     void removeUser(FocusConference &conference, const std::string &entity);
-    void endConference(const std::string &id);
+    // forget: false when the server stops, so that a stored meeting outlives it.
+    void endConference(const std::string &id, bool forget = true);
     void publish(FocusConference &conference, const ConferenceDocument &change);
     void notifyFull(FocusConference &conference, FocusSubscription &subscription);
     void drainMixerEvents();
@@ -107,14 +112,9 @@ private:
 
     // Scheduled meetings (focus_meetings.cc): a factory INVITE carrying an iCalendar request or cancellation from
     // its organiser creates, updates or cancels a conference that waits for its participants, empty or not, until
-    // it is cancelled or its time is over.
-    struct FocusMeeting {
-        std::string uid;
-        std::string organizer;
-        std::time_t start = -1;
-        unsigned minutes = 0;
-    };
+    // it is cancelled or its time is over. Each is stored, and a restart brings back those not over.
     static bool isMeetingRequest(const sip_t *sip);
+    void restoreMeetings();
     void takeMeetingRequest(nua_handle_t *handle, const sip_t *sip);
     bool keepsWhenEmpty(const std::string &id) const;
     bool isOrganizer(const std::string &id, const std::string &entity) const;
@@ -146,7 +146,8 @@ private:
     };
     std::map<nua_handle_t *, OfferlessSession> mOfferless;
     // By conference id.
-    std::map<std::string, FocusMeeting> mMeetings;
+    std::map<std::string, StoredMeeting> mMeetings;
+    std::unique_ptr<MeetingStore> mMeetingStore;
 
     struct MixerNews {
         std::string conference;

@@ -25,12 +25,23 @@ SecurityLevel lowest(const std::list<std::shared_ptr<FriendDevice>> &devices) {
     return level;
 }
 
-// The device's own display name, or else where it is.
-std::string nameOf(const Address &address) {
+// The name the device announced, its display name, or else how it is reached: "host:port" for a device known
+// by where it answered, "device a1b2c3d4" (the start of its instance id) for one known by its GRUU.
+std::string nameOf(const e2e::DeviceTrust &trust, const std::string &device, const Address &address) {
+    if (std::string announced = trust.nameOf(device); !announced.empty()) {
+        // Our SIP stack adds its own product to every user agent: it names no device.
+        if (const auto stack = announced.rfind(" sofia-sip/"); stack != std::string::npos && stack > 0)
+            announced.erase(stack);
+        return announced;
+    }
     if (!address.getDisplayName().empty())
         return address.getDisplayName();
-    if (address.hasUriParam("gr"))
-        return address.getUriParam("gr");
+    if (address.hasUriParam("gr")) {
+        std::string id = address.getUriParam("gr");
+        if (id.starts_with("urn:uuid:"))
+            id = id.substr(9);
+        return "device " + id.substr(0, id.find('-'));
+    }
     return address.getPort() > 0 ? address.getDomain() + ":" + std::to_string(address.getPort()) : address.getDomain();
 }
 
@@ -45,7 +56,8 @@ std::list<std::shared_ptr<FriendDevice>> devicesOf(const std::shared_ptr<Core> &
         auto address = Factory::get()->createAddress(device);
         if (!address)
             continue;
-        devices.push_back(std::make_shared<FriendDevice>(nameOf(*address), address, trust.levelOf(device)));
+        devices.push_back(
+            std::make_shared<FriendDevice>(nameOf(trust, device, *address), address, trust.levelOf(device)));
     }
     return devices;
 }

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include <parlovox/account.hh>
 #include <parlovox/call_log.hh>
 #include <parlovox/chat_room.hh>
+#include <parlovox/conference_info.hh>
 #include <parlovox/core.hh>
+#include <parlovox/participant_info.hh>
 
 #include <parlovox/address.hh>
 #include <parlovox/factory.hh>
@@ -19,19 +22,23 @@
 
 #include "friends/contact_store.hh"
 #include "storage/database.hh"
+#include "text/case_fold.hh"
 
 namespace parlovox::friends {
 
 namespace {
+
+// How soon a search waiting for its turn notices it was replaced.
+constexpr auto WaitSlice = std::chrono::milliseconds(20);
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
-// Plain substring tests: no character of the typed text has a meaning of its own.
+// Plain substring tests of case-folded texts: no character of the typed text has a meaning of its own.
 bool contains(const std::string &haystack, const std::string &needle) {
-    return needle.empty() || lowered(haystack).find(needle) != std::string::npos;
+    return needle.empty() || text::foldCase(haystack).find(needle) != std::string::npos;
 }
 
 bool addressMatches(const Address &address, const std::string &needle) {
@@ -57,13 +64,13 @@ bool inAList(const std::shared_ptr<Friend> &contact) {
 
 std::string sortName(const SearchResult &result) {
     if (const auto &contact = result.getFriend(); contact && !contact->getName().empty())
-        return lowered(contact->getName());
+        return text::foldCase(contact->getName());
     if (const auto &address = result.getAddress()) {
         if (!address->getDisplayName().empty())
-            return lowered(address->getDisplayName());
-        return lowered(address->getUsername().empty() ? address->asStringUriOnly() : address->getUsername());
+            return text::foldCase(address->getDisplayName());
+        return text::foldCase(address->getUsername().empty() ? address->asStringUriOnly() : address->getUsername());
     }
-    return lowered(result.getPhoneNumber());
+    return result.getPhoneNumber();
 }
 
 // A friend of a list is one person whatever address found it; anyone else is known by the address, compared as
@@ -118,6 +125,7 @@ void MagicSearchImpl::getContactsListAsync(const std::string &filter, const std:
     if (store)
         searchLocally(*store, text, sourceFlags);
 
+    mCurrent->store(generation);
     if (store && (sourceFlags & LdapServers) != 0) {
         for (const auto &directory : store->directories()) {
             const auto params = directory->getLdapParams();
@@ -126,8 +134,17 @@ void MagicSearchImpl::getContactsListAsync(const std::string &filter, const std:
             ++mPendingSources;
             auto query = queryFor(*directory, text);
             const std::string sipDomain = params->getSipDomain();
-            store->runInBackground([store = store.get(), self = weak_from_this(), generation, directory, sipDomain,
-                                    query = std::move(query)] {
+            const auto due = querySlot(directory, std::chrono::milliseconds(std::max(0, params->getDelay())));
+            store->runInBackground([store = store.get(), self = weak_from_this(), current = mCurrent, generation,
+                                    directory, sipDomain, due, query = std::move(query)] {
+                // A search that had to wait for its turn and was replaced meanwhile asks nothing: its successor
+                // takes the turn.
+                if (due > Clock::now()) {
+                    while (Clock::now() < due && current->load() == generation)
+                        std::this_thread::sleep_for(std::min<Clock::duration>(due - Clock::now(), WaitSlice));
+                    if (current->load() != generation)
+                        return;
+                }
                 auto outcome = std::make_shared<ldap::Outcome>(ldap::run(query));
                 // The store outlives this job: it waits for its jobs before it goes.
                 store->post([self, generation, directory, sipDomain, outcome] {
@@ -147,6 +164,21 @@ void MagicSearchImpl::getContactsListAsync(const std::string &filter, const std:
         if (auto search = self.lock())
             search->finishIfComplete(generation);
     });
+}
+
+MagicSearchImpl::~MagicSearchImpl() {
+    // Searches waiting for their turn end now rather than at it.
+    mCurrent->store(0);
+}
+
+MagicSearchImpl::Clock::time_point MagicSearchImpl::querySlot(const std::shared_ptr<RemoteContactDirectory> &directory,
+                                                              std::chrono::milliseconds delay) {
+    const auto now = Clock::now();
+    auto &last = mQuerySlots[directory];
+    // A turn still to come belonged to the search this one replaces, which will not use it.
+    if (last <= now)
+        last = std::max(now, last + delay);
+    return last;
 }
 
 void MagicSearchImpl::directoryAnswered(std::uint64_t generation,
@@ -193,7 +225,7 @@ void MagicSearchImpl::finishIfComplete(std::uint64_t generation) {
 }
 
 void MagicSearchImpl::searchLocally(ContactStore &store, const std::string &text, int sourceFlags) {
-    const std::string needle = lowered(text);
+    const std::string needle = text::foldCase(text);
     if ((sourceFlags & (Friends | FavoriteFriends | RemoteCardDAV)) != 0) {
         for (const auto &list : store.lists()) {
             // An address book is searched in its synchronised copy: its cards answer for the server.
@@ -226,6 +258,19 @@ void MagicSearchImpl::searchLocally(ContactStore &store, const std::string &text
         for (const auto &account : core->getAccountList())
             for (const auto &room : account->getChatRooms())
                 addressFound(room->getPeerAddress(), ChatRooms);
+    if ((sourceFlags & ConferencesInfo) != 0)
+        for (const auto &account : core->getAccountList()) {
+            const auto own = account->getParams() ? account->getParams()->getIdentityAddress() : nullptr;
+            for (const auto &info : account->getConferenceInformationList()) {
+                std::vector<std::shared_ptr<const Address>> people{info->getOrganizer()};
+                for (const auto &participant : info->getParticipantInfos())
+                    people.push_back(participant->getAddress());
+                // The meetings of an account name it too: it is not one of the people it met.
+                for (const auto &address : people)
+                    if (address && !(own && address->weakEqual(own)))
+                        addressFound(address, ConferencesInfo);
+            }
+        }
     if ((sourceFlags & Request) != 0 && !text.empty()) {
         if (auto address = core->interpretUrl(text, false); address && address->isValid())
             add(store.findFriend(address), address, Request);
@@ -238,8 +283,8 @@ void MagicSearchImpl::add(std::shared_ptr<Friend> contact, std::shared_ptr<const
     const std::string key = std::to_string(source) + personKey(contact, address);
     if (!mResultKeys.insert(key).second)
         return;
-    mResults.push_back(std::make_shared<SearchResult>(std::move(contact), std::move(address), source,
-                                                      std::move(phoneNumber)));
+    mResults.push_back(
+        std::make_shared<SearchResult>(std::move(contact), std::move(address), source, std::move(phoneNumber)));
 }
 
 std::list<std::shared_ptr<SearchResult>> MagicSearchImpl::finalResults() {
@@ -253,10 +298,11 @@ std::list<std::shared_ptr<SearchResult>> MagicSearchImpl::finalResults() {
             const auto [found, added] = byPerson.emplace(personKey(result->getFriend(), address), kept.size());
             if (!added) {
                 auto &same = kept[found->second];
-                same = std::make_shared<SearchResult>(
-                    same->getFriend() ? same->getFriend() : result->getFriend(),
-                    same->getAddress() ? same->getAddress() : address, same->getSourceFlags() | result->getSourceFlags(),
-                    same->getPhoneNumber().empty() ? result->getPhoneNumber() : same->getPhoneNumber());
+                same = std::make_shared<SearchResult>(same->getFriend() ? same->getFriend() : result->getFriend(),
+                                                      same->getAddress() ? same->getAddress() : address,
+                                                      same->getSourceFlags() | result->getSourceFlags(),
+                                                      same->getPhoneNumber().empty() ? result->getPhoneNumber()
+                                                                                     : same->getPhoneNumber());
                 continue;
             }
         }

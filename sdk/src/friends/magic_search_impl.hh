@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -15,11 +18,13 @@ namespace parlovox::friends {
 
 class ContactStore;
 
-// Searches the friend lists, call logs, chat rooms and the typed address at once and every enabled LDAP directory on
-// a background thread; reports when all sources answered, merged, ordered and cut to the limit.
+// Searches the friend lists, call logs, chat rooms, meetings and the typed address at once and every enabled LDAP
+// directory on a background thread, at most once per the directory's delay; reports when all sources answered,
+// merged, ordered and cut to the limit.
 class MagicSearchImpl final : public MagicSearch, public std::enable_shared_from_this<MagicSearchImpl> {
 public:
     explicit MagicSearchImpl(std::weak_ptr<ContactStore> store) : mStore(std::move(store)) {}
+    ~MagicSearchImpl() override;
 
     void setLimitedSearch(bool limited) override { mLimited = limited; }
     bool getLimitedSearch() const override { return mLimited; }
@@ -34,6 +39,10 @@ public:
     void removeListener(std::shared_ptr<MagicSearchListener> listener) override { mListeners.remove(listener); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // When this search may query directory: now, or once delay has passed since its last query.
+    Clock::time_point querySlot(const std::shared_ptr<RemoteContactDirectory> &directory,
+                                std::chrono::milliseconds delay);
     void directoryAnswered(std::uint64_t generation, const std::shared_ptr<RemoteContactDirectory> &directory,
                            const std::string &sipDomain, const ldap::Outcome &outcome);
     void finishIfComplete(std::uint64_t generation);
@@ -48,6 +57,9 @@ private:
     bool mLimited = false;
     unsigned mLimit = 30;
     std::uint64_t mGeneration = 0;
+    // The generation of the latest search, read by the directory queries waiting for their turn; 0 once this goes.
+    std::shared_ptr<std::atomic<std::uint64_t>> mCurrent = std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::map<std::weak_ptr<RemoteContactDirectory>, Clock::time_point, std::owner_less<>> mQuerySlots;
     int mPendingSources = 0;
     std::string mDomain;
     Aggregation mAggregation = Aggregation::None;

@@ -36,6 +36,17 @@ std::string paramValue(const msg_param_t *params, const char *name) {
     return text;
 }
 
+// Of the bindings a 2xx lists (every device of the user), ours: the one with our instance, else the first.
+const sip_contact_t *ownContactOf(const sip_t *sip, const std::string &instance) {
+    if (!sip)
+        return nullptr;
+    const std::string wanted = "\"<urn:uuid:" + instance + ">\"";
+    for (const sip_contact_t *contact = sip->sip_contact; contact && !instance.empty(); contact = contact->m_next)
+        if (const char *value = msg_params_find(contact->m_params, "+sip.instance="); value && wanted == value)
+            return contact;
+    return sip->sip_contact;
+}
+
 } // namespace
 
 std::string Registration::contact() const {
@@ -49,6 +60,8 @@ std::string Registration::contact() const {
         ">";
     if (!mTarget.contactParameters.empty())
         text += (mTarget.contactParameters.front() == ';' ? "" : ";") + mTarget.contactParameters;
+    if (!mTarget.instance.empty())
+        text += ";+sip.instance=\"<urn:uuid:" + mTarget.instance + ">\"";
     return text;
 }
 
@@ -163,6 +176,7 @@ void Registration::send() {
                  SIPTAG_FROM_STR(mTarget.identity.c_str()), SIPTAG_TO_STR(mTarget.identity.c_str()),
                  SIPTAG_EXPIRES_STR(expires.c_str()), TAG_IF(!route.empty(), NUTAG_INITIAL_ROUTE_STR(route.c_str())),
                  TAG_IF(!ownContact.empty(), SIPTAG_CONTACT_STR(ownContact.c_str())),
+                 TAG_IF(!mTarget.instance.empty(), SIPTAG_SUPPORTED_STR("gruu")),
                  TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())), SIPTAG_AUTHORIZATION(noAuthorization),
                  SIPTAG_PROXY_AUTHORIZATION(noProxyAuthorization),
                  TAG_IF(!authorization.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(authorization.c_str())),
@@ -312,13 +326,14 @@ void Registration::onNuaEvent(nua_event_t event, int status, const char *phrase,
         if (status < 300) {
             mRegistered = true;
             int granted = mTarget.expires;
-            if (sip && sip->sip_contact) {
-                if (sip->sip_contact->m_expires)
-                    granted = text::parseNumber<int>(sip->sip_contact->m_expires).value_or(granted);
+            if (const sip_contact_t *own = ownContactOf(sip, mTarget.instance)) {
+                if (own->m_expires)
+                    granted = text::parseNumber<int>(own->m_expires).value_or(granted);
                 else if (sip->sip_expires)
                     granted = static_cast<int>(sip->sip_expires->ex_delta);
-                char *text = sip_header_as_string(nullptr, reinterpret_cast<const sip_header_t *>(sip->sip_contact));
-                mContact = text ? text : "";
+                // The address alone: its header parameters (instance, GRUUs, expiry) are no part of it.
+                char *text = url_as_string(nullptr, own->m_url);
+                mContact = text ? "<" + std::string(text) + ">" : "";
                 su_free(nullptr, text);
             }
             mObserver->onRegisterAnswer(status, reason, true, granted);

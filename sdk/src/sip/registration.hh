@@ -18,6 +18,9 @@ struct RegistrationTarget {
     std::string route;     // outbound proxy URI; empty for none
     int expires = 3600;
     std::string contactParameters;
+    // The device's instance id (a UUID, RFC 5626), sent with the Contact together with a request for GRUUs
+    // (RFC 5627); empty for none.
+    std::string instance;
 };
 
 // A challenge the stack could not answer by itself.
@@ -65,7 +68,7 @@ public:
     bool registered() const { return mRegistered; }
     // An un-REGISTER went out and its answer has not come.
     bool unregistering() const { return mUnregistering; }
-    // Contact accepted by the registrar, as it answered.
+    // The address of our Contact accepted by the registrar, as it answered.
     const std::string &registeredContact() const { return mContact; }
 
     void onNuaEvent(nua_event_t event, int status, const char *phrase, nua_handle_t *handle, const sip_t *sip,

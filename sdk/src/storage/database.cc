@@ -13,6 +13,7 @@
 
 #include "config/file_io.hh"
 #include "logging/log.hh"
+#include "text/case_fold.hh"
 
 namespace parlovox::storage {
 
@@ -24,6 +25,18 @@ constexpr int BusyTimeoutMs = 2000;
 
 void logLine(LogLevel level, const std::string &text) {
     parlovox::log(level, Domain, text);
+}
+
+// fold_case(text): the text in Unicode case folding, to compare with a pattern from likeContains.
+void foldCaseFunction(sqlite3_context *context, int, sqlite3_value **values) {
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const std::string folded =
+        text::foldCase(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(values[0]))));
+    sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
 std::string codeText(int code) {
@@ -302,6 +315,8 @@ Database::SetUp Database::migrate(const Schema &schema) {
 Database::SetUp Database::setUp(Database &db, const std::vector<Schema> &schemas) {
     sqlite3_busy_timeout(db.mDb, BusyTimeoutMs);
     sqlite3_extended_result_codes(db.mDb, 1);
+    sqlite3_create_function_v2(db.mDb, "fold_case", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               foldCaseFunction, nullptr, nullptr, nullptr);
     const auto failed = [&db] { return isDamage(db.mLastError) ? SetUp::Unusable : SetUp::Failed; };
 
     if (!db.inMemory()) {
@@ -442,7 +457,7 @@ std::string escapeLike(std::string_view text) {
 }
 
 std::string likeContains(std::string_view text) {
-    return "%" + escapeLike(cutSearchText(text)) + "%";
+    return "%" + escapeLike(text::foldCase(cutSearchText(text))) + "%";
 }
 
 } // namespace parlovox::storage

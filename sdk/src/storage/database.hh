@@ -160,7 +160,8 @@ private:
 std::string cutSearchText(std::string_view text);
 // Escapes '%', '_' and the escape character itself for "LIKE ? ESCAPE '\'".
 std::string escapeLike(std::string_view text);
-// A pattern for "contains text": the cut, escaped text between '%'.
+// A pattern for "contains text, whatever its case": the cut, case-folded, escaped text between '%', for
+// "fold_case(column) LIKE ? ESCAPE '\'" (every connection has fold_case, Unicode case folding).
 std::string likeContains(std::string_view text);
 
 } // namespace parlovox::storage

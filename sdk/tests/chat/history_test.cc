@@ -223,6 +223,31 @@ TEST_F(ChatHistoryTest, searchTakesTheTextLiterallyAndWalksBothWays) {
     EXPECT_EQ(cut->getChatMessage()->getUtf8Text(), longText);
 }
 
+TEST_F(ChatHistoryTest, searchFoldsCaseBeyondAscii) {
+    fill({"Café CRÈME", "STRASSE 5", "Große Straße", "ÉTÉ", "100%É", "plain"});
+
+    struct Case {
+        const char *text;
+        std::vector<std::string> found;
+    };
+    const std::vector<Case> cases{
+        {"é", {"Café CRÈME", "ÉTÉ", "100%É"}},
+        {"É", {"Café CRÈME", "ÉTÉ", "100%É"}},
+        {"crème", {"Café CRÈME"}},
+        {"straße", {"STRASSE 5", "Große Straße"}},
+        {"STRASSE", {"STRASSE 5", "Große Straße"}},
+        {"%é", {"100%É"}},
+        {"e", {"Café CRÈME", "STRASSE 5", "Große Straße"}},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> found;
+        std::shared_ptr<EventLog> from;
+        while ((from = room->searchChatMessageByText(c.text, from, SearchDirection::Forward)) && found.size() < 10)
+            found.push_back(from->getChatMessage()->getUtf8Text());
+        EXPECT_EQ(found, c.found) << c.text;
+    }
+}
+
 class RoomStates : public ChatRoomListener {
 public:
     void onStateChanged(const std::shared_ptr<ChatRoom> &, ChatRoom::State state) override { states.push_back(state); }

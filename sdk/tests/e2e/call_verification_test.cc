@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <parlovox/call_params.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
 
 #include "call/call_party.hh"
 #include "core/core_impl.hh"
 #include "e2e/device_trust.hh"
+#include "e2e/identity_store.hh"
 
 namespace parlovox::test {
 namespace {
@@ -13,6 +16,12 @@ using State = Call::State;
 
 e2e::DeviceTrust &trustOf(CallParty &party) {
     return std::dynamic_pointer_cast<core::CoreImpl>(party.core)->deviceTrust();
+}
+
+// The party's device as its registration names it: by its instance, as its GRUU does.
+std::string deviceOf(CallParty &party, const std::string &user) {
+    return e2e::deviceAddress(user,
+                              std::dynamic_pointer_cast<core::CoreImpl>(party.core)->deviceInstanceId(*party.account));
 }
 
 class Verdicts : public CallListener {
@@ -51,11 +60,11 @@ TEST_P(CallVerificationTest, aConfirmedCodeVerifiesTheDeviceThatAnswered) {
     // Alice already holds the identity keys of two devices of bob: the one she will call, as his registration names
     // it, and another one.
     const std::string bobUser = "sip:bob@" + kamailio.domain();
-    const std::string bobDevice = bob.account->getContactAddress()->asStringUriOnly();
+    const std::string bobDevice = deviceOf(bob, bobUser);
     const std::string bobOtherDevice = "sip:bob@" + kamailio.domain() + ";gr=urn:uuid:tablet";
     trustOf(alice).observeIdentity(bobUser, bobDevice, std::vector<uint8_t>(32, 1));
     trustOf(alice).observeIdentity(bobUser, bobOtherDevice, std::vector<uint8_t>(32, 2));
-    const std::string aliceDevice = alice.account->getContactAddress()->asStringUriOnly();
+    const std::string aliceDevice = deviceOf(alice, "sip:alice@" + kamailio.domain());
     trustOf(bob).observeIdentity("sip:alice@" + kamailio.domain(), aliceDevice, std::vector<uint8_t>(32, 3));
 
     auto call = alice.core->inviteAddressWithParams(bob.address(kamailio), alice.core->createCallParams(nullptr));
@@ -121,9 +130,7 @@ TEST(CallVerification, aDeviceVerifiedBeforeItsKeyIsSeenIsVerifiedWithIt) {
     const std::string bobUser = "sip:bob@" + kamailio.domain();
     const auto devices = trustOf(alice).devicesOf(bobUser);
     ASSERT_EQ(devices.size(), 1u);
-    const auto place = Factory::get()->createAddress(devices.front());
-    ASSERT_TRUE(place);
-    EXPECT_EQ(place->getPort(), bob.account->getContactAddress()->getPort());
+    EXPECT_EQ(devices.front(), deviceOf(bob, bobUser));
     EXPECT_EQ(trustOf(alice).levelOf(devices.front()), SecurityLevel::EndToEndEncryptedAndVerified);
     EXPECT_EQ(trustOf(alice).observeIdentity(bobUser, devices.front(), std::vector<uint8_t>(32, 4)),
               e2e::DeviceTrust::Change::New);
@@ -133,6 +140,75 @@ TEST(CallVerification, aDeviceVerifiedBeforeItsKeyIsSeenIsVerifiedWithIt) {
     EXPECT_TRUE(driveAll({&alice, &bob}, [&] {
         return call->getState() == State::Released && incoming->getState() == State::Released;
     }));
+}
+
+// Bob has a desk and a phone registered. A verified ZRTP call names bob's device that answered by its GRUU and by
+// its user agent; a call to that device's address rings that device only, as a call to the other's rings the other.
+TEST(CallVerification, aCallToADeviceAddressRingsThatDeviceOnly) {
+    testpeers::Kamailio::Options options;
+    options.users = {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}};
+    options.transports = {testpeers::Transport::Udp};
+    testpeers::Kamailio kamailio(options);
+    const std::string settings = "[sip]\nmedia_encryption=2\n";
+    CallParty alice(kamailio, "alice", "alice-secret-1", std::nullopt, settings);
+    CallParty desk(kamailio, "bob", "bob-secret-2", std::nullopt, settings);
+    CallParty phone(kamailio, "bob", "bob-secret-2", std::nullopt, settings);
+    desk.core->setUserAgent("Quilbex7 Desk", "1.0");
+    phone.core->setUserAgent("Quilbex7 Phone", "1.0");
+    const auto drive = [&](const std::function<bool()> &condition) {
+        return driveAll({&alice, &desk, &phone}, condition);
+    };
+    ASSERT_TRUE(drive([&] { return alice.registered() && desk.registered() && phone.registered(); })) << kamailio.log();
+    auto list = alice.core->createFriendList();
+    alice.core->addFriendList(list);
+    auto bob = alice.core->createFriend();
+    bob->setName("Bob");
+    bob->setAddress(alice.core->interpretUrl("sip:bob@" + kamailio.domain(), false));
+    list->addFriend(bob);
+
+    // A call to bob rings both; the desk answers and alice confirms its code.
+    auto call = alice.core->inviteAddressWithParams(desk.address(kamailio), alice.core->createCallParams(nullptr));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(drive([&] { return !desk.recorder->calls.empty() && !phone.recorder->calls.empty(); }));
+    auto answered = desk.recorder->last();
+    ASSERT_EQ(answered->accept(), 0);
+    ASSERT_TRUE(drive([&] { return !alice.recorder->encryptionChanges.empty(); }));
+    call->checkAuthenticationTokenSelected(answered->getLocalAuthenticationToken());
+    call->terminate();
+    ASSERT_TRUE(drive([&] {
+        return call->getState() == State::Released && answered->getState() == State::Released &&
+               phone.recorder->last()->getState() == State::Released;
+    }));
+
+    const auto devices = bob->getDevices();
+    ASSERT_EQ(devices.size(), 1u);
+    const auto device = devices.front();
+    EXPECT_EQ(device->getDisplayName(), "Quilbex7 Desk/1.0");
+    EXPECT_EQ(device->getSecurityLevel(), SecurityLevel::EndToEndEncryptedAndVerified);
+    EXPECT_EQ(device->getAddress()->asStringUriOnly(), deviceOf(desk, "sip:bob@" + kamailio.domain()));
+
+    struct Target {
+        std::string address;
+        CallParty &rings;
+        CallParty &quiet;
+    };
+    for (const Target &target : {Target{device->getAddress()->asStringUriOnly(), desk, phone},
+                                 Target{deviceOf(phone, "sip:bob@" + kamailio.domain()), phone, desk}}) {
+        const std::size_t quietBefore = target.quiet.recorder->calls.size();
+        const std::size_t ringsBefore = target.rings.recorder->calls.size();
+        auto direct = alice.core->inviteAddressWithParams(Factory::get()->createAddress(target.address),
+                                                          alice.core->createCallParams(nullptr));
+        ASSERT_TRUE(direct);
+        ASSERT_TRUE(drive([&] {
+            return target.rings.recorder->calls.size() > ringsBefore || direct->getState() == State::Released;
+        })) << kamailio.log();
+        ASSERT_GT(target.rings.recorder->calls.size(), ringsBefore) << target.address << " " << kamailio.log();
+        ASSERT_EQ(target.rings.recorder->last()->accept(), 0);
+        ASSERT_TRUE(drive([&] { return direct->getState() == State::StreamsRunning; }));
+        EXPECT_EQ(target.quiet.recorder->calls.size(), quietBefore) << target.address;
+        direct->terminate();
+        ASSERT_TRUE(drive([&] { return target.rings.recorder->last()->getState() == State::Released; }));
+    }
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/participant_info.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
@@ -15,7 +17,9 @@
 #include <testpeers/slapd.hh>
 
 #include "core/core_test_support.hh"
+#include "meeting/conference_info_impl.hh"
 #include "storage/call_log_store.hh"
+#include "storage/conference_info_store.hh"
 
 using namespace parlovox;
 using namespace parlovox::test;
@@ -60,10 +64,11 @@ struct SearchCase {
 constexpr int Local = MagicSearch::Friends;
 constexpr int Logs = MagicSearch::CallLogs;
 constexpr int Ldap = MagicSearch::LdapServers;
+constexpr int Meetings = MagicSearch::ConferencesInfo;
 constexpr int Everywhere = Local | Logs | Ldap | MagicSearch::FavoriteFriends;
 
-// Bob is a friend, a directory entry and a caller; Zoe is in an address book; each other name carries one
-// character a back end could read as a pattern.
+// Bob is a friend, a directory entry, a caller and invited to a meeting of the account's with Oscar; Zoe is in an
+// address book; each other name carries one character a back end could read as a pattern.
 class MagicSearchTest : public ::testing::TestWithParam<SearchCase> {
 protected:
     static void SetUpTestSuite() {
@@ -79,7 +84,12 @@ protected:
         Factory::get()->setDataDir(mFolder.path());
         seedCallLogs({"sip:bob@quilbex7.test", "sip:zed@quilbex7.test", "sip:under_score@quilbex7.test",
                       "sip:zed@quilbex7.test"});
+        seedMeeting("sip:me@quilbex7.test", {"sip:bob@quilbex7.test", "\"Oscar Meeting\" <sip:oscar@quilbex7.test>"});
         mCore = makeCore(mFolder);
+        auto accountParams = mCore->createAccountParams();
+        accountParams->setIdentityAddress(addr("sip:me@quilbex7.test"));
+        accountParams->enableRegister(false);
+        mCore->addAccount(mCore->createAccount(accountParams));
 
         auto list = mCore->createFriendList();
         list->setDisplayName("app_friends");
@@ -96,6 +106,8 @@ protected:
         befriend("Carol 100%", "sip:carol@quilbex7.test", false);
         befriend("Dan_Under", "sip:dan@quilbex7.test", false);
         befriend("Eve (work)", "sip:eve@quilbex7.test", false);
+        befriend("Élodie Fabre", "sip:elodie@quilbex7.test", false);
+        befriend("Hans Straße", "sip:hans@quilbex7.test", false);
 
         auto book = mCore->createFriendList();
         book->setDisplayName("Work book");
@@ -135,6 +147,22 @@ protected:
             call.callId = caller + std::to_string(logs.all().size());
             logs.finish(logs.create(call), {.dir = Call::Dir::Incoming, .answered = true}, 10, 5.0f);
         }
+    }
+
+    // A meeting the account organised with these invitees, written where the core will read it.
+    void seedMeeting(const std::string &account, const std::vector<std::string> &invitees) {
+        storage::ConferenceInfoStore store(
+            storage::Database::open(mFolder.file("parlovox.db"), {storage::ConferenceInfoStore::schema()}));
+        meeting::ConferenceInfoImpl info;
+        info.setUid("planning@quilbex7.test");
+        info.setUri(addr("sip:conf-1@focus.quilbex7.test"));
+        info.setOrganizer(addr(account));
+        info.setSubject("Planning");
+        std::list<std::shared_ptr<ParticipantInfo>> participants;
+        for (const auto &invitee : invitees)
+            participants.push_back(Factory::get()->createParticipantInfo(addr(invitee)));
+        info.setParticipantInfos(participants);
+        ASSERT_TRUE(store.save(account, info));
     }
 
     std::vector<Hit> search(const SearchCase &wanted) {
@@ -181,7 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Carol 100%", Local},
                     {"Dan_Under", Local},
                     {"Eve (work)", Local},
-                    {"Zoe Book", Local}}},
+                    {"Hans Straße", Local},
+                    {"Zoe Book", Local},
+                    {"Élodie Fabre", Local}}},
         SearchCase{"addressBookCopy", "zoe", MagicSearch::RemoteCardDAV, Agg::Friend,
                    {{"Zoe Book", MagicSearch::RemoteCardDAV}}},
         SearchCase{"addressBookCopyAmongFriends", "zoe", Everywhere | MagicSearch::RemoteCardDAV, Agg::Friend,
@@ -194,12 +224,48 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"Dan_Under", Local}, {"sip:under_score@quilbex7.test", Logs}}},
         SearchCase{"starIsLiteral", "*", Everywhere, Agg::Friend, {{"Star*Gazer", Ldap}}},
         SearchCase{"parenthesisIsLiteral", "(", Everywhere, Agg::Friend, {{"Eve (work)", Local}}},
+        SearchCase{"accentFoldsCase", "é", Local, Agg::Friend, {{"Élodie Fabre", Local}}},
+        SearchCase{"capitalAccentFoldsCase", "ÉLODIE", Local, Agg::Friend, {{"Élodie Fabre", Local}}},
+        SearchCase{"sharpSFoldsToDoubleS", "STRASSE", Local, Agg::Friend, {{"Hans Straße", Local}}},
+        SearchCase{"doubleSFindsSharpS", "strasse", Local, Agg::Friend, {{"Hans Straße", Local}}},
+        SearchCase{"meetingInvitee", "oscar", Meetings, Agg::Friend, {{"sip:oscar@quilbex7.test", Meetings}}},
+        SearchCase{"meetingInviteeByName", "MEETING", Meetings, Agg::Friend, {{"sip:oscar@quilbex7.test", Meetings}}},
+        SearchCase{"friendInvitedToAMeeting", "bob", Local | Meetings, Agg::Friend,
+                   {{"Bob Builder", Local | Meetings}}},
+        SearchCase{"meetingsLeaveTheAccountOut", "me@", Meetings, Agg::Friend, {}},
         SearchCase{"callerWithoutFriendOnce", "zed", Everywhere, Agg::Friend, {{"sip:zed@quilbex7.test", Logs}}},
         SearchCase{"typedAddress", "sip:new@quilbex7.test", MagicSearch::Request | Local, Agg::Friend,
                    {{"sip:new@quilbex7.test", MagicSearch::Request}}},
         SearchCase{"otherDomainFindsNothing", "bob", Everywhere, Agg::Friend, {}, "elsewhere.test"},
         SearchCase{"noSource", "bob", MagicSearch::None, Agg::Friend, {}}),
     [](const auto &info) { return info.param.name; });
+
+class MagicSearchPaceTest : public MagicSearchTest {};
+
+// Typing fast asks a directory at most once per its delay: the first text goes at once, a text replaced while it
+// waits for its turn never reaches the server, and the last one does, when its turn comes.
+TEST_F(MagicSearchPaceTest, asksADirectoryAtMostOncePerDelay) {
+    constexpr auto Delay = std::chrono::milliseconds(1500);
+    mCore->getRemoteContactDirectories().front()->getLdapParams()->setDelay(static_cast<int>(Delay.count()));
+    const std::size_t before = sSlapd->searchFilters().size();
+    auto magic = mCore->createMagicSearch();
+    auto listener = std::make_shared<ResultsListener>();
+    magic->addListener(listener);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (const char *text : {"bui", "buil", "builder"})
+        magic->getContactsListAsync(text, "", Ldap, MagicSearch::Aggregation::Friend);
+    ASSERT_TRUE(iterateUntil(mCore, [&] { return !listener->answers.empty(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, Delay);
+    ASSERT_EQ(listener->answers.size(), 1u);
+    ASSERT_EQ(listener->answers.front().size(), 1u);
+    EXPECT_EQ(listener->answers.front().front()->getFriend()->getName(), "Bob Builder");
+
+    const auto filters = sSlapd->searchFilters();
+    ASSERT_EQ(filters.size(), before + 2) << sSlapd->log();
+    EXPECT_NE(filters[before].find("*bui*"), std::string::npos) << filters[before];
+    EXPECT_NE(filters[before + 1].find("*builder*"), std::string::npos) << filters[before + 1];
+}
 
 TEST(MagicSearchLimitTest, cutsTheResultsAndTheText) {
     TempFolder folder;
