@@ -13,6 +13,7 @@
 #include "chat/chat_manager.hh"
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/message_types.hh"
 #include "chat/room_conference.hh"
 #include "conference/identity.hh"
 #include "logging/log.hh"
@@ -23,7 +24,6 @@ namespace parlovox::chat {
 namespace {
 
 constexpr std::string_view Domain = "chat";
-constexpr std::string_view CpimType = "message/cpim";
 
 unsigned conferenceCapabilities(bool oneToOne, bool encrypted) {
     return static_cast<unsigned>(ChatRoom::Capabilities::Conference) |
