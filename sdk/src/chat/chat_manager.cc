@@ -161,6 +161,7 @@ void ChatManager::remove(const std::shared_ptr<ChatRoomImpl> &room) {
     std::erase(mRooms, room);
     log(LogLevel::Message, Domain, "chat room " + room->getIdentifier() + " deleted");
     room->setState(ChatRoom::State::Deleted);
+    dropHeld(room);
     auto core = mHost.coreHandle();
     std::shared_ptr<ChatRoom> handle = room;
     mHost.notifyCoreListeners(
@@ -302,8 +303,10 @@ void ChatManager::finished(MessageTransmission *transmission) {
 void ChatManager::stackStopping() {
     mFiles.cancelAll();
     for (const auto &room : mRooms)
-        if (auto *conference = room->conference())
+        if (auto *conference = room->conference()) {
             conference->abandon();
+            dropHeld(room);
+        }
     auto sending = std::exchange(mSending, {});
     std::vector<MessageTransmission::Done> unanswered;
     for (auto &transmission : sending)

@@ -26,12 +26,17 @@ void ChatManager::send(const std::shared_ptr<ChatMessageImpl> &message) {
     auto &row = message->row();
     if (!room || !message->isOutgoing())
         return;
-    // Once written, only a message that failed goes out again.
-    if (row.id != 0 && message->getState() != ChatMessage::State::NotDelivered &&
+    // Once written, only a message that failed goes out again, or one its room's outbox lets go.
+    const bool released = room->outbox().sending == message;
+    if (row.id != 0 && !released && message->getState() != ChatMessage::State::NotDelivered &&
         message->getState() != ChatMessage::State::FileTransferError)
+        return;
+    if (!released && holdBack(room, message))
         return;
     const time_t now = std::time(nullptr);
     if (row.id == 0) {
+        // A room being made had the factory for its address when the message was made.
+        message->setAddresses(room->getLocalAddress(), room->getPeerAddress());
         row.room = room->storageId();
         row.messageId = sip::makeCnonce();
         row.time = now;

@@ -31,8 +31,13 @@ void ChatRoomImpl::attachConference(std::unique_ptr<RoomConference> conference) 
     mConference = std::move(conference);
 }
 
+bool ChatRoomImpl::takesMessages() const {
+    return mState == State::Created ||
+           (mConference && (mState == State::Instantiated || mState == State::CreationPending));
+}
+
 bool ChatRoomImpl::isReadOnly() const {
-    return mConference && mState != State::Created;
+    return mConference && !takesMessages();
 }
 
 std::list<std::shared_ptr<Participant>> ChatRoomImpl::getParticipants() const {
@@ -143,7 +148,8 @@ std::shared_ptr<Account> ChatRoomImpl::getAccount() const {
 }
 
 std::shared_ptr<ChatMessage> ChatRoomImpl::createEmptyMessage() {
-    if (mState != State::Created || mRow.id == 0 || !mManager.lock())
+    // A conference room still being made keeps what is sent until it is Created.
+    if (!takesMessages() || (!mConference && mRow.id == 0) || !mManager.lock())
         return nullptr;
     MessageRow row;
     row.room = mRow.id;

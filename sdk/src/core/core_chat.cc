@@ -111,6 +111,10 @@ std::shared_ptr<ChatRoom> CoreImpl::createConferenceChatRoom(std::shared_ptr<Con
             return nullptr;
         return chats().obtain(local, participants.front(), chat::ChatManager::Announce::NextIterate);
     }
+    // The room asked for again is the one made before, also while it is still being made.
+    const auto existing = chats().findConferenceRoom(identityOf(account), participants, oneToOne, encrypted);
+    if (existing && existing->takesMessages())
+        return existing;
     return chats().createConferenceRoom(account, params->getSubject(), participants, oneToOne, encrypted);
 }
 
