@@ -305,6 +305,9 @@ public:
     // one-to-one room asked with end-to-end encryption is made basic.
     virtual bool kestX3DhAvailable() const = 0;
     virtual bool kestX3DhEnabled() const = 0;
+    // Incoming messages not read yet, over the rooms of every account of the core; rooms of an identity no account
+    // has any more do not count.
+    virtual int getUnreadChatMessageCountFromActiveLocals() const = 0;
 
     // Group calls (conference/). A conference on the audio-video factory of params' account (default: the default
     // account), created at the focus by its first inviteParticipants; null when the account has no factory.

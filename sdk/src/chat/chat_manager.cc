@@ -105,6 +105,19 @@ std::list<std::shared_ptr<ChatRoom>> ChatManager::roomsOf(const std::shared_ptr<
     return {found.begin(), found.end()};
 }
 
+std::list<std::shared_ptr<ChatRoom>> ChatManager::roomsOf(const std::shared_ptr<const Address> &local,
+                                                          std::string_view text) {
+    auto rooms = roomsOf(local);
+    if (text.empty())
+        return rooms;
+    const auto matching = mStore.roomsMatching(text);
+    std::erase_if(rooms, [&](const auto &room) {
+        const auto id = std::static_pointer_cast<ChatRoomImpl>(room)->storageId();
+        return std::find(matching.begin(), matching.end(), id) == matching.end();
+    });
+    return rooms;
+}
+
 std::shared_ptr<ChatRoomImpl> ChatManager::obtain(const std::shared_ptr<const Address> &local,
                                                   const std::shared_ptr<const Address> &peer, Announce announce) {
     const auto bareLocal = bareAddress(local);

@@ -61,6 +61,8 @@ public:
                                        const std::shared_ptr<const Address> &peer) const;
     // The rooms whose local address is local (weak equality), most recently updated first.
     std::list<std::shared_ptr<ChatRoom>> roomsOf(const std::shared_ptr<const Address> &local) const;
+    // The same, only those whose subject, peer or other participants contain text (all for "").
+    std::list<std::shared_ptr<ChatRoom>> roomsOf(const std::shared_ptr<const Address> &local, std::string_view text);
     // When a new room is told to the core's listeners as Created.
     enum class Announce { Now, NextIterate };
     // The room between local and peer, made and stored when there is none; null for unusable addresses.

@@ -6,9 +6,11 @@
 
 #include <parlovox/address.hh>
 #include <parlovox/chat_event_log.hh>
+#include <parlovox/core.hh>
 #include <parlovox/participant.hh>
 #include <parlovox/recorder.hh>
 
+#include "call/call_host.hh"
 #include "chat/chat_manager.hh"
 #include "chat/chat_message_impl.hh"
 #include "chat/content_impl.hh"
@@ -145,6 +147,12 @@ std::shared_ptr<NoticeEventLog> ChatRoomImpl::noticeOf(const MessageRow &row) {
 std::shared_ptr<Account> ChatRoomImpl::getAccount() const {
     const auto manager = mManager.lock();
     return manager ? manager->accountOf(mLocal) : nullptr;
+}
+
+std::shared_ptr<ConferenceInfo> ChatRoomImpl::getConferenceInfo() const {
+    const auto manager = mManager.lock();
+    const auto core = manager && mConference && mRow.id != 0 ? manager->host().coreHandle() : nullptr;
+    return core ? core->findConferenceInformationFromUri(mPeer) : nullptr;
 }
 
 std::shared_ptr<ChatMessage> ChatRoomImpl::createEmptyMessage() {

@@ -36,6 +36,7 @@ public:
         return capability != 0 && (mRow.capabilities & static_cast<unsigned>(capability)) != 0;
     }
     std::shared_ptr<Account> getAccount() const override;
+    std::shared_ptr<ConferenceInfo> getConferenceInfo() const override;
     bool isReadOnly() const override;
     std::string getSubject() const override { return mRow.subject; }
     void setSubject(const std::string &subject) override;

@@ -57,6 +57,18 @@ std::list<std::shared_ptr<ChatRoom>> CoreImpl::chatRoomsOf(const std::shared_ptr
     return chats().roomsOf(identity);
 }
 
+std::list<std::shared_ptr<ChatRoom>> CoreImpl::chatRoomsOf(const std::shared_ptr<const Address> &identity,
+                                                           const std::string &text) const {
+    return chats().roomsOf(identity, text);
+}
+
+int CoreImpl::getUnreadChatMessageCountFromActiveLocals() const {
+    int unread = 0;
+    for (const auto &account : getAccountList())
+        unread += account->getUnreadChatMessageCount();
+    return unread;
+}
+
 std::shared_ptr<ConferenceParams> CoreImpl::createConferenceParams(std::shared_ptr<Conference> conference) {
     (void)conference;
     return std::make_shared<ConferenceParams>();

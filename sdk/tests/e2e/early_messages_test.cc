@@ -191,6 +191,9 @@ void meetingInvitationsOverEndToEndRooms(EarlyMessages &t) {
     EXPECT_EQ(conversations, 2u);
     for (auto *member : {t.bob, t.carol})
         EXPECT_TRUE(t.run([&] { return member->account->getConferenceInformationList().size() == 1; }));
+    // The conversation that carried the invitation is not the meeting's own.
+    EXPECT_FALSE(room->getConferenceInfo());
+    EXPECT_FALSE(t.bob->room()->getConferenceInfo());
 }
 
 void PrintTo(const EarlyCase &earlyCase, std::ostream *out) {
