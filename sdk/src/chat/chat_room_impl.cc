@@ -347,6 +347,8 @@ int ChatRoomImpl::deactivateEphemeral() {
 void ChatRoomImpl::deleteMessage(std::shared_ptr<ChatMessage> message) {
     const auto impl = std::dynamic_pointer_cast<ChatMessageImpl>(message);
     const auto manager = mManager.lock();
+    // One still waiting for the room is not sent.
+    std::erase(mOutbox.waiting, impl);
     if (!impl || !manager || impl->room().get() != this || impl->row().id == 0)
         return;
     // A deleted message neither sends nor receives its files any more.
@@ -356,6 +358,7 @@ void ChatRoomImpl::deleteMessage(std::shared_ptr<ChatMessage> message) {
 }
 
 void ChatRoomImpl::deleteHistory() {
+    mOutbox.waiting.clear();
     if (const auto manager = mManager.lock()) {
         std::vector<std::shared_ptr<ChatMessageImpl>> live;
         for (const auto &[id, weak] : mMessages)

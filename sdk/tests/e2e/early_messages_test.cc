@@ -242,6 +242,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, EarlyMessages, ::testing::ValuesIn(Cases),
 
 class UnmadeRoom : public EncryptedRoomTest {};
 
+class WaitingMessages : public EncryptedRoomTest {};
+
+// A message deleted while it waits for its room is never sent; the others still go.
+TEST_F(WaitingMessages, aMessageDeletedWhileItWaitsIsNotSent) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto got = std::make_shared<ChatRecorder>();
+    bob.core->addListener(got);
+    auto params = alice.core->createConferenceParams(nullptr);
+    params->enableChat(true);
+    params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Conference));
+    params->setSecurityLevel(2);
+    auto room = alice.core->createChatRoom(params, {address("bob")});
+    ASSERT_TRUE(room);
+    std::vector<std::shared_ptr<ChatMessage>> messages;
+    for (const char *text : {"keep", "drop", "keep too"}) {
+        messages.push_back(room->createMessageFromUtf8(text));
+        ASSERT_TRUE(messages.back());
+        messages.back()->send();
+    }
+    room->deleteMessage(messages[1]);
+    ASSERT_TRUE(run([&] { return got->messages.size() >= 2; })) << kamailio->log();
+    ASSERT_TRUE(run([&] { return messages[2]->getState() == MessageState::DeliveredToUser; }));
+    std::vector<std::string> texts;
+    for (const auto &message : got->messages)
+        texts.push_back(message->getUtf8Text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"keep", "keep too"}));
+    EXPECT_EQ(messages[1]->getState(), MessageState::PendingDelivery);
+    EXPECT_EQ(room->getHistoryEventsSize(), 3) << "the notice of its making and the two sent";
+}
+
 // A room whose server cannot make it, or that has no server to ask, ends what waited in it NotDelivered.
 TEST_F(UnmadeRoom, endsTheMessagesWaitingInItNotDelivered) {
     auto &alice = join("alice", "alice-pass-1");
