@@ -221,6 +221,9 @@ public:
     virtual int getUnreadChatMessageCount() const = 0;
     // The rooms whose local address is the account's identity, most recently updated first.
     virtual std::list<std::shared_ptr<ChatRoom>> getChatRooms() const = 0;
+    // The same, only those whose subject, peer (basic rooms) or other participants contain filter, ignoring case as
+    // the history search does (at most 256 characters of it are compared); "" gives them all.
+    virtual std::list<std::shared_ptr<ChatRoom>> filterChatRooms(const std::string &filter) const = 0;
     // The calls of the account's identity, newest first.
     virtual std::list<std::shared_ptr<CallLog>> getCallLogs() const = 0;
     // Deletes them all from the stored history.

@@ -281,10 +281,12 @@ public:
     // first; with "", the plug-ins already in the process.
     void reloadNfPlugins(const std::string &path);
 
-    // Chat (core_chat.cc). Only basic one-to-one rooms over SIP MESSAGE so far.
+    // Chat (core_chat.cc): basic one-to-one rooms over SIP MESSAGE, and conference rooms (one-to-one or group,
+    // end-to-end encrypted or not) at the account's chat conference factory.
     virtual std::shared_ptr<ConferenceParams> createConferenceParams(std::shared_ptr<Conference> conference) = 0;
-    // The room of params' account (default: the default account) with the one participant; an existing room is
-    // handed out again. Null when params ask for something else than a basic one-to-one chat.
+    // The room of params' account (default: the default account) with the participants; an existing room is handed
+    // out again. A conference room is Created later; messages sent before wait in it. Null when params ask for
+    // neither kind.
     virtual std::shared_ptr<ChatRoom> createChatRoom(std::shared_ptr<ConferenceParams> params,
                                                      const std::list<std::shared_ptr<Address>> &participants) = 0;
     // The existing room between local and remote (weak equality; remote may instead be the one participant);
@@ -303,6 +305,9 @@ public:
     // one-to-one room asked with end-to-end encryption is made basic.
     virtual bool kestX3DhAvailable() const = 0;
     virtual bool kestX3DhEnabled() const = 0;
+    // Incoming messages not read yet, over the rooms of every account of the core; rooms of an identity no account
+    // has any more do not count.
+    virtual int getUnreadChatMessageCountFromActiveLocals() const = 0;
 
     // Group calls (conference/). A conference on the audio-video factory of params' account (default: the default
     // account), created at the focus by its first inviteParticipants; null when the account has no factory.

@@ -86,6 +86,12 @@ public:
         (void)identity;
         return {};
     }
+    // The same, only those whose subject, peer or other participants contain text.
+    virtual std::list<std::shared_ptr<ChatRoom>> chatRoomsOf(const std::shared_ptr<const Address> &identity,
+                                                             const std::string &text) const {
+        (void)identity, (void)text;
+        return {};
+    }
     // The meetings stored for identity.
     virtual std::list<std::shared_ptr<ConferenceInfo>>
     conferenceInfosOf(const std::shared_ptr<const Address> &identity) const {

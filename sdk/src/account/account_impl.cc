@@ -177,6 +177,10 @@ std::list<std::shared_ptr<ChatRoom>> AccountImpl::getChatRooms() const {
     return mHost ? mHost->chatRoomsOf(mParams->getIdentityAddress()) : std::list<std::shared_ptr<ChatRoom>>{};
 }
 
+std::list<std::shared_ptr<ChatRoom>> AccountImpl::filterChatRooms(const std::string &filter) const {
+    return mHost ? mHost->chatRoomsOf(mParams->getIdentityAddress(), filter) : std::list<std::shared_ptr<ChatRoom>>{};
+}
+
 std::list<std::shared_ptr<ConferenceInfo>> AccountImpl::getConferenceInformationList() const {
     return mHost ? mHost->conferenceInfosOf(mParams->getIdentityAddress())
                  : std::list<std::shared_ptr<ConferenceInfo>>{};

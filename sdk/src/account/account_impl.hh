@@ -43,6 +43,7 @@ public:
     void resetMissedCallsCount() override;
     int getUnreadChatMessageCount() const override;
     std::list<std::shared_ptr<ChatRoom>> getChatRooms() const override;
+    std::list<std::shared_ptr<ChatRoom>> filterChatRooms(const std::string &filter) const override;
     std::list<std::shared_ptr<CallLog>> getCallLogs() const override;
     void clearCallLogs() const override;
     bool avpfEnabled() const override;

@@ -8,18 +8,13 @@
 #include "address/address_impl.hh"
 #include "address/sip_reason.hh"
 #include "call/call_impl.hh"
+#include "call/sip_body.hh"
 #include "text/numbers.hh"
 #include "text/percent_coding.hh"
 
 namespace parlovox::call {
 
 namespace {
-
-std::string bodyOf(const sip_t *sip) {
-    if (!sip || !sip->sip_payload || !sip->sip_payload->pl_data)
-        return {};
-    return std::string(sip->sip_payload->pl_data, sip->sip_payload->pl_len);
-}
 
 // The status line of a message/sipfrag body.
 int sipfragStatus(const std::string &body) {

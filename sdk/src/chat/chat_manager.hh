@@ -61,6 +61,8 @@ public:
                                        const std::shared_ptr<const Address> &peer) const;
     // The rooms whose local address is local (weak equality), most recently updated first.
     std::list<std::shared_ptr<ChatRoom>> roomsOf(const std::shared_ptr<const Address> &local) const;
+    // The same, only those whose subject, peer or other participants contain text (all for "").
+    std::list<std::shared_ptr<ChatRoom>> roomsOf(const std::shared_ptr<const Address> &local, std::string_view text);
     // When a new room is told to the core's listeners as Created.
     enum class Announce { Now, NextIterate };
     // The room between local and peer, made and stored when there is none; null for unusable addresses.
@@ -119,7 +121,8 @@ public:
                                                        const std::string &subject,
                                                        const std::list<std::shared_ptr<Address>> &participants,
                                                        bool oneToOne, bool encrypted);
-    // The conference room of local whose other participants are exactly participants; null when none.
+    // The conference room of local whose other participants (while it is being made: whose invitees) are exactly
+    // participants; rooms whose making failed are not; null when none.
     std::shared_ptr<ChatRoomImpl> findConferenceRoom(const std::shared_ptr<const Address> &local,
                                                      const std::list<std::shared_ptr<Address>> &participants,
                                                      bool oneToOne, bool encrypted) const;
@@ -151,6 +154,10 @@ public:
     void conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, bool tell);
     // The room's history holds a notice that participant has too many devices.
     bool notedOverLimit(const ChatRoomImpl &room, const std::string &participant);
+
+    // A message moved to state: when it was the one of its room's outbox on its way and that is as far as
+    // sending takes it, the next one goes.
+    void messageStateChanged(const std::shared_ptr<ChatMessageImpl> &message, ChatMessage::State state);
 
     // For the transmissions.
     call::CallHost &host() { return mHost; }
@@ -248,6 +255,13 @@ private:
     void endToEndDeviceAdded(const std::shared_ptr<ChatRoomImpl> &room, const std::string &participant);
     // The key server of the account, as the account; nothing without one.
     std::optional<e2e::KeyServerClient::Target> keyServerOf(const std::shared_ptr<Account> &account) const;
+    // The outbox of a conference room (chat_manager_outbox.cc). True when message does not go now: it waits in
+    // the outbox, or ended NotDelivered because the room will never carry it.
+    bool holdBack(const std::shared_ptr<ChatRoomImpl> &room, const std::shared_ptr<ChatMessageImpl> &message);
+    // Sends the next waiting message of a Created room once the one before it is through.
+    void sendNextHeld(const std::shared_ptr<ChatRoomImpl> &room);
+    // The room will carry no more messages: those still waiting end NotDelivered.
+    void dropHeld(const std::shared_ptr<ChatRoomImpl> &room);
     // Sends a message whose files are all on the server, or keeps it for the registration.
     void dispatch(const std::shared_ptr<ChatMessageImpl> &message);
     // Starts the upload of the message's next file that is not on the server yet; false when there is none.

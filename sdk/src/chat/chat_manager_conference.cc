@@ -13,6 +13,7 @@
 #include "chat/chat_manager.hh"
 #include "chat/chat_message_impl.hh"
 #include "chat/chat_room_impl.hh"
+#include "chat/message_types.hh"
 #include "chat/room_conference.hh"
 #include "conference/identity.hh"
 #include "logging/log.hh"
@@ -23,7 +24,6 @@ namespace parlovox::chat {
 namespace {
 
 constexpr std::string_view Domain = "chat";
-constexpr std::string_view CpimType = "message/cpim";
 
 unsigned conferenceCapabilities(bool oneToOne, bool encrypted) {
     return static_cast<unsigned>(ChatRoom::Capabilities::Conference) |
@@ -110,13 +110,17 @@ std::shared_ptr<ChatRoomImpl> ChatManager::findConferenceRoom(const std::shared_
             wanted.push_back(conference::identityOf(*participant));
     std::sort(wanted.begin(), wanted.end());
     for (const auto &room : mRooms) {
-        if (!room->conference() || room->storageId() == 0 || !room->getLocalAddress()->weakEqual(bare) ||
+        if (!room->conference() || room->getState() == ChatRoom::State::CreationFailed ||
+            !room->getLocalAddress()->weakEqual(bare) ||
             room->hasCapability(static_cast<int>(ChatRoom::Capabilities::OneToOne)) != oneToOne ||
             room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted)) != encrypted)
             continue;
         std::vector<std::string> members;
         for (const auto &participant : room->conference()->participants())
             members.push_back(room->conference()->entityOf(participant));
+        // A room being made has no members from its server yet: those it invited stand for them.
+        if (members.empty() && room->storageId() == 0)
+            members = room->conference()->invitees();
         std::sort(members.begin(), members.end());
         if (members == wanted)
             return room;
@@ -167,6 +171,10 @@ void ChatManager::changeRoomState(const std::shared_ptr<ChatRoomImpl> &room, Cha
     auto core = mHost.coreHandle();
     std::shared_ptr<ChatRoom> handle = room;
     mHost.notifyCoreListeners([&](CoreListener &listener) { listener.onChatRoomStateChanged(core, handle, state); });
+    if (state == ChatRoom::State::Created)
+        sendNextHeld(room);
+    else if (!room->takesMessages())
+        dropHeld(room);
 }
 
 void ChatManager::followConferenceAgain(const std::shared_ptr<ChatRoomImpl> &room) {

@@ -191,6 +191,8 @@ void ChatMessageImpl::changeState(State state) {
     auto self = shared_from_this();
     std::shared_ptr<ChatMessage> handle = self;
     mListeners.notify([&](ChatMessageListener &listener) { listener.onMsgStateChanged(handle, state); });
+    if (const auto manager = room ? room->manager() : nullptr)
+        manager->messageStateChanged(self, state);
 }
 
 NoticeEventLog::NoticeEventLog(std::int64_t room, const MessageRow &row)

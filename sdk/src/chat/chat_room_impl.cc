@@ -6,9 +6,11 @@
 
 #include <parlovox/address.hh>
 #include <parlovox/chat_event_log.hh>
+#include <parlovox/core.hh>
 #include <parlovox/participant.hh>
 #include <parlovox/recorder.hh>
 
+#include "call/call_host.hh"
 #include "chat/chat_manager.hh"
 #include "chat/chat_message_impl.hh"
 #include "chat/content_impl.hh"
@@ -31,8 +33,13 @@ void ChatRoomImpl::attachConference(std::unique_ptr<RoomConference> conference) 
     mConference = std::move(conference);
 }
 
+bool ChatRoomImpl::takesMessages() const {
+    return mState == State::Created ||
+           (mConference && (mState == State::Instantiated || mState == State::CreationPending));
+}
+
 bool ChatRoomImpl::isReadOnly() const {
-    return mConference && mState != State::Created;
+    return mConference && !takesMessages();
 }
 
 std::list<std::shared_ptr<Participant>> ChatRoomImpl::getParticipants() const {
@@ -142,8 +149,15 @@ std::shared_ptr<Account> ChatRoomImpl::getAccount() const {
     return manager ? manager->accountOf(mLocal) : nullptr;
 }
 
+std::shared_ptr<ConferenceInfo> ChatRoomImpl::getConferenceInfo() const {
+    const auto manager = mManager.lock();
+    const auto core = manager && mConference && mRow.id != 0 ? manager->host().coreHandle() : nullptr;
+    return core ? core->findConferenceInformationFromUri(mPeer) : nullptr;
+}
+
 std::shared_ptr<ChatMessage> ChatRoomImpl::createEmptyMessage() {
-    if (mState != State::Created || mRow.id == 0 || !mManager.lock())
+    // A conference room still being made keeps what is sent until it is Created.
+    if (!takesMessages() || (!mConference && mRow.id == 0) || !mManager.lock())
         return nullptr;
     MessageRow row;
     row.room = mRow.id;
@@ -333,6 +347,8 @@ int ChatRoomImpl::deactivateEphemeral() {
 void ChatRoomImpl::deleteMessage(std::shared_ptr<ChatMessage> message) {
     const auto impl = std::dynamic_pointer_cast<ChatMessageImpl>(message);
     const auto manager = mManager.lock();
+    // One still waiting for the room is not sent.
+    std::erase(mOutbox.waiting, impl);
     if (!impl || !manager || impl->room().get() != this || impl->row().id == 0)
         return;
     // A deleted message neither sends nor receives its files any more.
@@ -342,6 +358,7 @@ void ChatRoomImpl::deleteMessage(std::shared_ptr<ChatMessage> message) {
 }
 
 void ChatRoomImpl::deleteHistory() {
+    mOutbox.waiting.clear();
     if (const auto manager = mManager.lock()) {
         std::vector<std::shared_ptr<ChatMessageImpl>> live;
         for (const auto &[id, weak] : mMessages)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -35,6 +36,7 @@ public:
         return capability != 0 && (mRow.capabilities & static_cast<unsigned>(capability)) != 0;
     }
     std::shared_ptr<Account> getAccount() const override;
+    std::shared_ptr<ConferenceInfo> getConferenceInfo() const override;
     bool isReadOnly() const override;
     std::string getSubject() const override { return mRow.subject; }
     void setSubject(const std::string &subject) override;
@@ -118,6 +120,16 @@ public:
     };
     Composing &composing() { return mComposing; }
 
+    // Messages sent before a conference room could carry them, oldest first, and the one of them on its way: once
+    // the room is Created they go one after the other, so that they arrive in the order they were sent.
+    struct Outbox {
+        std::deque<std::shared_ptr<ChatMessageImpl>> waiting;
+        std::shared_ptr<ChatMessageImpl> sending;
+    };
+    Outbox &outbox() { return mOutbox; }
+    // Created, or a conference room on its way there: it takes messages.
+    bool takesMessages() const;
+
 private:
     // The stored message behind an entry of this room; 0 for anything else.
     std::int64_t rowOf(const std::shared_ptr<const EventLog> &event) const;
@@ -136,6 +148,7 @@ private:
     std::unordered_map<std::int64_t, std::weak_ptr<ChatMessageImpl>> mMessages;
     std::unordered_map<std::int64_t, std::weak_ptr<NoticeEventLog>> mNotices;
     Composing mComposing;
+    Outbox mOutbox;
     std::unique_ptr<RoomConference> mConference;
 };
 

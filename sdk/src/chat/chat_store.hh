@@ -170,6 +170,9 @@ public:
     bool removeReaction(std::int64_t message, const std::string &fromAddress);
     std::vector<ReactionRow> reactions(std::int64_t message);
     std::optional<MessageRow> search(std::int64_t room, std::string_view text, std::int64_t from, bool backward);
+    // The rooms whose subject, peer (basic rooms) or other participants contain text, as the history search
+    // compares.
+    std::vector<std::int64_t> roomsMatching(std::string_view text);
 
     // Conference rooms.
     void setSubject(std::int64_t room, const std::string &subject);

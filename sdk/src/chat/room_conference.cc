@@ -59,6 +59,7 @@ bool RoomConference::create(const std::string &factory, const std::string &subje
     mCreationRequest.callId = sip::makeCnonce() + "@parlovox";
     mCreationSubject = subject;
     mCreationBody = focus::writeResourceList(invitees);
+    mInvitees = invitees;
     sendCreation(std::nullopt);
     return true;
 }

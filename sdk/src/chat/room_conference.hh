@@ -41,6 +41,8 @@ public:
     void abandon();
 
     const std::string &me() const { return mMeEntity; }
+    // Whom create() invited: the members of a room until its server tells them.
+    const std::vector<std::string> &invitees() const { return mInvitees; }
     std::list<std::shared_ptr<Participant>> participants() const;
     std::shared_ptr<Participant> meParticipant() const { return mMe; }
     // The participant with that identity (the local one included); null when none.
@@ -83,6 +85,7 @@ private:
     Outgoing mCreationRequest;
     std::string mCreationSubject;
     std::string mCreationBody;
+    std::vector<std::string> mInvitees;
     Outgoing mSubscriptionRequest;
     focus::ConferenceDocument mDocument;
     bool mJoined = false;

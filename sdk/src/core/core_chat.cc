@@ -57,6 +57,18 @@ std::list<std::shared_ptr<ChatRoom>> CoreImpl::chatRoomsOf(const std::shared_ptr
     return chats().roomsOf(identity);
 }
 
+std::list<std::shared_ptr<ChatRoom>> CoreImpl::chatRoomsOf(const std::shared_ptr<const Address> &identity,
+                                                           const std::string &text) const {
+    return chats().roomsOf(identity, text);
+}
+
+int CoreImpl::getUnreadChatMessageCountFromActiveLocals() const {
+    int unread = 0;
+    for (const auto &account : getAccountList())
+        unread += account->getUnreadChatMessageCount();
+    return unread;
+}
+
 std::shared_ptr<ConferenceParams> CoreImpl::createConferenceParams(std::shared_ptr<Conference> conference) {
     (void)conference;
     return std::make_shared<ConferenceParams>();
@@ -111,6 +123,10 @@ std::shared_ptr<ChatRoom> CoreImpl::createConferenceChatRoom(std::shared_ptr<Con
             return nullptr;
         return chats().obtain(local, participants.front(), chat::ChatManager::Announce::NextIterate);
     }
+    // The room asked for again is the one made before, also while it is still being made.
+    const auto existing = chats().findConferenceRoom(identityOf(account), participants, oneToOne, encrypted);
+    if (existing && existing->takesMessages())
+        return existing;
     return chats().createConferenceRoom(account, params->getSubject(), participants, oneToOne, encrypted);
 }
 

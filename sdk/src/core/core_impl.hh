@@ -204,6 +204,7 @@ public:
     void deleteChatRoom(std::shared_ptr<ChatRoom> room) override;
     bool kestX3DhAvailable() const override;
     bool kestX3DhEnabled() const override;
+    int getUnreadChatMessageCountFromActiveLocals() const override;
     std::shared_ptr<Conference> createConferenceWithParams(std::shared_ptr<ConferenceParams> params) override;
     // The conference a call belongs to; null outside one.
     std::shared_ptr<Conference> getConferenceOfCall(const std::shared_ptr<Call> &call) const;
@@ -247,6 +248,8 @@ private:
     std::list<std::shared_ptr<CallLog>> callLogsOf(const std::shared_ptr<const Address> &identity) const override;
     void clearCallLogsOf(const std::shared_ptr<const Address> &identity) override;
     std::list<std::shared_ptr<ChatRoom>> chatRoomsOf(const std::shared_ptr<const Address> &identity) const override;
+    std::list<std::shared_ptr<ChatRoom>> chatRoomsOf(const std::shared_ptr<const Address> &identity,
+                                                     const std::string &text) const override;
     void acknowledgeMissedCallsTo(const std::shared_ptr<const Address> &identity) override;
 
     // CallHost (sipStack, coreHandle and authStore are shared with AccountHost).

@@ -20,18 +20,13 @@ namespace {
 
 constexpr std::string_view Domain = "focus";
 constexpr const char *ConferencePrefix = "conf-";
-constexpr const char *SubscriptionExpires = "600";
 constexpr std::size_t MaxEndedKept = 10000;
 constexpr std::chrono::milliseconds ShutdownWait{1000};
-
-std::string contentType(const sip_t *sip) {
-    return sip && sip->sip_content_type && sip->sip_content_type->c_type ? sip->sip_content_type->c_type : "";
-}
 
 // The session description and the invitees of a request's body, which may be either alone or both in a
 // multipart/mixed body. False when the body cannot be read.
 bool readInviteBody(const sip_t *sip, std::string &sdp, std::vector<std::string> &invitees) {
-    const std::string type = contentType(sip);
+    const std::string type = contentTypeOf(sip);
     const std::string body = payloadOf(sip);
     std::vector<BodyPart> parts;
     if (type == "multipart/mixed") {
@@ -348,15 +343,6 @@ bool FocusServer::admitsConferenceOf(nua_handle_t *handle, const std::string &re
     return false;
 }
 
-std::size_t FocusServer::subscriptionsOf(const std::string &entity) const {
-    std::size_t count = 0;
-    for (const auto &[id, conference] : mConferences)
-        count += static_cast<std::size_t>(
-            std::count_if(conference->subscriptions().begin(), conference->subscriptions().end(),
-                          [&](const FocusSubscription &s) { return s.entity == entity; }));
-    return count;
-}
-
 FocusConference &FocusServer::addConference(const std::string &id, const std::string &subject,
                                             const std::string &creator) {
     auto conference = std::make_unique<FocusConference>(id, conferenceUri(id), subject, creator,
@@ -626,182 +612,6 @@ void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, 
         device->status = status;
         publish(conference, conference.userChange(*user, false));
     }
-}
-
-void FocusServer::onSubscribe(FocusConference &conference, nua_handle_t *handle, const sip_t *sip) {
-    if (!sip->sip_event || std::string_view(sip->sip_event->o_type) != "conference") {
-        nua_respond(handle, 489, "Bad Event", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
-        nua_handle_destroy(handle);
-        return;
-    }
-    auto &subscriptions = conference.subscriptions();
-    auto known = std::find_if(subscriptions.begin(), subscriptions.end(),
-                              [&](const FocusSubscription &s) { return s.handle == handle; });
-    const std::string entity = senderOf(sip);
-    if (known == subscriptions.end()) {
-        // Only members see who is in, and each only so often: every subscription costs a NOTIFY per change.
-        const bool member = conference.findUser(entity) != nullptr;
-        if (!member || subscriptionsOf(entity) >= mSettings.maxSubscriptionsPerUser) {
-            log(LogLevel::Warning, Domain,
-                "subscription of " + entity + " to " + conference.uri() +
-                    " refused: " + (member ? "too many of that user" : "not a member"));
-            nua_respond(handle, 403, member ? "Too Many Subscriptions" : "Not A Member", NUTAG_WITH_THIS(mStack->nua()),
-                        TAG_END());
-            nua_handle_destroy(handle);
-            return;
-        }
-    }
-    const bool ending = sip->sip_expires && sip->sip_expires->ex_delta == 0;
-    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()),
-                SIPTAG_EXPIRES_STR(ending ? "0" : SubscriptionExpires), TAG_END());
-    if (ending) {
-        nua_notify(handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_terminated), TAG_END());
-        if (known != subscriptions.end())
-            subscriptions.erase(known);
-        mHandles.erase(handle);
-        return;
-    }
-    if (known == subscriptions.end()) {
-        nua_handle_bind(handle, this);
-        mHandles[handle] = conference.id();
-        subscriptions.push_back({handle, 0, entity});
-        known = std::prev(subscriptions.end());
-    }
-    // A new subscription, or a refresh, gets the whole state.
-    notifyFull(conference, *known);
-}
-
-void FocusServer::notifyFull(FocusConference &conference, FocusSubscription &subscription) {
-    auto document = conference.fullState();
-    document.version = ++subscription.version;
-    const std::string body = writeConferenceDocument(document);
-    nua_notify(subscription.handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_active),
-               SIPTAG_CONTENT_TYPE_STR(std::string(ConferenceInfoType).c_str()), SIPTAG_PAYLOAD_STR(body.c_str()),
-               TAG_END());
-}
-
-void FocusServer::publish(FocusConference &conference, const ConferenceDocument &change) {
-    for (auto &subscription : conference.subscriptions()) {
-        auto document = change;
-        document.version = ++subscription.version;
-        const std::string body = writeConferenceDocument(document);
-        nua_notify(subscription.handle, SIPTAG_EVENT_STR("conference"), NUTAG_SUBSTATE(nua_substate_active),
-                   SIPTAG_CONTENT_TYPE_STR(std::string(ConferenceInfoType).c_str()), SIPTAG_PAYLOAD_STR(body.c_str()),
-                   TAG_END());
-    }
-}
-
-void FocusServer::onAdminRequest(FocusConference &conference, nua_handle_t *handle, const sip_t *sip) {
-    // The sender is whoever holds the session the request came in, never what its From claims: outside a
-    // member's session nobody may change the conference. Nothing of the body is read before that is known.
-    FocusUser *asking = nullptr;
-    conference.findDevice(handle, &asking);
-    if (!asking || !asking->admin) {
-        nua_respond(handle, 403, "Not an admin", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
-        return;
-    }
-    if (contentType(sip) != ConferenceInfoType) {
-        nua_respond(handle, 415, "Unsupported Media Type", NUTAG_WITH_THIS(mStack->nua()),
-                    SIPTAG_ACCEPT_STR(std::string(ConferenceInfoType).c_str()), TAG_END());
-        return;
-    }
-    const auto request = readConferenceDocument(payloadOf(sip));
-    if (!request) {
-        nua_respond(handle, 400, "Malformed conference-info", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
-        return;
-    }
-    const std::string sender = asking->entity;
-    for (const auto &wanted : request->users)
-        if (!conference.findUser(wanted.entity) && wanted.state != "full") {
-            // Not 404: a member's stack may take that answer inside its session as the end of the session.
-            nua_respond(handle, 400, "No such participant", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
-            return;
-        }
-    nua_respond(handle, SIP_200_OK, NUTAG_WITH_THIS(mStack->nua()), TAG_END());
-
-    if (request->subject && *request->subject != conference.subject()) {
-        conference.setSubject(*request->subject);
-        publish(conference, conference.subjectChange());
-    }
-    for (const auto &wanted : request->users) {
-        if (wanted.state == "deleted") {
-            log(LogLevel::Message, Domain, sender + " removes " + wanted.entity + " from " + conference.uri());
-            removeUser(conference, wanted.entity);
-            continue;
-        }
-        FocusUser *user = conference.findUser(wanted.entity);
-        if (!user || user->devices.empty()) {
-            // Someone new: the focus calls him in.
-            dialOut(conference, wanted.entity);
-            continue;
-        }
-        bool changed = false;
-        if (wanted.roles && wanted.hasRole("admin") != user->admin) {
-            user->admin = wanted.hasRole("admin");
-            changed = true;
-        }
-        for (const auto &endpoint : wanted.endpoints) {
-            if (!endpoint.muted)
-                continue;
-            for (auto &device : user->devices) {
-                if (device.endpoint != endpoint.entity || !device.leg || device.status == "on-hold")
-                    continue;
-                device.leg->mutedByFocus = *endpoint.muted;
-                const std::string status = *endpoint.muted ? "muted-via-focus" : "connected";
-                if (device.status != status) {
-                    device.status = status;
-                    if (*endpoint.muted)
-                        device.speaking = false;
-                    changed = true;
-                }
-            }
-        }
-        if (changed)
-            publish(conference, conference.userChange(*user, false));
-    }
-}
-
-void FocusServer::onRefer(FocusConference &conference, nua_handle_t *handle, const sip_t *sip) {
-    // Like every admin request: only an admin, inside his own session, has the focus call someone.
-    FocusUser *asking = nullptr;
-    conference.findDevice(handle, &asking);
-    if (!asking || !asking->admin) {
-        nua_respond(handle, 403, "Not an admin", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
-        return;
-    }
-    if (!sip || !sip->sip_refer_to) {
-        nua_respond(handle, 400, "No Refer-To", NUTAG_WITH_THIS(mStack->nua()), TAG_END());
-        return;
-    }
-    nua_respond(handle, SIP_202_ACCEPTED, NUTAG_WITH_THIS(mStack->nua()), TAG_END());
-    const std::string target = identityOf(sip->sip_refer_to->r_url);
-    nua_notify(handle, SIPTAG_EVENT_STR("refer"), NUTAG_SUBSTATE(nua_substate_terminated),
-               SIPTAG_CONTENT_TYPE_STR("message/sipfrag;version=2.0"),
-               SIPTAG_PAYLOAD_STR(target.empty() ? "SIP/2.0 400 Bad Request\r\n" : "SIP/2.0 100 Trying\r\n"),
-               TAG_END());
-    if (!target.empty())
-        dialOut(conference, target);
-}
-
-void FocusServer::removeUser(FocusConference &conference, const std::string &entity) {
-    FocusUser *user = conference.findUser(entity);
-    if (!user)
-        return;
-    for (auto &device : user->devices) {
-        if (device.leg)
-            conference.mixer().remove(device.leg->id());
-        if (device.video)
-            conference.router().remove(device.video->id());
-        if (device.handle) {
-            if (device.status == "dialing-out")
-                nua_cancel(device.handle, TAG_END());
-            else
-                nua_bye(device.handle, TAG_END());
-        }
-    }
-    const auto gone = conference.userChange(*user, true);
-    conference.removeUser(entity);
-    publish(conference, gone);
 }
 
 void FocusServer::sessionEnded(nua_handle_t *handle) {

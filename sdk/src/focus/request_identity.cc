@@ -58,4 +58,8 @@ std::string payloadOf(const sip_t *sip) {
     return sip && sip->sip_payload ? std::string(sip->sip_payload->pl_data, sip->sip_payload->pl_len) : std::string();
 }
 
+std::string contentTypeOf(const sip_t *sip) {
+    return sip && sip->sip_content_type && sip->sip_content_type->c_type ? sip->sip_content_type->c_type : "";
+}
+
 } // namespace parlovox::focus

@@ -18,7 +18,8 @@ std::string identityOfText(const std::string &uri);
 std::string senderOf(const sip_t *sip);
 // The URI as written, parameters included; "" for none.
 std::string fullUri(const url_t *url);
-// The body of a request; "" for none.
+// The body of a request and its content type; "" for none.
 std::string payloadOf(const sip_t *sip);
+std::string contentTypeOf(const sip_t *sip);
 
 } // namespace parlovox::focus

@@ -911,5 +911,69 @@ TEST_F(GroupChat, noticesAndReactionsOfStrangersAreIgnored) {
     EXPECT_EQ(recorder->lines, (std::vector<std::string>{"imdn:bob:6", "imdn:bob:7"}));
 }
 
+// The conversation list's filter: a room is found by its subject, a basic room by its peer and a conference room by
+// its other participants, ignoring case; the user's own address, a room's address at its server and LIKE's wildcards
+// find nothing.
+TEST_F(GroupChat, filterFindsRoomsBySubjectPeerAndParticipants) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto group = createRoom(alice, "Launch Straße", {"bob", "carol"});
+    std::shared_ptr<ChatRoom> bobRoom, carolRoom;
+    ASSERT_TRUE(allCreated(group, {{&bob, &bobRoom}, {&carol, &carolRoom}}));
+    auto withDave = alice.roomWith("sip:dave@" + kamailio->domain());
+    ASSERT_TRUE(withDave);
+
+    const auto names = [&](const std::string &filter) {
+        std::vector<std::string> found;
+        for (const auto &room : alice.account->filterChatRooms(filter))
+            found.push_back(room == group ? "group" : room == withDave ? "dave" : room->getIdentifier());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::string serverHost = group->getPeerAddress()->getDomain();
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
+        {"", {"dave", "group"}},
+        {"LAUNCH straße", {"group"}},
+        {"BoB", {"group"}},
+        {"dave@", {"dave"}},
+        {"alice", {}},
+        {serverHost + ":" + std::to_string(group->getPeerAddress()->getPort()), {}},
+        {"%", {}},
+        {"_", {}},
+    };
+    for (const auto &[filter, expected] : cases)
+        EXPECT_EQ(names(filter), expected) << "filter \"" << filter << "\"";
+    EXPECT_TRUE(bob.account->filterChatRooms("dave").empty());
+}
+
+// The unread count of every account of the core: it falls as rooms are read, and an account removed takes its
+// rooms' count with it.
+TEST_F(GroupChat, unreadCountCoversEveryAccountOfTheCore) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    alice.core->addAuthInfo(Factory::get()->createAuthInfo("dave", "", "dave-pass-4", "", "", kamailio->domain()));
+    auto params = alice.core->createAccountParams();
+    params->setIdentityAddress(address("dave"));
+    params->setServerAddress(Factory::get()->createAddress(kamailio->proxyUri(testpeers::Transport::Udp)));
+    auto dave = alice.core->createAccount(params);
+    ASSERT_EQ(alice.core->addAccount(dave), 0);
+    ASSERT_TRUE(run([&] { return dave->getState() == RegistrationState::Ok; }));
+
+    auto toAlice = bob.roomWith("sip:alice@" + kamailio->domain());
+    auto toDave = bob.roomWith("sip:dave@" + kamailio->domain());
+    toAlice->createMessageFromUtf8("one")->send();
+    toAlice->createMessageFromUtf8("two")->send();
+    toDave->createMessageFromUtf8("three")->send();
+    ASSERT_TRUE(run([&] { return alice.core->getUnreadChatMessageCountFromActiveLocals() == 3; }))
+        << alice.core->getUnreadChatMessageCountFromActiveLocals();
+    EXPECT_EQ(alice.account->getUnreadChatMessageCount(), 2);
+
+    alice.account->getChatRooms().front()->markAsRead();
+    EXPECT_EQ(alice.core->getUnreadChatMessageCountFromActiveLocals(), 1);
+    alice.core->removeAccount(dave);
+    EXPECT_EQ(alice.core->getUnreadChatMessageCountFromActiveLocals(), 0);
+}
+
 } // namespace
 } // namespace parlovox::test
