@@ -442,9 +442,10 @@ std::optional<MessageRow> ChatStore::findByMessageId(std::int64_t room, const st
 std::vector<std::int64_t> ChatStore::roomsMatching(std::string_view text) {
     // A conference room's peer is its address at the server, which names nobody the user knows.
     auto query = mDb->prepare(
-        "SELECT id FROM chat_rooms r WHERE r.subject LIKE ?1 ESCAPE '\\' OR ((r.capabilities & ?2) = 0 AND "
-        "r.peer_address LIKE ?1 ESCAPE '\\') OR EXISTS (SELECT 1 FROM chat_participants p WHERE p.room_id = r.id "
-        "AND p.address <> r.local_address AND p.address LIKE ?1 ESCAPE '\\')");
+        "SELECT id FROM chat_rooms r WHERE fold_case(r.subject) LIKE ?1 ESCAPE '\\' OR ((r.capabilities & ?2) = 0 AND "
+        "fold_case(r.peer_address) LIKE ?1 ESCAPE '\\') OR EXISTS (SELECT 1 FROM chat_participants p WHERE p.room_id = "
+        "r.id "
+        "AND p.address <> r.local_address AND fold_case(p.address) LIKE ?1 ESCAPE '\\')");
     query.bind(1, storage::likeContains(text)).bind(2, static_cast<int>(ChatRoom::Capabilities::Conference));
     std::vector<std::int64_t> ids;
     while (query.step())

@@ -935,6 +935,7 @@ TEST_F(GroupChat, filterFindsRoomsBySubjectPeerAndParticipants) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
         {"", {"dave", "group"}},
         {"LAUNCH straße", {"group"}},
+        {"launch STRASSE", {"group"}},
         {"BoB", {"group"}},
         {"dave@", {"dave"}},
         {"alice", {}},
