@@ -484,7 +484,10 @@ float App::getScreenRatio() const {
 }
 
 void App::setScreenRatio(float ratio) {
+    if (qFuzzyCompare(mScreenRatio, ratio))
+        return;
     mScreenRatio = ratio;
+    emit screenRatioChanged();
 }
 
 void App::clean() {

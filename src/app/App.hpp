@@ -59,6 +59,7 @@ class App : public SingleApplication, public AbstractObject {
     Q_PROPERTY(QString sdkVersion READ getSdkVersion CONSTANT)
     Q_PROPERTY(QString localeAsString READ getLocaleAsString CONSTANT)
     Q_PROPERTY(bool coreStarted READ isCoreStarted NOTIFY coreStartedChanged)
+    Q_PROPERTY(float screenRatio READ getScreenRatio NOTIFY screenRatioChanged)
     Q_PROPERTY(AccountList *accounts READ getAccounts NOTIFY accountsChanged)
     Q_PROPERTY(AccountGui *currentAccount READ getCurrentAccount NOTIFY currentAccountChanged)
     // The call and conversation lists come with their domains; until then both stay null.
@@ -182,6 +183,7 @@ public:
 
 signals:
     void mainWindowChanged();
+    void screenRatioChanged();
     void coreStartedChanged(bool started);
     void isRestartingChanged(bool restarting);
     void remainingTimeBeforeOidcTimeoutChanged();

@@ -17,10 +17,14 @@
 #include "cores/conference/ParticipantGui.hpp"
 #include "cores/conference/ParticipantList.hpp"
 #include "cores/conference/ParticipantProxy.hpp"
+#include "models/call/CallModel.hpp"
 #include "models/core/CoreModel.hpp"
+#include "tools/Utils.hpp"
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -36,6 +40,9 @@
 #include <fstream>
 #include <memory>
 #include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
@@ -220,6 +227,44 @@ double levelOf(const QByteArray &wav, int channels, qsizetype fromFrame, qsizety
     }
     return count ? std::sqrt(sum / count) : 0;
 }
+
+// The local sounds the engine plays on the file card, counted as the card closes their file: one each.
+class PlayedSounds {
+public:
+    PlayedSounds(const QString &folder, const QString &name)
+        : mName(name.toUtf8()), mWatch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        // Opens are watched too, only so that the closes of sounds in a row are not merged into one event.
+        if (mWatch >= 0 && inotify_add_watch(mWatch, folder.toUtf8().constData(), IN_OPEN | IN_CLOSE_WRITE) < 0) {
+            ::close(mWatch);
+            mWatch = -1;
+        }
+    }
+    ~PlayedSounds() {
+        if (mWatch >= 0)
+            ::close(mWatch);
+    }
+    PlayedSounds(const PlayedSounds &) = delete;
+    PlayedSounds &operator=(const PlayedSounds &) = delete;
+
+    bool isValid() const { return mWatch >= 0; }
+
+    int count() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t length; (length = ::read(mWatch, buffer, sizeof buffer)) > 0;)
+            for (char *at = buffer; at < buffer + length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if ((event->mask & IN_CLOSE_WRITE) && event->len > 0 && mName == event->name)
+                    ++mCount;
+                at += sizeof(inotify_event) + event->len;
+            }
+        return mCount;
+    }
+
+private:
+    QByteArray mName;
+    int mWatch;
+    int mCount = 0;
+};
 } // namespace
 
 // What the QML base window offers native code.
@@ -524,6 +569,62 @@ private slots:
         QVERIFY2(!currents.contains(QSharedPointer<CallCore>()) && !currents.contains(replaced),
                  qPrintable(QStringLiteral("%1 changes of the current call").arg(currents.size())));
         QCOMPARE(callList()->getCurrentCallCore(), row);
+    }
+
+    // A key the peer sends sounds once however many cores show the call, and every one of their models tells it.
+    void playsAReceivedKeyOnceWhateverCoresTheCallHas() {
+        auto peer = makePeer("bob");
+        const auto replaced = answeredCallFrom(*peer);
+        QVERIFY(replaced);
+        emit callList()->lUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(rowCore(0) && rowCore(0) != replaced, EventTimeoutMs);
+        const auto row = rowCore(0);
+        QVERIFY(inSdkThread([row, replaced]() { return row->getModel() != replaced->getModel(); }));
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        PlayedSounds tones(folder.path(), QStringLiteral("tone.wav"));
+        QVERIFY(tones.isValid());
+        QMutex mutex;
+        QList<QPair<const CallModel *, int>> told;
+        QObject context;
+        const QString out = folder.filePath(QStringLiteral("tone.wav"));
+        inSdkThread([&]() {
+            auto config = programCore()->getConfig();
+            config->setString("sound", "file_card_playback", out.toStdString());
+            config->setString("sound", "playback_dev_id", "File: file");
+            for (const auto &core : {replaced, row}) {
+                const CallModel *model = core->getModel().get();
+                QObject::connect(
+                    model, &CallModel::dtmfReceived, &context,
+                    [&mutex, &told, model](const std::shared_ptr<parlovox::Call> &, int key) {
+                        QMutexLocker lock(&mutex);
+                        told.append({model, key});
+                    },
+                    Qt::DirectConnection);
+            }
+            return true;
+        });
+        const auto toldKeys = [&]() {
+            QMutexLocker lock(&mutex);
+            return told;
+        };
+        QVERIFY(peer->call()->sendDtmf('7') == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(toldKeys().size(), 2, EventTimeoutMs);
+        QCOMPARE(toldKeys().count({replaced->getModel().get(), '7'}), 1);
+        QCOMPARE(toldKeys().count({row->getModel().get(), '7'}), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(tones.count(), 1, EventTimeoutMs);
+        // A tone played after it closes the file after any other tone of that key would have.
+        Utils::playDtmf(QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(tones.count(), 2, EventTimeoutMs);
+        QCOMPARE(tones.count(), 2);
+
+        inSdkThread([]() {
+            auto config = programCore()->getConfig();
+            config->setString("sound", "playback_dev_id", "Null: null");
+            config->setString("sound", "file_card_playback", "");
+            return true;
+        });
     }
 
     // Declining a ringing call answers 603 on the wire.

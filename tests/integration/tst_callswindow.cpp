@@ -17,6 +17,7 @@
 #include <parlovox/conference.hh>
 #include <parlovox/participant.hh>
 #include <parlovox/participant_device.hh>
+#include <parlovox/payload_type.hh>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -245,6 +247,18 @@ bool previewReady(QQuickItem *tile) {
 
 std::string programUri() {
     return "sip:alice@" + gRegistrar->domain();
+}
+
+// The texts shown inside an item, in the order of its item tree.
+QStringList textsIn(QQuickItem *item) {
+    QStringList texts;
+    if (!item || !item->isVisible())
+        return texts;
+    if (item->inherits("QQuickText"))
+        texts << item->property("text").toString();
+    for (auto child : item->childItems())
+        texts << textsIn(child);
+    return texts;
 }
 
 // A phone registered at the registrar, ready to call and be called.
@@ -699,6 +713,73 @@ private slots:
         QVERIFY(clickItem(window, panelCloseButton(window)));
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QString(), EventTimeoutMs);
         QVERIFY(!find(window, "settingsPanel"));
+    }
+
+    // The statistics panel shows the running call's own figures, as the engine measures them: the audio card
+    // always, the video card only for a call with video.
+    void statisticsPanelShowsTheCallsFigures_data() {
+        QTest::addColumn<bool>("video");
+        QTest::newRow("audio only") << false;
+        QTest::newRow("with video") << true;
+    }
+
+    void statisticsPanelShowsTheCallsFigures() {
+        QFETCH(bool, video);
+        auto bob = sharedPeer("bob");
+        QVERIFY(bob);
+        QPointer<QQuickWindow> window = answeredCallWindow(bob, video);
+        QVERIFY(window);
+        QVERIFY(click(window, "openStatisticPanelButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window, "audioCard"), EventTimeoutMs);
+        QCOMPARE(shown(window, "videoCard"), video);
+
+        // The codec the engine's call uses, and figures that have been measured.
+        const auto used = inSdkThread([]() {
+            const auto call = CoreModel::getInstance()->getCore()->getCurrentCall();
+            const auto params = call ? call->getCurrentParams() : nullptr;
+            const auto audio = params ? params->getUsedAudioPayloadType() : nullptr;
+            return audio ? QStringLiteral("Codec: %1 / %2 kHz")
+                               .arg(QString::fromStdString(audio->getMimeType()))
+                               .arg(audio->getClockRate() / 1000)
+                         : QString();
+        });
+        QVERIFY(!used.isEmpty());
+        const QString figure = QStringLiteral("\\d+(\\.\\d+)?");
+        const QRegularExpression bandwidth(
+            QStringLiteral("^Bandwidth : \u2191 %1 kbits/s \u2193 %1 kbits/s$").arg(figure));
+        QTRY_COMPARE_WITH_TIMEOUT(textsIn(find(window, "audioCard")).size(), 5, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(bandwidth.match(textsIn(find(window, "audioCard")).value(2)).hasMatch() &&
+                                     !textsIn(find(window, "audioCard")).value(2).contains(QStringLiteral("\u2191 0 ")),
+                                 EventTimeoutMs);
+        auto audio = textsIn(find(window, "audioCard"));
+        QCOMPARE(audio.value(0), QStringLiteral("Audio"));
+        QCOMPARE(audio.value(1), used);
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^Loss rate: %1% %1%$").arg(figure)).match(audio.value(3)).hasMatch(),
+            qPrintable(audio.value(3)));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^Jitter buffer : %1 ms$").arg(figure)).match(audio.value(4)).hasMatch(),
+            qPrintable(audio.value(4)));
+        if (video) {
+            // The sizes and frame rates arrive with the first decoded pictures.
+            const QRegularExpression resolution(QStringLiteral("^Video resolution: \u2191 \\S+ \u2193 \\S+$"));
+            const QRegularExpression fps(QStringLiteral("^FPS : \u2191 [1-9]\\d*(\\.\\d+)? \u2193 [1-9]\\d*(\\.\\d+)?$"));
+            QTRY_VERIFY_WITH_TIMEOUT(textsIn(find(window, "videoCard")).size() == 6 &&
+                                         resolution.match(textsIn(find(window, "videoCard")).value(4)).hasMatch() &&
+                                         fps.match(textsIn(find(window, "videoCard")).value(5)).hasMatch(),
+                                     EventTimeoutMs);
+            const auto shownVideo = textsIn(find(window, "videoCard"));
+            QCOMPARE(shownVideo.value(0), QStringLiteral("Video"));
+            QCOMPARE(shownVideo.value(1), QStringLiteral("Codec: VP8 / 90 kHz"));
+            QVERIFY2(bandwidth.match(shownVideo.value(2)).hasMatch(), qPrintable(shownVideo.value(2)));
+            QVERIFY2(QRegularExpression(QStringLiteral("^Loss rate: %1% %1%$").arg(figure))
+                         .match(shownVideo.value(3))
+                         .hasMatch(),
+                     qPrintable(shownVideo.value(3)));
+        }
+        screenshot(QStringLiteral("callswindow-statistics-%1").arg(video ? "video" : "audio"), window);
+        endCallsWith(bob);
+        QTRY_VERIFY_WITH_TIMEOUT(!callsWindow(), EventTimeoutMs);
     }
 
     // The devices panel during a call: another speaker, microphone or volume chosen there is what the running

@@ -5,12 +5,15 @@
 #include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/RequestDialog.hpp"
+#include "tools/Utils.hpp"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -53,7 +56,7 @@ testpeers::Sipp::Options peerOptions(unsigned calls) {
 
 QStringList invitedUsers(const std::string &messages) {
     QStringList users;
-    static const QRegularExpression invite(QStringLiteral("^INVITE sip:([^@ ]+)@"),
+    static const QRegularExpression invite(QStringLiteral("^INVITE sips?:([^@ ]+)@"),
                                            QRegularExpression::MultilineOption);
     for (auto it = invite.globalMatch(QString::fromStdString(messages)); it.hasNext();)
         users << it.next().captured(1);
@@ -77,11 +80,24 @@ struct Step {
 
 Q_DECLARE_METATYPE(QList<Step>)
 
+// Stands in for the desktop's handlers of the schemes a text's link may hand it: records what it was asked to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
 // Links handed to the running program, as a second start or the desktop hands them, against a scripted callee.
 class LinksTest : public QObject {
     Q_OBJECT
 
     int mShown = 0;
+    OpenedUrls mOpened;
+    static constexpr const char *DesktopSchemes[] = {"http", "https", "file", "smb", "sipx"};
 
     static QQuickWindow *window() { return App::getInstance()->getMainWindow(); }
 
@@ -164,6 +180,13 @@ private slots:
         });
         QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return engine()->getGlobalState(); }), parlovox::GlobalState::On,
                                   EventTimeoutMs);
+        for (const char *scheme : DesktopSchemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &mOpened, "open");
+    }
+
+    void cleanupTestCase() {
+        for (const char *scheme : DesktopSchemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
 
     void cleanup() {
@@ -178,6 +201,94 @@ private slots:
         while (!openDialogs().isEmpty())
             answerLast(false);
         mShown = 0;
+        mOpened.urls.clear();
+    }
+
+    // A click on a web link of a text opens it on the desktop at once.
+    void aTextsWebLinkOpensAtOnce_data() {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("http") << QStringLiteral("http://www.example.org/page");
+        QTest::newRow("https in capitals") << QStringLiteral("HTTPS://example.org");
+    }
+
+    void aTextsWebLinkOpensAtOnce() {
+        QFETCH(QString, link);
+        Utils::activateLink(link, window());
+        QCOMPARE(mOpened.urls, QList<QUrl>{QUrl(link)});
+        QVERIFY(openDialogs().isEmpty());
+    }
+
+    // A click on a call link of a text places the call through the engine: nothing is asked, nothing goes to the
+    // desktop.
+    void aTextsCallLinkPlacesTheCall() {
+        const QList<std::pair<QString, QString>> links{{"sip:bob@quilbex7.test", "bob"},
+                                                       {" sips:carol@quilbex7.test", "carol"}};
+        testpeers::Sipp peer(peerOptions(unsigned(links.size())));
+        QVERIFY(peer.waitListening(20s));
+        registerAt(peer);
+        for (const auto &[link, user] : links) {
+            Utils::activateLink(link, window());
+            QTRY_COMPARE_WITH_TIMEOUT(calls().size(), size_t(1), EventTimeoutMs);
+            const auto call = calls().front();
+            QCOMPARE(remoteUser(call), user);
+            QTRY_COMPARE_WITH_TIMEOUT(stateOf(call), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+            QVERIFY(openDialogs().isEmpty());
+            hangUp(call);
+        }
+        const auto result = peer.wait();
+        QVERIFY2(result.success, result.describe().c_str());
+        QCOMPARE(invitedUsers(result.messages), (QStringList{"bob", "carol"}));
+        QVERIFY(mOpened.urls.isEmpty());
+    }
+
+    // Any other scheme opens only on the user's yes in the window's question, which asks once and is gone after.
+    void aTextsOtherLinkOpensOnlyOnYes_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("file, confirmed") << QStringLiteral("file:///etc/passwd") << true;
+        QTest::newRow("file, refused") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("smb, confirmed") << QStringLiteral("smb://server/share") << true;
+        QTest::newRow("sipx is no call") << QStringLiteral("sipx:alice@example.org") << true;
+    }
+
+    void aTextsOtherLinkOpensOnlyOnYes() {
+        QFETCH(QString, link);
+        QFETCH(bool, confirm);
+        Utils::activateLink(link, window());
+        QCOMPARE(openDialogs().size(), 1);
+        QPointer<RequestDialog> question = questions().first();
+        QVERIFY(question);
+        QCOMPARE(question->getDetails(), link);
+        QCOMPARE(openDialogs().first()->property("text").toString(), question->getMessage());
+        QCOMPARE(openDialogs().first()->property("details").toString(), link);
+        QVERIFY2(mOpened.urls.isEmpty(), "nothing opens before the answer");
+        QSignalSpy answered(question.get(), &RequestDialog::result);
+        answerLast(confirm);
+        QCOMPARE(answered.size(), 1);
+        QCOMPARE(mOpened.urls, confirm ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
+        QTRY_VERIFY_WITH_TIMEOUT(question.isNull(), EventTimeoutMs);
+        QVERIFY(calls().empty());
+    }
+
+    // Closed with Escape, the question is refused: nothing opens.
+    void aTextsOtherLinkClosedWithEscapeOpensNothing() {
+        Utils::activateLink(QStringLiteral("file:///etc/passwd"), window());
+        QCOMPARE(openDialogs().size(), 1);
+        QPointer<RequestDialog> question = questions().first();
+        QSignalSpy answered(question.get(), &RequestDialog::result);
+        escapeLast();
+        QCOMPARE(answered.size(), 1);
+        QCOMPARE(answered.first().first().toInt(), 0);
+        QVERIFY(mOpened.urls.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(question.isNull(), EventTimeoutMs);
+    }
+
+    // A window that cannot ask leaves the link closed.
+    void aWindowThatCannotAskOpensNothing() {
+        QQuickWindow plain;
+        Utils::activateLink(QStringLiteral("file:///etc/passwd"), &plain);
+        QVERIFY(mOpened.urls.isEmpty());
+        QVERIFY(openDialogs().isEmpty());
     }
 
     // Each call scheme becomes a sip address, and each link places exactly one call.

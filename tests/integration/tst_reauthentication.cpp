@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -15,6 +16,7 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/auth_info.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 
@@ -114,8 +116,40 @@ class ReauthenticationTest : public QObject {
             window()->grabWindow().save(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR "/reauthentication-%1.png").arg(name)));
     }
 
+    // The answer's carrier the open dialog holds; the dialog disposes of it with itself.
+    QPointer<QObject> callback() const {
+        return dialog() ? dialog()->property("callback").value<QObject *>() : nullptr;
+    }
+
 private slots:
     void initTestCase() { QTRY_VERIFY_WITH_TIMEOUT(window() && window()->isExposed(), StartTimeoutMs); }
+
+    // A challenge for a user or a domain that is none of our accounts asks nothing; one for an account asks for its
+    // password, once.
+    void onlyAChallengeForOneOfOurAccountsAsks() {
+        QTRY_VERIFY_WITH_TIMEOUT(shownPage() == QLatin1String("mainPage"), EventTimeoutMs);
+        const std::string domain = gKamailio->domain();
+        inSdkThread([domain]() {
+            const auto ask = [](const std::string &user, const std::string &where) {
+                emit CoreModel::getInstance()->authenticationRequested(
+                    engine(), std::make_shared<parlovox::AuthInfo>(user, "", "", "", where, where),
+                    parlovox::AuthMethod::HttpDigest);
+            };
+            ask("mallory", domain);
+            ask("alice", "elsewhere.test");
+            // Posted after the other two: once its dialog is up, theirs would have come first.
+            ask("alice", domain);
+            return true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(dialog(), EventTimeoutMs);
+        QCOMPARE(dialog()->property("identity").toString(), QStringLiteral("alice"));
+        QCOMPARE(dialog()->property("domain").toString(), QString::fromStdString(domain));
+        const QPointer<QObject> carrier = callback();
+        QVERIFY(carrier);
+        click(part("cancelButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(carrier.isNull(), EventTimeoutMs);
+    }
 
     void aRefusedAccountAsksForItsPasswordAndRegistersWithIt() {
         // The window asks nothing while it shows a sign-in page: the account registers once the main page is up.
@@ -147,8 +181,11 @@ private slots:
             QTest::keyClick(window(), *key);
         QCOMPARE(field->property("text").toString(), QString::fromLatin1(AlicePassword));
         screenshot(QStringLiteral("typed"));
+        const QPointer<QObject> carrier = callback();
+        QVERIFY(carrier);
         click(part("connectButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!dialog(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(carrier.isNull(), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(aliceState(), parlovox::RegistrationState::Ok, EventTimeoutMs);
         screenshot(QStringLiteral("registered"));
     }

@@ -1,5 +1,8 @@
 #include "QmlTestEnvironment.hpp"
 
+#include "InProcessApp.hpp"
+#include "Paths.hpp"
+
 #include "SortFilterProxy.hpp"
 #include "VariantList.hpp"
 #include "cores/account/AccountQmlTypes.hpp"
@@ -10,28 +13,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
 #include <QTranslator>
+#include <QtQuickTest>
+
+#include <vector>
 
 namespace qmltest {
-
-FakeSettings::FakeSettings(QString theme, QObject *parent)
-    : QObject(parent), mTheme(std::move(theme)), mStartTheme(mTheme) {}
-
-void FakeSettings::setThemeMainColor(const QString &theme) {
-    if (theme == mTheme)
-        return;
-    mTheme = theme;
-    emit themeMainColorChanged();
-}
-
-void FakeApp::setScreenRatio(double ratio) {
-    mRatio = ratio;
-    ++mCalls;
-    emit screenRatioChanged();
-}
 
 namespace {
 
@@ -58,7 +51,7 @@ int ConsoleLog::count(const QString &line) const {
     return static_cast<int>(consoleLines.count(line));
 }
 
-void prepareApplication() {
+void loadResources() {
     // The icon test reads the catalogue's own file from the resources.
     qputenv("QML_XHR_ALLOW_FILE_READ", "1");
     // The interface's English texts, as the program shows them.
@@ -68,6 +61,10 @@ void prepareApplication() {
     const auto fonts = QDir(QStringLiteral(":/data/font")).entryList({QStringLiteral("*.ttf")});
     for (const auto &font : fonts)
         QFontDatabase::addApplicationFont(QStringLiteral(":/data/font/") + font);
+}
+
+void prepareApplication() {
+    loadResources();
     // As the application registers them: the tools, the video tile's item (no test gives it a stream to show) and the
     // account handle the avatar and the account card take (no test here has an account to give them).
     ToolQmlTypes::registerTypes();
@@ -81,10 +78,7 @@ void prepareEngine(QQmlEngine *engine, ImageFallback fallback) {
                              fallback == ImageFallback::Warning
                                  ? new ImageProvider
                                  : new ImageProvider(QString::fromLatin1(ImageProvider::Folder), {}));
-    const QString theme = qEnvironmentVariable("QUILBEX7_TEST_THEME", QStringLiteral("orange"));
     auto context = engine->rootContext();
-    context->setContextProperty(QStringLiteral("SettingsCpp"), new FakeSettings(theme, engine));
-    context->setContextProperty(QStringLiteral("AppCpp"), new FakeApp(engine));
     context->setContextProperty(QStringLiteral("consoleLog"), new ConsoleLog(engine));
     context->setContextProperty(QStringLiteral("UtilsCpp"), new Utils(engine));
     // The product's name, as the application object gives it to the pages.
@@ -99,6 +93,43 @@ void prepareEngine(QQmlEngine *engine, ImageFallback fallback) {
                                              QVariantMap{{"text", "Gamma"}, {"flag", "C"}}});
     list->setParent(engine);
     context->setContextProperty(QStringLiteral("testListModel"), new SortFilterProxy(list));
+}
+
+int runQuickTestsInApp(int argc, char *argv[], const char *name, const char *sourceDir, QObject *setup,
+                       const QByteArray &platform) {
+    inprocess::Options options;
+    options.platform = platform;
+    // The display is the App's; the test runner keeps the rest of the command line.
+    std::vector<char *> arguments;
+    for (int index = 0; index < argc; ++index) {
+        if (QByteArray(argv[index]) == "-platform" && index + 1 < argc)
+            options.platform = argv[++index];
+        else
+            arguments.push_back(argv[index]);
+    }
+    options.beforeCore = [](const QTemporaryDir &) {
+        QFile config(Paths::getConfigFilePath(QString(), true));
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        const QString theme = qEnvironmentVariable("QUILBEX7_TEST_THEME", QStringLiteral("orange"));
+        config.write(QStringLiteral("[ui]\ntheme_main_color=%1\n"
+                                    "[sip]\nsip_udp_port=-2\nsip_tcp_port=-1\nsip_tls_port=-1\n"
+                                    "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n"
+                                    "ringer_dev_id=Null: null\n")
+                         .arg(theme)
+                         .toUtf8());
+        return true;
+    };
+    return inprocess::runInApp(argv, options, [&arguments, name, sourceDir, setup]() {
+        // The application's types are registered with its main window, which the components' windows must not
+        // sit behind.
+        if (!QTest::qWaitFor([]() { return App::getInstance()->getMainWindow() && App::getInstance()->getSettings(); },
+                             60000))
+            return 1;
+        App::getInstance()->getMainWindow()->setVisible(false);
+        arguments.push_back(nullptr);
+        return quick_test_main_with_setup(int(arguments.size()) - 1, arguments.data(), name, sourceDir, setup);
+    });
 }
 
 } // namespace qmltest

@@ -12,19 +12,32 @@ TestCase {
             "blue": ["#00AFF0", "#008CC0", "#0078A3"]
         })
 
+    // The theme the profile starts on: each suite leaves the settings as it found them.
+    property string themeAtStart
+
+    // The settings hand the theme to the engine's side and take it back from there.
+    function setTheme(name) {
+        SettingsCpp.themeMainColor = name;
+        tryCompare(SettingsCpp, "themeMainColor", name, 5000);
+    }
+
+    function initTestCase() {
+        themeAtStart = SettingsCpp.themeMainColor;
+    }
+
     function cleanup() {
-        SettingsCpp.themeMainColor = SettingsCpp.startTheme;
+        setTheme(themeAtStart);
     }
 
     function test_mainTakesTheThemeOfStartUp() {
-        const expected = accentAtStart[SettingsCpp.startTheme];
+        const expected = accentAtStart[themeAtStart];
         verify(expected !== undefined);
         compare([ButtonStyle.main.color.normal, ButtonStyle.main.color.hovered, ButtonStyle.main.color.pressed], expected);
     }
 
     function test_themeChangeLeavesPresetsAlone() {
         const before = ButtonStyle.main.color.normal;
-        SettingsCpp.themeMainColor = SettingsCpp.startTheme === "green" ? "pink" : "green";
+        setTheme(themeAtStart === "green" ? "pink" : "green");
         verify(DefaultStyle.main1_500_main !== before);
         compare(ButtonStyle.main.color.normal, before);
     }

@@ -3,8 +3,9 @@ import QtTest
 import Parlovox
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
-// The call's display elements on their own: the video tile's placeholder rules, the statistics cards and the
-// encryption panel, each against a call handle whose state the test sets.
+// The call's display elements on their own: the video tile's placeholder rules and the encryption panel, each
+// against a call handle whose state the test sets. The statistics cards show a real call's figures in the calls
+// window's suite.
 TestCase {
     id: testCase
 
@@ -33,11 +34,6 @@ TestCase {
                 property bool isMismatch: false
                 property int encryption: ParlovoxEnums.MediaEncryption.None
                 property string encryptionString: "None"
-                property var audioStats: ({"codec": "Codec: opus / 48 kHz", "bandwidth": "Bandwidth : ↑ 40 kbits/s ↓ 38 kbits/s",
-                                           "lossRate": "Loss rate: ↑ 0 % ↓ 0 %", "jitterBufferSize": "Jitter buffer: 60 ms"})
-                property var videoStats: ({"codec": "Codec: VP8 / 90 kHz", "bandwidth": "Bandwidth : ↑ 300 kbits/s ↓ 290 kbits/s",
-                                           "lossRate": "Loss rate: ↑ 0 % ↓ 0 %", "resolution": "Resolution: ↑ 320x240 ↓ 320x240",
-                                           "fps": "FPS: ↑ 30 ↓ 30"})
                 property var zrtpStats: ({"cipherAlgo": "AES-256", "keyAgreementAlgo": "X25519", "hashAlgo": "SHA-256",
                                           "authenticationAlgo": "HS80", "sasAlgo": "Base32"})
             }
@@ -49,12 +45,6 @@ TestCase {
         Sticker {
             width: 400
             height: 300
-        }
-    }
-    Component {
-        id: statisticsComponent
-        CallStatistics {
-            width: 400
         }
     }
     Component {
@@ -121,28 +111,6 @@ TestCase {
         verify(sticker.cameraActive);
         call.core.state = ParlovoxEnums.CallState.End;
         verify(!sticker.cameraActive);
-    }
-
-    function test_statisticsCards_data() {
-        return [
-            {tag: "no call", withCall: false, local: false, remote: false, videoCard: false},
-            {tag: "audio only", withCall: true, local: false, remote: false, videoCard: false},
-            {tag: "sending video", withCall: true, local: true, remote: false, videoCard: true},
-            {tag: "receiving video", withCall: true, local: false, remote: true, videoCard: true}
-        ];
-    }
-
-    function test_statisticsCards(data) {
-        let call = null;
-        if (data.withCall) {
-            call = createTemporaryObject(callComponent, testCase);
-            call.core.localVideoEnabled = data.local;
-            call.core.remoteVideoEnabled = data.remote;
-        }
-        const panel = createTemporaryObject(statisticsComponent, testCase, {"call": call});
-        compare(panel.objectName, "statsPanel");
-        verify(visibleChild(panel, "audioCard"));
-        compare(visibleChild(panel, "videoCard"), data.videoCard);
     }
 
     function test_encryptionPanel_data() {

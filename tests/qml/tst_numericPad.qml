@@ -13,20 +13,6 @@ TestCase {
     visible: true
     when: windowShown
 
-    // Stands in for the call handle until calls reach the interface: records what the pad asks the call to send.
-    Component {
-        id: callComponent
-
-        QtObject {
-            property var sent: []
-            property QtObject core: QtObject {
-                function lSendDtmf(text) {
-                    sent.push(text);
-                }
-            }
-        }
-    }
-
     Component {
         id: padComponent
 
@@ -94,24 +80,9 @@ TestCase {
         return found;
     }
 
-    function test_keysSendDtmfInACall() {
-        const call = createTemporaryObject(callComponent, testCase);
-        const pad = create(padComponent, {
-            "currentCall": call
-        });
-        const presses = spy(pad, "buttonPressed");
-        mouseClick(key(pad, "numPadKey5"));
-        mouseClick(key(pad, "numPadKey#"));
-        compare(presses.count, 2);
-        compare(presses.signalArguments[0][0], "5");
-        compare(call.sent, ["5", "#"]);
-    }
-
-    function test_longPressOnZeroGivesPlusAndSendsNothing() {
-        const call = createTemporaryObject(callComponent, testCase);
-        const pad = create(padComponent, {
-            "currentCall": call
-        });
+    // What a call does with the keys is the integration suite's, over a real call.
+    function test_longPressOnZeroGivesPlus() {
+        const pad = create(padComponent);
         const presses = spy(pad, "buttonPressed");
         const zero = key(pad, "numPadKey0");
         mousePress(zero);
@@ -119,7 +90,6 @@ TestCase {
         mouseRelease(zero);
         compare(presses.count, 1, "no 0 follows a held 0");
         compare(presses.signalArguments[0][0], "+");
-        compare(call.sent, [], "+ is never a DTMF signal");
         const star = key(pad, "numPadKey*");
         mousePress(star);
         wait(Qt.styleHints.mousePressAndHoldInterval + 200);

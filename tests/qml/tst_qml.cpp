@@ -7,9 +7,13 @@ class Setup : public QObject {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { qmltest::prepareApplication(); }
+    void applicationAvailable() { qmltest::loadResources(); }
     void qmlEngineAvailable(QQmlEngine *engine) { qmltest::prepareEngine(engine, qmltest::ImageFallback::None); }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_qml, Setup)
+int main(int argc, char *argv[]) {
+    Setup setup;
+    return qmltest::runQuickTestsInApp(argc, argv, "tst_qml", QUICK_TEST_SOURCE_DIR, &setup, "offscreen");
+}
+
 #include "tst_qml.moc"

@@ -18,10 +18,7 @@ class Setup : public QObject {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-        qmltest::prepareApplication();
-    }
+    void applicationAvailable() { qmltest::loadResources(); }
     void qmlEngineAvailable(QQmlEngine *engine) {
         qmltest::prepareEngine(engine, qmltest::ImageFallback::None);
         // Where the tests leave their screenshots.
@@ -42,8 +39,10 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     display->exportEnvironment();
+    // Before the App's first window.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     Setup setup;
-    return quick_test_main_with_setup(argc, argv, "tst_qmlopengl", QUICK_TEST_SOURCE_DIR, &setup);
+    return qmltest::runQuickTestsInApp(argc, argv, "tst_qmlopengl", QUICK_TEST_SOURCE_DIR, &setup, "xcb");
 }
 
 #include "tst_qmlopengl.moc"

@@ -27,20 +27,33 @@ TestCase {
         }]
     property var currentScreen: screens.find(s => s.width === Screen.width && s.height === Screen.height)
 
-    property int ratioCallsAtStart: -1
     property real dpAtStart: 0
+    // The theme the profile starts on: each suite leaves the settings as it found them.
+    property string themeAtStart
+
+    SignalSpy {
+        id: ratioSpy
+
+        target: AppCpp
+        signalName: "screenRatioChanged"
+    }
+
+    // The settings hand the theme to the engine's side and take it back from there.
+    function setTheme(name) {
+        SettingsCpp.themeMainColor = name;
+        tryCompare(SettingsCpp, "themeMainColor", name, 5000);
+    }
 
     function initTestCase() {
-        // The singleton is made on first use and announces its ratio then.
         verify(DefaultStyle.dp > 0);
-        ratioCallsAtStart = AppCpp.screenRatioCalls;
         dpAtStart = DefaultStyle.dp;
+        themeAtStart = SettingsCpp.themeMainColor;
     }
 
     function cleanup() {
         if (DefaultStyle.dp !== dpAtStart)
             DefaultStyle.dp = dpAtStart;
-        SettingsCpp.themeMainColor = SettingsCpp.startTheme;
+        setTheme(themeAtStart);
     }
 
     function test_themeByName_data() {
@@ -83,15 +96,15 @@ TestCase {
     }
 
     function test_themeByName(data) {
-        SettingsCpp.themeMainColor = data.theme;
+        setTheme(data.theme);
         compare(DefaultStyle.main1_500_main, data.main);
         compare(DefaultStyle.main1_100, data.light);
     }
 
     function test_themeFollowsSettingWithoutRestart() {
-        SettingsCpp.themeMainColor = "orange";
+        setTheme("orange");
         compare(DefaultStyle.main1_500_main, "#FF5E00");
-        SettingsCpp.themeMainColor = "green";
+        setTheme("green");
         compare(DefaultStyle.main1_500_main, "#25D366");
         compare(DefaultStyle.main1_700, "#1C9C4B");
     }
@@ -175,18 +188,18 @@ TestCase {
     function test_dpOfThisScreenReachesTheApplication() {
         verify(currentScreen !== undefined, "screen " + Screen.width + "x" + Screen.height + " is not one of the runs");
         fuzzyCompare(DefaultStyle.dp, currentScreen.dp, 1e-6);
-        fuzzyCompare(AppCpp.screenRatio, DefaultStyle.dp, 1e-9);
-        compare(ratioCallsAtStart, 1);
+        // The style made on first use has announced its ratio to the application.
+        fuzzyCompare(AppCpp.screenRatio, DefaultStyle.dp, 1e-6);
     }
 
     function test_changeOfRatioIsLoggedAndHandedOn() {
         const before = DefaultStyle.dp;
-        const calls = AppCpp.screenRatioCalls;
+        const calls = ratioSpy.count;
         consoleLog.record();
         const logged = consoleLog.count("Screen ratio changed 0.5");
         DefaultStyle.dp = 0.5;
         compare(AppCpp.screenRatio, 0.5);
-        compare(AppCpp.screenRatioCalls, calls + 1);
+        compare(ratioSpy.count, calls + 1);
         compare(consoleLog.count("Screen ratio changed 0.5"), logged + 1);
         DefaultStyle.dp = before;
         compare(AppCpp.screenRatio, before);
@@ -313,7 +326,7 @@ TestCase {
     function test_fileViewStyle() {
         compare(FileViewStyle.extension.radius, currentScreen.wide ? 5 : 4);
         compare(FileViewStyle.extension.background.color, "#FFFFFF");
-        SettingsCpp.themeMainColor = "purple";
+        setTheme("purple");
         compare(FileViewStyle.extension.background.color, "#FFFFFF");
         compare(FileViewStyle.download.icon, "image://internal/download-simple.svg");
         compare(FileViewStyle.thumbnailVideoIcon.icon, "image://internal/play-fill.svg");

@@ -48,7 +48,8 @@ inline bool writeDirectPeerConfig(int sipPort) {
     return true;
 }
 
-template <typename Suite> int run(int argc, char *argv[], const Options &options = {}) {
+// Runs body (the tests, returning their result) inside the App.
+template <typename Body> int runInApp(char *argv[], const Options &options, Body body) {
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
@@ -74,11 +75,7 @@ template <typename Suite> int run(int argc, char *argv[], const Options &options
             CoreModel::getInstance()->getCore()->getConfig()->setInt("ui", "auto_check_for_update_on_start", 0);
         });
     app->setSelf(app);
-    int result = 1;
-    {
-        Suite suite;
-        result = QTest::qExec(&suite, argc, argv);
-    }
+    const int result = body();
     if (options.afterTests)
         options.afterTests();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -91,6 +88,13 @@ template <typename Suite> int run(int argc, char *argv[], const Options &options
     }
     app.reset();
     return result;
+}
+
+template <typename Suite> int run(int argc, char *argv[], const Options &options = {}) {
+    return runInApp(argv, options, [argc, argv]() {
+        Suite suite;
+        return QTest::qExec(&suite, argc, argv);
+    });
 }
 
 } // namespace inprocess

@@ -261,9 +261,12 @@ Item {
         function test_hiddenSipAddressesShowTheUserPart() {
             const avatar = makeAvatar({ _address: "sip:jane.doe@example.org" });
             compare(avatar.address, "sip:jane.doe@example.org");
+            // The settings hand the switch to the engine's side and take it back from there.
             SettingsCpp.hideSipAddresses = true;
+            tryCompare(SettingsCpp, "hideSipAddresses", true, 5000);
             compare(avatar.address, "jane.doe");
             SettingsCpp.hideSipAddresses = false;
+            tryCompare(SettingsCpp, "hideSipAddresses", false, 5000);
             compare(avatar.address, "sip:jane.doe@example.org");
         }
     }

@@ -9,16 +9,14 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
-#include <QQmlComponent>
-#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
+#include <QtQuickTest/quicktest.h>
 
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
@@ -58,21 +56,6 @@ QString fragment(const QString &key) {
         .arg(key);
 }
 
-// The main window's side of the conversation, as the interface would hold it.
-constexpr auto WindowQml = R"(
-import QtQuick
-Window {
-    property QtObject dialog: null
-    property var popups: []
-    property int mainPages: 0
-    function showConfirmationPopup(requestDialog) { dialog = requestDialog }
-    function showInformationPopup(title, description, isSuccess) {
-        popups = popups.concat([title + "|" + description + "|" + isSuccess])
-    }
-    function openMainPage(connectionSucceed) { mainPages++ }
-    function openSSOPage() {}
-}
-)";
 } // namespace
 
 namespace {
@@ -88,6 +71,8 @@ void recordMessages(QtMsgType type, const QMessageLogContext &context, const QSt
 }
 } // namespace
 
+// Remote configurations asked for as a second start asks, and the version check, answered and shown on the program's
+// own main window.
 class ProvisioningTest : public QObject {
     Q_OBJECT
 
@@ -97,8 +82,8 @@ class ProvisioningTest : public QObject {
     quint16 mPort = 0;
     quint16 mHttpsPort = 0;
     int mUpdateAnswers = 0;
-    QQmlEngine mQml;
-    std::unique_ptr<QQuickWindow> mWindow;
+
+    static QQuickWindow *window() { return App::getInstance()->getMainWindow(); }
 
     QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(mPort).arg(path); }
     QString secureUrl(const QString &path) const {
@@ -122,30 +107,78 @@ class ProvisioningTest : public QObject {
         file.write(content.toUtf8());
     }
 
-    QStringList popups() const { return mWindow->property("popups").toStringList(); }
-    RequestDialog *dialog() const {
-        return qobject_cast<RequestDialog *>(mWindow->property("dialog").value<QObject *>());
+    // The questions open on the main window, oldest first.
+    static QList<QObject *> openDialogs() {
+        QList<QObject *> dialogs;
+        if (window())
+            for (auto object : window()->findChildren<QObject *>())
+                if (object->property("requestDialog").isValid() && object->property("opened").toBool())
+                    dialogs << object;
+        return dialogs;
     }
 
-    void resetWindow() {
-        mWindow->setProperty("dialog", QVariant::fromValue<QObject *>(nullptr));
-        mWindow->setProperty("popups", QVariantList{});
+    static RequestDialog *dialog() {
+        const auto dialogs = openDialogs();
+        return dialogs.isEmpty()
+                   ? nullptr
+                   : qobject_cast<RequestDialog *>(dialogs.last()->property("requestDialog").value<QObject *>());
+    }
+
+    // A click on the confirm or cancel button of the window's dialog that asks the question.
+    static void answer(RequestDialog *question, bool confirm) {
+        const auto dialogs = openDialogs();
+        QObject *shown = nullptr;
+        for (auto dialog : dialogs)
+            if (dialog->property("requestDialog").value<QObject *>() == question)
+                shown = dialog;
+        QVERIFY(shown);
+        auto button = shown->findChild<QQuickItem *>(confirm ? "firstButton" : "secondButton");
+        QVERIFY(button);
+        QVERIFY(QQuickTest::qWaitForPolish(window()));
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(openDialogs().size(), dialogs.size() - 1, WaitMs);
+    }
+
+    // The toasts of the main window, oldest first, as title|description|success.
+    static QList<QObject *> toasts() {
+        QList<QObject *> shown;
+        auto list = window() ? window()->findChild<QQuickItem *>(QStringLiteral("popupLayout")) : nullptr;
+        if (list)
+            for (const auto &value : list->property("popupList").toList())
+                shown << value.value<QObject *>();
+        return shown;
+    }
+
+    static QStringList popups() {
+        QStringList shown;
+        for (auto toast : toasts())
+            shown << toast->property("title").toString() + "|" + toast->property("description").toString() + "|" +
+                         (toast->property("isSuccess").toBool() ? "true" : "false");
+        return shown;
+    }
+
+    static void resetWindow() {
+        for (auto toast : toasts())
+            QMetaObject::invokeMethod(toast, "close");
+        QTRY_VERIFY_WITH_TIMEOUT(toasts().isEmpty(), WaitMs);
     }
 
     // Asks for a configuration as a second start would, and returns the dialog the user sees.
     QPointer<RequestDialog> requestConfiguration(const QString &command) {
         resetWindow();
+        const auto asked = openDialogs().size();
         emit App::getInstance()->receivedMessage(0, command.toUtf8());
-        if (!QTest::qWaitFor([this]() { return dialog() != nullptr; }, WaitMs))
+        if (!QTest::qWaitFor([asked]() { return openDialogs().size() == asked + 1 && dialog(); }, WaitMs))
             return nullptr;
         return dialog();
     }
 
     // After the restart the interface comes back with a new main window.
-    void finishRestart(const QSignalSpy &restarting) {
-        QTRY_COMPARE_WITH_TIMEOUT(restarting.size(), 2, WaitMs);
-        QVERIFY(!App::getInstance()->getMainWindow());
-        App::getInstance()->setMainWindow(mWindow.get());
+    void finishRestart(const QSignalSpy &restarting, const QPointer<QQuickWindow> &before) {
+        QTRY_COMPARE_WITH_TIMEOUT(restarting.size(), 2, WaitMs * 3);
+        QVERIFY(before.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window() && window()->isExposed(), WaitMs * 3);
         QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->isCoreStarted(), WaitMs);
     }
 
@@ -179,18 +212,12 @@ private slots:
             return 0;
         });
 
-        QQmlComponent component(&mQml);
-        component.setData(WindowQml, QUrl());
-        mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
-        QVERIFY2(mWindow, qPrintable(component.errorString()));
-        App::getInstance()->setMainWindow(mWindow.get());
+        QTRY_VERIFY_WITH_TIMEOUT(window() && window()->isExposed(), WaitMs * 3);
         QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->isCoreStarted(), WaitMs);
     }
 
     void cleanupTestCase() {
         qInstallMessageHandler(gPreviousHandler);
-        App::getInstance()->setMainWindow(nullptr);
-        mWindow.reset();
         for (auto *server : {&mServer, &mHttpsServer}) {
             server->terminate();
             server->waitForFinished(5000);
@@ -206,7 +233,7 @@ private slots:
         QCOMPARE(dialog->getDetails(), url("refused.xml"));
         QCOMPARE(dialog->getMessage(), "Do you want to download and apply remote provisioning from this address ?");
         QCOMPARE(inSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 1);
-        emit dialog->result(0);
+        answer(dialog, false);
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), WaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(inSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 0,
                                   WaitMs);
@@ -224,9 +251,10 @@ private slots:
         QSignalSpy restarting(App::getInstance(), &App::isRestartingChanged);
         QSignalSpy started(App::getInstance(), &App::coreStartedChanged);
         gStateLines.clear();
-        emit dialog->result(1);
+        const QPointer<QQuickWindow> before = window();
+        answer(dialog, true);
         QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), WaitMs);
-        finishRestart(restarting);
+        finishRestart(restarting, before);
         QVERIFY(inSdkThread([]() { return CoreModel::getInstance()->getCore(); }) != core);
         QCOMPARE(configValue("app", "accepted_marker"), std::string("yes"));
         QCOMPARE(restarting.size(), 2);
@@ -249,8 +277,9 @@ private slots:
         auto dialog = requestConfiguration("show fetch-config=" + url("followed.xml"));
         QVERIFY(dialog);
         QSignalSpy restarting(App::getInstance(), &App::isRestartingChanged);
-        emit dialog->result(1);
-        finishRestart(restarting);
+        const QPointer<QQuickWindow> before = window();
+        answer(dialog, true);
+        finishRestart(restarting, before);
         QCOMPARE(configValue("app", "followed_marker"), std::string("yes"));
         QCOMPARE(shown, 0);
         // As the program does after every restart.
@@ -263,22 +292,24 @@ private slots:
         disconnect(counting);
     }
 
-    // With two questions open, accepting the first does not run what came with the second.
+    // With two questions open, accepting one does not run what came with the other.
     void commandsOfAnotherQuestionDoNotRunAfterARestart() {
-        serve("first.xml", fragment("first_marker"));
+        serve("second.xml", fragment("second_marker"));
         int shown = 0;
         const auto counting =
             connect(CliModel::getInstance().get(), &CliModel::showMainWindow, this, [&shown]() { ++shown; });
-        auto first = requestConfiguration("fetch-config=" + url("first.xml"));
+        auto first = requestConfiguration("show fetch-config=" + url("first.xml"));
         QVERIFY(first);
-        auto second = requestConfiguration("show fetch-config=" + url("second.xml"));
+        auto second = requestConfiguration("fetch-config=" + url("second.xml"));
         QVERIFY(second);
         QVERIFY(first != second);
         QCOMPARE(inSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 1);
         QSignalSpy restarting(App::getInstance(), &App::isRestartingChanged);
-        emit first->result(1);
-        finishRestart(restarting);
-        QCOMPARE(configValue("app", "first_marker"), std::string("yes"));
+        const QPointer<QQuickWindow> before = window();
+        // The newer question is the one on top.
+        answer(second, true);
+        finishRestart(restarting, before);
+        QCOMPARE(configValue("app", "second_marker"), std::string("yes"));
         QCOMPARE(inSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 0);
         emit App::getInstance()->receivedMessage(0, QByteArray());
         QCOMPARE(inSdkThread([]() { return CliModel::getInstance()->getCommandQueue().size(); }), 0);
@@ -292,8 +323,9 @@ private slots:
         auto dialog = requestConfiguration("fetch-config=" + nowhere);
         QVERIFY(dialog);
         QSignalSpy restarting(App::getInstance(), &App::isRestartingChanged);
-        emit dialog->result(1);
-        finishRestart(restarting);
+        const QPointer<QQuickWindow> before = window();
+        answer(dialog, true);
+        finishRestart(restarting, before);
         QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, WaitMs);
         const QStringList popup = popups().first().split('|');
         QCOMPARE(popup.at(0), "Error");
