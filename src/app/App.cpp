@@ -479,10 +479,6 @@ QString App::getSdkVersion() const {
     return QString::fromStdString(parlovox::Core::getVersion());
 }
 
-float App::getScreenRatio() const {
-    return mScreenRatio;
-}
-
 void App::setScreenRatio(float ratio) {
     if (qFuzzyCompare(mScreenRatio, ratio))
         return;

@@ -116,7 +116,7 @@ public:
     // The build pipeline's run that made this program.
     QString getGitBranchName() const;
     QString getSdkVersion() const;
-    float getScreenRatio() const;
+    float getScreenRatio() const { return mScreenRatio; }
     // Reported by the style whenever the ratio it derives from the screen changes.
     Q_INVOKABLE void setScreenRatio(float ratio);
 
