@@ -61,8 +61,11 @@ int holdTcp(int port) {
 int chooseInOwnNetwork(const PortChoice &choice) {
     if (::unshare(CLONE_NEWNET) != 0)
         return Skipped;
-    std::ofstream("/proc/sys/net/ipv4/ip_local_port_range") << LowPort << " " << HighPort;
-    if (!bringUpLoopback())
+    const char *range = "/proc/sys/net/ipv4/ip_local_port_range";
+    std::ofstream(range) << LowPort << " " << HighPort;
+    int low = 0, high = 0;
+    std::ifstream(range) >> low >> high;
+    if (low != LowPort || high != HighPort || !bringUpLoopback())
         return Skipped;
     for (int port : choice.heldForTcp)
         if (holdTcp(port) < 0) {
