@@ -637,8 +637,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!callNotification(), EventTimeoutMs);
 
         // The remote side ends the only call: the window goes by itself.
-        // A call counts as started from its first second on.
-        QTRY_VERIFY_WITH_TIMEOUT(textOf(window, "durationText").startsWith(QStringLiteral("00:0")) &&
+        // A call counts as started from its first second on, however long the second caller took on a busy machine.
+        const QRegularExpression duration(QStringLiteral("^\\d\\d:\\d\\d$"));
+        QTRY_VERIFY_WITH_TIMEOUT(duration.match(textOf(window, "durationText")).hasMatch() &&
                                      textOf(window, "durationText") != QStringLiteral("00:00"),
                                  EventTimeoutMs);
         bob->call()->terminate();

@@ -35,17 +35,21 @@ constexpr int EventTimeoutMs = 20000;
 
 testpeers::Xvfb *gDisplay = nullptr;
 
-// Pixels of about this colour (smoothed edges count) in a screenshot of the window, taken by the X server, not by
-// Qt.
-int pixelsOf(QQuickWindow *window, const QColor &colour, const QString &name) {
+// The window as the X server holds it, taken by the server, not by Qt; a null image when the shot failed. The server
+// may not have drawn the frames Qt has swapped yet, so a picture is waited for by taking shots until it shows.
+QImage shotOf(QQuickWindow *window, const QString &name) {
     const QString png = QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
     try {
         gDisplay->screenshot(png.toStdString(), static_cast<unsigned long>(window->winId()));
     } catch (const std::exception &error) {
         qWarning() << "screenshot failed:" << error.what();
-        return -1;
+        return {};
     }
-    const QImage image(png);
+    return QImage(png);
+}
+
+// Pixels of about this colour (smoothed edges count) in a shot.
+int pixelsOf(const QImage &image, const QColor &colour) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -183,8 +187,11 @@ private slots:
         // The toast's strip and title in the failure colour, nothing in the success colour.
         const QColor danger("#DD5F5F");
         waitShown(popup);
-        QVERIFY(pixelsOf(mMain, danger, "information-popup-from-sdk-thread") > 100);
-        QCOMPARE(pixelsOf(mMain, QColor("#4FAE80"), "information-popup-from-sdk-thread"), 0);
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (shot = shotOf(mMain, QStringLiteral("information-popup-from-sdk-thread")), pixelsOf(shot, danger) > 100),
+            EventTimeoutMs);
+        QCOMPARE(pixelsOf(shot, QColor("#4FAE80")), 0);
     }
 
     // Texts from a provider or a configuration server reach the rich-text toast as text, mark-up and all.
@@ -213,7 +220,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, EventTimeoutMs);
         QVERIFY(popups().first()->property("isSuccess").toBool());
         waitShown(popups().first());
-        QVERIFY(pixelsOf(mMain, QColor("#4FAE80"), "information-popup-success") > 100);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pixelsOf(shotOf(mMain, QStringLiteral("information-popup-success")), QColor("#4FAE80")) > 100,
+            EventTimeoutMs);
     }
 
     // Toasts pile upwards from the window's bottom, 15 apart, the oldest lowest; one that closes leaves no gap.

@@ -84,8 +84,6 @@ private slots:
     void listsTitledWindowsOnceAsked() {
         auto first = titledWindow(QStringLiteral("Shared notes"));
         auto second = titledWindow(QStringLiteral("Slides"));
-        QVERIFY(QTest::qWaitForWindowExposed(first.get(), EventTimeoutMs));
-        QVERIFY(QTest::qWaitForWindowExposed(second.get(), EventTimeoutMs));
         ScreenProxy proxy;
         QCOMPARE(proxy.getMode(), ScreenList::WINDOWS);
         QCOMPARE(proxy.rowCount(), 0);
@@ -95,7 +93,8 @@ private slots:
                     return rowOf(proxy, row);
             return QVariantMap();
         };
-        // The window manager lists a window once it has mapped it, each in its own time.
+        // The window manager lists a window once it has mapped it, each in its own time: that is what is waited for,
+        // not whether the window is drawn yet, which the list does not show.
         QTRY_VERIFY_WITH_TIMEOUT((proxy.update(), !findTitle(QStringLiteral("Shared notes")).isEmpty() &&
                                                       !findTitle(QStringLiteral("Slides")).isEmpty()),
                                  EventTimeoutMs);

@@ -145,6 +145,17 @@ class SettingsPagesTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(shownToasts().isEmpty(), EventTimeoutMs);
     }
 
+    // What the engine has reported so far has reached the window: a call the SDK thread posts behind those reports
+    // has run.
+    static void waitForEngineReports() {
+        auto arrived = std::make_shared<bool>(false);
+        inSdkThread([arrived]() {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [arrived]() { *arrived = true; }, Qt::QueuedConnection);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(*arrived, EventTimeoutMs);
+    }
+
     // The switch of a settings row.
     void toggle(const QString &row) {
         auto item = find(row, form());
@@ -568,6 +579,8 @@ private slots:
         click(find(QStringLiteral("saveButton"), form()));
         QTRY_VERIFY_WITH_TIMEOUT(SettingsCore::getInstance()->getIsSaved(), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!pcmuEnabled(), EventTimeoutMs);
+        // The engine's report of the save shows on the row, over an edit made before it arrives.
+        waitForEngineReports();
 
         toggle(row);
         QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("switch"), find(row, form()))->property("checked").toBool(),

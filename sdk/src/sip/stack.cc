@@ -193,7 +193,9 @@ int freePortOn(const std::string &address, bool ipv6) {
     if (targets.empty())
         return 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
+        // Port 0 each time: the kernel's next choice, not the one just found taken for TCP.
         sockaddr_storage first = targets.front();
+        setPort(first, 0);
         const int udp = ::socket(first.ss_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         if (udp < 0)
             return 0;
@@ -289,7 +291,10 @@ std::unique_ptr<Stack> Stack::create(const StackSettings &settings, std::string 
             sipOn ? (settings.udpPort == -2 ? freePortOn(settings.bindAddress, settings.ipv6) : settings.udpPort) : 0;
         stack->mTlsPort =
             tlsOn ? (settings.tlsPort == -2 ? freePortOn(settings.bindAddress, settings.ipv6) : settings.tlsPort) : 0;
-        if (sipOn && tlsOn && stack->mSipPort == stack->mTlsPort)
+        // No free port found: port 0 would have the transport bind one the Contact headers cannot name.
+        const bool unfound =
+            (settings.udpPort == -2 && stack->mSipPort == 0) || (settings.tlsPort == -2 && stack->mTlsPort == 0);
+        if (unfound || (sipOn && tlsOn && stack->mSipPort == stack->mTlsPort))
             continue;
         const std::string host = bindHost(settings.bindAddress, settings.ipv6);
         url = "sip:" + host + ":" + std::to_string(stack->mSipPort);

@@ -543,16 +543,23 @@ TEST(FileTransferKill, aDownloadCutByAKillLeavesNoPartFileAndCanBeDownloadedAgai
 
     SipSocket bob;
     ASSERT_TRUE(bob.valid());
+    // Until the child listens and knows alice: the same request again while it has not answered, which a child
+    // that already has it takes as a retransmission, and a new one only once it turned the last one down.
     int answered = 0;
-    for (int attempt = 0; attempt < 50 && answered != 200; ++attempt) {
-        // Until the child listens and knows alice.
-        const auto request =
-            fileMessage(sipPort, bob.port(), "kill-" + std::to_string(attempt), "report.bin", url, bytes.size());
+    int attempt = 0;
+    auto request = fileMessage(sipPort, bob.port(), "kill-0", "report.bin", url, bytes.size());
+    for (int sending = 0; sending < 50 && answered != 200; ++sending) {
+        if (answered >= 300) {
+            request =
+                fileMessage(sipPort, bob.port(), "kill-" + std::to_string(++attempt), "report.bin", url, bytes.size());
+            answered = 0;
+        }
         bob.send(request.text(bob.port()), sipPort);
         testpeers::waitUntil(
             [&] {
                 for (const auto &answer : bob.receive())
-                    answered = statusOf(answer) >= 200 ? statusOf(answer) : answered;
+                    if (statusOf(answer) >= 200 && headerOf(answer, "Call-ID") == request.callId)
+                        answered = statusOf(answer);
                 return answered >= 200;
             },
             200ms);

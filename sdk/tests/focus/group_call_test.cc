@@ -144,7 +144,7 @@ struct Heard {
 
 // Each participant hears the two others' tones, and never its own voice back.
 TEST_F(GroupCall, eachHearsTheOthersAndNotItself) {
-    join(700, 1100, 1500);
+    ASSERT_NO_FATAL_FAILURE(join(700, 1100, 1500));
     // The focus offered each of them keys of their own.
     for (auto *party : parties())
         EXPECT_EQ(party->recorder->last()->getCurrentParams()->getMediaEncryption(), MediaEncryption::SRTP)
@@ -154,7 +154,7 @@ TEST_F(GroupCall, eachHearsTheOthersAndNotItself) {
     ASSERT_EQ(controller.answer(subscription), 200);
     EXPECT_TRUE(view.consistent);
     EXPECT_EQ(view.state.subject.value_or(""), "Weekly sync");
-    hangUpAll();
+    ASSERT_NO_FATAL_FAILURE(hangUpAll());
     expectEachHearsOnlyTheOthers();
 }
 
@@ -213,14 +213,14 @@ TEST_F(GroupCall, eachLegKeepsTheEncryptionItsParticipantOffers) {
         return !carol->recorder->last()->getLocalAuthenticationToken().empty();
     }));
     run(3s);
-    hangUpAll();
+    ASSERT_NO_FATAL_FAILURE(hangUpAll());
     expectEachHearsOnlyTheOthers();
 }
 
 // Every subscriber sees the same participants and devices; the one who talks becomes the active speaker; the
 // focus silences a device; a participant an admin removes is gone; the conference ends with its last member.
 TEST_F(GroupCall, focusTellsSpeakersMutesRemovesAndEnds) {
-    join(0, 1100, 0);
+    ASSERT_NO_FATAL_FAILURE(join(0, 1100, 0));
     // The three devices, the organiser, and the focus itself.
     const auto *focusUser = view.user(uri);
     ASSERT_TRUE(focusUser) << uri;
@@ -313,7 +313,7 @@ TEST_F(GroupCall, focusTellsSpeakersMutesRemovesAndEnds) {
     }));
     run(2s);
     EXPECT_TRUE(view.consistent);
-    hangUpAll();
+    ASSERT_NO_FATAL_FAILURE(hangUpAll());
     EXPECT_TRUE(drive([&] { return controller.terminated; }));
 
     // After the mute, alice heard nothing of bob's tone.
@@ -330,7 +330,7 @@ TEST_F(GroupCall, focusTellsSpeakersMutesRemovesAndEnds) {
 
 // A participant who hangs up is gone for the others, and can come back by calling the conference's address.
 TEST_F(GroupCall, leavingAndComingBack) {
-    join(std::nullopt, std::nullopt, std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(join(std::nullopt, std::nullopt, std::nullopt));
     auto first = bob->recorder->last();
     ASSERT_EQ(first->terminate(), 0);
     ASSERT_TRUE(drive([&] {
@@ -368,7 +368,7 @@ TEST_F(GroupCall, leavingAndComingBack) {
         view.update(controller.notifications);
         return view.statusOf(entity("bob")) == "connected";
     }));
-    hangUpAll();
+    ASSERT_NO_FATAL_FAILURE(hangUpAll());
 }
 
 } // namespace

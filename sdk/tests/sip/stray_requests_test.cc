@@ -156,9 +156,16 @@ TEST_P(StrayFloodTest, leavesResidentMemoryFlat) {
     EXPECT_LT(grown, 4L << 20) << "resident memory grew by " << (grown >> 10) << " KiB";
 }
 
+// The flood's transactions are kept longer than the flood can last, also on a busy machine where it outlasts the
+// tests' short transaction lifetime: only the bound, never their end, lets new requests in.
+class StrayFloodBoundTest : public StrayFloodTest {
+protected:
+    std::string extraSipLines() const override { return "transaction_timeout_ms=60000\n"; }
+};
+
 // Nothing warmed up: every transaction the flood leaves behind shows in the peak, which is what a user's engine
 // reaches. Past the bound on kept transactions, new requests are turned away with 503.
-TEST_P(StrayFloodTest, freshEngineStaysSmall) {
+TEST_P(StrayFloodBoundTest, freshEngineStaysSmall) {
     const auto &c = GetParam();
     resetPeakResident();
     const auto answers = flood(20000, [&](int i) {
@@ -176,13 +183,14 @@ TEST_P(StrayFloodTest, freshEngineStaysSmall) {
     EXPECT_GT(std::atoi(headerOf(answers.firstByStatus.at(503), "Retry-After").c_str()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, StrayFloodTest,
-                         ::testing::Values(StrayCase{"OPTIONS", ""},
-                                           StrayCase{"REFER", "Refer-To: <sip:carol@127.0.0.1:9>\r\n"},
-                                           StrayCase{"SUBSCRIBE", "Event: presence\r\nExpires: 60\r\n"},
-                                           StrayCase{"NOTIFY", "Event: presence\r\nSubscription-State: active\r\n"},
-                                           StrayCase{"INFO", ""}, StrayCase{"PUBLISH", "Event: presence\r\n"}),
-                         [](const auto &info) { return std::string(info.param.method); });
+const auto StrayCases =
+    ::testing::Values(StrayCase{"OPTIONS", ""}, StrayCase{"REFER", "Refer-To: <sip:carol@127.0.0.1:9>\r\n"},
+                      StrayCase{"SUBSCRIBE", "Event: presence\r\nExpires: 60\r\n"},
+                      StrayCase{"NOTIFY", "Event: presence\r\nSubscription-State: active\r\n"}, StrayCase{"INFO", ""},
+                      StrayCase{"PUBLISH", "Event: presence\r\n"});
+const auto StrayCaseName = [](const auto &info) { return std::string(info.param.method); };
+INSTANTIATE_TEST_SUITE_P(Methods, StrayFloodTest, StrayCases, StrayCaseName);
+INSTANTIATE_TEST_SUITE_P(Methods, StrayFloodBoundTest, StrayCases, StrayCaseName);
 
 // A small bound and a short transaction lifetime, so that a test fills the one and outlasts the other.
 class TransactionBoundTest : public StrayRequestTest {
