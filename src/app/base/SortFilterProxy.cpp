@@ -120,8 +120,7 @@ void SortFilterProxy::applyFilterChange() {
         return;
     }
     // Laid out anew in one go: the rows are then filtered in the list's order, where reading them is several times
-    // cheaper than in the sorted one, and sorted again by their ranks.
-    rankKeys();
+    // cheaper than in the sorted one, and the rows kept sorted again, by their ranks if there are many.
     invalidate();
 }
 
@@ -142,9 +141,15 @@ QString SortFilterProxy::sortKey(int) const {
 bool SortFilterProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const {
     if (!mSortByKey)
         return QSortFilterProxyModel::lessThan(left, right);
-    if (mRanked && mRankedCase == sortCaseSensitivity())
-        return mRanks[static_cast<size_t>(left.row())] < mRanks[static_cast<size_t>(right.row())];
-    return QString::compare(sortKey(left.row()), sortKey(right.row()), sortCaseSensitivity()) < 0;
+    if (!(mRanked && mRankedCase == sortCaseSensitivity())) {
+        // Reading the keys of a few rows costs less than ranking them all, but a step that compares many rows is
+        // cheaper once they are ranked.
+        if (!sourceModel() || ++mKeyComparisons <= sourceModel()->rowCount() / 4)
+            return QString::compare(sortKey(left.row()), sortKey(right.row()), sortCaseSensitivity()) < 0;
+        forgetRanks();
+        rankKeys();
+    }
+    return mRanks[static_cast<size_t>(left.row())] < mRanks[static_cast<size_t>(right.row())];
 }
 
 void SortFilterProxy::rankKeys() const {
@@ -175,8 +180,9 @@ void SortFilterProxy::rankKeys() const {
     mRankedCase = sensitivity;
 }
 
-void SortFilterProxy::forgetRanks() {
+void SortFilterProxy::forgetRanks() const {
     mRanked = false;
+    mKeyComparisons = 0;
 }
 
 QVariant SortFilterProxy::getAt(int index) const {

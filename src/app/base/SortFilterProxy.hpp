@@ -56,12 +56,13 @@ protected:
 private:
     void applyFilter();
     void rankKeys() const;
-    void forgetRanks();
+    void forgetRanks() const;
 
     QList<QMetaObject::Connection> mListConnections;
     bool mApplyingFilter = false;
     bool mSortByKey = false;
     mutable bool mRanked = false;
+    mutable int mKeyComparisons = 0; // since the ranks were forgotten
     mutable Qt::CaseSensitivity mRankedCase = Qt::CaseSensitive;
     mutable std::vector<int> mRanks; // by list row; equal keys, equal ranks
     int mFilterType = 0;
