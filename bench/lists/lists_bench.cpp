@@ -12,11 +12,17 @@ namespace {
 
 constexpr int Items = 100'000;
 constexpr int Page = 20;
+// A keystroke in the search bar, or a click on the sort order, must be answered within one frame.
+constexpr double FrameMs = 16.0;
 
-// Rows whose name contains the filter text in any case, sorted by name.
+// Rows whose name contains the filter text in any case, sorted by name ignoring case.
 class NameFilter : public SortFilterProxy {
 public:
-    NameFilter(QAbstractItemModel *list, Qt::SortOrder order) : SortFilterProxy(list, order) {}
+    NameFilter(QAbstractItemModel *list, Qt::SortOrder order) : SortFilterProxy(list) {
+        setSortCaseSensitivity(Qt::CaseInsensitive);
+        setSortByKey(true);
+        sort(0, order);
+    }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override {
@@ -25,9 +31,7 @@ protected:
             return true;
         return nameAt(sourceModel()->index(sourceRow, 0, sourceParent)).contains(text, Qt::CaseInsensitive);
     }
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override {
-        return nameAt(left).compare(nameAt(right), Qt::CaseInsensitive) < 0;
-    }
+    QString sortKey(int sourceRow) const override { return nameAt(sourceModel()->index(sourceRow, 0)); }
 
 private:
     static QString nameAt(const QModelIndex &index) { return index.data().value<QObject *>()->objectName(); }
@@ -80,6 +84,7 @@ void filterByText(benchmark::State &state, const QString &text) {
     }
     state.SetItemsProcessed(state.iterations() * Items);
     state.counters["matching"] = matching;
+    state.counters["target_ms"] = FrameMs;
 }
 BENCHMARK_CAPTURE(filterByText, narrow, QStringLiteral("sip:1234"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(filterByText, wide, QStringLiteral("ali"))->Unit(benchmark::kMillisecond);
@@ -96,6 +101,7 @@ void clearFilterText(benchmark::State &state, const QString &text) {
     }
     state.SetItemsProcessed(state.iterations() * Items);
     state.counters["shown"] = paged.getCount();
+    state.counters["target_ms"] = FrameMs;
 }
 BENCHMARK_CAPTURE(clearFilterText, fromNarrow, QStringLiteral("sip:1234"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(clearFilterText, fromWide, QStringLiteral("ali"))->Unit(benchmark::kMillisecond);
@@ -111,8 +117,29 @@ void sortAll(benchmark::State &state) {
     }
     paged.filter->setSortOrder(Qt::AscendingOrder);
     state.SetItemsProcessed(state.iterations() * Items);
+    state.counters["target_ms"] = FrameMs;
 }
 BENCHMARK(sortAll)->Unit(benchmark::kMillisecond);
+
+// The first search after the list changed: the names are read and ranked anew before the rows are filtered.
+void filterAfterListChange(benchmark::State &state) {
+    auto &paged = proxy();
+    paged.setFilterText(QString());
+    paged.setMaxDisplayItems(Page);
+    auto item = QSharedPointer<QObject>::create();
+    item->setObjectName(QStringLiteral("Aaron Abbott sip:new@example.org"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        paged.list.add(item);
+        paged.list.remove(Items);
+        state.ResumeTiming();
+        paged.setFilterText(QStringLiteral("sip:1234"));
+        state.PauseTiming();
+        paged.setFilterText(QString());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(filterAfterListChange)->Unit(benchmark::kMillisecond);
 
 // One displayMore: 20 more rows of the filtered, sorted list on the page.
 void pageInMore(benchmark::State &state) {

@@ -20,3 +20,30 @@ protected:
         return left.data().toString() < right.data().toString();
     }
 };
+
+// NameFilter's rows, ordered by a key ignoring case (unless told otherwise): the whole text or its first word.
+class KeyedNameFilter : public NameFilter {
+public:
+    enum class Key { Text, FirstWord };
+    KeyedNameFilter(QAbstractItemModel *list, Qt::SortOrder order, Key key = Key::Text,
+                    Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive)
+        : NameFilter(list), mKey(key) {
+        setSortCaseSensitivity(sensitivity);
+        setSortByKey(true);
+        sort(0, order);
+    }
+    mutable int keyReads = 0;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override {
+        return SortFilterProxy::lessThan(left, right);
+    }
+    QString sortKey(int sourceRow) const override {
+        ++keyReads;
+        const auto text = sourceModel()->index(sourceRow, 0).data().toString();
+        return mKey == Key::FirstWord ? text.section(' ', 0, 0) : text;
+    }
+
+private:
+    Key mKey;
+};

@@ -20,8 +20,9 @@ QVariantList itemNames(int count, int from = 0) {
 // A paged proxy built the way the domain proxies are: its list, and a filter proxy installed at once.
 class PagedNames : public LimitProxy {
 public:
-    explicit PagedNames(const QVariantList &names)
-        : list(std::make_unique<VariantList>(names)), filter(new NameFilter(list.get(), Qt::AscendingOrder)) {
+    explicit PagedNames(const QVariantList &names, bool keyed = false)
+        : list(std::make_unique<VariantList>(names)), filter(keyed ? new KeyedNameFilter(list.get(), Qt::AscendingOrder)
+                                                                   : new NameFilter(list.get(), Qt::AscendingOrder)) {
         setFilterProxy(filter);
     }
     QString shown() const {
@@ -297,6 +298,7 @@ private slots:
 
     // A new filter moves rows into and out of the page: it must again be the first rows of the filtered list.
     void newFilterKeepsThePageTheFirstRows_data() {
+        QTest::addColumn<bool>("keyed");
         QTest::addColumn<QString>("startText");
         QTest::addColumn<QByteArray>("property");
         QTest::addColumn<QVariant>("value");
@@ -306,23 +308,26 @@ private slots:
         QStringList evens;
         for (int i = 0; i < 30; i += 2)
             evens << QStringLiteral("item %1").arg(i, 2, 10, QLatin1Char('0'));
-        QTest::newRow("fewer rows, some behind the page")
-            << "" << QByteArray("filterType") << QVariant(1) << evens.join(',') << false;
-        QTest::newRow("rows all behind the page") << "" << QByteArray("filterText") << QVariant("item 2")
-                                                  << "item 20,item 21,item 22,item 23,item 24,item 25,item 26,"
-                                                     "item 27,item 28,item 29"
-                                                  << false;
-        QTest::newRow("more rows than the page")
-            << "item 1" << QByteArray("filterText") << QVariant("") << firstNames(20, 30) << true;
+        for (const bool keyed : {false, true}) {
+            const char *sort = keyed ? "ranked keys" : "compared rows";
+            QTest::addRow("fewer rows, some behind the page, %s", sort)
+                << keyed << "" << QByteArray("filterType") << QVariant(1) << evens.join(',') << false;
+            QTest::addRow("rows all behind the page, %s", sort)
+                << keyed << "" << QByteArray("filterText") << QVariant("item 2")
+                << "item 20,item 21,item 22,item 23,item 24,item 25,item 26,item 27,item 28,item 29" << false;
+            QTest::addRow("more rows than the page, %s", sort)
+                << keyed << "item 1" << QByteArray("filterText") << QVariant("") << firstNames(20, 30) << true;
+        }
     }
 
     void newFilterKeepsThePageTheFirstRows() {
+        QFETCH(bool, keyed);
         QFETCH(QString, startText);
         QFETCH(QByteArray, property);
         QFETCH(QVariant, value);
         QFETCH(QString, shown);
         QFETCH(bool, haveMore);
-        PagedNames proxy(itemNames(30));
+        PagedNames proxy(itemNames(30), keyed);
         QAbstractItemModelTester tester(&proxy);
         proxy.setFilterText(startText);
         proxy.setInitialDisplayItems(20);

@@ -26,6 +26,13 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(mList.size());
     }
 
+    // Sorting proxies ask for an index at each comparison: checked here without the base's virtual calls.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = QModelIndex()) const override {
+        if (row < 0 || row >= mList.size() || column != 0 || parent.isValid())
+            return QModelIndex();
+        return createIndex(row, column);
+    }
+
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override {
         if (!hasElement(index, role))
             return QVariant();

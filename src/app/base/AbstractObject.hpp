@@ -10,9 +10,11 @@ public:
     virtual QString log() const { return QStringLiteral("[%1]: %2").arg(getClassName(), QStringLiteral("%1")); }
 };
 
-#define QUILBEX7_ABSTRACT_OBJECT(ClassName)                                                                          \
-public:                                                                                                              \
-    static constexpr auto gClassName = #ClassName;                                                                   \
-    QString getClassName() const override { return QString::fromLatin1(gClassName); }                              \
-                                                                                                                     \
+#define QUILBEX7_ABSTRACT_OBJECT(ClassName)                                                                            \
+public:                                                                                                                \
+    static constexpr auto gClassName = #ClassName;                                                                     \
+    QString getClassName() const override {                                                                            \
+        return QString::fromLatin1(gClassName);                                                                        \
+    }                                                                                                                  \
+                                                                                                                       \
 private:

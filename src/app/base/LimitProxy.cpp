@@ -41,6 +41,7 @@ void LimitProxy::setFilterProxy(SortFilterProxy *filterProxy) {
             Qt::UniqueConnection);
     connect(filterProxy, &QAbstractItemModel::rowsRemoved, this, &LimitProxy::onFilteredRowsChanged,
             Qt::UniqueConnection);
+    connect(filterProxy, &SortFilterProxy::filterApplied, this, &LimitProxy::fitPage, Qt::UniqueConnection);
 }
 
 bool LimitProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
@@ -174,7 +175,9 @@ void LimitProxy::onListAboutToChange() {
 }
 
 void LimitProxy::onFilteredRowsChanged() {
-    if (!mListChanging)
+    // A new filter moves rows in many groups; the page is fitted once, when it is applied.
+    auto filterProxy = getFilterProxy();
+    if (!mListChanging && !(filterProxy && filterProxy->isApplyingFilter()))
         fitPage();
 }
 
