@@ -81,9 +81,15 @@ void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
     const std::string sender = senderOf(sip);
     if (!event || sender.empty())
         return refuse(400, "Unreadable meeting");
+    // Replies, counter-proposals and the like are for the organiser's calendar, not for the server that holds it.
     const bool cancel = event->method == meeting::CalendarEvent::Method::Cancel;
+    if (!cancel && event->method != meeting::CalendarEvent::Method::Request)
+        return refuse(488, "Only meeting requests and cancellations");
     const auto known = std::find_if(mMeetings.begin(), mMeetings.end(),
                                     [&](const auto &entry) { return entry.second.uid == event->uid; });
+    // One occurrence of a recurring meeting is about the meeting held here only when it is that occurrence.
+    if (event->recurrenceId >= 0 && (known == mMeetings.end() ? cancel : known->second.start != event->recurrenceId))
+        return refuse(404, "No such occurrence");
     if (known == mMeetings.end()) {
         if (cancel)
             return refuse(404, "No such meeting");

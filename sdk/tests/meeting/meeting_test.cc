@@ -401,12 +401,16 @@ INSTANTIATE_TEST_SUITE_P(
 // who writes the organiser's address in From and sends it straight to the server.
 enum class Asker { Organizer, OtherUser, ForgedOrganizer };
 
+using Method = meeting::CalendarEvent::Method;
+
 struct ServerRequest {
     const char *name;
     Asker asker;
-    bool cancel;
+    Method method;
     bool knownUid;
     int expected;
+    // About one occurrence of the meeting that is not the one held (a RECURRENCE-ID a day after its start).
+    bool otherOccurrence = false;
 };
 
 class MeetingRequestAtTheServer : public Meetings, public ::testing::WithParamInterface<ServerRequest> {};
@@ -417,9 +421,10 @@ TEST_P(MeetingRequestAtTheServer, isAnswered) {
     auto scheduler = place(draft());
     const auto placed = std::dynamic_pointer_cast<meeting::ConferenceInfoImpl>(scheduler->getInfo());
     ASSERT_TRUE(placed);
-    auto event =
-        placed->toEvent(c.cancel ? meeting::CalendarEvent::Method::Cancel : meeting::CalendarEvent::Method::Request);
+    auto event = placed->toEvent(c.method);
     event.sequence += 1;
+    if (c.otherOccurrence)
+        event.recurrenceId = event.start + 24 * 3600;
     if (!c.knownUid)
         event.uid = "unknown@example.org";
     FocusController asker("<" + address("alice")->asStringUriOnly() + ">");
@@ -437,17 +442,22 @@ TEST_P(MeetingRequestAtTheServer, isAnswered) {
     EXPECT_EQ(asker.answer(request), c.expected);
     if (c.expected == 200)
         asker.bye(request);
-    EXPECT_EQ(focus->conferenceCount(), c.expected == 200 && c.cancel ? 0u : 1u);
+    EXPECT_EQ(focus->conferenceCount(), c.expected == 200 && c.method == Method::Cancel ? 0u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MeetingRequestAtTheServer,
-    ::testing::Values(ServerRequest{"cancellationByAStranger", Asker::OtherUser, true, true, 403},
-                      ServerRequest{"updateByAStranger", Asker::OtherUser, false, true, 403},
-                      ServerRequest{"cancellationInTheOrganizersName", Asker::ForgedOrganizer, true, true, 403},
-                      ServerRequest{"updateInTheOrganizersName", Asker::ForgedOrganizer, false, true, 403},
-                      ServerRequest{"cancellationOfAnUnknownMeeting", Asker::Organizer, true, false, 404},
-                      ServerRequest{"cancellationByTheOrganizer", Asker::Organizer, true, true, 200}),
+    ::testing::Values(
+        ServerRequest{"cancellationByAStranger", Asker::OtherUser, Method::Cancel, true, 403},
+        ServerRequest{"updateByAStranger", Asker::OtherUser, Method::Request, true, 403},
+        ServerRequest{"cancellationInTheOrganizersName", Asker::ForgedOrganizer, Method::Cancel, true, 403},
+        ServerRequest{"updateInTheOrganizersName", Asker::ForgedOrganizer, Method::Request, true, 403},
+        ServerRequest{"cancellationOfAnUnknownMeeting", Asker::Organizer, Method::Cancel, false, 404},
+        ServerRequest{"cancellationByTheOrganizer", Asker::Organizer, Method::Cancel, true, 200},
+        ServerRequest{"replyOfTheOrganizer", Asker::Organizer, Method::Reply, true, 488},
+        ServerRequest{"counterProposal", Asker::Organizer, Method::Counter, true, 488},
+        ServerRequest{"newMeetingAsAReply", Asker::Organizer, Method::Reply, false, 488},
+        ServerRequest{"cancellationOfAnotherOccurrence", Asker::Organizer, Method::Cancel, true, 404, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
