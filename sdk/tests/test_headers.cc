@@ -1,0 +1,1 @@
+// Compiles the headers precompiled for every engine test suite; nothing of its own.

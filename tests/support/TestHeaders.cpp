@@ -1,0 +1,1 @@
+// Compiles the headers precompiled for the program's test suites; nothing of its own.
