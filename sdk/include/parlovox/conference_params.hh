@@ -19,7 +19,8 @@ public:
         mChatEnabled = enabled;
     }
     bool chatEnabled() const { return mChatEnabled; }
-    // Media of a group call: the focus mixes the audio and forwards each member's VP8 video (or screen share) to the others.
+    // Media of a group call: the focus mixes the audio and forwards each member's VP8 video (or screen share) to the
+    // others.
     void enableVideo(bool enabled) { mVideo = enabled; }
     bool videoEnabled() const { return mVideo; }
     void enableAudio(bool enabled) { mAudio = enabled; }
