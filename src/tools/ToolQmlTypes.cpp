@@ -12,6 +12,7 @@
 #include "NumericPadKeys.hpp"
 #include "ParlovoxEnums.hpp"
 #include "QmlRegistration.hpp"
+#include "QmlTypeRegistry.hpp"
 #include "RequestDialog.hpp"
 #include "Utils.hpp"
 #include "controls/ControlHelpers.hpp"
@@ -41,3 +42,7 @@ void ToolQmlTypes::registerTypes() {
         [](QQmlEngine *engine, QJSEngine *) -> QObject * { return new EnumsToString(engine); });
     ParlovoxEnums::registerMetaTypes();
 }
+
+namespace {
+[[maybe_unused]] const bool registered = QmlTypeRegistry::add(ToolQmlTypes::registerTypes);
+} // namespace

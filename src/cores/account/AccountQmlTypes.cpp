@@ -7,6 +7,7 @@
 #include "AccountGui.hpp"
 #include "AccountProxy.hpp"
 #include "QmlRegistration.hpp"
+#include "QmlTypeRegistry.hpp"
 
 void AccountQmlTypes::registerTypes() {
     QmlRegistration::registerType<AccountProxy>("AccountProxy");
@@ -17,3 +18,7 @@ void AccountQmlTypes::registerTypes() {
     QmlRegistration::registerUncreatableType<AccountCore>("AccountCore");
     QmlRegistration::registerUncreatableType<AccountDeviceCore>("AccountDeviceCore");
 }
+
+namespace {
+[[maybe_unused]] const bool registered = QmlTypeRegistry::add(AccountQmlTypes::registerTypes);
+} // namespace

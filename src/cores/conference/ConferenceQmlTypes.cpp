@@ -1,6 +1,7 @@
 #include "ConferenceQmlTypes.hpp"
 
 // The participant proxies follow a call; their inline getters need its full type.
+#include "QmlTypeRegistry.hpp"
 #include "cores/call/CallGui.hpp"
 
 #include "ConferenceCore.hpp"
@@ -23,3 +24,7 @@ void ConferenceQmlTypes::registerTypes() {
     QmlRegistration::registerType<ParticipantDeviceProxy>("ParticipantDeviceProxy");
     QmlRegistration::registerType<ParticipantProxy>("ParticipantProxy");
 }
+
+namespace {
+[[maybe_unused]] const bool registered = QmlTypeRegistry::add(ConferenceQmlTypes::registerTypes);
+} // namespace

@@ -5,6 +5,7 @@
 #include "MagicSearchList.hpp"
 #include "MagicSearchProxy.hpp"
 #include "QmlRegistration.hpp"
+#include "QmlTypeRegistry.hpp"
 
 void FriendQmlTypes::registerTypes() {
     QmlRegistration::registerType<FriendGui>("FriendGui");
@@ -12,3 +13,7 @@ void FriendQmlTypes::registerTypes() {
     QmlRegistration::registerType<MagicSearchList>("MagicSearchList");
     QmlRegistration::registerType<MagicSearchProxy>("MagicSearchProxy");
 }
+
+namespace {
+[[maybe_unused]] const bool registered = QmlTypeRegistry::add(FriendQmlTypes::registerTypes);
+} // namespace

@@ -5,6 +5,7 @@
 #include "PayloadTypeGui.hpp"
 #include "PayloadTypeProxy.hpp"
 #include "QmlRegistration.hpp"
+#include "QmlTypeRegistry.hpp"
 
 void PayloadTypeQmlTypes::registerTypes() {
     QmlRegistration::registerType<PayloadTypeCore>("PayloadTypeCore");
@@ -13,3 +14,7 @@ void PayloadTypeQmlTypes::registerTypes() {
     QmlRegistration::registerType<PayloadTypeGui>("PayloadTypeGui");
     QmlRegistration::registerType<DownloadablePayloadTypeCore>("DownloadablePayloadTypeCore");
 }
+
+namespace {
+[[maybe_unused]] const bool registered = QmlTypeRegistry::add(PayloadTypeQmlTypes::registerTypes);
+} // namespace

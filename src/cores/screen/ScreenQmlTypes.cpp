@@ -1,6 +1,7 @@
 #include "ScreenQmlTypes.hpp"
 
 #include "QmlRegistration.hpp"
+#include "QmlTypeRegistry.hpp"
 #include "ScreenList.hpp"
 #include "ScreenProxy.hpp"
 
@@ -8,3 +9,7 @@ void ScreenQmlTypes::registerTypes() {
     QmlRegistration::registerUncreatableType<ScreenList>("ScreenList");
     QmlRegistration::registerType<ScreenProxy>("ScreenProxy");
 }
+
+namespace {
+[[maybe_unused]] const bool registered = QmlTypeRegistry::add(ScreenQmlTypes::registerTypes);
+} // namespace

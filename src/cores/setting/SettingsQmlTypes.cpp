@@ -1,6 +1,7 @@
 #include "SettingsQmlTypes.hpp"
 
 #include "QmlRegistration.hpp"
+#include "QmlTypeRegistry.hpp"
 #include "SettingsCore.hpp"
 
 #include <QJSEngine>
@@ -13,3 +14,7 @@ void SettingsQmlTypes::registerTypes() {
                                                return settings;
                                            });
 }
+
+namespace {
+[[maybe_unused]] const bool registered = QmlTypeRegistry::add(SettingsQmlTypes::registerTypes);
+} // namespace
