@@ -133,7 +133,10 @@ protected:
         return room;
     }
 
-    bool run(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 10s) {
+    // A device that registers within the focus's interval after another of its user's gets the user's rooms only
+    // at the interval's end: the default wait covers it, with room to spare on a busy machine.
+    bool run(const std::function<bool()> &condition) { return run(condition, roomsRequestInterval + 10s); }
+    bool run(const std::function<bool()> &condition, std::chrono::milliseconds timeout) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!condition()) {
             if (std::chrono::steady_clock::now() >= deadline)
