@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <parlovox/buffer.hh>
 #include <parlovox/chat_message.hh>
@@ -53,6 +55,19 @@ protected:
         EncryptedRoomTest::SetUp();
         downloads = folder.file("downloads");
         fs::create_directories(downloads);
+        // Uploads stage their ciphertext in the temporary folder: one of the test's own, so that what is left there
+        // is this test's and not that of another running beside it.
+        const char *previous = std::getenv("TMPDIR");
+        previousTemp = previous ? std::optional<std::string>(previous) : std::nullopt;
+        fs::create_directories(folder.file("tmp"));
+        ::setenv("TMPDIR", folder.file("tmp").c_str(), 1);
+    }
+
+    void TearDown() override {
+        if (previousTemp)
+            ::setenv("TMPDIR", previousTemp->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
     }
 
     void useFileServer(Member &member) {
@@ -79,6 +94,7 @@ protected:
 
     TempFolder folder;
     std::string downloads;
+    std::optional<std::string> previousTemp;
     testpeers::FileTransferServer server;
 };
 
