@@ -25,14 +25,6 @@ namespace {
 constexpr std::string_view Domain = "call";
 using Clock = std::chrono::steady_clock;
 
-// Loose routing keeps the request URI the callee's.
-std::string routeHeader(const std::string &uri) {
-    std::string route = uri;
-    if (route.find(";lr") == std::string::npos)
-        route += ";lr";
-    return "<" + route + ">";
-}
-
 } // namespace
 
 bool CallImpl::start(const std::shared_ptr<const Address> &requestUri) {
@@ -85,7 +77,7 @@ void CallImpl::sendInvite(const std::string &authorization, bool proxyAuthorizat
         extra.resize(extra.size() - 2);
     const std::string from = address::headerText(*mLocal);
     const std::string to = address::headerText(*mRemote);
-    const std::string route = mRoute.empty() ? std::string() : routeHeader(mRoute);
+    const std::string route = mRoute.empty() ? std::string() : sip::routeHeader(mRoute);
     const auto *noAuthorization = static_cast<const sip_authorization_t *>(SIP_NONE);
     const auto *noProxyAuthorization = static_cast<const sip_proxy_authorization_t *>(SIP_NONE);
     const std::string cseq = mNextCseq ? std::to_string(mNextCseq) + " INVITE" : std::string();

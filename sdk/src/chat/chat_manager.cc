@@ -17,6 +17,7 @@
 #include "chat/message_transmission.hh"
 #include "chat/room_conference.hh"
 #include "logging/log.hh"
+#include "sip/contact.hh"
 
 namespace parlovox::chat {
 
@@ -27,13 +28,6 @@ constexpr std::string_view Domain = "chat";
 unsigned basicCapabilities() {
     return static_cast<unsigned>(ChatRoom::Capabilities::Basic) |
            static_cast<unsigned>(ChatRoom::Capabilities::OneToOne);
-}
-
-std::string routeHeader(const std::string &uri) {
-    std::string route = uri;
-    if (route.find(";lr") == std::string::npos)
-        route += ";lr";
-    return "<" + route + ">";
 }
 
 } // namespace
@@ -254,9 +248,9 @@ MessageTransmission::Request ChatManager::requestTo(const std::shared_ptr<ChatRo
     if (const auto params = account ? account->getParams() : nullptr) {
         const auto routes = params->getRoutesAddresses();
         if (!routes.empty())
-            request.route = routeHeader(routes.front()->asStringUriOnly());
+            request.route = sip::routeHeader(routes.front()->asStringUriOnly());
         else if (const auto server = params->getServerAddress())
-            request.route = routeHeader(server->asStringUriOnly());
+            request.route = sip::routeHeader(server->asStringUriOnly());
     }
     return request;
 }
@@ -273,9 +267,9 @@ void ChatManager::askForRooms(const std::shared_ptr<Account> &account) {
     request.to = factory;
     const auto routes = params->getRoutesAddresses();
     if (!routes.empty())
-        request.route = routeHeader(routes.front()->asStringUriOnly());
+        request.route = sip::routeHeader(routes.front()->asStringUriOnly());
     else if (const auto server = params->getServerAddress())
-        request.route = routeHeader(server->asStringUriOnly());
+        request.route = sip::routeHeader(server->asStringUriOnly());
     request.contentType = std::string(focus::ChatRoomsRequestType);
     const std::string user = identity->asStringUriOnly();
     start(std::move(request), [user](bool success) {

@@ -47,4 +47,11 @@ std::string contactUri(const Stack &stack, const std::string &user, const std::s
     return uri;
 }
 
+std::string routeHeader(const std::string &uri) {
+    std::string route = uri;
+    if (route.find(";lr") == std::string::npos)
+        route += ";lr";
+    return "<" + route + ">";
+}
+
 } // namespace parlovox::sip

@@ -21,4 +21,7 @@ std::string uriHost(const std::string &address);
 // it, and the transport named when it is not UDP. With plain SIP off, TLS is what the peer can reach.
 std::string contactUri(const Stack &stack, const std::string &user, const std::string &host, TransportType transport);
 
+// A Route header value for a next hop, loose-routing (";lr") so that the request URI stays the target's.
+std::string routeHeader(const std::string &uri);
+
 } // namespace parlovox::sip

@@ -18,14 +18,6 @@ namespace parlovox::sip {
 
 namespace {
 
-// Loose routing, so the request URI stays the registrar.
-std::string routeHeader(const std::string &uri) {
-    std::string route = uri;
-    if (route.find(";lr") == std::string::npos)
-        route += ";lr";
-    return "<" + route + ">";
-}
-
 std::string paramValue(const msg_param_t *params, const char *name) {
     const char *value = msg_params_find(params, name);
     if (!value)
