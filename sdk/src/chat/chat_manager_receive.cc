@@ -30,6 +30,7 @@
 #include "logging/log.hh"
 #include "sip/digest.hh"
 #include "sip/stack.hh"
+#include "text/case_fold.hh"
 
 namespace parlovox::chat {
 
@@ -42,14 +43,6 @@ constexpr const char *Accepted = "text/plain, text/calendar, message/cpim, appli
 constexpr std::size_t CpimEnvelope = 4096;
 // Room for the sealed keys of about a hundred devices.
 constexpr std::size_t SealedKeys = 65536;
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (auto &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 std::shared_ptr<Address> addressOfUri(const url_t *url) {
     if (!url)
@@ -84,7 +77,7 @@ void ChatManager::takeMessage(nua_handle_t *handle, const sip_t *sip) {
     const auto &config = mHost.callConfig();
     const auto limit = static_cast<std::size_t>(std::max(0, config.getInt("chat", "max_incoming_message_size", 65536)));
     const sip_content_type_t *type = sip->sip_content_type;
-    const std::string mime = type && type->c_type ? lowered(type->c_type) : std::string();
+    const std::string mime = type && type->c_type ? text::asciiLower(type->c_type) : std::string();
     // The limit is the text's: a CPIM envelope may add its headers around the largest one, and a sealed one its
     // base64 and the keys of the room's devices; the opened text is held to the limit again.
     if (size > limit + (mime == CpimType ? CpimEnvelope + limit / 3 + SealedKeys : 0)) {
@@ -359,7 +352,7 @@ bool ChatManager::unseal(const Incoming &incoming, CpimMessage &cpim) {
         log(LogLevel::Warning, Domain, "a message in clear in the encrypted room " + room->getIdentifier());
     if (opened) {
         cpim.contentTypeHeader = opened->contentType;
-        cpim.contentType = lowered(opened->contentType.substr(0, opened->contentType.find(';')));
+        cpim.contentType = text::asciiLower(opened->contentType.substr(0, opened->contentType.find(';')));
         cpim.content = std::move(opened->content);
         return true;
     }

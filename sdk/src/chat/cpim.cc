@@ -1,4 +1,5 @@
 #include "chat/cpim.hh"
+#include "text/case_fold.hh"
 
 #include <algorithm>
 #include <charconv>
@@ -11,14 +12,6 @@ namespace {
 
 constexpr std::string_view ImdnNs = "urn:ietf:params:imdn";
 constexpr std::string_view OwnNs = "urn:parlovox:params:chat";
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (auto &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -59,7 +52,7 @@ void declareNamespace(std::string_view value, std::map<std::string, std::string>
     const std::size_t close = value.find('>', open);
     if (open == std::string_view::npos || close == std::string_view::npos)
         return;
-    prefixes[lowered(trimmed(value.substr(0, open)))] = std::string(value.substr(open + 1, close - open - 1));
+    prefixes[text::asciiLower(trimmed(value.substr(0, open)))] = std::string(value.substr(open + 1, close - open - 1));
 }
 
 } // namespace
@@ -120,10 +113,10 @@ std::optional<CpimMessage> readCpim(std::string_view body) {
     CpimMessage message;
     std::map<std::string, std::string> prefixes;
     for (const auto &header : *outer)
-        if (lowered(header.name) == "ns")
+        if (text::asciiLower(header.name) == "ns")
             declareNamespace(header.value, prefixes);
     for (const auto &header : *outer) {
-        const std::string name = lowered(header.name);
+        const std::string name = text::asciiLower(header.name);
         const std::size_t dot = name.find('.');
         const std::string space = dot == std::string::npos ? std::string() : prefixes[name.substr(0, dot)];
         const std::string local = dot == std::string::npos ? name : name.substr(dot + 1);
@@ -138,7 +131,7 @@ std::optional<CpimMessage> readCpim(std::string_view body) {
             if (local == "message-id")
                 message.messageId = header.value;
             else if (local == "disposition-notification") {
-                const std::string wanted = lowered(header.value);
+                const std::string wanted = text::asciiLower(header.value);
                 message.wantsDelivery = wanted.find("positive-delivery") != std::string::npos;
                 message.wantsDisplay = wanted.find("display") != std::string::npos;
             }
@@ -146,7 +139,7 @@ std::optional<CpimMessage> readCpim(std::string_view body) {
             if (local == "reply-to")
                 message.replyTo = header.value;
             else if (local == "forwarded")
-                message.forwarded = lowered(header.value) == "yes";
+                message.forwarded = text::asciiLower(header.value) == "yes";
             else if (local == "reaction-to")
                 message.reactionTo = header.value;
             else if (local == "ephemeral-lifetime")
@@ -156,10 +149,10 @@ std::optional<CpimMessage> readCpim(std::string_view body) {
 
     std::optional<std::size_t> length;
     for (const auto &header : *inner) {
-        const std::string name = lowered(header.name);
+        const std::string name = text::asciiLower(header.name);
         if (name == "content-type") {
             const std::string_view value = header.value;
-            message.contentType = lowered(trimmed(value.substr(0, value.find(';'))));
+            message.contentType = text::asciiLower(trimmed(value.substr(0, value.find(';'))));
             message.contentTypeHeader = std::string(trimmed(value));
         } else if (name == "content-length") {
             std::size_t value = 0;

@@ -7,6 +7,7 @@
 #include "chat/content_impl.hh"
 #include "chat/file_name.hh"
 #include "e2e/file_cipher.hh"
+#include "text/case_fold.hh"
 
 namespace parlovox {
 
@@ -29,13 +30,6 @@ constexpr MimeType KnownTypes[] = {
     {".txt", "text", "plain"}, {".pdf", "application", "pdf"},  {".ics", "text", "calendar"},
 };
 
-std::string lowered(std::string text) {
-    for (auto &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 } // namespace
 
 std::shared_ptr<ContentImpl> ContentImpl::ofFile(const std::string &path) {
@@ -46,7 +40,7 @@ std::shared_ptr<ContentImpl> ContentImpl::ofFile(const std::string &path) {
     row.subtype = "octet-stream";
     const std::filesystem::path file(path);
     row.name = safeFileName(file.filename().string());
-    const std::string extension = lowered(file.extension().string());
+    const std::string extension = text::asciiLower(file.extension().string());
     for (const auto &known : KnownTypes)
         if (extension == known.extension) {
             row.type = known.type;

@@ -1,16 +1,9 @@
 #include "chat/multipart.hh"
+#include "text/case_fold.hh"
 
 namespace parlovox::chat {
 
 namespace {
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (auto &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -28,7 +21,8 @@ std::string contentTypeParameter(std::string_view contentType, std::string_view 
         const std::size_t end = contentType.find(';', start + 1);
         const std::string_view parameter = trimmed(contentType.substr(start + 1, end - start - 1));
         const std::size_t equals = parameter.find('=');
-        if (equals != std::string_view::npos && lowered(trimmed(parameter.substr(0, equals))) == lowered(name)) {
+        if (equals != std::string_view::npos &&
+            text::asciiLower(trimmed(parameter.substr(0, equals))) == text::asciiLower(name)) {
             std::string_view value = trimmed(parameter.substr(equals + 1));
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
@@ -83,7 +77,7 @@ std::optional<std::vector<MimePart>> readMultipart(std::string_view body, std::s
             const std::size_t end = std::min(headers.find("\r\n", line), headers.size());
             const std::string_view header = headers.substr(line, end - line);
             const std::size_t colon = header.find(':');
-            if (colon != std::string_view::npos && lowered(trimmed(header.substr(0, colon))) == "content-type")
+            if (colon != std::string_view::npos && text::asciiLower(trimmed(header.substr(0, colon))) == "content-type")
                 made.contentType = std::string(trimmed(header.substr(colon + 1)));
             line = end + 2;
         }

@@ -31,11 +31,6 @@ namespace {
 // How soon a search waiting for its turn notices it was replaced.
 constexpr auto WaitSlice = std::chrono::milliseconds(20);
 
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // Plain substring tests of case-folded texts: no character of the typed text has a meaning of its own.
 bool contains(const std::string &haystack, const std::string &needle) {
     return needle.empty() || text::foldCase(haystack).find(needle) != std::string::npos;
@@ -78,7 +73,7 @@ std::string sortName(const SearchResult &result) {
 std::string personKey(const std::shared_ptr<Friend> &contact, const std::shared_ptr<const Address> &address) {
     if (inAList(contact) || !address)
         return "f" + std::to_string(reinterpret_cast<std::uintptr_t>(contact.get()));
-    return "a" + address->getUsername() + "@" + lowered(address->getDomain()) + ":" +
+    return "a" + address->getUsername() + "@" + text::asciiLower(address->getDomain()) + ":" +
            std::to_string(address->getPort());
 }
 
@@ -292,7 +287,7 @@ std::list<std::shared_ptr<SearchResult>> MagicSearchImpl::finalResults() {
     std::unordered_map<std::string, std::size_t> byPerson;
     for (auto &result : mResults) {
         const auto &address = result->getAddress();
-        if (!mDomain.empty() && address && lowered(address->getDomain()) != lowered(mDomain))
+        if (!mDomain.empty() && address && text::asciiLower(address->getDomain()) != text::asciiLower(mDomain))
             continue;
         if (mAggregation == Aggregation::Friend) {
             const auto [found, added] = byPerson.emplace(personKey(result->getFriend(), address), kept.size());

@@ -11,19 +11,13 @@
 #include "account/account_impl.hh"
 #include "logging/log.hh"
 #include "meeting/conference_scheduler_impl.hh"
+#include "text/case_fold.hh"
 
 namespace parlovox::meeting {
 
 namespace {
 
 constexpr std::string_view Domain = "meeting";
-
-std::string lowered(std::string text) {
-    for (auto &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 } // namespace
 
@@ -36,7 +30,7 @@ MeetingManager::MeetingManager(MeetingHost &host, std::shared_ptr<storage::Datab
 std::string MeetingManager::keyOf(const std::shared_ptr<const Address> &identity) {
     if (!identity)
         return {};
-    return identity->getScheme() + ":" + identity->getUsername() + "@" + lowered(identity->getDomain());
+    return identity->getScheme() + ":" + identity->getUsername() + "@" + text::asciiLower(identity->getDomain());
 }
 
 std::list<std::shared_ptr<ConferenceInfo>>
