@@ -30,7 +30,7 @@
 #include "logging/log.hh"
 #include "sip/digest.hh"
 #include "sip/stack.hh"
-#include "text/case_fold.hh"
+#include "text/ascii.hh"
 
 namespace parlovox::chat {
 

@@ -1,10 +1,11 @@
 #include "chat/cpim.hh"
-#include "text/case_fold.hh"
 
 #include <algorithm>
 #include <charconv>
 #include <map>
 #include <vector>
+
+#include "text/ascii.hh"
 
 namespace parlovox::chat {
 

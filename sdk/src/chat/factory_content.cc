@@ -7,7 +7,7 @@
 #include "chat/content_impl.hh"
 #include "chat/file_name.hh"
 #include "e2e/file_cipher.hh"
-#include "text/case_fold.hh"
+#include "text/ascii.hh"
 
 namespace parlovox {
 

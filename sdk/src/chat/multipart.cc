@@ -1,5 +1,6 @@
 #include "chat/multipart.hh"
-#include "text/case_fold.hh"
+
+#include "text/ascii.hh"
 
 namespace parlovox::chat {
 

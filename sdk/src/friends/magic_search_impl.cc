@@ -22,6 +22,7 @@
 
 #include "friends/contact_store.hh"
 #include "storage/database.hh"
+#include "text/ascii.hh"
 #include "text/case_fold.hh"
 
 namespace parlovox::friends {

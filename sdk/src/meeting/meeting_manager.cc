@@ -11,7 +11,7 @@
 #include "account/account_impl.hh"
 #include "logging/log.hh"
 #include "meeting/conference_scheduler_impl.hh"
-#include "text/case_fold.hh"
+#include "text/ascii.hh"
 
 namespace parlovox::meeting {
 

@@ -67,12 +67,4 @@ std::string foldCase(std::string_view text) {
     return out;
 }
 
-std::string asciiLower(std::string_view text) {
-    std::string out(text);
-    for (auto &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 } // namespace parlovox::text

@@ -8,7 +8,5 @@ namespace parlovox::text {
 // UTF-8 text in Unicode's full case folding, the form in which texts that differ only by case are equal: "É" and
 // "é" give "é", "straße" and "STRASSE" give "strasse". Text that is not valid UTF-8 comes back unchanged.
 std::string foldCase(std::string_view text);
-// ASCII letters in lower case, the rest as it is: for the names of protocols (headers, media types, parameters).
-std::string asciiLower(std::string_view text);
 
 } // namespace parlovox::text
