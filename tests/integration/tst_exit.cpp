@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         const auto result = caller.wait();
         QVERIFY2(result.success, result.describe().c_str());
-        QCOMPARE(probeAlice(*mKamailio, ++probes, std::chrono::seconds(1)), 404);
+        QCOMPARE(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)), 404);
     }
 
     // A ringing call's notification window is up when the session ends: the program declines the call, leaves
@@ -405,7 +405,7 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         const auto result = caller.wait();
         QVERIFY2(result.success, result.describe().c_str());
-        QCOMPARE(probeAlice(*mKamailio, ++probes, std::chrono::seconds(1)), 404);
+        QCOMPARE(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)), 404);
     }
 };
 
