@@ -315,7 +315,8 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         const auto result = caller.wait();
         QVERIFY2(result.success, result.describe().c_str());
-        QCOMPARE(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)), 404);
+        QVERIFY2(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)) == 404,
+                 (output.right(20000) + QByteArray::fromStdString(mKamailio->log())).constData());
     }
 
     // A ringing call's notification window is up when the session ends: the program declines the call, leaves
@@ -405,7 +406,8 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         const auto result = caller.wait();
         QVERIFY2(result.success, result.describe().c_str());
-        QCOMPARE(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)), 404);
+        QVERIFY2(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)) == 404,
+                 (output.right(20000) + QByteArray::fromStdString(mKamailio->log())).constData());
     }
 };
 
