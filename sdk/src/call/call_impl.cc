@@ -100,8 +100,18 @@ void CallImpl::createLog(const std::string &callId) {
     data.to = mDir == Dir::Outgoing ? mRemote : mLocal;
     data.callId = callId;
     data.conference = mConference;
-    mLog = mManager.logs().create(data);
-    mManager.logUpdated(mLog);
+    // The INVITE, or the answer to one, goes out before the disk is touched: the log is written on the core's next
+    // turn, or by the first save() of the call if that comes sooner.
+    mLog = mManager.logs().prepare(data);
+    std::weak_ptr<CallImpl> weak = shared_from_this();
+    mManager.host().postToCore([weak, log = mLog]() {
+        const auto self = weak.lock();
+        if (!self || log != self->mLog)
+            return;
+        if (log->storageId() == 0)
+            self->mManager.logs().save(log);
+        self->mManager.logUpdated(log);
+    });
 }
 
 void CallImpl::markConference() {

@@ -133,13 +133,18 @@ bool CallLogStore::insert(CallLogImpl &log) {
     return true;
 }
 
-std::shared_ptr<CallLogImpl> CallLogStore::create(const NewCallLog &data) {
+std::shared_ptr<CallLogImpl> CallLogStore::prepare(const NewCallLog &data) {
     auto log = std::make_shared<CallLogImpl>(data.dir, copyOf(data.from), copyOf(data.to));
     log->mMeetingOf = mMeetingFinder;
     log->mCallId = data.callId;
     log->mStartDate = data.startDate ? data.startDate : std::time(nullptr);
     log->mVideoEnabled = data.videoEnabled;
     log->mConference = data.conference;
+    return log;
+}
+
+std::shared_ptr<CallLogImpl> CallLogStore::create(const NewCallLog &data) {
+    auto log = prepare(data);
     // A failed write still gives the call its log; save() tries the write again.
     if (insert(*log))
         mLive[log->mId] = log;

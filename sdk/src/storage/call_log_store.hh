@@ -62,6 +62,8 @@ public:
 
     // For the call code: a log written at once, Aborted until finish(). Never null, even when the write fails.
     std::shared_ptr<CallLogImpl> create(const NewCallLog &data);
+    // The same log, not written yet: its first save() writes it.
+    std::shared_ptr<CallLogImpl> prepare(const NewCallLog &data);
     // Writes the log's current values. False for a removed log (it is not brought back) or a failed write.
     bool save(const std::shared_ptr<CallLog> &log);
     // Status from the outcome, duration and quality, then save.

@@ -138,6 +138,12 @@ public:
         ::sendto(mFd, data.data(), data.size(), 0, reinterpret_cast<const sockaddr *>(&from), sizeof from);
     }
 
+    // Whether a datagram waits to be read, without waiting for one.
+    bool holdsDatagram() const {
+        pollfd watched{mFd, POLLIN, 0};
+        return ::poll(&watched, 1, 0) == 1;
+    }
+
     sockaddr_in from{};
 
 private:
@@ -894,6 +900,37 @@ TEST_F(CallSignallingTest, invitesWithQuotedNamesAndOffersNoPrackNorSessionTimer
     ASSERT_TRUE(released(call)) << describe(recorder->states);
     const auto result = peer.wait();
     EXPECT_TRUE(result.success) << result.describe();
+}
+
+// No call waits for the disk: its INVITE is on the wire before its log is written and announced.
+TEST_F(CallSignallingTest, sendsTheInviteBeforeWritingTheCallLog) {
+    UdpPeer callee;
+    ASSERT_NE(callee.port(), 0);
+    struct LogWatch : CoreListener {
+        explicit LogWatch(const UdpPeer &peer) : callee(peer) {}
+        void onCallLogUpdated(const std::shared_ptr<Core> &, const std::shared_ptr<CallLog> &) override {
+            if (announced++ == 0)
+                inviteOutFirst = callee.holdsDatagram();
+        }
+        const UdpPeer &callee;
+        int announced = 0;
+        bool inviteOutFirst = false;
+    };
+    auto watch = std::make_shared<LogWatch>(callee);
+    core->addListener(watch);
+
+    auto call = core->inviteAddressWithParams(
+        Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(callee.port())),
+        core->createCallParams(nullptr));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(call->getCallLog());
+    EXPECT_EQ(watch->announced, 0);
+    ASSERT_TRUE(waitFor([&] { return watch->announced > 0; }));
+    EXPECT_TRUE(watch->inviteOutFirst);
+    const auto stored = core->getCallLogs();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front(), call->getCallLog());
+    core->removeListener(watch);
 }
 
 TEST_F(CallSignallingTest, refusesBadDtmfAndCustomHeaders) {
