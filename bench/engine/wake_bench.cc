@@ -1,8 +1,10 @@
 // How fast the engine answers and how quietly it idles when driven the way the program drives it: its thread
 // asleep until the engine's descriptor turns readable or its next timer is due. Against kamailio on loopback, five
 // runs each, printed as min / median / max beside the target:
-//   REGISTER sent -> 200 OK, digest challenge included (against the wire's round trips);
+//   REGISTER sent -> 200 OK, digest challenge included, until the core reports the account registered (against a
+//   bare client's REGISTER with its challenge through the same kamailio, which is the target's anchor);
 //   200 OK -> ACK of an outgoing call, seen by the callee (sipp behind kamailio);
+//   dial -> INVITE on the wire, the callee a socket of the bench, with a call history that is written to disk;
 //   CPU of a registered core that has nothing to do;
 //   SIGTERM -> un-REGISTER answered, and -> process gone, for the program itself.
 // The fixed 20 ms timer the program can fall back to is measured beside the first and third for comparison.
@@ -20,7 +22,11 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
@@ -29,6 +35,8 @@
 #include <parlovox/call_params.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+
+#include <openssl/evp.h>
 
 #include <testpeers/kamailio.hh>
 #include <testpeers/ports.hh>
@@ -140,33 +148,106 @@ std::optional<double> wireRoundTrip(const testpeers::Kamailio &kamailio, int run
     return milliseconds(Clock::now() - start);
 }
 
+std::string md5Hex(const std::string &text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+std::string quoted(const std::string &header, const std::string &name) {
+    const auto start = header.find(name + "=\"");
+    if (start == std::string::npos)
+        return {};
+    const auto from = start + name.size() + 2;
+    return header.substr(from, header.find('"', from) - from);
+}
+
+// A bare client's registration: REGISTER, its 401, the same REGISTER with the digest answer, its 200. Two round
+// trips and kamailio's own work, with nothing of a SIP stack around them.
+std::optional<double> bareRegistration(const testpeers::Kamailio &kamailio, int run) {
+    const std::string domain = kamailio.domain();
+    const std::string uri = "sip:" + domain;
+    const auto request = [&](int cseq, const std::string &authorization) {
+        return "REGISTER " + uri + " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:{local_port};branch=z9hG4bK-bare-" +
+               std::to_string(run) + "-" + std::to_string(cseq) + ";rport\r\nMax-Forwards: 70\r\nFrom: <sip:alice@" +
+               domain + ">;tag=bare" + std::to_string(run) + "\r\nTo: <sip:alice@" + domain + ">\r\nCall-ID: bare-" +
+               std::to_string(run) + "@127.0.0.1\r\nCSeq: " + std::to_string(cseq) +
+               " REGISTER\r\nContact: <sip:alice@127.0.0.1:{local_port}>\r\nExpires: 60\r\n" + authorization +
+               "Content-Length: 0\r\n\r\n";
+    };
+    const auto port = kamailio.port(testpeers::Transport::Udp);
+    const auto start = Clock::now();
+    const auto challenge =
+        testpeers::sipRequest(testpeers::Transport::Udp, testpeers::Kamailio::Host, port, request(1, {}), 2s);
+    if (!challenge || testpeers::sipStatus(*challenge) != 401)
+        return std::nullopt;
+    const std::string realm = quoted(*challenge, "realm");
+    const std::string nonce = quoted(*challenge, "nonce");
+    const std::string cnonce = "bare" + std::to_string(run);
+    const std::string response = md5Hex(md5Hex("alice:" + realm + ":" + AlicePassword) + ":" + nonce +
+                                        ":00000001:" + cnonce + ":auth:" + md5Hex("REGISTER:" + uri));
+    const std::string authorization = "Authorization: Digest username=\"alice\", realm=\"" + realm + "\", nonce=\"" +
+                                      nonce + "\", uri=\"" + uri + "\", response=\"" + response +
+                                      "\", algorithm=MD5, qop=auth, nc=00000001, cnonce=\"" + cnonce + "\"\r\n";
+    const auto answer = testpeers::sipRequest(testpeers::Transport::Udp, testpeers::Kamailio::Host, port,
+                                              request(2, authorization), 2s);
+    if (!answer || testpeers::sipStatus(*answer) != 200)
+        return std::nullopt;
+    return milliseconds(Clock::now() - start);
+}
+
+// When the core tells its listeners that the account is registered: what the program learns, and when.
+struct RegisteredAt : parlovox::CoreListener {
+    void onAccountRegistrationStateChanged(const std::shared_ptr<parlovox::Core> &,
+                                           const std::shared_ptr<parlovox::Account> &,
+                                           parlovox::RegistrationState state, const std::string &) override {
+        if (state == parlovox::RegistrationState::Ok && !at)
+            at = Clock::now();
+    }
+    std::optional<Clock::time_point> at;
+};
+
 void registration(const testpeers::Kamailio &kamailio) {
     Figure wire{"wire round trip (REGISTER -> 401)", {}, "ms", ""};
     for (int run = 0; run < Runs; ++run)
         if (const auto rtt = wireRoundTrip(kamailio, run))
             wire.values.push_back(*rtt);
-    std::sort(wire.values.begin(), wire.values.end());
-    const double twoTrips = wire.values.empty() ? 0 : 2 * wire.values[wire.values.size() / 2];
+    Figure bare{"bare client REGISTER -> 200 OK, challenged", {}, "ms", "anchor"};
+    for (int run = 0; run < Runs; ++run)
+        if (const auto taken = bareRegistration(kamailio, run))
+            bare.values.push_back(*taken);
+    std::sort(bare.values.begin(), bare.values.end());
+    const double anchor = bare.values.empty() ? 0 : bare.values[bare.values.size() / 2];
     char target[64];
-    std::snprintf(target, sizeof target, "<= %.2f ms (1.5 x two round trips)", 1.5 * twoTrips);
+    std::snprintf(target, sizeof target, "<= 2 ms and <= %.2f ms (1.5 x anchor)", 1.5 * anchor);
 
     Figure onWake{"REGISTER -> 200 OK, challenge included", {}, "ms", target};
     Figure fixed{"  same, fixed 20 ms timer (fallback)", {}, "ms", ""};
     for (int run = 0; run < Runs; ++run) {
         for (auto *figure : {&onWake, &fixed}) {
             Alice alice(kamailio);
+            auto registeredAt = std::make_shared<RegisteredAt>();
+            alice.core->addListener(registeredAt);
             const auto start = Clock::now();
             alice.core->addAccount(alice.account);
             const bool ok = figure == &onWake ? iterateOnWake(
-                                                    alice.core, [&] { return alice.registered(); }, 5s)
+                                                    alice.core, [&] { return registeredAt->at.has_value(); }, 5s)
                                                     .has_value()
                                               : iterateEvery20Ms(
-                                                    alice.core, [&] { return alice.registered(); }, 5s);
+                                                    alice.core, [&] { return registeredAt->at.has_value(); }, 5s);
             if (ok)
-                figure->values.push_back(milliseconds(Clock::now() - start));
+                figure->values.push_back(milliseconds(*registeredAt->at - start));
         }
     }
     print(wire);
+    print(bare);
     print(onWake);
     print(fixed);
 }
@@ -235,6 +316,60 @@ void answerAck(const testpeers::Kamailio &kamailio) {
             alice.core, [&] { return call->getState() == State::Released; }, 5s);
     }
     figure.values = answerToAck(bob.wait().actions);
+    print(figure);
+}
+
+// A UDP socket on loopback that stands for the callee: it only has to see the INVITE arrive.
+struct BareCallee {
+    BareCallee() {
+        fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        port = ntohs(address.sin_port);
+    }
+    ~BareCallee() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool inviteArrived() const {
+        char datagram[8192];
+        const auto size = ::recv(fd, datagram, sizeof datagram, 0);
+        return size > 6 && std::string_view(datagram, 6) == "INVITE";
+    }
+    int fd = -1;
+    int port = 0;
+};
+
+void dialToInvite(const testpeers::Kamailio &kamailio) {
+    Figure figure{"dial -> INVITE on the wire", {}, "ms", "<= 2 ms"};
+    // No account: the INVITE goes straight to the socket, with no registrar on its way.
+    Alice alice(kamailio);
+    // Calls of earlier runs on record, as a user has them.
+    for (int run = 0; run < Runs + 1; ++run) {
+        BareCallee callee;
+        if (callee.port == 0)
+            break;
+        const auto address =
+            parlovox::Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(callee.port));
+        const auto start = Clock::now();
+        auto call = alice.core->inviteAddressWithParams(address, alice.core->createCallParams(nullptr));
+        const bool arrived = call && iterateOnWake(
+                                         alice.core, [&] { return callee.inviteArrived(); }, 5s)
+                                         .has_value();
+        // The first call of a core also opens its stores: only later calls count.
+        if (arrived && run > 0)
+            figure.values.push_back(milliseconds(Clock::now() - start));
+        if (call) {
+            call->terminate();
+            iterateOnWake(
+                alice.core, [&] { return call->getState() == parlovox::Call::State::Released; }, 5s);
+        }
+    }
     print(figure);
 }
 
@@ -351,6 +486,7 @@ int main() {
     std::printf("%-44s %32s   %s\n", "measure", "min / median / max", "target");
     registration(kamailio);
     answerAck(kamailio);
+    dialToInvite(kamailio);
     idleCpu(kamailio);
     programExit(kamailio);
     return 0;

@@ -335,7 +335,9 @@ Database::SetUp Database::setUp(Database &db, const std::vector<Schema> &schemas
             return SetUp::Unusable;
         }
     }
-    if (!db.exec("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;"
+    // In write-ahead mode NORMAL still keeps every committed transaction when the process is killed; only a power
+    // loss may take the last ones (never the file). FULL would make each commit wait for the disk, calls included.
+    if (!db.exec("PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;"
                  "CREATE TABLE IF NOT EXISTS schema_versions ("
                  " component TEXT PRIMARY KEY NOT NULL, version INTEGER NOT NULL)"))
         return failed();
