@@ -61,5 +61,27 @@ TEST_F(RegistrationFixture, stopWaitsForAnUnansweredUnregisterOnlyAsLongAsConfig
     EXPECT_NE(messages.find("REGISTER sip:", first + 1), std::string::npos) << messages;
 }
 
+// A refresh the registrar refused leaves the binding it granted before: the stop still takes it down.
+TEST_F(RegistrationFixture, stopRemovesABindingWhoseRefreshFailed) {
+    testpeers::Sipp::Options options;
+    options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/account/failing_refresh_registrar.xml";
+    options.timeout = std::chrono::seconds(20);
+    testpeers::Sipp registrar(options);
+    ASSERT_TRUE(registrar.waitListening(std::chrono::seconds(10)));
+
+    startCore("shutdown_timeout_ms=2000\n");
+    auto params = core->createAccountParams();
+    params->setIdentityAddress(Factory::get()->createAddress("sip:alice@quilbex7.test"));
+    params->setServerAddress(Factory::get()->createAddress("sip:127.0.0.1:" + std::to_string(registrar.localPort())));
+    auto account = core->createAccount(params);
+    ASSERT_EQ(core->addAccount(account), 0);
+    ASSERT_TRUE(waitForState(account, RegistrationState::Ok)) << registrar.wait().describe();
+    ASSERT_TRUE(waitForState(account, RegistrationState::Failed)) << registrar.wait().describe();
+
+    core->stop();
+    const auto result = registrar.wait();
+    EXPECT_TRUE(result.success) << result.describe();
+}
+
 } // namespace
 } // namespace parlovox::test
