@@ -197,7 +197,8 @@ void AddressBookSync::pushDeletions() {
     }
     if (mPushing > 0)
         return;
-    saveDeletions();
+    if (mDeletionsDone)
+        saveDeletions();
     if (mUnreachable)
         return fail(*mPushProblem);
     pushChanges();
@@ -226,6 +227,7 @@ void AddressBookSync::pushDeletion(const Deletion &deletion, bool retried) {
         } else {
             auto &pending = FriendListAccess::pendingDeletions(*mList);
             pending.remove_if([&](const auto &each) { return each.href == deletion.href; });
+            mDeletionsDone = true;
         }
         pushDeletions();
     });

@@ -77,6 +77,8 @@ private:
     bool mBasicFirst = false;
     std::string mCollection;
     std::list<Deletion> mDeletionsToPush;
+    // Some deletion reached the server: the stored queue is out of date.
+    bool mDeletionsDone = false;
     std::list<std::shared_ptr<Friend>> mToPush;
     std::size_t mPushing = 0;
     std::optional<std::string> mPushProblem;
