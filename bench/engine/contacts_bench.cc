@@ -1,9 +1,13 @@
 // What contacts cost at 10,000 friends: importing a 10,000-card vCard file into a stored list, a contact search
 // over them (the local friends alone, then together with an LDAP directory), and address-book synchronisations of
-// 1,000 changes against radicale (pushing them, and a second engine pulling them).
-// Run by hand: parlovox_contacts_bench; it prints one figure a line.
+// 1,000 changes against radicale (pushing them, and a second engine pulling them). The push is measured against
+// radicale's own cost for the same 1,000 PUTs sent by a plain HTTP client to the same server, once before and once
+// after it, each into an empty book of its own as the engine's is.
+// Run by hand: parlovox_contacts_bench [cards synchronised, default 1,000]; it prints one figure a line.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -25,12 +29,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using parlovox::test::iterateOnWake;
 using parlovox::test::iterateUntil;
 using parlovox::test::makeCore;
 using parlovox::test::TempFolder;
 
 constexpr int FriendCount = 10000;
-constexpr int SyncCount = 1000;
+// Cards of the address-book figures; the first argument changes it.
+int SyncCount = 1000;
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -59,7 +65,8 @@ double timeSearch(const std::shared_ptr<parlovox::Core> &core, const std::string
     search->addListener(answer);
     const auto start = Clock::now();
     search->getContactsListAsync(filter, "", sources, parlovox::MagicSearch::Aggregation::Friend);
-    iterateUntil(core, [&] { return answer->done; }, std::chrono::seconds(60));
+    iterateUntil(
+        core, [&] { return answer->done; }, std::chrono::seconds(60));
     count = answer->count;
     return millisecondsSince(start);
 }
@@ -79,17 +86,33 @@ double timeSync(const std::shared_ptr<parlovox::Core> &core, const std::shared_p
     book->addListener(done);
     const auto start = Clock::now();
     book->synchronizeFriendsFromServer();
-    iterateUntil(core, [&] { return done->result != parlovox::FriendList::SyncStatus::Started; },
-                 std::chrono::seconds(600));
+    // As the program drives the engine: an iteration when there is something to do.
+    iterateOnWake(
+        core, [&] { return done->result != parlovox::FriendList::SyncStatus::Started; }, std::chrono::seconds(600));
     ok = done->result == parlovox::FriendList::SyncStatus::Successful;
     book->removeListener(done);
     return millisecondsSince(start);
 }
 
-std::shared_ptr<parlovox::FriendList> addressBook(const std::shared_ptr<parlovox::Core> &core,
-                                                  const std::string &url) {
-    core->addAuthInfo(parlovox::Factory::get()->createAuthInfo("bench", "", "bench-pw", "",
-                                                               testpeers::Radicale::Realm, ""));
+// SyncCount new cards PUT one after the other by a plain client (radicale answers one request a connection).
+double timePlainPuts(const testpeers::Radicale &server, const std::string &book, bool &ok) {
+    ok = true;
+    const auto start = Clock::now();
+    for (int i = 0; i < SyncCount; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string body = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:plain-" + book + "-" + n +
+                                 "\r\nFN:Synced " + n + "\r\nN:;Synced " + n + ";;;\r\nIMPP:sip:synced" + n +
+                                 "@quilbex7.test\r\nEND:VCARD\r\n";
+        const auto answer = server.request("PUT", "/bench/" + book + "/plain-" + n + ".vcf", "bench",
+                                           {"Content-Type: text/vcard; charset=utf-8", "If-None-Match: *"}, body);
+        ok = ok && answer.status == 201;
+    }
+    return millisecondsSince(start);
+}
+
+std::shared_ptr<parlovox::FriendList> addressBook(const std::shared_ptr<parlovox::Core> &core, const std::string &url) {
+    core->addAuthInfo(
+        parlovox::Factory::get()->createAuthInfo("bench", "", "bench-pw", "", testpeers::Radicale::Realm, ""));
     auto book = core->createFriendList();
     book->setDisplayName("Bench book");
     book->setType(parlovox::FriendList::Type::CardDAV);
@@ -100,7 +123,9 @@ std::shared_ptr<parlovox::FriendList> addressBook(const std::shared_ptr<parlovox
 
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
+    if (argc > 1)
+        SyncCount = std::max(1, std::atoi(argv[1]));
     TempFolder folder;
     parlovox::Factory::get()->setDataDir(folder.path());
     auto core = makeCore(folder);
@@ -126,7 +151,8 @@ int main() {
     {
         std::vector<testpeers::LdapPerson> people;
         for (int i = 0; i < 2000; ++i)
-            people.push_back({"Directory " + std::to_string(i), "Directory", {"sip:dir" + std::to_string(i) + "@quilbex7.test"}});
+            people.push_back(
+                {"Directory " + std::to_string(i), "Directory", {"sip:dir" + std::to_string(i) + "@quilbex7.test"}});
         testpeers::Slapd slapd({.people = people});
         auto params = core->createLdapParams();
         params->setBaseObject(testpeers::Slapd::Base);
@@ -142,8 +168,9 @@ int main() {
         core->addRemoteContactDirectory(directory);
         const int sources = parlovox::MagicSearch::Friends | parlovox::MagicSearch::LdapServers;
         ms = timeSearch(core, "1", sources, count);
-        std::printf("search of \"1\", %d friends and 2,000 LDAP entries (limit 500), complete: %zu results in %.1f ms\n",
-                    FriendCount, count, ms);
+        std::printf(
+            "search of \"1\", %d friends and 2,000 LDAP entries (limit 500), complete: %zu results in %.1f ms\n",
+            FriendCount, count, ms);
         ms = timeSearch(core, "1", parlovox::MagicSearch::Friends, count);
         std::printf("the same search, friends only (the part the directory does not hold up): %zu results in %.1f ms\n",
                     count, ms);
@@ -151,9 +178,12 @@ int main() {
     core.reset();
 
     TempFolder serverFolder;
-    testpeers::Radicale server(
-        {.users = {{"bench", "bench-pw", {"book"}}}, .runDirectory = std::filesystem::path(serverFolder.path())});
+    testpeers::Radicale server({.users = {{"bench", "bench-pw", {"book", "plain-before", "plain-after"}}},
+                                .runDirectory = std::filesystem::path(serverFolder.path())});
     const std::string url = server.addressBookUrl("bench", "book");
+    bool plainBeforeOk = false, plainAfterOk = false, ok = false;
+    const double plainBefore = timePlainPuts(server, "plain-before", plainBeforeOk);
+
     TempFolder firstFolder, secondFolder;
     parlovox::Factory::get()->setDataDir(firstFolder.path());
     auto first = makeCore(firstFolder);
@@ -161,12 +191,17 @@ int main() {
     for (int i = 0; i < SyncCount; ++i) {
         auto contact = first->createFriend();
         contact->createVcard("Synced " + std::to_string(i));
-        contact->setAddress(parlovox::Factory::get()->createAddress("sip:synced" + std::to_string(i) + "@quilbex7.test"));
+        contact->setAddress(
+            parlovox::Factory::get()->createAddress("sip:synced" + std::to_string(i) + "@quilbex7.test"));
         firstBook->addFriend(contact);
     }
-    bool ok = false;
     ms = timeSync(first, firstBook, ok);
-    std::printf("address book sync pushing %d new cards: %.0f ms (%s)\n", SyncCount, ms, ok ? "ok" : "failed");
+    const double plainAfter = timePlainPuts(server, "plain-after", plainAfterOk);
+    const double plain = (plainBefore + plainAfter) / 2;
+    std::printf("address book sync pushing %d new cards: %.0f ms (%s) = %.2f x radicale's own cost for the same %d "
+                "PUTs from a plain HTTP client, %.0f ms (%.0f before, %.0f after; %s) (target: at most 1.5 x)\n",
+                SyncCount, ms, ok ? "ok" : "failed", ms / plain, SyncCount, plain, plainBefore, plainAfter,
+                plainBeforeOk && plainAfterOk ? "ok" : "failed");
 
     parlovox::Factory::get()->setDataDir(secondFolder.path());
     auto second = makeCore(secondFolder);

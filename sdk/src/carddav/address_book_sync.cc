@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::string_view Domain = "carddav";
 constexpr std::size_t FetchBatch = 200;
+// Pushes in flight at once. A server that works on one at a time still gets the next while it answers the last.
+constexpr std::size_t PushesInFlight = 4;
 
 using friends::FriendAccess;
 using friends::FriendListAccess;
@@ -59,6 +61,20 @@ bool success(const http::Response &response) {
     return response.error.empty() && response.status >= 200 && response.status < 300;
 }
 
+bool answered(const http::Response &response) {
+    return response.error.empty() && response.status != 0;
+}
+
+// Every challenge of a 401 asks for Basic.
+bool basicOnly(const std::vector<std::string> &challenges) {
+    return !challenges.empty() && std::all_of(challenges.begin(), challenges.end(), [](const std::string &challenge) {
+        return challenge.size() >= 5 &&
+               std::equal(challenge.begin(), challenge.begin() + 5, "basic",
+                          [](unsigned char a, unsigned char b) { return std::tolower(a) == b; }) &&
+               (challenge.size() == 5 || challenge[5] == ' ');
+    });
+}
+
 } // namespace
 
 std::string resolve(const std::string &base, const std::string &href) {
@@ -94,21 +110,30 @@ void AddressBookSync::send(const std::string &method, const std::string &url, st
     if (mCredentials) {
         request.username = mCredentials->username;
         request.password = mCredentials->password;
+        request.basicFirst = mBasicFirst;
     }
     const bool hadCredentials = mCredentials.has_value();
     auto self = shared_from_this();
     mHttp.start(std::move(request), [self, method, url, headers = std::move(headers), body = std::move(body),
                                      then = std::move(then), hadCredentials](const http::Response &response) {
+        // Answers of pushes still on their way when the synchronisation ended.
+        if (self->mDone)
+            return;
         if (response.status != 401 || !response.error.empty()) {
             then(response);
             return;
         }
-        if (hadCredentials || self->mCredentials) {
+        if (hadCredentials) {
             self->fail("The address book server refused the user name or password (HTTP 401).");
             return;
         }
-        const auto challenges = response.headerValues("WWW-Authenticate");
-        self->mCredentials = self->mCredentialsFor(challenges.empty() ? std::string() : realmOf(challenges.front()));
+        // Requests sent together before the first challenge all meet it; the first one's look-up serves the rest.
+        if (!self->mCredentials) {
+            const auto challenges = response.headerValues("WWW-Authenticate");
+            self->mCredentials =
+                self->mCredentialsFor(challenges.empty() ? std::string() : realmOf(challenges.front()));
+            self->mBasicFirst = basicOnly(challenges);
+        }
         if (!self->mCredentials) {
             self->fail("The address book server asks for a user name and password, and none is stored for it.");
             return;
@@ -152,32 +177,65 @@ void AddressBookSync::useCollection(const std::string &url) {
     for (auto &contact : FriendListAccess::friends(*mList))
         if (FriendAccess::davDirty(*contact))
             mToPush.push_back(contact);
-    pushNextDeletion();
+    for (const auto &deletion : FriendListAccess::pendingDeletions(*mList))
+        mDeletionsToPush.push_back({deletion.href, deletion.etag});
+    pushDeletions();
 }
 
-void AddressBookSync::pushNextDeletion(bool retried) {
-    auto &pending = FriendListAccess::pendingDeletions(*mList);
-    if (pending.empty())
-        return pushNextChange();
-    const auto deletion = pending.front();
+void AddressBookSync::pushFailed(const std::string &problem, bool reachable) {
+    if (!mPushProblem)
+        mPushProblem = problem;
+    mUnreachable = mUnreachable || !reachable;
+}
+
+void AddressBookSync::pushDeletions() {
+    while (mPushing < PushesInFlight && !mDeletionsToPush.empty() && !mUnreachable) {
+        ++mPushing;
+        const auto deletion = mDeletionsToPush.front();
+        mDeletionsToPush.pop_front();
+        pushDeletion(deletion, false);
+    }
+    if (mPushing > 0)
+        return;
+    if (mDeletionsDone)
+        saveDeletions();
+    if (mUnreachable)
+        return fail(*mPushProblem);
+    pushChanges();
+}
+
+void AddressBookSync::pushDeletion(const Deletion &deletion, bool retried) {
     std::vector<std::string> headers;
     if (!deletion.etag.empty())
         headers.push_back("If-Match: " + deletion.etag);
     send("DELETE", deletion.href, headers, {}, [this, deletion, retried](const http::Response &response) {
-        auto &queue = FriendListAccess::pendingDeletions(*mList);
         if (response.status == 412 && !retried) {
-            return refetchTag(deletion.href, [this](const std::string &etag) {
-                FriendListAccess::pendingDeletions(*mList).front().etag = etag;
-                pushNextDeletion(true);
-            });
+            return refetchTag(
+                deletion.href,
+                [this, deletion](const std::string &etag) {
+                    pushDeletion({deletion.href, etag}, true);
+                },
+                [this](const std::string &problem) {
+                    --mPushing;
+                    pushFailed(problem, true);
+                    pushDeletions();
+                });
         }
-        if (!success(response) && response.status != 404)
-            return fail(problemText("DELETE", response));
-        queue.pop_front();
-        if (auto store = FriendListAccess::store(*mList))
-            store->saveDeletions(*mList);
-        pushNextDeletion();
+        --mPushing;
+        if (!success(response) && response.status != 404) {
+            pushFailed(problemText("DELETE", response), answered(response));
+        } else {
+            auto &pending = FriendListAccess::pendingDeletions(*mList);
+            pending.remove_if([&](const auto &each) { return each.href == deletion.href; });
+            mDeletionsDone = true;
+        }
+        pushDeletions();
     });
+}
+
+void AddressBookSync::saveDeletions() {
+    if (auto store = FriendListAccess::store(*mList))
+        store->saveDeletions(*mList);
 }
 
 std::string AddressBookSync::hrefFor(Friend &contact) const {
@@ -193,10 +251,22 @@ std::string AddressBookSync::hrefFor(Friend &contact) const {
     return mCollection + name + ".vcf";
 }
 
-void AddressBookSync::pushNextChange(bool retried) {
-    if (mToPush.empty())
-        return pullTags();
-    auto contact = mToPush.front();
+void AddressBookSync::pushChanges() {
+    while (mPushing < PushesInFlight && !mToPush.empty() && !mUnreachable) {
+        ++mPushing;
+        const auto contact = mToPush.front();
+        mToPush.pop_front();
+        pushChange(contact, false);
+    }
+    if (mPushing > 0)
+        return;
+    // What was pushed stays pushed; the rest keeps its mark and goes at the next synchronisation.
+    if (mPushProblem)
+        return fail(*mPushProblem);
+    pullTags();
+}
+
+void AddressBookSync::pushChange(const std::shared_ptr<Friend> &contact, bool retried) {
     if (const auto &card = FriendAccess::vcard(*contact); card->getUid().empty())
         card->setUid(friends::vcard::newUid());
     const std::string href = hrefFor(*contact);
@@ -206,39 +276,47 @@ void AddressBookSync::pushNextChange(bool retried) {
     send("PUT", href, headers, friends::vcard::write(friends::vcard::fromFriend(*contact)),
          [this, contact, href, retried](const http::Response &response) {
              if (response.status == 412 && !retried) {
-                 return refetchTag(href, [this, contact, href](const std::string &current) {
-                     FriendAccess::davHref(*contact) = href;
-                     FriendAccess::davEtag(*contact) = current;
-                     pushNextChange(true);
-                 });
+                 return refetchTag(
+                     href,
+                     [this, contact, href](const std::string &current) {
+                         FriendAccess::davHref(*contact) = href;
+                         FriendAccess::davEtag(*contact) = current;
+                         pushChange(contact, true);
+                     },
+                     [this](const std::string &problem) {
+                         --mPushing;
+                         pushFailed(problem, true);
+                         pushChanges();
+                     });
              }
-             if (!success(response))
-                 return fail(problemText("PUT", response));
+             --mPushing;
+             if (!success(response)) {
+                 pushFailed(problemText("PUT", response), answered(response));
+                 return pushChanges();
+             }
              if (contact->getFriendList() != mList) {
                  // Deleted while its card was on its way: the server's copy goes at the next synchronisation.
                  FriendListAccess::pendingDeletions(*mList).push_back({href, etagOf(response)});
-                 if (auto store = FriendListAccess::store(*mList))
-                     store->saveDeletions(*mList);
-                 mToPush.pop_front();
-                 return pushNextChange();
+                 saveDeletions();
+                 return pushChanges();
              }
              FriendAccess::davHref(*contact) = href;
              FriendAccess::davEtag(*contact) = etagOf(response);
              FriendAccess::davDirty(*contact) = false;
-             if (contact->getFriendList() == mList)
-                 if (auto store = FriendListAccess::store(*mList))
-                     store->saveFriend(*contact, *mList);
-             mToPush.pop_front();
-             pushNextChange();
+             if (auto store = FriendListAccess::store(*mList))
+                 store->saveFriend(*contact, *mList);
+             pushChanges();
          });
 }
 
-void AddressBookSync::refetchTag(const std::string &href, std::function<void(const std::string &etag)> retry) {
-    send("GET", href, {}, {}, [this, retry = std::move(retry)](const http::Response &response) {
-        if (!success(response) && response.status != 404)
-            return fail(problemText("GET", response));
-        retry(etagOf(response));
-    });
+void AddressBookSync::refetchTag(const std::string &href, std::function<void(const std::string &etag)> retry,
+                                 std::function<void(const std::string &problem)> failed) {
+    send("GET", href, {}, {},
+         [this, retry = std::move(retry), failed = std::move(failed)](const http::Response &response) {
+             if (!success(response) && response.status != 404)
+                 return failed(problemText("GET", response));
+             retry(etagOf(response));
+         });
 }
 
 void AddressBookSync::pullTags() {
@@ -276,9 +354,8 @@ void AddressBookSync::pullTags() {
                  FriendAccess::setList(*contact, nullptr);
                  FriendAccess::davHref(*contact).clear();
                  const auto list = mList;
-                 FriendListAccess::notify(*list, [&](FriendListListener &listener) {
-                     listener.onContactDeleted(list, contact);
-                 });
+                 FriendListAccess::notify(
+                     *list, [&](FriendListListener &listener) { listener.onContactDeleted(list, contact); });
              }
              fetchNextBatch();
          });
@@ -326,9 +403,8 @@ void AddressBookSync::applyCard(const std::string &href, const std::string &etag
         FriendAccess::davEtag(*contact) = etag;
         if (store)
             store->saveFriend(*contact, *mList);
-        FriendListAccess::notify(*list, [&](FriendListListener &listener) {
-            listener.onContactUpdated(list, contact, contact);
-        });
+        FriendListAccess::notify(
+            *list, [&](FriendListListener &listener) { listener.onContactUpdated(list, contact, contact); });
         return;
     }
     auto contact = std::make_shared<Friend>();
@@ -361,9 +437,8 @@ void AddressBookSync::finish(FriendList::SyncStatus status, const std::string &m
         "Address book " + mList->getDisplayName() +
             (status == FriendList::SyncStatus::Successful ? " synchronised" : " not synchronised: " + message));
     const auto list = mList;
-    FriendListAccess::notify(*list, [&](FriendListListener &listener) {
-        listener.onSyncStatusChanged(list, status, message);
-    });
+    FriendListAccess::notify(
+        *list, [&](FriendListListener &listener) { listener.onSyncStatusChanged(list, status, message); });
     mFinished();
 }
 

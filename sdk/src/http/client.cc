@@ -280,7 +280,8 @@ Client::Id Client::start(Request request, Callback done) {
         // curl keeps its own copies of both.
         set(CURLOPT_USERNAME, request.username.c_str());
         set(CURLOPT_PASSWORD, request.password.c_str());
-        set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+        set(CURLOPT_HTTPAUTH,
+            static_cast<long>(request.basicFirst ? CURLAUTH_BASIC : CURLAUTH_BASIC | CURLAUTH_DIGEST));
     }
     for (const auto &header : request.headers)
         transfer->headers = mCurl->slist_append(transfer->headers, header.c_str());

@@ -38,6 +38,9 @@ struct Request {
     // Basic or Digest, whichever the server asks for, when a user name is set.
     std::string username;
     std::string password;
+    // The server is known to ask for Basic: the credentials go with the request rather than after its 401, which
+    // saves a round trip.
+    bool basicFirst = false;
 
     // A multipart/form-data body instead of body: each part is a file read from disk while it is sent, or data.
     struct FormPart {

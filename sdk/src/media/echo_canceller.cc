@@ -95,6 +95,10 @@ void EchoCanceller::capture(int16_t *frame, Clock::time_point at) {
     mCaptureStarted = true;
     mNextCapture = position + static_cast<long long>(mFrame);
     const long long from = position - mDelay;
+    // A silent microphone heard no echo: there is nothing to take out, and the filter would only add its own
+    // estimate of one.
+    if (!loud(frame, mFrame))
+        return;
     {
         std::lock_guard lock(mMutex);
         // Nothing loud within the filter's reach: the filter's past is silence already, so skipping keeps it true.

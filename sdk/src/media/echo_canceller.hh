@@ -17,8 +17,8 @@ class Resampler;
 // Removes from the microphone the part of it that is the loudspeaker's sound coming back (an adaptive filter).
 // Played and captured audio are lined up by when the cards played and picked them up, on the steady clock, never by
 // when the threads happen to hand them over; playback() and capture() come from different threads. While the
-// loudspeaker has played nothing for longer than the filter reaches back, the microphone passes untouched and the
-// filter does not run.
+// loudspeaker has played nothing for longer than the filter reaches back, or when the microphone's frame is silent,
+// the microphone passes untouched and the filter does not run.
 class EchoCanceller {
 public:
     using Clock = std::chrono::steady_clock;

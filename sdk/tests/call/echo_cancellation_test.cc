@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -152,6 +153,35 @@ TEST(EchoCanceller, leavesTheMicrophoneAloneWhileNothingIsPlayed) {
         canceller.capture(sent.data() + at, frameTime(start, at));
     }
     EXPECT_EQ(sent, talker);
+}
+
+// The microphone goes silent while the loudspeaker plays on (muted at the card, or its path cut): what is sent is
+// that silence, not the filter's estimate of an echo, and once the echo is heard again it is taken out again.
+TEST(EchoCanceller, sendsASilentMicrophoneAsSilenceAndCancelsOnceItHearsAgain) {
+    const size_t total = Rate * 8;
+    const auto far = noise(total, 5, 4000);
+    const size_t delay = Rate * 30 / 1000;
+    const size_t silentFrom = Rate * 3, silentTo = Rate * 5;
+    std::vector<int16_t> microphone(total);
+    for (size_t i = delay; i < total; ++i)
+        if (i < silentFrom || i >= silentTo)
+            microphone[i] = static_cast<int16_t>(far[i - delay] / 2);
+
+    media::EchoCanceller canceller(Rate, Frame);
+    const auto start = Clock::now();
+    std::vector<int16_t> sent = microphone;
+    for (size_t at = 0; at + Frame <= total; at += Frame) {
+        canceller.playback(far.data() + at, Frame, Rate, frameTime(start, at));
+        canceller.capture(sent.data() + at, frameTime(start, at));
+    }
+    EXPECT_TRUE(std::all_of(sent.begin() + silentFrom, sent.begin() + silentTo, [](int16_t s) { return s == 0; }));
+    const auto level = [](const std::vector<int16_t> &samples, size_t from, size_t to) {
+        return 10 * std::log10(meanPower(samples.data() + from, to - from) + 1e-12);
+    };
+    const size_t converged = silentFrom - Rate;
+    EXPECT_LT(level(sent, converged, silentFrom) - level(microphone, converged, silentFrom), -25);
+    const size_t settled = silentTo + Rate / 2;
+    EXPECT_LT(level(sent, settled, total) - level(microphone, settled, total), -25);
 }
 
 // The far end: talks (noise) into its microphone and keeps what its loudspeaker plays.

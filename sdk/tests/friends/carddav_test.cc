@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,9 +88,11 @@ struct Engine {
         return listener->finished() ? listener->statuses.back() : FriendList::SyncStatus::Started;
     }
 
-    std::shared_ptr<Friend> add(const std::string &name, const std::string &address) {
+    std::shared_ptr<Friend> add(const std::string &name, const std::string &address, const std::string &uid = {}) {
         auto contact = core->createFriend();
         contact->createVcard(name);
+        if (!uid.empty())
+            contact->getVcard()->setUid(uid);
         contact->setAddress(Factory::get()->createAddress(address));
         book->addFriend(contact);
         return contact;
@@ -264,6 +267,47 @@ TEST_F(CardDavTest, anEditedCardOfAnotherClientChangesOnTheServerOnlyWhereItWasE
         EXPECT_EQ(stored[i], expected);
     }
     EXPECT_TRUE(edited) << ::testing::PrintToString(original);
+}
+
+// How many PUTs the server was asked for since the start.
+std::size_t putsIn(const std::string &log) {
+    std::size_t count = 0;
+    for (auto at = log.find("PUT request for"); at != std::string::npos; at = log.find("PUT request for", at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(CardDavTest, aCardTheServerRefusesFailsTheSyncWhileTheOthersArePushed) {
+    // Another client's card already holds the UID one of ours has: the server refuses ours with 409.
+    const std::string taken = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:taken-uid\r\nFN:Someone else\r\nEND:VCARD\r\n";
+    ASSERT_EQ(mServer->request("PUT", bookPath() + "elsewhere.vcf", User, {"Content-Type: text/vcard"}, taken).status,
+              201);
+    Engine engine(bookUrl(), Password);
+    constexpr int Count = 30;
+    for (int i = 0; i < Count; ++i)
+        engine.add("Person " + std::to_string(i), "sip:person" + std::to_string(i) + "@quilbex7.test",
+                   i == Count / 2 ? "taken-uid" : "");
+
+    EXPECT_EQ(engine.sync(), FriendList::SyncStatus::Failure);
+    EXPECT_NE(engine.listener->failure.find("HTTP 409"), std::string::npos) << engine.listener->failure;
+    const auto files = mServer->cardFiles(User, Book);
+    EXPECT_EQ(files.size(), static_cast<std::size_t>(Count)) << "every other card is on the server";
+    EXPECT_EQ(std::count(files.begin(), files.end(), "taken-uid.vcf"), 0);
+
+    // Only the refused card is still waiting: the next sync sends it alone, and the server refuses it again.
+    const auto putsBefore = putsIn(mServer->log());
+    EXPECT_EQ(engine.sync(), FriendList::SyncStatus::Failure);
+    EXPECT_EQ(putsIn(mServer->log()) - putsBefore, 1u);
+
+    // Once the clash is gone on the server, it goes through and every card is there once.
+    ASSERT_EQ(mServer->request("DELETE", bookPath() + "elsewhere.vcf", User).status / 100, 2);
+    ASSERT_EQ(engine.sync(), FriendList::SyncStatus::Successful) << engine.listener->failure;
+    const auto after = mServer->cardFiles(User, Book);
+    EXPECT_EQ(after.size(), static_cast<std::size_t>(Count));
+    EXPECT_EQ(std::count(after.begin(), after.end(), "taken-uid.vcf"), 1);
+    EXPECT_EQ(engine.book->getFriends().size(), static_cast<std::size_t>(Count));
+    for (const auto &contact : engine.book->getFriends())
+        EXPECT_EQ(contact->getVcard()->getUid() == "taken-uid", contact->getName() == "Person 15");
 }
 
 TEST_F(CardDavTest, wrongCredentialsFailWithAMessage) {
