@@ -1,5 +1,6 @@
 #include "ChatPeers.hpp"
 #include "SdkThread.hpp"
+#include "models/call/CallModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
 
@@ -11,11 +12,14 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
 #include <parlovox/chat_params.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference_params.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
+#include <parlovox/factory.hh>
 #include <parlovox/participant.hh>
 
 using chatpeers::ChatPeer;
@@ -162,6 +166,47 @@ private slots:
         inSdkThread([&]() { chatpeers::programCore()->deleteChatRoom(room); });
     }
 
+    // The conversation of a call: a room with the call's remote party for a plain call, found again through the
+    // call; made end-to-end encrypted here, where that is on.
+    void theChatOfACallIsCreatedThenFound() {
+        auto bob = ChatPeer::make("bob");
+        QVERIFY(bob->waitRegistered());
+        QVERIFY(waitFor([&]() { return bob->keysAvailable(); }));
+        auto outgoing = bob->core->inviteAddressWithParams(
+            parlovox::Factory::get()->createAddress(chatpeers::programUri()), bob->core->createCallParams(nullptr));
+        QVERIFY(outgoing);
+        std::shared_ptr<parlovox::Call> call;
+        QVERIFY(waitFor([&]() {
+            call = inSdkThread([]() {
+                const auto calls = chatpeers::programCore()->getCalls();
+                return calls.empty() ? nullptr : calls.front();
+            });
+            return call != nullptr;
+        }));
+        auto model = inSdkThread([&]() { return CallModel::create(call); });
+        const auto hangUp = qScopeGuard([&]() {
+            inSdkThread([&]() { emit model->removeListener(); });
+            model.reset();
+            outgoing->terminate();
+        });
+        QVERIFY(!inSdkThread([&]() { return ToolModel::lookupCurrentCallChat(model); }));
+        const auto before = roomInCreation();
+        auto room = inSdkThread([&]() { return ToolModel::createCurrentCallChat(model); });
+        QVERIFY(room);
+        QCOMPARE(roomInCreation(), before);
+        QVERIFY(has(room, Capabilities::OneToOne));
+        QVERIFY(has(room, Capabilities::Encrypted));
+        QVERIFY(waitFor(
+            [&]() { return inSdkThread([&]() { return room->getState(); }) == parlovox::ChatRoom::State::Created; }));
+        QCOMPARE(inSdkThread([&]() {
+                     const auto participants = room->getParticipants();
+                     return participants.size() == 1 ? participants.front()->getAddress()->asStringUriOnly()
+                                                     : std::string();
+                 }),
+                 bob->uri());
+        QCOMPARE(inSdkThread([&]() { return ToolModel::lookupCurrentCallChat(model); }), room);
+    }
+
     // A group room is always asked for end-to-end encrypted at the conference server, with its subject and
     // participants, and is remembered as the room in creation.
     void aGroupRoomIsCreatedEncryptedWithItsSubject() {
@@ -184,8 +229,11 @@ private slots:
         QVERIFY(waitFor(
             [&]() { return inSdkThread([&]() { return room->getState(); }) == parlovox::ChatRoom::State::Created; }));
         QCOMPARE(inSdkThread([&]() { return room->getSubject(); }), std::string("Team talk"));
-        QVERIFY(waitFor([&]() { return bob->invitedRoom() && carol->invitedRoom(); }));
-        QCOMPARE(bob->invitedRoom()->getSubject(), std::string("Team talk"));
+        const auto invited = [](const std::shared_ptr<ChatPeer> &peer) {
+            const auto room = peer->invitedRoom();
+            return room && room->getState() == parlovox::ChatRoom::State::Created && room->getSubject() == "Team talk";
+        };
+        QVERIFY(waitFor([&]() { return invited(bob) && invited(carol); }));
         QVERIFY(bob->invitedRoom()->hasCapability(static_cast<int>(Capabilities::Encrypted)));
 
         // A creation that the engine refuses still replaces the room in creation, with null.
