@@ -894,11 +894,19 @@ private slots:
         QVERIFY(lines.waitFor("participants:1:1"));
         const QStringList bobAndDave{QString::fromStdString(bob->uri()), QString::fromStdString(dave->uri())};
         QVERIFY(waitFor([&]() { return uris() == bobAndDave; }));
+        // Asked for the participants it has: nothing to change, and a success.
+        lines.clear();
+        inSdkThread([&]() { model->setParticipantAddresses(bobAndDave); });
+        QVERIFY(lines.waitFor("participants:1:1"));
+        QCOMPARE(uris(), bobAndDave);
 
         // Nobody of that address: nothing happens; dave: removed.
         inSdkThread([&]() { model->removeParticipant(QStringLiteral("sip:nobody@quilbex7.test")); });
         inSdkThread([&]() { model->removeParticipant(QString::fromStdString(dave->uri())); });
         QVERIFY(waitFor([&]() { return uris() == QStringList{QString::fromStdString(bob->uri())}; }));
+        // None wanted: every other participant goes.
+        inSdkThread([&]() { model->setParticipantAddresses({}); });
+        QVERIFY(waitFor([&]() { return uris().isEmpty(); }));
 
         inSdkThread([&]() { model->leave(); });
         QVERIFY(lines.waitFor(QStringLiteral("state:%1").arg(static_cast<int>(parlovox::ChatRoom::State::Terminated))));
