@@ -317,6 +317,57 @@ private slots:
         inSdkThread([room]() { room->leave(); });
     }
 
+    // A reply shows what it answers, and in a group who wrote that; a forwarded message says so.
+    void replyAndForward() {
+        const auto bobRoom = mBob->roomWith(chatpeers::programUri());
+        const auto original = mBob->sendText(bobRoom, "Original one");
+        QVERIFY(waitProgramMessage("Original one"));
+        auto reply = bobRoom->createReplyMessage(original);
+        QVERIFY(reply);
+        reply->addUtf8TextContent("Answer one");
+        reply->send();
+        auto replyCore = coreOf(waitProgramMessage("Answer one"));
+        QVERIFY(replyCore->isReply());
+        QVERIFY(!replyCore->isForward());
+        QCOMPARE(replyCore->getReplyText(), QStringLiteral("Original one"));
+        QCOMPARE(replyCore->getRepliedToName(), QString());
+
+        auto forward = bobRoom->createForwardMessage(original);
+        QVERIFY(forward);
+        forward->send();
+        std::shared_ptr<parlovox::ChatMessage> forwarded;
+        QVERIFY(waitFor([&]() {
+            forwarded = inSdkThread([]() -> std::shared_ptr<parlovox::ChatMessage> {
+                for (const auto &room : chatpeers::programCore()->getDefaultAccount()->getChatRooms()) {
+                    const auto last = room->getLastMessageInHistory();
+                    if (last && last->isForward())
+                        return last;
+                }
+                return nullptr;
+            });
+            return forwarded != nullptr;
+        }));
+        auto forwardCore = coreOf(forwarded);
+        QVERIFY(forwardCore->isForward());
+        QVERIFY(!forwardCore->isReply());
+        QCOMPARE(forwardCore->getText(), QStringLiteral("Original one"));
+
+        const auto group = programGroup("Replies");
+        QVERIFY(group);
+        mCarol->sendText(peerRoom(*mCarol, "Replies"), "Group original");
+        const auto heard = mBob->waitReceivedText("Group original");
+        QVERIFY(heard);
+        auto groupReply = peerRoom(*mBob, "Replies")->createReplyMessage(heard);
+        QVERIFY(groupReply);
+        groupReply->addUtf8TextContent("Group answer");
+        groupReply->send();
+        auto groupCore = coreOf(waitProgramMessage("Group answer"));
+        QVERIFY(groupCore->isReply());
+        QCOMPARE(groupCore->getReplyText(), QStringLiteral("Group original"));
+        QCOMPARE(groupCore->getRepliedToName(), QStringLiteral("carol"));
+        inSdkThread([group]() { group->leave(); });
+    }
+
     // Each further reaction with a body moves that body's entry to the end; the labels follow, after the total.
     void reactionSummaryOrder_data() {
         QTest::addColumn<QList<Reaction>>("reactions");
@@ -535,6 +586,32 @@ private slots:
         const QString downloaded =
             inSdkThread([file]() { return qs(file->getContentModel()->getContent()->getFilePath()); });
         QCOMPARE(QFileInfo(downloaded).size(), qint64(3 * 1024 * 1024));
+    }
+
+    // Joining a one-to-one room is no news: the notice keeps its text but is not shown.
+    void oneToOneCreationIsNotShown() {
+        const auto room = inSdkThread([]() {
+            auto core = chatpeers::programCore();
+            auto params = core->createConferenceParams(nullptr);
+            params->enableChat(true);
+            params->getChatParams()->setBackend(static_cast<int>(parlovox::ChatRoom::Backend::Conference));
+            params->enableGroup(false);
+            return core->createChatRoom(params, {address(chatpeers::uriOf("carol"))});
+        });
+        QVERIFY(room);
+        QVERIFY(waitFor([room]() {
+            return inSdkThread([room]() { return room->getState() == parlovox::ChatRoom::State::Created; });
+        }));
+        const auto events = inSdkThread([room]() {
+            QList<QSharedPointer<EventLogCore>> cores;
+            for (const auto &event : room->getHistoryEvents(0))
+                cores.append(EventLogCore::create(event, room));
+            return cores;
+        });
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0]->getType(), ParlovoxEnums::EventLogType::ConferenceCreated);
+        QCOMPARE(events[0]->getEventDetails(), QStringLiteral("You have joined the group"));
+        QVERIFY(!events[0]->isHandled());
     }
 
     // The history's notices of a group, as each side's history tells them; messages are items of their own.
