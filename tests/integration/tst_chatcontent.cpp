@@ -611,6 +611,9 @@ private slots:
         QSignalSpy resets(&proxy, &QAbstractItemModel::modelReset);
         QSignalSpy chatChanges(&proxy, &ChatMessageFileProxy::chatGuiChanged);
         QVERIFY(!proxy.getChatGui());
+        // Nothing is loaded before a conversation is given.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(resets.count(), 0);
         ChatGui handle(chat);
         proxy.setChatGui(&handle);
         proxy.setChatGui(&handle);
@@ -636,10 +639,22 @@ private slots:
         // A new filter sorts the rows again without loading them again.
         QCOMPARE(resets.count(), 1);
         auto read = std::unique_ptr<ChatGui>(proxy.getChatGui());
+        auto again = std::unique_ptr<ChatGui>(proxy.getChatGui());
         QCOMPARE(read->getCore(), chat.get());
+        QVERIFY(again.get() != read.get());
+        QCOMPARE(again->getCore(), chat.get());
         proxy.setChatGui(nullptr);
         QCOMPARE(proxy.getCount(), 0);
         QCOMPARE(chatChanges.count(), 2);
+
+        // A panel closed while its files are being read: the answer finds nobody and nothing fails.
+        {
+            ChatMessageFileProxy closing;
+            closing.setChatGui(&handle);
+        }
+        inSdkThread([]() {});
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
