@@ -27,7 +27,10 @@
 
 #include <parlovox/address.hh>
 #include <parlovox/chat_message.hh>
+#include <parlovox/chat_params.hh>
 #include <parlovox/chat_room.hh>
+#include <parlovox/conference_params.hh>
+#include <parlovox/config.hh>
 #include <parlovox/content.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
@@ -465,6 +468,65 @@ private slots:
         emit chat->lMarkAsRead();
         QVERIFY(!waitFor([&made]() { return made > 0; }, 1000));
         QCOMPARE(chat->getUnreadMessagesCount(), unread);
+    }
+
+    // The peer's typing shows with its name until it stops, and the program's typing reaches the peer.
+    void composingIsToldBothWays() {
+        auto chat = programChatWith(mBob->uri());
+        QVERIFY(chat);
+        mBob->core->getConfig()->setInt("chat", "composing_idle_timeout_ms", 300);
+        mBob->roomWith(chatpeers::programUri())->compose();
+        QTRY_COMPARE_WITH_TIMEOUT(chat->getComposingName(), QStringLiteral("bob"), EventTimeoutMs);
+        QCOMPARE(chat->getComposingAddress().toStdString(), mBob->uri());
+        QTRY_VERIFY_WITH_TIMEOUT(chat->getComposingName().isEmpty(), EventTimeoutMs);
+        QCOMPARE(chat->getComposingAddress().toStdString(), mBob->uri());
+
+        const size_t before = mBob->composingRooms().size();
+        emit chat->lCompose();
+        QVERIFY(waitFor([this, before]() { return mBob->composingRooms().size() > before; }));
+    }
+
+    // A one-to-one conference room learns its other party when it is joined: title, avatar text and address.
+    void oneToOneConferenceRoomTakesItsPartyWhenJoined() {
+        const std::string bob = mBob->uri();
+        auto chat = inSdkThread([bob]() -> QSharedPointer<ChatCore> {
+            auto core = chatpeers::programCore();
+            auto params = core->createConferenceParams(nullptr);
+            params->enableChat(true);
+            params->getChatParams()->setBackend(static_cast<int>(parlovox::ChatRoom::Backend::Conference));
+            params->enableGroup(false);
+            auto room = core->createChatRoom(params, {addressOf(bob)});
+            return room ? ChatCore::create(room) : nullptr;
+        });
+        QVERIFY(chat);
+        const bool peerKnownAtStart = !chat->getPeerAddress().isEmpty();
+        QSignalSpy joined(chat.get(), &ChatCore::conferenceJoined);
+        QSignalSpy peer(chat.get(), &ChatCore::peerAddressChanged);
+        QTRY_COMPARE_WITH_TIMEOUT(joined.count(), 1, EventTimeoutMs);
+        QVERIFY(!chat->getIsGroupChat());
+        QVERIFY(!chat->getIsBasic());
+        QCOMPARE(chat->getTitle(), QStringLiteral("bob"));
+        QCOMPARE(chat->getAvatarUri(), QStringLiteral("bob"));
+        QCOMPARE(chat->getPeerAddress().toStdString(), bob);
+        QCOMPARE(peer.count(), peerKnownAtStart ? 0 : 1);
+        QCOMPARE(chat->getParticipantsAddresses().first().toStdString(), bob);
+        QCOMPARE(chat->getParticipantsAddresses().last().toStdString(), chatpeers::programUri());
+
+        // A handle made in the SDK thread belongs to the GUI thread, as QML needs.
+        std::unique_ptr<ChatGui> handle(inSdkThread([chat]() { return new ChatGui(chat); }));
+        QCOMPARE(handle->thread(), QCoreApplication::instance()->thread());
+        QCOMPARE(handle->getCore(), chat.get());
+    }
+
+    // A conversation let go stops listening to its room, so that its model goes too.
+    void releasedConversationLetsItsModelGo() {
+        std::weak_ptr<ChatModel> model;
+        {
+            auto chat = programChatWith(chatpeers::uriOf("frank"));
+            QVERIFY(chat);
+            model = chat->getModel();
+        }
+        QVERIFY(waitFor([&model]() { return model.expired(); }));
     }
 
     // Mute and ephemeral messages follow the room, not the write; the history is deleted with a notice, and the
