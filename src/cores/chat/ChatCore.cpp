@@ -202,11 +202,11 @@ void ChatCore::wireModelUpdates() {
         &ChatModel::chatMessagesReceived,
         [connection, core, model](const std::shared_ptr<parlovox::ChatRoom> &chatRoom,
                                   const std::list<std::shared_ptr<const parlovox::EventLog>> &eventLogs) {
-            if (!model) {
+            if (!core->mChatModel) {
                 qWarning() << core->log().arg("Chat model is null !");
                 return;
             }
-            if (!connection) {
+            if (!core->mChatModelConnection) {
                 qWarning() << core->log().arg("Connection between Core and Model is null !");
                 return;
             }
