@@ -133,9 +133,9 @@ public:
     QList<State> seen;
 };
 
-bool inOrder(const QList<State> &states, const QList<State> &wanted) {
+template <typename T> bool inOrder(const QList<T> &states, const QList<T> &wanted) {
     qsizetype from = 0;
-    for (State state : wanted) {
+    for (const T &state : wanted) {
         from = states.indexOf(state, from);
         if (from < 0)
             return false;
@@ -602,17 +602,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(chat->getTitle(), QStringLiteral("Launch day"), EventTimeoutMs);
         QVERIFY(waitFor([&bobs]() { return bobs->getSubject() == "Launch day"; }));
 
-        // Each change left its notice in the program's history, naming whom it was about.
-        const QStringList details = history.details();
-        QVERIFY2(details.size() >= 4, qPrintable(details.join(QLatin1Char('|'))));
-        QVERIFY2(details.filter(QStringLiteral("carol")).size() >= 2, qPrintable(details.join(QLatin1Char('|'))));
-        QVERIFY2(!details.filter(QStringLiteral("bob")).isEmpty(), qPrintable(details.join(QLatin1Char('|'))));
-        QVERIFY2(!details.filter(QStringLiteral("Launch day")).isEmpty(), qPrintable(details.join(QLatin1Char('|'))));
+        // Each change left its notice in the program's history, in the order of the changes.
+        const QStringList notices{"carol has joined", "bob is now an admin", "carol is no longer in the conversation",
+                                  "New subject: Launch day"};
+        QVERIFY2(inOrder(history.details(), notices), qPrintable(history.details().join(QLatin1Char('|'))));
 
         emit chat->lLeave();
         QTRY_COMPARE_WITH_TIMEOUT(chat->getChatRoomState(), RoomState::Terminated, EventTimeoutMs);
         QVERIFY(chat->getIsReadOnly());
         QVERIFY(waitFor([&bobs]() { return membersAt(bobs) == QStringList({"bob*"}); }));
+        QTRY_VERIFY_WITH_TIMEOUT(history.details().endsWith(QStringLiteral("You have left the group")), EventTimeoutMs);
     }
 
     // In a room someone else administers, the program's changes are refused before they leave, and the
