@@ -310,9 +310,25 @@ private slots:
         QVERIFY(history.batches.contains(1));
         QTRY_COMPARE_WITH_TIMEOUT(chat->getLastMessageState(), State::StateDisplayed, EventTimeoutMs);
         QVERIFY(lastStates.seen.contains(State::StateDisplayed));
+        // What the peer got is what was sent.
+        const auto arrived = mBob->received().back();
+        const auto file = arrived->getFileTransferInformation();
         if (kind == QLatin1String("text")) {
-            QCOMPARE(QString::fromStdString(mBob->received().back()->getUtf8Text()), QStringLiteral("  Hello Bob  "));
+            QCOMPARE(QString::fromStdString(arrived->getUtf8Text()), QStringLiteral("  Hello Bob  "));
             QCOMPARE(chat->getLastMessageText(), QStringLiteral("  Hello Bob  "));
+        } else if (kind == QLatin1String("file")) {
+            QVERIFY(file);
+            QCOMPARE(file->getName(), std::string("report.bin"));
+            QCOMPARE(file->getFileSize(), std::size_t(3 * 1024 * 1024));
+            QCOMPARE(arrived->getUtf8Text(), std::string("the report"));
+        } else if (kind == QLatin1String("voice")) {
+            QVERIFY(file && file->isVoiceRecording());
+        } else if (kind == QLatin1String("reply")) {
+            QVERIFY(arrived->isReply());
+            QCOMPARE(arrived->getUtf8Text(), std::string("Yes"));
+        } else {
+            QVERIFY(arrived->isForward());
+            QCOMPARE(arrived->getUtf8Text(), std::string("Yes"));
         }
     }
 
