@@ -80,6 +80,16 @@ QSharedPointer<ChatCore> programInvitedGroup(const std::string &subject) {
     });
 }
 
+// The peer's group room of that subject; null until it was invited.
+std::shared_ptr<parlovox::ChatRoom> groupAt(ChatPeer &peer, const std::string &subject) {
+    for (const auto &room : peer.core->getDefaultAccount()->getChatRooms())
+        if (room->hasCapability(static_cast<int>(parlovox::ChatRoom::Capabilities::Conference)) &&
+            !room->hasCapability(static_cast<int>(parlovox::ChatRoom::Capabilities::OneToOne)) &&
+            room->getSubject() == subject)
+            return room;
+    return nullptr;
+}
+
 // Every history item the core handed over, and its messages' states as their cores saw them, in order.
 class History : public QObject {
 public:
@@ -592,8 +602,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(chat->getMeAdmin(), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(membersOf(chat), (QStringList{"bob", "alice*"}), EventTimeoutMs);
         QCOMPARE(chat->getParticipantsAddresses().last().toStdString(), chatpeers::programUri());
-        QVERIFY(waitFor([this]() { return mBob->invitedRoom() && mBob->invitedRoom()->getSubject() == "Launch"; }));
-        auto bobs = mBob->invitedRoom();
+        std::shared_ptr<parlovox::ChatRoom> bobs;
+        QVERIFY(waitFor([this, &bobs]() { return (bobs = groupAt(*mBob, "Launch")) != nullptr; }));
         QVERIFY(waitFor([&bobs]() { return membersAt(bobs) == QStringList({"alice*", "bob"}); }));
 
         QSignalSpy applied(chat.get(), &ChatCore::participantAddressesChanged);
@@ -601,8 +611,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, EventTimeoutMs);
         QCOMPARE(applied.first().first().toBool(), true);
         QTRY_COMPARE_WITH_TIMEOUT(membersOf(chat), (QStringList{"bob", "carol", "alice*"}), EventTimeoutMs);
-        QVERIFY(waitFor([this]() { return mCarol->invitedRoom() && mCarol->invitedRoom()->getSubject() == "Launch"; }));
-        auto carols = mCarol->invitedRoom();
+        std::shared_ptr<parlovox::ChatRoom> carols;
+        QVERIFY(waitFor([this, &carols]() { return (carols = groupAt(*mCarol, "Launch")) != nullptr; }));
         QVERIFY(waitFor([&bobs]() { return membersAt(bobs).size() == 3; }));
 
         emit chat->lToggleParticipantAdminStatus(QString::fromStdString(mBob->uri()));
