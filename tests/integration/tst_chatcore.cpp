@@ -674,11 +674,21 @@ private slots:
                 ++count;
             return count;
         };
-        inSdkThread([chat]() { chat->getModel()->getMonitor()->setSubject("Taken over"); });
-        QVERIFY(waitFor([&refusals]() { return refusals() >= 1; }));
+        const std::string carol = mCarol->uri();
+        inSdkThread([chat, carol]() {
+            auto room = chat->getModel()->getMonitor();
+            room->setSubject("Taken over");
+            for (const auto &participant : room->getParticipants())
+                if (participant->getAddress()->asStringUriOnly() == carol) {
+                    room->setParticipantAdminStatus(participant, true);
+                    room->removeParticipant(participant);
+                }
+        });
+        QVERIFY(waitFor([&refusals]() { return refusals() >= 3; }));
         QCOMPARE(bobs->getSubject(), std::string("Bob's room"));
         QCOMPARE(chat->getTitle(), QStringLiteral("Bob's room"));
-        QCOMPARE(membersAt(bobs).size(), 3);
+        QCOMPARE(membersAt(bobs), (QStringList{"alice", "carol", "bob*"}));
+        QCOMPARE(membersOf(chat), (QStringList{"bob*", "carol", "alice"}));
     }
 
     // A contact made for the other party renames the conversation; markup in its name stays the text it is,
