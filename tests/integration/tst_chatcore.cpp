@@ -357,6 +357,10 @@ private slots:
 
         auto again = programChatWith(mBob->uri());
         QVERIFY(again);
+        // Both cores are the one conversation to the lists, which know it by its identifier.
+        QVERIFY(!again->getIdentifier().isEmpty());
+        QCOMPARE(again->getIdentifier(), first->getIdentifier());
+        QCOMPARE(again->getLocalAddress().toStdString(), chatpeers::programUri());
         QCOMPARE(again->getLastMessageText(), QStringLiteral("Read me later"));
         QCOMPARE(again->getLastMessageState(), State::StateDeliveredToUser);
         LastMessageStates seen(again.get());
