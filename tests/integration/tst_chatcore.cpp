@@ -575,6 +575,14 @@ private slots:
         QCOMPARE(chat->getEphemeralLifetime(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(chat->getEphemeralEnabled(), EventTimeoutMs);
         QCOMPARE(chat->getEphemeralLifetime(), 3600);
+        // A lifetime the room refuses leaves what it holds.
+        QSignalSpy lifetime(chat.get(), &ChatCore::ephemeralLifetimeChanged);
+        QVERIFY(chat->setProperty("ephemeralLifetime", -5));
+        QVERIFY(chat->setProperty("muted", false));
+        QTRY_VERIFY_WITH_TIMEOUT(!chat->getMuted(), EventTimeoutMs);
+        QCOMPARE(lifetime.count(), 0);
+        QCOMPARE(chat->getEphemeralLifetime(), 3600);
+        QVERIFY(chat->getEphemeralEnabled());
         QVERIFY(chat->setProperty("ephemeralLifetime", 0));
         QTRY_VERIFY_WITH_TIMEOUT(!chat->getEphemeralEnabled(), EventTimeoutMs);
         QCOMPARE(chat->getEphemeralLifetime(), 0);
