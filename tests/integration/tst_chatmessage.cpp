@@ -78,14 +78,6 @@ std::shared_ptr<parlovox::ChatMessage> waitProgramMessage(const std::string &tex
     return found;
 }
 
-// The room of peer whose subject is subject, once it is created there.
-std::shared_ptr<parlovox::ChatRoom> peerRoom(const ChatPeer &peer, const std::string &subject) {
-    for (const auto &room : peer.core->getDefaultAccount()->getChatRooms())
-        if (room->getSubject() == subject && room->getState() == parlovox::ChatRoom::State::Created)
-            return room;
-    return nullptr;
-}
-
 QSharedPointer<ChatMessageCore> coreOf(const std::shared_ptr<parlovox::ChatMessage> &message) {
     return inSdkThread([message]() { return ChatMessageCore::create(message); });
 }
@@ -139,7 +131,7 @@ class ChatMessageTest : public QObject {
         const bool joined = waitFor([&]() {
             const bool created =
                 inSdkThread([room]() { return room->getState() == parlovox::ChatRoom::State::Created; });
-            return created && peerRoom(*mBob, subject) && peerRoom(*mCarol, subject);
+            return created && mBob->conferenceRoomWithSubject(subject) && mCarol->conferenceRoomWithSubject(subject);
         });
         return joined ? room : nullptr;
     }
@@ -234,7 +226,7 @@ private slots:
         const QString bob = qs(chatpeers::uriOf("bob"));
         const QString carol = qs(chatpeers::uriOf("carol"));
 
-        mBob->markRead(peerRoom(*mBob, "Delivery"));
+        mBob->markRead(mBob->conferenceRoomWithSubject("Delivery"));
         QVERIFY(waitFor([&]() {
             const auto list = core->getImdnStatusList();
             return list.size() == 2 && list[0].state == State::StateDisplayed;
@@ -251,7 +243,7 @@ private slots:
                                      stateCount(State::StateDelivered, 0), stateCount(State::StateNotDelivered, 0)}));
         QCOMPARE(core->getImdnStatusListAsString(), (QStringList{"read 1", "received 1", "sent 0", "error 0"}));
 
-        mCarol->markRead(peerRoom(*mCarol, "Delivery"));
+        mCarol->markRead(mCarol->conferenceRoomWithSubject("Delivery"));
         QVERIFY(waitFor([&]() { return core->getMessageState() == State::StateDisplayed; }));
         list = core->getImdnStatusList();
         QCOMPARE(list.size(), 2);
@@ -269,7 +261,7 @@ private slots:
     void reactionsPerEmojiAndOwnReaction() {
         const auto room = programGroup("Reactions");
         QVERIFY(room);
-        const auto sent = mBob->sendText(peerRoom(*mBob, "Reactions"), "React to me");
+        const auto sent = mBob->sendText(mBob->conferenceRoomWithSubject("Reactions"), "React to me");
         QVERIFY(sent);
         const auto message = waitProgramMessage("React to me");
         QVERIFY(message);
@@ -354,10 +346,10 @@ private slots:
 
         const auto group = programGroup("Replies");
         QVERIFY(group);
-        mCarol->sendText(peerRoom(*mCarol, "Replies"), "Group original");
+        mCarol->sendText(mCarol->conferenceRoomWithSubject("Replies"), "Group original");
         const auto heard = mBob->waitReceivedText("Group original");
         QVERIFY(heard);
-        auto groupReply = peerRoom(*mBob, "Replies")->createReplyMessage(heard);
+        auto groupReply = mBob->conferenceRoomWithSubject("Replies")->createReplyMessage(heard);
         QVERIFY(groupReply);
         groupReply->addUtf8TextContent("Group answer");
         groupReply->send();
@@ -639,7 +631,7 @@ private slots:
                     room->removeParticipant(participant);
         });
         QVERIFY(waitFor([room]() { return inSdkThread([room]() { return room->getParticipants().size() == 1; }); }));
-        mBob->sendText(peerRoom(*mBob, "Planning <b>v2</b>"), "Still here");
+        mBob->sendText(mBob->conferenceRoomWithSubject("Planning <b>v2</b>"), "Still here");
         QVERIFY(waitProgramMessage("Still here"));
         inSdkThread([room]() { room->leave(); });
         QVERIFY(waitFor([room]() {
