@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -21,6 +22,7 @@
 
 #include <parlovox/chat_event_log.hh>
 #include <parlovox/participant.hh>
+#include <parlovox/recorder.hh>
 
 using State = ParlovoxEnums::ChatMessageState;
 using chatpeers::ChatPeer;
@@ -604,6 +606,46 @@ private slots:
         QCOMPARE(events[0]->getType(), ParlovoxEnums::EventLogType::ConferenceCreated);
         QCOMPARE(events[0]->getEventDetails(), QStringLiteral("You have joined the group"));
         QVERIFY(!events[0]->isHandled());
+    }
+
+    // A voice message is a voice recording and no file; a file beside it is both. Its handle reaches that content.
+    void voiceRecordingFlags() {
+        QVERIFY(mBob->sendText(chatpeers::programUri(), "Say something"));
+        const auto heard = waitProgramMessage("Say something");
+        QVERIFY(heard);
+        const auto room = inSdkThread([heard]() { return heard->getChatRoom(); });
+        QTemporaryDir folder;
+        const QString path = folder.filePath("voice.mka");
+        auto recorder = inSdkThread([&]() {
+            auto core = chatpeers::programCore();
+            auto recorder = core->createRecorder(core->createRecorderParams());
+            return recorder && recorder->open(path.toStdString()) >= 0 && recorder->start() >= 0 ? recorder : nullptr;
+        });
+        QVERIFY(recorder);
+        QVERIFY(waitFor([&]() { return inSdkThread([&]() { return recorder->getDuration(); }) >= 200; }));
+        inSdkThread([&]() { recorder->close(); });
+        const auto voice = inSdkThread([&]() { return room->createVoiceRecordingMessage(recorder); });
+        QVERIFY(voice);
+        auto core = coreOf(voice);
+        QVERIFY(core->isVoiceRecording());
+        QVERIFY(!core->hasFileContent());
+        QVERIFY(core->getText().startsWith(QStringLiteral("Voice recording (")));
+        std::unique_ptr<ChatMessageContentGui> handle(core->getVoiceRecordingContent());
+        QVERIFY(handle->getCore());
+        QCOMPARE(handle->getCore(), core->getChatMessageContentList().first().get());
+
+        const QString attached = mBob->writeFile(QStringLiteral("notes.txt"), 100);
+        const auto both = inSdkThread([&]() {
+            auto message = room->createVoiceRecordingMessage(recorder);
+            if (message)
+                message->addFileContent(parlovox::Factory::get()->createContentFromFile(attached.toStdString()));
+            return message;
+        });
+        QVERIFY(both);
+        auto bothCore = coreOf(both);
+        QVERIFY(bothCore->isVoiceRecording());
+        QVERIFY(bothCore->hasFileContent());
+        QCOMPARE(bothCore->getChatMessageContentList().size(), 2);
     }
 
     // The history's notices of a group, as each side's history tells them; messages are items of their own.
