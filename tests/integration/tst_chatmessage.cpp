@@ -202,6 +202,10 @@ private slots:
         std::unique_ptr<ChatMessageContentGui> again(core->getVoiceRecordingContent());
         QVERIFY(voice && again && voice != again);
         QVERIFY(!voice->getCore());
+        // A handle made in the SDK thread is handed to the GUI thread; one made there stays.
+        std::unique_ptr<ChatMessageGui> fromSdk(inSdkThread([core]() { return new ChatMessageGui(core); }));
+        QCOMPARE(fromSdk->thread(), App::getInstance()->thread());
+        QCOMPARE(fromSdk->getCore(), core.get());
     }
 
     // A group message is delivered, received and read by each participant in turn; the core lists them grouped by
