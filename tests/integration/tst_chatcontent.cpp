@@ -387,6 +387,30 @@ private slots:
         QCOMPARE(shared->getCount(), 0);
     }
 
+    // A voice message is a file, yet a bubble shows it as a voice message only.
+    void aVoiceMessageIsShownAsVoiceOnly() {
+        const int before = programMessageCount(mBob->uri());
+        QVERIFY(sendVoiceRecording(QDir(mBob->folder()).filePath(QStringLiteral("memo.mka"))));
+        const auto message = waitProgramMessage(mBob->uri(), before);
+        QVERIFY(message);
+        auto messageCore = inSdkThread([message]() { return ChatMessageCore::create(message); });
+        ChatMessageGui handle(messageCore);
+        ChatMessageContentProxy files;
+        files.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::File));
+        ChatMessageContentProxy voices;
+        voices.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::Voice));
+        ChatMessageContentProxy all;
+        all.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::All));
+        for (auto *proxy : {&files, &voices, &all})
+            proxy->setChatMessageGui(&handle);
+        QCOMPARE(files.getCount(), 0);
+        QCOMPARE(voices.getCount(), 1);
+        QCOMPARE(all.getCount(), 1);
+        auto voice = std::unique_ptr<ChatMessageContentGui>(voices.getChatMessageContentAtIndex(0));
+        QVERIFY(voice->getCore()->isVoiceRecording());
+        QVERIFY(voice->getCore()->isFileTransfer());
+    }
+
     // The searched words are shown in bold, in the letter case they were searched with; none without a search.
     void theSearchedTextIsHighlighted() {
         const int before = programMessageCount(mBob->uri());
