@@ -559,6 +559,30 @@ private slots:
         QVERIFY(waitFor([&model]() { return model.expired(); }));
     }
 
+    // A message handed back by its handle leaves the room's history; no handle deletes nothing.
+    void deletedMessageLeavesTheHistory() {
+        auto chat = programChatWith(chatpeers::uriOf("grace"));
+        QVERIFY(chat);
+        History history(chat.get());
+        emit chat->lSendTextMessage(QStringLiteral("Kept"));
+        emit chat->lSendTextMessage(QStringLiteral("Deleted soon"));
+        QVERIFY(waitFor([&history]() { return history.items.size() == 2; }));
+        const auto historyTexts = [chat]() {
+            return inSdkThread([chat]() {
+                QStringList texts;
+                for (const auto &message : chat->getModel()->getHistory())
+                    texts << QString::fromStdString(message->getUtf8Text());
+                return texts;
+            });
+        };
+        QCOMPARE(historyTexts(), (QStringList{"Kept", "Deleted soon"}));
+
+        emit chat->lDeleteMessage(nullptr);
+        ChatMessageGui handle(history.lastMessage());
+        emit chat->lDeleteMessage(&handle);
+        QVERIFY(waitFor([&historyTexts]() { return historyTexts() == QStringList{"Kept"}; }));
+    }
+
     // Mute and ephemeral messages follow the room, not the write; the history is deleted with a notice, and the
     // conversation itself goes away with the room.
     void managementRequestsComeBackFromTheRoom() {
