@@ -16,6 +16,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
@@ -319,6 +320,62 @@ private slots:
         release(model);
     }
 
+    // The engine host's notice that a room was read reaches the models of that room only: the conversation model
+    // says so at once, a message model only once its message is read.
+    void aReadNoticeReachesTheModelsOfItsRoom() {
+        auto bob = ChatPeer::make("bob");
+        auto carol = ChatPeer::make("carol");
+        QVERIFY(bob->waitRegistered());
+        QVERIFY(carol->waitRegistered());
+        auto room = roomMadeBy(*bob, "unread one");
+        auto other = roomMadeBy(*carol, "unread elsewhere");
+        QVERIFY(room && other);
+        Lines lines;
+        auto chat = chatModelOf(room, &lines);
+        auto message = messageModelOf(lastMessage(room), &lines);
+        const auto notice = [](const std::shared_ptr<parlovox::ChatRoom> &read) {
+            inSdkThread([read]() { emit CoreModel::getInstance()->chatRoomRead(chatpeers::programCore(), read); });
+        };
+        notice(other);
+        notice(room);
+        QVERIFY(lines.waitFor("messagesRead"));
+        QCOMPARE(lines.lines(), QStringList{"messagesRead"});
+        QCOMPARE(inSdkThread([&]() { return chat->getUnreadMessagesCount(); }), 1);
+
+        inSdkThread([&]() { room->markAsRead(); });
+        notice(room);
+        QVERIFY(lines.waitFor("messageRead"));
+        QCOMPARE(inSdkThread([&]() { return chat->getUnreadMessagesCount(); }), 0);
+        release(message);
+        release(chat);
+    }
+
+    // A registered model outlives its owner's pointer until its removal from the room has run; then it goes, in
+    // the SDK thread.
+    void aRegisteredModelLivesUntilItsListenerIsRemoved() {
+        auto bob = ChatPeer::make("bob");
+        QVERIFY(bob->waitRegistered());
+        auto room = roomMadeBy(*bob, "who keeps whom");
+        QVERIFY(room);
+        Lines lines;
+        auto model = chatModelOf(room, &lines);
+        QPointer<ChatModel> alive = model.get();
+        std::weak_ptr<ChatModel> weak = model;
+        auto *raw = model.get();
+        model.reset();
+        bob->sendText(chatpeers::programUri(), "still heard");
+        QVERIFY(lines.waitFor("received:still heard"));
+        QVERIFY(inSdkThread([&]() { return !alive.isNull() && !weak.expired(); }));
+        inSdkThread([raw]() { emit raw->removeListener(); });
+        QVERIFY(waitFor([&]() { return inSdkThread([&]() { return alive.isNull(); }); }));
+        bob->sendText(chatpeers::programUri(), "no longer heard");
+        QVERIFY(waitFor([&]() {
+            const auto last = lastMessage(room);
+            return last && inSdkThread([last]() { return last->getUtf8Text(); }) == "no longer heard";
+        }));
+        QVERIFY(!lines.lines().contains("received:no longer heard"));
+    }
+
     // Mute and ephemeral messages are set on the room and reported by the model; the peer's room follows.
     void roomSettingsAreReportedByTheModel_data() {
         QTest::addColumn<int>("lifetime");
@@ -376,10 +433,49 @@ private slots:
                 kinds << (content->isText() ? "text:" + QString::fromStdString(content->getUtf8Text())
                                             : "file:" + QString::fromStdString(content->getName()));
             kinds << QStringLiteral("empty:%1").arg(model->createMessage({}, {})->getContents().size());
+            // The one line of a message: its text wherever it is, else its file names.
+            kinds << ToolModel::getMessageFromContent(model->createMessage("caption", files)->getContents());
+            kinds << ToolModel::getMessageFromContent(model->createMessage({}, files)->getContents());
             return kinds;
         });
-        QCOMPARE(kinds, (QStringList{"file:one.txt", "file:two.txt", "text:caption", "empty:0"}));
+        QCOMPARE(kinds, (QStringList{"file:one.txt", "file:two.txt", "text:caption", "empty:0", "caption",
+                                     "one.txt, two.txt"}));
         release(model);
+    }
+
+    // A voice message is made from a closed recording only, reaches the peer as one, and its one line tells its
+    // length.
+    void aVoiceMessageIsMadeFromARecording() {
+        auto bob = ChatPeer::make("bob");
+        QVERIFY(bob->waitRegistered());
+        auto room = roomMadeBy(*bob, "say something");
+        QVERIFY(room);
+        Lines lines;
+        auto chat = chatModelOf(room, &lines);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("voice.mka");
+        auto recorder = inSdkThread([&]() {
+            auto core = chatpeers::programCore();
+            auto recorder = core->createRecorder(core->createRecorderParams());
+            return recorder && recorder->open(path.toStdString()) >= 0 && recorder->start() >= 0 ? recorder : nullptr;
+        });
+        QVERIFY(recorder);
+        QVERIFY(!inSdkThread([&]() { return chat->createVoiceRecordingMessage(recorder); }));
+        QVERIFY(waitFor([&]() { return inSdkThread([&]() { return recorder->getDuration(); }) >= 300; }));
+        inSdkThread([&]() { recorder->close(); });
+        auto message = inSdkThread([&]() { return chat->createVoiceRecordingMessage(recorder); });
+        QVERIFY(message);
+        const int duration = inSdkThread([&]() { return message->getContents().front()->getFileDuration(); });
+        QVERIFY(duration >= 300);
+        QCOMPARE(inSdkThread([&]() { return ToolModel::getMessageFromContent(message->getContents()); }),
+                 QStringLiteral("Voice recording (%1)").arg(Utils::formatDuration(duration)));
+        inSdkThread([&]() { message->send(); });
+        QVERIFY(bob->waitReceived(1));
+        QVERIFY(waitFor([&]() {
+            const auto contents = bob->received().back()->getContents();
+            return !contents.empty() && contents.front()->isVoiceRecording();
+        }));
+        release(chat);
     }
 
     // Deleting the history empties it and says so; deleting the room ends it.
