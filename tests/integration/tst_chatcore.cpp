@@ -475,12 +475,14 @@ private slots:
         QVERIFY(!waitFor([&made]() { return made > 0; }, 1000));
         QCOMPARE(chat->getUnreadMessagesCount(), unread);
 
+        QSignalSpy counted(chat.get(), &ChatCore::unreadMessagesCountChanged);
         conversation.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&conversation));
         QTRY_COMPARE_WITH_TIMEOUT(chat->getUnreadMessagesCount(), 0, EventTimeoutMs);
         QVERIFY(waitFor([&made, reads]() { return made >= reads; }));
         QVERIFY(!waitFor([&made, reads]() { return made > reads; }, 1000));
         QCOMPARE(made, reads);
+        QCOMPARE(counted.count(), unread > 0 ? 1 : 0);
     }
 
     // Before any window was active, a mark does nothing.
