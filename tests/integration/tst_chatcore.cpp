@@ -676,6 +676,13 @@ private slots:
         QVERIFY(chat->getIsReadOnly());
         QVERIFY(waitFor([&bobs]() { return membersAt(bobs) == QStringList({"bob*"}); }));
         QTRY_VERIFY_WITH_TIMEOUT(history.details().endsWith(QStringLiteral("You have left the group")), EventTimeoutMs);
+
+        // The room takes no message any more: none is sent, and the reason is logged. Requests run in order, so
+        // the mute answered means the send has run.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The room made no message: nothing sent"));
+        emit chat->lSendTextMessage(QStringLiteral("Still there?"));
+        emit chat->lSetMuted(true);
+        QTRY_VERIFY_WITH_TIMEOUT(chat->getMuted(), EventTimeoutMs);
     }
 
     // In a room someone else administers, the program's changes are refused before they leave, and the
