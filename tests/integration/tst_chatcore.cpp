@@ -265,9 +265,11 @@ private slots:
                     parlovox::Factory::get()->createContentFromFile(path.toStdString()), nullptr);
             });
             QVERIFY(content);
-            // As the composer hands its attachments over: handles, with the text.
+            // As the composer hands its attachments over: handles, with the text; entries that are no handle are
+            // passed over.
             ChatMessageContentGui handle(content);
-            emit chat->lSendMessage(QStringLiteral("the report"), {QVariant::fromValue(&handle)});
+            emit chat->lSendMessage(QStringLiteral("the report"),
+                                    {QVariant(), QVariant(QStringLiteral("not a file")), QVariant::fromValue(&handle)});
         } else if (kind == QLatin1String("voice")) {
             const QString path = mFiles.filePath(QStringLiteral("voice.mka"));
             auto recorder = inSdkThread([path]() {
@@ -331,6 +333,7 @@ private slots:
             QCOMPARE(file->getName(), std::string("report.bin"));
             QCOMPARE(file->getFileSize(), std::size_t(3 * 1024 * 1024));
             QCOMPARE(arrived->getUtf8Text(), std::string("the report"));
+            QCOMPARE(arrived->getContents().size(), std::size_t(2));
         } else if (kind == QLatin1String("voice")) {
             QVERIFY(file && file->isVoiceRecording());
         } else if (kind == QLatin1String("reply")) {
