@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSet>
 #include <QSignalSpy>
@@ -362,6 +364,51 @@ private slots:
         QCOMPARE(changes.count(), 2);
         QVERIFY(!files.getChatMessageGui());
         QCOMPARE(files.getCount(), 1);
+    }
+
+    // QML makes both proxies itself, once the interface has registered its types, and names their kinds.
+    void theProxiesAreMadeByQml() {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Parlovox 1.0\nQtObject {\n"
+                          "    property var strip: ChatMessageContentProxy {\n"
+                          "        filterType: ChatMessageContentProxy.FilterContentType.File }\n"
+                          "    property var shared: ChatMessageFileProxy {\n"
+                          "        filterType: ChatMessageFileProxy.FilterContentType.Documents }\n"
+                          "}\n",
+                          QUrl(QStringLiteral("qrc:/Proxies.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto strip = qvariant_cast<ChatMessageContentProxy *>(root->property("strip"));
+        auto shared = qvariant_cast<ChatMessageFileProxy *>(root->property("shared"));
+        QVERIFY(strip && shared);
+        QCOMPARE(strip->getFilterType(), static_cast<int>(ChatMessageContentProxy::FilterContentType::File));
+        QCOMPARE(shared->getFilterType(), static_cast<int>(ChatMessageFileProxy::FilterContentType::Documents));
+        QCOMPARE(shared->getCount(), 0);
+    }
+
+    // A voice message is a file, yet a bubble shows it as a voice message only.
+    void aVoiceMessageIsShownAsVoiceOnly() {
+        const int before = programMessageCount(mBob->uri());
+        QVERIFY(sendVoiceRecording(QDir(mBob->folder()).filePath(QStringLiteral("memo.mka"))));
+        const auto message = waitProgramMessage(mBob->uri(), before);
+        QVERIFY(message);
+        auto messageCore = inSdkThread([message]() { return ChatMessageCore::create(message); });
+        ChatMessageGui handle(messageCore);
+        ChatMessageContentProxy files;
+        files.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::File));
+        ChatMessageContentProxy voices;
+        voices.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::Voice));
+        ChatMessageContentProxy all;
+        all.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::All));
+        for (auto *proxy : {&files, &voices, &all})
+            proxy->setChatMessageGui(&handle);
+        QCOMPARE(files.getCount(), 0);
+        QCOMPARE(voices.getCount(), 1);
+        QCOMPARE(all.getCount(), 1);
+        auto voice = std::unique_ptr<ChatMessageContentGui>(voices.getChatMessageContentAtIndex(0));
+        QVERIFY(voice->getCore()->isVoiceRecording());
+        QVERIFY(voice->getCore()->isFileTransfer());
     }
 
     // The searched words are shown in bold, in the letter case they were searched with; none without a search.
