@@ -634,6 +634,8 @@ private slots:
         auto chat = programGroupWith(QStringLiteral("Launch"), {mBob->uri()});
         QVERIFY(chat);
         History history(chat.get());
+        // A group room keeps its subject as its title when it is joined, and tells no party of its own.
+        QSignalSpy joined(chat.get(), &ChatCore::conferenceJoined);
         QTRY_COMPARE_WITH_TIMEOUT(chat->getChatRoomState(), RoomState::Created, EventTimeoutMs);
         QVERIFY(chat->getIsGroupChat());
         QVERIFY(!chat->getIsBasic());
@@ -646,6 +648,8 @@ private slots:
         std::shared_ptr<parlovox::ChatRoom> bobs;
         QVERIFY(waitFor([this, &bobs]() { return (bobs = groupAt(*mBob, "Launch")) != nullptr; }));
         QVERIFY(waitFor([&bobs]() { return membersAt(bobs) == QStringList({"alice*", "bob"}); }));
+        QCOMPARE(joined.count(), 0);
+        QCOMPARE(chat->getTitle(), QStringLiteral("Launch"));
 
         QSignalSpy applied(chat.get(), &ChatCore::participantAddressesChanged);
         emit chat->lSetParticipantsAddresses(addressesOf({mBob->uri(), mCarol->uri()}));
