@@ -10,6 +10,8 @@
 #include "models/core/CoreModel.hpp"
 
 #include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -200,6 +202,10 @@ private slots:
         std::unique_ptr<ChatMessageContentGui> again(core->getVoiceRecordingContent());
         QVERIFY(voice && again && voice != again);
         QVERIFY(!voice->getCore());
+        // A handle made in the SDK thread is handed to the GUI thread; one made there stays.
+        std::unique_ptr<ChatMessageGui> fromSdk(inSdkThread([core]() { return new ChatMessageGui(core); }));
+        QCOMPARE(fromSdk->thread(), App::getInstance()->thread());
+        QCOMPARE(fromSdk->getCore(), core.get());
     }
 
     // A group message is delivered, received and read by each participant in turn; the core lists them grouped by
@@ -256,6 +262,25 @@ private slots:
         QVERIFY(states.count() >= 2);
         QVERIFY(lists.count() >= states.count());
         QCOMPARE(listsAtState.last(), list);
+
+        // QML reaches the same through the message's handle.
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Parlovox 1.0\nQtObject {\n"
+                          "    property ChatMessageGui message\n"
+                          "    property string reader: message ? message.core.imdnStatusList[1].address : ''\n"
+                          "    property int readerState: message ? message.core.imdnStatusList[1].state : -1\n"
+                          "    property var labels: message ? message.core.imdnStatusListAsString : []\n"
+                          "    property int firstCount: message ? message.core.imdnStatusAsSingletons[0].count : -1\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QObject> item(component.create());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setProperty("message", QVariant::fromValue(new ChatMessageGui(core)));
+        QCOMPARE(item->property("reader").toString(), carol);
+        QCOMPARE(item->property("readerState").toInt(), int(State::StateDisplayed));
+        QCOMPARE(item->property("labels").toStringList(), (QStringList{"read 2", "received 0", "sent 0", "error 0"}));
+        QCOMPARE(item->property("firstCount").toInt(), 2);
         inSdkThread([room]() { room->leave(); });
     }
 
