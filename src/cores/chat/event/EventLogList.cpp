@@ -75,6 +75,7 @@ void EventLogList::setChatCore(QSharedPointer<ChatCore> chatCore) {
     if (mChatCore) {
         connect(mChatCore.get(), &ChatCore::eventListCleared, this, [this]() {
             mEventsRead = 0;
+            mRowsReach = 0;
             resetData();
         });
         connect(mChatCore.get(), &ChatCore::eventsInserted, this,
@@ -126,9 +127,11 @@ void EventLogList::reload() {
         Thread::mustBeInParlovoxThread(log().arg(QStringLiteral("first page")));
         const int pageSize = mDisplayItemsStep;
         const auto events = model->getHistoryRange(0, pageSize);
-        mEventsRead = static_cast<int>(events.size());
+        const int read = static_cast<int>(events.size());
+        mEventsRead = read;
         auto batch = std::make_unique<Batch>(buildBatch(events, model));
-        connection->invokeToCore([this, batch = std::shared_ptr<Batch>(std::move(batch))]() {
+        connection->invokeToCore([this, read, batch = std::shared_ptr<Batch>(std::move(batch))]() {
+            mRowsReach = read;
             beginResetModel();
             mList.clear();
             for (const auto &item : *batch) {
@@ -183,15 +186,18 @@ void EventLogList::loadNextPage(const std::shared_ptr<ChatModel> &model) {
         if (end <= begin)
             return;
         const auto events = model->getHistoryRange(begin, end);
+        // Events delivered meanwhile are counted where they are inserted, so the count is raised, not set.
+        const int reach = begin + static_cast<int>(events.size());
         mEventsRead += static_cast<int>(events.size());
         auto batch = std::make_shared<Batch>(buildBatch(events, model));
-        connection->invokeToCore([this, batch]() { appendBatch(*batch); });
+        connection->invokeToCore([this, batch, reach]() { appendBatch(*batch, reach); });
     });
 }
 
 // Rows are unique: an event the list already shows, delivered live or loaded by a jump, is not added again.
-void EventLogList::appendBatch(const Batch &batch) {
+void EventLogList::appendBatch(const Batch &batch, int reach) {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
+    mRowsReach = std::max(mRowsReach, reach);
     QSet<const parlovox::EventLog *> shown;
     shown.reserve(mList.size());
     for (const auto &row : getSharedList<EventLogCore>())
@@ -220,6 +226,7 @@ void EventLogList::insertEvents(const Batch &events) {
             continue;
         // A new event is the newest: every event already read moves one position older.
         ++mEventsRead;
+        ++mRowsReach;
         connectItem(item);
         prepend(item);
         int row = -1;
@@ -242,8 +249,10 @@ void EventLogList::connectItem(const QSharedPointer<EventLogCore> &item) {
         if (mChatCore)
             emit mChatCore->lUpdateLastMessage();
         // The engine forgot the event, so the older ones each move one position nearer the newest.
-        if (const auto core = item.toStrongRef(); core && remove(qSharedPointerCast<QObject>(core)))
+        if (const auto core = item.toStrongRef(); core && remove(qSharedPointerCast<QObject>(core))) {
             --mEventsRead;
+            --mRowsReach;
+        }
     });
 }
 
@@ -322,13 +331,15 @@ void EventLogList::findChatMessageWithFilter(QString filter, int startIndex, boo
             const auto oldest = getEventCoreAt(static_cast<int>(mList.size()) - 1);
             const auto oldestModel = oldest ? oldest->getModel() : nullptr;
             std::shared_ptr<const parlovox::EventLog> last = oldestModel ? oldestModel->getEventLog() : nullptr;
+            const int reach = mRowsReach;
             auto wait = std::make_shared<QMetaObject::Connection>();
             *wait = connect(this, &EventLogList::messagesLoadedUpTo, this,
                             [this, wait](const std::shared_ptr<parlovox::EventLog> &event) {
                                 disconnect(*wait);
                                 reportFound(event);
                             });
-            connection->invokeToModel([this, model, found, last]() { loadMessagesUpTo(model, found, last); });
+            connection->invokeToModel(
+                [this, model, found, last, reach]() { loadMessagesUpTo(model, found, last, reach); });
         });
     });
 }
@@ -347,17 +358,20 @@ void EventLogList::reportFound(const std::shared_ptr<const parlovox::EventLog> &
 
 void EventLogList::loadMessagesUpTo(const std::shared_ptr<ChatModel> &model,
                                     const std::shared_ptr<parlovox::EventLog> &event,
-                                    const std::shared_ptr<const parlovox::EventLog> &last) {
+                                    const std::shared_ptr<const parlovox::EventLog> &last, int lastReach) {
     Thread::mustBeInParlovoxThread(log().arg(Q_FUNC_INFO));
     if (!model || !mModelConnection)
         return;
     auto events = model->getHistoryRangeNear(mContextBeforeSearchedEvent, 0, event, SearchLoadFilters);
     events.splice(events.end(), model->getHistoryRangeBetween(event, last, SearchLoadFilters));
-    // The rows now reach from the newest event down to the first of the context before the searched one.
-    mEventsRead += static_cast<int>(events.size());
+    // The rows now reach from the newest event down to the first of the context before the searched one. A next page
+    // read since the rows ended at last may already have read further.
+    const int reach = lastReach + static_cast<int>(events.size());
+    for (int read = mEventsRead; read < reach && !mEventsRead.compare_exchange_weak(read, reach);) {
+    }
     auto batch = std::make_shared<Batch>(buildBatch(events, model));
-    mModelConnection->invokeToCore([this, batch, event]() {
-        appendBatch(*batch);
+    mModelConnection->invokeToCore([this, batch, event, reach]() {
+        appendBatch(*batch, reach);
         emit messagesLoadedUpTo(event);
     });
 }

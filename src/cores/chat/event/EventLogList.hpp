@@ -67,15 +67,16 @@ private:
     void reload();
     void holdUntilUpdated(std::function<void()> request);
     void loadNextPage(const std::shared_ptr<ChatModel> &model);
-    void appendBatch(const Batch &batch);
+    void appendBatch(const Batch &batch, int reach);
     void insertEvents(const Batch &events);
     void connectItem(const QSharedPointer<EventLogCore> &item);
     void disconnectItem(const QSharedPointer<EventLogCore> &item);
     void reportFound(const std::shared_ptr<const parlovox::EventLog> &event);
     // SDK thread: appends the history from last, the oldest loaded row's event (null for none), down to event, with
-    // a few events before it. The search reads last in the GUI thread, which owns the rows.
+    // a few events before it. The search reads last, and the events read down to it, in the GUI thread, which owns
+    // the rows.
     void loadMessagesUpTo(const std::shared_ptr<ChatModel> &model, const std::shared_ptr<parlovox::EventLog> &event,
-                          const std::shared_ptr<const parlovox::EventLog> &last);
+                          const std::shared_ptr<const parlovox::EventLog> &last, int lastReach);
     int rowOfEvent(const parlovox::EventLog *event) const;
     static Batch buildBatch(const std::list<std::shared_ptr<parlovox::EventLog>> &events,
                             const std::shared_ptr<ChatModel> &model);
@@ -87,6 +88,8 @@ private:
     // Where the next page starts: the history events read so far, kept or dropped, and those delivered live,
     // which push the older ones one position further from the newest.
     std::atomic<int> mEventsRead = 0;
+    // The same count for the events the rows reach down to; the SDK's may be ahead while a page is on its way.
+    int mRowsReach = 0;
     const int mContextBeforeSearchedEvent = 3;
     QSharedPointer<EventLogCore> mLastSearchResult;
 };
