@@ -14,6 +14,9 @@
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "models/core/CoreModel.hpp"
 
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSet>
 #include <QSignalSpy>
@@ -380,6 +383,28 @@ private slots:
         // Rows outside the list are no event.
         proxy->markIndexAsRead(99);
         QVERIFY(!proxy->getEventAtIndex(99));
+    }
+
+    // The message view makes the proxy itself, with its conversation and page step.
+    void qmlCreatesTheProxyAndTheList() {
+        const auto chat = conversation(messages(3));
+        QVERIFY(chat.chat);
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty(QStringLiteral("chat"), new ChatGui(chat.chat));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Parlovox\nItem {\n"
+                          "    property EventLogList list: EventLogList {}\n"
+                          "    property EventLogProxy proxy: EventLogProxy { chatGui: chat; displayItemsStep: 20 }\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QObject> item(component.create());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        auto proxy = item->property("proxy").value<EventLogProxy *>();
+        QVERIFY(proxy);
+        QVERIFY(chatpeers::waitFor([proxy]() { return proxy->rowCount() == 3; }, WaitMs));
+        QCOMPARE(proxy->data(proxy->index(0, 0), Qt::DecorationRole).toString(), QStringLiteral("chatMessage"));
+        std::unique_ptr<EventLogGui> row(proxy->getEventAtIndex(0));
+        QVERIFY(row && row->getCore());
     }
 
     void proxyPagingProperties() {

@@ -14,7 +14,7 @@ EventLogProxy::EventLogProxy(QObject *parent) : QSortFilterProxyModel(parent) {
 EventLogProxy::~EventLogProxy() {
     Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
     // The base must stop watching the list before the list goes.
-    QSortFilterProxyModel::setSourceModel(nullptr);
+    setSourceModel(nullptr);
 }
 
 EventLogList *EventLogProxy::eventLogList() const {
