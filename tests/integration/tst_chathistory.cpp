@@ -289,6 +289,27 @@ private slots:
         QCOMPARE(texts(*list), newestFirst(history, 45));
     }
 
+    void twoSearchesThatLoadReportTheirOwnHits() {
+        auto history = messages(60);
+        history[59 - 30].text = "first zephyr";
+        history[59 - 50].text = "second quokka";
+        const auto chat = conversation(history);
+        QVERIFY(chat.chat);
+        auto proxy = open(chat);
+        QVERIFY(proxy);
+        auto list = listOf(*proxy);
+        QSignalSpy found(list, &EventLogList::messageWithFilterFound);
+        list->findChatMessageWithFilter(QStringLiteral("zephyr"), -1);
+        list->findChatMessageWithFilter(QStringLiteral("quokka"), -1);
+        QVERIFY(chatpeers::waitFor([&found]() { return found.size() >= 2; }, WaitMs));
+        settle();
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(textAt(*list, found.at(0).at(0).toInt()), QStringLiteral("first zephyr"));
+        QCOMPARE(textAt(*list, found.at(1).at(0).toInt()), QStringLiteral("second quokka"));
+        const auto shown = texts(*list);
+        QCOMPARE(QSet<QString>(shown.cbegin(), shown.cend()).size(), shown.size());
+    }
+
     void searchStepsForwardAndBackward() {
         auto history = messages(30);
         for (const int position : {25, 12, 3})

@@ -332,9 +332,12 @@ void EventLogList::findChatMessageWithFilter(QString filter, int startIndex, boo
             const auto oldestModel = oldest ? oldest->getModel() : nullptr;
             std::shared_ptr<const parlovox::EventLog> last = oldestModel ? oldestModel->getEventLog() : nullptr;
             const int reach = mRowsReach;
+            // Each search waits for its own load: two searches under way report their own hits.
             auto wait = std::make_shared<QMetaObject::Connection>();
             *wait = connect(this, &EventLogList::messagesLoadedUpTo, this,
-                            [this, wait](const std::shared_ptr<parlovox::EventLog> &event) {
+                            [this, wait, found](const std::shared_ptr<parlovox::EventLog> &event) {
+                                if (event != found)
+                                    return;
                                 disconnect(*wait);
                                 reportFound(event);
                             });
