@@ -199,7 +199,7 @@ private slots:
     }
 
     void followsSentReceivedDeletedAndClearedEvents() {
-        const auto history = messages(30);
+        const auto history = messages(45);
         const auto chat = conversation(history, mBob->uri());
         QVERIFY(chat.chat);
         auto proxy = open(chat);
@@ -225,17 +225,21 @@ private slots:
         emit chat.chat->eventsInserted({list->getEventCoreAt(0)});
         QCOMPARE(list->rowCount(), 22);
 
-        // Two live events moved the history two positions: the next page goes on from message 9 down.
+        // Two live events moved the history two positions: the next page goes on where the first one ended.
         nextPage(*proxy);
-        QCOMPARE(list->rowCount(), 32);
-        QCOMPARE(texts(*list).mid(2), newestFirst(history, 30));
+        QCOMPARE(list->rowCount(), 42);
+        QCOMPARE(texts(*list).mid(2), newestFirst(history, 40));
 
-        // Deleted: its row goes, and the history after it is still read from where it stands.
+        // Deleted: its row goes, and the older history moved one position up: the next page misses nothing.
         const auto deleted = list->getEventCoreAt(5);
         const QString deletedText = textAt(*list, 5);
         emit deleted->getChatMessageCore()->lDelete();
-        QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 31, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 41, WaitMs);
         QVERIFY(!texts(*list).contains(deletedText));
+        nextPage(*proxy);
+        auto expected = newestFirst(history, 45);
+        expected.removeOne(deletedText);
+        QCOMPARE(texts(*list).mid(2), expected);
 
         // Cleared: every row goes, without a reload.
         emit chat.chat->lDeleteHistory();
