@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,7 @@ private slots:
             EventLogProxy proxy;
             QVERIFY(open(proxy));
             const long before = residentKb();
+            const auto heapBefore = mallinfo2().uordblks;
             while (proxy.rowCount() < 1000) {
                 const int rows = proxy.rowCount();
                 proxy.displayMore();
@@ -200,8 +202,11 @@ private slots:
             }
             readRows(proxy, 0, proxy.rowCount());
             const long after = residentKb();
-            std::printf("memory per 1,000 loaded rows (resident)          %8ld KB\n",
-                        (after - before) * 1000 / std::max(1, proxy.rowCount() - Page));
+            const auto heapAfter = mallinfo2().uordblks;
+            const int added = std::max(1, proxy.rowCount() - Page);
+            std::printf("memory per 1,000 loaded rows: %ld KB resident, %ld KB allocated\n",
+                        (after - before) * 1000 / added,
+                        static_cast<long>((heapAfter - heapBefore) / 1024) * 1000 / added);
         }
         Q_UNUSED(ListMs);
     }
