@@ -19,3 +19,7 @@ ChatMessageContentGui::~ChatMessageContentGui() {
 ChatMessageContentCore *ChatMessageContentGui::getCore() const {
     return mCore.get();
 }
+
+QSharedPointer<ChatMessageContentCore> ChatMessageContentGui::getSharedCore() const {
+    return mCore;
+}

@@ -17,6 +17,8 @@ public:
     ~ChatMessageContentGui() override;
 
     ChatMessageContentCore *getCore() const;
+    QSharedPointer<ChatMessageContentCore> getSharedCore() const;
 
+private:
     QSharedPointer<ChatMessageContentCore> mCore;
 };

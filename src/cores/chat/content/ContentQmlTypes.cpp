@@ -2,10 +2,12 @@
 
 #include "ChatMessageContentCore.hpp"
 #include "ChatMessageContentGui.hpp"
+#include "ChatMessageFileProxy.hpp"
 #include "QmlRegistration.hpp"
 #include "QmlTypeRegistry.hpp"
 
 void ContentQmlTypes::registerTypes() {
+    QmlRegistration::registerType<ChatMessageFileProxy>("ChatMessageFileProxy");
     QmlRegistration::registerType<ChatMessageContentGui>("ChatMessageContentGui");
     QmlRegistration::registerUncreatableType<ChatMessageContentCore>("ChatMessageContentCore");
 }
