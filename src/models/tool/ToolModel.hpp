@@ -114,10 +114,11 @@ public:
                                      const std::shared_ptr<parlovox::Friend> &contact);
     static std::string configAccountSection(const std::shared_ptr<parlovox::Account> &account);
 
-    // Message text: escaped, links and mentions of the given participants made clickable, the searched part in bold.
+    // Message text: escaped, links and mentions of the room's participants made clickable (none without a room),
+    // the searched part in bold.
     static QString encodeTextToQmlRichFormat(const QString &text, const QString &textPartToBold,
                                              const QVariantMap &options,
-                                             const std::list<std::shared_ptr<const parlovox::Address>> &participants);
+                                             const std::shared_ptr<parlovox::ChatRoom> &chatRoom);
     static QString boldTextPart(const QString &text, const QString &term);
     // The one line that stands for a message: its text, voice recording or invitation, else its file names.
     static QString getMessageFromContent(const std::list<std::shared_ptr<parlovox::Content>> &contents);
