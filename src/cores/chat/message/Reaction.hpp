@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// One participant's reaction to a message: its text, normally one emoji, and who sent it.
+struct Reaction {
+    Q_GADGET
+    Q_PROPERTY(QString body MEMBER body)
+    Q_PROPERTY(QString address MEMBER address)
+
+public:
+    Reaction() = default;
+    Reaction(const QString &body, const QString &address) : body(body), address(address) {}
+
+    bool operator==(const Reaction &other) const = default;
+
+    QString body;
+    QString address;
+};
