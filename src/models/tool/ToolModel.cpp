@@ -171,6 +171,12 @@ QString ToolModel::encodeTextToQmlRichFormat(const QString &text, const QString 
     return MessageRichText::encode(text, textPartToBold, options, participants);
 }
 
+QString ToolModel::encodeTextToQmlRichFormat(const QString &text, const QString &textPartToBold,
+                                             const QVariantMap &options,
+                                             const std::list<std::shared_ptr<const parlovox::Address>> &participants) {
+    return MessageRichText::encode(text, textPartToBold, options, participants);
+}
+
 QString ToolModel::boldTextPart(const QString &text, const QString &term) {
     return MessageRichText::boldPart(text, term);
 }

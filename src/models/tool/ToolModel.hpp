@@ -119,6 +119,10 @@ public:
     static QString encodeTextToQmlRichFormat(const QString &text, const QString &textPartToBold,
                                              const QVariantMap &options,
                                              const std::shared_ptr<parlovox::ChatRoom> &chatRoom);
+    // The same with the mentionable addresses given.
+    static QString encodeTextToQmlRichFormat(const QString &text, const QString &textPartToBold,
+                                             const QVariantMap &options,
+                                             const std::list<std::shared_ptr<const parlovox::Address>> &participants);
     static QString boldTextPart(const QString &text, const QString &term);
     // The one line that stands for a message: its text, voice recording or invitation, else its file names.
     static QString getMessageFromContent(const std::list<std::shared_ptr<parlovox::Content>> &contents);
