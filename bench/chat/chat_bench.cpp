@@ -9,6 +9,7 @@
 #include "SdkThread.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
+#include "cores/chat/ChatList.hpp"
 #include "cores/chat/event/EventLogGui.hpp"
 #include "cores/chat/event/EventLogProxy.hpp"
 #include "models/core/CoreModel.hpp"
@@ -72,6 +73,12 @@ bool waitUntil(Sender *sender, Signal signal, const std::function<bool()> &done)
 void readRows(const EventLogProxy &proxy, int from, int to) {
     for (int row = from; row < std::min(to, proxy.rowCount()); ++row)
         std::unique_ptr<QObject>(proxy.data(proxy.index(row, 0)).value<QObject *>());
+}
+
+// The first rows of the conversation list, as its view reads them.
+void readRows(const ChatList &list, int rows) {
+    for (int row = 0; row < std::min(rows, list.rowCount()); ++row)
+        std::unique_ptr<QObject>(list.data(list.index(row, 0)).value<QObject *>());
 }
 
 double median(std::vector<double> times) {
@@ -208,7 +215,31 @@ private slots:
                         (after - before) * 1000 / added,
                         static_cast<long>((heapAfter - heapBefore) / 1024) * 1000 / added);
         }
-        Q_UNUSED(ListMs);
+
+        // The conversation list of the account: a new list to its rows, then a reload of that list.
+        std::vector<double> lists, reloads;
+        for (int round = 0; round < Rounds; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto list = ChatList::create();
+            QVERIFY(waitUntil(list.get(), &QAbstractItemModel::modelReset,
+                              [&list]() { return list->rowCount() == Rooms; }));
+            readRows(*list, Page);
+            lists.push_back(ms(timer));
+
+            bool reset = false;
+            const auto resets =
+                QObject::connect(list.get(), &QAbstractItemModel::modelReset, [&reset]() { reset = true; });
+            timer.restart();
+            emit list->lUpdate();
+            QVERIFY(waitUntil(list.get(), &QAbstractItemModel::modelReset, [&reset]() { return reset; }));
+            readRows(*list, Page);
+            reloads.push_back(ms(timer));
+            QObject::disconnect(resets);
+            QCOMPARE(list->rowCount(), Rooms);
+        }
+        report("a new conversation list to its 1,000 conversations", median(lists), ListMs);
+        report("reload the conversation list", median(reloads), ListMs);
     }
 };
 
