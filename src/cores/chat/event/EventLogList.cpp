@@ -23,6 +23,8 @@ namespace {
 // Message events and notices: what a jump to a searched message loads around it.
 constexpr unsigned SearchLoadFilters = 2 | 16;
 
+// The engine's event behind a row, as an identity only: a model holds its event from construction on, and the
+// engine hands out one object per event, so the address may be compared in the GUI thread, never used there.
 const parlovox::EventLog *eventOf(const QSharedPointer<EventLogCore> &core) {
     const auto model = core ? core->getModel() : nullptr;
     return model ? model->getEventLog().get() : nullptr;
@@ -114,6 +116,8 @@ void EventLogList::reload() {
         disconnectItem(item);
     const auto model = mChatCore ? mChatCore->getModel() : nullptr;
     if (!model) {
+        mEventsRead = 0;
+        mRowsReach = 0;
         beginResetModel();
         mList.clear();
         endResetModel();
@@ -129,8 +133,8 @@ void EventLogList::reload() {
         const auto events = model->getHistoryRange(0, pageSize);
         const int read = static_cast<int>(events.size());
         mEventsRead = read;
-        auto batch = std::make_unique<Batch>(buildBatch(events, model));
-        connection->invokeToCore([this, read, batch = std::shared_ptr<Batch>(std::move(batch))]() {
+        auto batch = std::make_shared<Batch>(buildBatch(events, model));
+        connection->invokeToCore([this, read, batch]() {
             mRowsReach = read;
             beginResetModel();
             mList.clear();
