@@ -13,6 +13,7 @@
 
 #include <QJSEngine>
 #include <QSet>
+#include <QTimer>
 
 #include <parlovox/chat_event_log.hh>
 #include <parlovox/chat_message.hh>
@@ -126,6 +127,11 @@ void EventLogList::reload() {
         emit modelUpdated();
         return;
     }
+    // The view sets the conversation and the page size one after the other: the page is read once both are set.
+    QTimer::singleShot(0, this, [this, model]() { loadFirstPage(model); });
+}
+
+void EventLogList::loadFirstPage(const std::shared_ptr<ChatModel> &model) {
     auto connection = mModelConnection.get();
     connection->invokeToModel([this, connection, model]() {
         Thread::mustBeInParlovoxThread(log().arg(QStringLiteral("first page")));

@@ -65,6 +65,7 @@ private:
     using Batch = QList<QSharedPointer<EventLogCore>>;
 
     void reload();
+    void loadFirstPage(const std::shared_ptr<ChatModel> &model);
     void holdUntilUpdated(std::function<void()> request);
     void loadNextPage(const std::shared_ptr<ChatModel> &model);
     void appendBatch(const Batch &batch, int reach);
