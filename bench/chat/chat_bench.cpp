@@ -195,6 +195,28 @@ private slots:
         report("page back 20 rows", median(pages), FrameMs);
         report("search a word 55 messages back (loads down to it)", median(searches), FrameMs);
 
+        // The engine's share of those steps: the reads the history list makes of it, in the SDK thread.
+        const auto engine = inSdkThread([room]() {
+            const auto newest = room->getHistoryRangeEvents(0, 1).front();
+            std::vector<double> forward, backward, size;
+            for (int round = 0; round < Rounds; ++round) {
+                QElapsedTimer timer;
+                timer.start();
+                room->searchChatMessageByText(SearchedWord, newest, parlovox::SearchDirection::Forward);
+                forward.push_back(ms(timer));
+                timer.restart();
+                room->searchChatMessageByText(SearchedWord, newest, parlovox::SearchDirection::Backward);
+                backward.push_back(ms(timer));
+                timer.restart();
+                room->getHistoryEventsSize();
+                size.push_back(ms(timer));
+            }
+            return std::vector<double>{median(forward), median(backward), median(size)};
+        });
+        std::printf("  of which the engine: search forward from the newest %.2f ms, backward %.2f ms, history size "
+                    "%.2f ms\n",
+                    engine[0], engine[1], engine[2]);
+
         // What a long read back costs: 1,000 rows paged in, 20 at a time.
         {
             EventLogProxy proxy;
