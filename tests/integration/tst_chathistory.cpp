@@ -56,7 +56,8 @@ bool arrived(const QSignalSpy &spy) {
 
 // Lets the steps already posted run: the SDK thread's, then the answers they posted back.
 void settle() {
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
         inSdkThread([]() {});
         QCoreApplication::sendPostedEvents();
     }
@@ -196,6 +197,39 @@ private slots:
             QCOMPARE(list->rowCount(), rowsAfterEachPage.at(page));
         }
         QCOMPARE(texts(*list), newestFirst(history, 45));
+    }
+
+    // Requests made while a reload runs: the earliest of them runs once it is done, the others never.
+    void heldRequestsRunOnceAfterTheReload_data() {
+        QTest::addColumn<bool>("pageFirst");
+        QTest::addColumn<int>("reloads");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("reloads, then a page") << false << 2 << 20;
+        QTest::newRow("a page, then reloads") << true << 1 << 40;
+    }
+
+    void heldRequestsRunOnceAfterTheReload() {
+        QFETCH(bool, pageFirst);
+        QFETCH(int, reloads);
+        QFETCH(int, rows);
+        const auto chat = conversation(messages(45));
+        QVERIFY(chat.chat);
+        auto proxy = open(chat);
+        QVERIFY(proxy);
+        auto list = listOf(*proxy);
+        QSignalSpy updated(list, &EventLogList::modelUpdated);
+        emit list->lUpdate();
+        if (pageFirst)
+            list->displayMore();
+        for (int request = 0; request < 3; ++request)
+            emit list->lUpdate();
+        if (!pageFirst)
+            list->displayMore();
+        QVERIFY(chatpeers::waitFor([&]() { return updated.size() >= reloads && list->rowCount() == rows; }, WaitMs));
+        settle();
+        QCOMPARE(updated.size(), reloads);
+        QCOMPARE(list->rowCount(), rows);
+        QCOMPARE(texts(*list), newestFirst(messages(45), rows));
     }
 
     void followsSentReceivedDeletedAndClearedEvents() {
