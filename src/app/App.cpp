@@ -25,6 +25,8 @@
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
 #include "cores/callhistory/CallHistoryList.hpp"
+#include "cores/chat/ChatGui.hpp"
+#include "cores/chat/ChatList.hpp"
 #include "cores/setting/SettingsCore.hpp"
 #include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
@@ -376,19 +378,19 @@ void App::closeCallsWindow() {
     mLists->closeCallsWindow();
 }
 
-QSharedPointer<QObject> App::getChatList() const {
+QSharedPointer<ChatList> App::getChatList() const {
     return mLists->getChatList();
 }
 
-void App::setChatList(QSharedPointer<QObject> list) {
+void App::setChatList(QSharedPointer<ChatList> list) {
     mLists->setChatList(std::move(list));
 }
 
-QObject *App::getCurrentChat() const {
+ChatGui *App::getCurrentChat() const {
     return mLists->getCurrentChat();
 }
 
-void App::setCurrentChat(QObject *chat) {
+void App::setCurrentChat(ChatGui *chat) {
     mLists->setCurrentChat(chat);
 }
 

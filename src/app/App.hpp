@@ -25,6 +25,8 @@ class AccountCore;
 class AccountGui;
 class AccountList;
 class CallHistoryList;
+class ChatGui;
+class ChatList;
 class CommandLine;
 class CoreEventHandler;
 class CoreModel;
@@ -46,6 +48,8 @@ class Thread;
 
 Q_MOC_INCLUDE("cores/account/AccountGui.hpp")
 Q_MOC_INCLUDE("cores/account/AccountList.hpp")
+Q_MOC_INCLUDE("cores/chat/ChatGui.hpp")
+Q_MOC_INCLUDE("cores/chat/ChatList.hpp")
 
 // The application object: owns the SDK thread and the parts that run the command line, the translations, the
 // interface and its windows, the top-level lists, the tray, the session, provisioning, the version check and the
@@ -62,10 +66,12 @@ class App : public SingleApplication, public AbstractObject {
     Q_PROPERTY(float screenRatio READ getScreenRatio NOTIFY screenRatioChanged)
     Q_PROPERTY(AccountList *accounts READ getAccounts NOTIFY accountsChanged)
     Q_PROPERTY(AccountGui *currentAccount READ getCurrentAccount NOTIFY currentAccountChanged)
-    // The call and conversation lists come with their domains; until then both stay null.
+    // The call list comes with its domain; until then it stays null.
     Q_PROPERTY(QObject *calls READ getCalls NOTIFY callsChanged)
-    Q_PROPERTY(QObject *chats READ getChats NOTIFY chatsChanged)
-    Q_PROPERTY(QObject *currentChat READ getCurrentChat WRITE setCurrentChat NOTIFY currentChatChanged)
+    Q_PROPERTY(ChatList *chats READ getChats NOTIFY chatsChanged)
+    // The conversation on screen: the conversation page sets it while it shows one, and no message notification
+    // is shown for it.
+    Q_PROPERTY(ChatGui *currentChat READ getCurrentChat WRITE setCurrentChat NOTIFY currentChatChanged)
     Q_PROPERTY(int remainingTimeBeforeOidcTimeout READ getRemainingTimeBeforeOidcTimeout NOTIFY
                    remainingTimeBeforeOidcTimeoutChanged)
     QUILBEX7_ABSTRACT_OBJECT(App)
@@ -132,11 +138,11 @@ public:
     Q_INVOKABLE QObject *getCalls() const { return getCallList().get(); }
     QSharedPointer<QObject> getCallList() const;
     void setCallList(QSharedPointer<QObject> list);
-    QObject *getChats() const { return getChatList().get(); }
-    QSharedPointer<QObject> getChatList() const;
-    void setChatList(QSharedPointer<QObject> list);
-    QObject *getCurrentChat() const;
-    void setCurrentChat(QObject *chat);
+    ChatList *getChats() const { return getChatList().get(); }
+    QSharedPointer<ChatList> getChatList() const;
+    void setChatList(QSharedPointer<ChatList> list);
+    ChatGui *getCurrentChat() const;
+    void setCurrentChat(ChatGui *chat);
     // The call history every history view shares; null until the first view made it.
     QSharedPointer<CallHistoryList> getCallHistoryList() const;
     void setCallHistoryList(QSharedPointer<CallHistoryList> list);

@@ -10,6 +10,8 @@
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
 #include "cores/callhistory/CallHistoryList.hpp"
+#include "cores/chat/ChatGui.hpp"
+#include "cores/chat/ChatList.hpp"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -84,22 +86,22 @@ void ListManager::closeCallsWindow() {
     mWindows->closeCallsWindow();
 }
 
-QSharedPointer<QObject> ListManager::getChatList() const {
+QSharedPointer<ChatList> ListManager::getChatList() const {
     return mChatList;
 }
 
-void ListManager::setChatList(QSharedPointer<QObject> list) {
+void ListManager::setChatList(QSharedPointer<ChatList> list) {
     if (mChatList == list)
         return;
     mChatList = std::move(list);
     emit chatsChanged();
 }
 
-QObject *ListManager::getCurrentChat() const {
+ChatGui *ListManager::getCurrentChat() const {
     return mCurrentChat;
 }
 
-void ListManager::setCurrentChat(QObject *chat) {
+void ListManager::setCurrentChat(ChatGui *chat) {
     if (mCurrentChat == chat)
         return;
     mCurrentChat = chat;
@@ -124,6 +126,8 @@ void ListManager::onCoreStarted(bool started) {
             mAccountList->resetData();
         if (auto calls = qSharedPointerObjectCast<CallList>(mCallList))
             calls->resetData();
+        if (mChatList)
+            mChatList->resetData();
         return;
     }
     if (auto calls = qSharedPointerObjectCast<CallList>(mCallList))
@@ -133,6 +137,10 @@ void ListManager::onCoreStarted(bool started) {
     if (auto calls = qSharedPointerObjectCast<CallList>(mCallList))
         connect(calls.get(), &CallList::rowsInserted, this, &ListManager::openCallsWindowForNewCalls,
                 Qt::UniqueConnection);
+    if (mChatList)
+        emit mChatList->lUpdate();
+    else
+        setChatList(ChatList::create());
     if (mAccountList) {
         mAccountList->setInitialized(false);
         emit mAccountList->lUpdate(true);

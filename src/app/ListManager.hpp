@@ -10,6 +10,8 @@
 class AccountGui;
 class AccountList;
 class CallHistoryList;
+class ChatGui;
+class ChatList;
 class TrayManager;
 class WindowManager;
 
@@ -32,10 +34,10 @@ public:
     AccountGui *getCurrentAccount() const;
     QSharedPointer<QObject> getCallList() const;
     void setCallList(QSharedPointer<QObject> list);
-    QSharedPointer<QObject> getChatList() const;
-    void setChatList(QSharedPointer<QObject> list);
-    QObject *getCurrentChat() const;
-    void setCurrentChat(QObject *chat);
+    QSharedPointer<ChatList> getChatList() const;
+    void setChatList(QSharedPointer<ChatList> list);
+    ChatGui *getCurrentChat() const;
+    void setCurrentChat(ChatGui *chat);
     QSharedPointer<CallHistoryList> getCallHistoryList() const;
     void setCallHistoryList(QSharedPointer<CallHistoryList> list);
 
@@ -63,7 +65,8 @@ private:
     TrayManager *mTray = nullptr;
     QSharedPointer<AccountList> mAccountList;
     QSharedPointer<QObject> mCallList;
-    QSharedPointer<QObject> mChatList;
-    QPointer<QObject> mCurrentChat;
+    QSharedPointer<ChatList> mChatList;
+    // QML owns the handle: it may go while set.
+    QPointer<ChatGui> mCurrentChat;
     QSharedPointer<CallHistoryList> mCallHistoryList;
 };

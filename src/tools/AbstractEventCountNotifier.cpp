@@ -4,7 +4,7 @@
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
 
-#include <parlovox/account.hh>
+#include <parlovox/core.hh>
 
 AbstractEventCountNotifier::AbstractEventCountNotifier(QObject *parent) : QObject(parent) {}
 
@@ -29,8 +29,7 @@ EventCount AbstractEventCountNotifier::readEventCount() {
     result.count = core->getMissedCallsCount();
     const auto settings = SettingsModel::getInstance();
     if (settings && (settings->getStandardChatEnabled() || settings->getSecureChatEnabled()))
-        for (const auto &account : core->getAccountList())
-            result.count += account->getUnreadChatMessageCount();
+        result.count += core->getUnreadChatMessageCountFromActiveLocals();
     if (settings)
         result.blinkEnabled = settings->isSystrayNotificationBlinkEnabled();
     return result;

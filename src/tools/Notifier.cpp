@@ -5,6 +5,8 @@
 #include "Thread.hpp"
 #include "cores/call/CallCore.hpp"
 #include "cores/call/CallGui.hpp"
+#include "cores/chat/ChatCore.hpp"
+#include "cores/chat/ChatGui.hpp"
 #include "cores/setting/SettingsCore.hpp"
 #include "models/account/AccountModel.hpp"
 #include "models/core/CoreModel.hpp"
@@ -290,32 +292,6 @@ void Notifier::notifyReceivedCall(const std::shared_ptr<parlovox::Call> &call) {
 // Incoming messages -----------------------------------------------------------------------------------------------
 
 namespace {
-// What the message window shows of its conversation, as the conversation list names it.
-struct Conversation {
-    QString title;
-    QString address;
-    bool isGroupChat = false;
-};
-
-Conversation describeConversation(const std::shared_ptr<parlovox::ChatRoom> &room) {
-    using Capabilities = parlovox::ChatRoom::Capabilities;
-    Conversation conversation;
-    const auto peer = room->getPeerAddress();
-    if (peer)
-        conversation.address = QString::fromStdString(peer->asStringUriOnly());
-    if (room->hasCapability(int(Capabilities::Basic))) {
-        conversation.title = ToolModel::getDisplayName(peer);
-    } else if (room->hasCapability(int(Capabilities::OneToOne))) {
-        const auto participants = room->getParticipants();
-        if (!participants.empty() && participants.front())
-            conversation.title = ToolModel::getDisplayName(participants.front()->getAddress());
-    } else if (room->hasCapability(int(Capabilities::Conference))) {
-        conversation.title = QString::fromStdString(room->getSubject());
-        conversation.isGroupChat = true;
-    }
-    return conversation;
-}
-
 // The sender's name, and the text shown for a message: a file, a voice message, its text, or an invitation.
 void describeMessage(const std::shared_ptr<parlovox::ChatMessage> &message, QString &text, QString &sender,
                      QString &senderAddress) {
@@ -392,21 +368,37 @@ void Notifier::notifyReceivedMessages(const std::shared_ptr<parlovox::ChatRoom> 
     if (core && settings && !settings->dndEnabled())
         core->playLocal(settings->getChatNotificationSoundPath().toStdString());
 
-    const Conversation conversation = describeConversation(room);
+    auto chatCore = ChatCore::create(room);
+    const QString identifier = QString::fromStdString(room->getIdentifier());
     QPointer<Notifier> notifier(this);
-    QMetaObject::invokeMethod(App::getInstance(), [notifier, conversation, text, sender, senderAddress]() {
+    QMetaObject::invokeMethod(App::getInstance(), [notifier, chatCore, identifier, text, sender, senderAddress]() {
         Thread::mustBeInMainThread(QString::fromLatin1(gClassName));
-        AccessibilityHelper::announceMessage(tr("new_message_alert_accessible_name").arg(conversation.title));
+        // The conversation on screen is read here, where the interface keeps it.
+        const auto app = App::getInstance();
+        const auto current = app->getCurrentChat();
+        const auto window = app->getMainWindow();
+        if (current && current->getCore() && window && window->isActive() &&
+            window->visibility() != QWindow::Minimized && current->getCore()->getIdentifier() == identifier) {
+            qInfo().noquote() << QStringLiteral(
+                                     "[%1]: Chat is currently displayed in the view, do not show notification")
+                                     .arg(QLatin1String(gClassName));
+            return;
+        }
+        const QString title = chatCore ? chatCore->getTitle() : QString();
+        AccessibilityHelper::announceMessage(tr("new_message_alert_accessible_name").arg(title));
         if (dndInSettings() || !notifier)
             return;
+        auto handle = chatCore ? new ChatGui(chatCore) : nullptr;
         const QVariantMap data{{"message", text},
                                {"remoteAddress", sender},
                                {"remoteSipAddress", senderAddress},
-                               {"chatRoomName", conversation.title},
-                               {"chatRoomAddress", conversation.address},
-                               {"avatarUri", conversation.title},
-                               {"isGroupChat", conversation.isGroupChat},
-                               {"chat", QVariant::fromValue<QObject *>(nullptr)}};
-        notifier->createNotification(ReceivedMessage, data);
+                               {"chatRoomName", title},
+                               {"chatRoomAddress", chatCore ? chatCore->getChatRoomAddress() : QString()},
+                               {"avatarUri", chatCore ? chatCore->getAvatarUri() : QString()},
+                               {"isGroupChat", chatCore && chatCore->getIsGroupChat()},
+                               {"chat", QVariant::fromValue<QObject *>(handle)}};
+        // A handle no window holds would keep its conversation's core for ever.
+        if (!notifier->createNotification(ReceivedMessage, data) && handle)
+            handle->deleteLater();
     });
 }

@@ -4,9 +4,12 @@
 #include "address/AddressLookups.hpp"
 #include "address/AddressTexts.hpp"
 #include "call/CallRequests.hpp"
+#include "chat/ConversationRequests.hpp"
 #include "codec/CodecDownloads.hpp"
 #include "contact/ContactVariants.hpp"
 #include "cores/account/LocalAccountLookup.hpp"
+#include "cores/chat/ChatCore.hpp"
+#include "cores/chat/ChatGui.hpp"
 #include "date/DateArithmetic.hpp"
 #include "date/DateFormats.hpp"
 #include "date/DateTexts.hpp"
@@ -337,9 +340,10 @@ VariantObject *Utils::findLocalAccountByAddress(const QString &address) {
 }
 
 VariantObject *Utils::encodeTextToQmlRichFormat(const QString &text, const QString &textPartToBold,
-                                                const QVariantMap &options) {
+                                                const QVariantMap &options, ChatGui *chat) {
     checkThread(Q_FUNC_INFO);
-    return RichTextLookup::encode(text, textPartToBold, options);
+    ChatCore *core = chat ? chat->getCore() : nullptr;
+    return RichTextLookup::encode(text, textPartToBold, options, core ? core->getModel() : nullptr);
 }
 
 QVariantMap Utils::createFriendAddressVariant(const QString &label, const QString &address) {
@@ -353,6 +357,44 @@ QVariantMap Utils::createFriendDeviceVariant(const QString &name, const QString 
 
 QVariantMap Utils::createDialPlanVariant(const QString &flag, const QString &text) {
     return ContactVariants::dialPlan(flag, text);
+}
+
+// Conversations and messages.
+
+VariantObject *Utils::getChatForAddress(const QString &address) {
+    checkThread(Q_FUNC_INFO);
+    return ConversationRequests::getChatForAddress(address);
+}
+
+VariantObject *Utils::getCurrentCallChat(CallGui *call) {
+    checkThread(Q_FUNC_INFO);
+    return ConversationRequests::getCurrentCallChat(call);
+}
+
+VariantObject *Utils::createGroupChat(const QString &subject, const QStringList &participantAddresses) {
+    checkThread(Q_FUNC_INFO);
+    return ConversationRequests::createGroupChat(subject, participantAddresses);
+}
+
+VariantObject *Utils::createVoiceRecordingMessage(RecorderGui *recorderGui, ChatGui *chatGui) {
+    checkThread(Q_FUNC_INFO);
+    return ConversationRequests::createVoiceRecordingMessage(recorderGui, chatGui);
+}
+
+void Utils::forwardMessageTo(ChatMessageGui *message, ChatGui *chatGui) {
+    checkThread(Q_FUNC_INFO);
+    ConversationRequests::forwardMessageTo(message, chatGui);
+}
+
+void Utils::sendReplyMessage(ChatMessageGui *message, ChatGui *chatGui, const QString &text,
+                             const QVariantList &files) {
+    checkThread(Q_FUNC_INFO);
+    ConversationRequests::sendReplyMessage(message, chatGui, text, files);
+}
+
+void Utils::sendVoiceRecordingMessage(RecorderGui *recorderGui, ChatGui *chatGui) {
+    checkThread(Q_FUNC_INFO);
+    ConversationRequests::sendVoiceRecordingMessage(recorderGui, chatGui);
 }
 
 // Windows, clipboard and cursor.
@@ -389,9 +431,14 @@ void Utils::openCallsWindow(QObject *call) {
     Windows::openCallsWindow(call);
 }
 
-void Utils::openChat(QObject *chat) {
+void Utils::openChat(ChatGui *chat) {
     checkThread(Q_FUNC_INFO);
-    Windows::openChat(chat);
+    ConversationRequests::openChat(chat);
+}
+
+void Utils::openContactAtAddress(const QString &address) {
+    checkThread(Q_FUNC_INFO);
+    ConversationRequests::openContactAtAddress(address);
 }
 
 bool Utils::copyToClipboard(const QString &text) {

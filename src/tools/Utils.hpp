@@ -22,10 +22,19 @@
 #include <string>
 #include <utility>
 
+class CallGui;
+class ChatGui;
+class ChatMessageGui;
 class DownloadablePayloadTypeCore;
 class QImage;
 class QQuickWindow;
+class RecorderGui;
 class VariantObject;
+
+Q_MOC_INCLUDE("cores/call/CallGui.hpp")
+Q_MOC_INCLUDE("cores/chat/ChatGui.hpp")
+Q_MOC_INCLUDE("cores/chat/message/ChatMessageGui.hpp")
+Q_MOC_INCLUDE("cores/recorder/RecorderGui.hpp")
 
 // The helpers QML reaches through the singleton UtilsCpp, under the names QML and the rest of the program call
 // them by: dates, names, texts, calls, address look-ups, windows, the style, files and system services. Each
@@ -143,15 +152,27 @@ public:
                                                    const QString &defaultAddress);
     // A new AccountGui of the local account of this address, undefined when it is none of them.
     Q_INVOKABLE static VariantObject *findLocalAccountByAddress(const QString &address);
-    // A message text as rich text (links, escaping, the searched part in bold), computed in the SDK thread.
-    // options: "noLink" true keeps addresses as plain text.
+    // A message text as rich text (links, escaping, mentions of the conversation's participants, the searched part
+    // in bold), computed in the SDK thread. options: "noLink" true keeps addresses as plain text.
     Q_INVOKABLE static VariantObject *encodeTextToQmlRichFormat(const QString &text,
                                                                 const QString &textPartToBold = QString(),
-                                                                const QVariantMap &options = QVariantMap());
+                                                                const QVariantMap &options = QVariantMap(),
+                                                                ChatGui *chat = nullptr);
     static QVariantMap createFriendAddressVariant(const QString &label, const QString &address);
     static QVariantMap createFriendDeviceVariant(const QString &name, const QString &address,
                                                  ParlovoxEnums::SecurityLevel level);
     static QVariantMap createDialPlanVariant(const QString &flag, const QString &text);
+
+    // Conversations and messages; GUI thread, the engine's part in the SDK thread. The returned objects' value is a
+    // new ChatGui (a new ChatMessageGui for the voice message), invalid when there is none.
+    Q_INVOKABLE static VariantObject *getChatForAddress(const QString &address);
+    Q_INVOKABLE static VariantObject *getCurrentCallChat(CallGui *call);
+    Q_INVOKABLE static VariantObject *createGroupChat(const QString &subject, const QStringList &participantAddresses);
+    Q_INVOKABLE static VariantObject *createVoiceRecordingMessage(RecorderGui *recorderGui, ChatGui *chatGui);
+    Q_INVOKABLE static void forwardMessageTo(ChatMessageGui *message, ChatGui *chatGui);
+    Q_INVOKABLE static void sendReplyMessage(ChatMessageGui *message, ChatGui *chatGui, const QString &text,
+                                             const QVariantList &files);
+    Q_INVOKABLE static void sendVoiceRecordingMessage(RecorderGui *recorderGui, ChatGui *chatGui);
 
     // Windows, clipboard and cursor; GUI thread.
     Q_INVOKABLE static void smartShowWindow(QQuickWindow *window);
@@ -161,8 +182,11 @@ public:
     // The one calls window, created hidden on first use; a call given becomes its "call".
     Q_INVOKABLE static QQuickWindow *getOrCreateCallsWindow(QObject *callGui = nullptr);
     Q_INVOKABLE static void openCallsWindow(QObject *call);
-    // Brings the main window to the front, also without a conversation, and has it open the conversation given.
-    Q_INVOKABLE static void openChat(QObject *chat);
+    // Brings the main window to the front, also without a conversation, and has it open the conversation given,
+    // its account first made the default one when it is another.
+    Q_INVOKABLE static void openChat(ChatGui *chat);
+    // The contact page of the address, or the contact creation page filled with it when no contact has it.
+    Q_INVOKABLE static void openContactAtAddress(const QString &address);
     // Closes and destroys the calls window, only while no call exists.
     Q_INVOKABLE static void closeCallsWindow();
     // True when the clipboard holds a text afterwards.
@@ -177,11 +201,11 @@ public:
     enum class LinkAction { Call = 0, Open = 1, Mention = 2, Confirm = 3 };
     Q_ENUM(LinkAction)
     Q_INVOKABLE static Utils::LinkAction getLinkAction(const QString &link);
-    // Calls or opens the link when its scheme allows it, or when the user has confirmed it. False when nothing was
-    // done: the link needs a confirmation first, or it is a mention.
+    // Calls or opens the link when its scheme allows it, or when the user has confirmed it; a mention opens the page
+    // of the contact it names. False when nothing was done: the link needs a confirmation first.
     Q_INVOKABLE static bool openLink(const QString &link, bool confirmed = false);
     // A click on a link of a text: calls and web links act at once; any other scheme is opened only once the user
-    // has said yes to the window's confirmation popup (the main window's when none is given). Mentions do nothing.
+    // has said yes to the window's confirmation popup (the main window's when none is given).
     Q_INVOKABLE static void activateLink(const QString &link, QQuickWindow *window = nullptr);
 
     // Colours and icons of the interface's style files, read from instances made on the application's QML engine,

@@ -1,4 +1,6 @@
 #include "App.hpp"
+#include "cores/chat/ChatGui.hpp"
+#include "cores/chat/ChatList.hpp"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -96,21 +98,30 @@ private slots:
         app()->setCallList(list);
         QCOMPARE(calls.count(), 1);
         QCOMPARE(app()->getCalls(), list.get());
-        app()->setChatList(list);
-        app()->setChatList(list);
+        // Not joined to an engine: the application only holds it.
+        const QSharedPointer<ChatList> chatList(new ChatList(), &QObject::deleteLater);
+        app()->setChatList(chatList);
+        app()->setChatList(chatList);
         QCOMPARE(chats.count(), 1);
+        QCOMPARE(app()->getChats(), chatList.get());
         app()->setCallList(nullptr);
         app()->setChatList(nullptr);
         QCOMPARE(calls.count(), 2);
         QCOMPARE(chats.count(), 2);
 
         QSignalSpy currentChat(app(), &App::currentChatChanged);
-        QObject chat;
+        ChatGui chat;
         app()->setCurrentChat(&chat);
         app()->setCurrentChat(&chat);
         QCOMPARE(currentChat.count(), 1);
         app()->setCurrentChat(nullptr);
         QCOMPARE(currentChat.count(), 2);
+        // QML owns the handle: once it is gone, no conversation is on screen.
+        {
+            ChatGui shown;
+            app()->setCurrentChat(&shown);
+        }
+        QCOMPARE(app()->getCurrentChat(), nullptr);
     }
 
     void setLocaleAlwaysSignals_data() {

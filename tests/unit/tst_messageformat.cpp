@@ -2,6 +2,7 @@
 #include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "models/core/CoreModel.hpp"
+#include "models/text/MessageRichText.hpp"
 #include "models/tool/ToolModel.hpp"
 
 #include <QTemporaryDir>
@@ -106,7 +107,7 @@ private slots:
             if (inConversation)
                 participants = {address("sip:carol@quilbex7.test"), address("sip:dave@quilbex7.test"),
                                 address("sip:erin@quilbex7.test")};
-            return ToolModel::encodeTextToQmlRichFormat(text, bold, {{QStringLiteral("noLink"), noLink}}, participants);
+            return MessageRichText::encode(text, bold, {{QStringLiteral("noLink"), noLink}}, participants);
         });
         QCOMPARE(encoded, expected);
     }

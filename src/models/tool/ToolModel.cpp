@@ -14,6 +14,9 @@
 #include "models/tool/ChatRoomFinder.hpp"
 #include "models/tool/GroupCallPlacer.hpp"
 
+#include <parlovox/chat_room.hh>
+#include <parlovox/participant.hh>
+
 ToolModel::ToolModel(QObject *parent) : QObject(parent) {}
 
 std::shared_ptr<parlovox::Address> ToolModel::interpretUrl(const QString &address) {
@@ -155,6 +158,17 @@ bool ToolModel::friendIsInFriendList(const std::shared_ptr<parlovox::FriendList>
 
 std::string ToolModel::configAccountSection(const std::shared_ptr<parlovox::Account> &account) {
     return AccountSupport::configAccountSection(account);
+}
+
+QString ToolModel::encodeTextToQmlRichFormat(const QString &text, const QString &textPartToBold,
+                                             const QVariantMap &options,
+                                             const std::shared_ptr<parlovox::ChatRoom> &chatRoom) {
+    std::list<std::shared_ptr<const parlovox::Address>> participants;
+    if (chatRoom)
+        for (const auto &participant : chatRoom->getParticipants())
+            if (participant)
+                participants.push_back(participant->getAddress());
+    return MessageRichText::encode(text, textPartToBold, options, participants);
 }
 
 QString ToolModel::encodeTextToQmlRichFormat(const QString &text, const QString &textPartToBold,

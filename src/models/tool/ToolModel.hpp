@@ -114,7 +114,12 @@ public:
                                      const std::shared_ptr<parlovox::Friend> &contact);
     static std::string configAccountSection(const std::shared_ptr<parlovox::Account> &account);
 
-    // Message text: escaped, links and mentions of the given participants made clickable, the searched part in bold.
+    // Message text: escaped, links and mentions of the room's participants made clickable (none without a room),
+    // the searched part in bold.
+    static QString encodeTextToQmlRichFormat(const QString &text, const QString &textPartToBold,
+                                             const QVariantMap &options,
+                                             const std::shared_ptr<parlovox::ChatRoom> &chatRoom);
+    // The same with the mentionable addresses given.
     static QString encodeTextToQmlRichFormat(const QString &text, const QString &textPartToBold,
                                              const QVariantMap &options,
                                              const std::list<std::shared_ptr<const parlovox::Address>> &participants);

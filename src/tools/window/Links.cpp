@@ -2,6 +2,7 @@
 
 #include "tools/RequestDialog.hpp"
 #include "tools/call/CallRequests.hpp"
+#include "tools/chat/ConversationRequests.hpp"
 #include "tools/window/Windows.hpp"
 
 #include <QCoreApplication>
@@ -31,7 +32,9 @@ bool open(const QString &link, bool confirmed) {
     case Action::Open:
         return QDesktopServices::openUrl(QUrl(link.trimmed()));
     case Action::Mention:
-        return false;
+        // "mention:" followed by the participant's address.
+        ConversationRequests::openContactAtAddress(link.trimmed().mid(int(qstrlen("mention:"))));
+        return true;
     case Action::Confirm:
         break;
     }

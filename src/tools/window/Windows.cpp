@@ -55,18 +55,6 @@ void openCallsWindow(QObject *call) {
     }
 }
 
-void openChat(QObject *chat) {
-    auto window = mainWindow();
-    if (!window)
-        return;
-    // The user asked to see it: a minimized window comes back as it was before.
-    window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
-    smartShow(window);
-    if (chat)
-        QMetaObject::invokeMethod(window, "openChat", Qt::AutoConnection,
-                                  Q_ARG(QVariant, QVariant::fromValue<QObject *>(chat)));
-}
-
 void closeCallsWindow() {
     if (auto app = App::getInstance())
         app->closeCallsWindow();

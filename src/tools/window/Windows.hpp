@@ -16,8 +16,6 @@ void setLastActiveWindow(QQuickWindow *window);
 QQuickWindow *getOrCreateCallsWindow(QObject *callGui);
 void openCallsWindow(QObject *call);
 void closeCallsWindow();
-// The main window in front, from a minimized state too, opening the conversation when one is given.
-void openChat(QObject *chat);
 // True when the clipboard holds a text afterwards.
 bool copyToClipboard(const QString &text);
 QString clipboardText();

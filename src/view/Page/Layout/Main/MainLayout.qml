@@ -13,6 +13,16 @@ Item {
 
     property var contextualMenuOpenedComponent: undefined
     property var contextualPagesObject: null
+    // The conversation opened last: the conversations tab holds it, and while that tab is shown it is the
+    // conversation on screen.
+    property var openedChat: null
+    readonly property var chatOnScreen: tabbar.currentIndex === 2 && openedChat ? openedChat : null
+
+    onChatOnScreenChanged: AppCpp.currentChat = chatOnScreen
+    Component.onDestruction: {
+        if (chatOnScreen)
+            AppCpp.currentChat = null;
+    }
 
     signal addAccountRequest
     signal openNewCallRequest
@@ -47,6 +57,7 @@ Item {
     }
 
     function openChat(chat) {
+        openedChat = chat;
         tabbar.currentIndex = 2;
         openChatRequested(chat);
     }

@@ -1,0 +1,272 @@
+// A conversation of 100,000 messages in the engine's store, as the message view reads it through its proxy: open it
+// to its first rows, page back, search a word that only an old, unloaded message holds; the memory that loaded rows
+// take; and the conversation list of an account with 1,000 conversations. Each step is measured after the engine's
+// first load, as the median of several rounds, and printed with its target.
+#include "App.hpp"
+#include "ChatHistorySeed.hpp"
+#include "InProcessApp.hpp"
+#include "Paths.hpp"
+#include "SdkThread.hpp"
+#include "cores/chat/ChatCore.hpp"
+#include "cores/chat/ChatGui.hpp"
+#include "cores/chat/ChatList.hpp"
+#include "cores/chat/event/EventLogGui.hpp"
+#include "cores/chat/event/EventLogProxy.hpp"
+#include "models/core/CoreModel.hpp"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <parlovox/account.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/conference_params.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+
+namespace {
+
+constexpr int Messages = 100'000;
+constexpr int Rooms = 1'000;
+constexpr int Page = 20;
+constexpr int Rounds = 15;
+constexpr int WaitMs = 60'000;
+// A hit beyond the two pages that the view holds after opening and paging back once.
+constexpr int SearchedPosition = 55;
+constexpr auto SearchedWord = "zephyr";
+constexpr double FrameMs = 16.0;
+constexpr double ListMs = 50.0;
+
+const std::string Local = "sip:alice@bench.test";
+const std::string Peer = "sip:bob@bench.test";
+
+// Runs the event loop until done() holds, woken by each emission of signal; false after WaitMs.
+template <typename Sender, typename Signal>
+bool waitUntil(Sender *sender, Signal signal, const std::function<bool()> &done) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto connection = QObject::connect(sender, signal, &loop, [&]() {
+        if (done())
+            loop.quit();
+    });
+    timeout.start(WaitMs);
+    loop.exec();
+    QObject::disconnect(connection);
+    return done();
+}
+
+// Reads rows as QML reads them: one handle per row.
+void readRows(const EventLogProxy &proxy, int from, int to) {
+    for (int row = from; row < std::min(to, proxy.rowCount()); ++row)
+        std::unique_ptr<QObject>(proxy.data(proxy.index(row, 0)).value<QObject *>());
+}
+
+// The first rows of the conversation list, as its view reads them.
+void readRows(const ChatList &list, int rows) {
+    for (int row = 0; row < std::min(rows, list.rowCount()); ++row)
+        std::unique_ptr<QObject>(list.data(list.index(row, 0)).value<QObject *>());
+}
+
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double ms(const QElapsedTimer &timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+void report(const char *step, double value, double target) {
+    std::printf("%-52s %8.2f ms / %3.0f%s\n", step, value, target, value < target ? "" : "  over");
+}
+
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const auto &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Position 0 is the newest message; only the message at SearchedPosition holds the searched word.
+std::vector<chathistoryseed::Item> longConversation() {
+    std::vector<chathistoryseed::Item> items;
+    items.reserve(Messages);
+    for (int i = 0; i < Messages; ++i) {
+        std::string text = "message " + std::to_string(i) + " of a long conversation about nothing much";
+        if (Messages - 1 - i == SearchedPosition)
+            text += std::string(" with a ") + SearchedWord;
+        items.push_back({std::move(text), i % 3 == 0});
+    }
+    return items;
+}
+
+} // namespace
+
+class ChatBench : public QObject {
+    Q_OBJECT
+
+private slots:
+    void measure() {
+        const auto room = inSdkThread([]() {
+            auto core = CoreModel::getInstance()->getCore();
+            auto factory = parlovox::Factory::get();
+            auto params = core->createAccountParams();
+            params->setIdentityAddress(factory->createAddress(Local));
+            params->enableRegister(false);
+            auto account = core->createAccount(params);
+            core->addAccount(account);
+            core->setDefaultAccount(account);
+            auto roomParams = core->createConferenceParams(nullptr);
+            roomParams->enableChat(true);
+            for (int i = 1; i < Rooms; ++i)
+                core->createChatRoom(roomParams,
+                                     {factory->createAddress("sip:peer" + std::to_string(i) + "@bench.test")});
+            return core->createChatRoom(roomParams, {factory->createAddress(Peer)});
+        });
+        QVERIFY(room);
+        const auto identifier = inSdkThread([room]() { return room->getIdentifier(); });
+        QVERIFY(chathistoryseed::insert(Paths::getDatabaseFilePath().toStdString(), identifier, Local, Peer,
+                                        longConversation()));
+        const auto chat = inSdkThread([room]() { return ChatCore::create(room); });
+        QVERIFY(chat);
+
+        const auto open = [&chat](EventLogProxy &proxy) {
+            proxy.setDisplayItemsStep(Page);
+            proxy.setInitialDisplayItems(Page);
+            proxy.setChatGui(new ChatGui(chat));
+            return waitUntil(&proxy, &EventLogProxy::modelUpdated, [&proxy]() { return proxy.rowCount() >= Page; });
+        };
+
+        QElapsedTimer first;
+        first.start();
+        {
+            EventLogProxy proxy;
+            QVERIFY(open(proxy));
+        }
+        std::printf("first open of a conversation of %d messages   %8.2f ms\n", Messages, ms(first));
+
+        std::vector<double> opens, pages, searches;
+        for (int round = 0; round < Rounds; ++round) {
+            EventLogProxy proxy;
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY(open(proxy));
+            readRows(proxy, 0, Page);
+            opens.push_back(ms(timer));
+
+            timer.restart();
+            proxy.displayMore();
+            QVERIFY(waitUntil(&proxy, &QAbstractItemModel::rowsInserted,
+                              [&proxy]() { return proxy.rowCount() >= 2 * Page; }));
+            readRows(proxy, Page, 2 * Page);
+            pages.push_back(ms(timer));
+            QCOMPARE(proxy.rowCount(), 2 * Page);
+
+            int found = -2;
+            const auto hit =
+                QObject::connect(&proxy, &EventLogProxy::indexWithFilterFound, [&found](int index) { found = index; });
+            proxy.setFilterText(QString::fromLatin1(SearchedWord));
+            timer.restart();
+            proxy.findIndexCorrespondingToFilter(0);
+            QVERIFY(waitUntil(&proxy, &EventLogProxy::indexWithFilterFound, [&found]() { return found != -2; }));
+            readRows(proxy, std::max(0, found - Page / 2), found + Page / 2);
+            searches.push_back(ms(timer));
+            QObject::disconnect(hit);
+            QCOMPARE(found, SearchedPosition);
+        }
+        report("open the conversation to its first 20 rows", median(opens), FrameMs);
+        report("page back 20 rows", median(pages), FrameMs);
+        report("search a word 55 messages back (loads down to it)", median(searches), FrameMs);
+
+        // The engine's share of those steps: the reads the history list makes of it, in the SDK thread.
+        const auto engine = inSdkThread([room]() {
+            const auto newest = room->getHistoryRangeEvents(0, 1).front();
+            std::vector<double> forward, backward, size;
+            for (int round = 0; round < Rounds; ++round) {
+                QElapsedTimer timer;
+                timer.start();
+                room->searchChatMessageByText(SearchedWord, newest, parlovox::SearchDirection::Forward);
+                forward.push_back(ms(timer));
+                timer.restart();
+                room->searchChatMessageByText(SearchedWord, newest, parlovox::SearchDirection::Backward);
+                backward.push_back(ms(timer));
+                timer.restart();
+                room->getHistoryEventsSize();
+                size.push_back(ms(timer));
+            }
+            return std::vector<double>{median(forward), median(backward), median(size)};
+        });
+        std::printf("  of which the engine: search forward from the newest %.2f ms, backward %.2f ms, history size "
+                    "%.2f ms\n",
+                    engine[0], engine[1], engine[2]);
+
+        // What a long read back costs: 1,000 rows paged in, 20 at a time.
+        {
+            EventLogProxy proxy;
+            QVERIFY(open(proxy));
+            const long before = residentKb();
+            const auto heapBefore = mallinfo2().uordblks;
+            while (proxy.rowCount() < 1000) {
+                const int rows = proxy.rowCount();
+                proxy.displayMore();
+                QVERIFY(waitUntil(&proxy, &QAbstractItemModel::rowsInserted,
+                                  [&proxy, rows]() { return proxy.rowCount() > rows; }));
+            }
+            readRows(proxy, 0, proxy.rowCount());
+            const long after = residentKb();
+            const auto heapAfter = mallinfo2().uordblks;
+            const int added = std::max(1, proxy.rowCount() - Page);
+            std::printf("memory per 1,000 loaded rows: %ld KB resident, %ld KB allocated\n",
+                        (after - before) * 1000 / added,
+                        static_cast<long>((heapAfter - heapBefore) / 1024) * 1000 / added);
+        }
+
+        // The conversation list of the account: a new list to its rows, then a reload of that list.
+        std::vector<double> lists, reloads;
+        for (int round = 0; round < Rounds; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto list = ChatList::create();
+            QVERIFY(waitUntil(list.get(), &QAbstractItemModel::modelReset,
+                              [&list]() { return list->rowCount() == Rooms; }));
+            readRows(*list, Page);
+            lists.push_back(ms(timer));
+
+            bool reset = false;
+            const auto resets =
+                QObject::connect(list.get(), &QAbstractItemModel::modelReset, [&reset]() { reset = true; });
+            timer.restart();
+            emit list->lUpdate();
+            QVERIFY(waitUntil(list.get(), &QAbstractItemModel::modelReset, [&reset]() { return reset; }));
+            readRows(*list, Page);
+            reloads.push_back(ms(timer));
+            QObject::disconnect(resets);
+            QCOMPARE(list->rowCount(), Rooms);
+        }
+        report("a new conversation list to its 1,000 conversations", median(lists), ListMs);
+        report("reload the conversation list", median(reloads), ListMs);
+    }
+};
+
+int main(int argc, char *argv[]) {
+    return inprocess::run<ChatBench>(argc, argv);
+}
+
+#include "chat_bench.moc"

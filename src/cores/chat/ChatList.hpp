@@ -1,0 +1,71 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+#include "ListProxy.hpp"
+#include "SafeConnection.hpp"
+
+#include <QMutex>
+#include <QSharedPointer>
+#include <QString>
+
+#include <memory>
+
+class ChatCore;
+class ChatGui;
+class CoreModel;
+
+namespace parlovox {
+class ChatMessage;
+class ChatRoom;
+class Core;
+} // namespace parlovox
+
+// The conversations of the default account, one core each, in the order the engine's account filter gives them.
+// It reloads on a change of default account or of the filter text, takes in a conversation that becomes active or
+// is created, and lets one go when its room is deleted. Sorting is the proxy's. GUI thread, apart from the SDK
+// halves it posts.
+class ChatList : public ListProxy, public AbstractObject {
+    Q_OBJECT
+    QUILBEX7_ABSTRACT_OBJECT(ChatList)
+
+public:
+    static QSharedPointer<ChatList> create();
+
+    explicit ChatList(QObject *parent = nullptr);
+    ~ChatList() override;
+
+    void setSelf(QSharedPointer<ChatList> me);
+
+    // False for a null core, an empty identifier or one already listed.
+    bool addChatInList(QSharedPointer<ChatCore> chatCore, bool emitAdded);
+    // The row of the conversation with the handle's identifier, or -1.
+    int findChatIndex(ChatGui *chatGui) const;
+    // A new handle on every read.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    void connectItem(QSharedPointer<ChatCore> chatCore);
+
+signals:
+    void lUpdate();
+    void filterChanged(QString filter);
+    void chatAdded(QSharedPointer<ChatCore> chatCore);
+
+private:
+    void reload();
+    // SDK thread.
+    void load();
+    void addOnActivity(const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::ChatRoom> &room,
+                       bool requested);
+    void replaceItems(const QList<QSharedPointer<ChatCore>> &cores);
+    void emptyForLackOfAccount();
+    void refreshRow(QObject *item);
+    void onUnreadCountChanged(ChatCore *item);
+    void removeItem(ChatCore *item);
+    void disconnectItem(ChatCore *item, bool andDeleted);
+    void setUpdating(bool updating);
+    QString filterText() const;
+
+    // Written in the GUI thread, read by the SDK-thread load and add.
+    mutable QMutex mFilterLock;
+    QString mFilter;
+    QSharedPointer<SafeConnection<ChatList, CoreModel>> mModelConnection;
+};

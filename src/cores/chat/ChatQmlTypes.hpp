@@ -1,0 +1,6 @@
+#pragma once
+
+// The conversations as QML names them.
+namespace ChatQmlTypes {
+void registerTypes();
+} // namespace ChatQmlTypes

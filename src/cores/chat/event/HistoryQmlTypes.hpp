@@ -1,0 +1,6 @@
+#pragma once
+
+// The history of a conversation as QML names it.
+namespace HistoryQmlTypes {
+void registerTypes();
+} // namespace HistoryQmlTypes

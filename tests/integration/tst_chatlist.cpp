@@ -1,0 +1,274 @@
+#include "ChatPeers.hpp"
+#include "SdkThread.hpp"
+#include "VariantObject.hpp"
+#include "cores/chat/ChatCore.hpp"
+#include "cores/chat/ChatGui.hpp"
+#include "cores/chat/ChatList.hpp"
+#include "cores/chat/ChatProxy.hpp"
+#include "models/core/CoreModel.hpp"
+#include "tools/Utils.hpp"
+
+#include <QDateTime>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTest>
+
+#include <memory>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+
+// The program's conversation list and its proxy, fed by the engine signed in as alice on kamailio, with bob and
+// carol as peer engines writing to it.
+namespace {
+using chatpeers::waitFor;
+
+ChatList *appList() {
+    return App::getInstance()->getChats();
+}
+
+QSharedPointer<ChatCore> coreAt(ChatList *list, int row) {
+    return qSharedPointerObjectCast<ChatCore>(list->getAt(row));
+}
+
+QString titleAt(QAbstractItemModel *model, int row) {
+    auto gui = qobject_cast<ChatGui *>(model->data(model->index(row, 0)).value<QObject *>());
+    return gui && gui->getCore() ? gui->getCore()->getTitle() : QString();
+}
+
+QStringList titles(QAbstractItemModel *model) {
+    QStringList result;
+    for (int row = 0; row < model->rowCount(); ++row)
+        result.append(titleAt(model, row));
+    return result;
+}
+
+// The engine's last-update times are whole seconds: the next message is newer only from the next second on.
+bool nextSecond() {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    return waitFor([now]() { return QDateTime::currentSecsSinceEpoch() > now; }, 2000);
+}
+
+// Everything the SDK thread had to post for what it has seen so far has run in the GUI thread.
+void settle() {
+    inSdkThread([]() { return true; });
+    waitFor([]() { return false; }, 50);
+}
+
+int unreadWith(const std::string &uri) {
+    return inSdkThread([uri]() {
+        for (const auto &room : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+            if (room->getPeerAddress() && room->getPeerAddress()->asStringUriOnly() == uri)
+                return room->getUnreadMessagesCount();
+        return -1;
+    });
+}
+} // namespace
+
+class ChatListTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<chatpeers::ChatPeer> mBob;
+    std::shared_ptr<chatpeers::ChatPeer> mCarol;
+
+    // A peer's text, once the program's engine holds it.
+    bool write(const std::shared_ptr<chatpeers::ChatPeer> &peer, const std::string &text) {
+        const int before = std::max(0, unreadWith(peer->uri()));
+        peer->sendText(chatpeers::programUri(), text);
+        return waitFor([&]() { return unreadWith(peer->uri()) > before; });
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));
+        mBob = chatpeers::ChatPeer::make("bob");
+        mCarol = chatpeers::ChatPeer::make("carol");
+        QVERIFY(mBob->waitRegistered());
+        QVERIFY(mCarol->waitRegistered());
+        QVERIFY(waitFor([]() { return appList() != nullptr; }));
+    }
+
+    // A message of a conversation the list does not hold adds its row, without announcing it for selection; more
+    // messages of it add nothing.
+    void aMessageOfAnUnlistedConversationAddsItsRow() {
+        QSignalSpy added(appList(), &ChatList::chatAdded);
+        QVERIFY(write(mBob, "Hello Alice"));
+        QVERIFY(waitFor([]() { return appList()->rowCount() == 1; }));
+        QCOMPARE(titles(appList()), QStringList{"bob"});
+        const QPointer<QObject> first = appList()->getAt(0).get();
+        QVERIFY(write(mBob, "Still there?"));
+        settle();
+        QCOMPARE(appList()->rowCount(), 1);
+        QCOMPARE(appList()->getAt(0).get(), first.data());
+        QCOMPARE(added.count(), 0);
+    }
+
+    // Newest first; a message moves its conversation to the top without the list itself moving.
+    void theProxyShowsTheNewestFirstAndMovesAConversationUp() {
+        ChatProxy proxy;
+        proxy.setSourceModel(appList());
+        QVERIFY(waitFor([&]() { return proxy.rowCount() == 1; }));
+        QVERIFY(nextSecond());
+        QVERIFY(write(mCarol, "Hi from Carol"));
+        QVERIFY(waitFor([&]() { return proxy.rowCount() == 2; }));
+        QCOMPARE(titles(&proxy), (QStringList{"carol", "bob"}));
+        const QStringList listOrder = titles(appList());
+        QSignalSpy layout(&proxy, &QAbstractItemModel::layoutChanged);
+        QVERIFY(nextSecond());
+        QVERIFY(write(mBob, "Bob again"));
+        QVERIFY(waitFor([&]() { return titles(&proxy) == QStringList{"bob", "carol"}; }));
+        QVERIFY(layout.count() > 0);
+        QCOMPARE(titles(appList()), listOrder);
+        // A second handle on a conversation finds its proxy row as the first one does.
+        ChatGui bob(coreAt(appList(), listOrder.indexOf("bob")));
+        auto shown = qobject_cast<ChatGui *>(proxy.getAt(0).value<QObject *>());
+        QCOMPARE(proxy.findChatIndex(&bob), 0);
+        QCOMPARE(proxy.findChatIndex(shown), 0);
+    }
+
+    // The search text goes down to the list, which reloads from the engine with new cores; the view's handle still
+    // finds its conversation. The same text again asks for nothing.
+    void theListReloadsOnANewSearchText() {
+        ChatProxy proxy;
+        QSignalSpy resets(appList(), &QAbstractItemModel::modelReset);
+        // Given a list, the proxy has it load once.
+        proxy.setSourceModel(appList());
+        QVERIFY(waitFor([&]() { return resets.count() == 1 && proxy.rowCount() == 2; }));
+        resets.clear();
+        const int bobRow = titles(appList()).indexOf("bob");
+        QVERIFY(bobRow >= 0);
+        ChatGui held(coreAt(appList(), bobRow));
+        proxy.setFilterText(QStringLiteral("carol"));
+        QVERIFY(waitFor([&]() { return resets.count() == 1; }));
+        QCOMPARE(titles(&proxy), QStringList{"carol"});
+        QCOMPARE(proxy.findChatIndex(&held), -1);
+        proxy.setFilterText(QStringLiteral("carol"));
+        settle();
+        QCOMPARE(resets.count(), 1);
+        proxy.setFilterText(QString());
+        QVERIFY(waitFor([&]() { return resets.count() == 2 && proxy.rowCount() == 2; }));
+        const int row = proxy.findChatIndex(&held);
+        QVERIFY(row >= 0);
+        auto now = qobject_cast<ChatGui *>(proxy.getAt(row).value<QObject *>());
+        QVERIFY(now && now->getCore() != held.getCore());
+        QCOMPARE(now->getCore()->getIdentifier(), held.getCore()->getIdentifier());
+    }
+
+    // Another default account shows its own conversations (none here); the first one's come back with it.
+    void theListReloadsOnAChangeOfDefaultAccount() {
+        QCOMPARE(appList()->rowCount(), 2);
+        const auto [alice, other] = inSdkThread([]() {
+            auto core = chatpeers::programCore();
+            auto params = core->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress(chatpeers::uriOf("zoe")));
+            params->enableRegister(false);
+            auto account = core->createAccount(params);
+            core->addAccount(account);
+            auto current = core->getDefaultAccount();
+            core->setDefaultAccount(account);
+            return std::make_pair(current, account);
+        });
+        QVERIFY(waitFor([]() { return appList()->rowCount() == 0; }));
+        inSdkThread([alice = alice, other = other]() {
+            chatpeers::programCore()->setDefaultAccount(alice);
+            chatpeers::programCore()->removeAccount(other);
+        });
+        QVERIFY(waitFor([]() { return appList()->rowCount() == 2; }));
+    }
+
+    // A conversation the user asks for joins the list announced, so the view can select it; once its room is deleted
+    // it leaves.
+    void aRequestedConversationJoinsAndLeavesOnDeletion() {
+        ChatProxy proxy;
+        proxy.setSourceModel(appList());
+        QVERIFY(waitFor([&]() { return proxy.rowCount() == 2; }));
+        QSignalSpy announced(&proxy, &ChatProxy::chatAdded);
+        std::unique_ptr<VariantObject> lookup(
+            Utils::getChatForAddress(QString::fromStdString(chatpeers::uriOf("dave"))));
+        QVERIFY(lookup);
+        QVERIFY(waitFor([&]() { return lookup->getValue().isValid() && announced.count() == 1; }));
+        auto created = qobject_cast<ChatGui *>(lookup->getValue().value<QObject *>());
+        QVERIFY(created && created->getCore());
+        auto relayed = qobject_cast<ChatGui *>(announced.first().first().value<QObject *>());
+        QVERIFY(relayed && relayed->getCore());
+        QCOMPARE(relayed->getCore()->getIdentifier(), created->getCore()->getIdentifier());
+        QCOMPARE(appList()->rowCount(), 3);
+        QVERIFY(proxy.findChatIndex(created) >= 0);
+        // Asked for again: the same conversation, already listed, adds nothing.
+        QCOMPARE(proxy.addChatInList(created), false);
+        QCOMPARE(announced.count(), 1);
+
+        QSignalSpy removed(appList(), &QAbstractItemModel::rowsRemoved);
+        const std::string identifier = created->getCore()->getIdentifier().toStdString();
+        inSdkThread([identifier]() {
+            for (const auto &room : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+                if (room->getIdentifier() == identifier)
+                    chatpeers::programCore()->deleteChatRoom(room);
+        });
+        QVERIFY(waitFor([&]() { return removed.count() == 1; }));
+        settle();
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(appList()->rowCount(), 2);
+        QCOMPARE(proxy.findChatIndex(created), -1);
+    }
+
+    // The rich text of a message in a conversation makes links of mentions of its participants only.
+    void theRichTextMentionsTheConversationsParticipants() {
+        const auto asked = mBob->conferenceRoom("Team", {chatpeers::programUri(), mCarol->uri()});
+        QVERIFY(asked);
+        std::shared_ptr<parlovox::ChatRoom> room;
+        QVERIFY(waitFor([&]() {
+            room = inSdkThread([]() -> std::shared_ptr<parlovox::ChatRoom> {
+                for (const auto &each : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+                    if (each->hasCapability(int(parlovox::ChatRoom::Capabilities::Conference)) &&
+                        each->getState() == parlovox::ChatRoom::State::Created && each->getParticipants().size() == 2)
+                        return each;
+                return nullptr;
+            });
+            return room != nullptr;
+        }));
+        ChatGui chat(inSdkThread([room]() { return ChatCore::create(room); }));
+        std::unique_ptr<VariantObject> inChat(Utils::encodeTextToQmlRichFormat("hi @bob and @zed", {}, {}, &chat));
+        std::unique_ptr<VariantObject> outside(Utils::encodeTextToQmlRichFormat("hi @bob", {}, {}, nullptr));
+        QVERIFY(waitFor([&]() { return inChat->getValue().isValid() && outside->getValue().isValid(); }));
+        QCOMPARE(inChat->getValue().toString(),
+                 QStringLiteral("hi <a style=\"color:#4aa8ff;\" href=\"mention:%1\">@bob</a> and @zed")
+                     .arg(QString::fromStdString(mBob->uri())));
+        QCOMPARE(outside->getValue().toString(), QStringLiteral("hi @bob"));
+    }
+
+    // What the proxy answers without a conversation list, or for handles it cannot place.
+    void theProxyRefusesWhatIsNoConversation() {
+        ChatProxy proxy;
+        QSignalSpy changed(&proxy, &ChatProxy::modelChanged);
+        QCOMPARE(proxy.findChatIndex(nullptr), -1);
+        QCOMPARE(proxy.addChatInList(nullptr), false);
+        ChatGui empty;
+        QCOMPARE(proxy.findChatIndex(&empty), -1);
+        QStringListModel other(QStringList{"a", "b"});
+        proxy.setSourceModel(&other);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(proxy.getModel(), nullptr);
+        QCOMPARE(proxy.rowCount(), 0);
+        ChatGui held(coreAt(appList(), 0));
+        QCOMPARE(proxy.findChatIndex(&held), -1);
+        QCOMPARE(proxy.addChatInList(&held), false);
+    }
+
+    void cleanupTestCase() {
+        mBob.reset();
+        mCarol.reset();
+    }
+};
+
+int main(int argc, char *argv[]) {
+    chatpeers::Options options;
+    // Mentions are of a group conversation's participants.
+    options.conferenceServer = true;
+    return chatpeers::run<ChatListTest>(argc, argv, options);
+}
+
+#include "tst_chatlist.moc"

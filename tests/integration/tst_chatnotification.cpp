@@ -1,0 +1,327 @@
+#include "ChatPeers.hpp"
+#include "SdkThread.hpp"
+#include "cores/chat/ChatCore.hpp"
+#include "cores/chat/ChatGui.hpp"
+#include "models/contact/FriendLists.hpp"
+#include "models/core/CoreModel.hpp"
+#include "tools/Notifier.hpp"
+#include "tools/Utils.hpp"
+
+#include <testpeers/xvfb.hh>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+#include <parlovox/address.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+
+// The message notification of the running program on a virtual display with a window manager, for messages that
+// peer engines send through kamailio: its card holds the conversation, a click opens that conversation in the main
+// window and closes the cards, and no card shows while the conversation is on screen.
+namespace {
+using chatpeers::waitFor;
+
+testpeers::Xvfb *gDisplay = nullptr;
+
+Notifier *notifier() {
+    return App::getInstance()->getNotifier();
+}
+
+QQuickWindow *mainWindow() {
+    return App::getInstance()->getMainWindow();
+}
+
+QList<QQuickWindow *> cards() {
+    QList<QQuickWindow *> found;
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (auto quick = qobject_cast<QQuickWindow *>(window);
+            quick && quick->objectName() == QLatin1String("__internalWindow") &&
+            !quick->property("__valid").isValid() && quick->isVisible())
+            found.append(quick);
+    return found;
+}
+
+// Only once the card is on the display: a click before would be lost.
+bool click(QQuickWindow *window, const char *name) {
+    auto item = window->findChild<QQuickItem *>(QLatin1String(name));
+    if (!item || !item->isVisible() || !window->isExposed())
+        return false;
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return true;
+}
+
+QString screenshot(const QString &name) {
+    const QString png = QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
+    try {
+        gDisplay->screenshot(png.toStdString());
+    } catch (const std::exception &error) {
+        qWarning() << "screenshot failed:" << error.what();
+        return {};
+    }
+    return png;
+}
+
+// Pixels of the card's dark grey (#2E3030 at 80 % over the black desktop) inside a rectangle of the screen.
+int cardPixels(const QImage &image, const QRect &area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (qAbs(colour.red() - qRound(0x2E * 0.8)) <= 6 && qAbs(colour.green() - qRound(0x30 * 0.8)) <= 6 &&
+                qAbs(colour.blue() - qRound(0x30 * 0.8)) <= 6)
+                ++count;
+        }
+    return count;
+}
+
+// The identifier of the program's conversation with a peer; empty while there is none.
+QString conversationWith(const std::string &uri) {
+    return inSdkThread([uri]() {
+        for (const auto &room : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+            if (room->getPeerAddress() && room->getPeerAddress()->asStringUriOnly() == uri)
+                return QString::fromStdString(room->getIdentifier());
+        return QString();
+    });
+}
+
+int unreadWith(const std::string &uri) {
+    return inSdkThread([uri]() {
+        for (const auto &room : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+            if (room->getPeerAddress() && room->getPeerAddress()->asStringUriOnly() == uri)
+                return room->getUnreadMessagesCount();
+        return 0;
+    });
+}
+
+QString identifierOf(QObject *chat) {
+    auto gui = qobject_cast<ChatGui *>(chat);
+    return gui && gui->getCore() ? gui->getCore()->getIdentifier() : QString();
+}
+
+QObject *chatOf(QQuickWindow *card) {
+    return card->property("notificationData").toMap().value("chat").value<QObject *>();
+}
+} // namespace
+
+class ChatNotificationTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<chatpeers::ChatPeer> mBob;
+    std::shared_ptr<chatpeers::ChatPeer> mCarol;
+
+    // A peer's text, once the program's engine holds it and whatever it made the notifier do has run.
+    bool write(const std::shared_ptr<chatpeers::ChatPeer> &peer, const std::string &text) {
+        const int before = unreadWith(peer->uri());
+        peer->sendText(chatpeers::programUri(), text);
+        if (!waitFor([&]() { return unreadWith(peer->uri()) > before; }))
+            return false;
+        inSdkThread([]() { return true; });
+        waitFor([]() { return false; }, 200);
+        return true;
+    }
+
+    void closeAll() {
+        for (auto card : cards())
+            card->close();
+        QVERIFY(waitFor([]() { return notifier()->getInstanceCount() == 0 && cards().isEmpty(); }));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(waitFor([]() { return mainWindow() != nullptr; }, 60000));
+        QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));
+        mBob = chatpeers::ChatPeer::make("bob");
+        mCarol = chatpeers::ChatPeer::make("carol");
+        QVERIFY(mBob->waitRegistered());
+        QVERIFY(mCarol->waitRegistered());
+        // Out of the way: the card's click brings it back.
+        mainWindow()->showMinimized();
+    }
+
+    void cleanup() { closeAll(); }
+
+    // The card holds the program's own conversation with the sender, and a click there opens it in the main window
+    // and closes the card.
+    void aMessageShowsItsCardAndAClickOpensTheConversation() {
+        QVERIFY(write(mBob, "Lunch at noon?"));
+        QVERIFY(waitFor([]() { return cards().size() == 1; }));
+        QQuickWindow *card = cards().first();
+        const QVariantMap data = card->property("notificationData").toMap();
+        QCOMPARE(data.value("chatRoomName").toString(), QStringLiteral("bob"));
+        QCOMPARE(data.value("message").toString(), QStringLiteral("Lunch at noon?"));
+        QCOMPARE(data.value("isGroupChat").toBool(), false);
+        const QString conversation = conversationWith(mBob->uri());
+        QVERIFY(!conversation.isEmpty());
+        QCOMPARE(identifierOf(chatOf(card)), conversation);
+        const QRect inside = card->geometry().adjusted(10, 10, -10, -10);
+        QVERIFY(waitFor([&]() {
+            return cardPixels(QImage(screenshot(QStringLiteral("chat-notification-card"))), inside) >
+                   inside.width() * inside.height() / 3;
+        }));
+
+        QPointer<QQuickWindow> guarded(card);
+        QVERIFY(waitFor([&]() { return click(card, "mousearea"); }));
+        QVERIFY(waitFor([&]() { return !guarded || !guarded->isVisible(); }));
+        QVERIFY(waitFor([]() { return notifier()->getInstanceCount() == 0; }));
+        QVERIFY(
+            waitFor([]() { return mainWindow()->isVisible() && mainWindow()->visibility() != QWindow::Minimized; }));
+        // The main window shows the conversations tab on that very conversation.
+        QVERIFY(waitFor([&]() { return identifierOf(App::getInstance()->getCurrentChat()) == conversation; }));
+        auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("mainPage"));
+        QVERIFY(layout);
+        QCOMPARE(identifierOf(layout->property("openedChat").value<QObject *>()), conversation);
+        // Drawn on the display, not only mapped.
+        QVERIFY(waitFor([]() {
+            const QImage shot(screenshot(QStringLiteral("chat-notification-opened")));
+            const QRect area = mainWindow()->geometry().intersected(shot.rect()).adjusted(20, 40, -20, -20);
+            int drawn = 0;
+            for (int y = area.top(); y <= area.bottom(); y += 8)
+                for (int x = area.left(); x <= area.right(); x += 8)
+                    drawn += shot.pixelColor(x, y) != QColor(Qt::black);
+            return area.width() > 0 && drawn > (area.width() / 8) * (area.height() / 8) / 2;
+        }));
+    }
+
+    // While the active main window shows the conversation, its messages raise no card; another conversation's do, and
+    // so do its own once the window is minimized.
+    void noCardWhileThatConversationIsOnScreen() {
+        mainWindow()->requestActivate();
+        QVERIFY(waitFor([]() { return mainWindow()->isActive(); }));
+        QCOMPARE(identifierOf(App::getInstance()->getCurrentChat()), conversationWith(mBob->uri()));
+        QVERIFY(write(mBob, "Are you reading?"));
+        QVERIFY(cards().isEmpty());
+        QCOMPARE(notifier()->getInstanceCount(), 0);
+
+        QVERIFY(write(mCarol, "Carol here"));
+        QVERIFY(waitFor([]() { return cards().size() == 1; }));
+        QCOMPARE(identifierOf(chatOf(cards().first())), conversationWith(mCarol->uri()));
+        closeAll();
+
+        mainWindow()->showMinimized();
+        QVERIFY(waitFor([]() { return !mainWindow()->isActive(); }));
+        QVERIFY(write(mBob, "Now?"));
+        QVERIFY(waitFor([]() { return cards().size() == 1; }));
+        QCOMPARE(identifierOf(chatOf(cards().first())), conversationWith(mBob->uri()));
+    }
+
+    // The cards of one notification, one per screen, share its conversation: opening it from one closes all of
+    // them, while the cross closes only its own. Two cards of one map stand for two screens here.
+    void theCardsOfOneNotificationCloseTogether() {
+        QVERIFY(write(mCarol, "Twice"));
+        QVERIFY(waitFor([]() { return cards().size() == 1; }));
+        const QPointer<QQuickWindow> first = cards().first();
+        const QVariantMap data = first->property("notificationData").toMap();
+        QVERIFY(chatOf(first));
+        const auto another = [&first]() -> QQuickWindow * {
+            for (auto card : cards())
+                if (card != first)
+                    return card;
+            return nullptr;
+        };
+        // While the first card holds the conversation, more cards of its map stand for the other screens.
+        QVERIFY(notifier()->createNotification(Notifier::ReceivedMessage, data));
+        QVERIFY(waitFor([]() { return cards().size() == 2; }));
+        QVERIFY(waitFor([&]() { return another() && click(another(), "closeButton"); }));
+        QVERIFY(waitFor([]() { return cards().size() == 1 && notifier()->getInstanceCount() == 1; }));
+        QCOMPARE(cards().first(), first.data());
+
+        QVERIFY(notifier()->createNotification(Notifier::ReceivedMessage, data));
+        QVERIFY(waitFor([]() { return cards().size() == 2; }));
+        QVERIFY(waitFor([&]() { return another() && click(another(), "mousearea"); }));
+        QVERIFY(waitFor([]() { return cards().isEmpty() && notifier()->getInstanceCount() == 0; }));
+        QVERIFY(waitFor(
+            [&]() { return identifierOf(App::getInstance()->getCurrentChat()) == conversationWith(mCarol->uri()); }));
+    }
+
+    // A mention in a message is a link that opens the page of the contact it names, or the contact creation page
+    // filled with its address when no contact has it.
+    void aMentionOpensTheContactItNames_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("a contact") << "carol" << true;
+        QTest::newRow("no contact") << "bob" << false;
+    }
+    void aMentionOpensTheContactItNames() {
+        QFETCH(QString, user);
+        QFETCH(bool, known);
+        const QString address = QString::fromStdString(chatpeers::uriOf(user.toStdString()));
+        if (known)
+            inSdkThread([address]() {
+                auto contact = chatpeers::programCore()->createFriend();
+                contact->createVcard("Carol Contact");
+                contact->addAddress(parlovox::Factory::get()->createAddress(address.toStdString()));
+                FriendLists::appList()->addFriend(contact);
+            });
+        auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("mainPage"));
+        QVERIFY(layout);
+        QSignalSpy shown(layout, SIGNAL(displayContactRequested(QString)));
+        QSignalSpy creating(layout, SIGNAL(createContactRequested(QString, QString)));
+        QVERIFY(Utils::openLink(QStringLiteral("mention:") + address));
+        QVERIFY(waitFor([&]() { return shown.count() + creating.count() == 1; }));
+        if (known) {
+            QCOMPARE(shown.first().first().toString(), address);
+        } else {
+            QCOMPARE(creating.first().value(0).toString(), QString());
+            QCOMPARE(creating.first().value(1).toString(), address);
+        }
+    }
+
+    void cleanupTestCase() {
+        mBob.reset();
+        mCarol.reset();
+    }
+};
+
+int main(int argc, char *argv[]) {
+    std::unique_ptr<testpeers::Xvfb> display;
+    try {
+        testpeers::Xvfb::Options options;
+        options.windowManager = true;
+        display = std::make_unique<testpeers::Xvfb>(options);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "No virtual display: %s\n", error.what());
+        return 1;
+    }
+    display->exportEnvironment();
+    gDisplay = display.get();
+    qputenv("LANGUAGE", "en");
+    // As chatpeers::run, but with the program's windows on the display.
+    auto &env = chatpeers::environment();
+    try {
+        testpeers::Kamailio::Options registrar;
+        for (const std::string user : {chatpeers::ProgramUser, "bob", "carol"})
+            registrar.users.push_back({user, chatpeers::passwordOf(user)});
+        registrar.transports = {testpeers::Transport::Udp};
+        env.kamailio = std::make_unique<testpeers::Kamailio>(registrar);
+        env.programPort = testpeers::freePort();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "No peers: %s\n", error.what());
+        return 1;
+    }
+    inprocess::Options app;
+    app.platform = "xcb";
+    app.beforeCore = [](const QTemporaryDir &) {
+        const auto &env = chatpeers::environment();
+        return writeProfile(engineSections(env.programPort) +
+                            QString::fromStdString(env.accountSections(chatpeers::ProgramUser, false)));
+    };
+    const int result = inprocess::run<ChatNotificationTest>(argc, argv, app);
+    env.kamailio.reset();
+    return result;
+}
+
+#include "tst_chatnotification.moc"

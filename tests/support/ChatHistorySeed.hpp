@@ -1,0 +1,83 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writes a conversation's history straight into the engine's store, as messages and notices exchanged before this
+// run would have left it there: a long history is made in moments. The room must exist (made by the engine); the
+// engine reads these rows back whenever it is asked for the room's history.
+namespace chathistoryseed {
+
+struct Item {
+    std::string text;
+    bool outgoing = false;
+    bool read = true;
+    // An EventLog type number for a notice (no text, no content), 0 for a message.
+    int notice = 0;
+};
+
+// Items oldest first; each message is a plain text, from the peer or to it.
+inline bool insert(const std::string &database, const std::string &roomIdentifier, const std::string &local,
+                   const std::string &peer, const std::vector<Item> &items, std::int64_t firstTime = 1'700'000'000) {
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(database.c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_int64 room = 0;
+    sqlite3_stmt *find = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "SELECT id FROM chat_rooms WHERE identifier = ?", -1, &find, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_bind_text(find, 1, roomIdentifier.c_str(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(find) == SQLITE_ROW;
+        room = ok ? sqlite3_column_int64(find, 0) : 0;
+    }
+    sqlite3_finalize(find);
+    ok = ok && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt *message = nullptr;
+    sqlite3_stmt *content = nullptr;
+    ok = ok &&
+         sqlite3_prepare_v2(db,
+                            "INSERT INTO chat_messages (room_id, message_id, outgoing, state, time, from_address, "
+                            "to_address, is_read, notice) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                            -1, &message, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db,
+                            "INSERT INTO chat_contents (message_id, position, type, subtype, body) VALUES (?, 0, "
+                            "'text', 'plain', ?)",
+                            -1, &content, nullptr) == SQLITE_OK;
+    std::int64_t time = firstTime;
+    for (const auto &item : items) {
+        if (!ok)
+            break;
+        const std::string id = "seeded-" + std::to_string(time) + "-" + roomIdentifier;
+        sqlite3_reset(message);
+        sqlite3_bind_int64(message, 1, room);
+        sqlite3_bind_text(message, 2, id.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(message, 3, item.outgoing ? 1 : 0);
+        // Displayed for a sent message, Delivered for a received one: the states they end in.
+        sqlite3_bind_int(message, 4, item.outgoing ? 7 : 2);
+        sqlite3_bind_int64(message, 5, time++);
+        sqlite3_bind_text(message, 6, (item.outgoing ? local : peer).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(message, 7, (item.outgoing ? peer : local).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(message, 8, item.read || item.outgoing ? 1 : 0);
+        sqlite3_bind_int(message, 9, item.notice);
+        ok = sqlite3_step(message) == SQLITE_DONE;
+        if (!ok || item.notice != 0)
+            continue;
+        sqlite3_reset(content);
+        sqlite3_bind_int64(content, 1, sqlite3_last_insert_rowid(db));
+        sqlite3_bind_text(content, 2, item.text.c_str(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(content) == SQLITE_DONE;
+    }
+    sqlite3_finalize(message);
+    sqlite3_finalize(content);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace chathistoryseed
