@@ -7,10 +7,6 @@ EmojiProxy::EmojiProxy(QObject *parent) : LimitProxy(parent), mList(EmojiList::c
     connect(this, &EmojiProxy::filterChanged, this, &EmojiProxy::invalidate);
 }
 
-EmojiProxy::~EmojiProxy() {
-    QSortFilterProxyModel::setSourceModel(nullptr);
-}
-
 QList<Reaction> EmojiProxy::getReactions() const {
     return mList->getReactions();
 }

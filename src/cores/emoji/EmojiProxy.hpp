@@ -16,7 +16,6 @@ class EmojiProxy : public LimitProxy, public AbstractObject {
 
 public:
     explicit EmojiProxy(QObject *parent = nullptr);
-    ~EmojiProxy() override;
 
     QList<Reaction> getReactions() const;
     void setReactions(const QList<Reaction> &reactions);

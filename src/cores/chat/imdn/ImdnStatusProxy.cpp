@@ -7,10 +7,6 @@ ImdnStatusProxy::ImdnStatusProxy(QObject *parent) : LimitProxy(parent), mList(Im
     connect(this, &ImdnStatusProxy::filterChanged, this, &ImdnStatusProxy::invalidate);
 }
 
-ImdnStatusProxy::~ImdnStatusProxy() {
-    QSortFilterProxyModel::setSourceModel(nullptr);
-}
-
 QList<ImdnStatus> ImdnStatusProxy::getImdnStatusList() const {
     return mList->getImdnStatusList();
 }

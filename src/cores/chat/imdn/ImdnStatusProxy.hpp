@@ -18,7 +18,6 @@ class ImdnStatusProxy : public LimitProxy, public AbstractObject {
 
 public:
     explicit ImdnStatusProxy(QObject *parent = nullptr);
-    ~ImdnStatusProxy() override;
 
     QList<ImdnStatus> getImdnStatusList() const;
     void setImdnStatusList(const QList<ImdnStatus> &statuses);
