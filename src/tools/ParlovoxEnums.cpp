@@ -40,6 +40,18 @@ CallStatus fromSdk(const parlovox::Call::Status &value) {
     return static_cast<CallStatus>(value);
 }
 
+ChatMessageState fromSdk(const parlovox::ChatMessage::State &value) {
+    return static_cast<ChatMessageState>(value);
+}
+
+ChatRoomState fromSdk(const parlovox::ChatRoom::State &value) {
+    return static_cast<ChatRoomState>(value);
+}
+
+EventLogType fromSdk(const parlovox::EventLog::Type &value) {
+    return static_cast<EventLogType>(value);
+}
+
 MediaEncryption fromSdk(const parlovox::MediaEncryption &value) {
     return static_cast<MediaEncryption>(value);
 }

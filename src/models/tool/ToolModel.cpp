@@ -10,6 +10,8 @@
 #include "models/core/UserAgent.hpp"
 #include "models/payloadtype/DownloadedCodecs.hpp"
 #include "models/text/MessageRichText.hpp"
+#include "models/text/MessageSummary.hpp"
+#include "models/tool/ChatRoomFinder.hpp"
 #include "models/tool/GroupCallPlacer.hpp"
 
 ToolModel::ToolModel(QObject *parent) : QObject(parent) {}
@@ -102,6 +104,38 @@ bool ToolModel::createGroupCall(const QString &subject, const QStringList &parti
     return GroupCallPlacer::createGroupCall(subject, participantAddresses, errorMessage);
 }
 
+std::shared_ptr<parlovox::ConferenceParams>
+ToolModel::getChatRoomParams(const std::shared_ptr<parlovox::Call> &call,
+                             const std::shared_ptr<parlovox::Address> &remoteAddress) {
+    return ChatRoomFinder::chatRoomParams(call, remoteAddress);
+}
+
+bool ToolModel::isEndToEndEncryptedChatAvailable() {
+    return ChatRoomFinder::isEndToEndEncryptedChatAvailable();
+}
+
+std::shared_ptr<parlovox::ChatRoom> ToolModel::createChat(const std::shared_ptr<parlovox::Address> &remoteAddress) {
+    return ChatRoomFinder::createChat(remoteAddress);
+}
+
+std::shared_ptr<parlovox::ChatRoom>
+ToolModel::createGroupChat(const QString &subject, const std::list<std::shared_ptr<parlovox::Address>> &participants) {
+    return ChatRoomFinder::createGroupChat(subject, participants);
+}
+
+std::shared_ptr<parlovox::ChatRoom> ToolModel::createCurrentCallChat(const std::shared_ptr<CallModel> &callModel) {
+    return ChatRoomFinder::createCurrentCallChat(callModel);
+}
+
+std::shared_ptr<parlovox::ChatRoom>
+ToolModel::lookupChatForAddress(const std::shared_ptr<parlovox::Address> &remoteAddress) {
+    return ChatRoomFinder::lookupChatForAddress(remoteAddress);
+}
+
+std::shared_ptr<parlovox::ChatRoom> ToolModel::lookupCurrentCallChat(const std::shared_ptr<CallModel> &callModel) {
+    return ChatRoomFinder::lookupCurrentCallChat(callModel);
+}
+
 std::shared_ptr<parlovox::FriendList> ToolModel::getFriendList(const std::string &listName) {
     return FriendLists::list(listName);
 }
@@ -131,6 +165,10 @@ QString ToolModel::encodeTextToQmlRichFormat(const QString &text, const QString 
 
 QString ToolModel::boldTextPart(const QString &text, const QString &term) {
     return MessageRichText::boldPart(text, term);
+}
+
+QString ToolModel::getMessageFromContent(const std::list<std::shared_ptr<parlovox::Content>> &contents) {
+    return MessageSummary::fromContents(contents);
 }
 
 QString ToolModel::codecLibrarySuffix() {

@@ -21,7 +21,10 @@ namespace parlovox {
 class Account;
 class Address;
 class Call;
+class ChatRoom;
 class Conference;
+class ConferenceParams;
+class Content;
 class Config;
 class Friend;
 class FriendList;
@@ -32,6 +35,8 @@ class ParticipantDevice;
 // to addresses, the account, contact or name of an address, outgoing calls, the application's friend lists, message
 // rich text, downloaded codec libraries and the user agent. Each forwards to the helper of its domain in models/.
 // Static only, and called in the SDK thread only.
+class CallModel;
+
 class ToolModel : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(ToolModel)
@@ -85,6 +90,22 @@ public:
                                                                   QString *errorMessage = nullptr);
     static bool createGroupCall(const QString &subject, const QStringList &participantAddresses, QString *errorMessage);
 
+    // Chat rooms. A one-to-one room asks for end-to-end encryption when the account is in secure mode and the
+    // address is of the default domain, or when end-to-end encrypted chat is available; otherwise it is basic.
+    // Creations store what they asked for in CoreModel::mChatRoomInCreation.
+    static std::shared_ptr<parlovox::ConferenceParams>
+    getChatRoomParams(const std::shared_ptr<parlovox::Call> &call,
+                      const std::shared_ptr<parlovox::Address> &remoteAddress);
+    static bool isEndToEndEncryptedChatAvailable();
+    static std::shared_ptr<parlovox::ChatRoom> createChat(const std::shared_ptr<parlovox::Address> &remoteAddress);
+    static std::shared_ptr<parlovox::ChatRoom>
+    createGroupChat(const QString &subject, const std::list<std::shared_ptr<parlovox::Address>> &participants);
+    static std::shared_ptr<parlovox::ChatRoom> createCurrentCallChat(const std::shared_ptr<CallModel> &callModel);
+    // Null when there is none; cleans remoteAddress itself.
+    static std::shared_ptr<parlovox::ChatRoom>
+    lookupChatForAddress(const std::shared_ptr<parlovox::Address> &remoteAddress);
+    static std::shared_ptr<parlovox::ChatRoom> lookupCurrentCallChat(const std::shared_ptr<CallModel> &callModel);
+
     // Friend lists and configuration sections.
     static std::shared_ptr<parlovox::FriendList> getFriendList(const std::string &listName);
     static std::shared_ptr<parlovox::FriendList> getAppFriendList();
@@ -98,6 +119,8 @@ public:
                                              const QVariantMap &options,
                                              const std::list<std::shared_ptr<const parlovox::Address>> &participants);
     static QString boldTextPart(const QString &text, const QString &term);
+    // The one line that stands for a message: its text, voice recording or invitation, else its file names.
+    static QString getMessageFromContent(const std::list<std::shared_ptr<parlovox::Content>> &contents);
 
     // Downloaded codec libraries and the user agent.
     static QString codecLibrarySuffix();

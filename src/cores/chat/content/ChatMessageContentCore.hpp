@@ -1,0 +1,138 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+#include "SafeConnection.hpp"
+#include "tools/ParlovoxEnums.hpp"
+
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+class ChatMessageContentModel;
+class ChatMessageModel;
+class ConferenceInfoCore;
+class ConferenceInfoGui;
+
+namespace parlovox {
+class Content;
+} // namespace parlovox
+
+// One content of a message (text, file, file transfer, voice recording, meeting invitation, multipart) as the
+// interface shows it. Made in the SDK thread by create, then lives in the GUI thread; its model downloads, cancels,
+// opens and describes the file. A composer attachment or a shared file has no message model.
+class ChatMessageContentCore : public QObject, public AbstractObject {
+    Q_OBJECT
+    Q_MOC_INCLUDE("cores/meeting/ConferenceInfoGui.hpp")
+    QUILBEX7_ABSTRACT_OBJECT(ChatMessageContentCore)
+
+    Q_PROPERTY(QString name READ getName CONSTANT)
+    Q_PROPERTY(quint64 fileOffset READ getFileOffset WRITE setFileOffset NOTIFY fileOffsetChanged)
+    Q_PROPERTY(QUrl thumbnail READ getThumbnail WRITE setThumbnail NOTIFY thumbnailChanged)
+    Q_PROPERTY(bool wasDownloaded READ wasDownloaded WRITE setWasDownloaded NOTIFY wasDownloadedChanged)
+    Q_PROPERTY(QString filePath READ getFilePath WRITE setFilePath NOTIFY filePathChanged)
+    Q_PROPERTY(QString utf8Text READ getUtf8Text CONSTANT)
+    Q_PROPERTY(QString richFormatText READ getRichFormatText WRITE setRichFormatText NOTIFY richFormatTextChanged)
+    Q_PROPERTY(QString searchTextPart READ getSearchedTextPart WRITE setSearchedTextPart NOTIFY searchedTextPartChanged)
+    Q_PROPERTY(bool isFile READ isFile WRITE setIsFile NOTIFY isFileChanged)
+    Q_PROPERTY(bool isFileEncrypted READ isFileEncrypted WRITE setIsFileEncrypted NOTIFY isFileEncryptedChanged)
+    Q_PROPERTY(bool isFileTransfer READ isFileTransfer WRITE setIsFileTransfer NOTIFY isFileTransferChanged)
+    Q_PROPERTY(bool isCalendar READ isCalendar CONSTANT)
+    Q_PROPERTY(ConferenceInfoGui *conferenceInfo READ getConferenceInfo CONSTANT)
+    Q_PROPERTY(bool isMultipart READ isMultipart CONSTANT)
+    Q_PROPERTY(bool isText READ isText CONSTANT)
+    Q_PROPERTY(bool isVideo READ isVideo NOTIFY isVideoChanged)
+    Q_PROPERTY(bool isVoiceRecording READ isVoiceRecording CONSTANT)
+    Q_PROPERTY(int fileDuration READ getFileDuration CONSTANT)
+    Q_PROPERTY(quint64 fileSize READ getFileSize CONSTANT)
+
+public:
+    // SDK thread.
+    static QSharedPointer<ChatMessageContentCore> create(const std::shared_ptr<parlovox::Content> &content,
+                                                         const std::shared_ptr<ChatMessageModel> &chatMessageModel);
+    ChatMessageContentCore(const std::shared_ptr<parlovox::Content> &content,
+                           const std::shared_ptr<ChatMessageModel> &chatMessageModel);
+    ~ChatMessageContentCore() override;
+    void setSelf(QSharedPointer<ChatMessageContentCore> me);
+
+    const std::shared_ptr<ChatMessageContentModel> &getContentModel() const;
+
+    QString getName() const;
+    QString getFilePath() const;
+    QUrl getThumbnail() const;
+    QString getUtf8Text() const;
+    QString getRichFormatText() const;
+    QString getSearchedTextPart() const;
+    quint64 getFileOffset() const;
+    quint64 getFileSize() const;
+    int getFileDuration() const;
+    bool wasDownloaded() const;
+    bool isFile() const;
+    bool isFileEncrypted() const;
+    bool isFileTransfer() const;
+    bool isCalendar() const;
+    bool isMultipart() const;
+    bool isText() const;
+    bool isVideo() const;
+    bool isVoiceRecording() const;
+    // A new handle at every read, owned by QML; null without a meeting.
+    ConferenceInfoGui *getConferenceInfo() const;
+
+    void setFileOffset(quint64 fileOffset);
+    void setThumbnail(const QUrl &thumbnail);
+    void setWasDownloaded(bool wasDownloaded);
+    void setFilePath(const QString &filePath);
+    void setRichFormatText(const QString &richFormatText);
+    Q_INVOKABLE void setSearchedTextPart(const QString &searchedTextPart);
+    void setIsFile(bool isFile);
+    void setIsFileEncrypted(bool isFileEncrypted);
+    void setIsFileTransfer(bool isFileTransfer);
+
+signals:
+    void msgStateChanged(ParlovoxEnums::ChatMessageState state);
+    void thumbnailChanged();
+    void fileOffsetChanged();
+    void filePathChanged();
+    void isFileChanged();
+    void isFileTransferChanged();
+    void isFileEncryptedChanged();
+    void wasDownloadedChanged(bool downloaded);
+    void isVideoChanged();
+    void searchedTextPartChanged();
+    void richFormatTextChanged();
+
+    void lCreateThumbnail(bool force = false);
+    void lRemoveDownloadedFile();
+    void lDownloadFile();
+    void lCancelDownloadFile();
+    void lOpenFile(bool showDirectory = false);
+    bool lSaveAs(const QString &path);
+
+private:
+    void updateRichFormatText();
+    void onFilePathChanged(bool sdkIsFile, bool sdkIsFileTransfer, bool sdkIsFileEncrypted, const QString &path);
+    void showDownloadError(const QString &error);
+
+    bool mIsFile = false;
+    bool mIsVideo = false;
+    bool mIsFileEncrypted = false;
+    bool mIsFileTransfer = false;
+    bool mIsCalendar = false;
+    bool mIsMultipart = false;
+    bool mIsText = false;
+    bool mIsVoiceRecording = false;
+    int mFileDuration = 0;
+    QUrl mThumbnail;
+    QString mUtf8Text;
+    QString mRichFormatText;
+    QString mSearchedTextPart;
+    QString mFilePath;
+    QString mName;
+    quint64 mFileSize = 0;
+    quint64 mFileOffset = 0;
+    bool mWasDownloaded = false;
+    QSharedPointer<ConferenceInfoCore> mConferenceInfo;
+    std::shared_ptr<ChatMessageContentModel> mChatMessageContentModel;
+    QSharedPointer<SafeConnection<ChatMessageContentCore, ChatMessageContentModel>> mChatMessageContentModelConnection;
+};

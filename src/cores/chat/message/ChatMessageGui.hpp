@@ -1,0 +1,23 @@
+#pragma once
+
+#include "AbstractObject.hpp"
+#include "ChatMessageCore.hpp"
+
+#include <QObject>
+#include <QSharedPointer>
+
+// The QML handle of one message: it keeps its core alive as long as QML holds it.
+class ChatMessageGui : public QObject, public AbstractObject {
+    Q_OBJECT
+    QUILBEX7_ABSTRACT_OBJECT(ChatMessageGui)
+    Q_PROPERTY(ChatMessageCore *core READ getCore CONSTANT)
+
+public:
+    explicit ChatMessageGui(QSharedPointer<ChatMessageCore> core = nullptr);
+    ~ChatMessageGui() override;
+
+    ChatMessageCore *getCore() const { return mCore.get(); }
+
+private:
+    QSharedPointer<ChatMessageCore> mCore;
+};

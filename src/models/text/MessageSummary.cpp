@@ -1,0 +1,65 @@
+#include "MessageSummary.hpp"
+
+#include "Thread.hpp"
+#include "tools/Utils.hpp"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <parlovox/conference_info.hh>
+#include <parlovox/content.hh>
+#include <parlovox/factory.hh>
+
+namespace {
+QString tr(const char *id) {
+    return QCoreApplication::translate("ToolModel", id);
+}
+
+QString invitationText(const std::shared_ptr<parlovox::Content> &content) {
+    auto info = parlovox::Factory::get()->createConferenceInfoFromIcalendarContent(content);
+    if (!info)
+        return {};
+    switch (info->getState()) {
+    case parlovox::ConferenceInfo::State::New:
+        return tr("conference_invitation");
+    case parlovox::ConferenceInfo::State::Updated:
+        return tr("conference_invitation_updated");
+    case parlovox::ConferenceInfo::State::Cancelled:
+        return tr("conference_invitation_cancelled");
+    }
+    return {};
+}
+} // namespace
+
+namespace MessageSummary {
+
+QString fromContents(const std::list<std::shared_ptr<parlovox::Content>> &contents) {
+    Thread::mustBeInParlovoxThread(QStringLiteral("[ToolModel]: %1").arg(Q_FUNC_INFO));
+    QStringList fileNames;
+    for (const auto &content : contents) {
+        if (!content)
+            continue;
+        if (content->isText())
+            return Utils::toQString(content->getUtf8Text());
+        if (content->isVoiceRecording())
+            return tr("voice_recording_duration").arg(Utils::formatDuration(content->getFileDuration()));
+        if (content->isFile() || content->isFileTransfer() || content->isFileEncrypted()) {
+            fileNames << Utils::toQString(content->getName());
+            continue;
+        }
+        if (content->isIcalendar()) {
+            const QString text = invitationText(content);
+            if (!text.isEmpty())
+                return text;
+            continue;
+        }
+        if (content->isMultipart()) {
+            const QString text = fromContents(content->getParts());
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    return fileNames.join(QStringLiteral(", "));
+}
+
+} // namespace MessageSummary

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <list>
+#include <memory>
+
+namespace parlovox {
+class Content;
+}
+
+// The one line that stands for a message in lists and notifications. SDK thread.
+namespace MessageSummary {
+// The first text, voice recording or meeting invitation of the contents; else the names of their files.
+QString fromContents(const std::list<std::shared_ptr<parlovox::Content>> &contents);
+} // namespace MessageSummary
