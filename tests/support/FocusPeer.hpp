@@ -37,14 +37,18 @@ public:
                 std::chrono::seconds(20)))
             throw std::runtime_error("parlovox-focus did not start: " + mProcess->log());
         mFactory = found[1];
+        mChatFactory = found[2];
     }
 
     // Where a client asks for a new audio and video conference.
     const std::string &audioVideoFactoryUri() const { return mFactory; }
+    // Where a client asks for a new conference chat room.
+    const std::string &chatFactoryUri() const { return mChatFactory; }
     std::string log() const { return mProcess->log(); }
 
 private:
     testpeers::TempDir mFolder;
     std::unique_ptr<testpeers::Process> mProcess;
     std::string mFactory;
+    std::string mChatFactory;
 };
