@@ -105,8 +105,7 @@ private slots:
         QVERIFY(room);
         // Sent once every member is in, so that each has a delivery state of it.
         const auto joined = [](const std::shared_ptr<ChatPeer> &peer) {
-            const auto invited = peer->invitedRoom();
-            return invited && invited->getState() == parlovox::ChatRoom::State::Created;
+            return peer->conferenceRoomWithSubject("details") != nullptr;
         };
         QVERIFY(waitFor([&]() { return created(room) && joined(mBob) && joined(mCarol); }));
         const auto core = sendFromProgram(room, "the panels");
