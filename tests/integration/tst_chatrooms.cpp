@@ -55,6 +55,17 @@ bool has(const std::shared_ptr<parlovox::ChatRoom> &room, Capabilities capabilit
 std::shared_ptr<parlovox::ChatRoom> roomInCreation() {
     return inSdkThread([]() { return CoreModel::getInstance()->mChatRoomInCreation; });
 }
+
+// The room a creation made and the room in creation right after it, in the same turn of the SDK thread: the
+// program's conversation list clears the latter as soon as it lists the room.
+template <typename Create>
+std::pair<std::shared_ptr<parlovox::ChatRoom>, std::shared_ptr<parlovox::ChatRoom>>
+createdAndInCreation(Create create) {
+    return inSdkThread([create]() {
+        auto room = create();
+        return std::make_pair(room, CoreModel::getInstance()->mChatRoomInCreation);
+    });
+}
 } // namespace
 
 class ChatRoomsTest : public QObject {
@@ -149,12 +160,13 @@ private slots:
 
         QVERIFY(!inSdkThread(
             []() { return ToolModel::lookupChatForAddress(ToolModel::interpretUrl("sip:nobody@quilbex7.test")); }));
-        auto room = inSdkThread(
-            [&]() { return ToolModel::createChat(ToolModel::interpretUrl(QString::fromStdString(bob->uri()))); });
+        const auto uri = QString::fromStdString(bob->uri());
+        const auto [room, inCreation] =
+            createdAndInCreation([uri]() { return ToolModel::createChat(ToolModel::interpretUrl(uri)); });
         QVERIFY(room);
         const auto remove =
             qScopeGuard([room]() { inSdkThread([room]() { chatpeers::programCore()->deleteChatRoom(room); }); });
-        QCOMPARE(roomInCreation(), room);
+        QCOMPARE(inCreation, room);
         QCOMPARE(has(room, Capabilities::Basic), !endToEnd);
         QCOMPARE(has(room, Capabilities::Conference), endToEnd);
         QCOMPARE(has(room, Capabilities::Encrypted), endToEnd);
@@ -220,13 +232,14 @@ private slots:
     // A group room is always asked for end-to-end encrypted at the conference server, with its subject and
     // participants, and is remembered as the room in creation.
     void aGroupRoomIsCreatedEncryptedWithItsSubject() {
-        auto room = inSdkThread([&]() {
+        const auto bobUri = QString::fromStdString(bob->uri());
+        const auto carolUri = QString::fromStdString(carol->uri());
+        const auto [room, inCreation] = createdAndInCreation([bobUri, carolUri]() {
             return ToolModel::createGroupChat(QStringLiteral("Team talk"),
-                                              {ToolModel::interpretUrl(QString::fromStdString(bob->uri())),
-                                               ToolModel::interpretUrl(QString::fromStdString(carol->uri()))});
+                                              {ToolModel::interpretUrl(bobUri), ToolModel::interpretUrl(carolUri)});
         });
         QVERIFY(room);
-        QCOMPARE(roomInCreation(), room);
+        QCOMPARE(inCreation, room);
         QVERIFY(has(room, Capabilities::Conference));
         QVERIFY(has(room, Capabilities::Encrypted));
         QVERIFY(!has(room, Capabilities::OneToOne));
