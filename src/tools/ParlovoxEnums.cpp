@@ -48,6 +48,10 @@ ChatRoomState fromSdk(const parlovox::ChatRoom::State &value) {
     return static_cast<ChatRoomState>(value);
 }
 
+EventLogType fromSdk(const parlovox::EventLog::Type &value) {
+    return static_cast<EventLogType>(value);
+}
+
 MediaEncryption fromSdk(const parlovox::MediaEncryption &value) {
     return static_cast<MediaEncryption>(value);
 }

@@ -7,6 +7,7 @@
 
 #include <parlovox/account_manager_services.hh>
 #include <parlovox/call.hh>
+#include <parlovox/chat_event_log.hh>
 #include <parlovox/chat_message.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference.hh>
@@ -256,6 +257,7 @@ CallState fromSdk(const parlovox::Call::State &value);
 CallStatus fromSdk(const parlovox::Call::Status &value);
 ChatMessageState fromSdk(const parlovox::ChatMessage::State &value);
 ChatRoomState fromSdk(const parlovox::ChatRoom::State &value);
+EventLogType fromSdk(const parlovox::EventLog::Type &value);
 MediaEncryption fromSdk(const parlovox::MediaEncryption &value);
 Reason fromSdk(const parlovox::Reason &value);
 RecorderState fromSdk(const parlovox::Recorder::State &value);

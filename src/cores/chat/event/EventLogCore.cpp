@@ -5,6 +5,7 @@
 #include "cores/callhistory/CallHistoryCore.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
+#include "models/chat/EventLogModel.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
 
@@ -36,7 +37,8 @@ EventLogCore::EventLogCore(const std::shared_ptr<const parlovox::EventLog> &even
     : QObject(nullptr) {
     Thread::mustBeInParlovoxThread(getClassName());
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-    mEventLogType = static_cast<ParlovoxEnums::EventLogType>(eventLog->getType());
+    mEventLogType = ParlovoxEnums::fromSdk(eventLog->getType());
+    mEventLogModel = Utils::makeQObject_ptr<EventLogModel>(eventLog);
     mTimestamp = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(eventLog->getCreationTime()) * 1000);
     if (auto message = eventLog->getChatMessage()) {
         mChatMessageCore = ChatMessageCore::create(message);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AbstractObject.hpp"
+#include "cores/callhistory/CallHistoryCore.hpp"
+#include "cores/chat/message/ChatMessageGui.hpp"
 #include "tools/ParlovoxEnums.hpp"
 
 #include <QDateTime>
@@ -10,9 +12,6 @@
 
 #include <memory>
 
-class CallHistoryCore;
-class ChatMessageCore;
-class ChatMessageGui;
 class EventLogModel;
 
 namespace parlovox {

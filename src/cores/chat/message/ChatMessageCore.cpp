@@ -2,6 +2,10 @@
 
 #include "App.hpp"
 #include "Thread.hpp"
+#include "cores/chat/content/ChatMessageContentCore.hpp"
+#include "cores/chat/content/ChatMessageContentGui.hpp"
+#include "models/chat/ChatMessageContentModel.hpp"
+#include "models/chat/ChatMessageModel.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
 
@@ -56,6 +60,18 @@ int secondsUntil(qint64 expireTime) {
     return static_cast<int>(QDateTime::currentDateTime().secsTo(QDateTime::fromSecsSinceEpoch(expireTime)));
 }
 
+// The position of the transferred content among the message's contents, which are the ones the core was built on.
+int contentIndexOf(const std::shared_ptr<parlovox::ChatMessage> &message,
+                   const std::shared_ptr<parlovox::Content> &content) {
+    int index = 0;
+    for (const auto &candidate : message->getContents()) {
+        if (candidate == content)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
 // Adds one reaction to a summary: its text's entry, with one more, moves to the end.
 void countReaction(QList<QVariant> &summary, const QString &body) {
     for (qsizetype i = 0; i < summary.size(); ++i) {
@@ -90,6 +106,13 @@ ChatMessageCore::ChatMessageCore(const std::shared_ptr<parlovox::ChatMessage> &c
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     if (!chatmessage)
         return;
+    mChatMessageModel = Utils::makeQObject_ptr<ChatMessageModel>(chatmessage);
+    mChatMessageModel->setSelf(mChatMessageModel);
+
+    const auto contents = chatmessage->getContents();
+    mText = ToolModel::getMessageFromContent(contents);
+    mUtf8Text = mChatMessageModel->getUtf8Text();
+    mHasTextContent = mChatMessageModel->getHasTextContent();
     mTimestamp = QDateTime::fromSecsSinceEpoch(chatmessage->getTime());
     mIsRemoteMessage = !chatmessage->isOutgoing();
 
@@ -105,13 +128,26 @@ ChatMessageCore::ChatMessageCore(const std::shared_ptr<parlovox::ChatMessage> &c
     mIsFromChatGroup = chatRoom && chatRoom->hasCapability(int(parlovox::ChatRoom::Capabilities::Conference)) &&
                        !chatRoom->hasCapability(int(parlovox::ChatRoom::Capabilities::OneToOne));
     mIsRead = chatmessage->isRead();
-    mMessageState = static_cast<State>(chatmessage->getState());
+    mMessageState = ParlovoxEnums::fromSdk(chatmessage->getState());
 
     mIsEphemeral = chatmessage->isEphemeral();
     if (mIsEphemeral) {
         const auto expireTime = chatmessage->getEphemeralExpireTime();
         mEphemeralDuration =
             expireTime != 0 ? secondsUntil(expireTime) : static_cast<int>(chatmessage->getEphemeralLifetime());
+    }
+
+    for (const auto &content : contents) {
+        auto contentCore = ChatMessageContentCore::create(content, mChatMessageModel);
+        mChatMessageContentList.append(contentCore);
+        if ((content->isFile() || content->isFileTransfer()) && !content->isVoiceRecording())
+            mHasFileContent = true;
+        if (content->isIcalendar())
+            mIsCalendarInvite = true;
+        if (content->isVoiceRecording()) {
+            mIsVoiceRecording = true;
+            mVoiceRecordingContent = contentCore;
+        }
     }
 
     mTotalReactionsLabel = tr("all_reactions_label");
@@ -126,6 +162,7 @@ ChatMessageCore::ChatMessageCore(const std::shared_ptr<parlovox::ChatMessage> &c
     mIsReply = chatmessage->isReply();
     if (mIsReply) {
         if (auto replied = chatmessage->getReplyMessage()) {
+            mReplyText = ToolModel::getMessageFromContent(replied->getContents());
             if (mIsFromChatGroup)
                 mRepliedToName = ToolModel::getDisplayName(replied->getFromAddress());
         }
@@ -134,9 +171,140 @@ ChatMessageCore::ChatMessageCore(const std::shared_ptr<parlovox::ChatMessage> &c
     mImdnStatusList = computeDeliveryStatus(chatmessage);
 }
 
-ChatMessageCore::~ChatMessageCore() = default;
+ChatMessageCore::~ChatMessageCore() {
+    // A registered model is kept alive by its own listener registration until the SDK thread drops it.
+    if (mChatMessageModel)
+        emit mChatMessageModel->removeListener();
+}
 
-void ChatMessageCore::setSelf(QSharedPointer<ChatMessageCore>) {}
+void ChatMessageCore::setSelf(QSharedPointer<ChatMessageCore> me) {
+    mChatModelConnection = SafeConnection<ChatMessageCore, ChatMessageModel>::create(me, mChatMessageModel);
+    if (!mChatMessageModel)
+        return;
+    auto connection = mChatModelConnection.get();
+    ChatMessageCore *core = this;
+
+    connection->makeConnectToModel(&ChatMessageCore::lDelete, [connection, core]() {
+        connection->invokeToModel([core]() { core->getModel()->deleteMessage(true); });
+    });
+    connection->makeConnectToCore(&ChatMessageModel::messageDeleted, [connection, core](bool deletedByUser) {
+        connection->invokeToCore([core, deletedByUser]() {
+            if (deletedByUser)
+                Utils::showInformationPopup(tr("info_toast_deleted_title"), tr("info_toast_deleted_message"), true);
+            emit core->deleted();
+        });
+    });
+    connection->makeConnectToModel(&ChatMessageCore::lMarkAsRead, [core]() { core->markAsReadWhenActive(); });
+    connection->makeConnectToCore(&ChatMessageModel::messageRead,
+                                  [connection, core](const std::shared_ptr<parlovox::ChatMessage> &chatMessage) {
+                                      const bool read = chatMessage && chatMessage->isRead();
+                                      connection->invokeToCore([core, read]() { core->setIsRead(read); });
+                                  });
+    connection->makeConnectToModel(&ChatMessageCore::lSendReaction, [connection, core](const QString &reaction) {
+        connection->invokeToModel([core, reaction]() { core->getModel()->sendReaction(reaction); });
+    });
+    connection->makeConnectToModel(&ChatMessageCore::lRemoveReaction, [connection, core]() {
+        connection->invokeToModel([core]() { core->getModel()->removeReaction(); });
+    });
+    connection->makeConnectToModel(&ChatMessageCore::lSend, [connection, core]() {
+        connection->invokeToModel([core]() { core->getModel()->send(); });
+    });
+    connection->makeConnectToCore(&ChatMessageModel::newMessageReaction,
+                                  [connection, core](const std::shared_ptr<parlovox::ChatMessage> &message,
+                                                     const std::shared_ptr<const parlovox::ChatMessageReaction> &) {
+                                      const QString own = ownReactionOf(message);
+                                      const QList<Reaction> reactions = reactionsOf(message);
+                                      connection->invokeToCore([core, own, reactions]() {
+                                          core->setOwnReaction(own);
+                                          core->setReactions(reactions);
+                                      });
+                                  });
+    connection->makeConnectToCore(&ChatMessageModel::reactionRemoved,
+                                  [connection, core](const std::shared_ptr<parlovox::ChatMessage> &message,
+                                                     const std::shared_ptr<const parlovox::Address> &address) {
+                                      const QString own = ownReactionOf(message);
+                                      const QString removed = plainUri(address);
+                                      connection->invokeToCore([core, own, removed]() {
+                                          core->removeReaction(removed);
+                                          core->setOwnReaction(own);
+                                      });
+                                  });
+    connection->makeConnectToCore(
+        &ChatMessageModel::msgStateChanged,
+        [connection, core](const std::shared_ptr<parlovox::ChatMessage> &message, parlovox::ChatMessage::State state) {
+            const QList<ImdnStatus> list = core->computeDeliveryStatus(message);
+            const State messageState = ParlovoxEnums::fromSdk(state);
+            connection->invokeToCore([core, list, messageState]() {
+                core->setImdnStatusList(list);
+                core->setMessageState(messageState);
+            });
+        });
+    connection->makeConnectToCore(
+        &ChatMessageModel::fileTransferProgressIndication,
+        [connection, core](const std::shared_ptr<parlovox::ChatMessage> &message,
+                           const std::shared_ptr<parlovox::Content> &content, size_t offset, size_t) {
+            const int index = contentIndexOf(message, content);
+            const quint64 done = offset;
+            connection->invokeToCore([core, index, done]() { core->applyFileTransfer(index, false, done); });
+        });
+    connection->makeConnectToCore(&ChatMessageModel::fileTransferTerminated,
+                                  [connection, core](const std::shared_ptr<parlovox::ChatMessage> &message,
+                                                     const std::shared_ptr<parlovox::Content> &content) {
+                                      const int index = contentIndexOf(message, content);
+                                      connection->invokeToCore(
+                                          [core, index]() { core->applyFileTransfer(index, true, 0); });
+                                  });
+    connection->makeConnectToCore(&ChatMessageModel::fileTransferRecv, [core]() {
+        qInfo().noquote() << core->log().arg(QStringLiteral("transfer received"));
+    });
+    connection->makeConnectToCore(&ChatMessageModel::fileTransferSend,
+                                  [core]() { qInfo().noquote() << core->log().arg(QStringLiteral("transfer send")); });
+    connection->makeConnectToCore(&ChatMessageModel::fileTransferSendChunk, [core]() {
+        qInfo().noquote() << core->log().arg(QStringLiteral("transfer send chunk"));
+    });
+    connection->makeConnectToCore(&ChatMessageModel::participantImdnStateChanged,
+                                  [connection, core](const std::shared_ptr<parlovox::ChatMessage> &message,
+                                                     const std::shared_ptr<const parlovox::ParticipantImdnState> &) {
+                                      const QList<ImdnStatus> list = core->computeDeliveryStatus(message);
+                                      connection->invokeToCore([core, list]() { core->setImdnStatusList(list); });
+                                  });
+    connection->makeConnectToCore(
+        &ChatMessageModel::ephemeralMessageTimeUpdated,
+        [connection, core](const std::shared_ptr<parlovox::ChatMessage> &, qint64 expireTime) {
+            const int left = secondsUntil(expireTime);
+            connection->invokeToCore([core, left]() { core->setEphemeralDuration(left); });
+        });
+}
+
+// Marks once the main window is active; requests made meanwhile collapse into that one.
+void ChatMessageCore::markAsReadWhenActive() {
+    auto post = [this]() { mChatModelConnection->invokeToModel([this]() { mChatMessageModel->markAsRead(); }); };
+    QQuickWindow *window = Utils::getMainWindow();
+    if (!window) {
+        qWarning().noquote() << log().arg(QStringLiteral("no main window: the message is not marked as read"));
+        return;
+    }
+    if (window->isActive()) {
+        post();
+        return;
+    }
+    connect(window, &QWindow::activeChanged, this, [this, window, post]() {
+        if (!window->isActive())
+            return;
+        disconnect(window, &QWindow::activeChanged, this, nullptr);
+        post();
+    });
+}
+
+void ChatMessageCore::applyFileTransfer(int contentIndex, bool terminated, quint64 offset) {
+    if (contentIndex < 0 || contentIndex >= mChatMessageContentList.size())
+        return;
+    const auto &content = mChatMessageContentList[contentIndex];
+    if (terminated)
+        content->setWasDownloaded(true);
+    else
+        content->setFileOffset(offset);
+}
 
 void ChatMessageCore::setText(const QString &text) {
     if (mText == text)
@@ -273,4 +441,8 @@ QStringList ChatMessageCore::getReactionsSingletonAsStrings() const {
     }
     labels.prepend(QStringLiteral("%1 %2").arg(mTotalReactionsLabel, QString::number(total)));
     return labels;
+}
+
+ChatMessageContentGui *ChatMessageCore::getVoiceRecordingContent() const {
+    return new ChatMessageContentGui(mVoiceRecordingContent);
 }

@@ -4,6 +4,7 @@
 #include "ImdnStatus.hpp"
 #include "Reaction.hpp"
 #include "SafeConnection.hpp"
+#include "cores/chat/content/ChatMessageContentGui.hpp"
 #include "tools/ParlovoxEnums.hpp"
 
 #include <QDateTime>
@@ -17,8 +18,6 @@
 
 #include <memory>
 
-class ChatMessageContentCore;
-class ChatMessageContentGui;
 class ChatMessageModel;
 
 namespace parlovox {
@@ -126,6 +125,8 @@ public:
     void resetReactionsSingleton();
 
     QList<QSharedPointer<ChatMessageContentCore>> getChatMessageContentList() const { return mChatMessageContentList; }
+    // A new handle at each call, over no core when the message holds no voice recording.
+    Q_INVOKABLE ChatMessageContentGui *getVoiceRecordingContent() const;
 
 signals:
     void textChanged(QString text);
@@ -147,6 +148,9 @@ signals:
     void lSend();
 
 private:
+    void markAsReadWhenActive();
+    void applyFileTransfer(int contentIndex, bool terminated, quint64 offset);
+
     QString mText;
     QString mUtf8Text;
     bool mHasTextContent = false;
