@@ -146,7 +146,7 @@ inline QString programDownloadFolder() {
 }
 
 // A further engine signed in as another user. Listens to every room and to the messages it sends.
-class ChatPeer : public parlovox::CoreListener, public parlovox::ChatMessageListener {
+class ChatPeer {
 public:
     explicit ChatPeer(const std::string &user) : mUser(user) {
         const auto &env = environment();
@@ -156,27 +156,23 @@ public:
                                "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n"
                             << env.accountSections(user, false);
         core = parlovox::Factory::get()->createCore(path, "", nullptr);
+        core->addListener(mHearing);
         core->start();
         mTimer.setInterval(5);
         QObject::connect(&mTimer, &QTimer::timeout, [this]() { core->iterate(); });
         mTimer.start();
     }
-    ~ChatPeer() override {
+    ~ChatPeer() {
         mTimer.stop();
-        if (mSelf)
-            core->removeListener(mSelf);
+        core->removeListener(mHearing);
+        for (const auto &message : mKept)
+            message->removeListener(mHearing);
         core->stop();
     }
     ChatPeer(const ChatPeer &) = delete;
     ChatPeer &operator=(const ChatPeer &) = delete;
 
-    // Made through make(): the peer hears its core only once it holds its own shared pointer.
-    static std::shared_ptr<ChatPeer> make(const std::string &user) {
-        auto peer = std::make_shared<ChatPeer>(user);
-        peer->mSelf = peer;
-        peer->core->addListener(peer);
-        return peer;
-    }
+    static std::shared_ptr<ChatPeer> make(const std::string &user) { return std::make_shared<ChatPeer>(user); }
 
     std::string uri() const { return uriOf(mUser); }
     const std::string &user() const { return mUser; }
@@ -279,7 +275,8 @@ public:
     bool download(const std::shared_ptr<parlovox::ChatMessage> &message, const std::shared_ptr<parlovox::Content> &file,
                   const QString &name) {
         file->setFilePath(mFolder.filePath(name).toStdString());
-        message->addListener(mSelf);
+        message->addListener(mHearing);
+        mKept.push_back(message);
         return message->downloadContent(file);
     }
 
@@ -309,55 +306,64 @@ private:
     std::shared_ptr<parlovox::ChatMessage> sent(const std::shared_ptr<parlovox::ChatMessage> &message) {
         if (!message)
             return nullptr;
-        message->addListener(mSelf);
+        message->addListener(mHearing);
         mStates[message.get()];
         mKept.push_back(message);
         message->send();
         return message;
     }
 
-    void onMessageReceived(const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::ChatRoom> &,
-                           const std::shared_ptr<parlovox::ChatMessage> &message) override {
-        mReceived.push_back(message);
-    }
-    void onMessagesReceived(const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::ChatRoom> &,
-                            const std::list<std::shared_ptr<parlovox::ChatMessage>> &messages) override {
-        for (const auto &message : messages)
-            if (std::find(mReceived.begin(), mReceived.end(), message) == mReceived.end())
-                mReceived.push_back(message);
-    }
-    void onIsComposingReceived(const std::shared_ptr<parlovox::Core> &,
-                               const std::shared_ptr<parlovox::ChatRoom> &room) override {
-        mComposingRooms.push_back(room);
-    }
-    void onNewMessageReaction(const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::ChatRoom> &,
-                              const std::shared_ptr<parlovox::ChatMessage> &,
-                              const std::shared_ptr<const parlovox::ChatMessageReaction> &reaction) override {
-        mReactions.push_back(reaction->getBody());
-    }
-    void onReactionRemoved(const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::ChatRoom> &,
-                           const std::shared_ptr<parlovox::ChatMessage> &,
-                           const std::shared_ptr<const parlovox::Address> &) override {
-        mReactions.emplace_back();
-    }
-    void onChatRoomRead(const std::shared_ptr<parlovox::Core> &,
-                        const std::shared_ptr<parlovox::ChatRoom> &room) override {
-        readRooms.push_back(room);
-    }
-    void onMsgStateChanged(const std::shared_ptr<parlovox::ChatMessage> &message,
-                           parlovox::ChatMessage::State state) override {
-        mStates[message.get()].push_back(state);
-    }
-    std::shared_ptr<parlovox::Buffer> onFileTransferSend(const std::shared_ptr<parlovox::ChatMessage> &,
-                                                         const std::shared_ptr<parlovox::Content> &, size_t,
-                                                         size_t) override {
-        return nullptr;
-    }
+    // What the peer's core and messages tell, kept in the peer (which it never outlives: no cycle).
+    class Hearing : public parlovox::CoreListener, public parlovox::ChatMessageListener {
+    public:
+        explicit Hearing(ChatPeer &peer) : mPeer(peer) {}
+
+        void onMessageReceived(const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::ChatRoom> &,
+                               const std::shared_ptr<parlovox::ChatMessage> &message) override {
+            mPeer.mReceived.push_back(message);
+        }
+        void onMessagesReceived(const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::ChatRoom> &,
+                                const std::list<std::shared_ptr<parlovox::ChatMessage>> &messages) override {
+            for (const auto &message : messages)
+                if (std::find(mPeer.mReceived.begin(), mPeer.mReceived.end(), message) == mPeer.mReceived.end())
+                    mPeer.mReceived.push_back(message);
+        }
+        void onIsComposingReceived(const std::shared_ptr<parlovox::Core> &,
+                                   const std::shared_ptr<parlovox::ChatRoom> &room) override {
+            mPeer.mComposingRooms.push_back(room);
+        }
+        void onNewMessageReaction(const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::ChatRoom> &,
+                                  const std::shared_ptr<parlovox::ChatMessage> &,
+                                  const std::shared_ptr<const parlovox::ChatMessageReaction> &reaction) override {
+            mPeer.mReactions.push_back(reaction->getBody());
+        }
+        void onReactionRemoved(const std::shared_ptr<parlovox::Core> &, const std::shared_ptr<parlovox::ChatRoom> &,
+                               const std::shared_ptr<parlovox::ChatMessage> &,
+                               const std::shared_ptr<const parlovox::Address> &) override {
+            mPeer.mReactions.emplace_back();
+        }
+        void onChatRoomRead(const std::shared_ptr<parlovox::Core> &,
+                            const std::shared_ptr<parlovox::ChatRoom> &room) override {
+            mPeer.readRooms.push_back(room);
+        }
+        void onMsgStateChanged(const std::shared_ptr<parlovox::ChatMessage> &message,
+                               parlovox::ChatMessage::State state) override {
+            mPeer.mStates[message.get()].push_back(state);
+        }
+        std::shared_ptr<parlovox::Buffer> onFileTransferSend(const std::shared_ptr<parlovox::ChatMessage> &,
+                                                             const std::shared_ptr<parlovox::Content> &, size_t,
+                                                             size_t) override {
+            return nullptr;
+        }
+
+    private:
+        ChatPeer &mPeer;
+    };
 
     QTemporaryDir mFolder;
     std::string mUser;
     QTimer mTimer;
-    std::shared_ptr<ChatPeer> mSelf;
+    std::shared_ptr<Hearing> mHearing = std::make_shared<Hearing>(*this);
     std::vector<std::shared_ptr<parlovox::ChatMessage>> mReceived;
     std::vector<std::shared_ptr<parlovox::ChatMessage>> mKept;
     std::map<const parlovox::ChatMessage *, std::vector<parlovox::ChatMessage::State>> mStates;

@@ -2,7 +2,9 @@
 
 #include "App.hpp"
 #include "Thread.hpp"
+#include "cores/chat/content/ChatMessageContentGui.hpp"
 #include "cores/conference/ParticipantGui.hpp"
+#include "models/chat/ChatMessageContentModel.hpp"
 #include "models/chat/ChatMessageModel.hpp"
 #include "models/chat/ChatModel.hpp"
 #include "models/core/CoreModel.hpp"
@@ -28,11 +30,6 @@ bool hasCapability(const std::shared_ptr<parlovox::ChatRoom> &room, parlovox::Ch
 
 QString uriOnly(const std::shared_ptr<const parlovox::Address> &address) {
     return address ? Utils::toQString(address->asStringUriOnly()) : QString();
-}
-
-// The program's numbering of room states is the engine's.
-ParlovoxEnums::ChatRoomState toChatRoomState(parlovox::ChatRoom::State state) {
-    return static_cast<ParlovoxEnums::ChatRoomState>(static_cast<int>(state));
 }
 
 bool isMeAdmin(const std::shared_ptr<parlovox::ChatRoom> &room) {
@@ -94,7 +91,7 @@ ChatCore::ChatCore(const std::shared_ptr<parlovox::ChatRoom> &chatRoom) : QObjec
         relayLastMessage(ChatMessageCore::create(last));
 
     mIdentifier = Utils::toQString(chatRoom->getIdentifier());
-    mChatRoomState = toChatRoomState(chatRoom->getState());
+    mChatRoomState = ParlovoxEnums::fromSdk(chatRoom->getState());
     mIsEncrypted = hasCapability(chatRoom, parlovox::ChatRoom::Capabilities::Encrypted);
     auto local = chatRoom->getLocalAddress();
     if (!local)
@@ -151,7 +148,7 @@ void ChatCore::wireModelUpdates() {
     connection->makeConnectToCore(
         &ChatModel::stateChanged,
         [connection, core](const std::shared_ptr<parlovox::ChatRoom> &chatRoom, parlovox::ChatRoom::State newState) {
-            const auto state = toChatRoomState(newState);
+            const auto state = ParlovoxEnums::fromSdk(newState);
             const bool readOnly = chatRoom->isReadOnly();
             if (state == ParlovoxEnums::ChatRoomState::Deleted)
                 emit core->deleted();
@@ -205,11 +202,11 @@ void ChatCore::wireModelUpdates() {
         &ChatModel::chatMessagesReceived,
         [connection, core, model](const std::shared_ptr<parlovox::ChatRoom> &chatRoom,
                                   const std::list<std::shared_ptr<const parlovox::EventLog>> &eventLogs) {
-            if (!model) {
+            if (!core->mChatModel) {
                 qWarning() << core->log().arg("Chat model is null !");
                 return;
             }
-            if (!connection) {
+            if (!core->mChatModelConnection) {
                 qWarning() << core->log().arg("Connection between Core and Model is null !");
                 return;
             }
@@ -322,6 +319,24 @@ void ChatCore::wireMessageRequests() {
             return;
         connection->invokeToModel([core, message]() {
             auto chatMessage = core->getModel()->createTextMessage(message);
+            if (!chatMessage) {
+                qWarning() << core->log().arg("The room made no message: nothing sent");
+                return;
+            }
+            chatMessage->send();
+        });
+    });
+    connection->makeConnectToModel(&ChatCore::lSendMessage, [connection, core](QString message, QVariantList files) {
+        if (Utils::isEmptyMessage(message) && files.isEmpty())
+            return;
+        QList<std::shared_ptr<ChatMessageContentModel>> contents;
+        for (const QVariant &file : files) {
+            auto handle = file.value<ChatMessageContentGui *>();
+            if (handle && handle->getCore())
+                contents.append(handle->getCore()->getContentModel());
+        }
+        connection->invokeToModel([core, message, contents]() {
+            auto chatMessage = core->getModel()->createMessage(message, contents);
             if (!chatMessage) {
                 qWarning() << core->log().arg("The room made no message: nothing sent");
                 return;
@@ -584,6 +599,9 @@ QStringList ChatCore::getParticipantsAddresses() const {
     for (const auto &participant : mParticipants)
         addresses.append(participant->getSipAddress());
     return addresses;
+}
+QList<QSharedPointer<ChatMessageContentCore>> ChatCore::getFileList() const {
+    return mFileList;
 }
 QString ChatCore::getLocalAddress() const {
     return mLocalAddress;

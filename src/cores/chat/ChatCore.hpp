@@ -2,6 +2,7 @@
 
 #include "AbstractObject.hpp"
 #include "SafeConnection.hpp"
+#include "cores/chat/content/ChatMessageContentCore.hpp"
 #include "cores/chat/event/EventLogCore.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
@@ -67,6 +68,8 @@ class ChatCore : public QObject, public AbstractObject {
     Q_PROPERTY(bool meAdmin READ getMeAdmin WRITE setMeAdmin NOTIFY meAdminChanged)
     // New handles at each read, the local participant last.
     Q_PROPERTY(QVariantList participants READ getParticipantsGui NOTIFY participantsChanged)
+    // Stays empty: the shared files have lists of their own.
+    Q_PROPERTY(QList<QSharedPointer<ChatMessageContentCore>> fileList READ getFileList NOTIFY fileListChanged)
 
 public:
     // SDK thread: builds the core and its model, wires them and moves the core to the GUI thread.
@@ -105,6 +108,7 @@ public:
     bool getMeAdmin() const;
     QVariantList getParticipantsGui() const;
     QStringList getParticipantsAddresses() const;
+    QList<QSharedPointer<ChatMessageContentCore>> getFileList() const;
     QString getLocalAddress() const;
     QList<QSharedPointer<ParticipantCore>> getParticipants() const;
 
@@ -207,6 +211,7 @@ private:
     bool mMuted = false;
     bool mMeAdmin = false;
     QList<QSharedPointer<ParticipantCore>> mParticipants;
+    QList<QSharedPointer<ChatMessageContentCore>> mFileList;
     QSharedPointer<ChatMessageCore> mLastMessage;
     std::shared_ptr<ChatModel> mChatModel;
     QSharedPointer<SafeConnection<ChatCore, ChatModel>> mChatModelConnection;

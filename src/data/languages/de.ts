@@ -1653,6 +1653,17 @@
     </message>
 </context>
 <context>
+    <name>ChatCore</name>
+    <message>
+        <source>info_toast_deleted_title</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>info_toast_deleted_message_history</source>
+        <translation>Der Nachrichtenverlauf wurde gelöscht</translation>
+    </message>
+</context>
+<context>
     <name>ChatMessageCore</name>
     <message>
         <source>all_reactions_label</source>

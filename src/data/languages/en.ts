@@ -1592,6 +1592,49 @@
         <source>group_call_error_participants_invite</source>
         <translation>Couldn't invite participants to group call</translation>
     </message>
+    <message>
+        <source>conference_invitation</source>
+        <translation>Meeting invitation</translation>
+    </message>
+    <message>
+        <source>conference_invitation_updated</source>
+        <translation>Meeting modification</translation>
+    </message>
+    <message>
+        <source>conference_invitation_cancelled</source>
+        <translation>Meeting cancellation</translation>
+    </message>
+    <message>
+        <source>voice_recording_duration</source>
+        <translation>Voice recording (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMessageContentModel</name>
+    <message>
+        <source>download_error_object_doesnt_exist</source>
+        <translation>Internal error : message object associated to this content does not exist anymore !</translation>
+    </message>
+    <message>
+        <source>download_file_server_error</source>
+        <translation>Error while trying to download content : %1</translation>
+    </message>
+    <message>
+        <source>download_file_error_no_safe_file_path</source>
+        <translation>Unable to create safe file path for: %1</translation>
+    </message>
+    <message>
+        <source>download_file_error_file_transfer_unavailable</source>
+        <translation>This file was already downloaded and is no more on the server. Your peer have to resend it if you want to get it</translation>
+    </message>
+    <message>
+        <source>download_file_error_null_name</source>
+        <translation>Content name is null, can't download it !</translation>
+    </message>
+    <message>
+        <source>download_file_error_unable_to_download</source>
+        <translation>Unable to download file of entry %1</translation>
+    </message>
 </context>
 <context>
     <name>PopupButton</name>
@@ -1821,6 +1864,17 @@
     <message>
         <source>local_group_call</source>
         <translation>Local group call</translation>
+    </message>
+</context>
+<context>
+    <name>ChatCore</name>
+    <message>
+        <source>info_toast_deleted_title</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <source>info_toast_deleted_message_history</source>
+        <translation>Message history has been deleted</translation>
     </message>
 </context>
 <context>

@@ -1660,6 +1660,17 @@
     </message>
 </context>
 <context>
+    <name>ChatCore</name>
+    <message>
+        <source>info_toast_deleted_title</source>
+        <translation>Supprimé</translation>
+    </message>
+    <message>
+        <source>info_toast_deleted_message_history</source>
+        <translation>L&apos;historique des messages a été supprimé</translation>
+    </message>
+</context>
+<context>
     <name>ChatMessageCore</name>
     <message>
         <source>all_reactions_label</source>
