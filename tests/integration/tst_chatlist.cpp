@@ -5,10 +5,13 @@
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/ChatList.hpp"
 #include "cores/chat/ChatProxy.hpp"
+#include "cores/chat/message/ChatMessageCore.hpp"
+#include "cores/chat/message/ChatMessageGui.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
@@ -213,6 +216,42 @@ private slots:
         QCOMPARE(removed.count(), 1);
         QCOMPARE(appList()->rowCount(), 2);
         QCOMPARE(proxy.findChatIndex(created), -1);
+    }
+
+    // A group conversation asked for by subject and addresses; a text that names no address is left out.
+    void aGroupConversationIsCreatedWithoutTheUnreadableAddress() {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not interpret address")));
+        std::unique_ptr<VariantObject> created(
+            Utils::createGroupChat(QStringLiteral("Plans"), {QString::fromStdString(mCarol->uri()), QString()}));
+        QVERIFY(waitFor([&]() { return created->getValue().isValid(); }));
+        auto chat = qobject_cast<ChatGui *>(created->getValue().value<QObject *>());
+        QVERIFY(chat && chat->getCore());
+        QVERIFY(chat->getCore()->getIsGroupChat());
+        QCOMPARE(chat->getCore()->getTitle(), QStringLiteral("Plans"));
+        QVERIFY(waitFor([&]() { return mCarol->invitedRoom() != nullptr; }));
+        QCOMPARE(QString::fromStdString(mCarol->invitedRoom()->getSubject()), QStringLiteral("Plans"));
+    }
+
+    // A received message forwarded into another conversation, and a reply in that one, reach its peer.
+    void aMessageIsForwardedAndRepliedTo() {
+        const auto lastOf = [](const std::string &uri) {
+            return inSdkThread([uri]() {
+                for (const auto &room : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+                    if (room->getPeerAddress() && room->getPeerAddress()->asStringUriOnly() == uri)
+                        return ChatMessageCore::create(room->getLastMessageInHistory());
+                return QSharedPointer<ChatMessageCore>();
+            });
+        };
+        ChatMessageGui fromBob(lastOf(mBob->uri()));
+        ChatMessageGui fromCarol(lastOf(mCarol->uri()));
+        QVERIFY(fromBob.getCore() && fromCarol.getCore());
+        const int carolRow = titles(appList()).indexOf("carol");
+        QVERIFY(carolRow >= 0);
+        ChatGui carol(coreAt(appList(), carolRow));
+        Utils::forwardMessageTo(&fromBob, &carol);
+        QVERIFY(mCarol->waitReceivedText("Bob again"));
+        Utils::sendReplyMessage(&fromCarol, &carol, QStringLiteral("Seen it"), {});
+        QVERIFY(mCarol->waitReceivedText("Seen it"));
     }
 
     // The rich text of a message in a conversation makes links of mentions of its participants only.
