@@ -279,6 +279,34 @@ private slots:
         QCOMPARE(outside->getValue().toString(), QStringLiteral("hi @bob"));
     }
 
+    // Requests for a reload while one runs give exactly one more, once the running one is done.
+    void reloadRequestsDuringAReloadGiveOneMore() {
+        QSignalSpy resets(appList(), &QAbstractItemModel::modelReset);
+        QSignalSpy updating(appList(), &ListProxy::isUpdatingChanged);
+        for (int request = 0; request < 4; ++request)
+            emit appList()->lUpdate();
+        QVERIFY(waitFor([&]() { return resets.count() == 2; }));
+        settle();
+        QCOMPARE(resets.count(), 2);
+        // Set and cleared once for each of the two loads.
+        QCOMPARE(updating.count(), 4);
+    }
+
+    // What the utilities give for an address or a call that names no conversation.
+    void noConversationForWhatNamesNone() {
+        QCOMPARE(Utils::getCurrentCallChat(nullptr), nullptr);
+        std::unique_ptr<VariantObject> none(Utils::getChatForAddress(QString()));
+        std::unique_ptr<VariantObject> known(Utils::getChatForAddress(QString::fromStdString(mBob->uri())));
+        QVERIFY(waitFor([&]() { return known->getValue().isValid(); }));
+        settle();
+        QVERIFY(!none->getValue().isValid());
+        // The existing conversation, not a new one.
+        auto chat = qobject_cast<ChatGui *>(known->getValue().value<QObject *>());
+        QVERIFY(chat && chat->getCore());
+        QCOMPARE(chat->getCore()->getTitle(), QStringLiteral("bob"));
+        QVERIFY(appList()->findChatIndex(chat) >= 0);
+    }
+
     // What the proxy answers without a conversation list, or for handles it cannot place.
     void theProxyRefusesWhatIsNoConversation() {
         ChatProxy proxy;
