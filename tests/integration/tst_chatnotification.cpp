@@ -20,9 +20,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
+#include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/chat_room.hh>
+#include <parlovox/conference_params.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
@@ -132,6 +135,12 @@ class ChatNotificationTest : public QObject {
         inSdkThread([]() { return true; });
         waitFor([]() { return false; }, 200);
         return true;
+    }
+
+    // Whatever the SDK thread has posted so far has run.
+    static void settleEngine() {
+        inSdkThread([]() { return true; });
+        waitFor([]() { return false; }, 200);
     }
 
     void closeAll() {
@@ -278,6 +287,46 @@ private slots:
             QCOMPARE(creating.first().value(0).toString(), QString());
             QCOMPARE(creating.first().value(1).toString(), address);
         }
+    }
+
+    // A conversation of another account is opened once that account has become the default one, and only then:
+    // a later switch of account opens nothing.
+    void aConversationOfAnotherAccountOpensOnceItsAccountIsDefault() {
+        const auto [alice, zoe, room] = inSdkThread([]() {
+            auto core = chatpeers::programCore();
+            auto params = core->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress(chatpeers::uriOf("zoe")));
+            params->enableRegister(false);
+            auto account = core->createAccount(params);
+            core->addAccount(account);
+            auto chatParams = core->createConferenceParams(nullptr);
+            chatParams->enableChat(true);
+            chatParams->setAccount(account);
+            auto chatRoom =
+                core->createChatRoom(chatParams, {parlovox::Factory::get()->createAddress(chatpeers::uriOf("bob"))});
+            return std::make_tuple(core->getDefaultAccount(), account, chatRoom);
+        });
+        QVERIFY(room);
+        const auto isDefault = [](const std::shared_ptr<parlovox::Account> &account) {
+            return inSdkThread([account]() { return chatpeers::programCore()->getDefaultAccount() == account; });
+        };
+        const QString identifier =
+            inSdkThread([room = room]() { return QString::fromStdString(room->getIdentifier()); });
+        ChatGui chat(inSdkThread([room = room]() { return ChatCore::create(room); }));
+        Utils::openChat(&chat);
+        QVERIFY(waitFor([&]() { return isDefault(zoe); }));
+        QVERIFY(waitFor([&]() { return identifierOf(App::getInstance()->getCurrentChat()) == identifier; }));
+
+        // Away from the conversations tab, then back to the first account: the conversation stays closed.
+        auto tabbar = mainWindow()->findChild<QObject *>(QStringLiteral("tabbar"));
+        QVERIFY(tabbar);
+        tabbar->setProperty("currentIndex", 0);
+        QVERIFY(waitFor([]() { return App::getInstance()->getCurrentChat() == nullptr; }));
+        inSdkThread([alice = alice]() { chatpeers::programCore()->setDefaultAccount(alice); });
+        QVERIFY(waitFor([&]() { return isDefault(alice); }));
+        settleEngine();
+        QCOMPARE(App::getInstance()->getCurrentChat(), nullptr);
+        inSdkThread([zoe = zoe]() { chatpeers::programCore()->removeAccount(zoe); });
     }
 
     void cleanupTestCase() {
