@@ -2,6 +2,8 @@
 #include "SdkThread.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
+#include "cores/chat/message/ChatMessageCore.hpp"
+#include "cores/chat/message/ChatMessageGui.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/Notifier.hpp"
@@ -327,6 +329,61 @@ private slots:
         settleEngine();
         QCOMPARE(App::getInstance()->getCurrentChat(), nullptr);
         inSdkThread([zoe = zoe]() { chatpeers::programCore()->removeAccount(zoe); });
+    }
+
+    // A forward, reply or voice message that lacks what it needs tells why on the main window, and sends nothing.
+    void aMessageRequestWithoutWhatItNeedsTellsWhy_data() {
+        QTest::addColumn<int>("request");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("forward into no conversation") << 0 << "Could not forward message : Error in the chat";
+        QTest::newRow("forward of no message") << 1 << "Could not forward message : Cannot forward an invalid message";
+        QTest::newRow("reply to no message") << 2 << "Could not send reply message : Cannot reply to invalid message";
+        QTest::newRow("voice message without recorder")
+            << 3 << "Could not send voice message : Error with the recorder";
+    }
+    void aMessageRequestWithoutWhatItNeedsTellsWhy() {
+        QFETCH(int, request);
+        QFETCH(QString, description);
+        const auto room = inSdkThread([uri = mBob->uri()]() -> std::shared_ptr<parlovox::ChatRoom> {
+            for (const auto &each : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+                if (each->getPeerAddress() && each->getPeerAddress()->asStringUriOnly() == uri)
+                    return each;
+            return nullptr;
+        });
+        QVERIFY(room);
+        ChatGui chat(inSdkThread([room]() { return ChatCore::create(room); }));
+        ChatMessageGui message(
+            inSdkThread([room]() { return ChatMessageCore::create(room->getLastMessageInHistory()); }));
+        const size_t sentBefore = mBob->received().size();
+        switch (request) {
+        case 0:
+            Utils::forwardMessageTo(&message, nullptr);
+            break;
+        case 1:
+            Utils::forwardMessageTo(nullptr, &chat);
+            break;
+        case 2:
+            Utils::sendReplyMessage(nullptr, &chat, QStringLiteral("No"), {});
+            break;
+        default:
+            Utils::sendVoiceRecordingMessage(nullptr, &chat);
+        }
+        const auto toasts = []() {
+            QList<QObject *> result;
+            if (auto list = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+                for (const auto &value : list->property("popupList").toList())
+                    result << value.value<QObject *>();
+            return result;
+        };
+        QVERIFY(waitFor([&]() { return toasts().size() == 1; }));
+        QObject *toast = toasts().first();
+        QCOMPARE(toast->property("title").toString(), QStringLiteral("Error"));
+        QCOMPARE(toast->property("description").toString(), description);
+        QCOMPARE(toast->property("isSuccess").toBool(), false);
+        QMetaObject::invokeMethod(toast, "close");
+        QVERIFY(waitFor([&]() { return toasts().isEmpty(); }));
+        settleEngine();
+        QCOMPARE(mBob->received().size(), sentBefore);
     }
 
     void cleanupTestCase() {
