@@ -221,6 +221,8 @@ private slots:
     // A group conversation asked for by subject and addresses; a text that names no address is left out.
     void aGroupConversationIsCreatedWithoutTheUnreadableAddress() {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not interpret address")));
+        QSignalSpy announced(appList(), &ChatList::chatAdded);
+        const int rows = appList()->rowCount();
         std::unique_ptr<VariantObject> created(
             Utils::createGroupChat(QStringLiteral("Plans"), {QString::fromStdString(mCarol->uri()), QString()}));
         QVERIFY(waitFor([&]() { return created->getValue().isValid(); }));
@@ -228,6 +230,10 @@ private slots:
         QVERIFY(chat && chat->getCore());
         QVERIFY(chat->getCore()->getIsGroupChat());
         QCOMPARE(chat->getCore()->getTitle(), QStringLiteral("Plans"));
+        // Asked for by the user: announced once the server has made it, for the view to select it.
+        QVERIFY(waitFor([&]() { return announced.count() == 1; }));
+        QCOMPARE(announced.first().first().value<QSharedPointer<ChatCore>>()->getTitle(), QStringLiteral("Plans"));
+        QCOMPARE(appList()->rowCount(), rows + 1);
         QVERIFY(waitFor([&]() { return mCarol->invitedRoom() != nullptr; }));
         QCOMPARE(QString::fromStdString(mCarol->invitedRoom()->getSubject()), QStringLiteral("Plans"));
     }
@@ -256,6 +262,8 @@ private slots:
 
     // The rich text of a message in a conversation makes links of mentions of its participants only.
     void theRichTextMentionsTheConversationsParticipants() {
+        QSignalSpy announced(appList(), &ChatList::chatAdded);
+        const int rows = appList()->rowCount();
         const auto asked = mBob->conferenceRoom("Team", {chatpeers::programUri(), mCarol->uri()});
         QVERIFY(asked);
         std::shared_ptr<parlovox::ChatRoom> room;
@@ -269,6 +277,10 @@ private slots:
             });
             return room != nullptr;
         }));
+        // Made at another's request: listed, not announced.
+        QVERIFY(waitFor([&]() { return appList()->rowCount() == rows + 1; }));
+        settle();
+        QCOMPARE(announced.count(), 0);
         ChatGui chat(inSdkThread([room]() { return ChatCore::create(room); }));
         std::unique_ptr<VariantObject> inChat(Utils::encodeTextToQmlRichFormat("hi @bob and @zed", {}, {}, &chat));
         std::unique_ptr<VariantObject> outside(Utils::encodeTextToQmlRichFormat("hi @bob", {}, {}, nullptr));
