@@ -1,6 +1,9 @@
 #include "ChatPeers.hpp"
 #include "SdkThread.hpp"
 #include "VariantObject.hpp"
+#include "cores/call/CallCore.hpp"
+#include "cores/call/CallGui.hpp"
+#include "cores/call/CallList.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/ChatList.hpp"
@@ -20,6 +23,8 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
@@ -317,6 +322,28 @@ private slots:
         QVERIFY(chat && chat->getCore());
         QCOMPARE(chat->getCore()->getTitle(), QStringLiteral("bob"));
         QVERIFY(appList()->findChatIndex(chat) >= 0);
+    }
+
+    // The conversation of a call is the one with its other party, found rather than made again.
+    void theConversationOfACallIsTheOneWithItsPeer() {
+        auto calls = qSharedPointerObjectCast<CallList>(App::getInstance()->getCallList());
+        QVERIFY(calls);
+        const auto call = mBob->core->inviteAddressWithParams(
+            parlovox::Factory::get()->createAddress(chatpeers::programUri()), mBob->core->createCallParams(nullptr));
+        QVERIFY(call);
+        QVERIFY(waitFor([&]() { return calls->getFirstIncomingCall() != nullptr; }));
+        CallGui incoming(calls->getFirstIncomingCall());
+        const int rows = appList()->rowCount();
+        std::unique_ptr<VariantObject> found(Utils::getCurrentCallChat(&incoming));
+        QVERIFY(found);
+        QVERIFY(waitFor([&]() { return found->getValue().isValid(); }));
+        auto chat = qobject_cast<ChatGui *>(found->getValue().value<QObject *>());
+        QVERIFY(chat && chat->getCore());
+        QCOMPARE(appList()->findChatIndex(chat), titles(appList()).indexOf("bob"));
+        settle();
+        QCOMPARE(appList()->rowCount(), rows);
+        call->terminate();
+        QVERIFY(waitFor([&]() { return calls->rowCount() == 0; }));
     }
 
     // What the proxy answers without a conversation list, or for handles it cannot place.
