@@ -10,6 +10,8 @@
 #include "cores/chat/ChatProxy.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
+#include "cores/recorder/RecorderCore.hpp"
+#include "cores/recorder/RecorderGui.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/Utils.hpp"
 
@@ -25,7 +27,9 @@
 #include <parlovox/address.hh>
 #include <parlovox/call.hh>
 #include <parlovox/call_params.hh>
+#include <parlovox/chat_message.hh>
 #include <parlovox/chat_room.hh>
+#include <parlovox/content.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
@@ -346,6 +350,40 @@ private slots:
         QVERIFY(waitFor([&]() { return calls->rowCount() == 0; }));
     }
 
+    // A voice message built from the recorder's file is not sent until asked; sent, it reaches the peer as a voice
+    // recording.
+    void aVoiceMessageIsBuiltAndSent() {
+        RecorderGui recorder;
+        QSignalSpy ready(&recorder, &RecorderGui::ready);
+        QVERIFY(waitFor([&]() { return !ready.isEmpty(); }));
+        RecorderCore *core = recorder.getCore();
+        emit core->lStart();
+        QVERIFY(waitFor([&]() { return core->getState() == ParlovoxEnums::RecorderState::Running; }));
+        QVERIFY(waitFor([&]() { return (emit core->lRefresh(), core->getDuration() >= 500); }));
+        emit core->lStop();
+        QVERIFY(waitFor([&]() { return core->getState() == ParlovoxEnums::RecorderState::Closed; }));
+
+        ChatGui bob(coreAt(appList(), titles(appList()).indexOf("bob")));
+        QVERIFY(bob.getCore());
+        const size_t before = mBob->received().size();
+        std::unique_ptr<VariantObject> built(Utils::createVoiceRecordingMessage(&recorder, &bob));
+        QVERIFY(waitFor([&]() { return built->getValue().isValid(); }));
+        auto message = qobject_cast<ChatMessageGui *>(built->getValue().value<QObject *>());
+        QVERIFY(message && message->getCore());
+        settle();
+        QCOMPARE(mBob->received().size(), before);
+
+        Utils::sendVoiceRecordingMessage(&recorder, &bob);
+        QVERIFY(mBob->waitReceived(before + 1));
+        const auto file = mBob->received().back()->getFileTransferInformation();
+        QVERIFY(file);
+        QVERIFY(file->isVoiceRecording());
+        // Without a recorder nothing is built.
+        std::unique_ptr<VariantObject> none(Utils::createVoiceRecordingMessage(nullptr, &bob));
+        settle();
+        QVERIFY(!none->getValue().isValid());
+    }
+
     // What the proxy answers without a conversation list, or for handles it cannot place.
     void theProxyRefusesWhatIsNoConversation() {
         ChatProxy proxy;
@@ -374,6 +412,8 @@ int main(int argc, char *argv[]) {
     chatpeers::Options options;
     // Mentions are of a group conversation's participants.
     options.conferenceServer = true;
+    // Voice messages go as files.
+    options.fileTransferServer = true;
     return chatpeers::run<ChatListTest>(argc, argv, options);
 }
 
