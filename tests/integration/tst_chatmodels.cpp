@@ -16,6 +16,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -319,6 +321,62 @@ private slots:
         release(model);
     }
 
+    // The engine host's notice that a room was read reaches the models of that room only: the conversation model
+    // says so at once, a message model only once its message is read.
+    void aReadNoticeReachesTheModelsOfItsRoom() {
+        auto bob = ChatPeer::make("bob");
+        auto carol = ChatPeer::make("carol");
+        QVERIFY(bob->waitRegistered());
+        QVERIFY(carol->waitRegistered());
+        auto room = roomMadeBy(*bob, "unread one");
+        auto other = roomMadeBy(*carol, "unread elsewhere");
+        QVERIFY(room && other);
+        Lines lines;
+        auto chat = chatModelOf(room, &lines);
+        auto message = messageModelOf(lastMessage(room), &lines);
+        const auto notice = [](const std::shared_ptr<parlovox::ChatRoom> &read) {
+            inSdkThread([read]() { emit CoreModel::getInstance()->chatRoomRead(chatpeers::programCore(), read); });
+        };
+        notice(other);
+        notice(room);
+        QVERIFY(lines.waitFor("messagesRead"));
+        QCOMPARE(lines.lines(), QStringList{"messagesRead"});
+        QCOMPARE(inSdkThread([&]() { return chat->getUnreadMessagesCount(); }), 1);
+
+        inSdkThread([&]() { room->markAsRead(); });
+        notice(room);
+        QVERIFY(lines.waitFor("messageRead"));
+        QCOMPARE(inSdkThread([&]() { return chat->getUnreadMessagesCount(); }), 0);
+        release(message);
+        release(chat);
+    }
+
+    // A registered model outlives its owner's pointer until its removal from the room has run; then it goes, in
+    // the SDK thread.
+    void aRegisteredModelLivesUntilItsListenerIsRemoved() {
+        auto bob = ChatPeer::make("bob");
+        QVERIFY(bob->waitRegistered());
+        auto room = roomMadeBy(*bob, "who keeps whom");
+        QVERIFY(room);
+        Lines lines;
+        auto model = chatModelOf(room, &lines);
+        QPointer<ChatModel> alive = model.get();
+        std::weak_ptr<ChatModel> weak = model;
+        auto *raw = model.get();
+        model.reset();
+        bob->sendText(chatpeers::programUri(), "still heard");
+        QVERIFY(lines.waitFor("received:still heard"));
+        QVERIFY(inSdkThread([&]() { return !alive.isNull() && !weak.expired(); }));
+        inSdkThread([raw]() { emit raw->removeListener(); });
+        QVERIFY(waitFor([&]() { return inSdkThread([&]() { return alive.isNull(); }); }));
+        bob->sendText(chatpeers::programUri(), "no longer heard");
+        QVERIFY(waitFor([&]() {
+            const auto last = lastMessage(room);
+            return last && inSdkThread([last]() { return last->getUtf8Text(); }) == "no longer heard";
+        }));
+        QVERIFY(!lines.lines().contains("received:no longer heard"));
+    }
+
     // Mute and ephemeral messages are set on the room and reported by the model; the peer's room follows.
     void roomSettingsAreReportedByTheModel_data() {
         QTest::addColumn<int>("lifetime");
@@ -376,10 +434,49 @@ private slots:
                 kinds << (content->isText() ? "text:" + QString::fromStdString(content->getUtf8Text())
                                             : "file:" + QString::fromStdString(content->getName()));
             kinds << QStringLiteral("empty:%1").arg(model->createMessage({}, {})->getContents().size());
+            // The one line of a message: its text wherever it is, else its file names.
+            kinds << ToolModel::getMessageFromContent(model->createMessage("caption", files)->getContents());
+            kinds << ToolModel::getMessageFromContent(model->createMessage({}, files)->getContents());
             return kinds;
         });
-        QCOMPARE(kinds, (QStringList{"file:one.txt", "file:two.txt", "text:caption", "empty:0"}));
+        QCOMPARE(kinds, (QStringList{"file:one.txt", "file:two.txt", "text:caption", "empty:0", "caption",
+                                     "one.txt, two.txt"}));
         release(model);
+    }
+
+    // A voice message is made from a closed recording only, reaches the peer as one, and its one line tells its
+    // length.
+    void aVoiceMessageIsMadeFromARecording() {
+        auto bob = ChatPeer::make("bob");
+        QVERIFY(bob->waitRegistered());
+        auto room = roomMadeBy(*bob, "say something");
+        QVERIFY(room);
+        Lines lines;
+        auto chat = chatModelOf(room, &lines);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("voice.mka");
+        auto recorder = inSdkThread([&]() {
+            auto core = chatpeers::programCore();
+            auto recorder = core->createRecorder(core->createRecorderParams());
+            return recorder && recorder->open(path.toStdString()) >= 0 && recorder->start() >= 0 ? recorder : nullptr;
+        });
+        QVERIFY(recorder);
+        QVERIFY(!inSdkThread([&]() { return chat->createVoiceRecordingMessage(recorder); }));
+        QVERIFY(waitFor([&]() { return inSdkThread([&]() { return recorder->getDuration(); }) >= 300; }));
+        inSdkThread([&]() { recorder->close(); });
+        auto message = inSdkThread([&]() { return chat->createVoiceRecordingMessage(recorder); });
+        QVERIFY(message);
+        const int duration = inSdkThread([&]() { return message->getContents().front()->getFileDuration(); });
+        QVERIFY(duration >= 300);
+        QCOMPARE(inSdkThread([&]() { return ToolModel::getMessageFromContent(message->getContents()); }),
+                 QStringLiteral("Voice recording (%1)").arg(Utils::formatDuration(duration)));
+        inSdkThread([&]() { message->send(); });
+        QVERIFY(bob->waitReceived(1));
+        QVERIFY(waitFor([&]() {
+            const auto contents = bob->received().back()->getContents();
+            return !contents.empty() && contents.front()->isVoiceRecording();
+        }));
+        release(chat);
     }
 
     // Deleting the history empties it and says so; deleting the room ends it.
@@ -390,6 +487,12 @@ private slots:
         QVERIFY(room);
         Lines lines;
         auto model = chatModelOf(room, &lines);
+        const auto kept = lastMessage(room);
+        bob->sendText(chatpeers::programUri(), "one more");
+        const auto more = nextMessage(room, kept);
+        QVERIFY(more);
+        inSdkThread([&]() { model->deleteMessage(more); });
+        QCOMPARE(lastMessage(room), kept);
         inSdkThread([&]() { model->deleteHistory(); });
         QVERIFY(lines.waitFor("historyDeleted"));
         QCOMPARE(inSdkThread([&]() { return model->getHistorySizeEvents(); }), 0);
@@ -504,6 +607,18 @@ private slots:
         const QString downloaded = folder.filePath("report (1).bin");
         QCOMPARE(bytesOf(downloaded), bytesOf(sentPath));
         QCOMPARE(bytesOf(folder.filePath("report.bin")), QByteArray("older report"));
+        Lines roomLines;
+        auto chat = chatModelOf(room, &roomLines);
+        QVERIFY(inSdkThread([&]() {
+            const auto documents = chat->getSharedDocuments();
+            const auto medias = chat->getSharedMedias();
+            const auto here = [&](const std::shared_ptr<parlovox::Content> &each) {
+                return QString::fromStdString(each->getFilePath()) == downloaded;
+            };
+            return std::any_of(documents.begin(), documents.end(), here) &&
+                   std::none_of(medias.begin(), medias.end(), here);
+        }));
+        release(chat);
         QVERIFY(contentLines.waitFor(
             QStringLiteral("contentState:%1").arg(static_cast<int>(MessageState::FileTransferDone))));
         QVERIFY(contentLines.lines().filter("path:").isEmpty());
@@ -533,6 +648,10 @@ private slots:
         // Once the downloaded file is gone, a save fails and leaves what the destination held; opening shows the
         // folder.
         QVERIFY(QFile::remove(downloaded));
+        contentLines.clear();
+        inSdkThread([&]() { content->createThumbnail(); });
+        QVERIFY(contentLines.waitFor("path:" + downloaded));
+        QCOMPARE(contentLines.lines().first(), QStringLiteral("downloaded:0"));
         const QString kept = elsewhere.filePath("kept.bin");
         QVERIFY(writeBytes(kept, "precious"));
         QVERIFY(!inSdkThread([&]() { return content->saveAs(kept); }));
@@ -592,6 +711,68 @@ private slots:
         QCOMPARE(QFileInfo(download.filePath(stored)).size(), qint64(100));
         contents.clear();
         release(messageModel);
+    }
+
+    // A download that is cancelled leaves nothing in the download folder, and the file can be fetched later.
+    void aCancelledDownloadLeavesNothing() {
+        auto bob = ChatPeer::make("bob");
+        QVERIFY(bob->waitRegistered());
+        auto room = roomMadeBy(*bob, "a big one follows");
+        QVERIFY(room);
+        QTemporaryDir download;
+        inSdkThread([&]() { SettingsModel::getInstance()->setDownloadFolder(download.path()); });
+        const auto reset =
+            qScopeGuard([&]() { inSdkThread([&]() { SettingsModel::getInstance()->setDownloadFolder(QString()); }); });
+        const auto previous = lastMessage(room);
+        QVERIFY(bob->sendFile(bob->roomWith(chatpeers::programUri()), bob->writeFile("big.bin", 3 * 1024 * 1024)));
+        auto message = nextMessage(room, previous);
+        QVERIFY(message);
+        Lines lines;
+        auto messageModel = messageModelOf(message, &lines);
+        Lines contentLines;
+        auto contents = contentModelsOf(messageModel, &contentLines);
+        QCOMPARE(contents.size(), size_t(1));
+        QVERIFY(inSdkThread([&]() {
+            const bool started = contents.front()->downloadFile(QStringLiteral("big.bin"));
+            contents.front()->cancelDownloadFile();
+            return started;
+        }));
+        QVERIFY(waitFor([&]() {
+            return inSdkThread([&]() { return messageModel->getState(); }) != MessageState::FileTransferInProgress &&
+                   inSdkThread([&]() { return messageModel->getState(); }) != MessageState::FileTransferCancelling;
+        }));
+        QVERIFY(!lines.lines().contains("transferred"));
+        QCOMPARE(QDir(download.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(inSdkThread([&]() { return contents.front()->downloadFile(QStringLiteral("big.bin")); }));
+        QVERIFY(lines.waitFor("transferred"));
+        QCOMPARE(QDir(download.path()).entryList(QDir::Files), QStringList{"big.bin"});
+        contents.clear();
+        release(messageModel);
+    }
+
+    // A forward carries the text of the message it forwards; a reply answers it.
+    void forwardsAndRepliesAreMadeInTheRoom() {
+        auto bob = ChatPeer::make("bob");
+        QVERIFY(bob->waitRegistered());
+        auto room = roomMadeBy(*bob, "worth passing on");
+        QVERIFY(room);
+        const auto original = lastMessage(room);
+        Lines lines;
+        auto chat = chatModelOf(room, &lines);
+        inSdkThread([&]() {
+            chat->createForwardMessage(original)->send();
+            auto reply = chat->createReplyMessage(original);
+            reply->addUtf8TextContent("my answer");
+            reply->send();
+        });
+        auto forwarded = bob->waitReceivedText("worth passing on");
+        auto answer = bob->waitReceivedText("my answer");
+        QVERIFY(forwarded && answer);
+        QVERIFY(forwarded->isForward());
+        QVERIFY(answer->isReply());
+        QVERIFY(answer->getReplyMessage());
+        QCOMPARE(answer->getReplyMessage()->getUtf8Text(), std::string("worth passing on"));
+        release(chat);
     }
 
     // A content is downloaded only from a message that came, and only while its message exists.
@@ -741,7 +922,14 @@ private slots:
         QVERIFY(atBob);
         QVERIFY(!lines.lines().contains("tick"));
         bob->markRead(atBob->getChatRoom());
-        QVERIFY(lines.waitFor("tick"));
+        QVERIFY2(lines.waitFor("tick"),
+                 qPrintable(lines.lines().join(' ') +
+                            QStringLiteral(" expire %1 ephemeral %2 read %3 unread %4 state %5")
+                                .arg(inSdkThread([&]() { return sent->getMonitor()->getEphemeralExpireTime(); }))
+                                .arg(atBob->isEphemeral())
+                                .arg(atBob->isRead())
+                                .arg(atBob->getChatRoom()->getUnreadMessagesCount())
+                                .arg(static_cast<int>(atBob->getState()))));
 
         Lines laterLines;
         auto later = messageModelOf(sent->getMonitor(), &laterLines);

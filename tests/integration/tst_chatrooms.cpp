@@ -60,8 +60,19 @@ std::shared_ptr<parlovox::ChatRoom> roomInCreation() {
 class ChatRoomsTest : public QObject {
     Q_OBJECT
 
+    // The same devices for the whole suite: end-to-end encryption and the conference server keep following every
+    // device a user ever had.
+    std::shared_ptr<ChatPeer> bob;
+    std::shared_ptr<ChatPeer> carol;
+
 private slots:
     void initTestCase() {
+        bob = ChatPeer::make("bob");
+        carol = ChatPeer::make("carol");
+        for (const auto &peer : {bob, carol}) {
+            QVERIFY(peer->waitRegistered());
+            QVERIFY(waitFor([&]() { return peer->keysAvailable(); }));
+        }
         QVERIFY(waitFor(chatpeers::programRegistered));
         QVERIFY(waitFor([]() { return inSdkThread([]() { return chatpeers::programCore()->kestX3DhAvailable(); }); }));
         QVERIFY(inSdkThread([]() { return ToolModel::isEndToEndEncryptedChatAvailable(); }));
@@ -132,9 +143,6 @@ private slots:
     }
     void aOneToOneRoomIsCreatedThenFound() {
         QFETCH(bool, endToEnd);
-        auto bob = ChatPeer::make("bob");
-        QVERIFY(bob->waitRegistered());
-        QVERIFY(waitFor([&]() { return bob->keysAvailable(); }));
         inSdkThread([endToEnd]() { chatpeers::programCore()->getConfig()->setBool("e2e", "enabled", endToEnd); });
         const auto restore = qScopeGuard(
             []() { inSdkThread([]() { chatpeers::programCore()->getConfig()->setBool("e2e", "enabled", true); }); });
@@ -144,6 +152,8 @@ private slots:
         auto room = inSdkThread(
             [&]() { return ToolModel::createChat(ToolModel::interpretUrl(QString::fromStdString(bob->uri()))); });
         QVERIFY(room);
+        const auto remove =
+            qScopeGuard([room]() { inSdkThread([room]() { chatpeers::programCore()->deleteChatRoom(room); }); });
         QCOMPARE(roomInCreation(), room);
         QCOMPARE(has(room, Capabilities::Basic), !endToEnd);
         QCOMPARE(has(room, Capabilities::Conference), endToEnd);
@@ -163,15 +173,11 @@ private slots:
         // A message goes through it to bob.
         inSdkThread([&]() { room->createMessageFromUtf8(endToEnd ? "sealed hello" : "plain hello")->send(); });
         QVERIFY(bob->waitReceivedText(endToEnd ? "sealed hello" : "plain hello"));
-        inSdkThread([&]() { chatpeers::programCore()->deleteChatRoom(room); });
     }
 
     // The conversation of a call: a room with the call's remote party for a plain call, found again through the
     // call; made end-to-end encrypted here, where that is on.
     void theChatOfACallIsCreatedThenFound() {
-        auto bob = ChatPeer::make("bob");
-        QVERIFY(bob->waitRegistered());
-        QVERIFY(waitFor([&]() { return bob->keysAvailable(); }));
         auto outgoing = bob->core->inviteAddressWithParams(
             parlovox::Factory::get()->createAddress(chatpeers::programUri()), bob->core->createCallParams(nullptr));
         QVERIFY(outgoing);
@@ -193,6 +199,8 @@ private slots:
         const auto before = roomInCreation();
         auto room = inSdkThread([&]() { return ToolModel::createCurrentCallChat(model); });
         QVERIFY(room);
+        const auto remove =
+            qScopeGuard([room]() { inSdkThread([room]() { chatpeers::programCore()->deleteChatRoom(room); }); });
         QCOMPARE(roomInCreation(), before);
         QVERIFY(has(room, Capabilities::OneToOne));
         QVERIFY(has(room, Capabilities::Encrypted));
@@ -210,12 +218,6 @@ private slots:
     // A group room is always asked for end-to-end encrypted at the conference server, with its subject and
     // participants, and is remembered as the room in creation.
     void aGroupRoomIsCreatedEncryptedWithItsSubject() {
-        auto bob = ChatPeer::make("bob");
-        auto carol = ChatPeer::make("carol");
-        for (const auto &peer : {bob, carol}) {
-            QVERIFY(peer->waitRegistered());
-            QVERIFY(waitFor([&]() { return peer->keysAvailable(); }));
-        }
         auto room = inSdkThread([&]() {
             return ToolModel::createGroupChat(QStringLiteral("Team talk"),
                                               {ToolModel::interpretUrl(QString::fromStdString(bob->uri())),
@@ -229,12 +231,10 @@ private slots:
         QVERIFY(waitFor(
             [&]() { return inSdkThread([&]() { return room->getState(); }) == parlovox::ChatRoom::State::Created; }));
         QCOMPARE(inSdkThread([&]() { return room->getSubject(); }), std::string("Team talk"));
-        const auto invited = [](const std::shared_ptr<ChatPeer> &peer) {
-            const auto room = peer->invitedRoom();
-            return room && room->getState() == parlovox::ChatRoom::State::Created && room->getSubject() == "Team talk";
-        };
-        QVERIFY(waitFor([&]() { return invited(bob) && invited(carol); }));
-        QVERIFY(bob->invitedRoom()->hasCapability(static_cast<int>(Capabilities::Encrypted)));
+        QVERIFY(waitFor([&]() {
+            return bob->conferenceRoomWithSubject("Team talk") && carol->conferenceRoomWithSubject("Team talk");
+        }));
+        QVERIFY(bob->conferenceRoomWithSubject("Team talk")->hasCapability(static_cast<int>(Capabilities::Encrypted)));
 
         // A creation that the engine refuses still replaces the room in creation, with null.
         QTest::ignoreMessage(QtWarningMsg, "[ToolModel] Failed to create group chat");

@@ -207,13 +207,14 @@ public:
             participants.push_back(parlovox::Factory::get()->createAddress(each));
         return core->createChatRoom(params, participants);
     }
-    // The conference room this peer made or was invited into last; null while there is none.
-    std::shared_ptr<parlovox::ChatRoom> invitedRoom() const {
-        std::shared_ptr<parlovox::ChatRoom> found;
+    // The conference room of that subject this peer made or was invited into, once the server made it; null
+    // before. The server also brings a new device of the peer into the rooms its user is in.
+    std::shared_ptr<parlovox::ChatRoom> conferenceRoomWithSubject(const std::string &subject) const {
         for (const auto &room : core->getDefaultAccount()->getChatRooms())
-            if (room->hasCapability(static_cast<int>(parlovox::ChatRoom::Capabilities::Conference)))
-                found = room;
-        return found;
+            if (room->hasCapability(static_cast<int>(parlovox::ChatRoom::Capabilities::Conference)) &&
+                room->getState() == parlovox::ChatRoom::State::Created && room->getSubject() == subject)
+                return room;
+        return nullptr;
     }
 
     // Sent at once; its states are then recorded (statesOf).
