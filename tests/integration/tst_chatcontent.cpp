@@ -6,8 +6,10 @@
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
 #include "cores/chat/content/ChatMessageContentGui.hpp"
+#include "cores/chat/content/ChatMessageContentProxy.hpp"
 #include "cores/chat/content/ChatMessageFileProxy.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
+#include "cores/chat/message/ChatMessageGui.hpp"
 #include "cores/meeting/ConferenceInfoCore.hpp"
 #include "cores/meeting/ConferenceInfoGui.hpp"
 #include "models/tool/ToolModel.hpp"
@@ -18,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSet>
 #include <QSignalSpy>
@@ -304,6 +308,109 @@ private slots:
         }
     }
 
+    // A bubble's proxies each show one kind of the message's own contents; a finished download asks for the
+    // file's picture, which tells the file's path to every proxy of the message.
+    void aMessageBubbleShowsEachKindOfItsContents() {
+        const int before = programMessageCount(mBob->uri());
+        mBob->sendFile(mBob->roomWith(chatpeers::programUri()), mBob->writeFile(QStringLiteral("photo.png"), 2000),
+                       "with a caption");
+        const auto message = waitProgramMessage(mBob->uri(), before);
+        QVERIFY(message);
+        auto messageCore = inSdkThread([message]() { return ChatMessageCore::create(message); });
+        const auto contents = messageCore->getChatMessageContentList();
+        QCOMPARE(contents.size(), 2);
+        ChatMessageGui handle(messageCore);
+
+        ChatMessageContentProxy files;
+        files.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::File));
+        ChatMessageContentProxy texts;
+        texts.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::Text));
+        ChatMessageContentProxy voices;
+        voices.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::Voice));
+        QSignalSpy changes(&files, &ChatMessageContentProxy::chatChanged);
+        QSignalSpy resets(&files, &QAbstractItemModel::modelReset);
+        QVERIFY(!files.getChatMessageGui());
+        for (auto *proxy : {&files, &texts, &voices})
+            proxy->setChatMessageGui(&handle);
+        files.setChatMessageGui(&handle);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(files.getCount(), 1);
+        QCOMPARE(texts.getCount(), 1);
+        QCOMPARE(voices.getCount(), 0);
+        auto file = std::unique_ptr<ChatMessageContentGui>(files.getChatMessageContentAtIndex(0));
+        QVERIFY(file);
+        QCOMPARE(file->getCore(), contents.front().get());
+        auto text = std::unique_ptr<ChatMessageContentGui>(texts.getChatMessageContentAtIndex(0));
+        QCOMPARE(text->getCore()->getUtf8Text(), QStringLiteral("with a caption"));
+        QVERIFY(!files.getChatMessageContentAtIndex(1));
+        // One handle for the message while it is shown.
+        ChatMessageGui *read = files.getChatMessageGui();
+        QVERIFY(read);
+        QCOMPARE(files.getChatMessageGui(), read);
+        QCOMPARE(read->getCore(), messageCore.get());
+
+        emit file->getCore()->lDownloadFile();
+        QVERIFY2(waitFor([&]() { return file->getCore()->isFile() && !file->getCore()->getFilePath().isEmpty(); }),
+                 qPrintable(popupTexts()));
+        QCOMPARE(file->getCore()->getThumbnail(),
+                 QUrl(QStringLiteral("image://thumbnail/") + file->getCore()->getFilePath()));
+        // The new picture reloaded the list.
+        QVERIFY(resets.count() >= 2);
+        QCOMPARE(files.getCount(), 1);
+
+        // Without a message the rows stay as they were.
+        files.setChatMessageGui(nullptr);
+        QCOMPARE(changes.count(), 2);
+        QVERIFY(!files.getChatMessageGui());
+        QCOMPARE(files.getCount(), 1);
+    }
+
+    // QML makes both proxies itself, once the interface has registered its types, and names their kinds.
+    void theProxiesAreMadeByQml() {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Parlovox 1.0\nQtObject {\n"
+                          "    property var strip: ChatMessageContentProxy {\n"
+                          "        filterType: ChatMessageContentProxy.FilterContentType.File }\n"
+                          "    property var shared: ChatMessageFileProxy {\n"
+                          "        filterType: ChatMessageFileProxy.FilterContentType.Documents }\n"
+                          "}\n",
+                          QUrl(QStringLiteral("qrc:/Proxies.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto strip = qvariant_cast<ChatMessageContentProxy *>(root->property("strip"));
+        auto shared = qvariant_cast<ChatMessageFileProxy *>(root->property("shared"));
+        QVERIFY(strip && shared);
+        QCOMPARE(strip->getFilterType(), static_cast<int>(ChatMessageContentProxy::FilterContentType::File));
+        QCOMPARE(shared->getFilterType(), static_cast<int>(ChatMessageFileProxy::FilterContentType::Documents));
+        QCOMPARE(shared->getCount(), 0);
+    }
+
+    // A voice message is a file, yet a bubble shows it as a voice message only.
+    void aVoiceMessageIsShownAsVoiceOnly() {
+        const int before = programMessageCount(mBob->uri());
+        QVERIFY(sendVoiceRecording(QDir(mBob->folder()).filePath(QStringLiteral("memo.mka"))));
+        const auto message = waitProgramMessage(mBob->uri(), before);
+        QVERIFY(message);
+        auto messageCore = inSdkThread([message]() { return ChatMessageCore::create(message); });
+        ChatMessageGui handle(messageCore);
+        ChatMessageContentProxy files;
+        files.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::File));
+        ChatMessageContentProxy voices;
+        voices.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::Voice));
+        ChatMessageContentProxy all;
+        all.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::All));
+        for (auto *proxy : {&files, &voices, &all})
+            proxy->setChatMessageGui(&handle);
+        QCOMPARE(files.getCount(), 0);
+        QCOMPARE(voices.getCount(), 1);
+        QCOMPARE(all.getCount(), 1);
+        auto voice = std::unique_ptr<ChatMessageContentGui>(voices.getChatMessageContentAtIndex(0));
+        QVERIFY(voice->getCore()->isVoiceRecording());
+        QVERIFY(voice->getCore()->isFileTransfer());
+    }
+
     // The searched words are shown in bold, in the letter case they were searched with; none without a search.
     void theSearchedTextIsHighlighted() {
         const int before = programMessageCount(mBob->uri());
@@ -551,6 +658,9 @@ private slots:
         QSignalSpy resets(&proxy, &QAbstractItemModel::modelReset);
         QSignalSpy chatChanges(&proxy, &ChatMessageFileProxy::chatGuiChanged);
         QVERIFY(!proxy.getChatGui());
+        // Nothing is loaded before a conversation is given.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(resets.count(), 0);
         ChatGui handle(chat);
         proxy.setChatGui(&handle);
         proxy.setChatGui(&handle);
@@ -576,10 +686,22 @@ private slots:
         // A new filter sorts the rows again without loading them again.
         QCOMPARE(resets.count(), 1);
         auto read = std::unique_ptr<ChatGui>(proxy.getChatGui());
+        auto again = std::unique_ptr<ChatGui>(proxy.getChatGui());
         QCOMPARE(read->getCore(), chat.get());
+        QVERIFY(again.get() != read.get());
+        QCOMPARE(again->getCore(), chat.get());
         proxy.setChatGui(nullptr);
         QCOMPARE(proxy.getCount(), 0);
         QCOMPARE(chatChanges.count(), 2);
+
+        // A panel closed while its files are being read: the answer finds nobody and nothing fails.
+        {
+            ChatMessageFileProxy closing;
+            closing.setChatGui(&handle);
+        }
+        inSdkThread([]() {});
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

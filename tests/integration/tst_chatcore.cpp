@@ -357,6 +357,10 @@ private slots:
 
         auto again = programChatWith(mBob->uri());
         QVERIFY(again);
+        // Both cores are the one conversation to the lists, which know it by its identifier.
+        QVERIFY(!again->getIdentifier().isEmpty());
+        QCOMPARE(again->getIdentifier(), first->getIdentifier());
+        QCOMPARE(again->getLocalAddress().toStdString(), chatpeers::programUri());
         QCOMPARE(again->getLastMessageText(), QStringLiteral("Read me later"));
         QCOMPARE(again->getLastMessageState(), State::StateDeliveredToUser);
         LastMessageStates seen(again.get());
@@ -571,6 +575,14 @@ private slots:
         QCOMPARE(chat->getEphemeralLifetime(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(chat->getEphemeralEnabled(), EventTimeoutMs);
         QCOMPARE(chat->getEphemeralLifetime(), 3600);
+        // A lifetime the room refuses leaves what it holds.
+        QSignalSpy lifetime(chat.get(), &ChatCore::ephemeralLifetimeChanged);
+        QVERIFY(chat->setProperty("ephemeralLifetime", -5));
+        QVERIFY(chat->setProperty("muted", false));
+        QTRY_VERIFY_WITH_TIMEOUT(!chat->getMuted(), EventTimeoutMs);
+        QCOMPARE(lifetime.count(), 0);
+        QCOMPARE(chat->getEphemeralLifetime(), 3600);
+        QVERIFY(chat->getEphemeralEnabled());
         QVERIFY(chat->setProperty("ephemeralLifetime", 0));
         QTRY_VERIFY_WITH_TIMEOUT(!chat->getEphemeralEnabled(), EventTimeoutMs);
         QCOMPARE(chat->getEphemeralLifetime(), 0);
@@ -674,11 +686,21 @@ private slots:
                 ++count;
             return count;
         };
-        inSdkThread([chat]() { chat->getModel()->getMonitor()->setSubject("Taken over"); });
-        QVERIFY(waitFor([&refusals]() { return refusals() >= 1; }));
+        const std::string carol = mCarol->uri();
+        inSdkThread([chat, carol]() {
+            auto room = chat->getModel()->getMonitor();
+            room->setSubject("Taken over");
+            for (const auto &participant : room->getParticipants())
+                if (participant->getAddress()->asStringUriOnly() == carol) {
+                    room->setParticipantAdminStatus(participant, true);
+                    room->removeParticipant(participant);
+                }
+        });
+        QVERIFY(waitFor([&refusals]() { return refusals() >= 3; }));
         QCOMPARE(bobs->getSubject(), std::string("Bob's room"));
         QCOMPARE(chat->getTitle(), QStringLiteral("Bob's room"));
-        QCOMPARE(membersAt(bobs).size(), 3);
+        QCOMPARE(membersAt(bobs), (QStringList{"alice", "carol", "bob*"}));
+        QCOMPARE(membersOf(chat), (QStringList{"bob*", "carol", "alice"}));
     }
 
     // A contact made for the other party renames the conversation; markup in its name stays the text it is,

@@ -259,15 +259,19 @@ void ChatCore::wireModelUpdates() {
             emit core->mutedChanged();
         });
     });
-    connection->makeConnectToCore(&ChatModel::ephemeralEnableChanged, [connection, core](bool enable) {
-        connection->invokeToCore([core, enable]() {
-            if (core->mEphemeralEnabled == enable)
+    // The room may have refused the lifetime asked for: what it holds is told, not what was asked.
+    connection->makeConnectToCore(&ChatModel::ephemeralEnableChanged, [connection, core, model](bool) {
+        const bool enabled = model->getMonitor()->ephemeralEnabled();
+        connection->invokeToCore([core, enabled]() {
+            if (core->mEphemeralEnabled == enabled)
                 return;
-            core->mEphemeralEnabled = enable;
+            core->mEphemeralEnabled = enabled;
             emit core->ephemeralEnabledChanged();
         });
     });
-    connection->makeConnectToCore(&ChatModel::ephemeralLifetimeChanged, [connection, core](int time) {
+    connection->makeConnectToCore(&ChatModel::ephemeralLifetimeChanged, [connection, core, model](int) {
+        const auto room = model->getMonitor();
+        const int time = room->ephemeralEnabled() ? static_cast<int>(room->getEphemeralLifetime()) : 0;
         connection->invokeToCore([core, time]() {
             if (core->mEphemeralLifetime == time)
                 return;

@@ -2,11 +2,13 @@
 
 #include "ChatMessageContentCore.hpp"
 #include "ChatMessageContentGui.hpp"
+#include "ChatMessageContentProxy.hpp"
 #include "ChatMessageFileProxy.hpp"
 #include "QmlRegistration.hpp"
 #include "QmlTypeRegistry.hpp"
 
 void ContentQmlTypes::registerTypes() {
+    QmlRegistration::registerType<ChatMessageContentProxy>("ChatMessageContentProxy");
     QmlRegistration::registerType<ChatMessageFileProxy>("ChatMessageFileProxy");
     QmlRegistration::registerType<ChatMessageContentGui>("ChatMessageContentGui");
     QmlRegistration::registerUncreatableType<ChatMessageContentCore>("ChatMessageContentCore");
