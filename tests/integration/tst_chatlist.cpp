@@ -243,8 +243,8 @@ private slots:
         QVERIFY(waitFor([&]() { return announced.count() == 1; }));
         QCOMPARE(announced.first().first().value<QSharedPointer<ChatCore>>()->getTitle(), QStringLiteral("Plans"));
         QCOMPARE(appList()->rowCount(), rows + 1);
-        QVERIFY(waitFor([&]() { return mCarol->invitedRoom() != nullptr; }));
-        QCOMPARE(QString::fromStdString(mCarol->invitedRoom()->getSubject()), QStringLiteral("Plans"));
+        // The peer was invited into it.
+        QVERIFY(waitFor([&]() { return mCarol->conferenceRoomWithSubject("Plans") != nullptr; }));
     }
 
     // A received message forwarded into another conversation, and a reply in that one, reach its peer.
