@@ -384,6 +384,32 @@ private slots:
         QVERIFY(!none->getValue().isValid());
     }
 
+    // A row reads as a new handle each time, under the display role only.
+    void aRowReadsAsANewHandle() {
+        auto list = appList();
+        QVERIFY(list->rowCount() > 0);
+        const QVariant first = list->data(list->index(0, 0));
+        const QVariant second = list->data(list->index(0, 0));
+        QVERIFY(first.value<QObject *>() && second.value<QObject *>());
+        QVERIFY(first.value<QObject *>() != second.value<QObject *>());
+        QVERIFY(!list->data(list->index(0, 0), Qt::UserRole).isValid());
+        QVERIFY(!list->data(list->index(list->rowCount(), 0)).isValid());
+        QVERIFY(!list->data(QModelIndex()).isValid());
+    }
+
+    // The number of conversations shown follows the rows, so a view can bind to it.
+    void theProxyCountFollowsItsRows() {
+        ChatProxy proxy;
+        QSignalSpy count(&proxy, &SortFilterProxy::countChanged);
+        proxy.setSourceModel(appList());
+        QVERIFY(waitFor([&]() { return proxy.getCount() == appList()->rowCount() && count.count() > 0; }));
+        count.clear();
+        proxy.setFilterText(QStringLiteral("nobody"));
+        QVERIFY(waitFor([&]() { return proxy.getCount() == 0 && count.count() > 0; }));
+        proxy.setFilterText(QString());
+        QVERIFY(waitFor([&]() { return proxy.getCount() > 0; }));
+    }
+
     // What the proxy answers without a conversation list, or for handles it cannot place.
     void theProxyRefusesWhatIsNoConversation() {
         ChatProxy proxy;
