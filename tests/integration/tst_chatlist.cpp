@@ -16,6 +16,8 @@
 #include "tools/Utils.hpp"
 
 #include <QDateTime>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringListModel>
@@ -408,6 +410,19 @@ private slots:
         QVERIFY(waitFor([&]() { return proxy.getCount() == 0 && count.count() > 0; }));
         proxy.setFilterText(QString());
         QVERIFY(waitFor([&]() { return proxy.getCount() > 0; }));
+    }
+
+    // As the conversation page makes it: a proxy of QML's own, given the application's list.
+    void qmlMakesAProxyOverTheApplicationsList() {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Parlovox\nChatProxy { model: AppCpp.chats }", QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto proxy = qobject_cast<ChatProxy *>(object.get());
+        QVERIFY(proxy);
+        QCOMPARE(proxy->getModel(), appList());
+        QVERIFY(waitFor([&]() { return proxy->rowCount() == appList()->rowCount(); }));
     }
 
     // What the proxy answers without a conversation list, or for handles it cannot place.
