@@ -171,6 +171,23 @@ private slots:
         QCOMPARE(now->getCore()->getIdentifier(), held.getCore()->getIdentifier());
     }
 
+    // While the search text leaves a conversation out, its messages do not bring it in.
+    void aMessageOfAConversationTheSearchLeavesOutAddsNoRow() {
+        ChatProxy proxy;
+        QSignalSpy resets(appList(), &QAbstractItemModel::modelReset);
+        proxy.setSourceModel(appList());
+        QVERIFY(waitFor([&]() { return resets.count() == 1; }));
+        proxy.setFilterText(QStringLiteral("carol"));
+        QVERIFY(waitFor([&]() { return resets.count() == 2; }));
+        QCOMPARE(titles(appList()), QStringList{"carol"});
+        QTest::ignoreMessage(QtInfoMsg, "[ChatList]: Chat room to add does not match the current filter, return");
+        QVERIFY(write(mBob, "Filtered out"));
+        settle();
+        QCOMPARE(titles(appList()), QStringList{"carol"});
+        proxy.setFilterText(QString());
+        QVERIFY(waitFor([&]() { return resets.count() == 3 && appList()->rowCount() == 2; }));
+    }
+
     // Another default account shows its own conversations (none here); the first one's come back with it.
     void theListReloadsOnAChangeOfDefaultAccount() {
         QCOMPARE(appList()->rowCount(), 2);
@@ -266,7 +283,8 @@ private slots:
         QVERIFY(carolRow >= 0);
         ChatGui carol(coreAt(appList(), carolRow));
         Utils::forwardMessageTo(&fromBob, &carol);
-        QVERIFY(mCarol->waitReceivedText("Bob again"));
+        QVERIFY(!fromBob.getCore()->getText().isEmpty());
+        QVERIFY(mCarol->waitReceivedText(fromBob.getCore()->getText().toStdString()));
         Utils::sendReplyMessage(&fromCarol, &carol, QStringLiteral("Seen it"), {});
         QVERIFY(mCarol->waitReceivedText("Seen it"));
     }
