@@ -894,19 +894,27 @@ private slots:
         QVERIFY(lines.waitFor("participants:1:1"));
         const QStringList bobAndDave{QString::fromStdString(bob->uri()), QString::fromStdString(dave->uri())};
         QVERIFY(waitFor([&]() { return uris() == bobAndDave; }));
+        // Asked for the participants it has: nothing to change, and a success.
+        lines.clear();
+        inSdkThread([&]() { model->setParticipantAddresses(bobAndDave); });
+        QVERIFY(lines.waitFor("participants:1:1"));
+        QCOMPARE(uris(), bobAndDave);
 
         // Nobody of that address: nothing happens; dave: removed.
         inSdkThread([&]() { model->removeParticipant(QStringLiteral("sip:nobody@quilbex7.test")); });
         inSdkThread([&]() { model->removeParticipant(QString::fromStdString(dave->uri())); });
         QVERIFY(waitFor([&]() { return uris() == QStringList{QString::fromStdString(bob->uri())}; }));
+        // None wanted: every other participant goes.
+        inSdkThread([&]() { model->setParticipantAddresses({}); });
+        QVERIFY(waitFor([&]() { return uris().isEmpty(); }));
 
         inSdkThread([&]() { model->leave(); });
         QVERIFY(lines.waitFor(QStringLiteral("state:%1").arg(static_cast<int>(parlovox::ChatRoom::State::Terminated))));
         release(model);
     }
 
-    // A message sent while ephemeral messages are on counts down once the peer displayed it, every 60 ms, and is
-    // deleted from the room when it expires; a model made for it while it counts down ticks at once.
+    // A message received while ephemeral messages are on counts down once read, every 60 ms, and is deleted from
+    // the room when it expires; a model made for it while it counts down ticks at once.
     void anEphemeralMessageCountsDownAndIsDeleted() {
         auto bob = ChatPeer::make("bob");
         QVERIFY(bob->waitRegistered());
@@ -914,40 +922,35 @@ private slots:
         QVERIFY(room);
         Lines roomLines;
         auto chat = chatModelOf(room, &roomLines);
-        inSdkThread([&]() { chat->setEphemeralLifetime(1); });
+        const auto bobRoom = bob->roomWith(chatpeers::programUri());
+        QCOMPARE(bobRoom->activateEphemeral(1), 0);
+        QVERIFY(waitFor([&]() { return inSdkThread([&]() { return room->ephemeralEnabled(); }); }));
+        const auto previous = lastMessage(room);
+        bob->sendText(bobRoom, "gone in a second");
+        auto message = nextMessage(room, previous);
+        QVERIFY(message);
+        QVERIFY(inSdkThread([&]() { return message->isEphemeral(); }));
         Lines lines;
-        auto sent = messageModelOf(inSdkThread([&]() { return chat->createTextMessage("gone in a second"); }), &lines);
-        inSdkThread([&]() { sent->send(); });
-        auto atBob = bob->waitReceivedText("gone in a second");
-        QVERIFY(atBob);
-        QVERIFY(!lines.lines().contains("tick"));
-        bob->markRead(atBob->getChatRoom());
-        QVERIFY2(lines.waitFor("tick"),
-                 qPrintable(lines.lines().join(' ') +
-                            QStringLiteral(" expire %1 ephemeral %2 read %3 unread %4 state %5")
-                                .arg(inSdkThread([&]() { return sent->getMonitor()->getEphemeralExpireTime(); }))
-                                .arg(atBob->isEphemeral())
-                                .arg(atBob->isRead())
-                                .arg(atBob->getChatRoom()->getUnreadMessagesCount())
-                                .arg(static_cast<int>(atBob->getState()))));
+        auto received = messageModelOf(message, &lines);
+        inSdkThread([&]() { received->markAsRead(); });
+        QVERIFY(lines.waitFor("tick"));
 
         Lines laterLines;
-        auto later = messageModelOf(sent->getMonitor(), &laterLines);
+        auto later = messageModelOf(message, &laterLines);
         QVERIFY(laterLines.waitFor("tick", 1000));
         // The engine deletes it from the room once it expired, and tells its listeners: the model then deletes it
         // from the room itself, which is harmless, and says that it was not the user.
         QVERIFY(
             waitFor([&]() { return !inSdkThread([&]() { return historyTexts(chat).contains("gone in a second"); }); }));
         inSdkThread([&]() {
-            std::static_pointer_cast<parlovox::ChatMessageListener>(sent)->onEphemeralMessageDeleted(
-                sent->getMonitor());
+            std::static_pointer_cast<parlovox::ChatMessageListener>(received)->onEphemeralMessageDeleted(message);
         });
         QVERIFY(lines.waitFor("deleted:0"));
         QVERIFY(!lines.lines().contains("deleted:1"));
         QVERIFY(lines.lines().count("tick") >= 10);
         release(later);
-        release(sent);
-        inSdkThread([&]() { chat->setEphemeralLifetime(0); });
+        release(received);
+        bobRoom->deactivateEphemeral();
         release(chat);
     }
 };

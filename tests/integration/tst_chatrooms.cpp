@@ -163,6 +163,8 @@ private slots:
             QVERIFY(waitFor([&]() {
                 return inSdkThread([&]() { return room->getState(); }) == parlovox::ChatRoom::State::Created;
             }));
+            // bob's device is in the room too before anything is sent into it.
+            QVERIFY(waitFor([&]() { return bob->conferenceRoomWithSubject("Dummy subject") != nullptr; }));
         }
         QCOMPARE(inSdkThread([&]() {
                      return ToolModel::lookupChatForAddress(
