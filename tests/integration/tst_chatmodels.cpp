@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -486,6 +487,12 @@ private slots:
         QVERIFY(room);
         Lines lines;
         auto model = chatModelOf(room, &lines);
+        const auto kept = lastMessage(room);
+        bob->sendText(chatpeers::programUri(), "one more");
+        const auto more = nextMessage(room, kept);
+        QVERIFY(more);
+        inSdkThread([&]() { model->deleteMessage(more); });
+        QCOMPARE(lastMessage(room), kept);
         inSdkThread([&]() { model->deleteHistory(); });
         QVERIFY(lines.waitFor("historyDeleted"));
         QCOMPARE(inSdkThread([&]() { return model->getHistorySizeEvents(); }), 0);
@@ -600,6 +607,18 @@ private slots:
         const QString downloaded = folder.filePath("report (1).bin");
         QCOMPARE(bytesOf(downloaded), bytesOf(sentPath));
         QCOMPARE(bytesOf(folder.filePath("report.bin")), QByteArray("older report"));
+        Lines roomLines;
+        auto chat = chatModelOf(room, &roomLines);
+        QVERIFY(inSdkThread([&]() {
+            const auto documents = chat->getSharedDocuments();
+            const auto medias = chat->getSharedMedias();
+            const auto here = [&](const std::shared_ptr<parlovox::Content> &each) {
+                return QString::fromStdString(each->getFilePath()) == downloaded;
+            };
+            return std::any_of(documents.begin(), documents.end(), here) &&
+                   std::none_of(medias.begin(), medias.end(), here);
+        }));
+        release(chat);
         QVERIFY(contentLines.waitFor(
             QStringLiteral("contentState:%1").arg(static_cast<int>(MessageState::FileTransferDone))));
         QVERIFY(contentLines.lines().filter("path:").isEmpty());
@@ -629,6 +648,10 @@ private slots:
         // Once the downloaded file is gone, a save fails and leaves what the destination held; opening shows the
         // folder.
         QVERIFY(QFile::remove(downloaded));
+        contentLines.clear();
+        inSdkThread([&]() { content->createThumbnail(); });
+        QVERIFY(contentLines.waitFor("path:" + downloaded));
+        QCOMPARE(contentLines.lines().first(), QStringLiteral("downloaded:0"));
         const QString kept = elsewhere.filePath("kept.bin");
         QVERIFY(writeBytes(kept, "precious"));
         QVERIFY(!inSdkThread([&]() { return content->saveAs(kept); }));
@@ -688,6 +711,68 @@ private slots:
         QCOMPARE(QFileInfo(download.filePath(stored)).size(), qint64(100));
         contents.clear();
         release(messageModel);
+    }
+
+    // A download that is cancelled leaves nothing in the download folder, and the file can be fetched later.
+    void aCancelledDownloadLeavesNothing() {
+        auto bob = ChatPeer::make("bob");
+        QVERIFY(bob->waitRegistered());
+        auto room = roomMadeBy(*bob, "a big one follows");
+        QVERIFY(room);
+        QTemporaryDir download;
+        inSdkThread([&]() { SettingsModel::getInstance()->setDownloadFolder(download.path()); });
+        const auto reset =
+            qScopeGuard([&]() { inSdkThread([&]() { SettingsModel::getInstance()->setDownloadFolder(QString()); }); });
+        const auto previous = lastMessage(room);
+        QVERIFY(bob->sendFile(bob->roomWith(chatpeers::programUri()), bob->writeFile("big.bin", 3 * 1024 * 1024)));
+        auto message = nextMessage(room, previous);
+        QVERIFY(message);
+        Lines lines;
+        auto messageModel = messageModelOf(message, &lines);
+        Lines contentLines;
+        auto contents = contentModelsOf(messageModel, &contentLines);
+        QCOMPARE(contents.size(), size_t(1));
+        QVERIFY(inSdkThread([&]() {
+            const bool started = contents.front()->downloadFile(QStringLiteral("big.bin"));
+            contents.front()->cancelDownloadFile();
+            return started;
+        }));
+        QVERIFY(waitFor([&]() {
+            return inSdkThread([&]() { return messageModel->getState(); }) != MessageState::FileTransferInProgress &&
+                   inSdkThread([&]() { return messageModel->getState(); }) != MessageState::FileTransferCancelling;
+        }));
+        QVERIFY(!lines.lines().contains("transferred"));
+        QCOMPARE(QDir(download.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(inSdkThread([&]() { return contents.front()->downloadFile(QStringLiteral("big.bin")); }));
+        QVERIFY(lines.waitFor("transferred"));
+        QCOMPARE(QDir(download.path()).entryList(QDir::Files), QStringList{"big.bin"});
+        contents.clear();
+        release(messageModel);
+    }
+
+    // A forward carries the text of the message it forwards; a reply answers it.
+    void forwardsAndRepliesAreMadeInTheRoom() {
+        auto bob = ChatPeer::make("bob");
+        QVERIFY(bob->waitRegistered());
+        auto room = roomMadeBy(*bob, "worth passing on");
+        QVERIFY(room);
+        const auto original = lastMessage(room);
+        Lines lines;
+        auto chat = chatModelOf(room, &lines);
+        inSdkThread([&]() {
+            chat->createForwardMessage(original)->send();
+            auto reply = chat->createReplyMessage(original);
+            reply->addUtf8TextContent("my answer");
+            reply->send();
+        });
+        auto forwarded = bob->waitReceivedText("worth passing on");
+        auto answer = bob->waitReceivedText("my answer");
+        QVERIFY(forwarded && answer);
+        QVERIFY(forwarded->isForward());
+        QVERIFY(answer->isReply());
+        QVERIFY(answer->getReplyMessage());
+        QCOMPARE(answer->getReplyMessage()->getUtf8Text(), std::string("worth passing on"));
+        release(chat);
     }
 
     // A content is downloaded only from a message that came, and only while its message exists.
@@ -820,8 +905,8 @@ private slots:
         release(model);
     }
 
-    // A message sent while ephemeral messages are on counts down once the peer displayed it, every 60 ms, and is
-    // deleted from the room when it expires; a model made for it while it counts down ticks at once.
+    // A message received while ephemeral messages are on counts down once read, every 60 ms, and is deleted from
+    // the room when it expires; a model made for it while it counts down ticks at once.
     void anEphemeralMessageCountsDownAndIsDeleted() {
         auto bob = ChatPeer::make("bob");
         QVERIFY(bob->waitRegistered());
@@ -829,33 +914,35 @@ private slots:
         QVERIFY(room);
         Lines roomLines;
         auto chat = chatModelOf(room, &roomLines);
-        inSdkThread([&]() { chat->setEphemeralLifetime(1); });
+        const auto bobRoom = bob->roomWith(chatpeers::programUri());
+        QCOMPARE(bobRoom->activateEphemeral(1), 0);
+        QVERIFY(waitFor([&]() { return inSdkThread([&]() { return room->ephemeralEnabled(); }); }));
+        const auto previous = lastMessage(room);
+        bob->sendText(bobRoom, "gone in a second");
+        auto message = nextMessage(room, previous);
+        QVERIFY(message);
+        QVERIFY(inSdkThread([&]() { return message->isEphemeral(); }));
         Lines lines;
-        auto sent = messageModelOf(inSdkThread([&]() { return chat->createTextMessage("gone in a second"); }), &lines);
-        inSdkThread([&]() { sent->send(); });
-        auto atBob = bob->waitReceivedText("gone in a second");
-        QVERIFY(atBob);
-        QVERIFY(!lines.lines().contains("tick"));
-        bob->markRead(atBob->getChatRoom());
+        auto received = messageModelOf(message, &lines);
+        inSdkThread([&]() { received->markAsRead(); });
         QVERIFY(lines.waitFor("tick"));
 
         Lines laterLines;
-        auto later = messageModelOf(sent->getMonitor(), &laterLines);
+        auto later = messageModelOf(message, &laterLines);
         QVERIFY(laterLines.waitFor("tick", 1000));
         // The engine deletes it from the room once it expired, and tells its listeners: the model then deletes it
         // from the room itself, which is harmless, and says that it was not the user.
         QVERIFY(
             waitFor([&]() { return !inSdkThread([&]() { return historyTexts(chat).contains("gone in a second"); }); }));
         inSdkThread([&]() {
-            std::static_pointer_cast<parlovox::ChatMessageListener>(sent)->onEphemeralMessageDeleted(
-                sent->getMonitor());
+            std::static_pointer_cast<parlovox::ChatMessageListener>(received)->onEphemeralMessageDeleted(message);
         });
         QVERIFY(lines.waitFor("deleted:0"));
         QVERIFY(!lines.lines().contains("deleted:1"));
         QVERIFY(lines.lines().count("tick") >= 10);
         release(later);
-        release(sent);
-        inSdkThread([&]() { chat->setEphemeralLifetime(0); });
+        release(received);
+        bobRoom->deactivateEphemeral();
         release(chat);
     }
 };

@@ -44,8 +44,11 @@
 // Conversations between the program and further engines: kamailio on loopback with the program's engine signed in
 // as alice and every peer engine as another user, each peer iterated by a timer of the test's thread. On request
 // the conference server (group rooms), the file-transfer server (files) and the key server (end-to-end encrypted
-// rooms) run too, and every account is set up to use them. A suite's main is `return chatpeers::run<Suite>(argc,
-// argv, options);`; its tests make the peers they need with `chatpeers::ChatPeer`.
+// rooms) run too, and every account is set up to use them. A suite is declared with quilbex7_add_chat_test in
+// tests/integration/CMakeLists.txt; its main is `return chatpeers::run<Suite>(argc, argv, options);` and its tests
+// make the peers they need with `chatpeers::ChatPeer::make`. Basic rooms carry receipts and reactions in CPIM. The
+// conference server brings every device a user ever had into its rooms: a suite that uses it keeps one peer per
+// user for all its tests.
 namespace chatpeers {
 
 constexpr int EventTimeoutMs = 20000;

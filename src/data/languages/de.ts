@@ -1530,6 +1530,49 @@
         <source>group_call_error_participants_invite</source>
         <translation>Die Teilnehmer konnten nicht zum Gruppenanruf eingeladen werden</translation>
     </message>
+    <message>
+        <source>conference_invitation</source>
+        <translation>Besprechungseinladung</translation>
+    </message>
+    <message>
+        <source>conference_invitation_updated</source>
+        <translation>Besprechungsänderung</translation>
+    </message>
+    <message>
+        <source>conference_invitation_cancelled</source>
+        <translation>Besprechungsabsage</translation>
+    </message>
+    <message>
+        <source>voice_recording_duration</source>
+        <translation>Sprachnachricht (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMessageContentModel</name>
+    <message>
+        <source>download_error_object_doesnt_exist</source>
+        <translation>Interner Fehler: Die zu diesem Inhalt gehörende Nachricht existiert nicht mehr!</translation>
+    </message>
+    <message>
+        <source>download_file_server_error</source>
+        <translation>Fehler beim Herunterladen des Inhalts: %1</translation>
+    </message>
+    <message>
+        <source>download_file_error_no_safe_file_path</source>
+        <translation>Es konnte kein sicherer Dateipfad erstellt werden für: %1</translation>
+    </message>
+    <message>
+        <source>download_file_error_file_transfer_unavailable</source>
+        <translation>Diese Datei wurde bereits heruntergeladen und ist nicht mehr auf dem Server. Ihr Gesprächspartner muss sie erneut senden, wenn Sie sie erhalten möchten</translation>
+    </message>
+    <message>
+        <source>download_file_error_null_name</source>
+        <translation>Der Inhalt hat keinen Namen und kann nicht heruntergeladen werden!</translation>
+    </message>
+    <message>
+        <source>download_file_error_unable_to_download</source>
+        <translation>Die Datei %1 konnte nicht heruntergeladen werden</translation>
+    </message>
 </context>
 <context>
     <name>CallModel</name>

@@ -1537,6 +1537,49 @@
         <source>group_call_error_participants_invite</source>
         <translation>Impossible d'inviter les participants à l'appel de groupe</translation>
     </message>
+    <message>
+        <source>conference_invitation</source>
+        <translation>Invitation à une réunion</translation>
+    </message>
+    <message>
+        <source>conference_invitation_updated</source>
+        <translation>Modification de réunion</translation>
+    </message>
+    <message>
+        <source>conference_invitation_cancelled</source>
+        <translation>Annulation de réunion</translation>
+    </message>
+    <message>
+        <source>voice_recording_duration</source>
+        <translation>Message vocal (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMessageContentModel</name>
+    <message>
+        <source>download_error_object_doesnt_exist</source>
+        <translation>Erreur interne : le message associé à ce contenu n'existe plus !</translation>
+    </message>
+    <message>
+        <source>download_file_server_error</source>
+        <translation>Erreur lors du téléchargement du contenu : %1</translation>
+    </message>
+    <message>
+        <source>download_file_error_no_safe_file_path</source>
+        <translation>Impossible de créer un chemin de fichier sûr pour : %1</translation>
+    </message>
+    <message>
+        <source>download_file_error_file_transfer_unavailable</source>
+        <translation>Ce fichier a déjà été téléchargé et n'est plus sur le serveur. Votre correspondant doit le renvoyer si vous voulez l'obtenir</translation>
+    </message>
+    <message>
+        <source>download_file_error_null_name</source>
+        <translation>Le contenu n'a pas de nom, impossible de le télécharger !</translation>
+    </message>
+    <message>
+        <source>download_file_error_unable_to_download</source>
+        <translation>Impossible de télécharger le fichier %1</translation>
+    </message>
 </context>
 <context>
     <name>CallModel</name>

@@ -120,6 +120,7 @@ bool ChatMessageContentModel::downloadFile(const QString &name, QString *error) 
                         .arg(ParlovoxEnums::chatMessageStateToString(ParlovoxEnums::fromSdk(state))));
     }
 
+    QDir().mkpath(folder);
     bool found = false;
     const QString freePath = Utils::findFreeFilePath(wanted, &found);
     if (!found || !liesIn(freePath, folder)) {

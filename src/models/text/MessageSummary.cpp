@@ -11,21 +11,17 @@
 #include <parlovox/factory.hh>
 
 namespace {
-QString tr(const char *id) {
-    return QCoreApplication::translate("ToolModel", id);
-}
-
 QString invitationText(const std::shared_ptr<parlovox::Content> &content) {
     auto info = parlovox::Factory::get()->createConferenceInfoFromIcalendarContent(content);
     if (!info)
         return {};
     switch (info->getState()) {
     case parlovox::ConferenceInfo::State::New:
-        return tr("conference_invitation");
+        return QCoreApplication::translate("ToolModel", "conference_invitation");
     case parlovox::ConferenceInfo::State::Updated:
-        return tr("conference_invitation_updated");
+        return QCoreApplication::translate("ToolModel", "conference_invitation_updated");
     case parlovox::ConferenceInfo::State::Cancelled:
-        return tr("conference_invitation_cancelled");
+        return QCoreApplication::translate("ToolModel", "conference_invitation_cancelled");
     }
     return {};
 }
@@ -42,7 +38,8 @@ QString fromContents(const std::list<std::shared_ptr<parlovox::Content>> &conten
         if (content->isText())
             return Utils::toQString(content->getUtf8Text());
         if (content->isVoiceRecording())
-            return tr("voice_recording_duration").arg(Utils::formatDuration(content->getFileDuration()));
+            return QCoreApplication::translate("ToolModel", "voice_recording_duration")
+                .arg(Utils::formatDuration(content->getFileDuration()));
         if (content->isFile() || content->isFileTransfer() || content->isFileEncrypted()) {
             fileNames << Utils::toQString(content->getName());
             continue;

@@ -1,9 +1,9 @@
 #include "ChatRoomFinder.hpp"
 
+#include "models/account/AccountFinder.hpp"
 #include "models/call/CallModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/setting/SettingsModel.hpp"
-#include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QDebug>
@@ -83,7 +83,7 @@ std::shared_ptr<parlovox::ConferenceParams> chatRoomParams(const std::shared_ptr
         if (!remoteAddress && call->getRemoteAddress())
             remoteAddress = call->getRemoteAddress()->clone();
     }
-    auto account = localAddress ? ToolModel::findAccount(localAddress) : nullptr;
+    auto account = localAddress ? AccountFinder::findAccount(localAddress) : nullptr;
     if (!account)
         account = core->getDefaultAccount();
     if (!account) {
