@@ -10,8 +10,11 @@
 #include "models/core/CoreModel.hpp"
 
 #include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -21,6 +24,7 @@
 
 #include <parlovox/chat_event_log.hh>
 #include <parlovox/participant.hh>
+#include <parlovox/recorder.hh>
 
 using State = ParlovoxEnums::ChatMessageState;
 using chatpeers::ChatPeer;
@@ -78,14 +82,6 @@ std::shared_ptr<parlovox::ChatMessage> waitProgramMessage(const std::string &tex
     return found;
 }
 
-// The room of peer whose subject is subject, once it is created there.
-std::shared_ptr<parlovox::ChatRoom> peerRoom(const ChatPeer &peer, const std::string &subject) {
-    for (const auto &room : peer.core->getDefaultAccount()->getChatRooms())
-        if (room->getSubject() == subject && room->getState() == parlovox::ChatRoom::State::Created)
-            return room;
-    return nullptr;
-}
-
 QSharedPointer<ChatMessageCore> coreOf(const std::shared_ptr<parlovox::ChatMessage> &message) {
     return inSdkThread([message]() { return ChatMessageCore::create(message); });
 }
@@ -123,23 +119,28 @@ class ChatMessageTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
-    // A group room at the conference server made by the program with bob and carol, once both have joined.
-    std::shared_ptr<parlovox::ChatRoom> programGroup(const std::string &subject) {
-        const auto room = inSdkThread([subject]() {
+    // A group room at the conference server made by the program with bob and carol (or bob alone), once they have
+    // joined.
+    std::shared_ptr<parlovox::ChatRoom> programGroup(const std::string &subject, bool withCarol = true) {
+        const auto room = inSdkThread([subject, withCarol]() {
             auto core = chatpeers::programCore();
             auto params = core->createConferenceParams(nullptr);
             params->enableChat(true);
             params->getChatParams()->setBackend(static_cast<int>(parlovox::ChatRoom::Backend::Conference));
             params->enableGroup(true);
             params->setSubject(subject);
-            return core->createChatRoom(params, {address(chatpeers::uriOf("bob")), address(chatpeers::uriOf("carol"))});
+            std::list<std::shared_ptr<parlovox::Address>> participants{address(chatpeers::uriOf("bob"))};
+            if (withCarol)
+                participants.push_back(address(chatpeers::uriOf("carol")));
+            return core->createChatRoom(params, participants);
         });
         if (!room)
             return nullptr;
         const bool joined = waitFor([&]() {
             const bool created =
                 inSdkThread([room]() { return room->getState() == parlovox::ChatRoom::State::Created; });
-            return created && peerRoom(*mBob, subject) && peerRoom(*mCarol, subject);
+            return created && mBob->conferenceRoomWithSubject(subject) &&
+                   (!withCarol || mCarol->conferenceRoomWithSubject(subject));
         });
         return joined ? room : nullptr;
     }
@@ -206,6 +207,10 @@ private slots:
         std::unique_ptr<ChatMessageContentGui> again(core->getVoiceRecordingContent());
         QVERIFY(voice && again && voice != again);
         QVERIFY(!voice->getCore());
+        // A handle made in the SDK thread is handed to the GUI thread; one made there stays.
+        std::unique_ptr<ChatMessageGui> fromSdk(inSdkThread([core]() { return new ChatMessageGui(core); }));
+        QCOMPARE(fromSdk->thread(), App::getInstance()->thread());
+        QCOMPARE(fromSdk->getCore(), core.get());
     }
 
     // A group message is delivered, received and read by each participant in turn; the core lists them grouped by
@@ -234,7 +239,7 @@ private slots:
         const QString bob = qs(chatpeers::uriOf("bob"));
         const QString carol = qs(chatpeers::uriOf("carol"));
 
-        mBob->markRead(peerRoom(*mBob, "Delivery"));
+        mBob->markRead(mBob->conferenceRoomWithSubject("Delivery"));
         QVERIFY(waitFor([&]() {
             const auto list = core->getImdnStatusList();
             return list.size() == 2 && list[0].state == State::StateDisplayed;
@@ -251,7 +256,7 @@ private slots:
                                      stateCount(State::StateDelivered, 0), stateCount(State::StateNotDelivered, 0)}));
         QCOMPARE(core->getImdnStatusListAsString(), (QStringList{"read 1", "received 1", "sent 0", "error 0"}));
 
-        mCarol->markRead(peerRoom(*mCarol, "Delivery"));
+        mCarol->markRead(mCarol->conferenceRoomWithSubject("Delivery"));
         QVERIFY(waitFor([&]() { return core->getMessageState() == State::StateDisplayed; }));
         list = core->getImdnStatusList();
         QCOMPARE(list.size(), 2);
@@ -262,6 +267,25 @@ private slots:
         QVERIFY(states.count() >= 2);
         QVERIFY(lists.count() >= states.count());
         QCOMPARE(listsAtState.last(), list);
+
+        // QML reaches the same through the message's handle.
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Parlovox 1.0\nQtObject {\n"
+                          "    property ChatMessageGui message\n"
+                          "    property string reader: message ? message.core.imdnStatusList[1].address : ''\n"
+                          "    property int readerState: message ? message.core.imdnStatusList[1].state : -1\n"
+                          "    property var labels: message ? message.core.imdnStatusListAsString : []\n"
+                          "    property int firstCount: message ? message.core.imdnStatusAsSingletons[0].count : -1\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QObject> item(component.create());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setProperty("message", QVariant::fromValue(new ChatMessageGui(core)));
+        QCOMPARE(item->property("reader").toString(), carol);
+        QCOMPARE(item->property("readerState").toInt(), int(State::StateDisplayed));
+        QCOMPARE(item->property("labels").toStringList(), (QStringList{"read 2", "received 0", "sent 0", "error 0"}));
+        QCOMPARE(item->property("firstCount").toInt(), 2);
         inSdkThread([room]() { room->leave(); });
     }
 
@@ -269,7 +293,7 @@ private slots:
     void reactionsPerEmojiAndOwnReaction() {
         const auto room = programGroup("Reactions");
         QVERIFY(room);
-        const auto sent = mBob->sendText(peerRoom(*mBob, "Reactions"), "React to me");
+        const auto sent = mBob->sendText(mBob->conferenceRoomWithSubject("Reactions"), "React to me");
         QVERIFY(sent);
         const auto message = waitProgramMessage("React to me");
         QVERIFY(message);
@@ -315,6 +339,57 @@ private slots:
                    std::count(seen.begin(), seen.end(), std::string()) >= 1;
         }));
         inSdkThread([room]() { room->leave(); });
+    }
+
+    // A reply shows what it answers, and in a group who wrote that; a forwarded message says so.
+    void replyAndForward() {
+        const auto bobRoom = mBob->roomWith(chatpeers::programUri());
+        const auto original = mBob->sendText(bobRoom, "Original one");
+        QVERIFY(waitProgramMessage("Original one"));
+        auto reply = bobRoom->createReplyMessage(original);
+        QVERIFY(reply);
+        reply->addUtf8TextContent("Answer one");
+        reply->send();
+        auto replyCore = coreOf(waitProgramMessage("Answer one"));
+        QVERIFY(replyCore->isReply());
+        QVERIFY(!replyCore->isForward());
+        QCOMPARE(replyCore->getReplyText(), QStringLiteral("Original one"));
+        QCOMPARE(replyCore->getRepliedToName(), QString());
+
+        auto forward = bobRoom->createForwardMessage(original);
+        QVERIFY(forward);
+        forward->send();
+        std::shared_ptr<parlovox::ChatMessage> forwarded;
+        QVERIFY(waitFor([&]() {
+            forwarded = inSdkThread([]() -> std::shared_ptr<parlovox::ChatMessage> {
+                for (const auto &room : chatpeers::programCore()->getDefaultAccount()->getChatRooms()) {
+                    const auto last = room->getLastMessageInHistory();
+                    if (last && last->isForward())
+                        return last;
+                }
+                return nullptr;
+            });
+            return forwarded != nullptr;
+        }));
+        auto forwardCore = coreOf(forwarded);
+        QVERIFY(forwardCore->isForward());
+        QVERIFY(!forwardCore->isReply());
+        QCOMPARE(forwardCore->getText(), QStringLiteral("Original one"));
+
+        const auto group = programGroup("Replies");
+        QVERIFY(group);
+        mCarol->sendText(mCarol->conferenceRoomWithSubject("Replies"), "Group original");
+        const auto heard = mBob->waitReceivedText("Group original");
+        QVERIFY(heard);
+        auto groupReply = mBob->conferenceRoomWithSubject("Replies")->createReplyMessage(heard);
+        QVERIFY(groupReply);
+        groupReply->addUtf8TextContent("Group answer");
+        groupReply->send();
+        auto groupCore = coreOf(waitProgramMessage("Group answer"));
+        QVERIFY(groupCore->isReply());
+        QCOMPARE(groupCore->getReplyText(), QStringLiteral("Group original"));
+        QCOMPARE(groupCore->getRepliedToName(), QStringLiteral("carol"));
+        inSdkThread([group]() { group->leave(); });
     }
 
     // Each further reaction with a body moves that body's entry to the end; the labels follow, after the total.
@@ -537,17 +612,88 @@ private slots:
         QCOMPARE(QFileInfo(downloaded).size(), qint64(3 * 1024 * 1024));
     }
 
+    // Joining a one-to-one room is no news: the notice keeps its text but is not shown.
+    void oneToOneCreationIsNotShown() {
+        const auto room = inSdkThread([]() {
+            auto core = chatpeers::programCore();
+            auto params = core->createConferenceParams(nullptr);
+            params->enableChat(true);
+            params->getChatParams()->setBackend(static_cast<int>(parlovox::ChatRoom::Backend::Conference));
+            params->enableGroup(false);
+            return core->createChatRoom(params, {address(chatpeers::uriOf("carol"))});
+        });
+        QVERIFY(room);
+        QVERIFY(waitFor([room]() {
+            return inSdkThread([room]() { return room->getState() == parlovox::ChatRoom::State::Created; });
+        }));
+        const auto events = inSdkThread([room]() {
+            QList<QSharedPointer<EventLogCore>> cores;
+            for (const auto &event : room->getHistoryEvents(0))
+                cores.append(EventLogCore::create(event, room));
+            return cores;
+        });
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0]->getType(), ParlovoxEnums::EventLogType::ConferenceCreated);
+        QCOMPARE(events[0]->getEventDetails(), QStringLiteral("You have joined the group"));
+        QVERIFY(!events[0]->isHandled());
+    }
+
+    // A voice message is a voice recording and no file; a file beside it is both. Its handle reaches that content.
+    void voiceRecordingFlags() {
+        QVERIFY(mBob->sendText(chatpeers::programUri(), "Say something"));
+        const auto heard = waitProgramMessage("Say something");
+        QVERIFY(heard);
+        const auto room = inSdkThread([heard]() { return heard->getChatRoom(); });
+        QTemporaryDir folder;
+        const QString path = folder.filePath("voice.mka");
+        auto recorder = inSdkThread([&]() {
+            auto core = chatpeers::programCore();
+            auto recorder = core->createRecorder(core->createRecorderParams());
+            return recorder && recorder->open(path.toStdString()) >= 0 && recorder->start() >= 0 ? recorder : nullptr;
+        });
+        QVERIFY(recorder);
+        QVERIFY(waitFor([&]() { return inSdkThread([&]() { return recorder->getDuration(); }) >= 200; }));
+        inSdkThread([&]() { recorder->close(); });
+        const auto voice = inSdkThread([&]() { return room->createVoiceRecordingMessage(recorder); });
+        QVERIFY(voice);
+        auto core = coreOf(voice);
+        QVERIFY(core->isVoiceRecording());
+        QVERIFY(!core->hasFileContent());
+        QVERIFY(core->getText().startsWith(QStringLiteral("Voice recording (")));
+        std::unique_ptr<ChatMessageContentGui> handle(core->getVoiceRecordingContent());
+        QVERIFY(handle->getCore());
+        QCOMPARE(handle->getCore(), core->getChatMessageContentList().first().get());
+
+        const QString attached = mBob->writeFile(QStringLiteral("notes.txt"), 100);
+        const auto both = inSdkThread([&]() {
+            auto message = room->createVoiceRecordingMessage(recorder);
+            if (message)
+                message->addFileContent(parlovox::Factory::get()->createContentFromFile(attached.toStdString()));
+            return message;
+        });
+        QVERIFY(both);
+        auto bothCore = coreOf(both);
+        QVERIFY(bothCore->isVoiceRecording());
+        QVERIFY(bothCore->hasFileContent());
+        QCOMPARE(bothCore->getChatMessageContentList().size(), 2);
+    }
+
     // The history's notices of a group, as each side's history tells them; messages are items of their own.
     void groupEventTexts() {
-        const auto room = programGroup("Planning");
+        const auto room = programGroup("Planning", false);
         QVERIFY(room);
         const std::string carolUri = chatpeers::uriOf("carol");
+        QVERIFY(inSdkThread([room, carolUri]() { return room->addParticipants({address(carolUri)}); }));
+        QVERIFY(waitFor([&]() {
+            return mCarol->conferenceRoomWithSubject("Planning") &&
+                   inSdkThread([room]() { return room->getParticipants().size() == 2; });
+        }));
         inSdkThread([room, carolUri]() {
             for (const auto &participant : room->getParticipants())
                 if (participant->getAddress()->asStringUriOnly() == carolUri)
                     room->setParticipantAdminStatus(participant, true);
         });
-        QVERIFY(waitFor([room]() { return inSdkThread([room]() { return room->getHistoryEventsSize() >= 2; }); }));
+        QVERIFY(waitFor([room]() { return inSdkThread([room]() { return room->getHistoryEventsSize() >= 3; }); }));
         inSdkThread([room, carolUri]() {
             for (const auto &participant : room->getParticipants())
                 if (participant->getAddress()->asStringUriOnly() == carolUri)
@@ -562,7 +708,7 @@ private slots:
                     room->removeParticipant(participant);
         });
         QVERIFY(waitFor([room]() { return inSdkThread([room]() { return room->getParticipants().size() == 1; }); }));
-        mBob->sendText(peerRoom(*mBob, "Planning <b>v2</b>"), "Still here");
+        mBob->sendText(mBob->conferenceRoomWithSubject("Planning <b>v2</b>"), "Still here");
         QVERIFY(waitProgramMessage("Still here"));
         inSdkThread([room]() { room->leave(); });
         QVERIFY(waitFor([room]() {
@@ -591,10 +737,10 @@ private slots:
                 shown.append(event->getEventDetails() + (event->isImportant() ? " (important)" : ""));
             }
         }
-        QCOMPARE(shown,
-                 (QStringList{"You have joined the group", "carol is now an admin", "carol is no longer an admin",
-                              "New subject: Planning <b>v2</b>", "carol is no longer in the conversation (important)",
-                              "message: Still here", "You have left the group (important)"}));
+        QCOMPARE(shown, (QStringList{"You have joined the group", "carol has joined", "carol is now an admin",
+                                     "carol is no longer an admin", "New subject: Planning <b>v2</b>",
+                                     "carol is no longer in the conversation (important)", "message: Still here",
+                                     "You have left the group (important)"}));
     }
 };
 

@@ -4,7 +4,6 @@
 #include "Thread.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
 #include "cores/chat/content/ChatMessageContentGui.hpp"
-#include "models/chat/ChatMessageContentModel.hpp"
 #include "models/chat/ChatMessageModel.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
