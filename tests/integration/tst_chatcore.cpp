@@ -265,9 +265,11 @@ private slots:
                     parlovox::Factory::get()->createContentFromFile(path.toStdString()), nullptr);
             });
             QVERIFY(content);
-            // As the composer hands its attachments over: handles, with the text.
+            // As the composer hands its attachments over: handles, with the text; entries that are no handle are
+            // passed over.
             ChatMessageContentGui handle(content);
-            emit chat->lSendMessage(QStringLiteral("the report"), {QVariant::fromValue(&handle)});
+            emit chat->lSendMessage(QStringLiteral("the report"),
+                                    {QVariant(), QVariant(QStringLiteral("not a file")), QVariant::fromValue(&handle)});
         } else if (kind == QLatin1String("voice")) {
             const QString path = mFiles.filePath(QStringLiteral("voice.mka"));
             auto recorder = inSdkThread([path]() {
@@ -331,6 +333,7 @@ private slots:
             QCOMPARE(file->getName(), std::string("report.bin"));
             QCOMPARE(file->getFileSize(), std::size_t(3 * 1024 * 1024));
             QCOMPARE(arrived->getUtf8Text(), std::string("the report"));
+            QCOMPARE(arrived->getContents().size(), std::size_t(2));
         } else if (kind == QLatin1String("voice")) {
             QVERIFY(file && file->isVoiceRecording());
         } else if (kind == QLatin1String("reply")) {
@@ -475,12 +478,14 @@ private slots:
         QVERIFY(!waitFor([&made]() { return made > 0; }, 1000));
         QCOMPARE(chat->getUnreadMessagesCount(), unread);
 
+        QSignalSpy counted(chat.get(), &ChatCore::unreadMessagesCountChanged);
         conversation.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&conversation));
         QTRY_COMPARE_WITH_TIMEOUT(chat->getUnreadMessagesCount(), 0, EventTimeoutMs);
         QVERIFY(waitFor([&made, reads]() { return made >= reads; }));
         QVERIFY(!waitFor([&made, reads]() { return made > reads; }, 1000));
         QCOMPARE(made, reads);
+        QCOMPARE(counted.count(), unread > 0 ? 1 : 0);
     }
 
     // Before any window was active, a mark does nothing.
@@ -559,6 +564,30 @@ private slots:
         QVERIFY(waitFor([&model]() { return model.expired(); }));
     }
 
+    // A message handed back by its handle leaves the room's history; no handle deletes nothing.
+    void deletedMessageLeavesTheHistory() {
+        auto chat = programChatWith(chatpeers::uriOf("grace"));
+        QVERIFY(chat);
+        History history(chat.get());
+        emit chat->lSendTextMessage(QStringLiteral("Kept"));
+        emit chat->lSendTextMessage(QStringLiteral("Deleted soon"));
+        QVERIFY(waitFor([&history]() { return history.items.size() == 2; }));
+        const auto historyTexts = [chat]() {
+            return inSdkThread([chat]() {
+                QStringList texts;
+                for (const auto &message : chat->getModel()->getHistory())
+                    texts << QString::fromStdString(message->getUtf8Text());
+                return texts;
+            });
+        };
+        QCOMPARE(historyTexts(), (QStringList{"Kept", "Deleted soon"}));
+
+        emit chat->lDeleteMessage(nullptr);
+        ChatMessageGui handle(history.lastMessage());
+        emit chat->lDeleteMessage(&handle);
+        QVERIFY(waitFor([&historyTexts]() { return historyTexts() == QStringList{"Kept"}; }));
+    }
+
     // Mute and ephemeral messages follow the room, not the write; the history is deleted with a notice, and the
     // conversation itself goes away with the room.
     void managementRequestsComeBackFromTheRoom() {
@@ -605,6 +634,8 @@ private slots:
         auto chat = programGroupWith(QStringLiteral("Launch"), {mBob->uri()});
         QVERIFY(chat);
         History history(chat.get());
+        // A group room keeps its subject as its title when it is joined, and tells no party of its own.
+        QSignalSpy joined(chat.get(), &ChatCore::conferenceJoined);
         QTRY_COMPARE_WITH_TIMEOUT(chat->getChatRoomState(), RoomState::Created, EventTimeoutMs);
         QVERIFY(chat->getIsGroupChat());
         QVERIFY(!chat->getIsBasic());
@@ -617,6 +648,8 @@ private slots:
         std::shared_ptr<parlovox::ChatRoom> bobs;
         QVERIFY(waitFor([this, &bobs]() { return (bobs = groupAt(*mBob, "Launch")) != nullptr; }));
         QVERIFY(waitFor([&bobs]() { return membersAt(bobs) == QStringList({"alice*", "bob"}); }));
+        QCOMPARE(joined.count(), 0);
+        QCOMPARE(chat->getTitle(), QStringLiteral("Launch"));
 
         QSignalSpy applied(chat.get(), &ChatCore::participantAddressesChanged);
         emit chat->lSetParticipantsAddresses(addressesOf({mBob->uri(), mCarol->uri()}));
@@ -650,6 +683,13 @@ private slots:
         QVERIFY(chat->getIsReadOnly());
         QVERIFY(waitFor([&bobs]() { return membersAt(bobs) == QStringList({"bob*"}); }));
         QTRY_VERIFY_WITH_TIMEOUT(history.details().endsWith(QStringLiteral("You have left the group")), EventTimeoutMs);
+
+        // The room takes no message any more: none is sent, and the reason is logged. Requests run in order, so
+        // the mute answered means the send has run.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The room made no message: nothing sent"));
+        emit chat->lSendTextMessage(QStringLiteral("Still there?"));
+        emit chat->lSetMuted(true);
+        QTRY_VERIFY_WITH_TIMEOUT(chat->getMuted(), EventTimeoutMs);
     }
 
     // In a room someone else administers, the program's changes are refused before they leave, and the
