@@ -119,23 +119,28 @@ class ChatMessageTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
-    // A group room at the conference server made by the program with bob and carol, once both have joined.
-    std::shared_ptr<parlovox::ChatRoom> programGroup(const std::string &subject) {
-        const auto room = inSdkThread([subject]() {
+    // A group room at the conference server made by the program with bob and carol (or bob alone), once they have
+    // joined.
+    std::shared_ptr<parlovox::ChatRoom> programGroup(const std::string &subject, bool withCarol = true) {
+        const auto room = inSdkThread([subject, withCarol]() {
             auto core = chatpeers::programCore();
             auto params = core->createConferenceParams(nullptr);
             params->enableChat(true);
             params->getChatParams()->setBackend(static_cast<int>(parlovox::ChatRoom::Backend::Conference));
             params->enableGroup(true);
             params->setSubject(subject);
-            return core->createChatRoom(params, {address(chatpeers::uriOf("bob")), address(chatpeers::uriOf("carol"))});
+            std::list<std::shared_ptr<parlovox::Address>> participants{address(chatpeers::uriOf("bob"))};
+            if (withCarol)
+                participants.push_back(address(chatpeers::uriOf("carol")));
+            return core->createChatRoom(params, participants);
         });
         if (!room)
             return nullptr;
         const bool joined = waitFor([&]() {
             const bool created =
                 inSdkThread([room]() { return room->getState() == parlovox::ChatRoom::State::Created; });
-            return created && mBob->conferenceRoomWithSubject(subject) && mCarol->conferenceRoomWithSubject(subject);
+            return created && mBob->conferenceRoomWithSubject(subject) &&
+                   (!withCarol || mCarol->conferenceRoomWithSubject(subject));
         });
         return joined ? room : nullptr;
     }
@@ -675,15 +680,20 @@ private slots:
 
     // The history's notices of a group, as each side's history tells them; messages are items of their own.
     void groupEventTexts() {
-        const auto room = programGroup("Planning");
+        const auto room = programGroup("Planning", false);
         QVERIFY(room);
         const std::string carolUri = chatpeers::uriOf("carol");
+        QVERIFY(inSdkThread([room, carolUri]() { return room->addParticipants({address(carolUri)}); }));
+        QVERIFY(waitFor([&]() {
+            return mCarol->conferenceRoomWithSubject("Planning") &&
+                   inSdkThread([room]() { return room->getParticipants().size() == 2; });
+        }));
         inSdkThread([room, carolUri]() {
             for (const auto &participant : room->getParticipants())
                 if (participant->getAddress()->asStringUriOnly() == carolUri)
                     room->setParticipantAdminStatus(participant, true);
         });
-        QVERIFY(waitFor([room]() { return inSdkThread([room]() { return room->getHistoryEventsSize() >= 2; }); }));
+        QVERIFY(waitFor([room]() { return inSdkThread([room]() { return room->getHistoryEventsSize() >= 3; }); }));
         inSdkThread([room, carolUri]() {
             for (const auto &participant : room->getParticipants())
                 if (participant->getAddress()->asStringUriOnly() == carolUri)
@@ -727,10 +737,10 @@ private slots:
                 shown.append(event->getEventDetails() + (event->isImportant() ? " (important)" : ""));
             }
         }
-        QCOMPARE(shown,
-                 (QStringList{"You have joined the group", "carol is now an admin", "carol is no longer an admin",
-                              "New subject: Planning <b>v2</b>", "carol is no longer in the conversation (important)",
-                              "message: Still here", "You have left the group (important)"}));
+        QCOMPARE(shown, (QStringList{"You have joined the group", "carol has joined", "carol is now an admin",
+                                     "carol is no longer an admin", "New subject: Planning <b>v2</b>",
+                                     "carol is no longer in the conversation (important)", "message: Still here",
+                                     "You have left the group (important)"}));
     }
 };
 
