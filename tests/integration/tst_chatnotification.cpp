@@ -1,4 +1,5 @@
 #include "ChatPeers.hpp"
+#include "FocusPeer.hpp"
 #include "SdkThread.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
@@ -207,6 +208,35 @@ private slots:
         }));
     }
 
+    // A group conversation's card is named after its subject and names the sender.
+    void aGroupMessageShowsItsSubjectAndSender() {
+        mBob->conferenceRoom("Weekend", {chatpeers::programUri(), mCarol->uri()});
+        std::shared_ptr<parlovox::ChatRoom> room;
+        QVERIFY(waitFor([&]() { return (room = mBob->conferenceRoomWithSubject("Weekend")) != nullptr; }));
+        QVERIFY(waitFor([]() {
+            return inSdkThread([]() {
+                for (const auto &each : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+                    if (each->getSubject() == "Weekend" && each->getState() == parlovox::ChatRoom::State::Created)
+                        return true;
+                return false;
+            });
+        }));
+        mBob->sendText(room, "Hike on Sunday?");
+        QVERIFY(waitFor([]() { return cards().size() == 1; }));
+        const QVariantMap data = cards().first()->property("notificationData").toMap();
+        QCOMPARE(data.value("chatRoomName").toString(), QStringLiteral("Weekend"));
+        QCOMPARE(data.value("avatarUri").toString(), QStringLiteral("Weekend"));
+        QCOMPARE(data.value("isGroupChat").toBool(), true);
+        QCOMPARE(data.value("remoteAddress").toString(), QStringLiteral("bob"));
+        QCOMPARE(data.value("message").toString(), QStringLiteral("Hike on Sunday?"));
+        auto chat = qobject_cast<ChatGui *>(chatOf(cards().first()));
+        QVERIFY(chat && chat->getCore() && chat->getCore()->getIsGroupChat());
+        auto sender = cards().first()->findChild<QQuickItem *>(QStringLiteral("sender"));
+        QVERIFY(sender);
+        QVERIFY(waitFor([&]() { return sender->isVisible(); }));
+        QCOMPARE(sender->property("text").toString(), QStringLiteral("bob"));
+    }
+
     // While the active main window shows the conversation, its messages raise no card; another conversation's do, and
     // so do its own once the window is minimized.
     void noCardWhileThatConversationIsOnScreen() {
@@ -413,6 +443,7 @@ int main(int argc, char *argv[]) {
             registrar.users.push_back({user, chatpeers::passwordOf(user)});
         registrar.transports = {testpeers::Transport::Udp};
         env.kamailio = std::make_unique<testpeers::Kamailio>(registrar);
+        env.focus = std::make_unique<FocusPeer>(*env.kamailio);
         env.programPort = testpeers::freePort();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "No peers: %s\n", error.what());
@@ -426,6 +457,7 @@ int main(int argc, char *argv[]) {
                             QString::fromStdString(env.accountSections(chatpeers::ProgramUser, false)));
     };
     const int result = inprocess::run<ChatNotificationTest>(argc, argv, app);
+    env.focus.reset();
     env.kamailio.reset();
     return result;
 }
