@@ -1,14 +1,24 @@
 #include "ChatPeers.hpp"
 #include "SdkThread.hpp"
 #include "VariantObject.hpp"
+#include "cores/call/CallCore.hpp"
+#include "cores/call/CallGui.hpp"
+#include "cores/call/CallList.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/ChatList.hpp"
 #include "cores/chat/ChatProxy.hpp"
+#include "cores/chat/message/ChatMessageCore.hpp"
+#include "cores/chat/message/ChatMessageGui.hpp"
+#include "cores/recorder/RecorderCore.hpp"
+#include "cores/recorder/RecorderGui.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QDateTime>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
@@ -17,7 +27,11 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/chat_message.hh>
 #include <parlovox/chat_room.hh>
+#include <parlovox/content.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 
@@ -157,6 +171,23 @@ private slots:
         QCOMPARE(now->getCore()->getIdentifier(), held.getCore()->getIdentifier());
     }
 
+    // While the search text leaves a conversation out, its messages do not bring it in.
+    void aMessageOfAConversationTheSearchLeavesOutAddsNoRow() {
+        ChatProxy proxy;
+        QSignalSpy resets(appList(), &QAbstractItemModel::modelReset);
+        proxy.setSourceModel(appList());
+        QVERIFY(waitFor([&]() { return resets.count() == 1; }));
+        proxy.setFilterText(QStringLiteral("carol"));
+        QVERIFY(waitFor([&]() { return resets.count() == 2; }));
+        QCOMPARE(titles(appList()), QStringList{"carol"});
+        QTest::ignoreMessage(QtInfoMsg, "[ChatList]: Chat room to add does not match the current filter, return");
+        QVERIFY(write(mBob, "Filtered out"));
+        settle();
+        QCOMPARE(titles(appList()), QStringList{"carol"});
+        proxy.setFilterText(QString());
+        QVERIFY(waitFor([&]() { return resets.count() == 3 && appList()->rowCount() == 2; }));
+    }
+
     // Another default account shows its own conversations (none here); the first one's come back with it.
     void theListReloadsOnAChangeOfDefaultAccount() {
         QCOMPARE(appList()->rowCount(), 2);
@@ -215,8 +246,53 @@ private slots:
         QCOMPARE(proxy.findChatIndex(created), -1);
     }
 
+    // A group conversation asked for by subject and addresses; a text that names no address is left out.
+    void aGroupConversationIsCreatedWithoutTheUnreadableAddress() {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not interpret address")));
+        QSignalSpy announced(appList(), &ChatList::chatAdded);
+        const int rows = appList()->rowCount();
+        std::unique_ptr<VariantObject> created(
+            Utils::createGroupChat(QStringLiteral("Plans"), {QString::fromStdString(mCarol->uri()), QString()}));
+        QVERIFY(waitFor([&]() { return created->getValue().isValid(); }));
+        auto chat = qobject_cast<ChatGui *>(created->getValue().value<QObject *>());
+        QVERIFY(chat && chat->getCore());
+        QVERIFY(chat->getCore()->getIsGroupChat());
+        QCOMPARE(chat->getCore()->getTitle(), QStringLiteral("Plans"));
+        // Asked for by the user: announced once the server has made it, for the view to select it.
+        QVERIFY(waitFor([&]() { return announced.count() == 1; }));
+        QCOMPARE(announced.first().first().value<QSharedPointer<ChatCore>>()->getTitle(), QStringLiteral("Plans"));
+        QCOMPARE(appList()->rowCount(), rows + 1);
+        // The peer was invited into it.
+        QVERIFY(waitFor([&]() { return mCarol->conferenceRoomWithSubject("Plans") != nullptr; }));
+    }
+
+    // A received message forwarded into another conversation, and a reply in that one, reach its peer.
+    void aMessageIsForwardedAndRepliedTo() {
+        const auto lastOf = [](const std::string &uri) {
+            return inSdkThread([uri]() {
+                for (const auto &room : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+                    if (room->getPeerAddress() && room->getPeerAddress()->asStringUriOnly() == uri)
+                        return ChatMessageCore::create(room->getLastMessageInHistory());
+                return QSharedPointer<ChatMessageCore>();
+            });
+        };
+        ChatMessageGui fromBob(lastOf(mBob->uri()));
+        ChatMessageGui fromCarol(lastOf(mCarol->uri()));
+        QVERIFY(fromBob.getCore() && fromCarol.getCore());
+        const int carolRow = titles(appList()).indexOf("carol");
+        QVERIFY(carolRow >= 0);
+        ChatGui carol(coreAt(appList(), carolRow));
+        Utils::forwardMessageTo(&fromBob, &carol);
+        QVERIFY(!fromBob.getCore()->getText().isEmpty());
+        QVERIFY(mCarol->waitReceivedText(fromBob.getCore()->getText().toStdString()));
+        Utils::sendReplyMessage(&fromCarol, &carol, QStringLiteral("Seen it"), {});
+        QVERIFY(mCarol->waitReceivedText("Seen it"));
+    }
+
     // The rich text of a message in a conversation makes links of mentions of its participants only.
     void theRichTextMentionsTheConversationsParticipants() {
+        QSignalSpy announced(appList(), &ChatList::chatAdded);
+        const int rows = appList()->rowCount();
         const auto asked = mBob->conferenceRoom("Team", {chatpeers::programUri(), mCarol->uri()});
         QVERIFY(asked);
         std::shared_ptr<parlovox::ChatRoom> room;
@@ -230,6 +306,10 @@ private slots:
             });
             return room != nullptr;
         }));
+        // Made at another's request: listed, not announced.
+        QVERIFY(waitFor([&]() { return appList()->rowCount() == rows + 1; }));
+        settle();
+        QCOMPARE(announced.count(), 0);
         ChatGui chat(inSdkThread([room]() { return ChatCore::create(room); }));
         std::unique_ptr<VariantObject> inChat(Utils::encodeTextToQmlRichFormat("hi @bob and @zed", {}, {}, &chat));
         std::unique_ptr<VariantObject> outside(Utils::encodeTextToQmlRichFormat("hi @bob", {}, {}, nullptr));
@@ -238,6 +318,129 @@ private slots:
                  QStringLiteral("hi <a style=\"color:#4aa8ff;\" href=\"mention:%1\">@bob</a> and @zed")
                      .arg(QString::fromStdString(mBob->uri())));
         QCOMPARE(outside->getValue().toString(), QStringLiteral("hi @bob"));
+    }
+
+    // Requests for a reload while one runs give exactly one more, once the running one is done.
+    void reloadRequestsDuringAReloadGiveOneMore() {
+        QSignalSpy resets(appList(), &QAbstractItemModel::modelReset);
+        QSignalSpy updating(appList(), &ListProxy::isUpdatingChanged);
+        for (int request = 0; request < 4; ++request)
+            emit appList()->lUpdate();
+        QVERIFY(waitFor([&]() { return resets.count() == 2; }));
+        settle();
+        QCOMPARE(resets.count(), 2);
+        // Set and cleared once for each of the two loads.
+        QCOMPARE(updating.count(), 4);
+    }
+
+    // What the utilities give for an address or a call that names no conversation.
+    void noConversationForWhatNamesNone() {
+        QCOMPARE(Utils::getCurrentCallChat(nullptr), nullptr);
+        std::unique_ptr<VariantObject> none(Utils::getChatForAddress(QString()));
+        std::unique_ptr<VariantObject> known(Utils::getChatForAddress(QString::fromStdString(mBob->uri())));
+        QVERIFY(waitFor([&]() { return known->getValue().isValid(); }));
+        settle();
+        QVERIFY(!none->getValue().isValid());
+        // The existing conversation, not a new one.
+        auto chat = qobject_cast<ChatGui *>(known->getValue().value<QObject *>());
+        QVERIFY(chat && chat->getCore());
+        QCOMPARE(chat->getCore()->getTitle(), QStringLiteral("bob"));
+        QVERIFY(appList()->findChatIndex(chat) >= 0);
+    }
+
+    // The conversation of a call is the one with its other party, found rather than made again.
+    void theConversationOfACallIsTheOneWithItsPeer() {
+        auto calls = qSharedPointerObjectCast<CallList>(App::getInstance()->getCallList());
+        QVERIFY(calls);
+        const auto call = mBob->core->inviteAddressWithParams(
+            parlovox::Factory::get()->createAddress(chatpeers::programUri()), mBob->core->createCallParams(nullptr));
+        QVERIFY(call);
+        QVERIFY(waitFor([&]() { return calls->getFirstIncomingCall() != nullptr; }));
+        CallGui incoming(calls->getFirstIncomingCall());
+        const int rows = appList()->rowCount();
+        std::unique_ptr<VariantObject> found(Utils::getCurrentCallChat(&incoming));
+        QVERIFY(found);
+        QVERIFY(waitFor([&]() { return found->getValue().isValid(); }));
+        auto chat = qobject_cast<ChatGui *>(found->getValue().value<QObject *>());
+        QVERIFY(chat && chat->getCore());
+        QCOMPARE(appList()->findChatIndex(chat), titles(appList()).indexOf("bob"));
+        settle();
+        QCOMPARE(appList()->rowCount(), rows);
+        call->terminate();
+        QVERIFY(waitFor([&]() { return calls->rowCount() == 0; }));
+    }
+
+    // A voice message built from the recorder's file is not sent until asked; sent, it reaches the peer as a voice
+    // recording.
+    void aVoiceMessageIsBuiltAndSent() {
+        RecorderGui recorder;
+        QSignalSpy ready(&recorder, &RecorderGui::ready);
+        QVERIFY(waitFor([&]() { return !ready.isEmpty(); }));
+        RecorderCore *core = recorder.getCore();
+        emit core->lStart();
+        QVERIFY(waitFor([&]() { return core->getState() == ParlovoxEnums::RecorderState::Running; }));
+        QVERIFY(waitFor([&]() { return (emit core->lRefresh(), core->getDuration() >= 500); }));
+        emit core->lStop();
+        QVERIFY(waitFor([&]() { return core->getState() == ParlovoxEnums::RecorderState::Closed; }));
+
+        ChatGui bob(coreAt(appList(), titles(appList()).indexOf("bob")));
+        QVERIFY(bob.getCore());
+        const size_t before = mBob->received().size();
+        std::unique_ptr<VariantObject> built(Utils::createVoiceRecordingMessage(&recorder, &bob));
+        QVERIFY(waitFor([&]() { return built->getValue().isValid(); }));
+        auto message = qobject_cast<ChatMessageGui *>(built->getValue().value<QObject *>());
+        QVERIFY(message && message->getCore());
+        settle();
+        QCOMPARE(mBob->received().size(), before);
+
+        Utils::sendVoiceRecordingMessage(&recorder, &bob);
+        QVERIFY(mBob->waitReceived(before + 1));
+        const auto file = mBob->received().back()->getFileTransferInformation();
+        QVERIFY(file);
+        QVERIFY(file->isVoiceRecording());
+        // Without a recorder nothing is built.
+        std::unique_ptr<VariantObject> none(Utils::createVoiceRecordingMessage(nullptr, &bob));
+        settle();
+        QVERIFY(!none->getValue().isValid());
+    }
+
+    // A row reads as a new handle each time, under the display role only.
+    void aRowReadsAsANewHandle() {
+        auto list = appList();
+        QVERIFY(list->rowCount() > 0);
+        const QVariant first = list->data(list->index(0, 0));
+        const QVariant second = list->data(list->index(0, 0));
+        QVERIFY(first.value<QObject *>() && second.value<QObject *>());
+        QVERIFY(first.value<QObject *>() != second.value<QObject *>());
+        QVERIFY(!list->data(list->index(0, 0), Qt::UserRole).isValid());
+        QVERIFY(!list->data(list->index(list->rowCount(), 0)).isValid());
+        QVERIFY(!list->data(QModelIndex()).isValid());
+    }
+
+    // The number of conversations shown follows the rows, so a view can bind to it.
+    void theProxyCountFollowsItsRows() {
+        ChatProxy proxy;
+        QSignalSpy count(&proxy, &SortFilterProxy::countChanged);
+        proxy.setSourceModel(appList());
+        QVERIFY(waitFor([&]() { return proxy.getCount() == appList()->rowCount() && count.count() > 0; }));
+        count.clear();
+        proxy.setFilterText(QStringLiteral("nobody"));
+        QVERIFY(waitFor([&]() { return proxy.getCount() == 0 && count.count() > 0; }));
+        proxy.setFilterText(QString());
+        QVERIFY(waitFor([&]() { return proxy.getCount() > 0; }));
+    }
+
+    // As the conversation page makes it: a proxy of QML's own, given the application's list.
+    void qmlMakesAProxyOverTheApplicationsList() {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Parlovox\nChatProxy { model: AppCpp.chats }", QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto proxy = qobject_cast<ChatProxy *>(object.get());
+        QVERIFY(proxy);
+        QCOMPARE(proxy->getModel(), appList());
+        QVERIFY(waitFor([&]() { return proxy->rowCount() == appList()->rowCount(); }));
     }
 
     // What the proxy answers without a conversation list, or for handles it cannot place.
@@ -268,6 +471,8 @@ int main(int argc, char *argv[]) {
     chatpeers::Options options;
     // Mentions are of a group conversation's participants.
     options.conferenceServer = true;
+    // Voice messages go as files.
+    options.fileTransferServer = true;
     return chatpeers::run<ChatListTest>(argc, argv, options);
 }
 

@@ -1,7 +1,10 @@
 #include "ChatPeers.hpp"
+#include "FocusPeer.hpp"
 #include "SdkThread.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
+#include "cores/chat/message/ChatMessageCore.hpp"
+#include "cores/chat/message/ChatMessageGui.hpp"
 #include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/Notifier.hpp"
@@ -20,9 +23,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
+#include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/chat_room.hh>
+#include <parlovox/conference_params.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
@@ -134,6 +140,12 @@ class ChatNotificationTest : public QObject {
         return true;
     }
 
+    // Whatever the SDK thread has posted so far has run.
+    static void settleEngine() {
+        inSdkThread([]() { return true; });
+        waitFor([]() { return false; }, 200);
+    }
+
     void closeAll() {
         for (auto card : cards())
             card->close();
@@ -194,6 +206,35 @@ private slots:
                     drawn += shot.pixelColor(x, y) != QColor(Qt::black);
             return area.width() > 0 && drawn > (area.width() / 8) * (area.height() / 8) / 2;
         }));
+    }
+
+    // A group conversation's card is named after its subject and names the sender.
+    void aGroupMessageShowsItsSubjectAndSender() {
+        mBob->conferenceRoom("Weekend", {chatpeers::programUri(), mCarol->uri()});
+        std::shared_ptr<parlovox::ChatRoom> room;
+        QVERIFY(waitFor([&]() { return (room = mBob->conferenceRoomWithSubject("Weekend")) != nullptr; }));
+        QVERIFY(waitFor([]() {
+            return inSdkThread([]() {
+                for (const auto &each : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+                    if (each->getSubject() == "Weekend" && each->getState() == parlovox::ChatRoom::State::Created)
+                        return true;
+                return false;
+            });
+        }));
+        mBob->sendText(room, "Hike on Sunday?");
+        QVERIFY(waitFor([]() { return cards().size() == 1; }));
+        const QVariantMap data = cards().first()->property("notificationData").toMap();
+        QCOMPARE(data.value("chatRoomName").toString(), QStringLiteral("Weekend"));
+        QCOMPARE(data.value("avatarUri").toString(), QStringLiteral("Weekend"));
+        QCOMPARE(data.value("isGroupChat").toBool(), true);
+        QCOMPARE(data.value("remoteAddress").toString(), QStringLiteral("bob"));
+        QCOMPARE(data.value("message").toString(), QStringLiteral("Hike on Sunday?"));
+        auto chat = qobject_cast<ChatGui *>(chatOf(cards().first()));
+        QVERIFY(chat && chat->getCore() && chat->getCore()->getIsGroupChat());
+        auto sender = cards().first()->findChild<QQuickItem *>(QStringLiteral("sender"));
+        QVERIFY(sender);
+        QVERIFY(waitFor([&]() { return sender->isVisible(); }));
+        QCOMPARE(sender->property("text").toString(), QStringLiteral("bob"));
     }
 
     // While the active main window shows the conversation, its messages raise no card; another conversation's do, and
@@ -280,6 +321,101 @@ private slots:
         }
     }
 
+    // A conversation of another account is opened once that account has become the default one, and only then:
+    // a later switch of account opens nothing.
+    void aConversationOfAnotherAccountOpensOnceItsAccountIsDefault() {
+        const auto [alice, zoe, room] = inSdkThread([]() {
+            auto core = chatpeers::programCore();
+            auto params = core->createAccountParams();
+            params->setIdentityAddress(parlovox::Factory::get()->createAddress(chatpeers::uriOf("zoe")));
+            params->enableRegister(false);
+            auto account = core->createAccount(params);
+            core->addAccount(account);
+            auto chatParams = core->createConferenceParams(nullptr);
+            chatParams->enableChat(true);
+            chatParams->setAccount(account);
+            auto chatRoom =
+                core->createChatRoom(chatParams, {parlovox::Factory::get()->createAddress(chatpeers::uriOf("bob"))});
+            return std::make_tuple(core->getDefaultAccount(), account, chatRoom);
+        });
+        QVERIFY(room);
+        const auto isDefault = [](const std::shared_ptr<parlovox::Account> &account) {
+            return inSdkThread([account]() { return chatpeers::programCore()->getDefaultAccount() == account; });
+        };
+        const QString identifier =
+            inSdkThread([room = room]() { return QString::fromStdString(room->getIdentifier()); });
+        ChatGui chat(inSdkThread([room = room]() { return ChatCore::create(room); }));
+        Utils::openChat(&chat);
+        QVERIFY(waitFor([&]() { return isDefault(zoe); }));
+        QVERIFY(waitFor([&]() { return identifierOf(App::getInstance()->getCurrentChat()) == identifier; }));
+
+        // Away from the conversations tab, then back to the first account: the conversation stays closed.
+        auto tabbar = mainWindow()->findChild<QObject *>(QStringLiteral("tabbar"));
+        QVERIFY(tabbar);
+        tabbar->setProperty("currentIndex", 0);
+        QVERIFY(waitFor([]() { return App::getInstance()->getCurrentChat() == nullptr; }));
+        inSdkThread([alice = alice]() { chatpeers::programCore()->setDefaultAccount(alice); });
+        QVERIFY(waitFor([&]() { return isDefault(alice); }));
+        settleEngine();
+        QCOMPARE(App::getInstance()->getCurrentChat(), nullptr);
+        inSdkThread([zoe = zoe]() { chatpeers::programCore()->removeAccount(zoe); });
+    }
+
+    // A forward, reply or voice message that lacks what it needs tells why on the main window, and sends nothing.
+    void aMessageRequestWithoutWhatItNeedsTellsWhy_data() {
+        QTest::addColumn<int>("request");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("forward into no conversation") << 0 << "Could not forward message : Error in the chat";
+        QTest::newRow("forward of no message") << 1 << "Could not forward message : Cannot forward an invalid message";
+        QTest::newRow("reply to no message") << 2 << "Could not send reply message : Cannot reply to invalid message";
+        QTest::newRow("voice message without recorder")
+            << 3 << "Could not send voice message : Error with the recorder";
+    }
+    void aMessageRequestWithoutWhatItNeedsTellsWhy() {
+        QFETCH(int, request);
+        QFETCH(QString, description);
+        const auto room = inSdkThread([uri = mBob->uri()]() -> std::shared_ptr<parlovox::ChatRoom> {
+            for (const auto &each : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+                if (each->getPeerAddress() && each->getPeerAddress()->asStringUriOnly() == uri)
+                    return each;
+            return nullptr;
+        });
+        QVERIFY(room);
+        ChatGui chat(inSdkThread([room]() { return ChatCore::create(room); }));
+        ChatMessageGui message(
+            inSdkThread([room]() { return ChatMessageCore::create(room->getLastMessageInHistory()); }));
+        const size_t sentBefore = mBob->received().size();
+        switch (request) {
+        case 0:
+            Utils::forwardMessageTo(&message, nullptr);
+            break;
+        case 1:
+            Utils::forwardMessageTo(nullptr, &chat);
+            break;
+        case 2:
+            Utils::sendReplyMessage(nullptr, &chat, QStringLiteral("No"), {});
+            break;
+        default:
+            Utils::sendVoiceRecordingMessage(nullptr, &chat);
+        }
+        const auto toasts = []() {
+            QList<QObject *> result;
+            if (auto list = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+                for (const auto &value : list->property("popupList").toList())
+                    result << value.value<QObject *>();
+            return result;
+        };
+        QVERIFY(waitFor([&]() { return toasts().size() == 1; }));
+        QObject *toast = toasts().first();
+        QCOMPARE(toast->property("title").toString(), QStringLiteral("Error"));
+        QCOMPARE(toast->property("description").toString(), description);
+        QCOMPARE(toast->property("isSuccess").toBool(), false);
+        QMetaObject::invokeMethod(toast, "close");
+        QVERIFY(waitFor([&]() { return toasts().isEmpty(); }));
+        settleEngine();
+        QCOMPARE(mBob->received().size(), sentBefore);
+    }
+
     void cleanupTestCase() {
         mBob.reset();
         mCarol.reset();
@@ -307,6 +443,7 @@ int main(int argc, char *argv[]) {
             registrar.users.push_back({user, chatpeers::passwordOf(user)});
         registrar.transports = {testpeers::Transport::Udp};
         env.kamailio = std::make_unique<testpeers::Kamailio>(registrar);
+        env.focus = std::make_unique<FocusPeer>(*env.kamailio);
         env.programPort = testpeers::freePort();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "No peers: %s\n", error.what());
@@ -320,6 +457,7 @@ int main(int argc, char *argv[]) {
                             QString::fromStdString(env.accountSections(chatpeers::ProgramUser, false)));
     };
     const int result = inprocess::run<ChatNotificationTest>(argc, argv, app);
+    env.focus.reset();
     env.kamailio.reset();
     return result;
 }

@@ -6,6 +6,10 @@
 
 ChatProxy::ChatProxy(QObject *parent) : SortFilterProxy() {
     setParent(parent);
+    // The views read the number of conversations shown.
+    connect(this, &QAbstractItemModel::rowsInserted, this, &SortFilterProxy::countChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &SortFilterProxy::countChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &SortFilterProxy::countChanged);
     mOwnList = ChatList::create();
     setSourceModel(mOwnList.get());
 }
