@@ -708,7 +708,9 @@ private slots:
                     room->removeParticipant(participant);
         });
         QVERIFY(waitFor([room]() { return inSdkThread([room]() { return room->getParticipants().size() == 1; }); }));
-        mBob->sendText(mBob->conferenceRoomWithSubject("Planning <b>v2</b>"), "Still here");
+        // Bob's side learns the new subject from the server on its own time.
+        QVERIFY(waitFor([&]() { return mBob->conferenceRoomWithSubject("Planning <b>v2</b>") != nullptr; }));
+        QVERIFY(mBob->sendText(mBob->conferenceRoomWithSubject("Planning <b>v2</b>"), "Still here"));
         QVERIFY(waitProgramMessage("Still here"));
         inSdkThread([room]() { room->leave(); });
         QVERIFY(waitFor([room]() {
