@@ -4368,4 +4368,60 @@ Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.
         <translation>%1 FPS</translation>
     </message>
 </context>
+<context>
+    <name>ChatMessageContentCore</name>
+    <message>
+        <source>info_popup_error_titile</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>download_file_default_error</source>
+        <translation>Fehler beim Herunterladen der Datei %1</translation>
+    </message>
+    <message>
+        <source>popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>popup_open_file_error_does_not_exist_message</source>
+        <translation>Die Datei konnte nicht geöffnet werden: unbekannter Pfad %1</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMessageContentList</name>
+    <message>
+        <source>popup_error_title</source>
+        <translation>Fehler beim Hinzufügen der Datei</translation>
+    </message>
+    <message>
+        <source>popup_error_path_does_not_exist_message</source>
+        <translation>Datei nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>popup_error_nb_files_not_found_message</source>
+        <translation>%1 Dateien wurden nicht gefunden</translation>
+    </message>
+    <message numerus="yes">
+        <source>popup_error_max_files_count_message</source>
+        <translation>
+            <numerusform>Sie können höchstens 12 Dateien auf einmal senden. %n Datei wurde ausgelassen</numerusform>
+            <numerusform>Sie können höchstens 12 Dateien auf einmal senden. %n Dateien wurden ausgelassen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>popup_error_file_too_big_message</source>
+        <translation>
+            <numerusform>%n Datei wurde ausgelassen, da sie die Höchstgröße überschreitet. (Grenze=%2)</numerusform>
+            <numerusform>%n Dateien wurden ausgelassen, da sie die Höchstgröße überschreiten. (Grenze=%2)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>popup_error_unsupported_file_message</source>
+        <translation>Kein unterstützter MIME-Typ für: `%1`.</translation>
+    </message>
+    <message>
+        <source>popup_error_unsupported_files_message</source>
+        <translation>Kein unterstützter MIME-Typ für %1 Dateien.</translation>
+    </message>
+</context>
 </TS>

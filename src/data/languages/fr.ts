@@ -4368,4 +4368,60 @@ Pour les activer dans un projet commercial, merci de nous contacter.</translatio
         <translation>%1 IPS</translation>
     </message>
 </context>
+<context>
+    <name>ChatMessageContentCore</name>
+    <message>
+        <source>info_popup_error_titile</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>download_file_default_error</source>
+        <translation>Erreur lors du téléchargement du fichier %1</translation>
+    </message>
+    <message>
+        <source>popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>popup_open_file_error_does_not_exist_message</source>
+        <translation>Impossible d’ouvrir le fichier : chemin inconnu %1</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMessageContentList</name>
+    <message>
+        <source>popup_error_title</source>
+        <translation>Erreur lors de l’ajout du fichier</translation>
+    </message>
+    <message>
+        <source>popup_error_path_does_not_exist_message</source>
+        <translation>Fichier introuvable : %1</translation>
+    </message>
+    <message>
+        <source>popup_error_nb_files_not_found_message</source>
+        <translation>%1 fichiers sont introuvables</translation>
+    </message>
+    <message numerus="yes">
+        <source>popup_error_max_files_count_message</source>
+        <translation>
+            <numerusform>Vous pouvez envoyer au plus 12 fichiers à la fois. %n fichier a été ignoré</numerusform>
+            <numerusform>Vous pouvez envoyer au plus 12 fichiers à la fois. %n fichiers ont été ignorés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>popup_error_file_too_big_message</source>
+        <translation>
+            <numerusform>%n fichier a été ignoré car il dépasse la taille maximale. (Limite=%2)</numerusform>
+            <numerusform>%n fichiers ont été ignorés car ils dépassent la taille maximale. (Limite=%2)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>popup_error_unsupported_file_message</source>
+        <translation>Type MIME non pris en charge pour : `%1`.</translation>
+    </message>
+    <message>
+        <source>popup_error_unsupported_files_message</source>
+        <translation>Type MIME non pris en charge pour %1 fichiers.</translation>
+    </message>
+</context>
 </TS>
