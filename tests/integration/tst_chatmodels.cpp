@@ -942,9 +942,6 @@ private slots:
         // from the room itself, which is harmless, and says that it was not the user.
         QVERIFY(
             waitFor([&]() { return !inSdkThread([&]() { return historyTexts(chat).contains("gone in a second"); }); }));
-        inSdkThread([&]() {
-            std::static_pointer_cast<parlovox::ChatMessageListener>(received)->onEphemeralMessageDeleted(message);
-        });
         QVERIFY(lines.waitFor("deleted:0"));
         QVERIFY(!lines.lines().contains("deleted:1"));
         QVERIFY(lines.lines().count("tick") >= 10);

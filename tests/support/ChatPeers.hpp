@@ -158,7 +158,17 @@ public:
                             << "\nsip_tcp_port=-1\nsip_tls_port=-1\n"
                                "[sound]\ncapture_dev_id=Null: null\nplayback_dev_id=Null: null\n"
                             << env.accountSections(user, false);
-        core = parlovox::Factory::get()->createCore(path, "", nullptr);
+        // Its own data folder, as a peer on another machine has: a core keeps the one the factory names when it is
+        // made, and the factory is the program's, read in the SDK thread.
+        const std::string data = mFolder.filePath(QStringLiteral("data")).toStdString();
+        core = inSdkThread([&]() {
+            auto *factory = parlovox::Factory::get().get();
+            const std::string programData = factory->getDataDir();
+            factory->setDataDir(data);
+            auto made = factory->createCore(path, "", nullptr);
+            factory->setDataDir(programData);
+            return made;
+        });
         core->addListener(mHearing);
         core->start();
         mTimer.setInterval(5);

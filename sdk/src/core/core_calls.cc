@@ -1,7 +1,6 @@
 #include <filesystem>
 
 #include <parlovox/call_params.hh>
-#include <parlovox/factory.hh>
 
 #include "call/call_manager.hh"
 #include "config/file_config.hh"
@@ -23,9 +22,8 @@ Config &CoreImpl::callConfig() {
 }
 
 std::string CoreImpl::databasePath() const {
-    const std::string dataDir = Factory::get()->getDataDir();
-    if (!dataDir.empty())
-        return (std::filesystem::path(dataDir) / "parlovox.db").string();
+    if (!mDataDir.empty())
+        return (std::filesystem::path(mDataDir) / "parlovox.db").string();
     if (mConfig->path().empty())
         return {};
     return (std::filesystem::path(mConfig->path()).parent_path() / "parlovox.db").string();

@@ -8,11 +8,11 @@
 #include <parlovox/address.hh>
 #include <parlovox/config.hh>
 #include <parlovox/factory.hh>
-#include <parlovox/presence.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
 #include <parlovox/ldap.hh>
 #include <parlovox/magic_search.hh>
+#include <parlovox/presence.hh>
 
 #include "account/account_impl.hh"
 #include "carddav/address_book_sync.hh"
@@ -26,10 +26,9 @@ namespace parlovox::core {
 
 friends::ContactStore &CoreImpl::contacts() const {
     if (!mContacts) {
-        const std::string dataDir = Factory::get()->getDataDir();
         const std::vector<storage::Schema> schemas{friends::ContactStore::schema()};
-        auto db = dataDir.empty() ? storage::Database::openInMemory(schemas)
-                                  : storage::Database::open(dataDir + "/parlovox.db", schemas);
+        auto db = mDataDir.empty() ? storage::Database::openInMemory(schemas)
+                                   : storage::Database::open(mDataDir + "/parlovox.db", schemas);
         auto *self = const_cast<CoreImpl *>(this);
         mContacts = friends::ContactStore::open(
             std::move(db), [self](EventQueue::Task task) { self->post(task); }, self->weak_from_this());

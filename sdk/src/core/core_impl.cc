@@ -8,6 +8,7 @@
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/auth_info.hh>
+#include <parlovox/factory.hh>
 #include <parlovox/presence.hh>
 
 #include "account/account_impl.hh"
@@ -74,7 +75,8 @@ std::shared_ptr<CoreImpl> CoreImpl::create(const std::string &configPath, const 
     return core;
 }
 
-CoreImpl::CoreImpl(std::shared_ptr<config::FileConfig> config) : mConfig(std::move(config)), mAuth(*mConfig) {
+CoreImpl::CoreImpl(std::shared_ptr<config::FileConfig> config)
+    : mConfig(std::move(config)), mAuth(*mConfig), mDataDir(Factory::get()->getDataDir()) {
     mUserAgent = "Parlovox/" + Core::getVersion();
     mWake.watch(mQueue.descriptor(), EPOLLIN);
 }

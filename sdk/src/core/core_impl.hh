@@ -298,6 +298,9 @@ private:
     std::string mUserAgent;
     std::unique_ptr<sip::Stack> mStack;
     account::AuthStore mAuth;
+    // The data folder the factory named when this core was made: a core keeps its own, so that engines made one after
+    // another in one process, each with its folder, never share a database.
+    const std::string mDataDir;
     std::vector<std::shared_ptr<account::AccountImpl>> mAccounts;
     // Removed accounts whose un-REGISTER has not been answered yet.
     std::vector<std::shared_ptr<account::AccountImpl>> mLeaving;

@@ -1,8 +1,12 @@
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include <parlovox/chat_params.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/conference_params.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
@@ -167,6 +171,29 @@ TEST(CoreLifecycle, logCollectionStaticsDriveTheLogFiles) {
     Core::resetLogCollection();
     Core::enableLogCollection(LogCollectionState::Disabled);
     EXPECT_FALSE(exists(folder.file("corelog.log")));
+}
+
+// Engines made one after another in one process, each with its own data folder, never share a database: a core
+// keeps the folder the factory named when it was made, also for the stores it opens later.
+TEST(CoreLifecycle, keepsTheDataFolderItWasMadeWith) {
+    TempFolder first;
+    TempFolder second;
+    const std::string before = Factory::get()->getDataDir();
+    Factory::get()->setDataDir(first.path());
+    auto core = makeCore(first, directPeerLines(0));
+    Factory::get()->setDataDir(second.path());
+    ASSERT_EQ(core->start(), 0);
+    ASSERT_TRUE(addUnregisteredAlice(*core));
+    auto params = core->createConferenceParams(nullptr);
+    params->enableChat(true);
+    params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Basic));
+    const auto room = core->createChatRoom(params, {Factory::get()->createAddress("sip:bob@127.0.0.1")});
+    core->getFriendsLists();
+    Factory::get()->setDataDir(before);
+    EXPECT_TRUE(room);
+    EXPECT_TRUE(std::filesystem::exists(first.file("parlovox.db")));
+    EXPECT_FALSE(std::filesystem::exists(second.file("parlovox.db")));
+    core->stop();
 }
 
 } // namespace
