@@ -55,20 +55,24 @@ void ChatMessageContentList::setSelf(QSharedPointer<ChatMessageContentList> me) 
     emit lUpdate();
 }
 
-void ChatMessageContentList::setChatMessageCore(ChatMessageCore *chatMessageCore) {
+void ChatMessageContentList::setChatMessageCore(QSharedPointer<ChatMessageCore> chatMessageCore) {
     if (mChatMessageCore == chatMessageCore)
         return;
-    mChatMessageCore = chatMessageCore;
+    mChatMessageCore = std::move(chatMessageCore);
     emit chatMessageChanged();
     emit lUpdate();
 }
 
 void ChatMessageContentList::setChatMessageGui(ChatMessageGui *chatMessageGui) {
-    setChatMessageCore(chatMessageGui ? chatMessageGui->getCore() : nullptr);
+    setChatMessageCore(chatMessageGui ? chatMessageGui->getSharedCore() : nullptr);
 }
 
-ChatMessageCore *ChatMessageContentList::getChatMessageCore() const {
-    return mChatMessageCore.data();
+ChatMessageGui *ChatMessageContentList::getChatMessageGui() const {
+    if (!mChatMessageCore)
+        return nullptr;
+    auto *handle = new ChatMessageGui(mChatMessageCore);
+    QJSEngine::setObjectOwnership(handle, QJSEngine::JavaScriptOwnership);
+    return handle;
 }
 
 void ChatMessageContentList::reload() {

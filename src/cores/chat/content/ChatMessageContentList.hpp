@@ -4,7 +4,6 @@
 #include "ListProxy.hpp"
 #include "SafeConnection.hpp"
 
-#include <QPointer>
 #include <QSharedPointer>
 #include <QStringList>
 
@@ -31,10 +30,11 @@ public:
 
     void setSelf(QSharedPointer<ChatMessageContentList> me);
 
-    void setChatMessageCore(ChatMessageCore *chatMessageCore);
+    void setChatMessageCore(QSharedPointer<ChatMessageCore> chatMessageCore);
     void setChatMessageGui(ChatMessageGui *chatMessageGui);
-    // Null without a message, or once the message is gone.
-    ChatMessageCore *getChatMessageCore() const;
+    // A new handle over the message held, owned by QML; null without a message.
+    ChatMessageGui *getChatMessageGui() const;
+    ChatMessageCore *getChatMessageCore() const { return mChatMessageCore.get(); }
 
     void addFiles(const QStringList &paths);
 
@@ -49,7 +49,6 @@ signals:
 private:
     void reload();
 
-    // Held by the handles that show it, not by the list.
-    QPointer<ChatMessageCore> mChatMessageCore;
+    QSharedPointer<ChatMessageCore> mChatMessageCore;
     QSharedPointer<SafeConnection<ChatMessageContentList, CoreModel>> mModelConnection;
 };

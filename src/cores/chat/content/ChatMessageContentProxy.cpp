@@ -47,14 +47,13 @@ void ChatMessageContentProxy::setSourceModel(QAbstractItemModel *sourceModel) {
 }
 
 ChatMessageGui *ChatMessageContentProxy::getChatMessageGui() {
-    // The handle QML gave, while it still stands for the list's message.
+    // Made on the first read and kept while it stands for the list's message.
     if (!mChatMessageGui || mChatMessageGui->getCore() != mList->getChatMessageCore())
-        return nullptr;
+        mChatMessageGui = mList->getChatMessageGui();
     return mChatMessageGui;
 }
 
 void ChatMessageContentProxy::setChatMessageGui(ChatMessageGui *chatMessageGui) {
-    mChatMessageGui = chatMessageGui;
     mList->setChatMessageGui(chatMessageGui);
 }
 

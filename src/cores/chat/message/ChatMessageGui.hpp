@@ -17,6 +17,7 @@ public:
     ~ChatMessageGui() override;
 
     ChatMessageCore *getCore() const { return mCore.get(); }
+    QSharedPointer<ChatMessageCore> getSharedCore() const { return mCore; }
 
 private:
     QSharedPointer<ChatMessageCore> mCore;
