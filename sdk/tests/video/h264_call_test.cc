@@ -15,6 +15,7 @@
 #include "call/call_test_support.hh"
 #include "call/sdp_video.hh"
 #include "core/core_test_support.hh"
+#include "media/media_file.hh"
 #include "support/log_capture.hh"
 #include "text/blanks.hh"
 #include "video/video_pair.hh"
@@ -111,6 +112,31 @@ TEST(H264CallTest, picturesCrossBothWays) {
     EXPECT_EQ(pair.outgoing->getCurrentParams()->getReceivedVideoDefinition()->getName(), "qvga");
     ASSERT_EQ(pair.outgoing->terminate(), 0);
     EXPECT_TRUE(pair.drive([&] { return pair.incoming->getState() == State::Released; }));
+}
+
+// The recording's video track holds VP8 only: an H.264 call is recorded with its sound alone.
+TEST(H264CallTest, aRecordingKeepsTheSound) {
+    VideoPair pair;
+    loadH264(pair.alice.core, 1);
+    loadH264(pair.bob.core, 1);
+    const std::string path = pair.alice.folder.file("call.mkv");
+    auto params = videoParams(pair.alice.core);
+    params->setRecordFile(path);
+    ASSERT_TRUE(pair.connect(params, videoParams(pair.bob.core)));
+    ASSERT_EQ(usedCodec(pair.outgoing), "H264");
+    std::unique_ptr<TestRenderer> aliceSees(VideoPair::bind(pair.outgoing));
+    ASSERT_EQ(pair.waitForPattern(*aliceSees), "");
+    pair.outgoing->startRecording();
+    ASSERT_TRUE(pair.outgoing->getCurrentParams()->isRecording());
+    int shown = 0;
+    ASSERT_TRUE(pair.drive([&] { return aliceSees->takeNewer() && ++shown >= 30; }));
+    pair.outgoing->stopRecording();
+    ASSERT_EQ(pair.outgoing->terminate(), 0);
+    EXPECT_TRUE(pair.drive([&] { return pair.incoming->getState() == State::Released; }));
+    media::AudioFileReader audio;
+    ASSERT_TRUE(audio.open(path, 48000));
+    EXPECT_FALSE(audio.hasVideo());
+    EXPECT_GT(audio.durationMs(), 500);
 }
 
 struct OneSideCase {
