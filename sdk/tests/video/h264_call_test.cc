@@ -59,7 +59,7 @@ struct PolicyCase {
     const char *name;
     int policy;
     std::vector<std::string> offered;
-    // What two engines with the plug-in agree on: the answer takes the first of the offer it can.
+    // What two engines with the plug-in agree on: the answer takes the first of the offer it can carry.
     const char *used;
 };
 
@@ -71,7 +71,8 @@ TEST_P(H264PolicyTest, theOfferFollowsThePolicyAndTheAnswerTakesItsFirst) {
     LoggingService::get()->addListener(logs);
     VideoPair pair("[sip]\nlog_messages=1\n");
     loadH264(pair.alice.core, GetParam().policy);
-    loadH264(pair.bob.core, GetParam().policy);
+    // The answerer's own order is the other one: the offer's decides.
+    loadH264(pair.bob.core, 1 - GetParam().policy);
     ASSERT_TRUE(pair.connect(videoParams(pair.alice.core), videoParams(pair.bob.core)));
     LoggingService::get()->removeListener(logs);
     LoggingService::get()->setLogLevel(LogLevel::Message);
