@@ -56,7 +56,8 @@ CallVideo::CallVideo(CallManager &manager) : mManager(manager) {
             codec = video::VideoCodec::vp8();
         else if (const auto *desc =
                      core::CoreDevices::of(core).factory()->codecs.find(NF_MEDIA_VIDEO, type->getMimeType().c_str()))
-            codec = video::VideoCodec::fromPlugin(*desc);
+            codec = video::VideoCodec::fromPlugin(*desc,
+                                                  core::CoreDevices::of(core).factory()->codecs.bitRateFunction(desc));
         if (codec)
             mCodecs.push_back({{type->getNumber(), type->getMimeType(), 90000, 1, type->getRecvFmtp()}, codec});
     }

@@ -20,10 +20,11 @@ void keepPicture(void *userData, const nf_picture *picture) {
 } // namespace
 
 std::unique_ptr<PluginEncoder> PluginEncoder::create(const nf_codec_desc &desc, int width, int height,
-                                                     int framesPerSecond, int bitRate) {
+                                                     int framesPerSecond, int bitRate,
+                                                     nf_encoder_set_bit_rate_func setBitRate) {
     if (!desc.encoder_create)
         return nullptr;
-    std::unique_ptr<PluginEncoder> encoder(new PluginEncoder(desc));
+    std::unique_ptr<PluginEncoder> encoder(new PluginEncoder(desc, setBitRate));
     encoder->mContext = desc.encoder_create(width, height, framesPerSecond, bitRate);
     if (!encoder->mContext)
         return nullptr;
@@ -40,6 +41,12 @@ PluginEncoder::~PluginEncoder() {
 }
 
 bool PluginEncoder::setBitRate(int bitRate) {
+    if (mSetBitRate) {
+        if (mSetBitRate(mContext, bitRate) != 0)
+            return false;
+        mBitRate = bitRate;
+        return true;
+    }
     void *context = mDesc.encoder_create(mWidth, mHeight, mFramesPerSecond, bitRate);
     if (!context)
         return false;

@@ -8,13 +8,13 @@
 
 namespace parlovox::video {
 
-// The encoder of a codec plug-in. The plug-in's API has no bit-rate change: a new rate makes a new encoder, whose
+// The encoder of a codec plug-in. A plug-in without a bit-rate function gets a new encoder for a new rate, whose
 // first frame is a key frame.
 class PluginEncoder : public VideoEncoder {
 public:
     // Null when the plug-in refuses the settings.
     static std::unique_ptr<PluginEncoder> create(const nf_codec_desc &desc, int width, int height, int framesPerSecond,
-                                                 int bitRate);
+                                                 int bitRate, nf_encoder_set_bit_rate_func setBitRate = nullptr);
     ~PluginEncoder() override;
     PluginEncoder(const PluginEncoder &) = delete;
     PluginEncoder &operator=(const PluginEncoder &) = delete;
@@ -26,9 +26,11 @@ public:
     bool encode(const VideoFrame &frame, bool forceKeyFrame, std::vector<EncodedFrame> &out) override;
 
 private:
-    PluginEncoder(const nf_codec_desc &desc) : mDesc(desc) {}
+    PluginEncoder(const nf_codec_desc &desc, nf_encoder_set_bit_rate_func setBitRate)
+        : mDesc(desc), mSetBitRate(setBitRate) {}
 
     const nf_codec_desc &mDesc;
+    nf_encoder_set_bit_rate_func mSetBitRate;
     void *mContext = nullptr;
     int mWidth = 0;
     int mHeight = 0;

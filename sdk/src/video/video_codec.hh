@@ -71,7 +71,9 @@ public:
     // The engine's own VP8.
     static std::shared_ptr<const VideoCodec> vp8();
     // A plug-in's codec; null when it brings no encoder and decoder or its payload format is not known here.
-    static std::shared_ptr<const VideoCodec> fromPlugin(const nf_codec_desc &desc);
+    // setBitRate: the plug-in's, if it has one.
+    static std::shared_ptr<const VideoCodec> fromPlugin(const nf_codec_desc &desc,
+                                                        nf_encoder_set_bit_rate_func setBitRate = nullptr);
 
     virtual std::string name() const = 0;
     // Null when the encoder refuses the settings.

@@ -104,6 +104,50 @@ TEST_F(H264PayloadTest, patternCrossesThePayloadFormat) {
     EXPECT_EQ(mismatch, "");
 }
 
+struct RateCase {
+    const char *name;
+    bool pluginSetsTheRate;
+    // Whether the first picture at the new rate is a key frame.
+    bool keyFrame;
+};
+
+class H264RateTest : public H264PayloadTest, public ::testing::WithParamInterface<RateCase> {};
+
+// A new bit rate goes to the running encoder when the plug-in can take it; otherwise a new encoder starts on a key
+// frame.
+TEST_P(H264RateTest, aNewRateKeepsTheEncoderWhenThePluginTakesIt) {
+    nf_factory *factory = parlovox_core_get_nf_factory(core->getCHandle());
+    const auto setBitRate = nf_factory_get_encoder_bit_rate_func(factory, desc);
+    ASSERT_TRUE(setBitRate);
+    auto encoder =
+        video::PluginEncoder::create(*desc, 320, 240, 25, 600000, GetParam().pluginSetsTheRate ? setBitRate : nullptr);
+    ASSERT_TRUE(encoder);
+    video::TestPatternSource source;
+    source.open(320, 240, 25);
+    std::vector<video::EncodedFrame> encoded;
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(encoder->encode(*source.grab(), false, encoded));
+    ASSERT_TRUE(encoder->setBitRate(150000));
+    EXPECT_EQ(encoder->bitRate(), 150000);
+    encoded.clear();
+    ASSERT_TRUE(encoder->encode(*source.grab(), false, encoded));
+    ASSERT_EQ(encoded.size(), 1u);
+    EXPECT_EQ(encoded.front().keyFrame, GetParam().keyFrame);
+    EXPECT_FALSE(encoder->setBitRate(0));
+    EXPECT_EQ(encoder->bitRate(), 150000);
+
+    // Only a registered codec takes a function.
+    static const nf_codec_desc other = *desc;
+    EXPECT_EQ(nf_factory_set_encoder_bit_rate_func(factory, &other, setBitRate), -1);
+    EXPECT_EQ(nf_factory_set_encoder_bit_rate_func(factory, desc, nullptr), -1);
+    EXPECT_FALSE(nf_factory_get_encoder_bit_rate_func(factory, &other));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, H264RateTest,
+                         ::testing::Values(RateCase{"pluginSetsTheRate", true, false},
+                                           RateCase{"newEncoder", false, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 struct LossCase {
     const char *name;
     // What happens to the packets of frame 3 on the way.
