@@ -1,3 +1,4 @@
+#include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
 #include "KeptMessages.hpp"
 #include "SdkThread.hpp"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,17 +23,21 @@
 #include <memory>
 
 #include <parlovox/account.hh>
+#include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
 #include <parlovox/payload_type.hh>
 
 #include <testpeers/ports.hh>
+#include <testpeers/sipp.hh>
 
 // What the start sequence takes from the configuration before the first window: the language, the download
 // folder, the video codec policy (over the H.264 plug-in installed as a download would) and the update check.
 namespace {
 constexpr int WaitMs = 10000;
+constexpr int CallWaitMs = 20000;
 
 // Nothing listens there: the check fails at once, which is enough to see that it ran.
 int gReleasesPort = 0;
@@ -67,7 +73,56 @@ class StartupTest : public QObject {
         return names;
     }
 
+    // The video codecs of the INVITE of a video call the engine places to a callee that records it, in the order of
+    // its m=video line.
+    QStringList videoCodecsOffered() {
+        testpeers::Sipp::Options options;
+        options.scenario = "direct-callee.xml";
+        options.service = "bob";
+        options.timeout = std::chrono::seconds(20);
+        options.extraArguments = {"-mp", std::to_string(testpeers::Sipp::freeMediaPort())};
+        testpeers::Sipp peer(options);
+        if (!peer.waitListening(std::chrono::seconds(20)))
+            return {QStringLiteral("no callee")};
+        const auto call = inSdkThread([port = peer.localPort()]() {
+            auto core = engine();
+            auto params = core->createCallParams(nullptr);
+            params->enableVideo(true);
+            return core->inviteAddressWithParams(
+                parlovox::Factory::get()->createAddress("sip:bob@127.0.0.1:" + std::to_string(port)), params);
+        });
+        if (!call)
+            return {QStringLiteral("no call")};
+        if (QTest::qWaitFor([&call]() { return stateOf(call) == parlovox::Call::State::StreamsRunning; }, CallWaitMs))
+            inSdkThread([call]() { return call->terminate(); });
+        if (!QTest::qWaitFor([&call]() { return stateOf(call) == parlovox::Call::State::Released; }, CallWaitMs))
+            return {QStringLiteral("call not ended")};
+        const QString messages = QString::fromStdString(peer.wait().messages);
+        const auto invite = messages.indexOf(QStringLiteral("INVITE sip:"));
+        const auto line = QRegularExpression(QStringLiteral("^m=video [0-9]+ \\S+((?: [0-9]+)+)\\r?$"),
+                                             QRegularExpression::MultilineOption)
+                              .match(messages, invite);
+        if (invite < 0 || !line.hasMatch())
+            return {QStringLiteral("no video offered")};
+        QStringList names;
+        for (const auto &number : line.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const auto rtpmap = QRegularExpression(QStringLiteral("^a=rtpmap:%1 ([^/]+)/").arg(number),
+                                                   QRegularExpression::MultilineOption)
+                                    .match(messages, line.capturedEnd());
+            names << (rtpmap.hasMatch() ? rtpmap.captured(1) : number);
+        }
+        return names;
+    }
+
 private slots:
+    void initTestCase() {
+        inSdkThread([]() {
+            auto config = engine()->getConfig();
+            config->setString("sound", "capture_dev_id", "Null: null");
+            config->setString("sound", "playback_dev_id", "Null: null");
+        });
+    }
+
     void theConfiguredLanguageIsTheApplicationsLocale() {
         QTRY_COMPARE_WITH_TIMEOUT(App::getInstance()->getLocale().name(), QStringLiteral("fr_FR"), WaitMs);
     }
@@ -141,8 +196,8 @@ private slots:
         inSdkThread([account]() { CoreModel::getInstance()->getCore()->removeAccount(account); });
     }
 
-    // The plug-in's codec comes before the engine's own in the list the settings show, as the policy the program
-    // sets asks; the engine's order is the other one without it.
+    // The plug-in's codec comes before the engine's own in the list the settings show and in the offer of a video
+    // call, as the policy the program sets asks; the engine's order is the other one without it.
     void pluginCodecsComeFirstForVideo_data() {
         QTest::addColumn<int>("policy");
         QTest::addColumn<QStringList>("shown");
@@ -163,6 +218,7 @@ private slots:
                      return priorities;
                  }),
                  (QList<int>{0, 1}));
+        QCOMPARE(videoCodecsOffered(), shown);
         inSdkThread([]() { CoreModel::getInstance()->getCore()->setVideoCodecPriorityPolicy(1); });
     }
 };

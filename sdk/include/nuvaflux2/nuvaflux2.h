@@ -123,6 +123,15 @@ int nf_factory_register_codec(nf_factory *factory, const nf_codec_desc *desc);
 /* The registered codec of that media and name (compared without regard to case); null when none. */
 const nf_codec_desc *nf_factory_find_codec(nf_factory *factory, int media, const char *mime_type);
 
+/* Optional, for a registered video codec: a new bit rate (bit/s) for a running encoder, from its next picture; 0 on
+ * success, -1 when refused. Without it, a new rate makes a new encoder, whose first picture is a key frame. */
+typedef int (*nf_encoder_set_bit_rate_func)(void *encoder, int bit_rate);
+/* 0 once set; -1 when desc is not a registered codec or set is null. */
+int nf_factory_set_encoder_bit_rate_func(nf_factory *factory, const nf_codec_desc *desc,
+                                         nf_encoder_set_bit_rate_func set);
+/* The function set for desc; null when none. */
+nf_encoder_set_bit_rate_func nf_factory_get_encoder_bit_rate_func(nf_factory *factory, const nf_codec_desc *desc);
+
 /* Video display.
  *
  * A renderer plug-in draws a stream's pictures in the program's windows. It registers one descriptor per media

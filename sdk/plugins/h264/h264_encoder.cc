@@ -54,6 +54,13 @@ Encoder::~Encoder() {
     avcodec_free_context(&mContext);
 }
 
+int Encoder::setBitRate(int bitRate) {
+    if (bitRate <= 0)
+        return -1;
+    mContext->bit_rate = bitRate;
+    return 0;
+}
+
 int Encoder::encode(const nf_picture &picture, bool forceKeyFrame, nf_encoded_func out, void *userData) {
     if (picture.width != mContext->width || picture.height != mContext->height || !out)
         return -1;

@@ -19,6 +19,8 @@ public:
     Encoder &operator=(const Encoder &) = delete;
 
     int encode(const nf_picture &picture, bool forceKeyFrame, nf_encoded_func out, void *userData);
+    // From the next picture on; libx264 takes a new rate without a new key frame.
+    int setBitRate(int bitRate);
 
 private:
     Encoder() = default;

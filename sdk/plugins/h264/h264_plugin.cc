@@ -16,6 +16,10 @@ int encoderEncode(void *encoder, const nf_picture *picture, int forceKeyFrame, n
     return static_cast<nfh264::Encoder *>(encoder)->encode(*picture, forceKeyFrame != 0, out, userData);
 }
 
+int encoderSetBitRate(void *encoder, int bitRate) {
+    return encoder ? static_cast<nfh264::Encoder *>(encoder)->setBitRate(bitRate) : -1;
+}
+
 void encoderDestroy(void *encoder) {
     delete static_cast<nfh264::Encoder *>(encoder);
 }
@@ -53,5 +57,6 @@ const nf_codec_desc H264 = {
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) void nf_plugin_init(nf_factory *factory) {
-    nf_factory_register_codec(factory, &H264);
+    if (nf_factory_register_codec(factory, &H264) == 0)
+        nf_factory_set_encoder_bit_rate_func(factory, &H264, encoderSetBitRate);
 }

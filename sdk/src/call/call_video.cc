@@ -1,14 +1,20 @@
 #include "call/call_video.hh"
 
+#include <strings.h>
+
+#include <algorithm>
+
 #include <parlovox/config.hh>
 #include <parlovox/core.hh>
 #include <parlovox/payload_type.hh>
 #include <parlovox/video.hh>
 
 #include "call/call_manager.hh"
+#include "core/core_devices.hh"
 #include "core/core_video.hh"
 #include "logging/log.hh"
 #include "media/dtls_srtp.hh"
+#include "media/nf_graph.hh"
 #include "media/srtp_session.hh"
 #include "media/zrtp_shared_keys.hh"
 #include "text/base64.hh"
@@ -21,7 +27,12 @@ namespace parlovox::call {
 namespace {
 
 constexpr std::string_view Domain = "video";
-constexpr const char *Codec = "VP8";
+// The engine's own codec, always there for the refusal of an offer that named none.
+constexpr const char *BuiltIn = "VP8";
+
+bool sameName(const std::string &a, const std::string &b) {
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
 
 // The encryption of the audio section of one of our descriptions.
 MediaEncryption encryptionBeside(const std::string &description) {
@@ -36,9 +47,41 @@ std::string sizeOf(int width, int height) {
 } // namespace
 
 CallVideo::CallVideo(CallManager &manager) : mManager(manager) {
-    for (const auto &type : manager.host().coreHandle()->getVideoPayloadTypes())
-        if (type->enabled() && type->getMimeType() == Codec)
-            mNumber = type->getNumber();
+    const auto &core = *manager.host().coreHandle();
+    for (const auto &type : core.getVideoPayloadTypes()) {
+        if (!type->enabled())
+            continue;
+        std::shared_ptr<const video::VideoCodec> codec;
+        if (type->getMimeType() == BuiltIn)
+            codec = video::VideoCodec::vp8();
+        else if (const auto *desc =
+                     core::CoreDevices::of(core).factory()->codecs.find(NF_MEDIA_VIDEO, type->getMimeType().c_str()))
+            codec = video::VideoCodec::fromPlugin(*desc,
+                                                  core::CoreDevices::of(core).factory()->codecs.bitRateFunction(desc));
+        if (codec)
+            mCodecs.push_back({{type->getNumber(), type->getMimeType(), 90000, 1, type->getRecvFmtp()}, codec});
+    }
+}
+
+const CallVideo::LocalCodec *CallVideo::localFor(const SdpCodec &theirs) const {
+    if (theirs.clockRate != 90000)
+        return nullptr;
+    for (const auto &local : mCodecs) {
+        if (!sameName(local.line.name, theirs.name))
+            continue;
+        // Single NAL units only (mode 0) would need an encoder that keeps every unit within a packet.
+        if (sameName(theirs.name, "H264") && fmtpParameter(theirs.fmtp, "packetization-mode") != "1")
+            return nullptr;
+        return &local;
+    }
+    return nullptr;
+}
+
+std::optional<CallVideo::Choice> CallVideo::firstShared(const std::vector<SdpCodec> &theirs) const {
+    for (const auto &candidate : theirs)
+        if (const auto *local = localFor(candidate))
+            return Choice{candidate, local};
+    return std::nullopt;
 }
 
 CallVideo::~CallVideo() {
@@ -131,14 +174,14 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
     SdpVideo video;
     video.port = mStream ? mStream->localRtpPort() : 0;
     const MediaEncryption beside = encryptionBeside(audioSection);
-    const bool usable = mNumber >= 0 && mStream && mSecurity;
+    const bool usable = !mCodecs.empty() && mStream && mSecurity;
     if (answer) {
         mPendingOffer.reset();
         if (!mRemoteOffer)
             return {};
         const SdpVideo &offer = *mRemoteOffer;
         mInSession = true;
-        const SdpCodec *theirs = offer.codec(Codec);
+        const auto choice = firstShared(offer.codecs);
         MediaDirection direction = intersect(reverse(offer.direction), wanted(params, true));
         direction = intersect(direction, audioDirection == MediaDirection::Invalid ? direction : audioDirection);
         std::optional<CryptoAnswer> crypto;
@@ -153,24 +196,26 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
                            : offer.dtls() ? dtls.has_value()
                                           : beside == MediaEncryption::None || beside == MediaEncryption::ZRTP;
         video.profile = offer.profile;
-        const bool acceptable = usable && theirs && offer.port != 0 && direction != MediaDirection::Invalid &&
+        const bool acceptable = usable && choice && offer.port != 0 && direction != MediaDirection::Invalid &&
                                 checkVideo(offer).empty() && keyed && (!dtls || writeDtls(video, dtls));
         if (!acceptable) {
             mAgreement.reset();
             video.port = 0;
             video.fingerprint.clear();
             video.setup.clear();
-            video.codecs = theirs ? std::vector<SdpCodec>{*theirs} : offer.codecs;
+            video.codecs = choice ? std::vector<SdpCodec>{choice->theirs} : offer.codecs;
             if (video.codecs.empty())
-                video.codecs.push_back({mNumber >= 0 ? mNumber : 97, Codec, 90000, 1, {}});
+                video.codecs.push_back({97, BuiltIn, 90000, 1, {}});
             video.direction = MediaDirection::Inactive;
             return formatSdpVideo(video);
         }
-        video.codecs = {*theirs};
+        // The offer's number, with what we can take of the codec.
+        video.codecs = {{choice->theirs.number, choice->local->line.name, 90000, 1, choice->local->line.fmtp}};
         video.direction = direction;
         conferenceLines(video, params);
-        Agreement agreement{theirs->number, direction, offer.address, offer.port, offer.rtcpPort, {}, {},
-                            false,          false,     false};
+        Agreement agreement{
+            choice->theirs.number, direction, offer.address, offer.port, offer.rtcpPort, {}, {}, false, false, false,
+            choice->local->codec};
         if (crypto) {
             video.cryptos = {crypto->line};
             agreement.srtp = crypto->agreement;
@@ -193,7 +238,11 @@ std::string CallVideo::localSection(const CallParams &params, const std::string 
         return {};
     }
     mInSession = true;
-    video.codecs = {{mNumber >= 0 ? mNumber : 97, Codec, 90000, 1, {}}};
+    video.codecs.clear();
+    for (const auto &local : mCodecs)
+        video.codecs.push_back(local.line);
+    if (video.codecs.empty())
+        video.codecs.push_back({97, BuiltIn, 90000, 1, {}});
     video.direction = offered ? direction : MediaDirection::Inactive;
     video.rtcpMux = offered;
     if (!offered)
@@ -226,10 +275,18 @@ void CallVideo::takeRemote(const std::string &body, bool offer) {
     mAgreement.reset();
     if (!remote || remote->port == 0 || ours->port == 0 || !checkVideo(*remote).empty())
         return;
-    const SdpCodec *codec = remote->codec(Codec);
-    if (!codec)
+    // The answer names what was taken of our offer; its first one that we offered is the one sent.
+    std::optional<Choice> choice;
+    for (const auto &candidate : remote->codecs)
+        if (const auto *local = localFor(candidate);
+            local && std::any_of(ours->codecs.begin(), ours->codecs.end(),
+                                 [&](const SdpCodec &offered) { return sameName(offered.name, local->line.name); })) {
+            choice = Choice{candidate, local};
+            break;
+        }
+    if (!choice)
         return;
-    Agreement agreement{codec->number,
+    Agreement agreement{choice->theirs.number,
                         intersect(ours->direction, reverse(remote->direction)),
                         remote->address,
                         remote->port,
@@ -238,7 +295,8 @@ void CallVideo::takeRemote(const std::string &body, bool offer) {
                         {},
                         false,
                         false,
-                        false};
+                        false,
+                        choice->local->codec};
     const auto session = parseSdp(body);
     const MediaEncryption audio =
         session && session->audio ? MediaSecurity::describedBy(*session->audio) : MediaEncryption::None;
@@ -294,7 +352,8 @@ void CallVideo::apply(const CallParams &params) {
         if (running)
             current->setVideoDirection(mAgreement->direction);
         current->setUsedVideoPayloadType(
-            running ? std::make_shared<PayloadType>(Codec, 90000, 1, mAgreement->number, "", "") : nullptr);
+            running ? std::make_shared<PayloadType>(mAgreement->codec->name(), 90000, 1, mAgreement->number, "", "")
+                    : nullptr);
         if (mConference)
             current->setConferenceVideoLayout(params.getConferenceVideoLayout());
     }
@@ -306,7 +365,8 @@ void CallVideo::apply(const CallParams &params) {
     const std::string definition = config.getString("video", "size", "vga");
     const std::string signature =
         mAgreement->address + " " + std::to_string(mAgreement->port) + " " + std::to_string(mAgreement->rtcpPort) +
-        " " + std::to_string(mAgreement->number) + " " + std::to_string(static_cast<int>(mAgreement->direction)) + " " +
+        " " + mAgreement->codec->name() + " " + std::to_string(mAgreement->number) + " " +
+        std::to_string(static_cast<int>(mAgreement->direction)) + " " +
         (mAgreement->srtp ? text::base64Encode(mAgreement->srtp->receiveKey) : "-") + " " +
         (mAgreement->dtls
              ? (mAgreement->dtls->client ? "dtls-client " : "dtls-server ") + mAgreement->dtls->peerFingerprint
@@ -325,6 +385,7 @@ void CallVideo::apply(const CallParams &params) {
     }
     video::VideoStreamParams streamParams;
     streamParams.payloadNumber = mAgreement->number;
+    streamParams.codec = mAgreement->codec;
     streamParams.direction = mAgreement->direction;
     const auto &table = video::definitions();
     for (size_t i = 0; i < table.size(); ++i)
@@ -399,7 +460,8 @@ void CallVideo::stop() {
 }
 
 std::optional<media::AudioFileWriter::VideoTrack> CallVideo::recordingTrack() const {
-    if (mRunning.empty() || !mAgreement ||
+    // The recording's video track is VP8: other video leaves the recording with sound only.
+    if (mRunning.empty() || !mAgreement || mAgreement->codec != video::VideoCodec::vp8() ||
         (mAgreement->direction != MediaDirection::SendRecv && mAgreement->direction != MediaDirection::RecvOnly))
         return std::nullopt;
     const auto stats = mStream->stats();

@@ -22,11 +22,12 @@ namespace parlovox::call {
 
 class CallManager;
 
-// The video side of one call: the m=video section of its offers and answers, the VP8 stream that section
-// settles, where its pictures are drawn, and what it sends: the chosen camera, or a shared screen or window.
-// Video goes encrypted whenever the call's audio is: SDES keys of its own, a DTLS handshake of its own on the video
-// port with the call's certificate, or SRTP keys derived from the audio's ZRTP session. No picture leaves in clear
-// beside encrypted sound: a plain video line beside encrypted audio is refused.
+// The video side of one call: the m=video section of its offers and answers (the codecs switched on, VP8 and
+// those of plug-ins, in the order of the video payload types), the stream that section settles, where its pictures are
+// drawn, and what it sends: the chosen camera, or a shared screen or window. Video goes encrypted whenever the call's
+// audio is: SDES keys of its own, a DTLS handshake of its own on the video port with the call's certificate, or SRTP
+// keys derived from the audio's ZRTP session. No picture leaves in clear beside encrypted sound: a plain video line
+// beside encrypted audio is refused.
 class CallVideo {
 public:
     struct Events {
@@ -98,7 +99,21 @@ private:
         bool zrtp = false;
         bool rtcpMux = false;
         bool nack = false;
+        std::shared_ptr<const video::VideoCodec> codec;
     };
+    // A codec we offer and take: its line in our offers and what codes the stream.
+    struct LocalCodec {
+        SdpCodec line;
+        std::shared_ptr<const video::VideoCodec> codec;
+    };
+    struct Choice {
+        SdpCodec theirs;
+        const LocalCodec *local = nullptr;
+    };
+    // Ours that takes the peer's line; null when none does.
+    const LocalCodec *localFor(const SdpCodec &theirs) const;
+    // The first of the peer's codecs we take, in the peer's order.
+    std::optional<Choice> firstShared(const std::vector<SdpCodec> &theirs) const;
     MediaDirection wanted(const CallParams &params, bool answering) const;
     std::shared_ptr<video::VideoSource> makeSource(const CallParams &params) const;
     void conferenceLines(SdpVideo &video, const CallParams &params) const;
@@ -115,8 +130,8 @@ private:
     std::unique_ptr<video::VideoStream> mStream;
     std::weak_ptr<CallParams> mCurrent;
     Events mEvents;
-    // Our VP8 number in offers.
-    int mNumber = -1;
+    // The codecs we offer, in priority order.
+    std::vector<LocalCodec> mCodecs;
     // A video line once in the session stays in every later description (disabled with port 0).
     bool mInSession = false;
     bool mConference = false;

@@ -61,6 +61,20 @@ bool sameText(std::string_view a, std::string_view b) {
 
 } // namespace
 
+std::optional<std::string> fmtpParameter(std::string_view fmtp, std::string_view name) {
+    std::size_t at = 0;
+    while (at <= fmtp.size()) {
+        const std::size_t end = std::min(fmtp.find(';', at), fmtp.size());
+        const std::string_view pair = text::trimBlanks(fmtp.substr(at, end - at));
+        const std::size_t equals = pair.find('=');
+        if (sameText(text::trimBlanks(pair.substr(0, equals)), name))
+            return std::string(equals == std::string_view::npos ? std::string_view()
+                                                                : text::trimBlanks(pair.substr(equals + 1)));
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
 const SdpCodec *SdpVideo::codec(std::string_view name) const {
     for (const auto &candidate : codecs)
         if (sameText(candidate.name, name) && candidate.clockRate == 90000)
@@ -152,6 +166,15 @@ std::optional<SdpVideo> parseSdpVideo(std::string_view text) {
                 std::string_view key = parts[2].substr(7);
                 key = key.substr(0, key.find_first_of("|;"));
                 video->cryptos.push_back({*tag, std::string(parts[1]), std::string(key)});
+            } else if (name == "fmtp") {
+                const std::string_view trimmed = text::trimBlanks(rest);
+                const std::size_t space = trimmed.find(' ');
+                const auto payload = space == std::string_view::npos ? std::nullopt : number(trimmed.substr(0, space));
+                if (!payload)
+                    continue;
+                for (auto &codec : video->codecs)
+                    if (codec.number == *payload)
+                        codec.fmtp = std::string(text::trimBlanks(trimmed.substr(space + 1)));
             } else if (name == "rtpmap") {
                 const auto parts = words(rest);
                 const auto payload = parts.size() >= 2 ? number(parts[0]) : std::nullopt;
@@ -193,6 +216,8 @@ std::string formatSdpVideo(const SdpVideo &video) {
         out << "a=rtcp-mux\r\n";
     for (const auto &codec : video.codecs) {
         out << "a=rtpmap:" << codec.number << ' ' << codec.name << '/' << codec.clockRate << "\r\n";
+        if (!codec.fmtp.empty())
+            out << "a=fmtp:" << codec.number << ' ' << codec.fmtp << "\r\n";
         if (video.port != 0) {
             out << "a=rtcp-fb:" << codec.number << " nack\r\n";
             out << "a=rtcp-fb:" << codec.number << " nack pli\r\n";

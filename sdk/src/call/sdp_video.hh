@@ -39,6 +39,10 @@ struct SdpVideo {
     const SdpCodec *codec(std::string_view name) const;
 };
 
+// The value of one parameter of an a=fmtp line ("a=1;b=2"), its name compared without regard to case; nothing when
+// absent.
+std::optional<std::string> fmtpParameter(std::string_view fmtp, std::string_view name);
+
 // Nothing when the text has no m=video line. The section's own c= line, else the session's, gives the address;
 // the session's direction is the default, as for audio.
 std::optional<SdpVideo> parseSdpVideo(std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 namespace parlovox::media {
 
 namespace {
@@ -45,6 +47,20 @@ const nf_codec_desc *CodecRegistry::find(int media, const char *mimeType) const 
 std::vector<const nf_codec_desc *> CodecRegistry::all() const {
     std::lock_guard lock(mMutex);
     return mCodecs;
+}
+
+bool CodecRegistry::setBitRateFunction(const nf_codec_desc *desc, nf_encoder_set_bit_rate_func set) {
+    std::lock_guard lock(mMutex);
+    if (!set || std::find(mCodecs.begin(), mCodecs.end(), desc) == mCodecs.end())
+        return false;
+    mBitRateFunctions[desc] = set;
+    return true;
+}
+
+nf_encoder_set_bit_rate_func CodecRegistry::bitRateFunction(const nf_codec_desc *desc) const {
+    std::lock_guard lock(mMutex);
+    const auto found = mBitRateFunctions.find(desc);
+    return found == mBitRateFunctions.end() ? nullptr : found->second;
 }
 
 bool CodecRegistry::markInitialised(nf_plugin_init_func init) {

@@ -109,4 +109,13 @@ const nf_codec_desc *nf_factory_find_codec(nf_factory *factory, int media, const
     return factory ? factory->codecs.find(media, mimeType) : nullptr;
 }
 
+int nf_factory_set_encoder_bit_rate_func(nf_factory *factory, const nf_codec_desc *desc,
+                                         nf_encoder_set_bit_rate_func set) {
+    return factory && factory->codecs.setBitRateFunction(desc, set) ? 0 : -1;
+}
+
+nf_encoder_set_bit_rate_func nf_factory_get_encoder_bit_rate_func(nf_factory *factory, const nf_codec_desc *desc) {
+    return factory ? factory->codecs.bitRateFunction(desc) : nullptr;
+}
+
 } // extern "C"

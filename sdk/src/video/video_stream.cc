@@ -14,8 +14,6 @@
 #include "video/rtcp_feedback.hh"
 #include "video/swscale_library.hh"
 #include "video/video_definition_table.hh"
-#include "video/vp8_codec.hh"
-#include "video/vp8_payload.hh"
 
 namespace parlovox::video {
 
@@ -214,8 +212,8 @@ void VideoStream::sendLoop() {
     if (!sends(params.direction) || !params.source)
         return;
     BitRateController rate(params.definition);
-    std::unique_ptr<Vp8Encoder> encoder;
-    Vp8Packetizer packetizer;
+    std::unique_ptr<VideoEncoder> encoder;
+    const auto packetizer = params.codec->makePacketizer();
     Scaler scaler;
     uint16_t sequence = shared->nextSequence;
     const auto started = Clock::now();
@@ -224,7 +222,7 @@ void VideoStream::sendLoop() {
     auto lastPicture = started;
     bool failureTold = false;
     auto source = params.source;
-    std::vector<Vp8Encoder::Encoded> encoded;
+    std::vector<EncodedFrame> encoded;
     while (mRunning) {
         next += period;
         std::this_thread::sleep_until(next);
@@ -234,7 +232,8 @@ void VideoStream::sendLoop() {
             rate.onLoss(shared->senderLossPercent);
         const auto &definition = definitions()[rate.definition()];
         if (!encoder || encoder->width() != definition.width) {
-            encoder = Vp8Encoder::create(definition.width, definition.height, params.framesPerSecond, rate.bitRate());
+            encoder =
+                params.codec->makeEncoder(definition.width, definition.height, params.framesPerSecond, rate.bitRate());
             if (!encoder)
                 return;
             shared->keyFrameWanted = true;
@@ -275,7 +274,7 @@ void VideoStream::sendLoop() {
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - shared->clockStart).count();
         const uint32_t timestamp = shared->timestampBase + static_cast<uint32_t>(elapsed * ClockRate / 1000000);
         for (const auto &frame : encoded) {
-            const auto payloads = packetizer.packetize(frame.data.data(), frame.data.size());
+            const auto payloads = packetizer->packetize(frame.data.data(), frame.data.size());
             for (size_t i = 0; i < payloads.size(); ++i) {
                 const auto packet =
                     media::buildRtp(static_cast<uint8_t>(params.payloadNumber), i + 1 == payloads.size(), sequence++,
@@ -299,8 +298,11 @@ void VideoStream::sendLoop() {
 void VideoStream::receiveLoop() {
     auto shared = mShared;
     const auto params = mParams;
-    auto decoder = Vp8Decoder::create();
-    Vp8Depacketizer depacketizer;
+    const auto &codec = *params.codec;
+    auto decoder = codec.makeDecoder();
+    auto depacketizer = codec.makeDepacketizer();
+    // The recording's video track is VP8.
+    const bool recordable = codec.name() == "VP8";
     media::ReceptionStats reception(ClockRate);
     std::vector<uint8_t> buffer;
     media::SocketAddress from;
@@ -327,15 +329,19 @@ void VideoStream::receiveLoop() {
 
     // Each forwarded stream has its own decoder; a broken picture asks its sender (through the focus) for a key frame.
     struct Forwarded {
-        std::unique_ptr<Vp8Decoder> decoder = Vp8Decoder::create();
-        Vp8Depacketizer depacketizer;
+        std::unique_ptr<VideoDecoder> decoder;
+        std::unique_ptr<VideoDepacketizer> depacketizer;
         Clock::time_point lastKeyFrameRequest;
     };
     std::map<uint32_t, Forwarded> forwarded;
     auto handForwarded = [&](const media::RtpPacketView &packet, const std::shared_ptr<FrameSlot> &slot) {
         auto &stream = forwarded[packet.ssrc];
-        auto result = stream.depacketizer.push(packet.sequence, packet.timestamp, packet.marker, packet.payload,
-                                               packet.payloadSize);
+        if (!stream.depacketizer) {
+            stream.decoder = codec.makeDecoder();
+            stream.depacketizer = codec.makeDepacketizer();
+        }
+        auto result = stream.depacketizer->push(packet.sequence, packet.timestamp, packet.marker, packet.payload,
+                                                packet.payloadSize);
         bool broken = result.lost;
         if (result.frame && stream.decoder) {
             pictures.clear();
@@ -374,10 +380,10 @@ void VideoStream::receiveLoop() {
         const auto packet = media::parseRtp(bytes.data(), bytes.size());
         if (!packet)
             return;
-        auto result = depacketizer.push(packet->sequence, packet->timestamp, packet->marker, packet->payload,
-                                        packet->payloadSize);
+        auto result = depacketizer->push(packet->sequence, packet->timestamp, packet->marker, packet->payload,
+                                         packet->payloadSize);
         bool broken = result.lost;
-        if (result.frame) {
+        if (result.frame && recordable) {
             std::shared_ptr<media::AudioFileWriter> recorder;
             {
                 std::lock_guard lock(shared->mutex);
@@ -484,7 +490,7 @@ void VideoStream::receiveLoop() {
                 }
                 if (!reception.started() || reception.ssrc() != packet->ssrc) {
                     reception.reset(packet->ssrc, ClockRate);
-                    depacketizer = Vp8Depacketizer();
+                    depacketizer = codec.makeDepacketizer();
                     reorder.reset();
                     shared->remoteSsrc = packet->ssrc;
                 }

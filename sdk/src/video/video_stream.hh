@@ -14,12 +14,15 @@
 #include "media/media_file.hh"
 #include "media/rtp_transport.hh"
 #include "video/frame_slot.hh"
+#include "video/video_codec.hh"
 #include "video/video_source.hh"
 
 namespace parlovox::video {
 
 struct VideoStreamParams {
     int payloadNumber = 96;
+    // What the pictures are coded in, both ways.
+    std::shared_ptr<const VideoCodec> codec = VideoCodec::vp8();
     MediaDirection direction = MediaDirection::SendRecv;
     // What we send; null sends nothing (camera off) while the peer's pictures still come.
     std::shared_ptr<VideoSource> source;
@@ -58,10 +61,10 @@ struct VideoStreamListener {
     std::function<void()> onSourceFailed;
 };
 
-// A VP8 video stream with a peer: grab, scale, encode, packetize and send at the frame rate; receive, gather,
-// decode and hand the newest picture to the display slot. RTCP reports every second, key-frame requests after a
-// loss, and a bit rate and size that follow the loss the peer reports. With NACK, lost packets are asked for and
-// sent again from a short history before a key frame is needed. Two threads; methods for one thread.
+// A video stream with a peer, VP8 or a plug-in's codec: grab, scale, encode, packetize and send at the frame rate;
+// receive, gather, decode and hand the newest picture to the display slot. RTCP reports every second, key-frame
+// requests after a loss, and a bit rate and size that follow the loss the peer reports. With NACK, lost packets are
+// asked for and sent again from a short history before a key frame is needed. Two threads; methods for one thread.
 class VideoStream {
 public:
     explicit VideoStream(std::shared_ptr<media::EventSink> sink);
@@ -82,7 +85,7 @@ public:
     void setDisplay(std::shared_ptr<FrameSlot> slot);
     // Where the pictures sent go, as they were grabbed (self-view); null for none. Any thread.
     void setPreview(std::shared_ptr<FrameSlot> slot);
-    // The call recording that takes the peer's frames as they came (from a key frame on, which is asked for);
+    // The call recording that takes the peer's VP8 frames as they came (from a key frame on, which is asked for);
     // null for none. Any thread.
     void setRecorder(std::shared_ptr<media::AudioFileWriter> recorder);
     // A conference focus forwards the streams of several devices on one line, each under an SSRC of its own: the

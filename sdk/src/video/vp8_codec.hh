@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "video/video_codec.hh"
 #include "video/video_frame.hh"
 
 struct vpx_codec_ctx;
@@ -13,26 +14,21 @@ namespace parlovox::video {
 
 // Encodes pictures of one size to VP8 frames for a call: real-time speed, no look-ahead, a key frame only at the
 // start and when asked (the peer asks by RTCP after a loss), and error resilience so a lost frame spoils little.
-class Vp8Encoder {
+class Vp8Encoder : public VideoEncoder {
 public:
     // Null when libvpx refuses the settings. bitRate in bit/s.
     static std::unique_ptr<Vp8Encoder> create(int width, int height, int framesPerSecond, int bitRate);
-    ~Vp8Encoder();
+    ~Vp8Encoder() override;
     Vp8Encoder(const Vp8Encoder &) = delete;
     Vp8Encoder &operator=(const Vp8Encoder &) = delete;
 
-    int width() const { return mWidth; }
-    int height() const { return mHeight; }
-    // Takes effect from the next frame; false when libvpx refuses it.
-    bool setBitRate(int bitRate);
-    int bitRate() const { return mBitRate; }
+    int width() const override { return mWidth; }
+    int height() const override { return mHeight; }
+    bool setBitRate(int bitRate) override;
+    int bitRate() const override { return mBitRate; }
 
-    struct Encoded {
-        std::vector<uint8_t> data;
-        bool keyFrame = false;
-    };
-    // The frame's size must be the encoder's. Nothing when the encoder dropped the frame to keep its rate.
-    bool encode(const VideoFrame &frame, bool forceKeyFrame, std::vector<Encoded> &out);
+    using Encoded = EncodedFrame;
+    bool encode(const VideoFrame &frame, bool forceKeyFrame, std::vector<Encoded> &out) override;
 
 private:
     Vp8Encoder() = default;
@@ -44,15 +40,14 @@ private:
     int64_t mPts = 0;
 };
 
-class Vp8Decoder {
+class Vp8Decoder : public VideoDecoder {
 public:
     static std::unique_ptr<Vp8Decoder> create();
-    ~Vp8Decoder();
+    ~Vp8Decoder() override;
     Vp8Decoder(const Vp8Decoder &) = delete;
     Vp8Decoder &operator=(const Vp8Decoder &) = delete;
 
-    // The pictures of one VP8 frame; false for a frame libvpx cannot decode.
-    bool decode(const uint8_t *data, size_t size, std::vector<FramePtr> &out);
+    bool decode(const uint8_t *data, size_t size, std::vector<FramePtr> &out) override;
 
 private:
     Vp8Decoder() = default;
