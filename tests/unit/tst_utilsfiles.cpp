@@ -361,7 +361,8 @@ private slots:
         QVERIFY(recorder.opened.isEmpty());
         QVERIFY(Utils::openLink("smb://server/share", true));
         QVERIFY(Utils::openLink("https://quilbex7.test/page"));
-        QVERIFY(!Utils::openLink("mention:sip:ann@quilbex7.test", true));
+        // A mention opens the contact it names in the program, never anything of the desktop.
+        QVERIFY(Utils::openLink("mention:sip:ann@quilbex7.test", true));
         QDesktopServices::unsetUrlHandler("https");
         QDesktopServices::unsetUrlHandler("smb");
         QCOMPARE(recorder.opened, QList<QUrl>({QUrl("smb://server/share"), QUrl("https://quilbex7.test/page")}));
