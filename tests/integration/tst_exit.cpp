@@ -42,6 +42,18 @@ int probeAlice(const testpeers::Kamailio &kamailio, int id, std::chrono::millise
                                               kamailio.port(testpeers::Transport::Udp), request.toStdString(), timeout);
     return answer ? testpeers::sipStatus(*answer) : 0;
 }
+// Whether kamailio's answer says alice has no binding left; when she has one, the program's last words and the
+// registrar's log are printed line by line (a failure message would be cut short).
+bool unregistered(int status, const QByteArray &output, const testpeers::Kamailio &kamailio) {
+    if (status == 404)
+        return true;
+    qWarning() << "alice's binding outlived the program; kamailio answered" << status;
+    for (const auto &line : output.right(30000).split('\n'))
+        qInfo().noquote() << "program:" << line;
+    for (const auto &line : QByteArray::fromStdString(kamailio.log()).right(30000).split('\n'))
+        qInfo().noquote() << "kamailio:" << line;
+    return false;
+}
 } // namespace
 
 class ExitTest : public QObject {
@@ -256,8 +268,7 @@ private slots:
         QVERIFY2(program.waitForFinished(5000), output.constData());
         output += program.readAll();
         QCOMPARE(program.exitCode(), 0);
-        QVERIFY2(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)) == 404,
-                 (output + QByteArray::fromStdString(mKamailio->log())).constData());
+        QVERIFY(unregistered(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)), output, *mKamailio));
     }
 
     // With exit-on-close, closing the main window ends the program even while a call's notification is up.
@@ -315,8 +326,7 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         const auto result = caller.wait();
         QVERIFY2(result.success, result.describe().c_str());
-        QVERIFY2(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)) == 404,
-                 (output.right(20000) + QByteArray::fromStdString(mKamailio->log())).constData());
+        QVERIFY(unregistered(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)), output, *mKamailio));
     }
 
     // A ringing call's notification window is up when the session ends: the program declines the call, leaves
@@ -406,8 +416,7 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         const auto result = caller.wait();
         QVERIFY2(result.success, result.describe().c_str());
-        QVERIFY2(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)) == 404,
-                 (output.right(20000) + QByteArray::fromStdString(mKamailio->log())).constData());
+        QVERIFY(unregistered(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)), output, *mKamailio));
     }
 };
 
