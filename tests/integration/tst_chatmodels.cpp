@@ -874,6 +874,15 @@ private slots:
         };
         inSdkThread([&]() { model->toggleParticipantAdminStatus(QString::fromStdString(carol->uri())); });
         QVERIFY(waitFor([&]() { return isAdminAtBob(carol->uri()); }));
+        // A toggle reads this side's room: it must know carol is an admin now before it can take that back.
+        QVERIFY(waitFor([&]() {
+            return inSdkThread([&]() {
+                for (const auto &participant : room->getParticipants())
+                    if (participant->getAddress()->asStringUriOnly() == carol->uri())
+                        return participant->isAdmin();
+                return false;
+            });
+        }));
         inSdkThread([&]() { model->toggleParticipantAdminStatus(QString::fromStdString(carol->uri())); });
         QVERIFY(waitFor([&]() { return !isAdminAtBob(carol->uri()); }));
 
