@@ -2,6 +2,7 @@
 #include "GroupCallPeers.hpp"
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
+#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
 #include "cores/call/CallCore.hpp"
 #include "cores/call/CallGui.hpp"
@@ -266,24 +267,6 @@ private:
     int mCount = 0;
 };
 } // namespace
-
-// What the QML base window offers native code.
-class PopupWindow : public QQuickWindow {
-    Q_OBJECT
-
-public:
-    struct Popup {
-        QString title;
-        QString description;
-        bool isSuccess;
-    };
-    std::vector<Popup> popups;
-
-    Q_INVOKABLE void showInformationPopup(const QVariant &title, const QVariant &description,
-                                          const QVariant &isSuccess) {
-        popups.push_back({title.toString(), description.toString(), isSuccess.toBool()});
-    }
-};
 
 class CallsTest : public QObject {
     Q_OBJECT

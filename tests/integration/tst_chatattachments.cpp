@@ -1,5 +1,6 @@
 #include "App.hpp"
 #include "InProcessApp.hpp"
+#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
 #include "cores/chat/content/ChatMessageContentGui.hpp"
@@ -24,31 +25,6 @@
 namespace {
 constexpr int EventTimeoutMs = 20000;
 using ContentType = ChatMessageContentProxy::FilterContentType;
-
-// What the QML base window offers native code: the popups it was asked to show, in order.
-class PopupWindow : public QQuickWindow {
-    Q_OBJECT
-
-public:
-    struct Popup {
-        QString title;
-        QString description;
-        bool isSuccess;
-    };
-    std::vector<Popup> popups;
-
-    Q_INVOKABLE void showInformationPopup(const QVariant &title, const QVariant &description,
-                                          const QVariant &isSuccess) {
-        popups.push_back({title.toString(), description.toString(), isSuccess.toBool()});
-    }
-
-    QStringList descriptions() const {
-        QStringList texts;
-        for (const auto &popup : popups)
-            texts.append(popup.description);
-        return texts;
-    }
-};
 
 // Runs what the list posted to the SDK thread, then what that posted back: an addFiles call has then ended.
 void settle() {

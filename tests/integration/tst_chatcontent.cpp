@@ -1,5 +1,6 @@
 #include "App.hpp"
 #include "ChatPeers.hpp"
+#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
 #include "ToneFiles.hpp"
 #include "cores/chat/ChatCore.hpp"
@@ -47,24 +48,6 @@ using chatpeers::waitFor;
 using namespace std::chrono_literals;
 
 namespace {
-
-// What the QML base window offers native code: the popups it was asked to show, in order.
-class PopupWindow : public QQuickWindow {
-    Q_OBJECT
-
-public:
-    struct Popup {
-        QString title;
-        QString description;
-        bool isSuccess;
-    };
-    std::vector<Popup> popups;
-
-    Q_INVOKABLE void showInformationPopup(const QVariant &title, const QVariant &description,
-                                          const QVariant &isSuccess) {
-        popups.push_back({title.toString(), description.toString(), isSuccess.toBool()});
-    }
-};
 
 // The program's room with uri; call in the SDK thread.
 std::shared_ptr<parlovox::ChatRoom> programRoomWith(const std::string &uri) {

@@ -1,4 +1,5 @@
 #include "ChatPeers.hpp"
+#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
 #include "cores/chat/event/EventLogCore.hpp"
@@ -32,24 +33,6 @@ using chatpeers::waitFor;
 
 namespace {
 constexpr int EventTimeoutMs = chatpeers::EventTimeoutMs;
-
-// What the QML base window offers native code: the information popups it was asked to show.
-class PopupWindow : public QQuickWindow {
-    Q_OBJECT
-
-public:
-    struct Popup {
-        QString title;
-        QString description;
-        bool isSuccess;
-    };
-    std::vector<Popup> popups;
-
-    Q_INVOKABLE void showInformationPopup(const QVariant &title, const QVariant &description,
-                                          const QVariant &isSuccess) {
-        popups.push_back({title.toString(), description.toString(), isSuccess.toBool()});
-    }
-};
 
 QString qs(const std::string &text) {
     return QString::fromStdString(text);

@@ -1,6 +1,7 @@
 #include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
+#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
 #include "Thread.hpp"
 #include "cores/setting/SettingsCore.hpp"
@@ -84,23 +85,6 @@ qsizetype countInvites(const std::string &messages) {
         QRegularExpression(QStringLiteral("^INVITE sip:"), QRegularExpression::MultilineOption));
 }
 
-// What the QML base window offers native code.
-class PopupWindow : public QQuickWindow {
-    Q_OBJECT
-
-public:
-    struct Popup {
-        QString title;
-        QString description;
-        bool isSuccess;
-    };
-    std::vector<Popup> popups;
-
-    Q_INVOKABLE void showInformationPopup(const QVariant &title, const QVariant &description,
-                                          const QVariant &isSuccess) {
-        popups.push_back({title.toString(), description.toString(), isSuccess.toBool()});
-    }
-};
 } // namespace
 
 class CreateCallTest : public QObject {
