@@ -636,7 +636,16 @@ private slots:
         History history(chat.get());
         // A group room keeps its subject as its title when it is joined, and tells no party of its own.
         QSignalSpy joined(chat.get(), &ChatCore::conferenceJoined);
+        // Made while its server was still making it, it goes by the room's own identifier once the room is made.
+        QVERIFY(chat->getIdentifier().contains(QStringLiteral("~pending-")));
+        QSignalSpy renamed(chat.get(), &ChatCore::identifierChanged);
         QTRY_COMPARE_WITH_TIMEOUT(chat->getChatRoomState(), RoomState::Created, EventTimeoutMs);
+        const auto room = chat->getModel()->getMonitor();
+        QTRY_COMPARE_WITH_TIMEOUT(chat->getIdentifier(),
+                                  inSdkThread([room]() { return QString::fromStdString(room->getIdentifier()); }),
+                                  EventTimeoutMs);
+        QVERIFY(!chat->getIdentifier().contains(QStringLiteral("~pending-")));
+        QCOMPARE(renamed.count(), 1);
         QVERIFY(chat->getIsGroupChat());
         QVERIFY(!chat->getIsBasic());
         QCOMPARE(chat->getTitle(), QStringLiteral("Launch"));

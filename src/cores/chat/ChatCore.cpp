@@ -150,9 +150,11 @@ void ChatCore::wireModelUpdates() {
         [connection, core](const std::shared_ptr<parlovox::ChatRoom> &chatRoom, parlovox::ChatRoom::State newState) {
             const auto state = ParlovoxEnums::fromSdk(newState);
             const bool readOnly = chatRoom->isReadOnly();
+            const QString identifier = Utils::toQString(chatRoom->getIdentifier());
             if (state == ParlovoxEnums::ChatRoomState::Deleted)
                 emit core->deleted();
-            connection->invokeToCore([core, state, readOnly]() {
+            connection->invokeToCore([core, state, readOnly, identifier]() {
+                core->setIdentifier(identifier);
                 core->setChatRoomState(state);
                 core->setIsReadOnly(readOnly);
             });
@@ -682,6 +684,13 @@ void ChatCore::setSendingText(const QString &text) {
         return;
     mSendingText = text;
     emit sendingTextChanged(mSendingText);
+}
+
+void ChatCore::setIdentifier(const QString &identifier) {
+    if (mIdentifier == identifier)
+        return;
+    mIdentifier = identifier;
+    emit identifierChanged();
 }
 
 void ChatCore::setChatRoomState(ParlovoxEnums::ChatRoomState state) {

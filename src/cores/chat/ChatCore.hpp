@@ -35,7 +35,8 @@ class ChatCore : public QObject, public AbstractObject {
     QUILBEX7_ABSTRACT_OBJECT(ChatCore)
 
     Q_PROPERTY(QString title READ getTitle WRITE setTitle NOTIFY titleChanged)
-    Q_PROPERTY(QString identifier READ getIdentifier CONSTANT)
+    // A group room's engine identifier names its server address once the server made it.
+    Q_PROPERTY(QString identifier READ getIdentifier NOTIFY identifierChanged)
     // Set again once a one-to-one conference room tells who the other party is.
     Q_PROPERTY(QString peerAddress READ getPeerAddress NOTIFY peerAddressChanged)
     Q_PROPERTY(QString chatRoomAddress READ getChatRoomAddress CONSTANT)
@@ -123,6 +124,7 @@ public:
     void setMeAdmin(bool meAdmin);
     void setSendingText(const QString &text);
     void setChatRoomState(ParlovoxEnums::ChatRoomState state);
+    void setIdentifier(const QString &identifier);
     void setLastMessage(QSharedPointer<ChatMessageCore> message);
     void setParticipants(QList<QSharedPointer<ParticipantCore>> participants);
 
@@ -144,6 +146,7 @@ signals:
     void deleted();
     void composingUserChanged();
     void chatRoomStateChanged();
+    void identifierChanged();
     void readOnlyChanged();
     void sendingTextChanged(QString text);
     void mutedChanged();

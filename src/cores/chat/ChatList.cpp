@@ -6,6 +6,7 @@
 #include "Thread.hpp"
 #include "cores/account/AccountCore.hpp"
 #include "cores/account/AccountList.hpp"
+#include "models/chat/ChatModel.hpp"
 #include "models/core/CoreModel.hpp"
 #include "tools/Utils.hpp"
 
@@ -186,8 +187,12 @@ bool ChatList::addChatInList(QSharedPointer<ChatCore> chatCore, bool emitAdded) 
         qWarning() << "ChatRoom with invalid identifier cannot be added to the list, return";
         return false;
     }
+    // The same room listed under the identifier it had while its server was making it is the same conversation.
+    const auto room = chatCore->getModel() ? chatCore->getModel()->getMonitor() : nullptr;
     for (const auto &item : std::as_const(mList))
-        if (auto listed = qobject_cast<ChatCore *>(item.get()); listed && listed->getIdentifier() == identifier)
+        if (auto listed = qobject_cast<ChatCore *>(item.get());
+            listed && (listed->getIdentifier() == identifier ||
+                       (room && listed->getModel() && listed->getModel()->getMonitor() == room)))
             return false;
     connectItem(chatCore);
     qInfo().noquote() << log().arg(QStringLiteral("Add ChatRoom %1").arg(chatCore->getTitle()));
