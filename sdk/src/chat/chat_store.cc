@@ -481,13 +481,19 @@ std::vector<MessageRow> ChatStore::pending(std::int64_t room) {
 std::optional<MessageRow> ChatStore::search(std::int64_t room, std::string_view text, std::int64_t from,
                                             bool backward) {
     // Text parts only: file descriptions and notices are no message text.
+    // The bound on id only when there is one: "? = 0 OR id > ?" would keep the index from narrowing the walk.
+    const std::string bound = from == 0 ? std::string() : std::string(" AND id ") + (backward ? "<" : ">") + " ?";
     const std::string sql =
-        std::string(MessageColumns) + "WHERE room_id = ? AND (? = 0 OR id " + (backward ? "<" : ">") +
-        " ?) AND EXISTS (SELECT 1 FROM chat_contents c WHERE c.message_id = chat_messages.id AND c.is_file = 0 "
+        std::string(MessageColumns) + "WHERE room_id = ?" + bound +
+        " AND EXISTS (SELECT 1 FROM chat_contents c WHERE c.message_id = chat_messages.id AND c.is_file = 0 "
         "AND c.type = 'text' AND c.subtype = 'plain' AND fold_case(c.body) LIKE ? ESCAPE '\\') ORDER BY id " +
         (backward ? "DESC" : "ASC") + " LIMIT 1";
     auto query = mDb->prepare(sql);
-    query.bind(1, room).bind(2, from).bind(3, from).bind(4, storage::likeContains(text));
+    query.bind(1, room);
+    int next = 2;
+    if (from != 0)
+        query.bind(next++, from);
+    query.bind(next, storage::likeContains(text));
     auto rows = collect(query, false);
     if (rows.empty())
         return std::nullopt;
