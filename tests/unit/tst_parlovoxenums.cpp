@@ -447,6 +447,26 @@ private slots:
     }
 
     // The interface names an enumeration before each value it compares with.
+    // A type whose properties take these enumerations must not bring their values into its own scope either, where
+    // the names clash the same way.
+    void typesUsingTheEnumerationsKeepThemApart_data() {
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("contact search") << QByteArray("MagicSearchProxy");
+        QTest::newRow("delivery states") << QByteArray("ImdnStatusProxy");
+    }
+
+    void typesUsingTheEnumerationsKeepThemApart() {
+        QFETCH(QByteArray, type);
+        qmlWarnings.clear();
+        QQmlEngine engine;
+        const auto created = create(engine, "QtObject { property bool bareNameReadsNothing: " + type +
+                                                ".Paused === undefined && " + type + ".None === undefined }");
+        QVERIFY2(created.object, qPrintable(created.errors));
+        const auto clashes = qmlWarnings.filter("will be overwritten");
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join('\n')));
+        QVERIFY(created.object->property("bareNameReadsNothing").toBool());
+    }
+
     void interfaceReachesValuesThroughTheirEnumeration() {
         QStringList enumerations;
         const QMetaObject &enums = ParlovoxEnums::staticMetaObject;

@@ -15,6 +15,8 @@ class MagicSearchList;
 // parentProxy is set shares that proxy's search and applies its own filter, sort and paging to it.
 class MagicSearchProxy : public LimitProxy {
     Q_OBJECT
+    // Its properties take enumerations whose value names clash: QML reaches them only through their enumeration.
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(QString searchText READ getSearchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(int sourceFlags READ getSourceFlags WRITE setSourceFlags NOTIFY sourceFlagsChanged)
     Q_PROPERTY(int maxResults READ getMaxResults WRITE setMaxResults NOTIFY maxResultsChanged)

@@ -11,6 +11,8 @@
 // message's whole delivery list and the state of the chosen tab. Rows keep the list's order; no paging.
 class ImdnStatusProxy : public LimitProxy, public AbstractObject {
     Q_OBJECT
+    // Its properties take enumerations whose value names clash: QML reaches them only through their enumeration.
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     QUILBEX7_ABSTRACT_OBJECT(ImdnStatusProxy)
     Q_PROPERTY(
         QList<ImdnStatus> imdnStatusList READ getImdnStatusList WRITE setImdnStatusList NOTIFY imdnStatusListChanged)
