@@ -107,10 +107,19 @@ class SignInPagesTest : public QObject {
         mWindow->setProperty("pageSource", pageUrl(path));
         if (!QTest::qWaitForWindowExposed(mWindow.get(), EventTimeoutMs))
             return nullptr;
-        // The program's own main window is up too: keys go to the page's window only once it is the active one.
-        mWindow->requestActivate();
-        if (!QTest::qWaitForWindowActive(mWindow.get(), EventTimeoutMs))
+        // The program's own main window is up too, and may still be coming up and taking the focus: keys go to the
+        // page's window only once it is the active one, so it asks again until it is.
+        const bool active = QTest::qWaitFor(
+            [this]() {
+                if (!mWindow->isActive())
+                    mWindow->requestActivate();
+                return mWindow->isActive();
+            },
+            EventTimeoutMs);
+        if (!active) {
+            qWarning() << "the page's window never became active:" << path;
             return nullptr;
+        }
         auto page = mWindow->property("page").value<QQuickItem *>();
         if (!page)
             qWarning() << "the page did not load:" << path;
