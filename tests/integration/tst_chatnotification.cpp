@@ -1,5 +1,6 @@
 #include "ChatPeers.hpp"
 #include "FocusPeer.hpp"
+#include "NotificationPixels.hpp"
 #include "SdkThread.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
@@ -68,30 +69,6 @@ bool click(QQuickWindow *window, const char *name) {
     QTest::mouseClick(window, Qt::LeftButton, {},
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     return true;
-}
-
-QString screenshot(const QString &name) {
-    const QString png = QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
-    try {
-        gDisplay->screenshot(png.toStdString());
-    } catch (const std::exception &error) {
-        qWarning() << "screenshot failed:" << error.what();
-        return {};
-    }
-    return png;
-}
-
-// Pixels of the card's dark grey (#2E3030 at 80 % over the black desktop) inside a rectangle of the screen.
-int cardPixels(const QImage &image, const QRect &area) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            if (qAbs(colour.red() - qRound(0x2E * 0.8)) <= 6 && qAbs(colour.green() - qRound(0x30 * 0.8)) <= 6 &&
-                qAbs(colour.blue() - qRound(0x30 * 0.8)) <= 6)
-                ++count;
-        }
-    return count;
 }
 
 // The identifier of the program's conversation with a peer; empty while there is none.
@@ -181,7 +158,7 @@ private slots:
         QCOMPARE(identifierOf(chatOf(card)), conversation);
         const QRect inside = card->geometry().adjusted(10, 10, -10, -10);
         QVERIFY(waitFor([&]() {
-            return cardPixels(QImage(screenshot(QStringLiteral("chat-notification-card"))), inside) >
+            return cardPixels(QImage(displayScreenshot(*gDisplay, QStringLiteral("chat-notification-card"))), inside) >
                    inside.width() * inside.height() / 3;
         }));
 
@@ -198,7 +175,7 @@ private slots:
         QCOMPARE(identifierOf(layout->property("openedChat").value<QObject *>()), conversation);
         // Drawn on the display, not only mapped.
         QVERIFY(waitFor([]() {
-            const QImage shot(screenshot(QStringLiteral("chat-notification-opened")));
+            const QImage shot(displayScreenshot(*gDisplay, QStringLiteral("chat-notification-opened")));
             const QRect area = mainWindow()->geometry().intersected(shot.rect()).adjusted(20, 40, -20, -20);
             int drawn = 0;
             for (int y = area.top(); y <= area.bottom(); y += 8)

@@ -1,4 +1,5 @@
 #include "InProcessApp.hpp"
+#include "NotificationPixels.hpp"
 #include "SdkThread.hpp"
 #include "ToneFiles.hpp"
 #include "cores/setting/SettingsCore.hpp"
@@ -177,31 +178,6 @@ QVariantMap message(const QString &room, const QString &text) {
             {"avatarUri", room},    {"isGroupChat", true}};
 }
 
-QString screenshot(const QString &name) {
-    const QString png = QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR)).filePath(name + QStringLiteral(".png"));
-    try {
-        gDisplay->screenshot(png.toStdString());
-    } catch (const std::exception &error) {
-        qWarning() << "screenshot failed:" << error.what();
-        return {};
-    }
-    return png;
-}
-
-// Pixels of the cards' grey (#2E3030 at 80 % over the black desktop of the virtual display) in a rectangle of
-// the screen.
-int cardPixels(const QImage &image, const QRect &area) {
-    const QColor card(qRound(0x2E * 0.8), qRound(0x30 * 0.8), qRound(0x30 * 0.8));
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            if (qAbs(colour.red() - card.red()) <= 6 && qAbs(colour.green() - card.green()) <= 6 &&
-                qAbs(colour.blue() - card.blue()) <= 6)
-                ++count;
-        }
-    return count;
-}
 // Pixels of the card's light content (avatar, names, texts) in a rectangle of the screen.
 int lightPixels(const QImage &image, const QRect &area) {
     int count = 0;
@@ -313,7 +289,8 @@ private slots:
                                  EventTimeoutMs);
         const QString shot = QStringLiteral("notification-incoming-call-") + QTest::currentDataTag();
         const QRect inside = card->geometry().adjusted(10, 10, -10, -10);
-        QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot(shot)), inside) > inside.width() * inside.height() / 3,
+        QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(displayScreenshot(*gDisplay, shot)), inside) >
+                                     inside.width() * inside.height() / 3,
                                  EventTimeoutMs);
         const QPointer<QObject> handle = card->property("notificationData").toMap().value("call").value<QObject *>();
         QVERIFY(click(card, qPrintable(button)));
@@ -560,7 +537,7 @@ private slots:
         const QRect inside = card->geometry().adjusted(10, 10, -10, -10);
         QTRY_VERIFY_WITH_TIMEOUT(
             [&]() {
-                const QImage shot(screenshot(QStringLiteral("notification-message")));
+                const QImage shot(displayScreenshot(*gDisplay, QStringLiteral("notification-message")));
                 return cardPixels(shot, inside) > inside.width() * inside.height() / 3 &&
                        lightPixels(shot, inside) > 1000;
             }(),
@@ -739,8 +716,8 @@ private slots:
         // Each card is drawn where its window is, mostly in its grey.
         for (auto window : pile) {
             const QRect inside = window->geometry().adjusted(10, 10, -10, -10);
-            QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot("notifications-three-messages")), inside) >
-                                         inside.width() * inside.height() / 2,
+            QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(displayScreenshot(*gDisplay, "notifications-three-messages")),
+                                                inside) > inside.width() * inside.height() / 2,
                                      EventTimeoutMs);
         }
     }
@@ -767,9 +744,10 @@ private slots:
                                      call.first()->findChild<QQuickItem *>("displayName")->isVisible(),
                                  EventTimeoutMs);
         const QRect inside = call.first()->geometry().adjusted(10, 10, -10, -10);
-        QTRY_VERIFY_WITH_TIMEOUT(cardPixels(QImage(screenshot(QStringLiteral("notifications-limit-and-call"))),
-                                            inside) > inside.width() * inside.height() / 3,
-                                 EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            cardPixels(QImage(displayScreenshot(*gDisplay, QStringLiteral("notifications-limit-and-call"))), inside) >
+                inside.width() * inside.height() / 3,
+            EventTimeoutMs);
     }
 
     void aDeletedWindowLeavesItsGapUntilThePileIsEmpty() {
