@@ -150,8 +150,10 @@ private slots:
         QTest::addColumn<QByteArray>("archive");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<int>("code");
+        // The first block's stored CRC follows the 4-byte stream header and the 6-byte block magic; a flipped
+        // byte in the middle of the Huffman data could as well end the stream early, depending on the content.
         QByteArray corrupt = compress(content(20000));
-        corrupt[corrupt.size() / 2] = char(~corrupt[corrupt.size() / 2]);
+        corrupt[10] = char(~corrupt[10]);
         QTest::newRow("corrupt block") << corrupt << "data integrity error" << 2;
         QTest::newRow("not bzip2") << QByteArray("plain text, not an archive") << "not a bzip2 file" << 2;
         QTest::newRow("cut short") << compress(content(20000)).left(300) << "compressed file ends unexpectedly" << 2;
