@@ -41,8 +41,6 @@
 namespace {
 using chatpeers::waitFor;
 
-testpeers::Xvfb *gDisplay = nullptr;
-
 Notifier *notifier() {
     return App::getInstance()->getNotifier();
 }
@@ -158,8 +156,9 @@ private slots:
         QCOMPARE(identifierOf(chatOf(card)), conversation);
         const QRect inside = card->geometry().adjusted(10, 10, -10, -10);
         QVERIFY(waitFor([&]() {
-            return cardPixels(QImage(displayScreenshot(*gDisplay, QStringLiteral("chat-notification-card"))), inside) >
-                   inside.width() * inside.height() / 3;
+            return cardPixels(QImage(displayScreenshot(*chatpeers::environment().display,
+                                                       QStringLiteral("chat-notification-card"))),
+                              inside) > inside.width() * inside.height() / 3;
         }));
 
         QPointer<QQuickWindow> guarded(card);
@@ -175,7 +174,8 @@ private slots:
         QCOMPARE(identifierOf(layout->property("openedChat").value<QObject *>()), conversation);
         // Drawn on the display, not only mapped.
         QVERIFY(waitFor([]() {
-            const QImage shot(displayScreenshot(*gDisplay, QStringLiteral("chat-notification-opened")));
+            const QImage shot(
+                displayScreenshot(*chatpeers::environment().display, QStringLiteral("chat-notification-opened")));
             const QRect area = mainWindow()->geometry().intersected(shot.rect()).adjusted(20, 40, -20, -20);
             int drawn = 0;
             for (int y = area.top(); y <= area.bottom(); y += 8)
@@ -400,43 +400,12 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
-    std::unique_ptr<testpeers::Xvfb> display;
-    try {
-        testpeers::Xvfb::Options options;
-        options.windowManager = true;
-        display = std::make_unique<testpeers::Xvfb>(options);
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "No virtual display: %s\n", error.what());
-        return 1;
-    }
-    display->exportEnvironment();
-    gDisplay = display.get();
     qputenv("LANGUAGE", "en");
-    // As chatpeers::run, but with the program's windows on the display.
-    auto &env = chatpeers::environment();
-    try {
-        testpeers::Kamailio::Options registrar;
-        for (const std::string user : {chatpeers::ProgramUser, "bob", "carol"})
-            registrar.users.push_back({user, chatpeers::passwordOf(user)});
-        registrar.transports = {testpeers::Transport::Udp};
-        env.kamailio = std::make_unique<testpeers::Kamailio>(registrar);
-        env.focus = std::make_unique<FocusPeer>(*env.kamailio);
-        env.programPort = testpeers::freePort();
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "No peers: %s\n", error.what());
-        return 1;
-    }
-    inprocess::Options app;
-    app.platform = "xcb";
-    app.beforeCore = [](const QTemporaryDir &) {
-        const auto &env = chatpeers::environment();
-        return writeProfile(engineSections(env.programPort) +
-                            QString::fromStdString(env.accountSections(chatpeers::ProgramUser, false)));
-    };
-    const int result = inprocess::run<ChatNotificationTest>(argc, argv, app);
-    env.focus.reset();
-    env.kamailio.reset();
-    return result;
+    chatpeers::Options options;
+    options.users = {"bob", "carol"};
+    options.conferenceServer = true;
+    options.display = true;
+    return chatpeers::run<ChatNotificationTest>(argc, argv, options);
 }
 
 #include "tst_chatnotification.moc"

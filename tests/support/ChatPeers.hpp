@@ -5,6 +5,7 @@
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
 #include "SdkThread.hpp"
+#include "WindowSuiteMain.hpp"
 #include "models/core/CoreModel.hpp"
 
 #include <QCoreApplication>
@@ -40,6 +41,7 @@
 #include <testpeers/kamailio.hh>
 #include <testpeers/key_server.hh>
 #include <testpeers/ports.hh>
+#include <testpeers/xvfb.hh>
 
 // Conversations between the program and further engines: kamailio on loopback with the program's engine signed in
 // as alice and every peer engine as another user, each peer iterated by a timer of the test's thread. On request
@@ -64,6 +66,9 @@ struct Options {
     bool secureMode = false;
     // Further sections of the program's configuration.
     QString extraProfile;
+    // The program's windows on a virtual display with a window manager (the main-window suites' display), so a
+    // suite can show its views, click them and read their pixels.
+    bool display = false;
 };
 
 inline std::string passwordOf(const std::string &user) {
@@ -77,6 +82,7 @@ struct Environment {
     std::unique_ptr<FocusPeer> focus;
     std::unique_ptr<testpeers::FileTransferServer> files;
     std::unique_ptr<testpeers::KeyServer> keys;
+    std::unique_ptr<testpeers::Xvfb> display;
     int programPort = 0;
 
     std::string domain() const { return kamailio->domain(); }
@@ -391,6 +397,8 @@ template <typename Suite> int run(int argc, char *argv[], const Options &options
     auto &env = environment();
     env.options = options;
     try {
+        if (options.display)
+            env.display = std::make_unique<testpeers::Xvfb>(windowsuite::displayOptions());
         testpeers::Kamailio::Options registrar;
         registrar.users = {{ProgramUser, passwordOf(ProgramUser)}};
         for (const auto &user : options.users)
@@ -415,6 +423,10 @@ template <typename Suite> int run(int argc, char *argv[], const Options &options
         return 1;
     }
     inprocess::Options app;
+    if (env.display) {
+        env.display->exportEnvironment();
+        app.platform = "xcb";
+    }
     app.beforeCore = [](const QTemporaryDir &) {
         const auto &env = environment();
         return writeProfile(engineSections(env.programPort) +
@@ -426,6 +438,7 @@ template <typename Suite> int run(int argc, char *argv[], const Options &options
     env.files.reset();
     env.focus.reset();
     env.kamailio.reset();
+    env.display.reset();
     return result;
 }
 
