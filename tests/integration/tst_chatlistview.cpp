@@ -6,6 +6,7 @@
 #include "cores/account/AccountGui.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
+#include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 
 #include <QDateTime>
@@ -33,6 +34,8 @@
 #include <parlovox/content.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
 #include <parlovox/recorder.hh>
 
 // The conversation list view in a window of the running program, over the conversations that peer engines start
@@ -201,22 +204,27 @@ class ChatListViewTest : public QObject {
                click(found);
     }
 
-    // Hovers the row so that its menu button shows, then opens the menu with it.
+    // Hovers the row so that its menu button shows, then opens the menu with it. A change of any conversation
+    // makes the rows anew, which closes their menus: the engine's news are let in first, and a menu lost meanwhile
+    // is opened again.
     bool openMenu(const QString &title) {
-        QPointer<QQuickItem> button;
-        const bool hovered = waitFor(
-            [&]() {
-                auto target = row(title);
-                if (!target)
-                    return false;
-                QTest::mouseMove(mWindow.get(),
-                                 target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-                button = child(target, "chatroomPopup");
-                return button && button->isVisible();
-            },
-            5000);
-        if (hovered && click(button) && waitFor([&]() { return menuOpen(title); }, 5000))
-            return true;
+        settle();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QPointer<QQuickItem> button;
+            const bool hovered = waitFor(
+                [&]() {
+                    auto target = row(title);
+                    if (!target)
+                        return false;
+                    QTest::mouseMove(mWindow.get(),
+                                     target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+                    button = child(target, "chatroomPopup");
+                    return button && button->isVisible();
+                },
+                5000);
+            if (hovered && click(button) && waitFor([&]() { return menuOpen(title); }, 5000))
+                return true;
+        }
         screenshot(QStringLiteral("chatlist-menu-failed"));
         return false;
     }
@@ -609,11 +617,16 @@ private slots:
         message->send();
         QVERIFY(waitFor([&]() { return text("bob", "lastMessageText") != before; }));
         QVERIFY(waitFor([&]() { return kindIcons(QStringLiteral("bob")) == icons; }, 5000));
-        for (const auto &name : icons) {
-            auto icon = child(row("bob"), name.toLatin1().constData());
-            QVERIFY(icon->x() < child(row("bob"), "lastMessageText")->x());
-            QCOMPARE(icon->width(), 14.0);
-        }
+        // Laid out before the text, at their size; the rows may be made anew meanwhile, so each look finds them again.
+        for (const auto &name : icons)
+            QVERIFY2(waitFor(
+                         [&]() {
+                             auto icon = child(row("bob"), name.toLatin1().constData());
+                             auto preview = child(row("bob"), "lastMessageText");
+                             return icon && preview && icon->width() == 14.0 && icon->x() < preview->x();
+                         },
+                         5000),
+                     qPrintable(name));
         screenshot(QStringLiteral("chatlist-kind-") + kind.replace(' ', '-'));
     }
 
@@ -723,6 +736,36 @@ private slots:
         screenshot(QStringLiteral("chatlist-markup"));
     }
 
+    // Markup in the name a peer goes by (here a contact's name, as a directory may deliver it) shows as the very
+    // characters in the title and in the notice that the peer is writing.
+    void aPeerNameWithMarkupShowsAsPlainText() {
+        const std::string name = "<b>Eve</b> <img src=\"x.png\"> &amp;";
+        inSdkThread([name]() {
+            auto contact = chatpeers::programCore()->createFriend();
+            contact->setName(name);
+            contact->setAddress(parlovox::Factory::get()->createAddress(chatpeers::uriOf("eve")));
+            FriendLists::appList()->addFriend(contact);
+        });
+        auto eve = chatpeers::ChatPeer::make("eve");
+        QVERIFY(eve->waitRegistered());
+        auto room = eve->roomWith(chatpeers::programUri());
+        eve->sendText(room, "Hello from Eve");
+        const QString title = QString::fromStdString(name);
+        QVERIFY(waitFor([&]() { return row(title) != nullptr; }));
+        room->compose();
+        QVERIFY(waitFor([&]() { return shown(title, "remoteComposingInfo"); }));
+        auto notice = child(row(title), "remoteComposingInfo");
+        QCOMPARE(notice->property("text").toString(), title + QStringLiteral(" is writing…"));
+        for (auto item : {notice, child(row(title), "friendAddress")}) {
+            QCOMPARE(item->property("textFormat").toInt(), static_cast<int>(Qt::PlainText));
+            QVERIFY2(qAbs(item->property("implicitWidth").toReal() - plainWidth(item)) < 2,
+                     qPrintable(item->property("text").toString()));
+        }
+        screenshot(QStringLiteral("chatlist-markup-name"));
+        eve->sendText(room, "Bye");
+        QVERIFY(waitFor([&]() { return !shown(title, "remoteComposingInfo"); }));
+    }
+
     // The leave entry is only a group's; it asks first, a cancel sends nothing, a confirm leaves the group.
     void leaveAGroupAfterItsConfirmation() {
         const QString title = QStringLiteral("<b>Plans</b> & <i>more</i>");
@@ -794,7 +837,7 @@ private slots:
 int main(int argc, char *argv[]) {
     qputenv("LANGUAGE", "en");
     chatpeers::Options options;
-    options.users = {"bob", "carol", "dave"};
+    options.users = {"bob", "carol", "dave", "eve"};
     options.conferenceServer = true;
     options.fileTransferServer = true;
     options.keyServer = true;
