@@ -378,6 +378,24 @@ class ChatListViewTest : public QObject {
         return names;
     }
 
+public slots:
+    // What the list shows at each change of its loading state.
+    void recordLoading() {
+        bool rowShown = false;
+        for (int index = 0; index < count(); ++index)
+            rowShown = rowShown || (rowAt(index) && rowAt(index)->isVisible());
+        auto busy = list()->findChild<QQuickItem *>(QStringLiteral("busyIndicator"));
+        mLoadings.append({list()->property("loading").toBool(), busy && busy->isVisible(), rowShown});
+    }
+
+private:
+    struct Loading {
+        bool loading;
+        bool busyShown;
+        bool rowShown;
+    };
+    QList<Loading> mLoadings;
+
 private slots:
     void initTestCase() {
         QVERIFY(waitFor([]() { return App::getInstance()->getMainWindow() != nullptr; }, 60000));
@@ -704,7 +722,14 @@ private slots:
         const QString carol = coreOf(row("carol"))->getIdentifier();
         QCOMPARE(identifierOf(currentChat()), carol);
 
+        // While the list reloads its rows give way to the busy indicator.
+        mLoadings.clear();
+        connect(list(), SIGNAL(loadingChanged()), this, SLOT(recordLoading()));
         QVERIFY(typeSearch(QStringLiteral("car"), done));
+        disconnect(list(), SIGNAL(loadingChanged()), this, SLOT(recordLoading()));
+        QVERIFY(!mLoadings.isEmpty());
+        QVERIFY(mLoadings.first().loading && mLoadings.first().busyShown && !mLoadings.first().rowShown);
+        QVERIFY(!mLoadings.last().loading && !mLoadings.last().busyShown && mLoadings.last().rowShown);
         QVERIFY(!list()->property("makingResearch").toBool());
         QCOMPARE(titles(), QStringList{"carol"});
         QCOMPARE(identifierOf(currentChat()), carol);
