@@ -477,6 +477,30 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(text("bob", "dateText"), kept.toString(QStringLiteral("hh:mm")), 5000);
     }
 
+    // The pointer over a row that is not current gives it the lighter background, which goes when the pointer leaves;
+    // the current row keeps the darker one.
+    void theHoverBackgroundFollowsThePointer() {
+        const int bob = indexOf(QStringLiteral("bob"));
+        QVERIFY(bob >= 0 && bob != currentIndex());
+        const auto background = [&](const char *title) {
+            return child(row(QString::fromLatin1(title)), "rowBackground");
+        };
+        QVERIFY(!background("bob")->isVisible());
+        QVERIFY(background("carol")->isVisible());
+        QCOMPARE(background("carol")->property("color").value<QColor>(), QColor(QStringLiteral("#DFECF2")));
+        const QPoint centre =
+            row("bob")->mapToScene(QPointF(row("bob")->width() / 2, row("bob")->height() / 2)).toPoint();
+        QTest::mouseMove(mWindow.get(), centre);
+        QVERIFY(waitFor([&]() { return list()->property("lastMouseContainsIndex").toInt() == bob; }, 5000));
+        QVERIFY(background("bob")->isVisible());
+        QCOMPARE(background("bob")->property("color").value<QColor>(), QColor(QStringLiteral("#EEF6F8")));
+        screenshot(QStringLiteral("chatlist-hover"));
+        QTest::mouseMove(mWindow.get(), QPoint(5, 5));
+        QVERIFY(waitFor([&]() { return list()->property("lastMouseContainsIndex").toInt() == -1; }, 5000));
+        QVERIFY(!background("bob")->isVisible());
+        QVERIFY(background("carol")->isVisible());
+    }
+
     // A left press selects the row and tells its conversation; a right press opens the row's menu and keeps the
     // selection.
     void aLeftPressSelectsARightPressOpensTheMenu() {
