@@ -359,8 +359,16 @@ private slots:
         QVERIFY(named("sendMessageButton") && !named("recordButton"));
         clearText();
         QVERIFY(named("recordButton") && !named("sendMessageButton"));
+        // Tab leaves the field for the button that shows.
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(window()->activeFocusItem(), named("recordButton"));
+        QMetaObject::invokeMethod(composer(), "focusTextArea");
+        QCOMPARE(window()->activeFocusItem(), named("sendingTextArea"));
         composer()->setProperty("selectedFilesCount", 1);
         QVERIFY(named("sendMessageButton") && !named("recordButton"));
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(window()->activeFocusItem(), named("sendMessageButton"));
+        QMetaObject::invokeMethod(composer(), "focusTextArea");
         composer()->setProperty("selectedFilesCount", QVariant::fromValue(fileCount()));
         // A draft written from outside shows; typing after it goes on from where the view put the cursor.
         composer()->setProperty("text", QStringLiteral("draft"));
@@ -698,6 +706,18 @@ private slots:
         screenshot(QStringLiteral("grown"));
         clearText();
         QCOMPARE(composer()->height(), grown);
+
+        // A draft of 64 KB, markup included, goes in as it is and only scrolls.
+        QString draft;
+        while (draft.size() < 64 * 1024)
+            draft += QStringLiteral("<script>alert(1)</script> <b>bold</b> words on a long line\n");
+        composer()->setProperty("text", draft);
+        QCOMPARE(area->property("text").toString(), draft);
+        QCOMPARE(composer()->height(), grown);
+        area->setProperty("cursorPosition", draft.size());
+        QVERIFY(flickable->property("contentY").toReal() > area->property("contentHeight").toReal() / 2);
+        screenshot(QStringLiteral("long-draft"));
+        clearText();
     }
 };
 
