@@ -178,8 +178,9 @@ class ComposerViewTest : public QObject {
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre);
     }
 
-    // The display once the window has drawn what it holds now.
+    // The display once the window has drawn what it holds now, after any change of mode.
     QImage screenshot(const QString &name) {
+        waitFor([this]() { return !named("sendingAreaStackView")->property("busy").toBool(); });
         QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
         window()->update();
         waitFor([&]() { return swapped.count() > 0; });
