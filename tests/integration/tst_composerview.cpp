@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
-#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -437,7 +436,7 @@ private slots:
 
         // The overlay covers the composer while the drag is over it, and goes when the drag leaves.
         const QList<QUrl> urls{QUrl::fromLocalFile(notes), QUrl::fromLocalFile(odd), QUrl::fromLocalFile(png)};
-        const QPointF field = onScreen(centreOf(named("sendingControl")) + QPointF(0, 0));
+        const QPointF field = onScreen(centreOf(named("sendingControl")));
         QMimeData mime;
         mime.setUrls(urls);
         const QPoint at = centreOf(composer()).toPoint();
