@@ -2929,6 +2929,17 @@ Ablauf: %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatAudioContent</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>information_popup_voice_message_error_message</source>
+        <translation>Sprachnachricht konnte nicht erstellt werden: Fehler im Rekorder</translation>
+    </message>
+</context>
+<context>
     <name>ContactListItem</name>
     <message>
         <source>contact_details_add_to_favourites</source>
@@ -4422,6 +4433,17 @@ Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.
     <message>
         <source>popup_error_unsupported_files_message</source>
         <translation>Kein unterstützter MIME-Typ für %1 Dateien.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatDroppableTextArea</name>
+    <message>
+        <source>chat_view_send_area_placeholder_text</source>
+        <translation>Schreiben Sie etwas…</translation>
+    </message>
+    <message>
+        <source>cannot_record_while_in_call_tooltip</source>
+        <translation>Während eines Anrufs kann keine Nachricht aufgenommen werden</translation>
     </message>
 </context>
 </TS>

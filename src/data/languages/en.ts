@@ -4306,6 +4306,17 @@ To enable them in a commercial project, please contact us.</translation>
     </message>
 </context>
 <context>
+    <name>ChatAudioContent</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>information_popup_voice_message_error_message</source>
+        <translation>Failed to create voice message : error in recorder</translation>
+    </message>
+</context>
+<context>
     <name>ContactListItem</name>
     <message>
         <source>contact_details_add_to_favourites</source>
@@ -4435,6 +4446,17 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>popup_error_unsupported_files_message</source>
         <translation>Unable to get supported mime type for %1 files.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatDroppableTextArea</name>
+    <message>
+        <source>chat_view_send_area_placeholder_text</source>
+        <translation>Say something…</translation>
+    </message>
+    <message>
+        <source>cannot_record_while_in_call_tooltip</source>
+        <translation>Cannot record a message while a call is ongoing</translation>
     </message>
 </context>
 </TS>

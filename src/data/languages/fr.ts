@@ -3414,6 +3414,17 @@ Expiration : %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatAudioContent</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>information_popup_voice_message_error_message</source>
+        <translation>Impossible de créer le message vocal : erreur de l&apos;enregistreur</translation>
+    </message>
+</context>
+<context>
     <name>ContactListItem</name>
     <message>
         <source>contact_details_add_to_favourites</source>
@@ -4422,6 +4433,17 @@ Pour les activer dans un projet commercial, merci de nous contacter.</translatio
     <message>
         <source>popup_error_unsupported_files_message</source>
         <translation>Type MIME non pris en charge pour %1 fichiers.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatDroppableTextArea</name>
+    <message>
+        <source>chat_view_send_area_placeholder_text</source>
+        <translation>Dites quelque chose…</translation>
+    </message>
+    <message>
+        <source>cannot_record_while_in_call_tooltip</source>
+        <translation>Impossible d&apos;enregistrer un message pendant un appel</translation>
     </message>
 </context>
 </TS>
