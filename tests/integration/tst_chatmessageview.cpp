@@ -882,6 +882,66 @@ private slots:
         inSdkThread([first]() { first->getChatRoom()->leave(); });
     }
 
+    // In a one-to-one conversation the headers stand without name line, avatar or indentation: a forward says
+    // so, the peer's reply names the peer, the user's own reply says "You replied", each on its sender's side.
+    void oneToOneHeaders() {
+        const auto bobRoom = mBob->roomWith(chatpeers::programUri());
+        const auto original = mBob->sendText(bobRoom, "Worth passing on");
+        const auto atProgram = waitProgramMessage("Worth passing on");
+        QVERIFY(original && atProgram);
+        bobRoom->createForwardMessage(original)->send();
+        auto reply = bobRoom->createReplyMessage(original);
+        reply->addUtf8TextContent("Said it twice");
+        reply->send();
+        const auto replied = waitProgramMessage("Said it twice");
+        QVERIFY(replied);
+        std::shared_ptr<parlovox::ChatMessage> forwarded;
+        QVERIFY(waitFor([&]() {
+            forwarded = inSdkThread([room = atProgram->getChatRoom()]() -> std::shared_ptr<parlovox::ChatMessage> {
+                for (const auto &event : room->getHistory(0, 2))
+                    if (auto message = event->getChatMessage(); message && message->isForward())
+                        return message;
+                return nullptr;
+            });
+            return forwarded != nullptr;
+        }));
+        auto own = inSdkThread([atProgram]() {
+            auto message = atProgram->getChatRoom()->createReplyMessage(atProgram);
+            message->addUtf8TextContent("Noted");
+            message->send();
+            return ChatMessageCore::create(message);
+        });
+        QVERIFY(own);
+        QVERIFY(show({coreOf(forwarded), coreOf(replied), own}));
+
+        auto forwardBubble = bubbleAt(0);
+        QVERIFY(child(forwardBubble, "forwardLayout")->isVisible());
+        QVERIFY(findText(child(forwardBubble, "forwardLayout"), QStringLiteral("Forwarded")));
+        QVERIFY(!child(forwardBubble, "replyLayout")->isVisible());
+        for (int index = 0; index < 3; ++index) {
+            QVERIFY(!child(bubbleAt(index), "fromNameText")->isVisible());
+            QVERIFY(!child(bubbleAt(index), "avatar")->isVisible());
+        }
+        const auto leftOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).x(); };
+        const auto rightOf = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+        QCOMPARE(leftOf(child(forwardBubble, "forwardLayout")), leftOf(child(forwardBubble, "chatBubble")));
+
+        auto peerReply = bubbleAt(1);
+        QCOMPARE(child(peerReply, "replyLabelText")->property("text").toString(), QStringLiteral("bob replied to"));
+        QVERIFY(findText(child(peerReply, "replyMessage"), QStringLiteral("Worth passing on")));
+        QCOMPARE(leftOf(child(peerReply, "replyLabel")), leftOf(child(peerReply, "chatBubble")));
+
+        auto ownReply = bubbleAt(2);
+        QCOMPARE(child(ownReply, "replyLabelText")->property("text").toString(), QStringLiteral("You replied"));
+        auto quote = child(ownReply, "replyMessage");
+        QVERIFY(findText(quote, QStringLiteral("Worth passing on")));
+        QCOMPARE(rightOf(child(ownReply, "replyLabel")), rightOf(child(ownReply, "chatBubble")));
+        // Within the layout's rounding of a fractional width.
+        QVERIFY(qAbs(rightOf(quote) - rightOf(child(ownReply, "chatBubble"))) < 1);
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-one-to-one-headers"));
+    }
+
     // Names come from directories and reactions from peers: markup in them is shown as it was written, on one line
     // for the sender's name.
     void hostileNamesAndReactionsStayPlainText() {
