@@ -424,7 +424,16 @@ private slots:
         buttons = quickReactions(emojiButton);
         QVERIFY(child(buttons[0], "ownReactionBackground")->isVisible());
         QVERIFY(!child(buttons[1], "ownReactionBackground")->isVisible());
-        screenshot(QStringLiteral("bubble-quick-bar-heart"));
+        // Every emoji of the bar is drawn on the bar's white, not in white.
+        const QImage bar = screenshot(QStringLiteral("bubble-quick-bar-heart"));
+        for (auto button : buttons) {
+            const QRect box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height())).toRect();
+            int drawn = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    drawn += bar.pixelColor(QPoint(x, y) * bar.devicePixelRatio()).lightness() < 160;
+            QVERIFY2(drawn > 10, qPrintable(button->property("text").toString()));
+        }
         QCOMPARE(buttons[1]->property("text").toString(), ThumbsUp);
         click(buttons[1]);
         QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == ThumbsUp; }));
