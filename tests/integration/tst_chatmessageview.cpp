@@ -320,6 +320,24 @@ private slots:
         mCarol.reset();
     }
 
+    // Before its message is set a bubble lays out as a sent one with no header, no avatar and the idle state; with
+    // no parent item it may be 300 wide.
+    void aBubbleWithoutMessageLaysOutAsSent() {
+        QQmlComponent component(qmlEngine(mainWindow()));
+        component.setData("import QtQuick\nimport Parlovox\nChatMessage {}\n", QUrl());
+        std::unique_ptr<QQuickItem> bubble(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(bubble, qPrintable(component.errorString()));
+        QCOMPARE(bubble->property("isRemoteMessage").toBool(), false);
+        QCOMPARE(bubble->property("msgState").toInt(), int(ParlovoxEnums::ChatMessageState::StateIdle));
+        QCOMPARE(bubble->property("replyText").toString(), QString());
+        QCOMPARE(bubble->property("ownReaction").toString(), QString());
+        QCOMPARE(bubble->property("leftPadding").toReal(), 0.0);
+        QCOMPARE(bubble->property("maxWidth").toReal(), qreal(qRound(300 * mWindow->property("dp").toReal())));
+        QCOMPARE(child(bubble.get(), "bubbleLayout")->property("layoutDirection").toInt(), int(Qt::RightToLeft));
+        for (const char *name : {"fromNameText", "forwardLayout", "replyLayout", "avatar", "reactionsButton"})
+            QVERIFY2(!child(bubble.get(), name)->property("visible").toBool(), name);
+    }
+
     // An own message shows the busy indicator until it is sent, then the envelope, the check once the peer has
     // it and the double check once the peer has read it, in the theme's colour at the bubble's right.
     void ownBubbleFollowsTheDeliveryStates() {
