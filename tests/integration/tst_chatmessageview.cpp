@@ -529,6 +529,28 @@ private slots:
         }
     }
 
+    // The bar marks a reaction only when it is the very same text: a heart without the emoji selector is another
+    // reaction, which the bar's heart replaces rather than withdraws.
+    void theBarMarksOnlyTheExactEmoji() {
+        auto core = receive(*mBob, "A plain heart");
+        QVERIFY(core);
+        const QString plainHeart = QString::fromUtf8("\u2764");
+        const auto reactionsBefore = mBob->reactions().size();
+        emit core->lSendReaction(plainHeart);
+        QVERIFY(waitFor([&]() { return core->getOwnReaction() == plainHeart; }));
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 1; }));
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto emojiButton = child(bubble, "emojiButton");
+        openQuickBar(bubble);
+        for (auto button : quickReactions(emojiButton))
+            QVERIFY(!child(button, "ownReactionBackground")->isVisible());
+        click(quickReactions(emojiButton).first());
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 2; }));
+        QCOMPARE(QString::fromStdString(mBob->reactions().back()), Heart);
+        QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == Heart; }));
+    }
+
     // Each entry of the options menu asks for its request once and closes the menu; reception info leads the
     // menu of a message that was delivered.
     void menuEntriesAskForTheirRequests_data() {
