@@ -57,7 +57,8 @@ public:
     virtual std::shared_ptr<const ConferenceParams> getCurrentParams() const = 0;
     // Null until the focus gave the conference its address.
     virtual std::shared_ptr<const Address> getConferenceAddress() const = 0;
-    // No chat comes with a group call yet: null.
+    // The conversation the focus made for a group call or meeting asked with chat (ConferenceParams::enableChat, a
+    // meeting with StreamType::Text); null without one, or until this side was invited into it.
     virtual std::shared_ptr<ChatRoom> getChatRoom() const = 0;
 
     // Asks the focus to call each address into the conference; 0 when the request went out.

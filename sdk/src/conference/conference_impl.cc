@@ -53,6 +53,13 @@ void ConferenceImpl::abandon() {
 void ConferenceImpl::setUri(const std::string &uri) {
     mUri = uri;
     mAddress = Factory::get()->createAddress(uri);
+    // Joined again (a call back, or after a restart): the conversation known from before is the conference's.
+    if (!mParams->chatEnabled() && mHost.conferenceChatRoom(mMeEntity, mUri, ""))
+        mParams->enableChat(true);
+}
+
+std::shared_ptr<ChatRoom> ConferenceImpl::getChatRoom() const {
+    return mUri.empty() ? nullptr : mHost.conferenceChatRoom(mMeEntity, mUri, mChatUri);
 }
 
 void ConferenceImpl::setState(State state) {
@@ -92,7 +99,11 @@ bool ConferenceImpl::create(const std::list<std::string> &invitees) {
     std::vector<std::string> list{mMeEntity};
     list.insert(list.end(), invitees.begin(), invitees.end());
     mCreationBody = focus::writeResourceList(list);
-    mCreationRequest = serverRequest(mFactory, "INVITE");
+    // The focus makes the conversation of a conference asked with chat, end-to-end encrypted when the conference is.
+    std::string target = mFactory;
+    if (mParams->chatEnabled())
+        target += mParams->getSecurityLevel() >= 2 ? ";chat;encrypted" : ";chat";
+    mCreationRequest = serverRequest(target, "INVITE");
     sendCreation(*stack);
     setState(State::CreationPending);
     return true;
@@ -117,7 +128,7 @@ void ConferenceImpl::sendCreation(sip::Stack &stack) {
     // The focus answers this offerless INVITE with an offer: our ACK carries the answer (see onNuaEvent).
     nua_set_hparams(mCreation, NUTAG_AUTOACK(0), TAG_END());
     nua_invite(mCreation, NUTAG_URL(request.requestUri().c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
-               SIPTAG_TO_STR(request.requestUri().c_str()),
+               SIPTAG_TO_STR(mFactory.c_str()),
                TAG_IF(!request.route().empty(), NUTAG_INITIAL_ROUTE_STR(request.route().c_str())),
                TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
                TAG_IF(!auth.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(auth.c_str())),
@@ -358,6 +369,10 @@ void ConferenceImpl::received(const focus::ConferenceDocument &document) {
         log(LogLevel::Warning, Domain, "conference state of " + mUri + " out of step, asking for all of it");
         nua_subscribe(mSubscription, SIPTAG_EXPIRES_STR("600"), TAG_END());
         return;
+    }
+    if (const auto chat = focus::conferenceUriFor(mDocument, "chat"); !chat.empty()) {
+        mChatUri = chat;
+        mParams->enableChat(true);
     }
     reconcile();
     if (full) {

@@ -54,7 +54,8 @@ public:
     bool isRecording() const override { return false; }
     std::shared_ptr<const ConferenceParams> getCurrentParams() const override { return mParams; }
     std::shared_ptr<const Address> getConferenceAddress() const override { return mAddress; }
-    std::shared_ptr<ChatRoom> getChatRoom() const override { return nullptr; }
+    // The conversation the focus made for the conference, once this side was invited into it.
+    std::shared_ptr<ChatRoom> getChatRoom() const override;
 
     int inviteParticipants(const std::list<std::shared_ptr<Address>> &addresses,
                            std::shared_ptr<CallParams> params) override;
@@ -106,6 +107,8 @@ private:
     std::string mMeEntity;
     std::string mFactory;
     std::string mUri;
+    // The address of the conference's conversation, as its state names it.
+    std::string mChatUri;
     std::shared_ptr<const Address> mAddress;
     State mState = State::Instantiated;
     std::shared_ptr<Call> mCall;

@@ -113,6 +113,8 @@ ConferenceDocument FocusConference::fullState() const {
     document.entity = mUri;
     document.state = "full";
     document.subject = mSubject;
+    if (!mChatRoom.empty())
+        document.confUris = std::vector<ConferenceUri>{{mChatRoom, "chat"}};
     // The focus is a participant of its own: clients tell it apart by its role.
     UserEntry focus;
     focus.entity = mUri;

@@ -66,6 +66,9 @@ public:
     const std::string &uri() const { return mUri; }
     const std::string &subject() const { return mSubject; }
     void setSubject(const std::string &subject) { mSubject = subject; }
+    // The address of the conference's conversation at the chat factory; empty when it has none.
+    const std::string &chatRoom() const { return mChatRoom; }
+    void setChatRoom(const std::string &uri) { mChatRoom = uri; }
     AudioMixer &mixer() { return mMixer; }
     VideoRouter &router() { return mRouter; }
 
@@ -97,6 +100,7 @@ private:
     std::string mUri;
     std::string mSubject;
     std::string mCreator;
+    std::string mChatRoom;
     std::set<std::string> mInvited;
     bool mOpen = false;
     bool mHadDevices = false;

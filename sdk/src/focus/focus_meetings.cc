@@ -105,6 +105,8 @@ void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
         }
         if (event->attendees.empty())
             created.open();
+        if (bool encrypted = false; asksForChat(sip, encrypted))
+            openChat(created, meeting.invitees, encrypted);
         // Nobody is called, nobody is in it yet: the organiser is listed, as admin, once he joins.
         if (!mMeetingStore->save(meeting))
             log(LogLevel::Warning, Domain, "meeting " + event->uid + " could not be stored: it lasts until a restart");

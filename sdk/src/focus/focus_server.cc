@@ -374,6 +374,9 @@ void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip) {
     log(LogLevel::Message, Domain,
         "conference " + created.uri() + " created by " + creator + " with " + std::to_string(invitees.size()) +
             " invitees");
+    // Before anyone is called: the conversation is named in the state each member's side first gets.
+    if (bool encrypted = false; asksForChat(sip, encrypted))
+        openChat(created, invitees, encrypted);
     if (sdp.empty()) {
         // A session that only asks for the conference (its creator is among the invitees, called with media).
         if (!acceptWithoutOffer(created, handle)) {
@@ -458,6 +461,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
     if (video)
         conference.router().add(video);
     log(LogLevel::Message, Domain, entity + " joined " + conference.uri() + " from " + endpoint);
+    joinChat(conference, entity);
     publish(conference, conference.userChange(user, false));
     for (const auto &invitee : invitees)
         dialOut(conference, invitee);
@@ -470,8 +474,9 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     const FocusUser *known = conference.findUser(entity);
     if (entity.empty() || (known && !known->devices.empty()))
         return;
-    // Someone the focus calls may call in again.
+    // Someone the focus calls may call in again, and talks with the others meanwhile.
     conference.invite(entity);
+    joinChat(conference, entity);
     auto leg = MixerLeg::create(randomHex(8), mediaAddress());
     if (!leg)
         return;
