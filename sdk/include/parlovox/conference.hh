@@ -53,6 +53,7 @@ public:
     // The call that carries this side's media; null before it is set up and after it ended.
     virtual std::shared_ptr<Call> getCall() const = 0;
     virtual std::string getSubject() const = 0;
+    // This side records the conference's call (Call::startRecording): its own voice and the focus's mix.
     virtual bool isRecording() const = 0;
     virtual std::shared_ptr<const ConferenceParams> getCurrentParams() const = 0;
     // Null until the focus gave the conference its address.
@@ -82,6 +83,7 @@ public:
     // Back in / on hold: the hold of the conference's call.
     virtual int enter() = 0;
     virtual int leave() = 0;
+    // Stops the call's recording.
     virtual void stopRecording() = 0;
     // Hangs up this side's call; the focus ends the conference when its last member is gone.
     virtual void terminate() = 0;

@@ -25,6 +25,19 @@ namespace {
 constexpr std::string_view Domain = "conference";
 const std::string InfoType(focus::ConferenceInfoType);
 
+// Hands the conference what its call tells that concerns the conference too.
+class CallWatch final : public CallListener {
+public:
+    explicit CallWatch(std::weak_ptr<ConferenceImpl> conference) : mConference(std::move(conference)) {}
+    void onAudioDeviceChanged(const std::shared_ptr<Call> &, const std::shared_ptr<AudioDevice> &device) override {
+        if (auto conference = mConference.lock())
+            conference->audioDeviceChanged(device);
+    }
+
+private:
+    std::weak_ptr<ConferenceImpl> mConference;
+};
+
 focus::ConferenceDocument changeOf(const std::string &uri) {
     focus::ConferenceDocument change;
     change.entity = uri;
@@ -44,6 +57,9 @@ ConferenceImpl::~ConferenceImpl() {
 }
 
 void ConferenceImpl::abandon() {
+    if (mCall && mCallWatch)
+        mCall->removeListener(mCallWatch);
+    mCallWatch.reset();
     sip::Stack::destroyHandle(mCreation);
     mCreation = nullptr;
     sip::Stack::destroyHandle(mSubscription);
@@ -139,6 +155,8 @@ void ConferenceImpl::sendCreation(sip::Stack &stack) {
 
 void ConferenceImpl::attachCall(const std::shared_ptr<Call> &call) {
     mCall = call;
+    mCallWatch = std::make_shared<CallWatch>(weak_from_this());
+    mCall->addListener(mCallWatch);
     if (auto impl = std::dynamic_pointer_cast<call::CallImpl>(call)) {
         impl->video().enableConferenceLines(true);
         impl->markConference();
@@ -211,6 +229,8 @@ void ConferenceImpl::callStateChanged(Call::State state) {
         for (auto &[entity, device] : mDevices)
             device->leave();
         setState(State::Terminated);
+        mCall->removeListener(mCallWatch);
+        mCallWatch.reset();
         mCall.reset();
         break;
     }
@@ -255,15 +275,19 @@ int ConferenceImpl::request(const focus::ConferenceDocument &change) {
 }
 
 int ConferenceImpl::inviteParticipants(const std::list<std::shared_ptr<Address>> &addresses,
-                                       std::shared_ptr<CallParams>) {
+                                       std::shared_ptr<CallParams> params) {
     std::list<std::string> entities;
     for (const auto &address : addresses)
         if (address)
             entities.push_back(identityOf(*address));
     if (entities.empty())
         return -1;
-    if (mUri.empty())
+    if (mUri.empty()) {
+        // A copy: the focus's call back is accepted with what they were when the conference was asked for.
+        if (params && !mCreation)
+            mCallParams = std::make_shared<CallParams>(*params);
         return create(entities) ? 0 : -1;
+    }
     auto change = changeOf(mUri);
     for (const auto &entity : entities) {
         focus::UserEntry user;
@@ -340,13 +364,32 @@ std::shared_ptr<const AudioDevice> ConferenceImpl::getOutputAudioDevice() const 
 }
 
 void ConferenceImpl::setInputAudioDevice(std::shared_ptr<AudioDevice> device) {
-    if (mCall)
-        mCall->setInputAudioDevice(std::move(device));
+    if (!mCall)
+        return;
+    mCall->setInputAudioDevice(device);
+    audioDeviceChanged(mCall->getInputAudioDevice());
 }
 
 void ConferenceImpl::setOutputAudioDevice(std::shared_ptr<AudioDevice> device) {
+    if (!mCall)
+        return;
+    mCall->setOutputAudioDevice(device);
+    audioDeviceChanged(mCall->getOutputAudioDevice());
+}
+
+void ConferenceImpl::audioDeviceChanged(const std::shared_ptr<const AudioDevice> &device) {
+    auto self = shared_from_this();
+    mListeners.notify([&](ConferenceListener &l) { l.onAudioDeviceChanged(self, device); });
+}
+
+bool ConferenceImpl::isRecording() const {
+    const auto current = mCall ? mCall->getCurrentParams() : nullptr;
+    return current && current->isRecording();
+}
+
+void ConferenceImpl::stopRecording() {
     if (mCall)
-        mCall->setOutputAudioDevice(std::move(device));
+        mCall->stopRecording();
 }
 
 int ConferenceImpl::enter() {

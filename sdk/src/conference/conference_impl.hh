@@ -41,6 +41,11 @@ public:
     void callStateChanged(Call::State state);
     // The core goes away: no more requests.
     void abandon();
+    // What the call that carries this side's media is accepted with: those given when the conference was asked
+    // for (a recording file among them); null for a conference this side was called into.
+    std::shared_ptr<const CallParams> callParams() const { return mCallParams; }
+    // The conference's call plays or captures on another device.
+    void audioDeviceChanged(const std::shared_ptr<const AudioDevice> &device);
 
     State getState() const override { return mState; }
     std::shared_ptr<Participant> getMe() const override { return mMe; }
@@ -51,7 +56,8 @@ public:
     std::shared_ptr<Participant> getScreenSharingParticipant() const override;
     std::shared_ptr<Call> getCall() const override { return mCall; }
     std::string getSubject() const override { return mDocument.subject.value_or(mParams->getSubject()); }
-    bool isRecording() const override { return false; }
+    // The conference is recorded as its call is: this side's voice with the mix the focus sends.
+    bool isRecording() const override;
     std::shared_ptr<const ConferenceParams> getCurrentParams() const override { return mParams; }
     std::shared_ptr<const Address> getConferenceAddress() const override { return mAddress; }
     // The conversation the focus made for the conference, once this side was invited into it.
@@ -74,7 +80,7 @@ public:
 
     int enter() override;
     int leave() override;
-    void stopRecording() override {}
+    void stopRecording() override;
     void terminate() override;
 
     void addListener(std::shared_ptr<ConferenceListener> listener) override { mListeners.add(std::move(listener)); }
@@ -112,6 +118,8 @@ private:
     std::shared_ptr<const Address> mAddress;
     State mState = State::Instantiated;
     std::shared_ptr<Call> mCall;
+    std::shared_ptr<CallListener> mCallWatch;
+    std::shared_ptr<const CallParams> mCallParams;
     // Calls whose peers were asked in and that end once the peer is in the conference.
     std::list<std::shared_ptr<Call>> mMerging;
     nua_handle_t *mCreation = nullptr;
