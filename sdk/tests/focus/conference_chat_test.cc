@@ -26,7 +26,13 @@ struct SchedulerWatcher final : ConferenceSchedulerListener {
     void onStateChanged(const std::shared_ptr<ConferenceScheduler> &, ConferenceScheduler::State state) override {
         last = state;
     }
+    void onInvitationsSent(const std::shared_ptr<ConferenceScheduler> &,
+                           const std::list<std::shared_ptr<Address>> &failed) override {
+        sent = failed.empty() ? 1 : -1;
+    }
     std::optional<ConferenceScheduler::State> last;
+    // 1 all sent, -1 some failed.
+    int sent = 0;
 };
 
 std::set<std::string> othersIn(const ChatRoom &room) {
@@ -308,6 +314,16 @@ TEST_F(ConferenceChat, meetingHasItsConversation) {
     const auto meeting = roomOf(*alice)->getConferenceInfo();
     ASSERT_TRUE(meeting);
     EXPECT_TRUE(meeting->getUri()->weakEqual(uri));
+    // An invitee's room names the meeting once the invitation stored it there.
+    EXPECT_FALSE(roomOf(*bob)->getConferenceInfo());
+    auto invitation = alice->core->createConferenceParams(nullptr);
+    invitation->enableChat(true);
+    invitation->setAccount(alice->account);
+    scheduler->sendInvitations(invitation);
+    ASSERT_TRUE(drive([&] { return watcher->sent != 0; }));
+    EXPECT_EQ(watcher->sent, 1);
+    ASSERT_TRUE(drive([&] { return roomOf(*bob)->getConferenceInfo() != nullptr; }));
+    EXPECT_EQ(roomOf(*bob)->getConferenceInfo(), bob->account->getConferenceInformationList().front());
 
     const auto bobSide = callInto(*bob, uri, 1);
     const auto carolSide = callInto(*carol, uri, 2);
