@@ -384,7 +384,7 @@ void ConferenceImpl::audioDeviceChanged(const std::shared_ptr<const AudioDevice>
 
 bool ConferenceImpl::isRecording() const {
     const auto current = mCall ? mCall->getCurrentParams() : nullptr;
-    return current && current->isRecording();
+    return mRecordedElsewhere || (current && current->isRecording());
 }
 
 void ConferenceImpl::stopRecording() {
@@ -539,6 +539,16 @@ void ConferenceImpl::reconcile() {
             mMe.reset();
         else
             mListeners.notify([&](ConferenceListener &l) { l.onParticipantRemoved(self, participant); });
+    }
+    bool recorded = false;
+    for (const auto &entry : mDocument.users)
+        if (entry.entity != mMeEntity)
+            for (const auto &endpoint : entry.endpoints)
+                recorded = recorded || endpoint.recording.value_or(false);
+    if (recorded != mRecordedElsewhere) {
+        mRecordedElsewhere = recorded;
+        if (auto impl = std::dynamic_pointer_cast<call::CallImpl>(mCall))
+            impl->setRecordedElsewhere(recorded);
     }
     const std::string subject = getSubject();
     if (subject != mToldSubject) {

@@ -56,7 +56,7 @@ public:
     std::shared_ptr<Participant> getScreenSharingParticipant() const override;
     std::shared_ptr<Call> getCall() const override { return mCall; }
     std::string getSubject() const override { return mDocument.subject.value_or(mParams->getSubject()); }
-    // The conference is recorded as its call is: this side's voice with the mix the focus sends.
+    // This side records the conference's call (its voice with the mix the focus sends), or another member records.
     bool isRecording() const override;
     std::shared_ptr<const ConferenceParams> getCurrentParams() const override { return mParams; }
     std::shared_ptr<const Address> getConferenceAddress() const override { return mAddress; }
@@ -136,6 +136,8 @@ private:
     std::shared_ptr<ParticipantDeviceImpl> mActiveSpeaker;
     // The forwarded streams drawn, to stop those whose device went or changed.
     std::set<std::uint32_t> mDrawnSources;
+    // Another member's device records the conference.
+    bool mRecordedElsewhere = false;
     // The subject the listeners last heard of.
     std::string mToldSubject;
     core::ListenerList<ConferenceListener> mListeners;

@@ -114,6 +114,8 @@ void writeEndpoint(xmlNodePtr userNode, xmlNsPtr ns, xmlNsPtr own, const Endpoin
         addText(node, own, "speaking", boolText(*endpoint.speaking));
     if (endpoint.muted)
         addText(node, own, "muted", boolText(*endpoint.muted));
+    if (endpoint.recording)
+        addText(node, own, "recording", boolText(*endpoint.recording));
 }
 
 std::optional<EndpointEntry> readEndpoint(xmlNodePtr node) {
@@ -164,6 +166,9 @@ std::optional<EndpointEntry> readEndpoint(xmlNodePtr node) {
         } else if (named(child, "muted", OwnNs)) {
             endpoint.muted = parseBool(content(child));
             ok = ok && endpoint.muted.has_value();
+        } else if (named(child, "recording", OwnNs)) {
+            endpoint.recording = parseBool(content(child));
+            ok = ok && endpoint.recording.has_value();
         }
     });
     if (!ok)
@@ -233,6 +238,8 @@ void mergeEndpoint(EndpointEntry &into, const EndpointEntry &change) {
         into.speaking = change.speaking;
     if (change.muted)
         into.muted = change.muted;
+    if (change.recording)
+        into.recording = change.recording;
     if (change.media)
         into.media = change.media;
 }

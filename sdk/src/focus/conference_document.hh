@@ -39,6 +39,8 @@ struct EndpointEntry {
     std::optional<std::time_t> joiningTime;
     std::optional<bool> speaking;
     std::optional<bool> muted;
+    // The device records the conference (it said so with a=record:on, RFC 7866-style indication).
+    std::optional<bool> recording;
     // Nothing: the media are not told (a partial change); present and empty: the device has none.
     std::optional<std::vector<MediaEntry>> media;
 };

@@ -97,6 +97,7 @@ UserEntry FocusConference::entry(const FocusUser &user) const {
         endpoint.joiningTime = device.joined;
         endpoint.speaking = device.speaking;
         endpoint.muted = device.status == "muted-via-focus";
+        endpoint.recording = device.recording;
         endpoint.media.emplace();
         if (device.leg)
             endpoint.media->push_back(

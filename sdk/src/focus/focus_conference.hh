@@ -25,6 +25,8 @@ struct FocusDevice {
     std::string status;
     std::time_t joined = 0;
     bool speaking = false;
+    // Its session says it records (a=record:on).
+    bool recording = false;
     nua_handle_t *handle = nullptr;
     std::shared_ptr<MixerLeg> leg;
     // Null when the session carries no video.

@@ -451,6 +451,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
     device.video = video;
     device.security = security;
     device.status = leg && leg->held ? "on-hold" : "connected";
+    device.recording = offer->audio->recording;
     user.devices.push_back(device);
     conference.noteDevice();
     if (leg) {
@@ -575,6 +576,8 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
     // The device keeps the address it was called at: subscribers already know it by that name.
     device->status = "connected";
     device->joined = std::time(nullptr);
+    if (const auto answer = call::parseSdp(payloadOf(sip)))
+        device->recording = answer->audio && answer->audio->recording;
     conference.noteDevice();
     publish(conference, conference.userChange(*user, false));
 }
@@ -613,7 +616,10 @@ void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, 
     const bool held = offer->audio->direction != MediaDirection::SendRecv;
     device->leg->held = held;
     const std::string status = held ? "on-hold" : (device->leg->mutedByFocus ? "muted-via-focus" : "connected");
-    if (status != device->status || videoShown != videoEntryOf(*device)) {
+    // Whoever records is told to every member, whose side tells its call that the conference is recorded.
+    const bool recordingMoved = offer->audio->recording != device->recording;
+    device->recording = offer->audio->recording;
+    if (status != device->status || videoShown != videoEntryOf(*device) || recordingMoved) {
         device->status = status;
         publish(conference, conference.userChange(*user, false));
     }

@@ -17,6 +17,12 @@ using State = Call::State;
 
 constexpr int FileRate = 48000;
 
+// What a call heard of its peer's recording.
+struct RemoteRecording final : CallListener {
+    void onRemoteRecording(const std::shared_ptr<Call> &, bool recording) override { told.push_back(recording); }
+    std::vector<bool> told;
+};
+
 struct DeviceEvents final : ConferenceListener {
     void onAudioDeviceChanged(const std::shared_ptr<Conference> &,
                               const std::shared_ptr<const AudioDevice> &device) override {
@@ -26,13 +32,14 @@ struct DeviceEvents final : ConferenceListener {
 };
 
 // Alice records the group call she made with bob and carol: the file holds her voice and the mix the focus sent
-// her, the voices of both others; the conference says it is recorded while it is, and its stop ends the file.
+// her, the voices of both others; the conference says it is recorded while it is, at every member (alice tells
+// the focus, which tells the others, whose calls hear it as their peer recording), and its stop ends the file.
 TEST(ConferenceRecording, recordsTheMixedConference) {
     auto kamailio = startThreeUserProxy();
     auto focus = startFocus(*kamailio);
     ASSERT_TRUE(focus);
     const std::string lines = conferenceFactoryLines(*focus);
-    CallParty alice(*kamailio, "alice", "alice-secret-1", 700, lines);
+    CallParty alice(*kamailio, "alice", "alice-secret-1", 700, lines + "[app]\nrecord_aware=1\n");
     CallParty bob(*kamailio, "bob", "bob-secret-2", 1100, lines);
     CallParty carol(*kamailio, "carol", "carol-secret-3", 1500, lines);
     const auto drive = [&](const std::function<bool()> &condition, std::chrono::milliseconds timeout = 10s) {
@@ -67,14 +74,24 @@ TEST(ConferenceRecording, recordsTheMixedConference) {
                conference->getCall()->getState() == State::StreamsRunning;
     })) << kamailio->log();
     EXPECT_FALSE(conference->isRecording());
+    const auto bobCall = bob.recorder->last();
+    const auto bobSide = bobCall->getConference();
+    ASSERT_TRUE(bobSide);
+    auto heard = std::make_shared<RemoteRecording>();
+    bobCall->addListener(heard);
 
     // The calls window records a conference through its call.
     conference->getCall()->startRecording();
     EXPECT_TRUE(conference->isRecording());
+    ASSERT_TRUE(drive([&] { return bobSide->isRecording(); })) << kamailio->log();
+    EXPECT_TRUE(bobCall->getRemoteParams()->isRecording());
     drive([] { return false; }, 2500ms);
     conference->stopRecording();
     EXPECT_FALSE(conference->isRecording());
     EXPECT_FALSE(conference->getCall()->getCurrentParams()->isRecording());
+    ASSERT_TRUE(drive([&] { return !bobSide->isRecording(); }));
+    EXPECT_FALSE(bobCall->getRemoteParams()->isRecording());
+    EXPECT_EQ(heard->told, (std::vector<bool>{true, false}));
 
     // Where the conference plays its sound is told to its listeners.
     std::shared_ptr<AudioDevice> null;
