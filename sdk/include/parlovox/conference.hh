@@ -53,7 +53,8 @@ public:
     // The call that carries this side's media; null before it is set up and after it ended.
     virtual std::shared_ptr<Call> getCall() const = 0;
     virtual std::string getSubject() const = 0;
-    // This side records the conference's call (Call::startRecording): its own voice and the focus's mix.
+    // This side records the conference's call (Call::startRecording: its own voice and the focus's mix), or the focus
+    // says another member records it.
     virtual bool isRecording() const = 0;
     virtual std::shared_ptr<const ConferenceParams> getCurrentParams() const = 0;
     // Null until the focus gave the conference its address.
