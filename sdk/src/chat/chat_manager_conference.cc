@@ -274,6 +274,9 @@ void ChatManager::takeInvitation(const Incoming &incoming, std::string_view xml)
             return;
         log(LogLevel::Message, Domain, "invited into chat room " + room->getIdentifier());
     }
+    // Known now, a call from the focus that comes next finds its conversation at once.
+    if (const auto call = focus::conferenceUriFor(*document, "participation"); !call.empty())
+        conferenceLinked(room, call);
     changeRoomState(room, ChatRoom::State::CreationPending);
     room->conference()->subscribe(server->asStringUriOnly());
 }

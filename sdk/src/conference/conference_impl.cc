@@ -69,9 +69,14 @@ void ConferenceImpl::abandon() {
 void ConferenceImpl::setUri(const std::string &uri) {
     mUri = uri;
     mAddress = Factory::get()->createAddress(uri);
-    // Joined again (a call back, or after a restart): the conversation known from before is the conference's.
-    if (!mParams->chatEnabled() && mHost.conferenceChatRoom(mMeEntity, mUri, ""))
+}
+
+std::shared_ptr<const ConferenceParams> ConferenceImpl::getCurrentParams() const {
+    // Called into it, or joined again (a call back, after a restart): the conference has chat once its conversation
+    // is known here, from the focus's invitation or state, or from before.
+    if (!mParams->chatEnabled() && getChatRoom())
         mParams->enableChat(true);
+    return mParams;
 }
 
 std::shared_ptr<ChatRoom> ConferenceImpl::getChatRoom() const {

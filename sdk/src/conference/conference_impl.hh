@@ -58,7 +58,7 @@ public:
     std::string getSubject() const override { return mDocument.subject.value_or(mParams->getSubject()); }
     // This side records the conference's call (its voice with the mix the focus sends), or another member records.
     bool isRecording() const override;
-    std::shared_ptr<const ConferenceParams> getCurrentParams() const override { return mParams; }
+    std::shared_ptr<const ConferenceParams> getCurrentParams() const override;
     std::shared_ptr<const Address> getConferenceAddress() const override { return mAddress; }
     // The conversation the focus made for the conference, once this side was invited into it.
     std::shared_ptr<ChatRoom> getChatRoom() const override;

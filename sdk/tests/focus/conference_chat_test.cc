@@ -280,6 +280,45 @@ TEST_F(ConferenceChat, conversationOutlivesAMembersRestart) {
     sendAndSee(room, {rooms[0], rooms[1]}, "Back again");
 }
 
+// Someone called into a running group call joins its conversation: the others see the new participant, and
+// the newcomer's room is the same, there as soon as the focus's call to it is.
+TEST_F(ConferenceChat, memberCalledInLaterJoinsTheConversation) {
+    auto params = alice->core->createConferenceParams(nullptr);
+    params->setSubject("Planning");
+    params->setSecurityLevel(1);
+    params->enableChat(true);
+    auto aliceSide = alice->core->createConferenceWithParams(params);
+    ASSERT_TRUE(aliceSide);
+    ASSERT_EQ(aliceSide->inviteParticipants({bob->address(*kamailio)}, nullptr), 0);
+    ASSERT_TRUE(drive([&] { return bob->recorder->saw(State::IncomingReceived); }));
+    ASSERT_EQ(bob->recorder->last()->accept(), 0);
+    ASSERT_TRUE(drive([&] {
+        const auto room = aliceSide->getChatRoom();
+        return room && room->getState() == ChatRoom::State::Created && room->getParticipants().size() == 1 &&
+               aliceSide->getParticipantDeviceList().size() == 2;
+    })) << kamailio->log();
+    const auto aliceRoom = aliceSide->getChatRoom();
+    EXPECT_EQ(othersIn(*aliceRoom), std::set<std::string>{"bob"});
+
+    ASSERT_EQ(aliceSide->addParticipant(carol->address(*kamailio)), 0);
+    ASSERT_TRUE(drive([&] { return carol->recorder->saw(State::IncomingReceived); })) << kamailio->log();
+    const auto ringing = carol->recorder->last();
+    // Her invitation to the conversation tells the ringing call's conference it has chat.
+    ASSERT_TRUE(
+        drive([&] { return ringing->getConference() && ringing->getConference()->getCurrentParams()->chatEnabled(); }));
+    EXPECT_EQ(ringing->getState(), State::IncomingReceived);
+    ASSERT_EQ(ringing->accept(), 0);
+    ASSERT_TRUE(drive([&] {
+        const auto room = ringing->getConference() ? ringing->getConference()->getChatRoom() : nullptr;
+        return room && room->getState() == ChatRoom::State::Created && othersIn(*aliceRoom).size() == 2;
+    })) << kamailio->log();
+    const auto carolRoom = ringing->getConference()->getChatRoom();
+    EXPECT_TRUE(carolRoom->getPeerAddress()->weakEqual(aliceRoom->getPeerAddress()));
+    EXPECT_EQ(othersIn(*aliceRoom), (std::set<std::string>{"bob", "carol"}));
+    EXPECT_EQ(othersIn(*carolRoom), (std::set<std::string>{"alice", "bob"}));
+    sendAndSee(carolRoom, {aliceRoom}, "Sorry I'm late");
+}
+
 // A meeting scheduled with text among its media has its conversation from the start: its organiser and
 // invitees are in it before anyone joins, each one's conference in the meeting finds it, and the organiser's room
 // names the meeting, also after a restart.
