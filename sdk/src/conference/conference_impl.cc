@@ -234,7 +234,8 @@ void ConferenceImpl::callStateChanged(Call::State state) {
         for (auto &[entity, device] : mDevices)
             device->leave();
         setState(State::Terminated);
-        mCall->removeListener(mCallWatch);
+        if (mCall)
+            mCall->removeListener(mCallWatch);
         mCallWatch.reset();
         mCall.reset();
         break;

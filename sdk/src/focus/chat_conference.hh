@@ -45,8 +45,7 @@ public:
     void setCreator(const std::string &entity) { mCreator = entity; }
     // True the first time only.
     bool firstCreatorSubscription() { return !std::exchange(mCreatorFollows, true); }
-    // The group call or meeting whose conversation this is; empty for a room of its own.
-    const std::string &conferenceUri() const { return mConferenceUri; }
+    // The group call or meeting whose conversation this is, which its state names; empty for a room of its own.
     void setConferenceUri(const std::string &uri) { mConferenceUri = uri; }
 
     ChatMember &member(const std::string &entity);
