@@ -384,6 +384,48 @@ TEST_F(ConferenceChat, meetingHasItsConversation) {
     sendAndSee(room, {roomOf(*bob), roomOf(*carol)}, "Thanks, all");
 }
 
+// An attendee the organiser adds to a meeting later may join it and is in its conversation.
+TEST_F(ConferenceChat, attendeeAddedByAnUpdateJoinsTheConversation) {
+    auto info = Factory::get()->createConferenceInfo();
+    info->setOrganizer(alice->address(*kamailio));
+    info->setSubject("Budget review");
+    info->setDateTime(std::time(nullptr));
+    info->setDuration(60);
+    info->setCapability(StreamType::Text, true);
+    info->setParticipantInfos({Factory::get()->createParticipantInfo(bob->address(*kamailio))});
+    auto scheduler = alice->core->createConferenceScheduler(alice->account);
+    auto watcher = std::make_shared<SchedulerWatcher>();
+    scheduler->addListener(watcher);
+    scheduler->setInfo(info);
+    ASSERT_TRUE(drive([&] { return watcher->last == ConferenceScheduler::State::Ready; }));
+    const auto scheduled = scheduler->getInfo();
+    const auto uri = scheduled->getUri()->clone();
+    const auto roomOf = [](CallParty &party) -> std::shared_ptr<ChatRoom> {
+        for (const auto &room : party.account->getChatRooms())
+            if (room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Conference)) &&
+                room->getState() == ChatRoom::State::Created)
+                return room;
+        return nullptr;
+    };
+    ASSERT_TRUE(drive([&] { return roomOf(*alice) && roomOf(*bob); }));
+    EXPECT_FALSE(roomOf(*carol));
+
+    auto updated = scheduled->clone();
+    updated->setParticipantInfos({Factory::get()->createParticipantInfo(bob->address(*kamailio)),
+                                  Factory::get()->createParticipantInfo(carol->address(*kamailio))});
+    auto updater = alice->core->createConferenceScheduler(alice->account);
+    auto updates = std::make_shared<SchedulerWatcher>();
+    updater->addListener(updates);
+    updater->setInfo(updated);
+    ASSERT_TRUE(drive([&] { return updates->last == ConferenceScheduler::State::Ready; }));
+    ASSERT_TRUE(drive([&] { return roomOf(*carol) && othersIn(*roomOf(*alice)).size() == 2; })) << kamailio->log();
+    EXPECT_TRUE(roomOf(*carol)->getPeerAddress()->weakEqual(roomOf(*alice)->getPeerAddress()));
+    EXPECT_EQ(othersIn(*roomOf(*carol)), (std::set<std::string>{"alice", "bob"}));
+    const auto carolSide = callInto(*carol, uri, 1);
+    ASSERT_TRUE(carolSide) << "an attendee added later may join";
+    EXPECT_EQ(carolSide->getChatRoom(), roomOf(*carol));
+}
+
 // A meeting scheduled without text has no conversation.
 TEST_F(ConferenceChat, meetingWithoutTextHasNone) {
     auto info = Factory::get()->createConferenceInfo();
