@@ -619,6 +619,14 @@ private slots:
         QVERIFY(waitFor([&]() { return shape() == Qt::IBeamCursor; }));
         QTest::mouseMove(mainWindow(), outside);
         QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor(); }));
+
+        // The text made again under the pointer, as a new picture of the message makes it, leaves no cursor behind.
+        QTest::mouseMove(mainWindow(), scenePointOf(view, int(plain.indexOf("example")), 7));
+        QVERIFY(waitFor([&]() { return shape() == Qt::PointingHandCursor; }));
+        QVERIFY(show(textFromBob("Something else")));
+        QVERIFY(waitFor([&]() { return textViews(column()).size() == 1 && textViews(column()).first() != view; }));
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor(); }));
     }
 
     // What the user selects in a text is what the column hands on to be copied: a click elsewhere in that text
@@ -828,6 +836,7 @@ private slots:
         emit mCores.last()->getChatMessageContentList().first()->lDownloadFile();
         auto video = child("singleVideoFile");
         QVERIFY(waitFor([&]() { return video->isVisible(); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         QVERIFY(!child("messageFilesList")->isVisible());
         QVERIFY(!child("singleImageFile")->isVisible());
         QCOMPARE(qRound(video->height()), std::min(mCard->property("videoSide").toInt(), maxWidth));

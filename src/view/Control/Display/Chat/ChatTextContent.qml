@@ -45,6 +45,13 @@ TextEdit {
         if (!visible)
             UtilsCpp.restoreGlobalCursor();
     }
+    // The message's contents may be made again under the pointer: take back the cursors pushed over this view.
+    Component.onDestruction: {
+        if (hoveredLink.length > 0)
+            UtilsCpp.restoreGlobalCursor();
+        if (mouseArea.containsMouse)
+            UtilsCpp.restoreGlobalCursor();
+    }
     onLinkHovered: {
         if (hoveredLink.length > 0)
             UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
