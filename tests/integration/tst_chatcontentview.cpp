@@ -776,6 +776,45 @@ private slots:
         QCOMPARE(empty->height(), 0.0);
     }
 
+    // A meeting invitation shows nothing in the column, not even its calendar's text; the message's text shows.
+    void anInvitationShowsNothingButItsText() {
+        const std::string invitation =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Calendar//EN\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\n"
+            "UID:review-2@calendar.test\r\nSUMMARY:Quarterly review\r\nORGANIZER;CN=Bob:sip:bob@calendar.test\r\n"
+            "DTSTART:20270105T100000Z\r\nDURATION:PT1H\r\nURL:sip:review@conference.test\r\nEND:VEVENT\r\n"
+            "END:VCALENDAR\r\n";
+        const auto message = fromBob([&](parlovox::ChatMessage &sent) {
+            sent.addUtf8TextContent(invitation);
+            sent.getContents().back()->setSubtype("calendar");
+            sent.addUtf8TextContent("See you there");
+        });
+        QVERIFY(message);
+        QVERIFY(show(message));
+        QVERIFY(waitFor([&]() { return mCores.last()->getChatMessageContentList().size() == 2; }));
+        QVERIFY(mCores.last()->getChatMessageContentList().first()->isCalendar());
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        QCOMPARE(plainText(views.first()), QStringLiteral("See you there"));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        // Nothing else takes room in the column.
+        QCOMPARE(column()->height(), views.first()->height());
+        screenshot(QStringLiteral("content-invitation"));
+    }
+
+    // A picture whose file cannot be read is no picture: it stays a tile of the grid, and nothing breaks.
+    void anUnreadablePictureStaysATile() {
+        const QString path = mBob->writeFile(QStringLiteral("broken.png"), 4000);
+        QVERIFY(show(filesFromBob({path})));
+        auto content = mCores.last()->getChatMessageContentList().first();
+        emit content->lDownloadFile();
+        QVERIFY(waitFor([&]() { return content->wasDownloaded(); }));
+        auto grid = child("messageFilesList");
+        QVERIFY(waitFor([&]() { return grid->isVisible() && grid->property("itemCount").toInt() == 1; }));
+        QVERIFY(!child("singleImageFile")->isVisible());
+        QVERIFY(!child("singleAnimatedImageFile")->isVisible());
+        screenshot(QStringLiteral("content-broken-picture"));
+    }
+
     // One picture alone is shown large, the width of the column, once its file is on this machine; until then it is
     // a tile of the grid.
     void onePictureIsShownAlone() {

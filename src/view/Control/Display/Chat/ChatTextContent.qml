@@ -15,7 +15,8 @@ TextEdit {
     // The last non-empty selection, emptied when the view takes the focus.
     property string lastTextSelected
 
-    visible: contentGui !== null && contentGui.core.isText
+    // A meeting invitation is text too, yet shown by its own card, never as its calendar's source.
+    visible: contentGui !== null && contentGui.core.isText && !contentGui.core.isCalendar
     text: contentGui ? contentGui.core.richFormatText : ""
     textFormat: Text.AutoText
     wrapMode: TextEdit.Wrap
