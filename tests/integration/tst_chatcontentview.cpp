@@ -226,6 +226,32 @@ QByteArray animatedGif(QSize size, int frames) {
     return gif;
 }
 
+// A PNG whose header claims side by side pixels, more than any picture reader allocates, over a few bytes of data.
+QByteArray oversizedPng(int side) {
+    const auto crc = [](const QByteArray &bytes) {
+        quint32 value = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            value ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                value = (value >> 1) ^ (0xEDB88320u & (0u - (value & 1u)));
+        }
+        return ~value;
+    };
+    const auto number = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        for (int index = 0; index < 4; ++index)
+            bytes[index] = char((value >> (24 - 8 * index)) & 0xFF);
+        return bytes;
+    };
+    const auto chunk = [&](const char *type, const QByteArray &data) {
+        const QByteArray body = QByteArray(type) + data;
+        return number(quint32(data.size())) + body + number(crc(body));
+    };
+    const QByteArray header = number(quint32(side)) + number(quint32(side)) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4)) + chunk("IEND", {});
+}
+
 } // namespace
 
 // Stands in for the desktop's handlers of the schemes a link may hand it: records what it was asked to open.
@@ -801,18 +827,38 @@ private slots:
         screenshot(QStringLiteral("content-invitation"));
     }
 
-    // A picture whose file cannot be read is no picture: it stays a tile of the grid, and nothing breaks.
+    // A picture that cannot be read, or is larger than the picture reader allows, is shown as a tile of the grid,
+    // and nothing breaks.
+    void anUnreadablePictureStaysATile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray noise(4000, '\0');
+        for (int index = 0; index < noise.size(); ++index)
+            noise[index] = char(index * 37 % 251);
+        QTest::newRow("not a picture") << noise;
+        QTest::newRow("larger than the reader allows") << oversizedPng(30000);
+    }
+
     void anUnreadablePictureStaysATile() {
-        const QString path = mBob->writeFile(QStringLiteral("broken.png"), 4000);
+        QFETCH(QByteArray, bytes);
+        const QString path = QDir(mBob->folder()).filePath(QStringLiteral("broken.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
         QVERIFY(show(filesFromBob({path})));
-        auto content = mCores.last()->getChatMessageContentList().first();
-        emit content->lDownloadFile();
-        QVERIFY(waitFor([&]() { return content->wasDownloaded(); }));
+        auto single = qvariant_cast<ChatMessageContentGui *>(column()->property("singleFileGui"));
+        QVERIFY(single);
+        emit single->getCore()->lDownloadFile();
+        QVERIFY(waitFor([&]() { return !single->getCore()->getFilePath().isEmpty(); }));
+        // Once the picture was tried.
+        auto picture = child("singleImageFile");
+        QVERIFY(waitFor([&]() { return picture->property("status").toInt() == 3; }));
         auto grid = child("messageFilesList");
         QVERIFY(waitFor([&]() { return grid->isVisible() && grid->property("itemCount").toInt() == 1; }));
-        QVERIFY(!child("singleImageFile")->isVisible());
+        QVERIFY(!picture->isVisible());
         QVERIFY(!child("singleAnimatedImageFile")->isVisible());
-        screenshot(QStringLiteral("content-broken-picture"));
+        screenshot(QStringLiteral("content-broken-picture-") +
+                   QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
     }
 
     // One picture alone is shown large, the width of the column, once its file is on this machine; until then it is
