@@ -558,7 +558,7 @@ private slots:
     // A picture taken sideways (Exif orientation 6) shows upright in the tile and in the large preview once it is
     // downloaded; before, the tile offers the file and the preview is empty. A press on the preview opens the file.
     void aPictureShowsUprightOnceDownloaded() {
-        const QString name = QStringLiteral("holiday #1 (sideways).jpg");
+        const QString name = QStringLiteral("holiday #1 at 100% (sideways).jpg");
         QVERIFY(receive(name, jpegWithOrientation(halves(400, 300), 6)));
         auto preview = item("imagePreview");
         QVERIFY(preview);
