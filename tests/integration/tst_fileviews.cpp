@@ -765,30 +765,41 @@ private slots:
         QCOMPARE(mOpened.urls(), QList<QUrl>{QUrl::fromLocalFile(picture)});
     }
 
-    // What a peer may send to harm the view: a picture that cannot be decoded shows the broken-picture mark, and a
-    // name made of markup is shown as the characters it holds.
+    // What a peer may send to harm the view: a picture that cannot be decoded gives way to its tile, which shows
+    // the broken-picture mark and still opens the file, and a name made of markup is shown as the characters it
+    // holds.
     void hostileFilesAreShownSafely_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("brokenPicture");
-        QTest::newRow("undecodable picture") << QStringLiteral("broken.png") << brokenPng() << true;
+        // The preview that tries the picture first, or none.
+        QTest::addColumn<QString>("preview");
+        QTest::newRow("undecodable picture") << QStringLiteral("broken.png") << brokenPng() << "imagePreview";
         // 20000 x 20000 pixels to paint each frame on: far above what the picture reader allocates.
         QTest::newRow("oversized animation")
-            << QStringLiteral("huge.gif") << animatedGif(2, {Qt::red, Qt::green}, 20, 20000) << true;
+            << QStringLiteral("huge.gif") << animatedGif(2, {Qt::red, Qt::green}, 20, 20000) << "animatedPreview";
         QTest::newRow("markup name") << QStringLiteral("<b>big<i> & <img src=x onerror=alert(1)>.txt")
-                                     << QByteArray("plain words\n") << false;
+                                     << QByteArray("plain words\n") << QString();
     }
     void hostileFilesAreShownSafely() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
-        QFETCH(bool, brokenPicture);
+        QFETCH(QString, preview);
         QVERIFY(receive(name, content));
         auto shownName = shownInTile("fileName");
         QVERIFY(shownName);
         QCOMPARE(shownName->property("text").toString(), name);
         QCOMPARE(shownName->property("textFormat").toInt(), int(Qt::PlainText));
+        auto previewItem = preview.isEmpty() ? nullptr : item(preview.toLatin1().constData());
+        std::unique_ptr<QSignalSpy> sources;
+        if (previewItem)
+            sources = std::make_unique<QSignalSpy>(previewItem, SIGNAL(sourceChanged(QUrl)));
         QVERIFY(download());
-        if (brokenPicture) {
+        if (previewItem) {
+            // Tried, then given up: the message's content column shows the tile where the preview's source is
+            // empty.
+            QVERIFY(
+                waitFor([&]() { return sources->count() >= 2 && previewItem->property("source").toUrl().isEmpty(); }));
+            QVERIFY(!previewItem->isVisible());
             QVERIFY(waitFor([this]() { return shownInTile("errorImage") != nullptr; }));
             QVERIFY(waitFor([this]() { return shownInTile("errorImage")->property("status").toInt() == 1; }));
         } else {
@@ -797,7 +808,7 @@ private slots:
         }
         QVERIFY(
             screenshot(QStringLiteral("fileviews-hostile-%1").arg(QTest::currentDataTag()).replace(' ', '-'), [&]() {
-                return brokenPicture ? shownInTile("errorImage") && !shownInTile("loadingImageItem") : true;
+                return previewItem ? shownInTile("errorImage") && !shownInTile("loadingImageItem") : true;
             }));
         press(tileView());
         QVERIFY(waitFor([this]() { return !mOpened.urls().isEmpty(); }));
