@@ -58,6 +58,7 @@ Window {
     id: root
 
     property ChatMessageGui message: null
+    property int rightPresses: 0
     property alias files: files
     readonly property ChatMessageContentGui single: files.count === 1 ? files.getChatMessageContentAtIndex(0) : null
 
@@ -76,6 +77,12 @@ Window {
         id: attachments
 
         filterType: ChatMessageContentProxy.FilterContentType.File
+    }
+    // Under the views, as a bubble's own mouse handling is.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onPressed: ++root.rightPresses
     }
     ChatMessageContentProxy {
         id: files
@@ -366,6 +373,15 @@ QByteArray bytesOf(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The information popups the main window shows.
+QList<QObject *> toasts() {
+    QList<QObject *> found;
+    if (auto list = App::getInstance()->getMainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+        for (const auto &value : list->property("popupList").toList())
+            found << value.value<QObject *>();
+    return found;
+}
+
 Qt::CursorShape overrideShape() {
     const QCursor *cursor = QGuiApplication::overrideCursor();
     return cursor ? cursor->shape() : Qt::BitmapCursor;
@@ -620,6 +636,25 @@ private slots:
         QVERIFY(waitFor([this]() { return !mOpened.urls().isEmpty(); }));
         QCOMPARE(mOpened.urls(), QList<QUrl>{QUrl::fromLocalFile(tileContent()->getFilePath())});
         QVERIFY(mOpened.urls().first().toLocalFile().endsWith(name));
+
+        // The right button is the bubble's, for its menu.
+        mOpened.clear();
+        QTest::mouseClick(mWindow.get(), Qt::RightButton, {}, centreOf(preview));
+        QVERIFY(waitFor([this]() { return mWindow->property("rightPresses").toInt() == 1; }));
+        QVERIFY(mOpened.urls().isEmpty());
+
+        // A file gone meanwhile is not opened: the user is told.
+        const QString path = tileContent()->getFilePath();
+        QVERIFY(QFile::remove(path));
+        press(preview);
+        QVERIFY(waitFor([]() { return !toasts().isEmpty(); }));
+        QObject *toast = toasts().first();
+        QCOMPARE(toast->property("title").toString(), QStringLiteral("Error"));
+        QCOMPARE(toast->property("description").toString(),
+                 QStringLiteral("Could not open file : unknown path %1").arg(path));
+        QMetaObject::invokeMethod(toast, "close");
+        QVERIFY(waitFor([]() { return toasts().isEmpty(); }));
+        QVERIFY(mOpened.urls().isEmpty());
     }
 
     // An animated picture plays, from the file on disk, in the tile and in its preview once downloaded.
