@@ -111,6 +111,15 @@ QImage ThumbnailAsyncImageResponse::createThumbnail(const QString &path, QImage 
     return thumbnail;
 }
 
+QUrl ThumbnailProvider::urlOf(const QString &path) {
+    QUrl url;
+    url.setScheme(QStringLiteral("image"));
+    url.setHost(ProviderId);
+    url.setPath(QLatin1Char('/') + path, QUrl::DecodedMode);
+    return url;
+}
+
 QQuickImageResponse *ThumbnailProvider::requestImageResponse(const QString &id, const QSize &) {
-    return new ThumbnailAsyncImageResponse(id);
+    // The image view hands the path still percent-encoded where decoding would change the URL ("%25", "%23").
+    return new ThumbnailAsyncImageResponse(QUrl::fromPercentEncoding(id.toUtf8()));
 }
