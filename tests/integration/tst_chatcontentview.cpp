@@ -848,11 +848,13 @@ private slots:
         QVERIFY(show(filesFromBob({path})));
         auto single = qvariant_cast<ChatMessageContentGui *>(column()->property("singleFileGui"));
         QVERIFY(single);
+        auto picture = child("singleImageFile");
         emit single->getCore()->lDownloadFile();
         QVERIFY(waitFor([&]() { return !single->getCore()->getFilePath().isEmpty(); }));
-        // Once the picture was tried.
-        auto picture = child("singleImageFile");
-        QVERIFY(waitFor([&]() { return picture->property("status").toInt() == 3; }));
+        // Once the picture was tried and refused: its view gives up the source it was given.
+        QVERIFY(waitFor([&]() {
+            return !single->getCore()->getThumbnail().isEmpty() && picture->property("source").toUrl().isEmpty();
+        }));
         auto grid = child("messageFilesList");
         QVERIFY(waitFor([&]() { return grid->isVisible() && grid->property("itemCount").toInt() == 1; }));
         QVERIFY(!picture->isVisible());
