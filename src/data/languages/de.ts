@@ -2929,6 +2929,65 @@ Ablauf: %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessage</name>
+    <message>
+        <source>chat_message_forwarded</source>
+        <translation>Weitergeleitet</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied_to</source>
+        <translation>%1 hat %2 geantwortet</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied</source>
+        <translation>%1 hat geantwortet auf</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied_to</source>
+        <translation>Sie haben %1 geantwortet</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied</source>
+        <translation>Sie haben geantwortet</translation>
+    </message>
+    <message>
+        <source>chat_message_send_again</source>
+        <translation>Erneut senden</translation>
+    </message>
+    <message>
+        <source>chat_message_reception_info</source>
+        <translation>Empfangsinfo</translation>
+    </message>
+    <message>
+        <source>chat_message_reply</source>
+        <translation>Antworten</translation>
+    </message>
+    <message>
+        <source>chat_message_copy_selection</source>
+        <translation>Auswahl kopieren</translation>
+    </message>
+    <message>
+        <source>chat_message_copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>chat_message_forward</source>
+        <translation>Weiterleiten</translation>
+    </message>
+    <message>
+        <source>chat_message_delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_title</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_toast</source>
+        <translation>in der Zwischenablage</translation>
+    </message>
+</context>
+<context>
     <name>ChatAudioContent</name>
     <message>
         <source>information_popup_error_title</source>
@@ -4433,6 +4492,17 @@ Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.
     <message>
         <source>popup_error_unsupported_files_message</source>
         <translation>Kein unterstützter MIME-Typ für %1 Dateien.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatDroppableTextArea</name>
+    <message>
+        <source>chat_view_send_area_placeholder_text</source>
+        <translation>Schreiben Sie etwas…</translation>
+    </message>
+    <message>
+        <source>cannot_record_while_in_call_tooltip</source>
+        <translation>Während eines Anrufs kann keine Nachricht aufgenommen werden</translation>
     </message>
 </context>
 </TS>
