@@ -105,6 +105,16 @@ Rectangle {
     clip: true
     color: "white"
 
+    // Where the bubble's own area would be: under the contents, taking the right button.
+    MouseArea {
+        property int rightClicks: 0
+
+        objectName: "underneath"
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: ++rightClicks
+    }
+
     ChatMessageContent {
         id: content
 
@@ -677,6 +687,13 @@ private slots:
 
         click(word(views[0], QStringLiteral("gamma")));
         QVERIFY(views[0]->property("selectedText").toString().isEmpty());
+        QCOMPARE(column()->property("selectedText").toString(), QStringLiteral("beta"));
+
+        // The right button is left to the bubble beneath, and changes nothing of the selection.
+        auto underneath = mCard->findChild<QObject *>(QStringLiteral("underneath"));
+        QVERIFY(underneath);
+        click(word(views[0], QStringLiteral("alpha")), Qt::RightButton);
+        QVERIFY(waitFor([&]() { return underneath->property("rightClicks").toInt() == 1; }));
         QCOMPARE(column()->property("selectedText").toString(), QStringLiteral("beta"));
 
         click(word(views[1], QStringLiteral("delta")));
