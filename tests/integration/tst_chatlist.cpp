@@ -143,8 +143,9 @@ private slots:
         QCOMPARE(proxy.findChatIndex(shown), 0);
     }
 
-    // The search text goes down to the list, which reloads from the engine with new cores; the view's handle still
-    // finds its conversation. The same text again asks for nothing.
+    // The search text goes down to the list, which reloads from the engine: a conversation that stays keeps its
+    // core, one that comes back has a new one, which the view's handle still finds. The same text again asks for
+    // nothing.
     void theListReloadsOnANewSearchText() {
         ChatProxy proxy;
         QSignalSpy resets(appList(), &QAbstractItemModel::modelReset);
@@ -155,9 +156,11 @@ private slots:
         const int bobRow = titles(appList()).indexOf("bob");
         QVERIFY(bobRow >= 0);
         ChatGui held(coreAt(appList(), bobRow));
+        const QPointer<QObject> carol = appList()->getAt(titles(appList()).indexOf("carol")).get();
         proxy.setFilterText(QStringLiteral("carol"));
         QVERIFY(waitFor([&]() { return resets.count() == 1; }));
         QCOMPARE(titles(&proxy), QStringList{"carol"});
+        QCOMPARE(appList()->getAt(0).get(), carol.data());
         QCOMPARE(proxy.findChatIndex(&held), -1);
         proxy.setFilterText(QStringLiteral("carol"));
         settle();

@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <QJSEngine>
 #include <QMutexLocker>
+#include <QSet>
 #include <QTimer>
 
 #include <parlovox/account.hh>
@@ -112,10 +113,16 @@ void ChatList::reload() {
         return;
     }
     setUpdating(true);
-    mModelConnection->invokeToModel([this]() { load(); });
+    // The cores of the rooms listed now, by room: a room that stays keeps its core, which its room's callbacks keep
+    // current, so a reload of a long list (a new search text) makes cores only for the rooms that come in.
+    auto listed = std::make_shared<ListedCores>();
+    for (const auto &item : std::as_const(mList))
+        if (auto chat = item.objectCast<ChatCore>(); chat && chat->getModel())
+            listed->emplace(chat->getModel()->getMonitor().get(), chat);
+    mModelConnection->invokeToModel([this, listed]() { load(*listed); });
 }
 
-void ChatList::load() {
+void ChatList::load(const ListedCores &listed) {
     Thread::mustBeInParlovoxThread(getClassName());
     QList<QSharedPointer<ChatCore>> cores;
     const auto core = CoreModel::getInstance()->getCore();
@@ -124,20 +131,32 @@ void ChatList::load() {
         mModelConnection->invokeToCore([this]() { emptyForLackOfAccount(); });
         return;
     }
-    for (const auto &room : account->filterChatRooms(Utils::toStdString(filterText())))
-        cores.append(ChatCore::create(room));
+    for (const auto &room : account->filterChatRooms(Utils::toStdString(filterText()))) {
+        const auto kept = listed.find(room.get());
+        cores.append(kept != listed.end() ? kept->second : ChatCore::create(room));
+    }
     mModelConnection->invokeToCore([this, cores]() { replaceItems(cores); });
 }
 
 void ChatList::replaceItems(const QList<QSharedPointer<ChatCore>> &cores) {
     Thread::mustBeInMainThread(getClassName());
+    QSet<const ChatCore *> kept;
+    kept.reserve(cores.size());
+    for (const auto &chat : cores)
+        kept.insert(chat.get());
+    QSet<const ChatCore *> connected;
     beginResetModel();
     for (const auto &item : std::as_const(mList))
-        if (auto chat = qobject_cast<ChatCore *>(item.get()))
-            disconnectItem(chat, true);
+        if (auto chat = qobject_cast<ChatCore *>(item.get())) {
+            if (kept.contains(chat))
+                connected.insert(chat);
+            else
+                disconnectItem(chat, true);
+        }
     mList.clear();
     for (const auto &chat : cores) {
-        connectItem(chat);
+        if (!connected.contains(chat.get()))
+            connectItem(chat);
         mList.append(chat);
     }
     endResetModel();

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_map>
 
 class ChatCore;
 class ChatGui;
@@ -50,9 +51,12 @@ signals:
     void chatAdded(QSharedPointer<ChatCore> chatCore);
 
 private:
+    // The listed cores by the engine room they show.
+    using ListedCores = std::unordered_map<const parlovox::ChatRoom *, QSharedPointer<ChatCore>>;
+
     void reload();
     // SDK thread.
-    void load();
+    void load(const ListedCores &listed);
     void addOnActivity(const std::shared_ptr<parlovox::Core> &core, const std::shared_ptr<parlovox::ChatRoom> &room,
                        bool requested);
     void replaceItems(const QList<QSharedPointer<ChatCore>> &cores);
