@@ -114,6 +114,12 @@ constexpr std::string_view SchemaV7 = R"sql(
 ALTER TABLE chat_rooms ADD COLUMN muted INTEGER NOT NULL DEFAULT 0;
 )sql";
 
+// The unread messages of a room, counted for every conversation the list shows: without it each count reads the
+// whole history of the room.
+constexpr std::string_view SchemaV8 = R"sql(
+CREATE INDEX chat_messages_unread ON chat_messages (room_id) WHERE outgoing = 0 AND is_read = 0;
+)sql";
+
 constexpr std::string_view ContentColumns =
     "SELECT c.type, c.subtype, c.body, c.is_file, c.name, c.file_path, c.file_size, c.voice, c.duration, c.url, "
     "c.expiry, c.id FROM chat_contents c ";
@@ -142,7 +148,7 @@ storage::Schema ChatStore::schema() {
                            {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2},
                             storage::Migration{3, SchemaV3}, storage::Migration{4, SchemaV4},
                             storage::Migration{5, SchemaV5}, storage::Migration{6, SchemaV6},
-                            storage::Migration{7, SchemaV7}}};
+                            storage::Migration{7, SchemaV7}, storage::Migration{8, SchemaV8}}};
 }
 
 bool ChatStore::setReaction(std::int64_t message, const std::string &fromAddress, const std::string &body) {

@@ -2929,6 +2929,76 @@ Ablauf: %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessage</name>
+    <message>
+        <source>chat_message_forwarded</source>
+        <translation>Weitergeleitet</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied_to</source>
+        <translation>%1 hat %2 geantwortet</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied</source>
+        <translation>%1 hat geantwortet auf</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied_to</source>
+        <translation>Sie haben %1 geantwortet</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied</source>
+        <translation>Sie haben geantwortet</translation>
+    </message>
+    <message>
+        <source>chat_message_send_again</source>
+        <translation>Erneut senden</translation>
+    </message>
+    <message>
+        <source>chat_message_reception_info</source>
+        <translation>Empfangsinfo</translation>
+    </message>
+    <message>
+        <source>chat_message_reply</source>
+        <translation>Antworten</translation>
+    </message>
+    <message>
+        <source>chat_message_copy_selection</source>
+        <translation>Auswahl kopieren</translation>
+    </message>
+    <message>
+        <source>chat_message_copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>chat_message_forward</source>
+        <translation>Weiterleiten</translation>
+    </message>
+    <message>
+        <source>chat_message_delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_title</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_toast</source>
+        <translation>in der Zwischenablage</translation>
+    </message>
+</context>
+<context>
+    <name>ChatAudioContent</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>information_popup_voice_message_error_message</source>
+        <translation>Sprachnachricht konnte nicht erstellt werden: Fehler im Rekorder</translation>
+    </message>
+</context>
+<context>
     <name>ContactListItem</name>
     <message>
         <source>contact_details_add_to_favourites</source>
@@ -3679,6 +3749,53 @@ Ablauf: %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatListView</name>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 schreibt…</translation>
+    </message>
+    <message>
+        <source>chat_message_draft_sending_text</source>
+        <translation>Entwurf : %1</translation>
+    </message>
+    <message>
+        <source>chat_room_mute</source>
+        <translation>Stummschalten</translation>
+    </message>
+    <message>
+        <source>chat_room_unmute</source>
+        <translation>Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>chat_room_mark_as_read</source>
+        <translation>Als gelesen markieren</translation>
+    </message>
+    <message>
+        <source>chat_room_leave</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>chat_room_delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>chat_list_leave_chat_popup_title</source>
+        <translation>Unterhaltung verlassen ?</translation>
+    </message>
+    <message>
+        <source>chat_list_leave_chat_popup_message</source>
+        <translation>Sie können in dieser Unterhaltung keine Nachrichten mehr senden oder empfangen. Möchten Sie fortfahren ?</translation>
+    </message>
+    <message>
+        <source>chat_list_delete_chat_popup_title</source>
+        <translation>Unterhaltung löschen ?</translation>
+    </message>
+    <message>
+        <source>chat_list_delete_chat_popup_message</source>
+        <translation>Diese Unterhaltung und alle ihre Nachrichten werden gelöscht. Möchten Sie fortfahren ?</translation>
+    </message>
+</context>
+<context>
     <name>NewCallForm</name>
     <message>
         <source>call_start_group_call_title</source>
@@ -4422,6 +4539,17 @@ Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.
     <message>
         <source>popup_error_unsupported_files_message</source>
         <translation>Kein unterstützter MIME-Typ für %1 Dateien.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatDroppableTextArea</name>
+    <message>
+        <source>chat_view_send_area_placeholder_text</source>
+        <translation>Schreiben Sie etwas…</translation>
+    </message>
+    <message>
+        <source>cannot_record_while_in_call_tooltip</source>
+        <translation>Während eines Anrufs kann keine Nachricht aufgenommen werden</translation>
     </message>
 </context>
 </TS>

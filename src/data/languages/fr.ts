@@ -3414,6 +3414,76 @@ Expiration : %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessage</name>
+    <message>
+        <source>chat_message_forwarded</source>
+        <translation>Transféré</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied_to</source>
+        <translation>%1 a répondu à %2</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied</source>
+        <translation>%1 a répondu à</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied_to</source>
+        <translation>Vous avez répondu à %1</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied</source>
+        <translation>Vous avez répondu</translation>
+    </message>
+    <message>
+        <source>chat_message_send_again</source>
+        <translation>Renvoyer</translation>
+    </message>
+    <message>
+        <source>chat_message_reception_info</source>
+        <translation>Infos de réception</translation>
+    </message>
+    <message>
+        <source>chat_message_reply</source>
+        <translation>Répondre</translation>
+    </message>
+    <message>
+        <source>chat_message_copy_selection</source>
+        <translation>Copier la sélection</translation>
+    </message>
+    <message>
+        <source>chat_message_copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>chat_message_forward</source>
+        <translation>Transférer</translation>
+    </message>
+    <message>
+        <source>chat_message_delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_title</source>
+        <translation>Copié</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_toast</source>
+        <translation>dans le presse-papiers</translation>
+    </message>
+</context>
+<context>
+    <name>ChatAudioContent</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>information_popup_voice_message_error_message</source>
+        <translation>Impossible de créer le message vocal : erreur de l&apos;enregistreur</translation>
+    </message>
+</context>
+<context>
     <name>ContactListItem</name>
     <message>
         <source>contact_details_add_to_favourites</source>
@@ -3683,6 +3753,53 @@ Expiration : %1</translation>
     <message>
         <source>call_name_accessible_button</source>
         <translation>Appeler %1</translation>
+    </message>
+</context>
+<context>
+    <name>ChatListView</name>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 est en train d'écrire…</translation>
+    </message>
+    <message>
+        <source>chat_message_draft_sending_text</source>
+        <translation>Brouillon : %1</translation>
+    </message>
+    <message>
+        <source>chat_room_mute</source>
+        <translation>Mettre en sourdine</translation>
+    </message>
+    <message>
+        <source>chat_room_unmute</source>
+        <translation>Réactiver le son</translation>
+    </message>
+    <message>
+        <source>chat_room_mark_as_read</source>
+        <translation>Marquer comme lu</translation>
+    </message>
+    <message>
+        <source>chat_room_leave</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>chat_room_delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>chat_list_leave_chat_popup_title</source>
+        <translation>Quitter la conversation ?</translation>
+    </message>
+    <message>
+        <source>chat_list_leave_chat_popup_message</source>
+        <translation>Vous ne pourrez plus envoyer ni recevoir de messages dans cette conversation. Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>chat_list_delete_chat_popup_title</source>
+        <translation>Supprimer la conversation ?</translation>
+    </message>
+    <message>
+        <source>chat_list_delete_chat_popup_message</source>
+        <translation>Cette conversation et tous ses messages seront supprimés. Voulez-vous continuer ?</translation>
     </message>
 </context>
 <context>
@@ -4422,6 +4539,17 @@ Pour les activer dans un projet commercial, merci de nous contacter.</translatio
     <message>
         <source>popup_error_unsupported_files_message</source>
         <translation>Type MIME non pris en charge pour %1 fichiers.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatDroppableTextArea</name>
+    <message>
+        <source>chat_view_send_area_placeholder_text</source>
+        <translation>Dites quelque chose…</translation>
+    </message>
+    <message>
+        <source>cannot_record_while_in_call_tooltip</source>
+        <translation>Impossible d&apos;enregistrer un message pendant un appel</translation>
     </message>
 </context>
 </TS>

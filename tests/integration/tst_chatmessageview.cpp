@@ -1,0 +1,1111 @@
+#include "App.hpp"
+#include "ChatPeers.hpp"
+#include "ItemSearch.hpp"
+#include "SdkThread.hpp"
+#include "ToneFiles.hpp"
+#include "cores/chat/content/ChatMessageContentCore.hpp"
+#include "cores/chat/content/ChatMessageContentGui.hpp"
+#include "cores/chat/content/ChatMessageContentProxy.hpp"
+#include "cores/chat/message/ChatMessageCore.hpp"
+#include "cores/chat/message/ChatMessageGui.hpp"
+#include "models/contact/FriendLists.hpp"
+#include "models/tool/ToolModel.hpp"
+
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/chat_event_log.hh>
+#include <parlovox/chat_message.hh>
+#include <parlovox/chat_message_reaction.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/conference_params.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+#include <parlovox/recorder.hh>
+
+// The message bubble of the running program on a virtual display, bound to the cores of messages that peer
+// engines send through kamailio and the conference server, and of messages the program sends them: headers,
+// delivery states, reactions and the actions beside the bubble, clicked as a user clicks them.
+namespace {
+using chatpeers::ChatPeer;
+using chatpeers::waitFor;
+
+const QString Heart = QString::fromUtf8("\u2764\uFE0F");
+const QString ThumbsUp = QString::fromUtf8("\U0001F44D");
+
+// A column of bubbles, oldest first, coloured by side as the message list colours them.
+const char *const BubblesWindow = R"(
+import QtQuick
+import Parlovox
+
+Window {
+    id: window
+
+    property var messages: []
+    property alias bubbles: bubbles
+    readonly property real dp: DefaultStyle.dp
+
+    width: 900
+    height: 760
+    color: "white"
+    visible: true
+
+    Column {
+        width: window.width - 20
+        x: 10
+        y: 10
+        spacing: 14
+
+        Repeater {
+            id: bubbles
+
+            model: window.messages
+
+            ChatMessage {
+                required property var modelData
+                required property int index
+
+                width: parent.width
+                chatMessage: modelData
+                isFirstMessage: index === 0 || window.messages[index - 1].core.fromAddress !== modelData.core.fromAddress
+                backgroundColor: isRemoteMessage ? DefaultStyle.main2_100 : DefaultStyle.main1_100
+            }
+        }
+    }
+}
+)";
+
+QQuickWindow *mainWindow() {
+    return App::getInstance()->getMainWindow();
+}
+
+std::shared_ptr<parlovox::Address> address(const std::string &uri) {
+    return parlovox::Factory::get()->createAddress(uri);
+}
+
+QSharedPointer<ChatMessageCore> coreOf(const std::shared_ptr<parlovox::ChatMessage> &message) {
+    return inSdkThread([message]() { return ChatMessageCore::create(message); });
+}
+
+// The program's message whose text is text, in whichever of its rooms it arrived; null once the time is up.
+std::shared_ptr<parlovox::ChatMessage> waitProgramMessage(const std::string &text) {
+    std::shared_ptr<parlovox::ChatMessage> found;
+    waitFor([&]() {
+        found = inSdkThread([text]() -> std::shared_ptr<parlovox::ChatMessage> {
+            for (const auto &room : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+                for (const auto &event : room->getHistory(0, 2))
+                    if (auto message = event->getChatMessage(); message && message->getUtf8Text() == text)
+                        return message;
+            return nullptr;
+        });
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The toasts shown on the main window.
+QList<QObject *> toasts() {
+    QList<QObject *> result;
+    if (auto list = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+        for (const auto &value : list->property("popupList").toList())
+            result << value.value<QObject *>();
+    return result;
+}
+
+// The first item of that name under item in the item tree, where a repeater's rows are too.
+QQuickItem *child(QQuickItem *item, const char *name) {
+    if (!item)
+        return nullptr;
+    const auto children = item->childItems();
+    for (auto each : children)
+        if (each->objectName() == QLatin1String(name))
+            return each;
+    for (auto each : children)
+        if (auto found = child(each, name))
+            return found;
+    return nullptr;
+}
+
+QObject *popupOf(QQuickItem *button) {
+    return button ? button->property("popup").value<QObject *>() : nullptr;
+}
+
+bool opened(QQuickItem *button) {
+    auto popup = popupOf(button);
+    return popup && popup->property("opened").toBool();
+}
+
+QQuickItem *popupContent(QQuickItem *button) {
+    auto popup = popupOf(button);
+    return popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+}
+
+QPoint centreOf(QQuickItem *item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// The text view of a bubble's content column.
+QQuickItem *textView(QQuickItem *content) {
+    for (auto item : content->childItems()) {
+        if (item->inherits("QQuickTextEdit") && item->isVisible())
+            return item;
+        if (auto found = textView(item))
+            return found;
+    }
+    return nullptr;
+}
+
+// The shown reaction buttons of the quick bar, in their order.
+QList<QQuickItem *> quickReactions(QQuickItem *emojiButton) {
+    QList<QQuickItem *> buttons;
+    if (auto content = popupContent(emojiButton))
+        for (auto item : content->childItems())
+            if (item->objectName() == QLatin1String("quickReaction"))
+                buttons.append(item);
+    return buttons;
+}
+
+} // namespace
+
+class ChatMessageViewTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<ChatPeer> mBob;
+    std::shared_ptr<ChatPeer> mCarol;
+    std::unique_ptr<QQuickWindow> mWindow;
+    QList<ChatMessageGui *> mShown;
+    QSharedPointer<ChatMessageCore> mClickable;
+
+    // Shows one bubble per message, oldest first, laid out and drawn.
+    bool show(const QList<QSharedPointer<ChatMessageCore>> &cores) {
+        return place(cores) && QQuickTest::qWaitForPolish(mWindow.get());
+    }
+    // Makes the bubbles at once, before anything the engine posted meanwhile has run.
+    bool place(const QList<QSharedPointer<ChatMessageCore>> &cores) {
+        QVariantList messages;
+        QList<ChatMessageGui *> handles;
+        for (const auto &core : cores) {
+            auto gui = new ChatMessageGui(core);
+            handles.append(gui);
+            messages.append(QVariant::fromValue(static_cast<QObject *>(gui)));
+        }
+        mWindow->setProperty("messages", messages);
+        qDeleteAll(mShown);
+        mShown = handles;
+        return bubbleCount() == cores.size();
+    }
+
+    int bubbleCount() const { return bubbles()->property("count").toInt(); }
+    QQuickItem *bubbles() const { return mWindow->property("bubbles").value<QQuickItem *>(); }
+    QQuickItem *bubbleAt(int index) const {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(bubbles(), "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+        return item;
+    }
+
+    // Away from every bubble, so that no actions row shows for the pointer.
+    void moveAway() { QTest::mouseMove(mWindow.get(), QPoint(mWindow->width() - 5, mWindow->height() - 5)); }
+
+    // A press on the empty bottom of the window, which closes an open popup.
+    void pressOutside() {
+        moveAway();
+        QTest::mouseClick(mWindow.get(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(mWindow->width() - 5, mWindow->height() - 5));
+    }
+
+    // Moves onto the item first, as a hand on the mouse does, so that hover follows.
+    void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
+        QVERIFY(item);
+        QVERIFY(item->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(item->window()));
+        QTest::mouseMove(item->window(), centreOf(item));
+        QTest::mouseClick(item->window(), button, Qt::NoModifier, centreOf(item));
+    }
+
+    // Hovers the bubble and opens its quick-reaction bar.
+    void openQuickBar(QQuickItem *bubble) {
+        auto chatBubble = child(bubble, "chatBubble");
+        QVERIFY(chatBubble);
+        QTest::mouseMove(mWindow.get(), centreOf(chatBubble));
+        auto actions = child(bubble, "actionsLayout");
+        QVERIFY(waitFor([&]() { return actions->isVisible(); }));
+        auto emojiButton = child(bubble, "emojiButton");
+        click(emojiButton);
+        QVERIFY(waitFor([&]() { return opened(emojiButton) && quickReactions(emojiButton).size() == 6; }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+    }
+
+    // Right click on the bubble's padding, where no content lies.
+    void openMenu(QQuickItem *bubble) {
+        auto chatBubble = child(bubble, "chatBubble");
+        QVERIFY(chatBubble);
+        const QPoint padding = chatBubble->mapToScene(QPointF(4, chatBubble->height() / 2)).toPoint();
+        QTest::mouseMove(mWindow.get(), padding);
+        QTest::mouseClick(mWindow.get(), Qt::RightButton, Qt::NoModifier, padding);
+        QVERIFY(waitFor([&]() { return opened(child(bubble, "optionsMenu")); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+    }
+
+    void closeToasts() {
+        for (auto toast : toasts())
+            QMetaObject::invokeMethod(toast, "close");
+        QVERIFY(waitFor([]() { return toasts().isEmpty(); }));
+    }
+
+    QImage screenshot(const QString &name) {
+        const QImage image = mWindow->grabWindow();
+        image.save(QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR)).filePath(name + QStringLiteral(".png")));
+        return image;
+    }
+
+    // The program's basic room with peer.
+    std::shared_ptr<parlovox::ChatRoom> programRoomWith(const ChatPeer &peer) {
+        return inSdkThread([uri = peer.uri()]() {
+            if (auto room = ToolModel::lookupChatForAddress(address(uri)))
+                return room;
+            auto core = chatpeers::programCore();
+            auto params = core->createConferenceParams(nullptr);
+            params->enableChat(true);
+            return core->createChatRoom(params, {address(uri)});
+        });
+    }
+
+    // A received text of the peer, as the program's core sees it.
+    QSharedPointer<ChatMessageCore> receive(ChatPeer &peer, const std::string &text) {
+        peer.sendText(chatpeers::programUri(), text);
+        const auto message = waitProgramMessage(text);
+        return message ? coreOf(message) : nullptr;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(waitFor([]() { return mainWindow() != nullptr; }, 60000));
+        QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));
+        mBob = ChatPeer::make("bob");
+        mCarol = ChatPeer::make("carol");
+        QVERIFY(mBob->waitRegistered());
+        QVERIFY(mCarol->waitRegistered());
+        mainWindow()->showMinimized();
+        QQmlComponent component(qmlEngine(mainWindow()));
+        component.setData(BubblesWindow, QUrl());
+        mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(mWindow, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), chatpeers::EventTimeoutMs));
+        mWindow->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(mWindow.get(), chatpeers::EventTimeoutMs));
+    }
+
+    void init() { moveAway(); }
+
+    void cleanupTestCase() {
+        mWindow.reset();
+        qDeleteAll(mShown);
+        mShown.clear();
+        mClickable.reset();
+        mBob.reset();
+        mCarol.reset();
+    }
+
+    // Before its message is set a bubble lays out as a sent one with no header, no avatar and the idle state; with
+    // no parent item it may be 300 wide.
+    void aBubbleWithoutMessageLaysOutAsSent() {
+        QQmlComponent component(qmlEngine(mainWindow()));
+        component.setData("import QtQuick\nimport Parlovox\nChatMessage {}\n", QUrl());
+        std::unique_ptr<QQuickItem> bubble(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(bubble, qPrintable(component.errorString()));
+        QCOMPARE(bubble->property("isRemoteMessage").toBool(), false);
+        QCOMPARE(bubble->property("msgState").toInt(), int(ParlovoxEnums::ChatMessageState::StateIdle));
+        QCOMPARE(bubble->property("replyText").toString(), QString());
+        QCOMPARE(bubble->property("ownReaction").toString(), QString());
+        QCOMPARE(bubble->property("leftPadding").toReal(), 0.0);
+        QCOMPARE(bubble->property("maxWidth").toReal(), qreal(qRound(300 * mWindow->property("dp").toReal())));
+        QCOMPARE(child(bubble.get(), "bubbleLayout")->property("layoutDirection").toInt(), int(Qt::RightToLeft));
+        for (const char *name : {"fromNameText", "forwardLayout", "replyLayout", "avatar", "reactionsButton"})
+            QVERIFY2(!child(bubble.get(), name)->property("visible").toBool(), name);
+    }
+
+    // An own message shows the busy indicator until it is sent, then the envelope, the check once the peer has
+    // it and the double check once the peer has read it, in the theme's colour at the bubble's right.
+    void ownBubbleFollowsTheDeliveryStates() {
+        const auto room = programRoomWith(*mBob);
+        QVERIFY(room);
+        // Made as the message leaves, as the message list makes it for a message the user sends.
+        auto core = inSdkThread([room]() {
+            auto message = room->createMessageFromUtf8("Did it arrive?");
+            message->send();
+            return ChatMessageCore::create(message);
+        });
+        QVERIFY(core);
+        QVERIFY(place({core}));
+        auto bubble = bubbleAt(0);
+        auto icon = child(bubble, "stateIcon");
+        auto busy = child(bubble, "stateBusyIndicator");
+        QVERIFY(icon && busy);
+        QVERIFY(icon->isVisible());
+        QStringList seen;
+        const auto record = [&]() {
+            const QString source = icon->property("imageSource").toUrl().toString();
+            if (!source.isEmpty() && (seen.isEmpty() || seen.last() != source))
+                seen.append(source);
+        };
+        record();
+        connect(core.get(), &ChatMessageCore::messageStateChanged, this, record);
+        if (core->getMessageState() == ParlovoxEnums::ChatMessageState::StateInProgress) {
+            QVERIFY(busy->isVisible());
+            QCOMPARE(icon->property("imageSource").toUrl(), QUrl());
+        }
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        const auto atBob = mBob->waitReceivedText("Did it arrive?");
+        QVERIFY(atBob);
+        QVERIFY(waitFor([&]() { return seen.contains(QStringLiteral("image://internal/check.svg")); }));
+        QVERIFY(!busy->isVisible());
+        screenshot(QStringLiteral("bubble-delivered-to-user"));
+        mBob->markRead(atBob->getChatRoom());
+        QVERIFY(waitFor([&]() { return seen.contains(QStringLiteral("image://internal/checks.svg")); }));
+        QCOMPARE(seen, (QStringList{"image://internal/envelope-simple.svg", "image://internal/check.svg",
+                                    "image://internal/checks.svg"}));
+        // The picture in the box is the new one, not the one it keeps while the new one loads.
+        QVERIFY(waitFor([&]() { return icon->property("isImageReady").toBool(); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+
+        // Drawn: the icon's box holds the theme colour, and it stands at the bubble's right, after the time.
+        const QImage image = screenshot(QStringLiteral("bubble-displayed"));
+        const QRectF box = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
+        int themed = 0;
+        for (int y = int(box.top()); y < int(box.bottom()); ++y)
+            for (int x = int(box.left()); x < int(box.right()); ++x) {
+                const QColor pixel = image.pixelColor(x * image.devicePixelRatio(), y * image.devicePixelRatio());
+                // Far from the bubble's own light orange: the icon's strokes, anti-aliased.
+                themed += pixel.red() > 200 && pixel.green() < 190 && pixel.blue() < 120;
+            }
+        QVERIFY2(themed > 10, qPrintable(QString::number(themed)));
+        auto time = child(bubble, "timeText");
+        auto chatBubble = child(bubble, "chatBubble");
+        QVERIFY(time->mapToScene(QPointF(time->width(), 0)).x() <= icon->mapToScene(QPointF(0, 0)).x());
+        QVERIFY(chatBubble->mapToScene(QPointF(0, 0)).x() > mWindow->width() / 2);
+
+        // The peer's reaction hangs from the sent bubble's lower left corner.
+        atBob->createReaction(ThumbsUp.toStdString())->send();
+        auto strip = child(bubble, "reactionsButton");
+        QVERIFY(waitFor([&]() { return strip->isVisible(); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        QCOMPARE(strip->mapToScene(QPointF(0, 0)).x(), chatBubble->mapToScene(QPointF(0, 0)).x());
+        QCOMPARE(strip->mapToScene(QPointF(0, 0)).y() + qRound(6 * mWindow->property("dp").toReal()),
+                 chatBubble->mapToScene(QPointF(0, chatBubble->height())).y());
+    }
+
+    // A reaction from the quick bar reaches the peer and marks its button; another emoji replaces it without a
+    // withdrawal first, and the marked one withdraws it. The strip under the bubble follows.
+    void aQuickReactionReachesThePeer() {
+        auto core = receive(*mBob, "React to me");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto emojiButton = child(bubble, "emojiButton");
+        auto strip = child(bubble, "reactionsButton");
+        QVERIFY(!strip->isVisible());
+        QVERIFY(!child(bubble, "actionsLayout")->isVisible());
+
+        openQuickBar(bubble);
+        auto buttons = quickReactions(emojiButton);
+        QCOMPARE(buttons.first()->property("text").toString(), Heart);
+        const auto reactionsBefore = mBob->reactions().size();
+        click(buttons.first());
+        QVERIFY(waitFor([&]() { return !opened(emojiButton); }));
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 1; }));
+        QCOMPARE(QString::fromStdString(mBob->reactions().back()), Heart);
+        QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == Heart; }));
+        QVERIFY(waitFor([&]() { return strip->isVisible(); }));
+        QCOMPARE(child(strip, "reactionBody")->property("text").toString(), Heart);
+        QVERIFY(!child(strip, "reactionCount")->isVisible());
+        // The strip hangs from the received bubble's lower right corner.
+        auto chatBubble = child(bubble, "chatBubble");
+        QCOMPARE(strip->mapToScene(QPointF(strip->width(), 0)).x(),
+                 chatBubble->mapToScene(QPointF(chatBubble->width(), 0)).x());
+        QVERIFY(strip->mapToScene(QPointF(0, 0)).y() < chatBubble->mapToScene(QPointF(0, chatBubble->height())).y());
+
+        openQuickBar(bubble);
+        buttons = quickReactions(emojiButton);
+        QVERIFY(child(buttons[0], "ownReactionBackground")->isVisible());
+        QVERIFY(!child(buttons[1], "ownReactionBackground")->isVisible());
+        // Every emoji of the bar is drawn on the bar's white, not in white.
+        const QImage bar = screenshot(QStringLiteral("bubble-quick-bar-heart"));
+        for (auto button : buttons) {
+            const QRect box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height())).toRect();
+            int drawn = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    drawn += bar.pixelColor(QPoint(x, y) * bar.devicePixelRatio()).lightness() < 160;
+            QVERIFY2(drawn > 10, qPrintable(button->property("text").toString()));
+        }
+        QCOMPARE(buttons[1]->property("text").toString(), ThumbsUp);
+        click(buttons[1]);
+        QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == ThumbsUp; }));
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() >= reactionsBefore + 2; }));
+        QCOMPARE(QString::fromStdString(mBob->reactions()[reactionsBefore + 1]), ThumbsUp);
+
+        // The strip asks for the details and changes nothing.
+        QSignalSpy details(bubble, SIGNAL(showReactionsForMessageRequested()));
+        QVERIFY(waitFor([&]() { return child(strip, "reactionBody")->property("text").toString() == ThumbsUp; }));
+        click(strip);
+        QCOMPARE(details.count(), 1);
+        QCOMPARE(bubble->property("ownReaction").toString(), ThumbsUp);
+        screenshot(QStringLiteral("bubble-reaction-strip"));
+
+        openQuickBar(bubble);
+        click(quickReactions(emojiButton)[1]);
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() >= reactionsBefore + 3; }));
+        QCOMPARE(mBob->reactions()[reactionsBefore + 2], std::string());
+        QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString().isEmpty(); }));
+        QVERIFY(waitFor([&]() { return !strip->isVisible(); }));
+    }
+
+    // An emoji picked in the full picker reacts with it, marks no button of the bar, and closes the picker with
+    // the bar; picking it again withdraws it.
+    void aPickInThePickerReachesThePeer() {
+        auto core = receive(*mBob, "Pick for me");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto emojiButton = child(bubble, "emojiButton");
+        const auto reactionsBefore = mBob->reactions().size();
+        QString picked;
+        for (int round = 0; round < 2; ++round) {
+            openQuickBar(bubble);
+            auto pickerButton = child(popupContent(emojiButton), "emojiPickerButton");
+            click(pickerButton);
+            QVERIFY(waitFor([&]() { return opened(pickerButton); }));
+            auto picker = popupContent(pickerButton);
+            QVERIFY(picker && picker->objectName() == QLatin1String("emojiPicker"));
+            QQuickItem *cell = nullptr;
+            QVERIFY(waitFor([&]() {
+                auto section = child(picker, "section0");
+                cell = section ? child(section, "emojiCell") : nullptr;
+                return cell && cell->isVisible() &&
+                       child(cell, "emojiSvg")->property("status").toInt() == 1; // Image.Ready
+            }));
+            QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+            if (round == 0)
+                screenshot(QStringLiteral("bubble-emoji-picker"));
+            // The picture's file name is the emoji's code points.
+            const QString file = child(cell, "emojiSvg")->property("source").toUrl().fileName();
+            QString emoji;
+            for (const auto &code : file.section(QLatin1Char('.'), 0, 0).split(QLatin1Char('-'))) {
+                const char32_t point = code.toUInt(nullptr, 16);
+                emoji += QString::fromUcs4(&point, 1);
+            }
+            if (round == 0)
+                picked = emoji;
+            QCOMPARE(emoji, picked);
+            click(cell);
+            QVERIFY(waitFor([&]() { return !opened(pickerButton) && !opened(emojiButton); }));
+            QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + round + 1; }));
+            if (round == 0) {
+                QCOMPARE(QString::fromStdString(mBob->reactions().back()), picked);
+                QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == picked; }));
+                openQuickBar(bubble);
+                for (auto button : quickReactions(emojiButton))
+                    QVERIFY(!child(button, "ownReactionBackground")->isVisible());
+                pressOutside();
+                QVERIFY(waitFor([&]() { return !opened(emojiButton); }));
+            } else {
+                QCOMPARE(mBob->reactions().back(), std::string());
+                QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString().isEmpty(); }));
+            }
+        }
+    }
+
+    // The bar marks a reaction only when it is the very same text: a heart without the emoji selector is another
+    // reaction, which the bar's heart replaces rather than withdraws.
+    void theBarMarksOnlyTheExactEmoji() {
+        auto core = receive(*mBob, "A plain heart");
+        QVERIFY(core);
+        const QString plainHeart = QString::fromUtf8("\u2764");
+        const auto reactionsBefore = mBob->reactions().size();
+        emit core->lSendReaction(plainHeart);
+        QVERIFY(waitFor([&]() { return core->getOwnReaction() == plainHeart; }));
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 1; }));
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto emojiButton = child(bubble, "emojiButton");
+        openQuickBar(bubble);
+        for (auto button : quickReactions(emojiButton))
+            QVERIFY(!child(button, "ownReactionBackground")->isVisible());
+        click(quickReactions(emojiButton).first());
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 2; }));
+        QCOMPARE(QString::fromStdString(mBob->reactions().back()), Heart);
+        QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == Heart; }));
+    }
+
+    // Asked to play, the bubble plays its voice message, and tells when the message has played to its end.
+    void aVoiceMessagePlaysOnRequestAndTellsItsEnd() {
+        const QString tone = QDir(mBob->folder()).filePath(QStringLiteral("voice.wav"));
+        QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 3000)));
+        auto config = mBob->core->getConfig();
+        config->setString("sound", "file_card_capture", tone.toStdString());
+        config->setString("sound", "capture_dev_id", "File: file");
+        auto params = mBob->core->createRecorderParams();
+        params->setFileFormat(2);
+        const auto recording = mBob->core->createRecorder(params);
+        QVERIFY(recording);
+        QCOMPARE(recording->open(QDir(mBob->folder()).filePath(QStringLiteral("voice.mka")).toStdString()), 0);
+        QCOMPARE(recording->start(), 0);
+        QVERIFY(waitFor([&]() { return recording->getDuration() >= 1000; }));
+        recording->close();
+        config->setString("sound", "capture_dev_id", "Null: null");
+        const auto room = mBob->roomWith(chatpeers::programUri());
+        const int before = inSdkThread([uri = mBob->uri()]() {
+            auto programRoom = ToolModel::lookupChatForAddress(address(uri));
+            return programRoom ? programRoom->getHistoryEventsSize() : 0;
+        });
+        room->createVoiceRecordingMessage(recording)->send();
+        std::shared_ptr<parlovox::ChatMessage> voice;
+        QVERIFY(waitFor([&]() {
+            voice = inSdkThread([uri = mBob->uri(), before]() -> std::shared_ptr<parlovox::ChatMessage> {
+                auto programRoom = ToolModel::lookupChatForAddress(address(uri));
+                return programRoom && programRoom->getHistoryEventsSize() > before
+                           ? programRoom->getLastMessageInHistory()
+                           : nullptr;
+            });
+            return voice != nullptr;
+        }));
+        auto core = coreOf(voice);
+        QVERIFY(core && core->isVoiceRecording());
+        // Fetched from the file-transfer server through the content's own request, on the handle a proxy gives.
+        ChatMessageGui handle(core);
+        ChatMessageContentProxy voices;
+        voices.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::Voice));
+        voices.setChatMessageGui(&handle);
+        QCOMPARE(voices.getCount(), 1);
+        std::unique_ptr<ChatMessageContentGui> content(voices.getChatMessageContentAtIndex(0));
+        QVERIFY(content && content->getCore());
+        if (content->getCore()->getFilePath().isEmpty())
+            emit content->getCore()->lDownloadFile();
+        QVERIFY(waitFor([&]() { return !content->getCore()->getFilePath().isEmpty(); }));
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto bar = child(bubble, "mediaProgressBar");
+        QVERIFY(bar && bar->isVisible());
+        QSignalSpy ended(bubble, SIGNAL(endOfVoiceRecordingReached()));
+        QVERIFY(QMetaObject::invokeMethod(bubble, "requestAutoPlayVoiceRecording"));
+        const auto playing = [&]() {
+            auto player = child(bubble, "soudPlayerLoader");
+            return player && player->parentItem() && player->parentItem()->property("isPlaying").toBool();
+        };
+        QVERIFY(waitFor(playing));
+        QVERIFY(waitFor([&]() { return ended.count() == 1; }));
+        QVERIFY(waitFor([&]() { return !playing(); }));
+    }
+
+    // Each entry of the options menu asks for its request once and closes the menu; reception info leads the
+    // menu of a message that was delivered.
+    void menuEntriesAskForTheirRequests_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("reception info") << "Reception info" << QByteArray(SIGNAL(showImdnStatusForMessageRequested()));
+        QTest::newRow("reply") << "Reply" << QByteArray(SIGNAL(replyToMessageRequested()));
+        QTest::newRow("forward") << "Forward" << QByteArray(SIGNAL(forwardMessageRequested()));
+        QTest::newRow("delete") << "Delete" << QByteArray(SIGNAL(messageDeletionRequested()));
+    }
+    void menuEntriesAskForTheirRequests() {
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, request);
+        auto core = receive(*mBob, ("Menu for " + entry).toStdString());
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        openMenu(bubble);
+        auto menu = child(bubble, "optionsMenu");
+        QVERIFY(child(bubble, "actionsLayout")->isVisible());
+        QVERIFY(!child(popupContent(menu), "resendButton")->isVisible());
+        QSignalSpy spy(bubble, request.constData());
+        QSignalSpy others(bubble, SIGNAL(messageDeletionRequested()));
+        click(findText(popupContent(menu), entry));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(waitFor([&]() { return !opened(menu); }));
+        if (entry != QLatin1String("Delete"))
+            QCOMPARE(others.count(), 0);
+        // The bubble only asks: the message stays until its user deletes it.
+        QCOMPARE(bubbleCount(), 1);
+    }
+
+    // Only the right button opens the menu, on the bubble's padding as on its text.
+    void onlyTheRightButtonOpensTheMenu_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("right on the text") << int(Qt::RightButton) << "text" << true;
+        QTest::newRow("right on the time") << int(Qt::RightButton) << "timeText" << true;
+        QTest::newRow("left on the text") << int(Qt::LeftButton) << "text" << false;
+        QTest::newRow("middle on the text") << int(Qt::MiddleButton) << "text" << false;
+    }
+    void onlyTheRightButtonOpensTheMenu() {
+        QFETCH(int, button);
+        QFETCH(QString, where);
+        QFETCH(bool, opens);
+        if (!mClickable)
+            mClickable = receive(*mBob, "Click me anywhere");
+        QVERIFY(mClickable);
+        QVERIFY(show({mClickable}));
+        auto bubble = bubbleAt(0);
+        auto content = child(bubble, "chatBubbleContent");
+        auto target = where == QLatin1String("text") ? textView(content) : child(bubble, qPrintable(where));
+        QVERIFY(target);
+        click(target, Qt::MouseButton(button));
+        auto menu = child(bubble, "optionsMenu");
+        if (opens) {
+            QVERIFY(waitFor([&]() { return opened(menu); }));
+            pressOutside();
+            QVERIFY(waitFor([&]() { return !opened(menu); }));
+        } else {
+            // Whatever the click started has run.
+            QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+            QCoreApplication::processEvents();
+            QVERIFY(!opened(menu));
+        }
+    }
+
+    // The actions row stands beside the bubble towards the middle, the options button nearest to it; it shows while
+    // the pointer is on the message's line or one of its popups is open, and takes no room while hidden.
+    void actionsStandBesideTheBubble_data() {
+        QTest::addColumn<bool>("received");
+        QTest::newRow("received") << true;
+        QTest::newRow("sent") << false;
+    }
+    void actionsStandBesideTheBubble() {
+        QFETCH(bool, received);
+        QSharedPointer<ChatMessageCore> core;
+        if (received) {
+            core = receive(*mBob, "Beside a received one");
+        } else {
+            const auto room = programRoomWith(*mBob);
+            core = inSdkThread([room]() {
+                auto message = room->createMessageFromUtf8("Beside a sent one");
+                message->send();
+                return ChatMessageCore::create(message);
+            });
+        }
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto chatBubble = child(bubble, "chatBubble");
+        auto actions = child(bubble, "actionsLayout");
+        auto options = child(bubble, "optionsMenu");
+        auto emoji = child(bubble, "emojiButton");
+        QVERIFY(!actions->isVisible());
+        const qreal bubbleX = chatBubble->mapToScene(QPointF(0, 0)).x();
+        // Anywhere on the message's line, far from the bubble.
+        QTest::mouseMove(mWindow.get(),
+                         bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint());
+        QVERIFY(waitFor([&]() { return actions->isVisible(); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        QCOMPARE(chatBubble->mapToScene(QPointF(0, 0)).x(), bubbleX);
+        const qreal left = chatBubble->mapToScene(QPointF(0, 0)).x();
+        const qreal right = chatBubble->mapToScene(QPointF(chatBubble->width(), 0)).x();
+        const qreal optionsX = options->mapToScene(QPointF(0, 0)).x();
+        const qreal emojiX = emoji->mapToScene(QPointF(0, 0)).x();
+        if (received) {
+            QVERIFY(right < optionsX && optionsX < emojiX);
+            QVERIFY(right < mWindow->width() / 2);
+        } else {
+            QVERIFY(emojiX < optionsX && optionsX + options->width() < left);
+            QVERIFY(left > mWindow->width() / 2);
+        }
+        QVERIFY(qAbs(options->mapToScene(QPointF(0, options->height() / 2)).y() -
+                     chatBubble->mapToScene(QPointF(0, chatBubble->height() / 2)).y()) < 2);
+
+        // An open bar keeps the row while the pointer is elsewhere; once it closes there, the row goes.
+        openQuickBar(bubble);
+        moveAway();
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        QCoreApplication::processEvents();
+        QVERIFY(actions->isVisible());
+        pressOutside();
+        QVERIFY(waitFor([&]() { return !opened(emoji); }));
+        QVERIFY(waitFor([&]() { return !actions->isVisible(); }));
+    }
+
+    // A message the engine could not deliver shows the warning and offers to send it again; the menu stays open
+    // while the engine tries once more.
+    void anUndeliveredMessageCanBeSentAgain() {
+        const auto room = inSdkThread([]() {
+            auto core = chatpeers::programCore();
+            auto params = core->createConferenceParams(nullptr);
+            params->enableChat(true);
+            return core->createChatRoom(params, {address(chatpeers::uriOf("nobody"))});
+        });
+        QVERIFY(room);
+        auto core = inSdkThread([room]() {
+            auto message = room->createMessageFromUtf8("Anyone there?");
+            message->send();
+            return ChatMessageCore::create(message);
+        });
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        QVERIFY(
+            waitFor([&]() { return core->getMessageState() == ParlovoxEnums::ChatMessageState::StateNotDelivered; }));
+        auto icon = child(bubble, "stateIcon");
+        QCOMPARE(icon->property("imageSource").toUrl(), QUrl(QStringLiteral("image://internal/warning-circle.svg")));
+        QVERIFY(!child(bubble, "stateBusyIndicator")->isVisible());
+        openMenu(bubble);
+        auto menu = child(bubble, "optionsMenu");
+        auto resend = child(popupContent(menu), "resendButton");
+        QVERIFY(resend->isVisible());
+        QCOMPARE(resend->property("text").toString(), QStringLiteral("Re-send"));
+        QVERIFY(resend->mapToScene(QPointF(0, 0)).y() <
+                findText(popupContent(menu), QStringLiteral("Reception info"))->mapToScene(QPointF(0, 0)).y());
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-not-delivered-menu"));
+        QList<ParlovoxEnums::ChatMessageState> states;
+        connect(core.get(), &ChatMessageCore::messageStateChanged, this,
+                [&]() { states.append(core->getMessageState()); });
+        click(resend);
+        QVERIFY(waitFor([&]() {
+            return states.contains(ParlovoxEnums::ChatMessageState::StateInProgress) &&
+                   states.last() == ParlovoxEnums::ChatMessageState::StateNotDelivered;
+        }));
+        QVERIFY(opened(menu));
+        pressOutside();
+        QVERIFY(waitFor([&]() { return !opened(menu); }));
+        inSdkThread([room]() { chatpeers::programCore()->deleteChatRoom(room); });
+    }
+
+    // A highlight lights the bubble up at once and fades 1000 ms after the first request; a second request
+    // meanwhile does not lengthen it.
+    void aHighlightEndsASecondAfterTheFirstRequest() {
+        auto core = receive(*mBob, "Found by the search");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto highlight = child(bubble, "highlightRectangle");
+        QCOMPARE(highlight->opacity(), 0.0);
+        QElapsedTimer clock;
+        clock.start();
+        QMetaObject::invokeMethod(bubble, "requestHighlight");
+        QVERIFY(waitFor([&]() { return highlight->opacity() == 0.8; }, 2000));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        // Lighter than the bubble's own colour, inside its padding.
+        auto chatBubble = child(bubble, "chatBubble");
+        const QImage image = screenshot(QStringLiteral("bubble-highlighted"));
+        const QColor lit = image.pixelColor(chatBubble->mapToScene(QPointF(6, chatBubble->height() / 2)).toPoint() *
+                                            image.devicePixelRatio());
+        QVERIFY2(lit.lightness() > QColor(0xEE, 0xF6, 0xF8).lightness(), qPrintable(lit.name()));
+        QVERIFY(waitFor([&]() { return clock.elapsed() >= 600; }, 2000));
+        QMetaObject::invokeMethod(bubble, "requestHighlight");
+        QVERIFY(waitFor([&]() { return highlight->opacity() < 0.8; }, 3000));
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(waitFor([&]() { return highlight->opacity() == 0.0; }, 2000));
+    }
+
+    // With a part of the text selected, copy takes exactly that part.
+    void copyTakesTheSelection() {
+        auto core = receive(*mBob, "Only a part of this is wanted");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto text = textView(child(bubble, "chatBubbleContent"));
+        QVERIFY(text);
+        // A double click selects the word under the pointer.
+        const QPoint word = text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint();
+        QTest::mouseMove(mWindow.get(), word);
+        QTest::mouseDClick(mWindow.get(), Qt::LeftButton, Qt::NoModifier, word);
+        const QString selected = text->property("selectedText").toString();
+        QVERIFY(!selected.isEmpty());
+        QVERIFY(selected.size() < QStringLiteral("Only a part of this is wanted").size());
+        openMenu(bubble);
+        auto menu = child(bubble, "optionsMenu");
+        auto copy = findText(popupContent(menu), QStringLiteral("Copy selection"));
+        QVERIFY(copy);
+        QGuiApplication::clipboard()->clear();
+        click(copy);
+        QVERIFY(waitFor([&]() { return !opened(menu); }));
+        QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+        closeToasts();
+    }
+
+    // A received ephemeral message tells in its footer, after its time, how long it has left, with the clock.
+    void anEphemeralMessageCountsDown() {
+        const auto room = mBob->roomWith(chatpeers::programUri());
+        QCOMPARE(room->activateEphemeral(299), 0);
+        mBob->sendText(room, "Gone soon");
+        const auto message = waitProgramMessage("Gone soon");
+        room->deactivateEphemeral();
+        QVERIFY(message);
+        auto core = coreOf(message);
+        QVERIFY(core->isEphemeral());
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto countdown = child(bubble, "ephemeralTime");
+        auto clockIcon = child(bubble, "clockIcon");
+        auto time = child(bubble, "timeText");
+        QVERIFY(countdown->isVisible() && clockIcon->isVisible());
+        QCOMPARE(countdown->property("text").toString(), QStringLiteral("04:59"));
+        QVERIFY(!child(bubble, "stateIcon")->isVisible());
+        const auto leftOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).x(); };
+        const auto rightOf = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+        QVERIFY(rightOf(time) <= leftOf(countdown));
+        QVERIFY(rightOf(countdown) <= leftOf(clockIcon));
+        QCOMPARE(leftOf(time), leftOf(child(bubble, "chatBubbleContent")));
+        QVERIFY(waitFor([&]() { return clockIcon->property("isImageReady").toBool(); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-ephemeral"));
+    }
+
+    // Copy puts the whole text on the clipboard and tells so on the main window.
+    void copyPutsTheTextOnTheClipboard() {
+        auto core = receive(*mBob, "Copy <b>this</b> text");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        QGuiApplication::clipboard()->clear();
+        auto bubble = bubbleAt(0);
+        openMenu(bubble);
+        auto menu = child(bubble, "optionsMenu");
+        screenshot(QStringLiteral("bubble-options-menu"));
+        click(findText(popupContent(menu), QStringLiteral("Copy")));
+        QVERIFY(waitFor([&]() { return !opened(menu); }));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Copy <b>this</b> text"));
+        QVERIFY(waitFor([&]() { return toasts().size() == 1; }));
+        QCOMPARE(toasts().first()->property("title").toString(), QStringLiteral("Copied"));
+        QCOMPARE(toasts().first()->property("description").toString(), QStringLiteral("in clipboard"));
+        QCOMPARE(toasts().first()->property("isSuccess").toBool(), true);
+        closeToasts();
+    }
+
+    // In a group of three, the first message of each run names its sender above the bubble, at the bubble's
+    // indentation after the avatar; a reply names both ends instead and quotes what it answers.
+    void aGroupOfThreeNamesTheSenders() {
+        mBob->conferenceRoom("Trio", {chatpeers::programUri(), mCarol->uri()});
+        std::shared_ptr<parlovox::ChatRoom> bobRoom;
+        std::shared_ptr<parlovox::ChatRoom> carolRoom;
+        QVERIFY(waitFor([&]() {
+            bobRoom = mBob->conferenceRoomWithSubject("Trio");
+            carolRoom = mCarol->conferenceRoomWithSubject("Trio");
+            return bobRoom && carolRoom;
+        }));
+        mBob->sendText(bobRoom, "Hello from Bob");
+        const auto atCarol = mCarol->waitReceivedText("Hello from Bob");
+        QVERIFY(atCarol);
+        auto reply = carolRoom->createReplyMessage(atCarol);
+        QVERIFY(reply);
+        reply->addUtf8TextContent("Reply from Carol");
+        reply->send();
+        const auto first = waitProgramMessage("Hello from Bob");
+        const auto second = waitProgramMessage("Reply from Carol");
+        QVERIFY(first && second);
+        mCarol->sendText(carolRoom, "Carol again");
+        const auto third = waitProgramMessage("Carol again");
+        mBob->sendText(bobRoom, "Bob again");
+        const auto fourth = waitProgramMessage("Bob again");
+        QVERIFY(third && fourth);
+        QVERIFY(show({coreOf(first), coreOf(second), coreOf(third), coreOf(fourth)}));
+
+        struct Expected {
+            bool name;
+            QString nameText;
+            bool reply;
+        };
+        const std::vector<Expected> expected{
+            {true, "bob", false}, {false, {}, true}, {false, {}, false}, {true, "bob", false}};
+        for (int index = 0; index < 4; ++index) {
+            auto bubble = bubbleAt(index);
+            auto name = child(bubble, "fromNameText");
+            auto avatar = child(bubble, "avatar");
+            auto chatBubble = child(bubble, "chatBubble");
+            QVERIFY(bubble->property("isFromChatGroup").toBool());
+            QVERIFY(avatar->isVisible());
+            QCOMPARE(name->isVisible(), expected[index].name);
+            QCOMPARE(child(bubble, "replyLayout")->isVisible(), expected[index].reply);
+            if (expected[index].name) {
+                QCOMPARE(name->property("text").toString(), expected[index].nameText);
+                QCOMPARE(name->property("lineCount").toInt(), 1);
+                // The name starts where the bubble does, past the avatar; the avatar is level with the bubble.
+                QCOMPARE(name->mapToScene(QPointF(0, 0)).x(), chatBubble->mapToScene(QPointF(0, 0)).x());
+                QVERIFY(avatar->mapToScene(QPointF(avatar->width(), 0)).x() < chatBubble->mapToScene({0, 0}).x());
+                QCOMPARE(avatar->mapToScene(QPointF(0, 0)).y(), chatBubble->mapToScene(QPointF(0, 0)).y());
+            }
+        }
+        auto replyBubble = bubbleAt(1);
+        QCOMPARE(child(replyBubble, "replyLabelText")->property("text").toString(),
+                 QStringLiteral("carol replied to bob"));
+        auto quote = child(replyBubble, "replyMessage");
+        QVERIFY(quote->isVisible());
+        QVERIFY(findText(quote, QStringLiteral("Hello from Bob")));
+        // The bubble is drawn over the lower edge of the quote.
+        auto chatBubble = child(replyBubble, "chatBubble");
+        QVERIFY(chatBubble->mapToScene(QPointF(0, 0)).y() < quote->mapToScene(QPointF(0, quote->height())).y());
+        for (int index = 0; index < 4; ++index)
+            QVERIFY(waitFor([&]() { return child(bubbleAt(index), "avatar")->property("status").toInt() == 1; }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        const QImage image = screenshot(QStringLiteral("bubble-group-of-three"));
+        // The first bubble of a run has a square top-left corner, the others a round one.
+        for (int index : {0, 2}) {
+            auto bubble = child(bubbleAt(index), "chatBubble");
+            const QPoint corner = bubble->mapToScene(QPointF(1, 1)).toPoint() * image.devicePixelRatio();
+            QCOMPARE(image.pixelColor(corner), index == 0 ? QColor(0xEE, 0xF6, 0xF8) : QColor(Qt::white));
+        }
+
+        // Two reactions of one emoji show it once with their count, another emoji shows alone.
+        auto firstCore = bubbleAt(0)->property("chatMessage").value<ChatMessageGui *>()->getSharedCore();
+        const auto sentByBob = inSdkThread([bobRoom]() {
+            for (const auto &event : bobRoom->getHistory(0, 2))
+                if (auto message = event->getChatMessage(); message && message->getUtf8Text() == "Hello from Bob")
+                    return message;
+            return std::shared_ptr<parlovox::ChatMessage>();
+        });
+        QVERIFY(sentByBob);
+        sentByBob->createReaction(Heart.toStdString())->send();
+        atCarol->createReaction(Heart.toStdString())->send();
+        emit firstCore->lSendReaction(ThumbsUp);
+        auto strip = child(bubbleAt(0), "reactionsButton");
+        const auto entries = [&]() {
+            QStringList found;
+            for (auto row : child(strip, "reactionBody")->parentItem()->parentItem()->childItems())
+                if (auto body = child(row, "reactionBody"))
+                    found << body->property("text").toString() +
+                                 (child(row, "reactionCount")->isVisible()
+                                      ? QLatin1Char(' ') + child(row, "reactionCount")->property("text").toString()
+                                      : QString());
+            found.sort();
+            return found;
+        };
+        QVERIFY(waitFor(
+            [&]() { return strip->isVisible() && entries().size() == 2 && entries().join(' ').contains(" 2"); }));
+        QCOMPARE(entries(), (QStringList{Heart + QStringLiteral(" 2"), ThumbsUp}));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-group-reactions"));
+        inSdkThread([first]() { first->getChatRoom()->leave(); });
+    }
+
+    // In a one-to-one conversation the headers stand without name line, avatar or indentation: a forward says
+    // so, the peer's reply names the peer, the user's own reply says "You replied", each on its sender's side.
+    void oneToOneHeaders() {
+        const auto bobRoom = mBob->roomWith(chatpeers::programUri());
+        const auto original = mBob->sendText(bobRoom, "Worth passing on");
+        const auto atProgram = waitProgramMessage("Worth passing on");
+        QVERIFY(original && atProgram);
+        bobRoom->createForwardMessage(original)->send();
+        auto reply = bobRoom->createReplyMessage(original);
+        reply->addUtf8TextContent("Said it twice");
+        reply->send();
+        const auto replied = waitProgramMessage("Said it twice");
+        QVERIFY(replied);
+        std::shared_ptr<parlovox::ChatMessage> forwarded;
+        QVERIFY(waitFor([&]() {
+            forwarded = inSdkThread([room = atProgram->getChatRoom()]() -> std::shared_ptr<parlovox::ChatMessage> {
+                for (const auto &event : room->getHistory(0, 2))
+                    if (auto message = event->getChatMessage(); message && message->isForward())
+                        return message;
+                return nullptr;
+            });
+            return forwarded != nullptr;
+        }));
+        auto own = inSdkThread([atProgram]() {
+            auto message = atProgram->getChatRoom()->createReplyMessage(atProgram);
+            message->addUtf8TextContent("Noted");
+            message->send();
+            return ChatMessageCore::create(message);
+        });
+        QVERIFY(own);
+        QVERIFY(show({coreOf(forwarded), coreOf(replied), own}));
+
+        auto forwardBubble = bubbleAt(0);
+        QVERIFY(child(forwardBubble, "forwardLayout")->isVisible());
+        QVERIFY(findText(child(forwardBubble, "forwardLayout"), QStringLiteral("Forwarded")));
+        QVERIFY(!child(forwardBubble, "replyLayout")->isVisible());
+        for (int index = 0; index < 3; ++index) {
+            QVERIFY(!child(bubbleAt(index), "fromNameText")->isVisible());
+            QVERIFY(!child(bubbleAt(index), "avatar")->isVisible());
+        }
+        const auto leftOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).x(); };
+        const auto rightOf = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+        QCOMPARE(leftOf(child(forwardBubble, "forwardLayout")), leftOf(child(forwardBubble, "chatBubble")));
+
+        auto peerReply = bubbleAt(1);
+        QCOMPARE(child(peerReply, "replyLabelText")->property("text").toString(), QStringLiteral("bob replied to"));
+        QVERIFY(findText(child(peerReply, "replyMessage"), QStringLiteral("Worth passing on")));
+        QCOMPARE(leftOf(child(peerReply, "replyLabel")), leftOf(child(peerReply, "chatBubble")));
+
+        auto ownReply = bubbleAt(2);
+        QCOMPARE(child(ownReply, "replyLabelText")->property("text").toString(), QStringLiteral("You replied"));
+        auto quote = child(ownReply, "replyMessage");
+        QVERIFY(findText(quote, QStringLiteral("Worth passing on")));
+        QCOMPARE(rightOf(child(ownReply, "replyLabel")), rightOf(child(ownReply, "chatBubble")));
+        // Within the layout's rounding of a fractional width.
+        QVERIFY(qAbs(rightOf(quote) - rightOf(child(ownReply, "chatBubble"))) < 1);
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-one-to-one-headers"));
+    }
+
+    // Names come from directories and reactions from peers: markup in them is shown as it was written, on one line
+    // for the sender's name.
+    void hostileNamesAndReactionsStayPlainText() {
+        // The name of the contact that holds dave's address, as a directory gave it.
+        const QString contactName = QStringLiteral("<u>Dave</u><br><a href=\"sip:x@y\">call</a>");
+        inSdkThread([contactName]() {
+            auto contact = chatpeers::programCore()->createFriend();
+            contact->createVcard(contactName.toStdString());
+            contact->addAddress(address(chatpeers::uriOf("dave")));
+            FriendLists::appList()->addFriend(contact);
+        });
+        auto dave = ChatPeer::make("dave");
+        QVERIFY(dave->waitRegistered());
+        dave->conferenceRoom("Hostile", {chatpeers::programUri(), mBob->uri()});
+        std::shared_ptr<parlovox::ChatRoom> daveRoom;
+        QVERIFY(waitFor([&]() { return (daveRoom = dave->conferenceRoomWithSubject("Hostile")) != nullptr; }));
+        QVERIFY(waitFor([&]() { return mBob->conferenceRoomWithSubject("Hostile") != nullptr; }));
+        dave->sendText(daveRoom, "Hi there");
+        const auto message = waitProgramMessage("Hi there");
+        QVERIFY(message);
+        const auto atBob = mBob->waitReceivedText("Hi there");
+        QVERIFY(atBob);
+        atBob->createReaction("<i>big</i>")->send();
+
+        QVERIFY(show({coreOf(message)}));
+        auto bubble = bubbleAt(0);
+        auto name = child(bubble, "fromNameText");
+        QVERIFY(name->isVisible());
+        QCOMPARE(name->property("text").toString(), contactName);
+        QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(name->property("lineCount").toInt(), 1);
+        auto strip = child(bubble, "reactionsButton");
+        QVERIFY(waitFor([&]() { return strip->isVisible(); }));
+        auto body = child(strip, "reactionBody");
+        QCOMPARE(body->property("text").toString(), QStringLiteral("<i>big</i>"));
+        QCOMPARE(body->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-hostile-names"));
+        inSdkThread([message]() { message->getChatRoom()->leave(); });
+    }
+};
+
+int main(int argc, char *argv[]) {
+    qputenv("LANGUAGE", "en");
+    chatpeers::Options options;
+    options.users = {"bob", "carol", "dave"};
+    options.conferenceServer = true;
+    options.fileTransferServer = true;
+    options.display = true;
+    return chatpeers::run<ChatMessageViewTest>(argc, argv, options);
+}
+
+#include "tst_chatmessageview.moc"
