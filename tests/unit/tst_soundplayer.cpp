@@ -275,7 +275,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(player.getCore()->getDuration() >= 450, EventTimeoutMs);
     }
 
-    // Requests made before the first engine player exists are lost; the handle lets its core go at once.
+    // A play asked before the engine player exists waits for it, and plays once it is built.
+    void aPlayAskedBeforeTheBuildPlaysOnceBuilt() {
+        SoundPlayerGui player;
+        player.setSource(folderFile("tone.wav"));
+        emit player.getCore()->lPlay();
+        QTRY_COMPARE_WITH_TIMEOUT(player.getCore()->getPlaybackState(), ParlovoxEnums::PlaybackState::PlayingState,
+                                  EventTimeoutMs);
+    }
+
+    // Requests made before the first engine player exists wait for it; a handle that goes first lets its core go
+    // at once.
     void aHandleGoneBeforeItsBuildLeavesNothing() {
         QPointer<SoundPlayerCore> core;
         {

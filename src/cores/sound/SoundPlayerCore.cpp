@@ -10,6 +10,8 @@
 #include <QDebug>
 #include <QFileInfo>
 
+#include <utility>
+
 #include <parlovox/core.hh>
 
 QSharedPointer<SoundPlayerCore> SoundPlayerCore::create() {
@@ -51,7 +53,40 @@ void SoundPlayerCore::setSelf(QSharedPointer<SoundPlayerCore> me) {
             },
             Qt::DirectConnection);
     }
+    connect(
+        this, &SoundPlayerCore::ready, this,
+        [this]() {
+            mLinked = true;
+            const auto held = std::exchange(mHeld, {});
+            for (const auto &request : held)
+                request();
+        },
+        Qt::DirectConnection);
+    // A stop asked while no player is linked is moot: the build it waits for makes a stopped player.
+    const auto hold = Qt::DirectConnection;
+    connect(
+        this, &SoundPlayerCore::lOpen, this, [this]() { return holdUntilLinked([this]() { emit lOpen(); }); }, hold);
+    connect(
+        this, &SoundPlayerCore::lPlay, this, [this]() { return holdUntilLinked([this]() { emit lPlay(); }); }, hold);
+    connect(
+        this, &SoundPlayerCore::lRestart, this, [this]() { return holdUntilLinked([this]() { emit lRestart(); }); },
+        hold);
+    connect(
+        this, &SoundPlayerCore::lPause, this, [this]() { holdUntilLinked([this]() { emit lPause(); }); }, hold);
+    connect(
+        this, &SoundPlayerCore::lSeek, this,
+        [this](int offset) { holdUntilLinked([this, offset]() { emit lSeek(offset); }); }, hold);
+    connect(
+        this, &SoundPlayerCore::lRefreshPosition, this,
+        [this]() { holdUntilLinked([this]() { emit lRefreshPosition(); }); }, hold);
     mCoreModelConnection->invokeToModel([me, settingsModel, coreModel]() { me->buildInternalPlayer(me); });
+}
+
+bool SoundPlayerCore::holdUntilLinked(std::function<void()> request) {
+    if (mLinked)
+        return false;
+    mHeld.append(std::move(request));
+    return true;
 }
 
 void SoundPlayerCore::buildInternalPlayer(QSharedPointer<SoundPlayerCore> me) {
@@ -90,6 +125,8 @@ void SoundPlayerCore::connectModel(const QSharedPointer<SoundPlayerCore> &me) {
     };
 
     connection->makeConnectToModel(&SoundPlayerCore::lStop, [this, toModel](bool force) {
+        if (!mLinked)
+            return;
         if (getPlaybackState() != ParlovoxEnums::PlaybackState::StoppedState || force)
             toModel([force](SoundPlayerModel *player) { player->stop(force); });
     });
@@ -104,12 +141,16 @@ void SoundPlayerCore::connectModel(const QSharedPointer<SoundPlayerCore> &me) {
         mMedia.getConnection()->invokeToCore(
             [this]() { setPlaybackState(ParlovoxEnums::PlaybackState::StoppedState); });
     });
-    connection->makeConnectToModel(&SoundPlayerCore::lPause,
-                                   [toModel]() { toModel([](SoundPlayerModel *player) { player->pause(); }); });
+    connection->makeConnectToModel(&SoundPlayerCore::lPause, [this, toModel]() {
+        if (mLinked)
+            toModel([](SoundPlayerModel *player) { player->pause(); });
+    });
     connection->makeConnectToCore(
         &SoundPlayerModel::playbackStateChanged,
         [this, toCore](ParlovoxEnums::PlaybackState state) { toCore([this, state]() { setPlaybackState(state); }); });
     connection->makeConnectToModel(&SoundPlayerCore::lOpen, [this, toModel, tellDuration]() {
+        if (!mLinked)
+            return false;
         toModel([source = mSource, tellDuration](SoundPlayerModel *player) {
             player->open(source);
             tellDuration(player);
@@ -117,6 +158,8 @@ void SoundPlayerCore::connectModel(const QSharedPointer<SoundPlayerCore> &me) {
         return false;
     });
     connection->makeConnectToModel(&SoundPlayerCore::lPlay, [this, toModel, tellDuration]() {
+        if (!mLinked)
+            return false;
         toModel([source = mSource, tellDuration](SoundPlayerModel *player) {
             player->play(source, false);
             tellDuration(player);
@@ -124,6 +167,8 @@ void SoundPlayerCore::connectModel(const QSharedPointer<SoundPlayerCore> &me) {
         return false;
     });
     connection->makeConnectToModel(&SoundPlayerCore::lRestart, [this, toModel, tellDuration]() {
+        if (!mLinked)
+            return false;
         toModel([source = mSource, tellDuration](SoundPlayerModel *player) {
             player->play(source, true);
             tellDuration(player);
@@ -131,6 +176,8 @@ void SoundPlayerCore::connectModel(const QSharedPointer<SoundPlayerCore> &me) {
         return false;
     });
     connection->makeConnectToModel(&SoundPlayerCore::lSeek, [this, toModel, tellDuration](int offset) {
+        if (!mLinked)
+            return;
         toModel([source = mSource, offset, tellDuration](SoundPlayerModel *player) {
             player->seek(source, offset);
             tellDuration(player);
@@ -140,6 +187,8 @@ void SoundPlayerCore::connectModel(const QSharedPointer<SoundPlayerCore> &me) {
         toCore([this, position]() { setPosition(position); });
     });
     connection->makeConnectToModel(&SoundPlayerCore::lRefreshPosition, [this, toModel, toCore]() {
+        if (!mLinked)
+            return;
         toModel([this, toCore](SoundPlayerModel *player) {
             toCore([this, position = player->getPosition()]() { setPosition(position); });
         });
@@ -163,8 +212,13 @@ QString SoundPlayerCore::getSource() const {
 void SoundPlayerCore::setSource(const QString &source) {
     if (source == mSource)
         return;
-    // Posted before the new path is announced, so that the open QML asks for on sourceChanged comes after it.
-    emit lStop(true);
+    // Posted before the new path is announced, so that the open QML asks for on sourceChanged comes after it; what
+    // is asked from here on waits for the player that stop builds. Without a linked player, the build that is on its
+    // way makes one for the new path.
+    if (mLinked) {
+        emit lStop(true);
+        mLinked = false;
+    }
     mSource = source;
     emit sourceChanged(mSource);
 }

@@ -6,11 +6,13 @@
 #include "tools/ParlovoxEnums.hpp"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class CoreModel;
@@ -81,12 +83,17 @@ signals:
 
 private:
     void connectModel(const QSharedPointer<SoundPlayerCore> &me);
+    // Requests made while no engine player is linked to this core (before its first build, or after a new path asked
+    // for another) wait for the build's ready: until then nothing would hear them. True when request was held.
+    bool holdUntilLinked(std::function<void()> request);
 
     QString mSource;
     // Read by the build in the SDK thread.
     std::atomic<bool> mIsRinger{false};
     int mPosition = 0;
     bool mEndOfFile = false;
+    std::atomic<bool> mLinked{false};
+    QList<std::function<void()>> mHeld; // GUI thread
     // The SDK thread alone touches its model and connection while the core lives.
     MediaCoreState<SoundPlayerCore, SoundPlayerModel, ParlovoxEnums::PlaybackState> mMedia{
         ParlovoxEnums::PlaybackState::StoppedState};
