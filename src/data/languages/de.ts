@@ -1819,6 +1819,47 @@ Ablauf: %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessagesListView</name>
+    <message>
+        <source>popup_info_find_message_title</source>
+        <translation>Nachricht suchen</translation>
+    </message>
+    <message>
+        <source>info_popup_last_result_message</source>
+        <translation>Letztes Ergebnis erreicht</translation>
+    </message>
+    <message>
+        <source>info_popup_first_result_message</source>
+        <translation>Erstes Ergebnis erreicht</translation>
+    </message>
+    <message>
+        <source>info_popup_no_result_message</source>
+        <translation>Kein Ergebnis gefunden</translation>
+    </message>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 schreibt…</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_title</source>
+        <translation>Ende-zu-Ende-verschlüsselter Chat</translation>
+    </message>
+    <message>
+        <source>unencrypted_conversation_warning</source>
+        <translation>Diese Unterhaltung ist nicht verschlüsselt!</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_message</source>
+        <translation>Nachrichten in dieser Unterhaltung sind Ende-zu-Ende-verschlüsselt.
+Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
+    </message>
+    <message>
+        <source>chat_message_list_not_encrypted_header_message</source>
+        <translation>Nachrichten sind nicht Ende-zu-Ende-verschlüsselt, 
+ teilen Sie keine vertraulichen Informationen!</translation>
+    </message>
+</context>
+<context>
     <name>Dialog</name>
     <message>
         <source>dialog_confirm</source>

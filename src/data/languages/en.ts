@@ -1942,6 +1942,47 @@ Expiration : %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessagesListView</name>
+    <message>
+        <source>popup_info_find_message_title</source>
+        <translation>Find message</translation>
+    </message>
+    <message>
+        <source>info_popup_last_result_message</source>
+        <translation>Last result reached</translation>
+    </message>
+    <message>
+        <source>info_popup_first_result_message</source>
+        <translation>First result reached</translation>
+    </message>
+    <message>
+        <source>info_popup_no_result_message</source>
+        <translation>No result found</translation>
+    </message>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 is writing…</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_title</source>
+        <translation>End to end encrypted chat</translation>
+    </message>
+    <message>
+        <source>unencrypted_conversation_warning</source>
+        <translation>This conversation is not encrypted !</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_message</source>
+        <translation>Messages in this conversation are e2e encrypted.
+Only your correspondent can decrypt them.</translation>
+    </message>
+    <message>
+        <source>chat_message_list_not_encrypted_header_message</source>
+        <translation>Messages are not end to end encrypted, 
+ may sure you don&apos;t share any sensitive information !</translation>
+    </message>
+</context>
+<context>
     <name>AddressChooserPopup</name>
     <message>
         <source>contact_dialog_pick_phone_number_or_sip_address_title</source>

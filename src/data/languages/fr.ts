@@ -1826,6 +1826,47 @@ Expiration : %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessagesListView</name>
+    <message>
+        <source>popup_info_find_message_title</source>
+        <translation>Rechercher un message</translation>
+    </message>
+    <message>
+        <source>info_popup_last_result_message</source>
+        <translation>Dernier résultat atteint</translation>
+    </message>
+    <message>
+        <source>info_popup_first_result_message</source>
+        <translation>Premier résultat atteint</translation>
+    </message>
+    <message>
+        <source>info_popup_no_result_message</source>
+        <translation>Aucun résultat</translation>
+    </message>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 est en train d&apos;écrire…</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_title</source>
+        <translation>Conversation chiffrée de bout en bout</translation>
+    </message>
+    <message>
+        <source>unencrypted_conversation_warning</source>
+        <translation>Cette conversation n&apos;est pas chiffrée !</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_message</source>
+        <translation>Les messages de cette conversation sont chiffrés de bout en bout.
+Seul votre correspondant peut les déchiffrer.</translation>
+    </message>
+    <message>
+        <source>chat_message_list_not_encrypted_header_message</source>
+        <translation>Les messages ne sont pas chiffrés de bout en bout, 
+ ne partagez aucune information sensible !</translation>
+    </message>
+</context>
+<context>
     <name>Dialog</name>
     <message>
         <source>dialog_confirm</source>
