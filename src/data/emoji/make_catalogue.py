@@ -5,6 +5,8 @@ emojibase-data gives the emoji, their groups, order, names, tags and skin tones;
 per emoji, named by its code points. Writes into the output folder:
   emoji.json                  {category: [{"code", "char", "name", "types"?, "keywords"?}, ...], ...}
   emojiSvgs/<code>.svg        the picture of every code and skin-tone code of the catalogue
+  icons/<name>.svg            the picker's search, close and category icons, from @phosphor-icons/core in black,
+                              and each category icon again as <name>-blue.svg in the highlight colour
   LICENSE-emojibase-data.txt, LICENSE-twemoji-svg.txt
 and prints the written files, relative to the output folder, one a line. Files whose content is unchanged are left
 untouched, so that the resources are not rebuilt for nothing.
@@ -15,6 +17,12 @@ import json
 import os
 import sys
 
+# The picker's icon file names and the drawings of the icon set they are made from.
+ICONS = {"search": "magnifying-glass", "close": "x"}
+CATEGORY_ICONS = {"emoji-smiley": "smiley", "emoji-people": "person", "emoji-animal": "paw-print",
+                  "emoji-food": "fork-knife", "emoji-activity": "soccer-ball", "emoji-travel": "airplane",
+                  "emoji-object": "lightbulb", "emoji-symbol": "heart", "emoji-flag": "flag"}
+HIGHLIGHT = "#1aebeb"
 SKIN_TONES = (1, 2, 3, 4, 5)  # light to dark: the modifiers U+1F3FB to U+1F3FF
 COMPONENT = "component"
 
@@ -47,6 +55,20 @@ def write_if_changed(path, content):
         pass
     with open(path, "wb") as file:
         file.write(content)
+
+
+def icon_files(icons):
+    def drawing(name, colour):
+        with open(os.path.join(icons, "assets", "regular", name + ".svg"), encoding="utf-8") as file:
+            return file.read().replace('fill="currentColor"', f'fill="{colour}"').encode("utf-8")
+
+    files = {f"icons/{name}.svg": drawing(source, "#000000") for name, source in ICONS.items()}
+    for name, source in CATEGORY_ICONS.items():
+        files[f"icons/{name}.svg"] = drawing(source, "#000000")
+        files[f"icons/{name}-blue.svg"] = drawing(source, HIGHLIGHT)
+    with open(os.path.join(icons, "LICENSE"), "rb") as file:
+        files["icons/LICENSE-phosphor-icons.txt"] = file.read()
+    return files
 
 
 def build_catalogue(emojibase, pictures):
@@ -87,6 +109,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--emojibase", required=True, help="folder of the emojibase-data package")
     parser.add_argument("--pictures", required=True, help="folder of the @twemoji/svg package")
+    parser.add_argument("--icons", required=True, help="folder of the @phosphor-icons/core package")
     parser.add_argument("--out", required=True, help="folder that the resources take as :/data/emoji/")
     args = parser.parse_args()
 
@@ -100,6 +123,7 @@ def main():
                           ("LICENSE-twemoji-svg.txt", (args.pictures, "license"))):
         with open(os.path.join(*package), "rb") as file:
             files[name] = file.read()
+    files.update(icon_files(args.icons))
     for name, content in files.items():
         write_if_changed(os.path.join(args.out, name), content)
         print(name)

@@ -2970,6 +2970,65 @@ Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessage</name>
+    <message>
+        <source>chat_message_forwarded</source>
+        <translation>Weitergeleitet</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied_to</source>
+        <translation>%1 hat %2 geantwortet</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied</source>
+        <translation>%1 hat geantwortet auf</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied_to</source>
+        <translation>Sie haben %1 geantwortet</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied</source>
+        <translation>Sie haben geantwortet</translation>
+    </message>
+    <message>
+        <source>chat_message_send_again</source>
+        <translation>Erneut senden</translation>
+    </message>
+    <message>
+        <source>chat_message_reception_info</source>
+        <translation>Empfangsinfo</translation>
+    </message>
+    <message>
+        <source>chat_message_reply</source>
+        <translation>Antworten</translation>
+    </message>
+    <message>
+        <source>chat_message_copy_selection</source>
+        <translation>Auswahl kopieren</translation>
+    </message>
+    <message>
+        <source>chat_message_copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>chat_message_forward</source>
+        <translation>Weiterleiten</translation>
+    </message>
+    <message>
+        <source>chat_message_delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_title</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_toast</source>
+        <translation>in der Zwischenablage</translation>
+    </message>
+</context>
+<context>
     <name>ContactListItem</name>
     <message>
         <source>contact_details_add_to_favourites</source>

@@ -4347,6 +4347,65 @@ To enable them in a commercial project, please contact us.</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessage</name>
+    <message>
+        <source>chat_message_forwarded</source>
+        <translation>Forwarded</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied_to</source>
+        <translation>%1 replied to %2</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied</source>
+        <translation>%1 replied to</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied_to</source>
+        <translation>You replied to %1</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied</source>
+        <translation>You replied</translation>
+    </message>
+    <message>
+        <source>chat_message_send_again</source>
+        <translation>Re-send</translation>
+    </message>
+    <message>
+        <source>chat_message_reception_info</source>
+        <translation>Reception info</translation>
+    </message>
+    <message>
+        <source>chat_message_reply</source>
+        <translation>Reply</translation>
+    </message>
+    <message>
+        <source>chat_message_copy_selection</source>
+        <translation>Copy selection</translation>
+    </message>
+    <message>
+        <source>chat_message_copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>chat_message_forward</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>chat_message_delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_title</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_toast</source>
+        <translation>in clipboard</translation>
+    </message>
+</context>
+<context>
     <name>ContactListItem</name>
     <message>
         <source>contact_details_add_to_favourites</source>

@@ -3455,6 +3455,65 @@ Seul votre correspondant peut les déchiffrer.</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessage</name>
+    <message>
+        <source>chat_message_forwarded</source>
+        <translation>Transféré</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied_to</source>
+        <translation>%1 a répondu à %2</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied</source>
+        <translation>%1 a répondu à</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied_to</source>
+        <translation>Vous avez répondu à %1</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied</source>
+        <translation>Vous avez répondu</translation>
+    </message>
+    <message>
+        <source>chat_message_send_again</source>
+        <translation>Renvoyer</translation>
+    </message>
+    <message>
+        <source>chat_message_reception_info</source>
+        <translation>Infos de réception</translation>
+    </message>
+    <message>
+        <source>chat_message_reply</source>
+        <translation>Répondre</translation>
+    </message>
+    <message>
+        <source>chat_message_copy_selection</source>
+        <translation>Copier la sélection</translation>
+    </message>
+    <message>
+        <source>chat_message_copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>chat_message_forward</source>
+        <translation>Transférer</translation>
+    </message>
+    <message>
+        <source>chat_message_delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_title</source>
+        <translation>Copié</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_toast</source>
+        <translation>dans le presse-papiers</translation>
+    </message>
+</context>
+<context>
     <name>ContactListItem</name>
     <message>
         <source>contact_details_add_to_favourites</source>

@@ -1,0 +1,141 @@
+import QtQuick
+import UtilsCpp 1.0
+import Parlovox
+
+// One voice recording drawn as a media bar. Playback mode plays a message's voice content; recording mode records a
+// new one, and setting the finished recording's content turns the same item into its player. Player and recorder
+// exist only while their mode is on.
+Item {
+    id: mainItem
+
+    property ChatMessageContentGui chatMessageContentGui: null
+    property var chatMessageObj
+    property ChatMessageGui chatMessage: chatMessageObj && chatMessageObj.value ? chatMessageObj.value : null
+    property bool isPlaying: soudPlayerLoader.item !== null && soudPlayerLoader.item.core.playbackState === ParlovoxEnums.PlaybackState.PlayingState
+    property bool recording: false
+    property RecorderGui recorderGui: recorderLoader.item
+
+    signal voiceRecordingMessageCreationRequested(RecorderGui recorderGui)
+    signal stopRecording
+    signal endOfFileReached
+
+    // From the beginning, whatever the player is doing.
+    function requestPlaying() {
+        if (soudPlayerLoader.item)
+            soudPlayerLoader.item.play(true);
+    }
+
+    function createVoiceMessageInChat(chat) {
+        if (recorderLoader.item)
+            mainItem.chatMessageObj = UtilsCpp.createVoiceRecordingMessage(recorderLoader.item, chat);
+        else
+            UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), qsTr("information_popup_voice_message_error_message"), false);
+    }
+
+    onStopRecording: {
+        if (recorderLoader.item)
+            recorderLoader.item.core.lStop();
+    }
+    onIsPlayingChanged: isPlaying ? mediaProgressBar.resume() : mediaProgressBar.stop()
+
+    Loader {
+        id: soudPlayerLoader
+
+        property int duration: mainItem.chatMessageContentGui ? mainItem.chatMessageContentGui.core.fileDuration : 0
+        property int position: item ? item.core.position : 0
+
+        active: mainItem.chatMessageContentGui !== null && mainItem.chatMessageContentGui.core.isVoiceRecording
+        sourceComponent: SoundPlayerGui {
+            id: soundPlayerGui
+
+            // Without a restart request a playing file pauses and any other resumes or starts.
+            function play(restart) {
+                if (mainItem.isPlaying && !restart)
+                    soundPlayerGui.core.lPause();
+                else if (restart)
+                    soundPlayerGui.core.lRestart();
+                else
+                    soundPlayerGui.core.lPlay();
+            }
+
+            property string openedSource
+
+            function openSource() {
+                if (source === "" || source === openedSource)
+                    return;
+                openedSource = source;
+                // Opened at once so that a seek works before the first play.
+                core.lOpen();
+                mediaProgressBar.value = 0;
+                mediaProgressBar.refresh();
+            }
+
+            source: mainItem.chatMessageContentGui ? mainItem.chatMessageContentGui.core.filePath : ""
+            Component.onCompleted: openSource()
+            onSourceChanged: openSource()
+            onStopped: mediaProgressBar.value = 101
+            onPositionChanged: {
+                mediaProgressBar.progressPosition = soudPlayerLoader.position;
+                mediaProgressBar.value = 100 * mediaProgressBar.progressPosition / soudPlayerLoader.duration;
+            }
+            onEofReached: mainItem.endOfFileReached()
+            onErrorChanged: error => UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), error, false)
+        }
+    }
+
+    Loader {
+        id: recorderLoader
+
+        property int duration: item ? item.core.duration : 0
+        property var recorderState: item ? item.core.state : undefined
+
+        active: mainItem.recording && mainItem.chatMessageContentGui === null
+        sourceComponent: RecorderGui {
+            id: recorderGui
+
+            onReady: core.lStart()
+            onStateChanged: state => {
+                if (state === ParlovoxEnums.RecorderState.Running) {
+                    mediaProgressBar.start();
+                } else if (state === ParlovoxEnums.RecorderState.Closed) {
+                    mediaProgressBar.stop();
+                    mainItem.voiceRecordingMessageCreationRequested(recorderGui);
+                }
+            }
+        }
+    }
+
+    MediaProgressBar {
+        id: mediaProgressBar
+
+        // A player asks for its position; a recorder, whose position stays 0, for the recorded length.
+        function refresh() {
+            if (soudPlayerLoader.item)
+                soudPlayerLoader.item.core.lRefreshPosition();
+            else if (recorderLoader.item)
+                recorderLoader.item.core.lRefresh();
+        }
+
+        objectName: "mediaProgressBar"
+        anchors.fill: parent
+        progressDuration: soudPlayerLoader.active ? soudPlayerLoader.duration : recorderLoader.duration
+        progressPosition: 0
+        value: 0
+        recording: recorderLoader.recorderState === ParlovoxEnums.RecorderState.Running
+        onRefreshPositionRequested: refresh()
+        onEndReached: {
+            if (soudPlayerLoader.item)
+                soudPlayerLoader.item.core.lStop();
+        }
+        onPlayStopButtonToggled: {
+            if (soudPlayerLoader.item)
+                soudPlayerLoader.item.play(false);
+            else if (recorderLoader.item)
+                recorderLoader.item.core.lStop();
+        }
+        onSeekRequested: ms => {
+            if (soudPlayerLoader.active && soudPlayerLoader.item)
+                soudPlayerLoader.item.core.lSeek(ms);
+        }
+    }
+}
