@@ -24,7 +24,6 @@
 #include <vector>
 
 #include <parlovox/account.hh>
-#include <parlovox/account_params.hh>
 #include <parlovox/address.hh>
 #include <parlovox/chat_event_log.hh>
 #include <parlovox/chat_message.hh>
@@ -383,6 +382,61 @@ private slots:
         QCOMPARE(mBob->reactions()[reactionsBefore + 2], std::string());
         QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString().isEmpty(); }));
         QVERIFY(waitFor([&]() { return !strip->isVisible(); }));
+    }
+
+    // An emoji picked in the full picker reacts with it, marks no button of the bar, and closes the picker with
+    // the bar; picking it again withdraws it.
+    void aPickInThePickerReachesThePeer() {
+        auto core = receive(*mBob, "Pick for me");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto emojiButton = child(bubble, "emojiButton");
+        const auto reactionsBefore = mBob->reactions().size();
+        QString picked;
+        for (int round = 0; round < 2; ++round) {
+            openQuickBar(bubble);
+            auto pickerButton = child(popupContent(emojiButton), "emojiPickerButton");
+            click(pickerButton);
+            QVERIFY(waitFor([&]() { return opened(pickerButton); }));
+            auto picker = child(popupContent(pickerButton), "emojiPicker");
+            QVERIFY(picker);
+            QQuickItem *cell = nullptr;
+            QVERIFY(waitFor([&]() {
+                auto section = child(picker, "section0");
+                cell = section ? child(section, "emojiCell") : nullptr;
+                return cell && cell->isVisible() &&
+                       child(cell, "emojiSvg")->property("status").toInt() == 1; // Image.Ready
+            }));
+            QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+            if (round == 0)
+                screenshot(QStringLiteral("bubble-emoji-picker"));
+            // The picture's file name is the emoji's code points.
+            const QString file = child(cell, "emojiSvg")->property("source").toUrl().fileName();
+            QString emoji;
+            for (const auto &code : file.section(QLatin1Char('.'), 0, 0).split(QLatin1Char('-'))) {
+                const char32_t point = code.toUInt(nullptr, 16);
+                emoji += QString::fromUcs4(&point, 1);
+            }
+            if (round == 0)
+                picked = emoji;
+            QCOMPARE(emoji, picked);
+            click(cell);
+            QVERIFY(waitFor([&]() { return !opened(pickerButton) && !opened(emojiButton); }));
+            QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + round + 1; }));
+            if (round == 0) {
+                QCOMPARE(QString::fromStdString(mBob->reactions().back()), picked);
+                QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == picked; }));
+                openQuickBar(bubble);
+                for (auto button : quickReactions(emojiButton))
+                    QVERIFY(!child(button, "ownReactionBackground")->isVisible());
+                QTest::keyClick(mWindow.get(), Qt::Key_Escape);
+                QVERIFY(waitFor([&]() { return !opened(emojiButton); }));
+            } else {
+                QCOMPARE(mBob->reactions().back(), std::string());
+                QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString().isEmpty(); }));
+            }
+        }
     }
 
     // Each entry of the options menu asks for its request once and closes the menu; reception info leads the
