@@ -32,6 +32,8 @@ ColumnLayout {
     Repeater {
         id: messagesVoicesList
 
+        objectName: "messagesVoicesList"
+
         model: ChatMessageContentProxy {
             filterType: ChatMessageContentProxy.FilterContentType.Voice
             chatMessageGui: mainItem.chatMessageGui
@@ -60,6 +62,8 @@ ColumnLayout {
     ImageFileView {
         id: singleImageFile
 
+        objectName: "singleImageFile"
+
         contentGui: mainItem.singleFileGui
         visible: contentGui !== null && source != "" && UtilsCpp.isImage(contentGui.core.filePath)
         cache: false
@@ -70,6 +74,8 @@ ColumnLayout {
 
     AnimatedImageFileView {
         id: singleAnimatedImageFile
+
+        objectName: "singleAnimatedImageFile"
 
         property bool initialization: true
         property int initialSourceWidth
@@ -102,6 +108,8 @@ ColumnLayout {
     VideoFileView {
         id: singleVideoFile
 
+        objectName: "singleVideoFile"
+
         contentGui: mainItem.singleFileGui
         visible: contentGui !== null && UtilsCpp.isVideo(contentGui.core.filePath)
         height: Math.min(Utils.getSizeWithScreenRatio(285), mainItem.maxWidth)
@@ -115,6 +123,8 @@ ColumnLayout {
     ChatFilesGridLayout {
         id: messageFilesList
 
+        objectName: "messageFilesList"
+
         visible: mainItem.filescontentProxy.count > 0 && !singleImageFile.visible
                  && !singleAnimatedImageFile.visible && !singleVideoFile.visible
         maxWidth: Utils.getSizeWithScreenRatio(345)
@@ -125,6 +135,8 @@ ColumnLayout {
 
     Repeater {
         id: messagesTextsList
+
+        objectName: "messagesTextsList"
 
         model: ChatMessageContentProxy {
             filterType: ChatMessageContentProxy.FilterContentType.Text
