@@ -9,6 +9,7 @@
 #include "cores/camera/CameraQmlTypes.hpp"
 #include "tools/ToolQmlTypes.hpp"
 #include "tools/Utils.hpp"
+#include "tools/providers/EmojiProvider.hpp"
 #include "tools/providers/ImageProvider.hpp"
 
 #include <QCoreApplication>
@@ -78,6 +79,7 @@ void prepareEngine(QQmlEngine *engine, ImageFallback fallback) {
                              fallback == ImageFallback::Warning
                                  ? new ImageProvider
                                  : new ImageProvider(QString::fromLatin1(ImageProvider::Folder), {}));
+    engine->addImageProvider(EmojiProvider::ProviderId, new EmojiProvider);
     auto context = engine->rootContext();
     context->setContextProperty(QStringLiteral("consoleLog"), new ConsoleLog(engine));
     context->setContextProperty(QStringLiteral("UtilsCpp"), new Utils(engine));
