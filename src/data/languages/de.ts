@@ -4524,4 +4524,15 @@ Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.
         <translation>Kein unterstützter MIME-Typ für %1 Dateien.</translation>
     </message>
 </context>
+<context>
+    <name>ChatDroppableTextArea</name>
+    <message>
+        <source>chat_view_send_area_placeholder_text</source>
+        <translation>Schreiben Sie etwas…</translation>
+    </message>
+    <message>
+        <source>cannot_record_while_in_call_tooltip</source>
+        <translation>Während eines Anrufs kann keine Nachricht aufgenommen werden</translation>
+    </message>
+</context>
 </TS>

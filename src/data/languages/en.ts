@@ -4537,4 +4537,15 @@ To enable them in a commercial project, please contact us.</translation>
         <translation>Unable to get supported mime type for %1 files.</translation>
     </message>
 </context>
+<context>
+    <name>ChatDroppableTextArea</name>
+    <message>
+        <source>chat_view_send_area_placeholder_text</source>
+        <translation>Say something…</translation>
+    </message>
+    <message>
+        <source>cannot_record_while_in_call_tooltip</source>
+        <translation>Cannot record a message while a call is ongoing</translation>
+    </message>
+</context>
 </TS>

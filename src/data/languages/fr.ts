@@ -4524,4 +4524,15 @@ Pour les activer dans un projet commercial, merci de nous contacter.</translatio
         <translation>Type MIME non pris en charge pour %1 fichiers.</translation>
     </message>
 </context>
+<context>
+    <name>ChatDroppableTextArea</name>
+    <message>
+        <source>chat_view_send_area_placeholder_text</source>
+        <translation>Dites quelque chose…</translation>
+    </message>
+    <message>
+        <source>cannot_record_while_in_call_tooltip</source>
+        <translation>Impossible d&apos;enregistrer un message pendant un appel</translation>
+    </message>
+</context>
 </TS>
