@@ -8,11 +8,14 @@
 #include "SdkThread.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
+#include "cores/chat/event/EventLogCore.hpp"
+#include "cores/chat/event/EventLogProxy.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
 #include "models/tool/ToolModel.hpp"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -24,6 +27,8 @@
 #include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,31 +72,26 @@ AbstractWindow {
         filterText: search.text
     }
 
-    Rectangle {
+    SearchBar {
+        id: search
+
+        objectName: "search"
         x: 10
-        y: parent.height - 50
+        y: parent.height - 55
         width: 300
-        height: 40
-        border.color: DefaultStyle.main2_400
-
-        TextInput {
-            id: search
-
-            objectName: "search"
-            anchors.fill: parent
-            anchors.margins: 8
-            font.pixelSize: 16
-        }
+        height: 50
+        color: DefaultStyle.grey_100
     }
 }
 )";
 
-QQuickWindow *mainWindow() {
-    return App::getInstance()->getMainWindow();
-}
-
 std::shared_ptr<parlovox::Address> address(const std::string &uri) {
     return parlovox::Factory::get()->createAddress(uri);
+}
+
+// A length of the style, scaled to the screen as the views scale theirs.
+int scaled(int length) {
+    return std::max(1, qRound(length * App::getInstance()->getScreenRatio()));
 }
 
 QPoint centreOf(QQuickItem *item) {
@@ -105,7 +105,7 @@ QQuickItem *child(QObject *item, const char *name) {
 // The toasts on the main window, where the list's information popups go.
 QList<QObject *> toasts() {
     QList<QObject *> result;
-    if (auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+    if (auto layout = App::getInstance()->getMainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
         for (const auto &value : layout->property("popupList").toList())
             result << value.value<QObject *>();
     return result;
@@ -148,6 +148,8 @@ class MessageListViewTest : public QObject {
     std::unique_ptr<QQuickWindow> mWindow;
     std::unique_ptr<ChatGui> mChat;
     int mRooms = 0;
+    QElapsedTimer mClock;
+    QQuickWindow *mProgramWindow = nullptr;
 
     QQuickItem *list() const { return mWindow->property("list").value<QQuickItem *>(); }
     int count() const { return list()->property("count").toInt(); }
@@ -158,17 +160,25 @@ class MessageListViewTest : public QObject {
         QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
         return item;
     }
-    // The message text of a row; empty for a row without a message or without an item.
+    // The message text of a loaded row, whether it has an item or not; empty for a row without a message.
     QString rowText(int index) const {
-        auto item = row(index);
-        auto gui = item ? qobject_cast<ChatMessageGui *>(item->property("chatMessage").value<QObject *>()) : nullptr;
-        return gui && gui->getCore() ? gui->getCore()->getText() : QString();
+        auto proxy = qobject_cast<EventLogProxy *>(list()->property("model").value<QObject *>());
+        const auto event = proxy ? proxy->getEventCoreAtIndex(index) : nullptr;
+        const auto message = event ? event->getChatMessageCore() : nullptr;
+        return message ? message->getText() : QString();
     }
     int indexAtTop() const {
         int index = -1;
         QMetaObject::invokeMethod(list(), "indexAt", Q_RETURN_ARG(int, index),
                                   Q_ARG(qreal, list()->property("contentX").toReal()),
                                   Q_ARG(qreal, list()->property("contentY").toReal()));
+        return index;
+    }
+    int indexAtMiddle() const {
+        int index = -1;
+        QMetaObject::invokeMethod(list(), "indexAt", Q_RETURN_ARG(int, index),
+                                  Q_ARG(qreal, list()->property("contentX").toReal()),
+                                  Q_ARG(qreal, list()->property("contentY").toReal() + list()->height() / 2));
         return index;
     }
     // Whether the row's item lies wholly inside the list's visible area.
@@ -201,6 +211,8 @@ class MessageListViewTest : public QObject {
         const QPointF at = list()->mapToScene(QPointF(list()->width() / 2, list()->height() / 2));
         QWheelEvent event(at, mWindow->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
+        // The list takes its speed from the time between notches.
+        event.setTimestamp(static_cast<ulong>(mClock.elapsed()));
         QGuiApplication::sendEvent(mWindow.get(), &event);
     }
     // Wheels until done holds, a bounded number of notches, letting each flick run.
@@ -266,28 +278,35 @@ class MessageListViewTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(waitFor([]() { return mainWindow() != nullptr; }, 60000));
+        QVERIFY(waitFor([]() { return App::getInstance()->getMainWindow() != nullptr; }, 60000));
         QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));
         mBob = ChatPeer::make("bob");
         mCarol = ChatPeer::make("carol");
         QVERIFY(mBob->waitRegistered());
         QVERIFY(mCarol->waitRegistered());
-        mainWindow()->showMinimized();
-        QQmlComponent component(qmlEngine(mainWindow()));
+        App::getInstance()->getMainWindow()->showMinimized();
+        mClock.start();
+        QQmlComponent component(qmlEngine(App::getInstance()->getMainWindow()));
         component.setData(ListWindow, QUrl());
         mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
         QVERIFY2(mWindow, qPrintable(component.errorString()));
         QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), chatpeers::EventTimeoutMs));
         mWindow->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(mWindow.get(), chatpeers::EventTimeoutMs));
+        // The window the user reads in: messages are marked read only while it is active, and toasts show there.
+        mProgramWindow = App::getInstance()->getMainWindow();
+        App::getInstance()->setMainWindow(mWindow.get());
     }
 
     void cleanup() {
         closeToasts();
-        mWindow->property("search").value<QObject *>()->setProperty("text", QString());
+        QMetaObject::invokeMethod(mWindow->property("search").value<QObject *>(), "clearText");
+        QVERIFY(waitFor([this]() { return list()->property("filterText").toString().isEmpty(); }));
     }
 
     void cleanupTestCase() {
+        if (mProgramWindow)
+            App::getInstance()->setMainWindow(mProgramWindow);
         if (mWindow)
             list()->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
         mWindow.reset();
@@ -312,17 +331,17 @@ private slots:
         QVERIFY(list()->property("lastItemVisible").toBool());
         QVERIFY(!child(list(), "jumpToUnreadButton")->isVisible());
         // A sent message keeps to the right, a received one to the left.
-        auto sent = child(row(3), "chatBubble");
+        screenshot(QStringLiteral("message-list-opened"));
+        auto sent = child(row(1), "chatBubble");
         auto received = child(row(0), "chatBubble");
-        QCOMPARE(rowText(3), QStringLiteral("history 46"));
+        QCOMPARE(rowText(1), QStringLiteral("history 48"));
         QVERIFY(sent->mapToScene(QPointF(sent->width(), 0)).x() > mWindow->width() - 40);
         QVERIFY(received->mapToScene(QPointF(0, 0)).x() < 40);
-        screenshot(QStringLiteral("message-list-opened"));
 
         wheelUntil(true, [this]() { return count() == 40; });
         QCOMPARE(count(), 40);
         QCOMPARE(rowText(39), QStringLiteral("history 10"));
-        wheelUntil(true, [this]() { return count() == 50 && onScreen(49); });
+        wheelUntil(true, [this]() { return count() == 50 && list()->property("atYBeginning").toBool(); });
         QCOMPARE(count(), 50);
         QVERIFY(onScreen(49));
         QCOMPARE(rowText(49), QStringLiteral("history 0"));
@@ -338,7 +357,7 @@ private slots:
         // Above the oldest row, with its margins.
         QVERIFY(banner->mapToItem(list(), QPointF(0, banner->height())).y() <
                 row(49)->mapToItem(list(), QPointF(0, 0)).y());
-        QCOMPARE(banner->property("topMargin").toInt(), 30);
+        QCOMPARE(banner->property("topMargin").toInt(), scaled(30));
         const QImage image = screenshot(QStringLiteral("message-list-oldest"));
         const QRectF frame = banner->mapRectToScene(QRectF(0, 0, banner->width(), 3));
         QVERIFY(pixelsNear(image, frame, QColor(0xDF, 0xEC, 0xF2), 8) > frame.width() / 2);
@@ -359,14 +378,14 @@ private slots:
         QFETCH(int, topMargin);
         QVERIFY(show(conversation(texts(messages)), messages));
         QCOMPARE(list()->property("footerPositioning").toInt(), footerPositioning);
-        QCOMPARE(child(list(), "headerMessage")->property("topMargin").toInt(), topMargin);
+        QCOMPARE(child(list(), "headerMessage")->property("topMargin").toInt(), scaled(topMargin));
     }
 
     // Two messages of one sender run together: only the older one starts the run; a notice between them starts a
     // new run, and the oldest loaded message always starts one.
     void consecutiveMessagesOfOneSenderRunTogether() {
-        const std::vector<Item> history{{"first of bob"},  {"second of bob"}, {"", false, true, 16},
-                                        {"after notice"},  {"mine", true}};
+        const std::vector<Item> history{
+            {"first of bob"}, {"second of bob"}, {"", false, true, 16}, {"after notice"}, {"mine", true}};
         QVERIFY(show(conversation(history), 5));
         const QList<bool> expected{true, true, false, false, true};
         for (int index = 0; index < 5; ++index) {
@@ -430,18 +449,18 @@ private slots:
         const QColor danger(0xDD, 0x5F, 0x5F);
         for (int i = 0; i < events.size(); ++i) {
             auto message = child(events[i], "message");
-            const int red = pixelsNear(image, message->mapRectToScene(QRectF(0, 0, message->width(), message->height())),
-                                       danger, 30);
+            const int red = pixelsNear(
+                image, message->mapRectToScene(QRectF(0, 0, message->width(), message->height())), danger, 30);
             QVERIFY2(i == 3 ? red > 20 : red == 0, qPrintable(lines[i] + QStringLiteral(": ") + QString::number(red)));
         }
         // The newest row: the ephemeral note, centred in a row 30 taller.
         auto note = child(row(0), "message");
         QCOMPARE(note->property("text").toString(), QStringLiteral("Ephemeral messages enabled\nExpiration : 1 day"));
         auto frame = note->parentItem()->parentItem();
-        QCOMPARE(row(0)->height(), frame->height() + 30);
+        QCOMPARE(row(0)->height(), frame->height() + scaled(30));
         QVERIFY(qAbs(frame->mapToItem(list(), QPointF(frame->width() / 2, 0)).x() - list()->width() / 2) <= 1);
-        QVERIFY(pixelsNear(image, frame->mapRectToScene(QRectF(0, 0, frame->width(), 2)), QColor(0xDF, 0xEC, 0xF2),
-                           8) > frame->width() / 2);
+        QVERIFY(pixelsNear(image, frame->mapRectToScene(QRectF(0, 0, frame->width(), 2)), QColor(0xDF, 0xEC, 0xF2), 8) >
+                frame->width() / 2);
     }
 
     // Typing in the search field finds the nearest hit from the top of the view towards newer messages, centres it
@@ -453,7 +472,7 @@ private slots:
         QVERIFY(show(conversation(history), 20));
         QVERIFY(indexAtTop() > 4);
         QSignalSpy highlights(list(), SIGNAL(requestHighlight(int)));
-        auto search = child(mWindow->contentItem(), "search");
+        auto search = child(mWindow->property("search").value<QObject *>(), "searchField");
         click(search);
         for (const char key : std::string("needle"))
             QTest::keyClick(mWindow.get(), key);
@@ -478,7 +497,8 @@ private slots:
         QVERIFY(count() > 30);
         QVERIFY(find(false, 60));
         QVERIFY(onScreen(60));
-        QVERIFY(toasts().isEmpty());
+        QVERIFY2(toasts().isEmpty(),
+                 qPrintable(toasts().value(0) ? toasts().first()->property("description").toString() : QString()));
         // Past the oldest hit: told, and back to it.
         QVERIFY(find(false, 60));
         QVERIFY(waitFor([]() { return toasts().size() == 1; }));
@@ -499,8 +519,8 @@ private slots:
         QVERIFY(waitFor([&]() { return list()->property("filterText").toString().isEmpty(); }));
         QCOMPARE(list()->property("lastIndexFoundWithFilter").toInt(), -1);
         const qreal contentY = list()->property("contentY").toReal();
-        // At once, as a paste: each key would start a search of its own.
-        search->setProperty("text", QStringLiteral("haystack"));
+        for (const char key : std::string("haystack"))
+            QTest::keyClick(mWindow.get(), key);
         QVERIFY(waitFor([]() { return toasts().size() == 1; }));
         QCOMPARE(toasts().first()->property("description").toString(), QStringLiteral("No result found"));
         QCOMPARE(list()->property("contentY").toReal(), contentY);
@@ -560,12 +580,16 @@ private slots:
         screenshot(QStringLiteral("message-list-typing"));
 
         QVERIFY(wheelUntil(true, [this]() { return !onScreen(0) && !onScreen(5); }));
-        const qreal scrolled = list()->property("contentY").toReal();
+        waitFor([]() { return false; }, 300);
+        const int top = indexAtMiddle();
         mCarol->sendText(carolRoom, "from carol while scrolled up");
         QVERIFY(waitFor([&]() { return rowText(0) == QStringLiteral("from carol while scrolled up"); }));
         QVERIFY(waitFor([&]() { return !indicator->isVisible(); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        // Not brought down: the message read is still in view, one row higher in the model.
         QVERIFY(!onScreen(0));
-        QVERIFY(qAbs(list()->property("contentY").toReal() - scrolled) < 2);
+        QCOMPARE(rowText(top + 1), QStringLiteral("history ") + QString::number(39 - top));
+        QVERIFY(onScreen(top + 1));
 
         emit core->lSendMessage(QStringLiteral("mine, sent from below"), {});
         QVERIFY(waitFor([&]() { return rowText(0) == QStringLiteral("mine, sent from below") && onScreen(0); }));

@@ -40,8 +40,18 @@ ListView {
     spacing: Utils.getSizeWithScreenRatio(4)
     currentIndex: -1
     highlightFollowsCurrentItem: true
+    // Whether the rows overflow the list, measured as if the banner stood at its lower margin: the banner's own
+    // margin then cannot flip the answer back and forth.
+    property bool _overflowing: false
+    function _updateOverflowing() {
+        const extra = footerItem && footerItem.visible ? footerItem.bannerTopMargin - Utils.getSizeWithScreenRatio(30) : 0;
+        _overflowing = contentHeight - extra > height;
+    }
+    onContentHeightChanged: _updateOverflowing()
+    onHeightChanged: _updateOverflowing()
+
     headerPositioning: ListView.OverlayHeader
-    footerPositioning: contentHeight > height ? ListView.InlineFooter : ListView.PullBackFooter
+    footerPositioning: _overflowing ? ListView.InlineFooter : ListView.PullBackFooter
 
     onAtYBeginningChanged: if (atYBeginning && count !== 0) eventLogProxy.displayMore()
     onAtYEndChanged: if (atYEnd && chat && count !== 0) chat.core.lMarkAsRead()
@@ -134,6 +144,8 @@ ListView {
     footer: Item {
         id: footerItem
 
+        readonly property alias bannerTopMargin: headerMessage.topMargin
+
         objectName: "encryptionFooter"
         visible: !!mainItem.chat && !mainItem.loading
         x: (mainItem.width - width) / 2
@@ -143,7 +155,7 @@ ListView {
         Control.Control {
             id: headerMessage
 
-            property int topMargin: Utils.getSizeWithScreenRatio(mainItem.contentHeight > mainItem.height ? 30 : 50)
+            property int topMargin: Utils.getSizeWithScreenRatio(mainItem._overflowing ? 30 : 50)
             property int bottomMargin: Utils.getSizeWithScreenRatio(30)
 
             objectName: "headerMessage"
