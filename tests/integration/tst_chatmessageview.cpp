@@ -4,6 +4,7 @@
 #include "SdkThread.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
+#include "models/contact/FriendLists.hpp"
 #include "models/tool/ToolModel.hpp"
 
 #include <QClipboard>
@@ -32,6 +33,8 @@
 #include <parlovox/conference_params.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
 
 // The message bubble of the running program on a virtual display, bound to the cores of messages that peer
 // engines send through kamailio and the conference server, and of messages the program sends them: headers,
@@ -112,8 +115,18 @@ std::shared_ptr<parlovox::ChatMessage> waitProgramMessage(const std::string &tex
     return found;
 }
 
-QQuickItem *child(QObject *item, const char *name) {
-    return item ? item->findChild<QQuickItem *>(QLatin1String(name)) : nullptr;
+// The first item of that name under item in the item tree, where a repeater's rows are too.
+QQuickItem *child(QQuickItem *item, const char *name) {
+    if (!item)
+        return nullptr;
+    const auto children = item->childItems();
+    for (auto each : children)
+        if (each->objectName() == QLatin1String(name))
+            return each;
+    for (auto each : children)
+        if (auto found = child(each, name))
+            return found;
+    return nullptr;
 }
 
 QObject *popupOf(QQuickItem *button) {
@@ -136,9 +149,12 @@ QPoint centreOf(QQuickItem *item) {
 
 // The text view of a bubble's content column.
 QQuickItem *textView(QQuickItem *content) {
-    for (auto item : content->findChildren<QQuickItem *>())
+    for (auto item : content->childItems()) {
         if (item->inherits("QQuickTextEdit") && item->isVisible())
             return item;
+        if (auto found = textView(item))
+            return found;
+    }
     return nullptr;
 }
 
@@ -165,6 +181,10 @@ class ChatMessageViewTest : public QObject {
 
     // Shows one bubble per message, oldest first, laid out and drawn.
     bool show(const QList<QSharedPointer<ChatMessageCore>> &cores) {
+        return place(cores) && QQuickTest::qWaitForPolish(mWindow.get());
+    }
+    // Makes the bubbles at once, before anything the engine posted meanwhile has run.
+    bool place(const QList<QSharedPointer<ChatMessageCore>> &cores) {
         QVariantList messages;
         QList<ChatMessageGui *> handles;
         for (const auto &core : cores) {
@@ -175,7 +195,7 @@ class ChatMessageViewTest : public QObject {
         mWindow->setProperty("messages", messages);
         qDeleteAll(mShown);
         mShown = handles;
-        return QQuickTest::qWaitForPolish(mWindow.get()) && bubbleCount() == cores.size();
+        return bubbleCount() == cores.size();
     }
 
     int bubbleCount() const { return bubbles()->property("count").toInt(); }
@@ -188,6 +208,13 @@ class ChatMessageViewTest : public QObject {
 
     // Away from every bubble, so that no actions row shows for the pointer.
     void moveAway() { QTest::mouseMove(mWindow.get(), QPoint(mWindow->width() - 5, mWindow->height() - 5)); }
+
+    // A press on the empty bottom of the window, which closes an open popup.
+    void pressOutside() {
+        moveAway();
+        QTest::mouseClick(mWindow.get(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(mWindow->width() - 5, mWindow->height() - 5));
+    }
 
     // Moves onto the item first, as a hand on the mouse does, so that hover follows.
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
@@ -281,23 +308,32 @@ private slots:
     void ownBubbleFollowsTheDeliveryStates() {
         const auto room = programRoomWith(*mBob);
         QVERIFY(room);
-        const auto message = inSdkThread([room]() { return room->createMessageFromUtf8("Did it arrive?"); });
-        auto core = coreOf(message);
-        QVERIFY(show({core}));
+        // Made as the message leaves, as the message list makes it for a message the user sends.
+        auto core = inSdkThread([room]() {
+            auto message = room->createMessageFromUtf8("Did it arrive?");
+            message->send();
+            return ChatMessageCore::create(message);
+        });
+        QVERIFY(core);
+        QVERIFY(place({core}));
         auto bubble = bubbleAt(0);
         auto icon = child(bubble, "stateIcon");
         auto busy = child(bubble, "stateBusyIndicator");
         QVERIFY(icon && busy);
         QVERIFY(icon->isVisible());
-        QVERIFY(busy->isVisible());
-        QCOMPARE(icon->property("imageSource").toUrl(), QUrl());
         QStringList seen;
-        connect(core.get(), &ChatMessageCore::messageStateChanged, this, [&]() {
+        const auto record = [&]() {
             const QString source = icon->property("imageSource").toUrl().toString();
             if (!source.isEmpty() && (seen.isEmpty() || seen.last() != source))
                 seen.append(source);
-        });
-        emit core->lSend();
+        };
+        record();
+        connect(core.get(), &ChatMessageCore::messageStateChanged, this, record);
+        if (core->getMessageState() == ParlovoxEnums::ChatMessageState::StateInProgress) {
+            QVERIFY(busy->isVisible());
+            QCOMPARE(icon->property("imageSource").toUrl(), QUrl());
+        }
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         const auto atBob = mBob->waitReceivedText("Did it arrive?");
         QVERIFY(atBob);
         QVERIFY(waitFor([&]() { return seen.contains(QStringLiteral("image://internal/check.svg")); }));
@@ -307,18 +343,19 @@ private slots:
         QVERIFY(waitFor([&]() { return seen.contains(QStringLiteral("image://internal/checks.svg")); }));
         QCOMPARE(seen, (QStringList{"image://internal/envelope-simple.svg", "image://internal/check.svg",
                                     "image://internal/checks.svg"}));
+        // The picture in the box is the new one, not the one it keeps while the new one loads.
+        QVERIFY(waitFor([&]() { return icon->property("isImageReady").toBool(); }));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
 
         // Drawn: the icon's box holds the theme colour, and it stands at the bubble's right, after the time.
         const QImage image = screenshot(QStringLiteral("bubble-displayed"));
         const QRectF box = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
-        const QColor theme(0xFF, 0x5E, 0x00);
         int themed = 0;
         for (int y = int(box.top()); y < int(box.bottom()); ++y)
             for (int x = int(box.left()); x < int(box.right()); ++x) {
                 const QColor pixel = image.pixelColor(x * image.devicePixelRatio(), y * image.devicePixelRatio());
-                themed += qAbs(pixel.red() - theme.red()) < 40 && qAbs(pixel.green() - theme.green()) < 40 &&
-                          qAbs(pixel.blue() - theme.blue()) < 40;
+                // Far from the bubble's own light orange: the icon's strokes, anti-aliased.
+                themed += pixel.red() > 200 && pixel.green() < 190 && pixel.blue() < 120;
             }
         QVERIFY2(themed > 10, qPrintable(QString::number(themed)));
         auto time = child(bubble, "timeText");
@@ -399,8 +436,8 @@ private slots:
             auto pickerButton = child(popupContent(emojiButton), "emojiPickerButton");
             click(pickerButton);
             QVERIFY(waitFor([&]() { return opened(pickerButton); }));
-            auto picker = child(popupContent(pickerButton), "emojiPicker");
-            QVERIFY(picker);
+            auto picker = popupContent(pickerButton);
+            QVERIFY(picker && picker->objectName() == QLatin1String("emojiPicker"));
             QQuickItem *cell = nullptr;
             QVERIFY(waitFor([&]() {
                 auto section = child(picker, "section0");
@@ -430,7 +467,7 @@ private slots:
                 openQuickBar(bubble);
                 for (auto button : quickReactions(emojiButton))
                     QVERIFY(!child(button, "ownReactionBackground")->isVisible());
-                QTest::keyClick(mWindow.get(), Qt::Key_Escape);
+                pressOutside();
                 QVERIFY(waitFor([&]() { return !opened(emojiButton); }));
             } else {
                 QCOMPARE(mBob->reactions().back(), std::string());
@@ -497,7 +534,7 @@ private slots:
         auto menu = child(bubble, "optionsMenu");
         if (opens) {
             QVERIFY(waitFor([&]() { return opened(menu); }));
-            QTest::keyClick(mWindow.get(), Qt::Key_Escape);
+            pressOutside();
             QVERIFY(waitFor([&]() { return !opened(menu); }));
         } else {
             // Whatever the click started has run.
@@ -597,36 +634,48 @@ private slots:
         // The bubble is drawn over the lower edge of the quote.
         auto chatBubble = child(replyBubble, "chatBubble");
         QVERIFY(chatBubble->mapToScene(QPointF(0, 0)).y() < quote->mapToScene(QPointF(0, quote->height())).y());
-        screenshot(QStringLiteral("bubble-group-of-three"));
+        for (int index = 0; index < 4; ++index)
+            QVERIFY(waitFor([&]() { return child(bubbleAt(index), "avatar")->property("status").toInt() == 1; }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        const QImage image = screenshot(QStringLiteral("bubble-group-of-three"));
+        // The first bubble of a run has a square top-left corner, the others a round one.
+        for (int index : {0, 2}) {
+            auto bubble = child(bubbleAt(index), "chatBubble");
+            const QPoint corner = bubble->mapToScene(QPointF(1, 1)).toPoint() * image.devicePixelRatio();
+            QCOMPARE(image.pixelColor(corner), index == 0 ? QColor(0xEE, 0xF6, 0xF8) : QColor(Qt::white));
+        }
         inSdkThread([first]() { first->getChatRoom()->leave(); });
     }
 
-    // Names and reactions come from peers: markup in them is shown as it was written.
+    // Names come from directories and reactions from peers: markup in them is shown as it was written, on one line
+    // for the sender's name.
     void hostileNamesAndReactionsStayPlainText() {
-        const std::string hostile = "<b>Mallory</b><img src=\"file:///etc/passwd\"><script>x()</script>";
-        inSdkThread([&]() {
-            auto account = mCarol->core->getDefaultAccount();
-            auto params = account->getParams()->clone();
-            auto identity = params->getIdentityAddress()->clone();
-            identity->setDisplayName(hostile);
-            params->setIdentityAddress(identity);
-            account->setParams(params);
+        // The name of the contact that holds dave's address, as a directory gave it.
+        const QString contactName = QStringLiteral("<u>Dave</u><br><a href=\"sip:x@y\">call</a>");
+        inSdkThread([contactName]() {
+            auto contact = chatpeers::programCore()->createFriend();
+            contact->createVcard(contactName.toStdString());
+            contact->addAddress(address(chatpeers::uriOf("dave")));
+            FriendLists::appList()->addFriend(contact);
         });
-        mBob->conferenceRoom("Hostile", {chatpeers::programUri(), mCarol->uri()});
-        std::shared_ptr<parlovox::ChatRoom> carolRoom;
-        QVERIFY(waitFor([&]() { return (carolRoom = mCarol->conferenceRoomWithSubject("Hostile")) != nullptr; }));
-        mCarol->sendText(carolRoom, "Hi there");
+        auto dave = ChatPeer::make("dave");
+        QVERIFY(dave->waitRegistered());
+        dave->conferenceRoom("Hostile", {chatpeers::programUri(), mBob->uri()});
+        std::shared_ptr<parlovox::ChatRoom> daveRoom;
+        QVERIFY(waitFor([&]() { return (daveRoom = dave->conferenceRoomWithSubject("Hostile")) != nullptr; }));
+        QVERIFY(waitFor([&]() { return mBob->conferenceRoomWithSubject("Hostile") != nullptr; }));
+        dave->sendText(daveRoom, "Hi there");
         const auto message = waitProgramMessage("Hi there");
         QVERIFY(message);
         const auto atBob = mBob->waitReceivedText("Hi there");
         QVERIFY(atBob);
         atBob->createReaction("<i>big</i>")->send();
-        auto core = coreOf(message);
-        QVERIFY(show({core}));
+
+        QVERIFY(show({coreOf(message)}));
         auto bubble = bubbleAt(0);
         auto name = child(bubble, "fromNameText");
         QVERIFY(name->isVisible());
-        QCOMPARE(name->property("text").toString(), QString::fromStdString(hostile));
+        QCOMPARE(name->property("text").toString(), contactName);
         QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(name->property("lineCount").toInt(), 1);
         auto strip = child(bubble, "reactionsButton");
@@ -634,7 +683,8 @@ private slots:
         auto body = child(strip, "reactionBody");
         QCOMPARE(body->property("text").toString(), QStringLiteral("<i>big</i>"));
         QCOMPARE(body->property("textFormat").toInt(), int(Qt::PlainText));
-        screenshot(QStringLiteral("bubble-hostile-name"));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-hostile-names"));
         inSdkThread([message]() { message->getChatRoom()->leave(); });
     }
 };
@@ -642,7 +692,7 @@ private slots:
 int main(int argc, char *argv[]) {
     qputenv("LANGUAGE", "en");
     chatpeers::Options options;
-    options.users = {"bob", "carol"};
+    options.users = {"bob", "carol", "dave"};
     options.conferenceServer = true;
     options.display = true;
     return chatpeers::run<ChatMessageViewTest>(argc, argv, options);

@@ -437,11 +437,13 @@ Control.Control {
 
                                 spacing: Utils.getSizeWithScreenRatio(3)
 
-                                // A peer's reaction is any text: never markup.
+                                // A peer's reaction is any text: never markup. Native rendering draws the emoji
+                                // font's colour glyphs.
                                 Text {
                                     objectName: "reactionBody"
                                     text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData.body)
                                     textFormat: Text.PlainText
+                                    renderType: Text.NativeRendering
                                     font.pixelSize: Utils.getSizeWithScreenRatio(15)
                                     font.weight: Font.Normal
                                 }
@@ -588,6 +590,16 @@ Control.Control {
                                 onClicked: {
                                     mainItem._toggleReaction(modelData);
                                     emojiButton.close();
+                                }
+
+                                // The emoji in the emoji font's own colours, which only native rendering draws.
+                                contentItem: Text {
+                                    text: reactionButton.text
+                                    textFormat: reactionButton.textFormat
+                                    renderType: Text.NativeRendering
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                    font.pixelSize: reactionButton.textSize
                                 }
 
                                 background: Item {

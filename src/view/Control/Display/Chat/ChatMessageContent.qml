@@ -22,8 +22,8 @@ ColumnLayout {
     readonly property ChatMessageContentGui singleFileGui: filescontentProxy.count === 1
                                                            ? filescontentProxy.getChatMessageContentAtIndex(0) : null
 
-    // Passed on from the invitation cards, which take every button.
-    signal mouseEvent(MouseEvent event)
+    // A mouse event passed on from the invitation cards, which take every button.
+    signal mouseEvent(var event)
     signal endOfVoiceRecordingReached
     signal requestAutoPlayVoiceRecording
 
@@ -72,15 +72,12 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
     }
 
+    // An animation's decoded size cannot be chosen (its source size is read-only): it is decoded at its own size,
+    // within the image reader's allocation limit, and drawn the width of the column.
     AnimatedImageFileView {
         id: singleAnimatedImageFile
 
         objectName: "singleAnimatedImageFile"
-
-        property bool initialization: true
-        property int initialSourceWidth
-        property int initialSourceHeight
-
         contentGui: mainItem.singleFileGui
         visible: contentGui !== null && source != "" && UtilsCpp.isAnimatedImage(contentGui.core.filePath)
         cache: false
@@ -88,21 +85,6 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredHeight: paintedHeight
         Layout.alignment: Qt.AlignHCenter
-        // Decoded no wider than the bubble may be, its aspect ratio kept; the reload this causes ends on the
-        // same size.
-        onStatusChanged: {
-            if (status !== Image.Ready)
-                return;
-            if (initialization) {
-                initialization = false;
-                initialSourceWidth = sourceSize.width;
-                initialSourceHeight = sourceSize.height;
-            }
-            const decodedWidth = Math.min(initialSourceWidth, mainItem.maxWidth);
-            sourceSize.height = initialSourceWidth > 0
-                                ? Math.round(decodedWidth / initialSourceWidth * initialSourceHeight) : 0;
-            sourceSize.width = decodedWidth;
-        }
     }
 
     VideoFileView {
