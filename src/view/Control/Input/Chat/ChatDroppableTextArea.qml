@@ -78,6 +78,8 @@ Control.Control {
         id: fileDialog
 
         objectName: "fileDialog"
+        // The window the composer is in now, also when it was put there after it was made.
+        parentWindow: mainItem.Window.window
         fileMode: FileDialog.OpenFiles
         onAccepted: mainItem._emitFiles(selectedFiles)
     }
