@@ -4181,6 +4181,53 @@ To enable them in a commercial project, please contact us.</translation>
     </message>
 </context>
 <context>
+    <name>ChatListView</name>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 is writing…</translation>
+    </message>
+    <message>
+        <source>chat_message_draft_sending_text</source>
+        <translation>Draft : %1</translation>
+    </message>
+    <message>
+        <source>chat_room_mute</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>chat_room_unmute</source>
+        <translation>Unmute</translation>
+    </message>
+    <message>
+        <source>chat_room_mark_as_read</source>
+        <translation>Mark as read</translation>
+    </message>
+    <message>
+        <source>chat_room_leave</source>
+        <translation>Leave</translation>
+    </message>
+    <message>
+        <source>chat_room_delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>chat_list_leave_chat_popup_title</source>
+        <translation>Leave the conversation ?</translation>
+    </message>
+    <message>
+        <source>chat_list_leave_chat_popup_message</source>
+        <translation>You will not be able to send or receive messages in this conversation anymore. Do You want to continue ?</translation>
+    </message>
+    <message>
+        <source>chat_list_delete_chat_popup_title</source>
+        <translation>Delete the conversation ?</translation>
+    </message>
+    <message>
+        <source>chat_list_delete_chat_popup_message</source>
+        <translation>This conversation and all its messages will be deleted. Do You want to continue ?</translation>
+    </message>
+</context>
+<context>
     <name>NewCallForm</name>
     <message>
         <source>call_start_group_call_title</source>
