@@ -525,6 +525,10 @@ QString Utils::getFilename(const QUrl &url) {
     return UserFiles::fileName(url);
 }
 
+QUrl Utils::getLocalFileUrl(const QString &path) {
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+}
+
 bool Utils::fileExists(const QString &path) {
     return UserFiles::fileExists(path);
 }

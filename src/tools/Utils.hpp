@@ -225,6 +225,8 @@ public:
     // SHA-256 as lower-case hexadecimal digits; empty when the file cannot be read.
     Q_INVOKABLE static QString getFileChecksum(const QString &filePath);
     Q_INVOKABLE static QString getFilename(const QUrl &url);
+    // The file URL of a local path, every character of the path kept (spaces, '#', '%'); empty for an empty path.
+    Q_INVOKABLE static QUrl getLocalFileUrl(const QString &path);
     Q_INVOKABLE static bool fileExists(const QString &path);
     Q_INVOKABLE static bool isImage(const QString &path);
     Q_INVOKABLE static bool isAnimatedImage(const QString &path);

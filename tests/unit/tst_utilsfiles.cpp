@@ -308,6 +308,26 @@ private slots:
         QVERIFY(!Utils::fileExists(mFolder.filePath("not-here.txt")));
     }
 
+    // The URL names the very file again, whatever the name holds; a path glued after "file:/" would lose it.
+    void localFileUrlsNameTheFileAgain_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << QStringLiteral("photo.jpg");
+        QTest::newRow("space and hash") << QStringLiteral("holiday #1 (2).png");
+        QTest::newRow("percent sign before digits") << QStringLiteral("50%25 off.gif");
+        QTest::newRow("question mark") << QStringLiteral("why?.pdf");
+        QTest::newRow("markup") << QStringLiteral("<b>bold<i>&amp;.txt");
+        QTest::newRow("non-latin") << QStringLiteral("фото 山.jpg");
+    }
+    void localFileUrlsNameTheFileAgain() {
+        QFETCH(QString, name);
+        const QString path = fixture(name, "x");
+        const QUrl url = Utils::getLocalFileUrl(path);
+        QVERIFY(url.isLocalFile());
+        QCOMPARE(url.toLocalFile(), path);
+        QVERIFY(QFileInfo::exists(QUrl(url.toString()).toLocalFile()));
+    }
+    void localFileUrlOfNoPathIsEmpty() { QVERIFY(Utils::getLocalFileUrl(QString()).isEmpty()); }
+
     void engineTextsSurviveTheRoundTrip_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << QString();

@@ -1819,6 +1819,47 @@ Ablauf: %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessagesListView</name>
+    <message>
+        <source>popup_info_find_message_title</source>
+        <translation>Nachricht suchen</translation>
+    </message>
+    <message>
+        <source>info_popup_last_result_message</source>
+        <translation>Letztes Ergebnis erreicht</translation>
+    </message>
+    <message>
+        <source>info_popup_first_result_message</source>
+        <translation>Erstes Ergebnis erreicht</translation>
+    </message>
+    <message>
+        <source>info_popup_no_result_message</source>
+        <translation>Kein Ergebnis gefunden</translation>
+    </message>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 schreibt…</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_title</source>
+        <translation>Ende-zu-Ende-verschlüsselter Chat</translation>
+    </message>
+    <message>
+        <source>unencrypted_conversation_warning</source>
+        <translation>Diese Unterhaltung ist nicht verschlüsselt!</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_message</source>
+        <translation>Nachrichten in dieser Unterhaltung sind Ende-zu-Ende-verschlüsselt.
+Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
+    </message>
+    <message>
+        <source>chat_message_list_not_encrypted_header_message</source>
+        <translation>Nachrichten sind nicht Ende-zu-Ende-verschlüsselt, 
+ teilen Sie keine vertraulichen Informationen!</translation>
+    </message>
+</context>
+<context>
     <name>Dialog</name>
     <message>
         <source>dialog_confirm</source>
@@ -2940,6 +2981,65 @@ Ablauf: %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessage</name>
+    <message>
+        <source>chat_message_forwarded</source>
+        <translation>Weitergeleitet</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied_to</source>
+        <translation>%1 hat %2 geantwortet</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied</source>
+        <translation>%1 hat geantwortet auf</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied_to</source>
+        <translation>Sie haben %1 geantwortet</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied</source>
+        <translation>Sie haben geantwortet</translation>
+    </message>
+    <message>
+        <source>chat_message_send_again</source>
+        <translation>Erneut senden</translation>
+    </message>
+    <message>
+        <source>chat_message_reception_info</source>
+        <translation>Empfangsinfo</translation>
+    </message>
+    <message>
+        <source>chat_message_reply</source>
+        <translation>Antworten</translation>
+    </message>
+    <message>
+        <source>chat_message_copy_selection</source>
+        <translation>Auswahl kopieren</translation>
+    </message>
+    <message>
+        <source>chat_message_copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>chat_message_forward</source>
+        <translation>Weiterleiten</translation>
+    </message>
+    <message>
+        <source>chat_message_delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_title</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_toast</source>
+        <translation>in der Zwischenablage</translation>
+    </message>
+</context>
+<context>
     <name>ContactListItem</name>
     <message>
         <source>contact_details_add_to_favourites</source>
@@ -3687,6 +3787,53 @@ Ablauf: %1</translation>
     <message>
         <source>call_name_accessible_button</source>
         <translation>%1 anrufen</translation>
+    </message>
+</context>
+<context>
+    <name>ChatListView</name>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 schreibt…</translation>
+    </message>
+    <message>
+        <source>chat_message_draft_sending_text</source>
+        <translation>Entwurf : %1</translation>
+    </message>
+    <message>
+        <source>chat_room_mute</source>
+        <translation>Stummschalten</translation>
+    </message>
+    <message>
+        <source>chat_room_unmute</source>
+        <translation>Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>chat_room_mark_as_read</source>
+        <translation>Als gelesen markieren</translation>
+    </message>
+    <message>
+        <source>chat_room_leave</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>chat_room_delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>chat_list_leave_chat_popup_title</source>
+        <translation>Unterhaltung verlassen ?</translation>
+    </message>
+    <message>
+        <source>chat_list_leave_chat_popup_message</source>
+        <translation>Sie können in dieser Unterhaltung keine Nachrichten mehr senden oder empfangen. Möchten Sie fortfahren ?</translation>
+    </message>
+    <message>
+        <source>chat_list_delete_chat_popup_title</source>
+        <translation>Unterhaltung löschen ?</translation>
+    </message>
+    <message>
+        <source>chat_list_delete_chat_popup_message</source>
+        <translation>Diese Unterhaltung und alle ihre Nachrichten werden gelöscht. Möchten Sie fortfahren ?</translation>
     </message>
 </context>
 <context>

@@ -1942,6 +1942,47 @@ Expiration : %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessagesListView</name>
+    <message>
+        <source>popup_info_find_message_title</source>
+        <translation>Find message</translation>
+    </message>
+    <message>
+        <source>info_popup_last_result_message</source>
+        <translation>Last result reached</translation>
+    </message>
+    <message>
+        <source>info_popup_first_result_message</source>
+        <translation>First result reached</translation>
+    </message>
+    <message>
+        <source>info_popup_no_result_message</source>
+        <translation>No result found</translation>
+    </message>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 is writing…</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_title</source>
+        <translation>End to end encrypted chat</translation>
+    </message>
+    <message>
+        <source>unencrypted_conversation_warning</source>
+        <translation>This conversation is not encrypted !</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_message</source>
+        <translation>Messages in this conversation are e2e encrypted.
+Only your correspondent can decrypt them.</translation>
+    </message>
+    <message>
+        <source>chat_message_list_not_encrypted_header_message</source>
+        <translation>Messages are not end to end encrypted, 
+ may sure you don&apos;t share any sensitive information !</translation>
+    </message>
+</context>
+<context>
     <name>AddressChooserPopup</name>
     <message>
         <source>contact_dialog_pick_phone_number_or_sip_address_title</source>
@@ -4140,6 +4181,53 @@ To enable them in a commercial project, please contact us.</translation>
     </message>
 </context>
 <context>
+    <name>ChatListView</name>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 is writing…</translation>
+    </message>
+    <message>
+        <source>chat_message_draft_sending_text</source>
+        <translation>Draft : %1</translation>
+    </message>
+    <message>
+        <source>chat_room_mute</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>chat_room_unmute</source>
+        <translation>Unmute</translation>
+    </message>
+    <message>
+        <source>chat_room_mark_as_read</source>
+        <translation>Mark as read</translation>
+    </message>
+    <message>
+        <source>chat_room_leave</source>
+        <translation>Leave</translation>
+    </message>
+    <message>
+        <source>chat_room_delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>chat_list_leave_chat_popup_title</source>
+        <translation>Leave the conversation ?</translation>
+    </message>
+    <message>
+        <source>chat_list_leave_chat_popup_message</source>
+        <translation>You will not be able to send or receive messages in this conversation anymore. Do You want to continue ?</translation>
+    </message>
+    <message>
+        <source>chat_list_delete_chat_popup_title</source>
+        <translation>Delete the conversation ?</translation>
+    </message>
+    <message>
+        <source>chat_list_delete_chat_popup_message</source>
+        <translation>This conversation and all its messages will be deleted. Do You want to continue ?</translation>
+    </message>
+</context>
+<context>
     <name>NewCallForm</name>
     <message>
         <source>call_start_group_call_title</source>
@@ -4314,6 +4402,65 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>information_popup_voice_message_error_message</source>
         <translation>Failed to create voice message : error in recorder</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMessage</name>
+    <message>
+        <source>chat_message_forwarded</source>
+        <translation>Forwarded</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied_to</source>
+        <translation>%1 replied to %2</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied</source>
+        <translation>%1 replied to</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied_to</source>
+        <translation>You replied to %1</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied</source>
+        <translation>You replied</translation>
+    </message>
+    <message>
+        <source>chat_message_send_again</source>
+        <translation>Re-send</translation>
+    </message>
+    <message>
+        <source>chat_message_reception_info</source>
+        <translation>Reception info</translation>
+    </message>
+    <message>
+        <source>chat_message_reply</source>
+        <translation>Reply</translation>
+    </message>
+    <message>
+        <source>chat_message_copy_selection</source>
+        <translation>Copy selection</translation>
+    </message>
+    <message>
+        <source>chat_message_copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>chat_message_forward</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>chat_message_delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_title</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_toast</source>
+        <translation>in clipboard</translation>
     </message>
 </context>
 <context>

@@ -1826,6 +1826,47 @@ Expiration : %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessagesListView</name>
+    <message>
+        <source>popup_info_find_message_title</source>
+        <translation>Rechercher un message</translation>
+    </message>
+    <message>
+        <source>info_popup_last_result_message</source>
+        <translation>Dernier résultat atteint</translation>
+    </message>
+    <message>
+        <source>info_popup_first_result_message</source>
+        <translation>Premier résultat atteint</translation>
+    </message>
+    <message>
+        <source>info_popup_no_result_message</source>
+        <translation>Aucun résultat</translation>
+    </message>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 est en train d&apos;écrire…</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_title</source>
+        <translation>Conversation chiffrée de bout en bout</translation>
+    </message>
+    <message>
+        <source>unencrypted_conversation_warning</source>
+        <translation>Cette conversation n&apos;est pas chiffrée !</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_message</source>
+        <translation>Les messages de cette conversation sont chiffrés de bout en bout.
+Seul votre correspondant peut les déchiffrer.</translation>
+    </message>
+    <message>
+        <source>chat_message_list_not_encrypted_header_message</source>
+        <translation>Les messages ne sont pas chiffrés de bout en bout, 
+ ne partagez aucune information sensible !</translation>
+    </message>
+</context>
+<context>
     <name>Dialog</name>
     <message>
         <source>dialog_confirm</source>
@@ -3425,6 +3466,65 @@ Expiration : %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessage</name>
+    <message>
+        <source>chat_message_forwarded</source>
+        <translation>Transféré</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied_to</source>
+        <translation>%1 a répondu à %2</translation>
+    </message>
+    <message>
+        <source>chat_message_remote_replied</source>
+        <translation>%1 a répondu à</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied_to</source>
+        <translation>Vous avez répondu à %1</translation>
+    </message>
+    <message>
+        <source>chat_message_user_replied</source>
+        <translation>Vous avez répondu</translation>
+    </message>
+    <message>
+        <source>chat_message_send_again</source>
+        <translation>Renvoyer</translation>
+    </message>
+    <message>
+        <source>chat_message_reception_info</source>
+        <translation>Infos de réception</translation>
+    </message>
+    <message>
+        <source>chat_message_reply</source>
+        <translation>Répondre</translation>
+    </message>
+    <message>
+        <source>chat_message_copy_selection</source>
+        <translation>Copier la sélection</translation>
+    </message>
+    <message>
+        <source>chat_message_copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>chat_message_forward</source>
+        <translation>Transférer</translation>
+    </message>
+    <message>
+        <source>chat_message_delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_title</source>
+        <translation>Copié</translation>
+    </message>
+    <message>
+        <source>chat_message_copied_to_clipboard_toast</source>
+        <translation>dans le presse-papiers</translation>
+    </message>
+</context>
+<context>
     <name>ContactListItem</name>
     <message>
         <source>contact_details_add_to_favourites</source>
@@ -3694,6 +3794,53 @@ Expiration : %1</translation>
     <message>
         <source>call_name_accessible_button</source>
         <translation>Appeler %1</translation>
+    </message>
+</context>
+<context>
+    <name>ChatListView</name>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 est en train d'écrire…</translation>
+    </message>
+    <message>
+        <source>chat_message_draft_sending_text</source>
+        <translation>Brouillon : %1</translation>
+    </message>
+    <message>
+        <source>chat_room_mute</source>
+        <translation>Mettre en sourdine</translation>
+    </message>
+    <message>
+        <source>chat_room_unmute</source>
+        <translation>Réactiver le son</translation>
+    </message>
+    <message>
+        <source>chat_room_mark_as_read</source>
+        <translation>Marquer comme lu</translation>
+    </message>
+    <message>
+        <source>chat_room_leave</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>chat_room_delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>chat_list_leave_chat_popup_title</source>
+        <translation>Quitter la conversation ?</translation>
+    </message>
+    <message>
+        <source>chat_list_leave_chat_popup_message</source>
+        <translation>Vous ne pourrez plus envoyer ni recevoir de messages dans cette conversation. Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>chat_list_delete_chat_popup_title</source>
+        <translation>Supprimer la conversation ?</translation>
+    </message>
+    <message>
+        <source>chat_list_delete_chat_popup_message</source>
+        <translation>Cette conversation et tous ses messages seront supprimés. Voulez-vous continuer ?</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Layouts
+import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// The files of one message as equal square tiles, in the column count that leaves the fewest rows and then the
+// fewest empty cells.
+GridLayout {
+    id: mainItem
+
+    property ChatMessageContentProxy proxyModel
+    property int itemCount: delModel.count
+    property int itemWidth: Utils.getSizeWithScreenRatio(95)
+    property real maxWidth: Utils.getSizeWithScreenRatio(3 * 105)
+    property int optimalColumns: bestColumns(itemCount, itemWidth, maxWidth)
+
+    // From the widest candidate down, so that a full tie keeps the larger column count.
+    function bestColumns(count, width, widest) {
+        const maxCols = Math.floor(widest / width);
+        let bestCols = 1;
+        let minRows = Number.MAX_VALUE;
+        let minEmptySlots = Number.MAX_VALUE;
+        for (let cols = maxCols; cols >= 1; --cols) {
+            const rows = Math.ceil(count / cols);
+            const emptySlots = cols * rows - count;
+            if (rows < minRows || (rows === minRows && emptySlots < minEmptySlots)) {
+                bestCols = cols;
+                minRows = rows;
+                minEmptySlots = emptySlots;
+            }
+        }
+        return bestCols;
+    }
+
+    columns: optimalColumns
+
+    Repeater {
+        id: delModel
+
+        model: mainItem.proxyModel
+        delegate: FileView {
+            required property var modelData
+
+            contentGui: modelData
+            width: mainItem.itemWidth
+            height: mainItem.itemWidth
+            Layout.preferredWidth: mainItem.itemWidth
+            Layout.preferredHeight: mainItem.itemWidth
+            visible: modelData !== null && modelData !== undefined
+        }
+    }
+}

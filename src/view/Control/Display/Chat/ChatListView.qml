@@ -1,0 +1,486 @@
+import QtQuick
+import QtQuick.Layouts
+import Parlovox
+import UtilsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
+
+// The conversations, the latest activity first: avatar, title, a preview of the last message (or who is writing, or
+// the draft), the date, status icons, the unread count and a menu of the conversation's actions. One conversation
+// is current and published as currentChatGui; it is found again after every reload, re-sort or removal.
+ListView {
+    id: mainItem
+
+    property SearchBar searchBar: null
+    property string searchText: searchBar ? searchBar.text : ""
+    property alias chatProxy: chatProxy
+    property bool loading: false
+    property real busyIndicatorSize: Utils.getSizeWithScreenRatio(60)
+    // The model is named so that a new list makes the binding read the current row again.
+    property ChatGui currentChatGui: (chatProxy.model, chatProxy.getAt(currentIndex)) || null
+    property ChatGui chatToSelect: null
+    property ChatGui chatToSelectLater: null
+    property bool makingResearch: false
+    property int lastMouseContainsIndex: -1
+    property var _currentItemY: currentItem ? currentItem.y : undefined
+
+    signal markAllAsRead
+    signal chatClicked(ChatGui chat)
+    signal researchDone
+
+    function selectChat(chatGui, force) {
+        let row = chatProxy.findChatIndex(chatGui);
+        if (row === -1 && force === true && chatGui) {
+            if (chatProxy.addChatInList(chatGui))
+                row = chatProxy.findChatIndex(chatGui);
+        }
+        currentIndex = row;
+    }
+
+    function moveToCurrentItem() {
+        if (currentIndex >= 0)
+            Utils.updatePosition(mainItem, mainItem);
+    }
+
+    // After a reload or a re-sort the current row follows its conversation; a change of the search asked for the
+    // one selected before it.
+    function _restoreSelection() {
+        if (chatToSelectLater) {
+            const chat = chatToSelectLater;
+            chatToSelectLater = null;
+            selectChat(chat);
+        } else {
+            selectChat(currentChatGui);
+        }
+    }
+
+    clip: true
+    spacing: Utils.getSizeWithScreenRatio(10)
+
+    onChatToSelectChanged: {
+        if (!chatToSelect)
+            return;
+        // Cleared first: adding the conversation announces it, which writes chatToSelect again meanwhile.
+        const chat = chatToSelect;
+        chatToSelect = null;
+        selectChat(chat, true);
+    }
+    onChatClicked: chat => selectChat(chat)
+    onResearchDone: makingResearch = false
+    onCurrentChatGuiChanged: {
+        if (currentIndex >= 0)
+            positionViewAtIndex(currentIndex, ListView.Center);
+    }
+    onCurrentItemChanged: moveToCurrentItem()
+    // Rows are still being laid out while the scroll runs: follow the current row wherever it lands.
+    on_CurrentItemYChanged: if (moveAnimation.running && _currentItemY) moveToCurrentItem()
+    onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+    // One turn later, so that the cache size does not feed back into the height within one binding pass.
+    onContentHeightChanged: cacheLater.restart()
+
+    Behavior on contentY {
+        NumberAnimation {
+            id: moveAnimation
+
+            duration: 500
+            easing.type: Easing.OutExpo
+            alwaysRunToEnd: true
+        }
+    }
+
+    Timer {
+        id: cacheLater
+
+        interval: 0
+        onTriggered: mainItem.cacheBuffer = Math.max(0, isNaN(mainItem.contentHeight) ? 0 : mainItem.contentHeight)
+    }
+
+    model: ChatProxy {
+        id: chatProxy
+
+        filterText: mainItem.searchText
+        onFilterTextChanged: {
+            mainItem.makingResearch = true;
+            mainItem.chatToSelectLater = mainItem.currentChatGui;
+        }
+        onModelAboutToBeReset: mainItem.loading = true
+        onModelReset: {
+            mainItem.loading = false;
+            mainItem._restoreSelection();
+            mainItem.researchDone();
+        }
+        onLayoutChanged: {
+            mainItem.loading = false;
+            mainItem._restoreSelection();
+        }
+        onChatAdded: chat => mainItem.chatToSelect = chat
+        onRowsRemoved: {
+            // Read again the conversation that now stands at the current row.
+            const kept = mainItem.currentIndex;
+            mainItem.currentIndex = -1;
+            mainItem.currentIndex = kept;
+        }
+    }
+
+    BusyIndicator {
+        objectName: "busyIndicator"
+        x: (mainItem.width - width) / 2
+        y: 0
+        visible: mainItem.loading
+        width: mainItem.busyIndicatorSize
+        height: visible ? mainItem.busyIndicatorSize : 0
+        indicatorWidth: mainItem.busyIndicatorSize
+        indicatorHeight: mainItem.busyIndicatorSize
+        indicatorColor: DefaultStyle.main1_500_main
+    }
+
+    delegate: FocusScope {
+        id: chatItem
+
+        required property var modelData
+        required property int index
+        readonly property var chatCore: modelData ? modelData.core : null
+        readonly property var lastMessage: chatCore ? chatCore.lastMessage : null
+        readonly property int unread: chatCore ? chatCore.unreadMessagesCount || 0 : 0
+
+        objectName: "chatRow"
+        width: mainItem.width
+        height: Utils.getSizeWithScreenRatio(63)
+        visible: !mainItem.loading
+
+        Connections {
+            target: mainItem
+
+            function onMarkAllAsRead() {
+                if (chatItem.chatCore)
+                    chatItem.chatCore.lMarkAsRead();
+            }
+        }
+
+        RowLayout {
+            z: 1
+            anchors.fill: parent
+            anchors.leftMargin: Utils.getSizeWithScreenRatio(11)
+            anchors.rightMargin: Utils.getSizeWithScreenRatio(11)
+            anchors.topMargin: Utils.getSizeWithScreenRatio(9)
+            anchors.bottomMargin: Utils.getSizeWithScreenRatio(9)
+            spacing: Utils.getSizeWithScreenRatio(10)
+
+            Avatar {
+                property var contactObj: chatItem.chatCore ? UtilsCpp.findFriendByAddress(chatItem.chatCore.peerAddress) : null
+
+                objectName: "avatar"
+                Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
+                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                contact: contactObj && contactObj.value ? contactObj.value : null
+                displayNameVal: chatItem.chatCore && chatItem.chatCore.avatarUri ? chatItem.chatCore.avatarUri : ""
+                secured: !!(chatItem.chatCore && chatItem.chatCore.isSecured)
+                shadowEnabled: false
+                asynchronous: false
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: Utils.getSizeWithScreenRatio(5)
+
+                Text {
+                    id: friendAddress
+
+                    objectName: "friendAddress"
+                    Layout.fillWidth: true
+                    maximumLineCount: 1
+                    textFormat: Text.PlainText
+                    color: DefaultStyle.main2_800
+                    font.pixelSize: Typography.p1.pixelSize
+                    font.weight: chatItem.unread > 0 ? Typography.p2.weight : Typography.p1.weight
+                    text: chatItem.chatCore ? chatItem.chatCore.title : ""
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+
+                    Repeater {
+                        model: [
+                            {
+                                "name": "replyIcon",
+                                "flag": "isReply",
+                                "icon": AppIcons.reply
+                            },
+                            {
+                                "name": "forwardIcon",
+                                "flag": "isForward",
+                                "icon": AppIcons.forward
+                            },
+                            {
+                                "name": "fileIcon",
+                                "flag": "hasFileContent",
+                                "icon": AppIcons.paperclip
+                            },
+                            {
+                                "name": "voiceIcon",
+                                "flag": "isVoiceRecording",
+                                "icon": AppIcons.waveform
+                            },
+                            {
+                                "name": "meetingIcon",
+                                "flag": "isCalendarInvite",
+                                "icon": AppIcons.calendarBlank
+                            }
+                        ]
+
+                        EffectImage {
+                            required property var modelData
+
+                            objectName: modelData.name
+                            Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
+                            visible: !!(chatItem.lastMessage && chatItem.lastMessage.core && chatItem.lastMessage.core[modelData.flag]) && !remoteComposingInfo.visible
+                            imageSource: modelData.icon
+                            colorizationColor: DefaultStyle.main2_500_main
+                        }
+                    }
+
+                    Text {
+                        id: lastMessageText
+
+                        objectName: "lastMessageText"
+                        Layout.fillWidth: true
+                        visible: !remoteComposingInfo.visible
+                        maximumLineCount: 1
+                        // A peer's text: never read as markup.
+                        textFormat: Text.PlainText
+                        color: DefaultStyle.main2_400
+                        font.pixelSize: Typography.p1.pixelSize
+                        font.weight: chatItem.unread > 0 ? Typography.p2.weight : Typography.p1.weight
+                        text: chatItem.chatCore ? chatItem.chatCore.lastMessageText : ""
+                    }
+
+                    Text {
+                        id: remoteComposingInfo
+
+                        readonly property string composingName: chatItem.chatCore ? chatItem.chatCore.composingName : ""
+                        readonly property string sendingText: chatItem.chatCore ? chatItem.chatCore.sendingText : ""
+
+                        objectName: "remoteComposingInfo"
+                        Layout.fillWidth: true
+                        visible: composingName.length > 0 || sendingText.length > 0
+                        maximumLineCount: 1
+                        textFormat: Text.PlainText
+                        font.pixelSize: Typography.p3.pixelSize
+                        font.weight: Typography.p3.weight
+                        font.italic: sendingText.length > 0
+                        text: composingName.length > 0 ? qsTr("chat_message_is_writing_info").arg(composingName)
+                            : sendingText.length > 0 ? qsTr("chat_message_draft_sending_text").arg(sendingText) : ""
+                    }
+                }
+            }
+
+            ColumnLayout {
+                Layout.alignment: Qt.AlignRight
+
+                RowLayout {
+                    Item {
+                        Layout.fillWidth: true
+                    }
+
+                    Text {
+                        readonly property var lastUpdatedTime: chatItem.chatCore ? chatItem.chatCore.lastUpdatedTime : undefined
+
+                        objectName: "dateText"
+                        color: DefaultStyle.main2_500_main
+                        font.pixelSize: Typography.p3.pixelSize
+                        font.weight: Typography.p3.weight
+                        font.capitalization: Font.Capitalize
+                        text: lastUpdatedTime ? UtilsCpp.formatDate(lastUpdatedTime, true, false, UtilsCpp.isCurrentYear(lastUpdatedTime) ? "dd/MM" : "dd/MM/yy") : ""
+                    }
+                }
+
+                RowLayout {
+                    spacing: Utils.getSizeWithScreenRatio(10)
+
+                    Item {
+                        Layout.fillWidth: true
+                    }
+
+                    EffectImage {
+                        objectName: "ephemeralIcon"
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
+                        visible: !!(chatItem.chatCore && chatItem.chatCore.ephemeralEnabled)
+                        imageSource: AppIcons.clockCountDown
+                        colorizationColor: DefaultStyle.main2_400
+                    }
+
+                    EffectImage {
+                        readonly property var account: AppCpp.currentAccount
+
+                        objectName: "notEncryptedIcon"
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
+                        visible: !!(chatItem.chatCore && !chatItem.chatCore.isEncrypted && account && account.core && account.core.kestServerUrl && account.core.conferenceFactoryAddress)
+                        imageSource: AppIcons.lockSimpleOpen
+                        colorizationColor: DefaultStyle.warning_700
+                    }
+
+                    EffectImage {
+                        objectName: "mutedIcon"
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
+                        visible: !!(chatItem.chatCore && chatItem.chatCore.muted)
+                        imageSource: AppIcons.bellSlash
+                        colorizationColor: DefaultStyle.main2_400
+                    }
+
+                    UnreadNotification {
+                        id: unreadCount
+
+                        objectName: "unreadCount"
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
+                        unread: chatItem.unread
+                    }
+
+                    EffectImage {
+                        readonly property int messageState: chatItem.chatCore ? chatItem.chatCore.lastMessageState : ParlovoxEnums.ChatMessageState.StateIdle
+
+                        objectName: "deliveryIcon"
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
+                        visible: !!(chatItem.lastMessage && chatItem.lastMessage.core && !chatItem.lastMessage.core.isRemoteMessage) && messageState !== ParlovoxEnums.ChatMessageState.StateIdle
+                        imageSource: messageState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope
+                                   : messageState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check
+                                   : messageState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle
+                                   : messageState === ParlovoxEnums.ChatMessageState.StateDisplayed ? AppIcons.checks : ""
+                        colorizationColor: DefaultStyle.main1_500_main
+                    }
+                }
+            }
+
+            PopupButton {
+                id: chatroomPopup
+
+                objectName: "chatroomPopup"
+                visible: mouseArea.containsMouse || hovered || popup.opened
+                enabled: visible
+                popup.x: 0
+                popup.padding: Utils.getSizeWithScreenRatio(10)
+                popup.contentItem: ColumnLayout {
+                    IconLabelButton {
+                        objectName: "muteButton"
+                        Layout.fillWidth: true
+                        spacing: Utils.getSizeWithScreenRatio(10)
+                        icon.source: chatItem.chatCore && chatItem.chatCore.muted ? AppIcons.bell : AppIcons.bellSlash
+                        text: chatItem.chatCore && chatItem.chatCore.muted ? qsTr("chat_room_unmute")
+                            : qsTr("chat_room_mute")
+                        onClicked: {
+                            chatItem.chatCore.muted = !chatItem.chatCore.muted;
+                            chatroomPopup.close();
+                        }
+                    }
+
+                    IconLabelButton {
+                        objectName: "markAsReadButton"
+                        Layout.fillWidth: true
+                        spacing: Utils.getSizeWithScreenRatio(10)
+                        visible: chatItem.unread !== 0
+                        icon.source: AppIcons.checks
+                        text: qsTr("chat_room_mark_as_read")
+                        onClicked: {
+                            chatItem.chatCore.lMarkAsRead();
+                            chatroomPopup.close();
+                        }
+                    }
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        visible: !!(chatItem.chatCore && chatItem.chatCore.isGroupChat && !chatItem.chatCore.isReadOnly)
+
+                        Rectangle {
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
+                            color: DefaultStyle.main2_400
+                        }
+
+                        IconLabelButton {
+                            objectName: "leaveButton"
+                            Layout.fillWidth: true
+                            spacing: Utils.getSizeWithScreenRatio(10)
+                            style: ButtonStyle.hoveredBackground
+                            icon.source: AppIcons.trashCan
+                            text: qsTr("chat_room_leave")
+                            onClicked: {
+                                const chatCore = chatItem.chatCore;
+                                mainWindow.showConfirmationLambdaPopup(qsTr("chat_list_leave_chat_popup_title"),
+                                    qsTr("chat_list_leave_chat_popup_message"), "", function (confirmed) {
+                                        if (confirmed) {
+                                            chatCore.lLeave();
+                                            chatroomPopup.close();
+                                        }
+                                    });
+                            }
+                        }
+                    }
+
+                    Rectangle {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
+                        visible: deleteButton.visible
+                        color: DefaultStyle.main2_400
+                    }
+
+                    IconLabelButton {
+                        id: deleteButton
+
+                        objectName: "deleteButton"
+                        Layout.fillWidth: true
+                        spacing: Utils.getSizeWithScreenRatio(10)
+                        style: ButtonStyle.hoveredBackgroundRed
+                        icon.source: AppIcons.trashCan
+                        text: qsTr("chat_room_delete")
+                        onClicked: {
+                            const chatCore = chatItem.chatCore;
+                            mainWindow.showConfirmationLambdaPopup(qsTr("chat_list_delete_chat_popup_title"),
+                                qsTr("chat_list_delete_chat_popup_message"), "", function (confirmed) {
+                                    if (confirmed) {
+                                        chatCore.lDelete();
+                                        chatroomPopup.close();
+                                    }
+                                });
+                        }
+                    }
+                }
+            }
+        }
+
+        MouseArea {
+            id: mouseArea
+
+            objectName: "mouseArea"
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            onContainsMouseChanged: {
+                if (containsMouse)
+                    mainItem.lastMouseContainsIndex = chatItem.index;
+                else if (mainItem.lastMouseContainsIndex === chatItem.index)
+                    mainItem.lastMouseContainsIndex = -1;
+            }
+            onPressed: mouse => {
+                if (mouse.button === Qt.RightButton)
+                    chatroomPopup.open();
+                else
+                    mainItem.chatClicked(chatItem.modelData);
+            }
+
+            Rectangle {
+                objectName: "rowBackground"
+                anchors.fill: parent
+                radius: Utils.getSizeWithScreenRatio(8)
+                opacity: 0.7
+                color: mainItem.currentIndex === chatItem.index ? DefaultStyle.main2_200 : DefaultStyle.main2_100
+                visible: mainItem.currentIndex === chatItem.index || mainItem.lastMouseContainsIndex === chatItem.index
+            }
+        }
+    }
+}

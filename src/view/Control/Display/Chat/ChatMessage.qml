@@ -1,0 +1,646 @@
+import QtQuick
+import QtQuick.Controls.Basic as Control
+import QtQuick.Layouts
+import Parlovox
+import UtilsCpp
+import ConstantsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
+
+// One message of a conversation: the sender's name, forward and reply headers, the avatar, the bubble with the
+// contents, time, delivery state and reactions, and the actions beside it. Received messages keep to the left,
+// sent ones to the right; every request goes out as a signal or to the message core.
+Control.Control {
+    id: mainItem
+
+    property ChatMessageGui chatMessage: null
+    property ChatGui chat: null
+    property color backgroundColor
+    property bool isFirstMessage: false
+    property string searchedTextPart: ""
+    property real maxWidth: parent ? parent.width : Utils.getSizeWithScreenRatio(300)
+
+    property string ownReaction: chatMessage ? chatMessage.core.ownReaction : ""
+    property string fromAddress: chatMessage ? chatMessage.core.fromAddress : ""
+    property bool isRemoteMessage: chatMessage ? chatMessage.core.isRemoteMessage : false
+    property bool isFromChatGroup: chatMessage ? chatMessage.core.isFromChatGroup : false
+    property bool isReply: chatMessage ? chatMessage.core.isReply : false
+    property bool isForward: chatMessage ? chatMessage.core.isForward : false
+    property string replyText: chatMessage ? chatMessage.core.replyText : ""
+    property var msgState: chatMessage ? chatMessage.core.messageState : ParlovoxEnums.ChatMessageState.StateIdle
+
+    // The name, the headers and the bubble begin at one distance from the left edge in a group conversation.
+    readonly property real _headerIndent: isFromChatGroup ? Utils.getSizeWithScreenRatio(9) + (avatar.visible ? avatar.width : 0) : 0
+    readonly property bool _inProgress: msgState === ParlovoxEnums.ChatMessageState.StateIdle || msgState === ParlovoxEnums.ChatMessageState.StateInProgress || msgState === ParlovoxEnums.ChatMessageState.StateFileTransferInProgress
+
+    signal messageDeletionRequested
+    signal showReactionsForMessageRequested
+    signal showImdnStatusForMessageRequested
+    signal replyToMessageRequested
+    signal forwardMessageRequested
+    signal endOfVoiceRecordingReached
+    signal requestAutoPlayVoiceRecording
+
+    function requestHighlight() {
+        highlightRectangle.opacity = 0.8;
+        hightlightTimer.start();
+    }
+
+    function handleDefaultMouseEvent(event) {
+        if (event.button === Qt.RightButton)
+            optionsMenu.open();
+    }
+
+    // The same toggle for the quick bar and the picker: the own reaction again withdraws it.
+    function _toggleReaction(emoji) {
+        if (!chatMessage || emoji === "")
+            return;
+        if (ownReaction === emoji)
+            chatMessage.core.lRemoveReaction();
+        else
+            chatMessage.core.lSendReaction(emoji);
+    }
+
+    function _copy() {
+        const text = chatBubbleContent.selectedText !== "" ? chatBubbleContent.selectedText : chatMessage ? chatMessage.core.text : "";
+        if (UtilsCpp.copyToClipboard(text))
+            UtilsCpp.showInformationPopup(qsTr("chat_message_copied_to_clipboard_title"), qsTr("chat_message_copied_to_clipboard_toast"));
+    }
+
+    onRequestAutoPlayVoiceRecording: chatBubbleContent.requestAutoPlayVoiceRecording()
+
+    hoverEnabled: true
+    leftPadding: isRemoteMessage ? Utils.getSizeWithScreenRatio(5) : 0
+    rightPadding: 0
+    topPadding: 0
+    bottomPadding: 0
+
+    background: Item {
+        anchors.fill: parent
+    }
+
+    Timer {
+        id: hightlightTimer
+
+        interval: 1000
+        repeat: false
+        running: false
+        onTriggered: highlightRectangle.opacity = 0
+    }
+
+    contentItem: ColumnLayout {
+        spacing: Utils.getSizeWithScreenRatio(5)
+
+        Text {
+            id: fromNameText
+
+            objectName: "fromNameText"
+            visible: mainItem.isFromChatGroup && mainItem.isRemoteMessage && mainItem.isFirstMessage && !replyLayout.visible
+            Layout.alignment: Qt.AlignTop | Qt.AlignLeft
+            Layout.leftMargin: mainItem._headerIndent
+            maximumLineCount: 1
+            text: mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
+            color: DefaultStyle.main2_500_main
+            font.pixelSize: Typography.p4.pixelSize
+            font.weight: Typography.p4.weight
+        }
+
+        RowLayout {
+            id: forwardLayout
+
+            objectName: "forwardLayout"
+            visible: mainItem.isForward
+            spacing: Utils.getSizeWithScreenRatio(8)
+            Layout.leftMargin: mainItem._headerIndent
+            Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
+
+            EffectImage {
+                imageSource: AppIcons.forward
+                colorizationColor: DefaultStyle.main2_500_main
+                Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
+                Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
+            }
+
+            Text {
+                text: qsTr("chat_message_forwarded")
+                color: DefaultStyle.main2_600
+                font.pixelSize: Typography.p4.pixelSize
+                font.weight: Typography.p4.weight
+            }
+        }
+
+        RowLayout {
+            id: replyLayout
+
+            objectName: "replyLayout"
+            visible: mainItem.isReply
+            spacing: 0
+            layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
+            Layout.leftMargin: mainItem._headerIndent
+            Layout.fillWidth: true
+
+            ColumnLayout {
+                spacing: Utils.getSizeWithScreenRatio(5)
+
+                RowLayout {
+                    id: replyLabel
+
+                    objectName: "replyLabel"
+                    spacing: Utils.getSizeWithScreenRatio(8)
+                    Layout.fillWidth: false
+                    Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
+
+                    EffectImage {
+                        imageSource: AppIcons.reply
+                        colorizationColor: DefaultStyle.main2_500_main
+                        Layout.preferredWidth: Utils.getSizeWithScreenRatio(12)
+                        Layout.preferredHeight: Utils.getSizeWithScreenRatio(12)
+                    }
+
+                    Text {
+                        objectName: "replyLabelText"
+                        readonly property string fromName: mainItem.chatMessage ? mainItem.chatMessage.core.fromName : ""
+                        readonly property string repliedToName: mainItem.chatMessage ? mainItem.chatMessage.core.repliedToName : ""
+
+                        horizontalAlignment: mainItem.isRemoteMessage ? Text.AlignLeft : Text.AlignRight
+                        color: DefaultStyle.main2_600
+                        font.pixelSize: Typography.p4.pixelSize
+                        font.weight: Typography.p4.weight
+                        text: !mainItem.chatMessage ? "" : mainItem.isRemoteMessage ? (repliedToName !== "" ? qsTr("chat_message_remote_replied_to").arg(fromName).arg(repliedToName) : qsTr("chat_message_remote_replied").arg(fromName)) : (repliedToName !== "" ? qsTr("chat_message_user_replied_to").arg(repliedToName) : qsTr("chat_message_user_replied"))
+                    }
+                }
+
+                Control.Control {
+                    id: replyMessage
+
+                    objectName: "replyMessage"
+                    visible: mainItem.replyText !== ""
+                    Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
+                    Layout.preferredWidth: Math.min(implicitWidth, mainItem.maxWidth - avatar.implicitWidth)
+                    topPadding: Utils.getSizeWithScreenRatio(12)
+                    bottomPadding: Utils.getSizeWithScreenRatio(19)
+                    leftPadding: Utils.getSizeWithScreenRatio(18)
+                    rightPadding: Utils.getSizeWithScreenRatio(18)
+                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+
+                    background: Rectangle {
+                        anchors.fill: parent
+                        color: DefaultStyle.grey_200
+                        radius: Utils.getSizeWithScreenRatio(16)
+                    }
+
+                    contentItem: Text {
+                        text: mainItem.replyText
+                        color: DefaultStyle.main2_800
+                        font.pixelSize: Typography.p1.pixelSize
+                        font.weight: Typography.p1.weight
+                        elide: Text.ElideNone
+                    }
+                }
+            }
+
+            Item {
+                Layout.fillWidth: true
+            }
+        }
+
+        RowLayout {
+            id: bubbleLayout
+
+            objectName: "bubbleLayout"
+            spacing: 0
+            z: replyLayout.z + 1
+            layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
+            Layout.topMargin: replyMessage.visible ? Utils.getSizeWithScreenRatio(-20) : 0
+            Layout.fillWidth: true
+
+            Avatar {
+                id: avatar
+
+                objectName: "avatar"
+                visible: mainItem.isFromChatGroup && mainItem.isRemoteMessage
+                Layout.preferredWidth: mainItem.isRemoteMessage ? 26 : 0
+                Layout.preferredHeight: 26
+                Layout.alignment: Qt.AlignTop
+                _address: mainItem.chatMessage ? mainItem.chatMessage.core.fromAddress : ""
+            }
+
+            Item {
+                id: bubbleContainer
+
+                objectName: "bubbleContainer"
+                Layout.leftMargin: mainItem.isFromChatGroup ? Utils.getSizeWithScreenRatio(9) : 0
+                Layout.preferredWidth: childrenRect.width
+                Layout.preferredHeight: childrenRect.height
+
+                Control.Control {
+                    id: chatBubble
+
+                    objectName: "chatBubble"
+                    x: 0
+                    y: 0
+                    topPadding: Utils.getSizeWithScreenRatio(12)
+                    bottomPadding: Utils.getSizeWithScreenRatio(6)
+                    leftPadding: Utils.getSizeWithScreenRatio(18)
+                    rightPadding: Utils.getSizeWithScreenRatio(18)
+                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                    width: Math.min(implicitWidth, mainItem.maxWidth - avatar.implicitWidth)
+                    height: implicitHeight
+
+                    background: Item {
+                        anchors.fill: parent
+
+                        Rectangle {
+                            anchors.fill: parent
+                            color: mainItem.backgroundColor
+                            radius: Utils.getSizeWithScreenRatio(16)
+                        }
+
+                        // The first message of a run squares the corner nearest its sender's side.
+                        Rectangle {
+                            objectName: "topLeftCorner"
+                            visible: mainItem.isFirstMessage && mainItem.isRemoteMessage
+                            anchors.top: parent.top
+                            anchors.left: parent.left
+                            width: Utils.getSizeWithScreenRatio(parent.width / 4)
+                            height: Utils.getSizeWithScreenRatio(parent.height / 4)
+                            color: mainItem.backgroundColor
+                        }
+
+                        Rectangle {
+                            objectName: "bottomRightCorner"
+                            visible: mainItem.isFirstMessage && !mainItem.isRemoteMessage
+                            anchors.bottom: parent.bottom
+                            anchors.right: parent.right
+                            width: Utils.getSizeWithScreenRatio(parent.width / 4)
+                            height: Utils.getSizeWithScreenRatio(parent.height / 4)
+                            color: mainItem.backgroundColor
+                        }
+
+                        Rectangle {
+                            id: highlightRectangle
+
+                            objectName: "highlightRectangle"
+                            anchors.fill: parent
+                            opacity: 0
+                            color: Qt.lighter(mainItem.backgroundColor, 2)
+                            border.color: mainItem.backgroundColor
+                            border.width: Utils.getSizeWithScreenRatio(2)
+                            radius: Utils.getSizeWithScreenRatio(16)
+
+                            Behavior on opacity {
+                                NumberAnimation {
+                                    duration: 300
+                                    easing.type: Easing.InOutQuad
+                                }
+                            }
+                        }
+                    }
+
+                    MouseArea {
+                        id: defaultMouseArea
+
+                        objectName: "defaultMouseArea"
+                        anchors.fill: parent
+                        z: 0
+                        acceptedButtons: Qt.RightButton
+                        onClicked: mouse => mainItem.handleDefaultMouseEvent(mouse)
+                    }
+
+                    contentItem: ColumnLayout {
+                        z: 1
+                        spacing: Utils.getSizeWithScreenRatio(5)
+
+                        ChatMessageContent {
+                            id: chatBubbleContent
+
+                            objectName: "chatBubbleContent"
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            chatGui: mainItem.chat
+                            searchedTextPart: mainItem.searchedTextPart
+                            chatMessageGui: mainItem.chatMessage
+                            maxWidth: Math.trunc(mainItem.maxWidth)
+                            onMouseEvent: event => mainItem.handleDefaultMouseEvent(event)
+                            onEndOfVoiceRecordingReached: mainItem.endOfVoiceRecordingReached()
+                        }
+
+                        RowLayout {
+                            objectName: "footer"
+                            spacing: Utils.getSizeWithScreenRatio(7)
+                            layoutDirection: mainItem.isRemoteMessage ? Qt.RightToLeft : Qt.LeftToRight
+                            Layout.alignment: mainItem.isRemoteMessage ? Qt.AlignLeft : Qt.AlignRight
+                            Layout.preferredHeight: childrenRect.height
+
+                            RowLayout {
+                                spacing: Utils.getSizeWithScreenRatio(3)
+                                Layout.preferredHeight: childrenRect.height
+
+                                Text {
+                                    id: ephemeralTime
+
+                                    objectName: "ephemeralTime"
+                                    visible: !!(mainItem.chatMessage && mainItem.chatMessage.core.isEphemeral)
+                                    color: DefaultStyle.main2_500_main
+                                    text: mainItem.chatMessage ? UtilsCpp.formatDuration(mainItem.chatMessage.core.ephemeralDuration * 1000) : ""
+                                    font.pixelSize: Typography.p3.pixelSize
+                                    font.weight: Typography.p3.weight
+                                }
+
+                                EffectImage {
+                                    objectName: "clockIcon"
+                                    visible: ephemeralTime.visible
+                                    imageSource: AppIcons.clockCountDown
+                                    colorizationColor: DefaultStyle.main2_500_main
+                                    Layout.preferredWidth: visible ? 14 : 0
+                                    Layout.preferredHeight: visible ? 14 : 0
+                                }
+                            }
+
+                            RowLayout {
+                                spacing: mainItem.isRemoteMessage ? 0 : Utils.getSizeWithScreenRatio(5)
+                                Layout.alignment: Qt.AlignVCenter
+                                Layout.preferredHeight: childrenRect.height
+
+                                Text {
+                                    objectName: "timeText"
+                                    Layout.alignment: Qt.AlignVCenter
+                                    color: DefaultStyle.main2_500_main
+                                    text: mainItem.chatMessage ? UtilsCpp.formatDate(mainItem.chatMessage.core.timestamp, true, false, "dd/MM") : ""
+                                    font.pixelSize: Typography.p3.pixelSize
+                                    font.weight: Typography.p3.weight
+                                }
+
+                                EffectImage {
+                                    id: stateIcon
+
+                                    objectName: "stateIcon"
+                                    visible: !mainItem.isRemoteMessage
+                                    Layout.alignment: Qt.AlignVCenter
+                                    Layout.preferredWidth: visible ? 14 : 0
+                                    Layout.preferredHeight: visible ? 14 : 0
+                                    colorizationColor: DefaultStyle.main1_500_main
+                                    imageSource: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check : mainItem.msgState === ParlovoxEnums.ChatMessageState.StateDisplayed ? AppIcons.checks : mainItem.msgState === ParlovoxEnums.ChatMessageState.StatePendingDelivery ? AppIcons.hourglass : ""
+
+                                    BusyIndicator {
+                                        objectName: "stateBusyIndicator"
+                                        anchors.fill: parent
+                                        indicatorWidth: parent.width
+                                        indicatorHeight: parent.height
+                                        visible: mainItem._inProgress
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Button {
+                    id: reactionsButton
+
+                    objectName: "reactionsButton"
+                    visible: reactionList.count > 0
+                    anchors.top: chatBubble.bottom
+                    anchors.topMargin: Utils.getSizeWithScreenRatio(-6)
+                    anchors.left: !mainItem.isRemoteMessage ? chatBubble.left : undefined
+                    anchors.right: mainItem.isRemoteMessage ? chatBubble.right : undefined
+                    z: chatBubble.z + 1
+                    topPadding: Utils.getSizeWithScreenRatio(8)
+                    bottomPadding: Utils.getSizeWithScreenRatio(8)
+                    leftPadding: Utils.getSizeWithScreenRatio(8)
+                    rightPadding: Utils.getSizeWithScreenRatio(8)
+                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                    onClicked: mainItem.showReactionsForMessageRequested()
+
+                    background: Rectangle {
+                        anchors.fill: parent
+                        color: DefaultStyle.grey_100
+                        border.color: DefaultStyle.grey_0
+                        border.width: Utils.getSizeWithScreenRatio(2)
+                        radius: Utils.getSizeWithScreenRatio(20)
+                    }
+
+                    contentItem: RowLayout {
+                        spacing: Utils.getSizeWithScreenRatio(6)
+
+                        Repeater {
+                            id: reactionList
+
+                            objectName: "reactionList"
+                            model: mainItem.chatMessage ? mainItem.chatMessage.core.reactionsSingleton : []
+
+                            delegate: RowLayout {
+                                required property var modelData
+
+                                spacing: Utils.getSizeWithScreenRatio(3)
+
+                                // A peer's reaction is any text: never markup. Native rendering draws the emoji
+                                // font's colour glyphs.
+                                Text {
+                                    objectName: "reactionBody"
+                                    text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData.body)
+                                    textFormat: Text.PlainText
+                                    renderType: Text.NativeRendering
+                                    font.pixelSize: Utils.getSizeWithScreenRatio(15)
+                                    font.weight: Font.Normal
+                                }
+
+                                Text {
+                                    objectName: "reactionCount"
+                                    visible: modelData.count > 1
+                                    text: modelData.count
+                                    verticalAlignment: Text.AlignBottom
+                                    font.pixelSize: Typography.p4.pixelSize
+                                    font.weight: Typography.p4.weight
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            RowLayout {
+                id: actionsLayout
+
+                objectName: "actionsLayout"
+                visible: mainItem.hovered || optionsMenu.hovered || optionsMenu.popup.opened || emojiButton.hovered || emojiButton.popup.opened
+                spacing: Utils.getSizeWithScreenRatio(7)
+                layoutDirection: mainItem.isRemoteMessage ? Qt.LeftToRight : Qt.RightToLeft
+                Layout.leftMargin: Utils.getSizeWithScreenRatio(8)
+                Layout.rightMargin: Utils.getSizeWithScreenRatio(8)
+                Layout.alignment: Qt.AlignVCenter
+
+                PopupButton {
+                    id: optionsMenu
+
+                    objectName: "optionsMenu"
+                    popup.padding: 0
+                    popup.contentItem: ColumnLayout {
+                        spacing: 0
+
+                        IconLabelButton {
+                            objectName: "resendButton"
+                            visible: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered
+                            inverseLayout: true
+                            icon.source: AppIcons.chatTeardropText
+                            text: qsTr("chat_message_send_again")
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                            onClicked: {
+                                if (mainItem.chatMessage)
+                                    mainItem.chatMessage.core.lSend();
+                            }
+                        }
+
+                        IconLabelButton {
+                            objectName: "receptionInfoButton"
+                            inverseLayout: true
+                            icon.source: AppIcons.chatTeardropText
+                            text: qsTr("chat_message_reception_info")
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                            onClicked: {
+                                mainItem.showImdnStatusForMessageRequested();
+                                optionsMenu.close();
+                            }
+                        }
+
+                        IconLabelButton {
+                            objectName: "replyButton"
+                            inverseLayout: true
+                            icon.source: AppIcons.reply
+                            text: qsTr("chat_message_reply")
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                            onClicked: {
+                                mainItem.replyToMessageRequested();
+                                optionsMenu.close();
+                            }
+                        }
+
+                        IconLabelButton {
+                            objectName: "copyButton"
+                            inverseLayout: true
+                            icon.source: AppIcons.copy
+                            text: chatBubbleContent.selectedText !== "" ? qsTr("chat_message_copy_selection") : qsTr("chat_message_copy")
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                            onClicked: {
+                                mainItem._copy();
+                                optionsMenu.close();
+                            }
+                        }
+
+                        IconLabelButton {
+                            objectName: "forwardButton"
+                            inverseLayout: true
+                            icon.source: AppIcons.forward
+                            text: qsTr("chat_message_forward")
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                            onClicked: {
+                                mainItem.forwardMessageRequested();
+                                optionsMenu.close();
+                            }
+                        }
+
+                        Rectangle {
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
+                            color: DefaultStyle.main2_400
+                        }
+
+                        IconLabelButton {
+                            objectName: "deleteButton"
+                            inverseLayout: true
+                            icon.source: AppIcons.trashCan
+                            text: qsTr("chat_message_delete")
+                            style: ButtonStyle.hoveredBackgroundRed
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                            onClicked: {
+                                mainItem.messageDeletionRequested();
+                                optionsMenu.close();
+                            }
+                        }
+                    }
+                }
+
+                PopupButton {
+                    id: emojiButton
+
+                    objectName: "emojiButton"
+                    icon.source: AppIcons.smiley
+                    style: ButtonStyle.noBackground
+                    popup.contentItem: RowLayout {
+                        Repeater {
+                            model: ConstantsCpp.reactionsList
+
+                            delegate: Button {
+                                id: reactionButton
+
+                                required property string modelData
+
+                                objectName: "quickReaction"
+                                text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData)
+                                textFormat: Text.RichText
+                                onClicked: {
+                                    mainItem._toggleReaction(modelData);
+                                    emojiButton.close();
+                                }
+
+                                // The emoji in the emoji font's own colours, which only native rendering draws.
+                                contentItem: Text {
+                                    text: reactionButton.text
+                                    textFormat: reactionButton.textFormat
+                                    renderType: Text.NativeRendering
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                    font.pixelSize: reactionButton.textSize
+                                }
+
+                                background: Item {
+                                    anchors.fill: parent
+
+                                    Rectangle {
+                                        objectName: "ownReactionBackground"
+                                        anchors.fill: parent
+                                        visible: mainItem.ownReaction === reactionButton.modelData
+                                        color: DefaultStyle.grey_200
+                                        radius: 4 * reactionButton.width
+                                    }
+                                }
+                            }
+                        }
+
+                        PopupButton {
+                            id: emojiPickerButton
+
+                            objectName: "emojiPickerButton"
+                            icon.source: AppIcons.plusCircle
+                            popup.width: Utils.getSizeWithScreenRatio(393)
+                            popup.height: Utils.getSizeWithScreenRatio(291)
+                            popup.contentItem: EmojiPicker {
+                                id: emojiPicker
+
+                                objectName: "emojiPicker"
+                                onEmojiClicked: emoji => {
+                                    mainItem._toggleReaction(emoji);
+                                    emojiPickerButton.close();
+                                    emojiButton.close();
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Item {
+                Layout.fillWidth: true
+            }
+        }
+    }
+}

@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Layouts
+import UtilsCpp 1.0
+import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// The contents of one message, sorted by kind into a column: voice recordings, then one picture, animation or video
+// alone, or else the grid of the files, then the texts. Meeting invitations are not shown yet.
+ColumnLayout {
+    id: mainItem
+
+    property ChatMessageGui chatMessageGui: null
+    property ChatGui chatGui: null
+    property string searchedTextPart: ""
+    property int maxWidth: 0
+    property string selectedText: ""
+    property ChatMessageContentProxy filescontentProxy: ChatMessageContentProxy {
+        filterType: ChatMessageContentProxy.FilterContentType.File
+        chatMessageGui: mainItem.chatMessageGui
+    }
+    // Only while the message holds a single file is it a candidate for a view of its own.
+    readonly property ChatMessageContentGui singleFileGui: filescontentProxy.count === 1
+                                                           ? filescontentProxy.getChatMessageContentAtIndex(0) : null
+
+    // A mouse event passed on from the invitation cards, which take every button.
+    signal mouseEvent(var event)
+    signal endOfVoiceRecordingReached
+    signal requestAutoPlayVoiceRecording
+
+    spacing: Utils.getSizeWithScreenRatio(5)
+
+    Repeater {
+        id: messagesVoicesList
+
+        objectName: "messagesVoicesList"
+
+        model: ChatMessageContentProxy {
+            filterType: ChatMessageContentProxy.FilterContentType.Voice
+            chatMessageGui: mainItem.chatMessageGui
+        }
+        delegate: ChatAudioContent {
+            id: audioContent
+
+            required property var modelData
+
+            width: Utils.getSizeWithScreenRatio(269)
+            height: Utils.getSizeWithScreenRatio(48)
+            Layout.preferredWidth: width
+            Layout.preferredHeight: height
+            chatMessageContentGui: modelData
+            onEndOfFileReached: mainItem.endOfVoiceRecordingReached()
+
+            Connections {
+                target: mainItem
+                function onRequestAutoPlayVoiceRecording() {
+                    audioContent.requestPlaying();
+                }
+            }
+        }
+    }
+
+    ImageFileView {
+        id: singleImageFile
+
+        objectName: "singleImageFile"
+
+        contentGui: mainItem.singleFileGui
+        visible: contentGui !== null && source != "" && UtilsCpp.isImage(contentGui.core.filePath)
+        cache: false
+        fillMode: Image.PreserveAspectFit
+        Layout.fillWidth: true
+        Layout.alignment: Qt.AlignHCenter
+    }
+
+    // An animation's decoded size cannot be chosen (its source size is read-only): it is decoded at its own size,
+    // within the image reader's allocation limit, and drawn the width of the column.
+    AnimatedImageFileView {
+        id: singleAnimatedImageFile
+
+        objectName: "singleAnimatedImageFile"
+        contentGui: mainItem.singleFileGui
+        visible: contentGui !== null && source != "" && UtilsCpp.isAnimatedImage(contentGui.core.filePath)
+        cache: false
+        fillMode: Image.PreserveAspectFit
+        Layout.fillWidth: true
+        Layout.preferredHeight: paintedHeight
+        Layout.alignment: Qt.AlignHCenter
+    }
+
+    VideoFileView {
+        id: singleVideoFile
+
+        objectName: "singleVideoFile"
+
+        contentGui: mainItem.singleFileGui
+        visible: contentGui !== null && UtilsCpp.isVideo(contentGui.core.filePath)
+        height: Math.min(Utils.getSizeWithScreenRatio(285), mainItem.maxWidth)
+        width: height
+        Layout.preferredWidth: width
+        Layout.preferredHeight: height
+        Layout.fillWidth: true
+        Layout.alignment: Qt.AlignHCenter
+    }
+
+    ChatFilesGridLayout {
+        id: messageFilesList
+
+        objectName: "messageFilesList"
+
+        visible: mainItem.filescontentProxy.count > 0 && !singleImageFile.visible
+                 && !singleAnimatedImageFile.visible && !singleVideoFile.visible
+        maxWidth: Utils.getSizeWithScreenRatio(345)
+        proxyModel: visible ? mainItem.filescontentProxy : null
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+    }
+
+    Repeater {
+        id: messagesTextsList
+
+        objectName: "messagesTextsList"
+
+        model: ChatMessageContentProxy {
+            filterType: ChatMessageContentProxy.FilterContentType.Text
+            chatMessageGui: mainItem.chatMessageGui
+        }
+        delegate: ChatTextContent {
+            required property var modelData
+
+            Layout.fillWidth: true
+            horizontalAlignment: TextEdit.AlignLeft
+            contentGui: modelData
+            chatGui: mainItem.chatGui
+            searchedTextPart: mainItem.searchedTextPart
+            onLastTextSelectedChanged: mainItem.selectedText = selectedText
+        }
+    }
+}

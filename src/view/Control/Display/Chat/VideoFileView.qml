@@ -1,0 +1,47 @@
+import QtQuick
+import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+// A message's only video, as a black plate with a play mark: no media is opened here; a press opens the file.
+Rectangle {
+    id: mainItem
+
+    property ChatMessageContentGui contentGui: null
+    property string filePath: contentGui ? contentGui.core.filePath : ""
+
+    color: DefaultStyle.grey_1000
+
+    EffectImage {
+        objectName: "playMark"
+        anchors.centerIn: parent
+        width: Utils.getSizeWithScreenRatio(24)
+        height: Utils.getSizeWithScreenRatio(24)
+        imageSource: AppIcons.playFill
+        colorizationColor: DefaultStyle.main2_0
+    }
+
+    MouseArea {
+        objectName: "openArea"
+        anchors.fill: parent
+        enabled: mainItem.visible
+        hoverEnabled: true
+        propagateComposedEvents: false
+        acceptedButtons: Qt.LeftButton
+        cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
+
+        onContainsMouseChanged: {
+            if (containsMouse)
+                UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
+            else
+                UtilsCpp.restoreGlobalCursor();
+        }
+        onPressed: mouse => {
+            mouse.accepted = true;
+            mainItem.contentGui.core.lOpenFile();
+        }
+        Component.onDestruction: {
+            if (containsMouse)
+                UtilsCpp.restoreGlobalCursor();
+        }
+    }
+}

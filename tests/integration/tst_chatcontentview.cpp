@@ -1,0 +1,585 @@
+#include "ChatPeers.hpp"
+#include "EngineCalls.hpp"
+#include "NotificationPixels.hpp"
+#include "SdkThread.hpp"
+#include "cores/chat/content/ChatMessageContentCore.hpp"
+#include "cores/chat/content/ChatMessageContentGui.hpp"
+#include "cores/chat/message/ChatMessageCore.hpp"
+#include "cores/chat/message/ChatMessageGui.hpp"
+#include "models/tool/ToolModel.hpp"
+#include "tools/RequestDialog.hpp"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QSet>
+#include <QFont>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QtQuickTest/quicktest.h>
+
+#include <memory>
+
+#include <parlovox/call.hh>
+#include <parlovox/chat_message.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/config.hh>
+#include <parlovox/content.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+
+// The contents of messages a peer engine sends, laid out by the message content column in the running program's main
+// window on a virtual display: texts with their links, mentions, search and selection, and the files of a message.
+using chatpeers::ChatPeer;
+using chatpeers::EventTimeoutMs;
+using chatpeers::waitFor;
+
+namespace {
+
+QQuickWindow *mainWindow() {
+    return App::getInstance()->getMainWindow();
+}
+
+// The program's room with uri; call in the SDK thread.
+std::shared_ptr<parlovox::ChatRoom> programRoomWith(const std::string &uri) {
+    return ToolModel::lookupChatForAddress(parlovox::Factory::get()->createAddress(uri));
+}
+
+int programMessageCount(const std::string &uri) {
+    return inSdkThread([uri]() {
+        auto room = programRoomWith(uri);
+        return room ? room->getHistoryEventsSize() : 0;
+    });
+}
+
+// The newest message the program's engine holds from uri, once there are more than before.
+std::shared_ptr<parlovox::ChatMessage> waitProgramMessage(const std::string &uri, int before) {
+    if (!waitFor([&]() { return programMessageCount(uri) > before; }))
+        return nullptr;
+    return inSdkThread([uri]() { return programRoomWith(uri)->getLastMessageInHistory(); });
+}
+
+// The column on a white card above everything else of the main window, with the sizes of the style it is read
+// against.
+const char *const CardQml = R"(
+import QtQuick
+import Parlovox
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+
+Rectangle {
+    property alias content: content
+    readonly property int largeFont: Typography.h1.pixelSize
+    readonly property int normalFont: Typography.p1.pixelSize
+    readonly property int videoSide: Utils.getSizeWithScreenRatio(285)
+
+    z: 100000
+    x: 40
+    y: 60
+    width: content.width + 20
+    height: Math.min(content.height + 20, parent ? parent.height - 80 : 900)
+    clip: true
+    color: "white"
+
+    ChatMessageContent {
+        id: content
+
+        objectName: "content"
+        x: 10
+        y: 10
+        width: 400
+        maxWidth: 400
+    }
+}
+)";
+
+// The text views the column shows, in order.
+QList<QQuickItem *> textViews(QQuickItem *column) {
+    QList<QQuickItem *> views;
+    for (auto child : column->childItems())
+        if (QString::fromLatin1(child->metaObject()->className()).startsWith(QLatin1String("ChatTextContent")) &&
+            child->isVisible())
+            views.append(child);
+    return views;
+}
+
+QString plainText(QQuickItem *text) {
+    QString plain;
+    const int length = text->property("length").toInt();
+    QMetaObject::invokeMethod(text, "getText", Q_RETURN_ARG(QString, plain), Q_ARG(int, 0), Q_ARG(int, length));
+    return plain;
+}
+
+QTextDocument *documentOf(QQuickItem *text) {
+    auto document = text->property("textDocument").value<QQuickTextDocument *>();
+    return document ? document->textDocument() : nullptr;
+}
+
+// The runs of the shown text drawn in bold.
+QStringList boldRuns(QQuickItem *text) {
+    QStringList runs;
+    for (auto block = documentOf(text)->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().fontWeight() >= QFont::Bold)
+                runs.append(it.fragment().text());
+    return runs;
+}
+
+// The point of the scene in the middle of the shown characters [from, from + count) of a text view.
+QPoint scenePointOf(QQuickItem *text, int from, int count) {
+    QRectF first;
+    QRectF last;
+    QMetaObject::invokeMethod(text, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, from));
+    QMetaObject::invokeMethod(text, "positionToRectangle", Q_RETURN_ARG(QRectF, last), Q_ARG(int, from + count));
+    return text->mapToScene(QPointF((first.left() + last.left()) / 2, first.center().y())).toPoint();
+}
+
+QString linkAt(QQuickItem *text, QPoint scenePoint) {
+    const QPointF local = text->mapFromScene(scenePoint);
+    QString link;
+    QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, local.x()),
+                              Q_ARG(qreal, local.y()));
+    return link;
+}
+
+// The confirmation dialogs open on the main window, oldest first.
+QList<QObject *> openDialogs() {
+    QList<QObject *> dialogs;
+    for (auto object : mainWindow()->findChildren<QObject *>())
+        if (object->property("requestDialog").isValid() && object->property("opened").toBool())
+            dialogs << object;
+    return dialogs;
+}
+
+QImage pngFile(const QString &path, QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path, "PNG");
+    return image;
+}
+
+} // namespace
+
+// Stands in for the desktop's handlers of the schemes a link may hand it: records what it was asked to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class ChatContentViewTest : public QObject {
+    Q_OBJECT
+
+    static constexpr const char *DesktopSchemes[] = {"http", "https", "file", "smb"};
+    std::shared_ptr<ChatPeer> mBob;
+    std::unique_ptr<QQuickItem> mCard;
+    QList<QSharedPointer<ChatMessageCore>> mCores;
+    OpenedUrls mOpened;
+
+    QQuickItem *column() const { return mCard->property("content").value<QQuickItem *>(); }
+
+    // A message bob sends in the program's conversation with him, once the program's engine holds it.
+    std::shared_ptr<parlovox::ChatMessage> fromBob(const std::function<void(parlovox::ChatMessage &)> &fill) {
+        const int before = programMessageCount(mBob->uri());
+        auto message = mBob->roomWith(chatpeers::programUri())->createEmptyMessage();
+        fill(*message);
+        message->send();
+        return waitProgramMessage(mBob->uri(), before);
+    }
+    std::shared_ptr<parlovox::ChatMessage> textFromBob(const std::string &text) {
+        return fromBob([&](parlovox::ChatMessage &message) { message.addUtf8TextContent(text); });
+    }
+    // Files bob writes into his folder, uploads and sends in one message.
+    std::shared_ptr<parlovox::ChatMessage> filesFromBob(const QStringList &paths) {
+        return fromBob([&](parlovox::ChatMessage &message) {
+            for (const auto &path : paths)
+                message.addFileContent(parlovox::Factory::get()->createContentFromFile(path.toStdString()));
+        });
+    }
+
+    // The column over the message, drawn in the main window and laid out.
+    bool show(const std::shared_ptr<parlovox::ChatMessage> &message) {
+        auto core = inSdkThread([message]() { return ChatMessageCore::create(message); });
+        if (!core)
+            return false;
+        mCores.append(core);
+        if (!mCard) {
+            QQmlComponent component(qmlEngine(mainWindow()));
+            component.setData(CardQml, QUrl(QStringLiteral("qrc:/ContentCard.qml")));
+            mCard.reset(qobject_cast<QQuickItem *>(component.create()));
+            if (!mCard) {
+                qWarning() << component.errorString();
+                return false;
+            }
+            mCard->setParentItem(mainWindow()->contentItem());
+        }
+        auto gui = new ChatMessageGui(core);
+        gui->setParent(mCard.get());
+        column()->setProperty("chatMessageGui", QVariant::fromValue(gui));
+        return QQuickTest::qWaitForPolish(mainWindow());
+    }
+
+    QQuickItem *child(const char *name) const { return column()->findChild<QQuickItem *>(QLatin1String(name)); }
+
+    // A click as a hand on the mouse gives it: onto the point first, so that hover follows.
+    static void click(QPoint point, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseMove(mainWindow(), point);
+        QTest::mouseClick(mainWindow(), button, Qt::NoModifier, point);
+    }
+
+    static QImage screenshot(const QString &name) {
+        return QImage(displayScreenshot(*chatpeers::environment().display, name));
+    }
+
+    // A click on a button of the newest dialog: without a title the first confirms and the second refuses.
+    static void answerLast(bool confirm) {
+        const auto dialogs = openDialogs();
+        QVERIFY(!dialogs.isEmpty());
+        auto button = dialogs.last()->findChild<QQuickItem *>(confirm ? "firstButton" : "secondButton");
+        QVERIFY(button);
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        QTest::mouseClick(mainWindow(), Qt::LeftButton, {},
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QVERIFY(waitFor([&]() { return openDialogs().size() == dialogs.size() - 1; }));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(waitFor([]() { return mainWindow() != nullptr; }, 60000));
+        QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));
+        inSdkThread([]() {
+            auto config = chatpeers::programCore()->getConfig();
+            config->setString("sound", "capture_dev_id", "Null: null");
+            config->setString("sound", "playback_dev_id", "Null: null");
+            chatpeers::programCore()->setMaxSizeForAutoDownloadIncomingFiles(-1);
+            return true;
+        });
+        mBob = ChatPeer::make("bob");
+        QVERIFY(mBob->waitRegistered());
+        mainWindow()->showNormal();
+        mainWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
+        for (const char *scheme : DesktopSchemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &mOpened, "open");
+    }
+
+    void cleanup() {
+        while (!openDialogs().isEmpty())
+            answerLast(false);
+        inSdkThread([]() { return engine()->terminateAllCalls(); });
+        QVERIFY(waitFor([]() { return calls().empty(); }));
+        mOpened.urls.clear();
+        if (mCard)
+            column()->setProperty("chatMessageGui", QVariant::fromValue<QObject *>(nullptr));
+        mCores.clear();
+    }
+
+    void cleanupTestCase() {
+        for (const char *scheme : DesktopSchemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        mCard.reset();
+        mBob.reset();
+    }
+
+    // A click on a link of a received text goes through the program's one rule for links: web links open on the
+    // desktop, call links call, mentions open the contact, and anything else opens only once the user said yes.
+    void aClickOnALinkFollowsTheLinkRule_data() {
+        const QString bob = QString::fromStdString(mBob->uri());
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("answer"); // -1 no question, 0 refused, 1 confirmed
+        QTest::addColumn<QList<QUrl>>("opened");
+        QTest::newRow("https") << "Read https://example.test/notes?a=1&b=2 today"
+                               << "https://example.test/notes" << "https://example.test/notes?a=1&b=2" << -1
+                               << QList<QUrl>{QUrl("https://example.test/notes?a=1&b=2")};
+        QTest::newRow("www") << "See www.example.test first" << "www.example.test" << "http://www.example.test" << -1
+                             << QList<QUrl>{QUrl("http://www.example.test")};
+        QTest::newRow("file, refused") << "Open file:///etc/passwd please" << "file:///etc/passwd"
+                                       << "file:///etc/passwd" << 0 << QList<QUrl>{};
+        QTest::newRow("smb, confirmed") << "On smb://server/share now" << "smb://server/share"
+                                        << "smb://server/share" << 1 << QList<QUrl>{QUrl("smb://server/share")};
+        QTest::newRow("sip") << "Call me on " + bob + " now" << bob << bob << -1 << QList<QUrl>{};
+        QTest::newRow("mention") << QStringLiteral("Hi @bob, lunch?") << "@bob" << "mention:" + bob << -1
+                                 << QList<QUrl>{};
+    }
+
+    void aClickOnALinkFollowsTheLinkRule() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, target);
+        QFETCH(int, answer);
+        QFETCH(QList<QUrl>, opened);
+        const auto message = textFromBob(text.toStdString());
+        QVERIFY(message);
+        QVERIFY(show(message));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        auto view = views.first();
+        const int at = plainText(view).indexOf(shown);
+        QVERIFY2(at >= 0, qPrintable(plainText(view)));
+        const QPoint point = scenePointOf(view, at, int(shown.size()));
+        QCOMPARE(linkAt(view, point), target);
+
+        auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("mainPage"));
+        QVERIFY(layout);
+        QSignalSpy contactPages(layout, SIGNAL(createContactRequested(QString, QString)));
+        QSignalSpy shownContacts(layout, SIGNAL(displayContactRequested(QString)));
+        click(point);
+        screenshot(QStringLiteral("content-link-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+
+        if (target.startsWith(QLatin1String("sip:"))) {
+            QVERIFY(waitFor([]() { return calls().size() == 1; }));
+            const auto remote = inSdkThread(
+                [call = calls().front()]() { return QString::fromStdString(call->getRemoteAddress()->asStringUriOnly()); });
+            QCOMPARE(remote, target);
+        } else if (target.startsWith(QLatin1String("mention:"))) {
+            QVERIFY(waitFor([&]() { return contactPages.count() + shownContacts.count() == 1; }));
+            const QString address = contactPages.isEmpty() ? shownContacts.first().at(0).toString()
+                                                            : contactPages.first().at(1).toString();
+            QCOMPARE(address, target.mid(8));
+        }
+        if (answer >= 0) {
+            QVERIFY(waitFor([]() { return openDialogs().size() == 1; }));
+            auto question =
+                qobject_cast<RequestDialog *>(openDialogs().first()->property("requestDialog").value<QObject *>());
+            QVERIFY(question);
+            // The whole link, as the user must judge it.
+            QCOMPARE(question->getDetails(), target);
+            QVERIFY(mOpened.urls.isEmpty());
+            answerLast(answer == 1);
+        }
+        // The desktop is asked at once, within the click or the answer.
+        QCOMPARE(mOpened.urls, opened);
+        if (answer < 0)
+            QVERIFY(openDialogs().isEmpty());
+        if (!target.startsWith(QLatin1String("sip:")))
+            QVERIFY(calls().empty());
+    }
+
+    // The peer's markup and scripts are shown as the characters it typed: nothing bold, no picture, no link.
+    void markupFromThePeerIsShownAsTyped() {
+        const QString hostile = QStringLiteral("<b>not bold</b> <script>alert('x')</script>\n<img src=x onerror=y> "
+                                               "<i>&amp;</i> <style>*{color:red}</style>");
+        QVERIFY(show(textFromBob(hostile.toStdString())));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        auto view = views.first();
+        QCOMPARE(plainText(view).replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar(0x2028), '\n'),
+                 hostile);
+        QVERIFY(boldRuns(view).isEmpty());
+        QVERIFY(!documentOf(view)->toHtml().contains(QLatin1String("<img")));
+        QCOMPARE(view->property("font").value<QFont>().pixelSize(), mCard->property("normalFont").toInt());
+        screenshot(QStringLiteral("content-markup"));
+    }
+
+    // A very long text and a long run of emoji are laid out and drawn while the window goes on answering; a text of
+    // emoji alone takes the large font, one letter among them the normal one.
+    void longTextsRenderWithoutFreezing_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("large");
+        QString words;
+        while (words.size() < 64 * 1024 - 40)
+            words += QStringLiteral("line %1 of a very long message, with words to wrap\n").arg(words.size());
+        QString emoji;
+        for (int index = 0; index < 300; ++index)
+            emoji += QString::fromUtf8(index % 2 ? "\xF0\x9F\x98\x80" : "\xF0\x9F\x9A\x80") +
+                     (index % 30 == 29 ? QStringLiteral("\n") : QStringLiteral(" "));
+        QTest::newRow("64 KB of text") << words << false;
+        QTest::newRow("300 emoji") << emoji << true;
+        QTest::newRow("emoji and one letter") << emoji.left(40) + QStringLiteral("a") << false;
+    }
+
+    void longTextsRenderWithoutFreezing() {
+        QFETCH(QString, text);
+        QFETCH(bool, large);
+        const auto message = textFromBob(text.toStdString());
+        QVERIFY(message);
+        QVERIFY(show(message));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        auto view = views.first();
+        QCOMPARE(view->property("font").value<QFont>().pixelSize(),
+                 mCard->property(large ? "largeFont" : "normalFont").toInt());
+        QCOMPARE(view->property("length").toInt(), int(text.size()) - int(text.endsWith('\n')));
+        // Wrapped within the column, every line of it.
+        QVERIFY(view->property("contentWidth").toReal() <= column()->width());
+        QVERIFY(view->height() > mCard->property("normalFont").toInt() * 4);
+        // The window still draws frames.
+        QSignalSpy frames(mainWindow(), &QQuickWindow::frameSwapped);
+        mainWindow()->update();
+        QVERIFY(frames.wait(EventTimeoutMs));
+        screenshot(QStringLiteral("content-long-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    }
+
+    // The text searched in the conversation is drawn in bold wherever it occurs, as it was typed; clearing the
+    // search takes the bold away.
+    void theSearchedTextIsBold() {
+        QVERIFY(show(textFromBob("Lunch at noon, then LUNCH again")));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        auto view = views.first();
+        QVERIFY(boldRuns(view).isEmpty());
+        column()->setProperty("searchedTextPart", QStringLiteral("lunch"));
+        QVERIFY(waitFor([&]() { return boldRuns(view) == QStringList({"lunch", "lunch"}); }));
+        QCOMPARE(plainText(view), QStringLiteral("lunch at noon, then lunch again"));
+        screenshot(QStringLiteral("content-search"));
+        column()->setProperty("searchedTextPart", QString());
+        QVERIFY(waitFor([&]() { return boldRuns(view).isEmpty(); }));
+        QCOMPARE(plainText(view), QStringLiteral("Lunch at noon, then LUNCH again"));
+    }
+
+    // What the user selects in a text is what the column hands on to be copied: a click elsewhere in that text
+    // keeps it, and a selection in the message's other text replaces it.
+    void theSelectionIsReadBack() {
+        const auto message = fromBob([](parlovox::ChatMessage &sent) {
+            sent.addUtf8TextContent("alpha beta gamma");
+            sent.addUtf8TextContent("delta epsilon zeta");
+        });
+        QVERIFY(message);
+        QVERIFY(show(message));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 2; }));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        const auto word = [](QQuickItem *view, const QString &text) {
+            return scenePointOf(view, int(plainText(view).indexOf(text)), int(text.size()));
+        };
+        QTest::mouseDClick(mainWindow(), Qt::LeftButton, Qt::NoModifier, word(views[0], QStringLiteral("beta")));
+        QVERIFY(waitFor([&]() { return column()->property("selectedText").toString() == QLatin1String("beta"); }));
+        QCOMPARE(views[0]->property("lastTextSelected").toString(), QStringLiteral("beta"));
+        screenshot(QStringLiteral("content-selection"));
+
+        click(word(views[0], QStringLiteral("gamma")));
+        QVERIFY(views[0]->property("selectedText").toString().isEmpty());
+        QCOMPARE(column()->property("selectedText").toString(), QStringLiteral("beta"));
+
+        click(word(views[1], QStringLiteral("delta")));
+        QVERIFY(waitFor([&]() { return views[1]->hasActiveFocus(); }));
+        QVERIFY(views[1]->property("lastTextSelected").toString().isEmpty());
+        QTest::mouseDClick(mainWindow(), Qt::LeftButton, Qt::NoModifier, word(views[1], QStringLiteral("epsilon")));
+        QVERIFY(waitFor([&]() { return column()->property("selectedText").toString() == QLatin1String("epsilon"); }));
+        QCOMPARE(views[0]->property("lastTextSelected").toString(), QStringLiteral("beta"));
+    }
+
+    // Several files of a message are tiles of the grid, in the column count that leaves the fewest rows and then the
+    // fewest empty cells; a text of the same message comes under them.
+    void severalFilesLandInTheGrid_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("one document") << QStringList{"report.pdf"} << 1;
+        QTest::newRow("two pictures") << QStringList{"one.png", "two.png"} << 2;
+        QTest::newRow("four files") << QStringList{"a.txt", "b.pdf", "c.png", "d.zip"} << 2;
+        QTest::newRow("five files") << QStringList{"a.txt", "b.pdf", "c.png", "d.zip", "e.odt"} << 3;
+    }
+
+    void severalFilesLandInTheGrid() {
+        QFETCH(QStringList, names);
+        QFETCH(int, columns);
+        QStringList paths;
+        for (const auto &name : names) {
+            const QString path = QDir(mBob->folder()).filePath(name);
+            if (name.endsWith(QLatin1String(".png")))
+                pngFile(path, QSize(64, 48), Qt::darkGreen);
+            else
+                mBob->writeFile(name, 3000);
+            paths.append(path);
+        }
+        const auto message = fromBob([&](parlovox::ChatMessage &sent) {
+            for (const auto &path : paths)
+                sent.addFileContent(parlovox::Factory::get()->createContentFromFile(path.toStdString()));
+            sent.addUtf8TextContent("the files");
+        });
+        QVERIFY(message);
+        QVERIFY(show(message));
+        auto grid = child("messageFilesList");
+        QVERIFY(grid);
+        QVERIFY(waitFor([&]() { return grid->isVisible() && grid->property("itemCount").toInt() == names.size(); }));
+        QCOMPARE(grid->property("columns").toInt(), columns);
+        QVERIFY(!child("singleImageFile")->isVisible());
+        QVERIFY(!child("singleVideoFile")->isVisible());
+        QVERIFY(!child("singleAnimatedImageFile")->isVisible());
+        // The tiles, each the grid's square side, in rows of that many.
+        const int side = grid->property("itemWidth").toInt();
+        QList<QQuickItem *> tiles;
+        for (auto item : grid->childItems())
+            if (item->isVisible() && qRound(item->width()) == side && qRound(item->height()) == side)
+                tiles.append(item);
+        QCOMPARE(tiles.size(), names.size());
+        QSet<int> rows;
+        for (auto tile : tiles)
+            rows.insert(qRound(tile->y()));
+        QCOMPARE(rows.size(), (int(names.size()) + columns - 1) / columns);
+        auto views = textViews(column());
+        QCOMPARE(views.size(), 1);
+        QVERIFY(views.first()->y() >= grid->y() + grid->height());
+        screenshot(QStringLiteral("content-grid-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    }
+
+    // One picture alone is shown large, the width of the column, once its file is on this machine; until then it is
+    // a tile of the grid.
+    void onePictureIsShownAlone() {
+        const QString path = QDir(mBob->folder()).filePath(QStringLiteral("sunset.png"));
+        pngFile(path, QSize(320, 200), QColor(0xE0, 0x40, 0x20));
+        const auto message = fromBob([&](parlovox::ChatMessage &sent) {
+            sent.addFileContent(parlovox::Factory::get()->createContentFromFile(path.toStdString()));
+            sent.addUtf8TextContent("a picture");
+        });
+        QVERIFY(message);
+        QVERIFY(show(message));
+        auto grid = child("messageFilesList");
+        auto picture = child("singleImageFile");
+        QVERIFY(waitFor([&]() { return grid->isVisible() && grid->property("itemCount").toInt() == 1; }));
+        QVERIFY(!picture->isVisible());
+
+        auto content = mCores.last()->getChatMessageContentList().first();
+        emit content->lDownloadFile();
+        QVERIFY(waitFor([&]() { return picture->isVisible(); }));
+        QVERIFY(!grid->isVisible());
+        QCOMPARE(grid->property("itemCount").toInt(), 0);
+        QCOMPARE(picture->width(), column()->width());
+        QVERIFY(picture->y() < textViews(column()).first()->y());
+        // Drawn: the picture's colour fills most of where it is painted.
+        QVERIFY(waitFor([&]() { return picture->property("status").toInt() == 1; }));
+        QVERIFY(waitFor([&]() {
+            const QImage shot = screenshot(QStringLiteral("content-picture"));
+            const QPointF origin = picture->mapToScene(QPointF(0, 0)) + mainWindow()->geometry().topLeft();
+            const QRectF painted(origin.x() + (picture->width() - picture->property("paintedWidth").toReal()) / 2,
+                                 origin.y() + (picture->height() - picture->property("paintedHeight").toReal()) / 2,
+                                 picture->property("paintedWidth").toReal(),
+                                 picture->property("paintedHeight").toReal());
+            int red = 0;
+            int all = 0;
+            for (int y = int(painted.top()) + 4; y < painted.bottom() - 4; y += 6)
+                for (int x = int(painted.left()) + 4; x < painted.right() - 4; x += 6, ++all) {
+                    const QColor colour = shot.pixelColor(x, y);
+                    red += qAbs(colour.red() - 0xE0) < 12 && qAbs(colour.green() - 0x40) < 12 &&
+                           qAbs(colour.blue() - 0x20) < 12;
+                }
+            return all > 100 && red > all * 9 / 10;
+        }));
+    }
+};
+
+int main(int argc, char *argv[]) {
+    qputenv("LANGUAGE", "en");
+    chatpeers::Options options;
+    options.users = {"bob"};
+    options.fileTransferServer = true;
+    options.display = true;
+    return chatpeers::run<ChatContentViewTest>(argc, argv, options);
+}
+
+#include "tst_chatcontentview.moc"

@@ -1,0 +1,701 @@
+#include "App.hpp"
+#include "ChatPeers.hpp"
+#include "ItemSearch.hpp"
+#include "SdkThread.hpp"
+#include "cores/chat/message/ChatMessageCore.hpp"
+#include "cores/chat/message/ChatMessageGui.hpp"
+#include "models/contact/FriendLists.hpp"
+#include "models/tool/ToolModel.hpp"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
+#include <parlovox/chat_event_log.hh>
+#include <parlovox/chat_message.hh>
+#include <parlovox/chat_message_reaction.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/conference_params.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+
+// The message bubble of the running program on a virtual display, bound to the cores of messages that peer
+// engines send through kamailio and the conference server, and of messages the program sends them: headers,
+// delivery states, reactions and the actions beside the bubble, clicked as a user clicks them.
+namespace {
+using chatpeers::ChatPeer;
+using chatpeers::waitFor;
+
+const QString Heart = QString::fromUtf8("\u2764\uFE0F");
+const QString ThumbsUp = QString::fromUtf8("\U0001F44D");
+
+// A column of bubbles, oldest first, coloured by side as the message list colours them.
+const char *const BubblesWindow = R"(
+import QtQuick
+import Parlovox
+
+Window {
+    id: window
+
+    property var messages: []
+    property alias bubbles: bubbles
+
+    width: 900
+    height: 760
+    color: "white"
+    visible: true
+
+    Column {
+        width: window.width - 20
+        x: 10
+        y: 10
+        spacing: 14
+
+        Repeater {
+            id: bubbles
+
+            model: window.messages
+
+            ChatMessage {
+                required property var modelData
+                required property int index
+
+                width: parent.width
+                chatMessage: modelData
+                isFirstMessage: index === 0 || window.messages[index - 1].core.fromAddress !== modelData.core.fromAddress
+                backgroundColor: isRemoteMessage ? DefaultStyle.main2_100 : DefaultStyle.main1_100
+            }
+        }
+    }
+}
+)";
+
+QQuickWindow *mainWindow() {
+    return App::getInstance()->getMainWindow();
+}
+
+std::shared_ptr<parlovox::Address> address(const std::string &uri) {
+    return parlovox::Factory::get()->createAddress(uri);
+}
+
+QSharedPointer<ChatMessageCore> coreOf(const std::shared_ptr<parlovox::ChatMessage> &message) {
+    return inSdkThread([message]() { return ChatMessageCore::create(message); });
+}
+
+// The program's message whose text is text, in whichever of its rooms it arrived; null once the time is up.
+std::shared_ptr<parlovox::ChatMessage> waitProgramMessage(const std::string &text) {
+    std::shared_ptr<parlovox::ChatMessage> found;
+    waitFor([&]() {
+        found = inSdkThread([text]() -> std::shared_ptr<parlovox::ChatMessage> {
+            for (const auto &room : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+                for (const auto &event : room->getHistory(0, 2))
+                    if (auto message = event->getChatMessage(); message && message->getUtf8Text() == text)
+                        return message;
+            return nullptr;
+        });
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The first item of that name under item in the item tree, where a repeater's rows are too.
+QQuickItem *child(QQuickItem *item, const char *name) {
+    if (!item)
+        return nullptr;
+    const auto children = item->childItems();
+    for (auto each : children)
+        if (each->objectName() == QLatin1String(name))
+            return each;
+    for (auto each : children)
+        if (auto found = child(each, name))
+            return found;
+    return nullptr;
+}
+
+QObject *popupOf(QQuickItem *button) {
+    return button ? button->property("popup").value<QObject *>() : nullptr;
+}
+
+bool opened(QQuickItem *button) {
+    auto popup = popupOf(button);
+    return popup && popup->property("opened").toBool();
+}
+
+QQuickItem *popupContent(QQuickItem *button) {
+    auto popup = popupOf(button);
+    return popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+}
+
+QPoint centreOf(QQuickItem *item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// The text view of a bubble's content column.
+QQuickItem *textView(QQuickItem *content) {
+    for (auto item : content->childItems()) {
+        if (item->inherits("QQuickTextEdit") && item->isVisible())
+            return item;
+        if (auto found = textView(item))
+            return found;
+    }
+    return nullptr;
+}
+
+// The shown reaction buttons of the quick bar, in their order.
+QList<QQuickItem *> quickReactions(QQuickItem *emojiButton) {
+    QList<QQuickItem *> buttons;
+    if (auto content = popupContent(emojiButton))
+        for (auto item : content->childItems())
+            if (item->objectName() == QLatin1String("quickReaction"))
+                buttons.append(item);
+    return buttons;
+}
+
+} // namespace
+
+class ChatMessageViewTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<ChatPeer> mBob;
+    std::shared_ptr<ChatPeer> mCarol;
+    std::unique_ptr<QQuickWindow> mWindow;
+    QList<ChatMessageGui *> mShown;
+    QSharedPointer<ChatMessageCore> mClickable;
+
+    // Shows one bubble per message, oldest first, laid out and drawn.
+    bool show(const QList<QSharedPointer<ChatMessageCore>> &cores) {
+        return place(cores) && QQuickTest::qWaitForPolish(mWindow.get());
+    }
+    // Makes the bubbles at once, before anything the engine posted meanwhile has run.
+    bool place(const QList<QSharedPointer<ChatMessageCore>> &cores) {
+        QVariantList messages;
+        QList<ChatMessageGui *> handles;
+        for (const auto &core : cores) {
+            auto gui = new ChatMessageGui(core);
+            handles.append(gui);
+            messages.append(QVariant::fromValue(static_cast<QObject *>(gui)));
+        }
+        mWindow->setProperty("messages", messages);
+        qDeleteAll(mShown);
+        mShown = handles;
+        return bubbleCount() == cores.size();
+    }
+
+    int bubbleCount() const { return bubbles()->property("count").toInt(); }
+    QQuickItem *bubbles() const { return mWindow->property("bubbles").value<QQuickItem *>(); }
+    QQuickItem *bubbleAt(int index) const {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(bubbles(), "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+        return item;
+    }
+
+    // Away from every bubble, so that no actions row shows for the pointer.
+    void moveAway() { QTest::mouseMove(mWindow.get(), QPoint(mWindow->width() - 5, mWindow->height() - 5)); }
+
+    // A press on the empty bottom of the window, which closes an open popup.
+    void pressOutside() {
+        moveAway();
+        QTest::mouseClick(mWindow.get(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(mWindow->width() - 5, mWindow->height() - 5));
+    }
+
+    // Moves onto the item first, as a hand on the mouse does, so that hover follows.
+    void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
+        QVERIFY(item);
+        QVERIFY(item->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(item->window()));
+        QTest::mouseMove(item->window(), centreOf(item));
+        QTest::mouseClick(item->window(), button, Qt::NoModifier, centreOf(item));
+    }
+
+    // Hovers the bubble and opens its quick-reaction bar.
+    void openQuickBar(QQuickItem *bubble) {
+        auto chatBubble = child(bubble, "chatBubble");
+        QVERIFY(chatBubble);
+        QTest::mouseMove(mWindow.get(), centreOf(chatBubble));
+        auto actions = child(bubble, "actionsLayout");
+        QVERIFY(waitFor([&]() { return actions->isVisible(); }));
+        auto emojiButton = child(bubble, "emojiButton");
+        click(emojiButton);
+        QVERIFY(waitFor([&]() { return opened(emojiButton) && quickReactions(emojiButton).size() == 6; }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+    }
+
+    // Right click on the bubble's padding, where no content lies.
+    void openMenu(QQuickItem *bubble) {
+        auto chatBubble = child(bubble, "chatBubble");
+        QVERIFY(chatBubble);
+        const QPoint padding = chatBubble->mapToScene(QPointF(4, chatBubble->height() / 2)).toPoint();
+        QTest::mouseMove(mWindow.get(), padding);
+        QTest::mouseClick(mWindow.get(), Qt::RightButton, Qt::NoModifier, padding);
+        QVERIFY(waitFor([&]() { return opened(child(bubble, "optionsMenu")); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+    }
+
+    QImage screenshot(const QString &name) {
+        const QImage image = mWindow->grabWindow();
+        image.save(QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR)).filePath(name + QStringLiteral(".png")));
+        return image;
+    }
+
+    // The program's basic room with peer.
+    std::shared_ptr<parlovox::ChatRoom> programRoomWith(const ChatPeer &peer) {
+        return inSdkThread([uri = peer.uri()]() {
+            if (auto room = ToolModel::lookupChatForAddress(address(uri)))
+                return room;
+            auto core = chatpeers::programCore();
+            auto params = core->createConferenceParams(nullptr);
+            params->enableChat(true);
+            return core->createChatRoom(params, {address(uri)});
+        });
+    }
+
+    // A received text of the peer, as the program's core sees it.
+    QSharedPointer<ChatMessageCore> receive(ChatPeer &peer, const std::string &text) {
+        peer.sendText(chatpeers::programUri(), text);
+        const auto message = waitProgramMessage(text);
+        return message ? coreOf(message) : nullptr;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(waitFor([]() { return mainWindow() != nullptr; }, 60000));
+        QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));
+        mBob = ChatPeer::make("bob");
+        mCarol = ChatPeer::make("carol");
+        QVERIFY(mBob->waitRegistered());
+        QVERIFY(mCarol->waitRegistered());
+        mainWindow()->showMinimized();
+        QQmlComponent component(qmlEngine(mainWindow()));
+        component.setData(BubblesWindow, QUrl());
+        mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(mWindow, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), chatpeers::EventTimeoutMs));
+        mWindow->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(mWindow.get(), chatpeers::EventTimeoutMs));
+    }
+
+    void init() { moveAway(); }
+
+    void cleanupTestCase() {
+        mWindow.reset();
+        qDeleteAll(mShown);
+        mShown.clear();
+        mClickable.reset();
+        mBob.reset();
+        mCarol.reset();
+    }
+
+    // An own message shows the busy indicator until it is sent, then the envelope, the check once the peer has
+    // it and the double check once the peer has read it, in the theme's colour at the bubble's right.
+    void ownBubbleFollowsTheDeliveryStates() {
+        const auto room = programRoomWith(*mBob);
+        QVERIFY(room);
+        // Made as the message leaves, as the message list makes it for a message the user sends.
+        auto core = inSdkThread([room]() {
+            auto message = room->createMessageFromUtf8("Did it arrive?");
+            message->send();
+            return ChatMessageCore::create(message);
+        });
+        QVERIFY(core);
+        QVERIFY(place({core}));
+        auto bubble = bubbleAt(0);
+        auto icon = child(bubble, "stateIcon");
+        auto busy = child(bubble, "stateBusyIndicator");
+        QVERIFY(icon && busy);
+        QVERIFY(icon->isVisible());
+        QStringList seen;
+        const auto record = [&]() {
+            const QString source = icon->property("imageSource").toUrl().toString();
+            if (!source.isEmpty() && (seen.isEmpty() || seen.last() != source))
+                seen.append(source);
+        };
+        record();
+        connect(core.get(), &ChatMessageCore::messageStateChanged, this, record);
+        if (core->getMessageState() == ParlovoxEnums::ChatMessageState::StateInProgress) {
+            QVERIFY(busy->isVisible());
+            QCOMPARE(icon->property("imageSource").toUrl(), QUrl());
+        }
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        const auto atBob = mBob->waitReceivedText("Did it arrive?");
+        QVERIFY(atBob);
+        QVERIFY(waitFor([&]() { return seen.contains(QStringLiteral("image://internal/check.svg")); }));
+        QVERIFY(!busy->isVisible());
+        screenshot(QStringLiteral("bubble-delivered-to-user"));
+        mBob->markRead(atBob->getChatRoom());
+        QVERIFY(waitFor([&]() { return seen.contains(QStringLiteral("image://internal/checks.svg")); }));
+        QCOMPARE(seen, (QStringList{"image://internal/envelope-simple.svg", "image://internal/check.svg",
+                                    "image://internal/checks.svg"}));
+        // The picture in the box is the new one, not the one it keeps while the new one loads.
+        QVERIFY(waitFor([&]() { return icon->property("isImageReady").toBool(); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+
+        // Drawn: the icon's box holds the theme colour, and it stands at the bubble's right, after the time.
+        const QImage image = screenshot(QStringLiteral("bubble-displayed"));
+        const QRectF box = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
+        int themed = 0;
+        for (int y = int(box.top()); y < int(box.bottom()); ++y)
+            for (int x = int(box.left()); x < int(box.right()); ++x) {
+                const QColor pixel = image.pixelColor(x * image.devicePixelRatio(), y * image.devicePixelRatio());
+                // Far from the bubble's own light orange: the icon's strokes, anti-aliased.
+                themed += pixel.red() > 200 && pixel.green() < 190 && pixel.blue() < 120;
+            }
+        QVERIFY2(themed > 10, qPrintable(QString::number(themed)));
+        auto time = child(bubble, "timeText");
+        auto chatBubble = child(bubble, "chatBubble");
+        QVERIFY(time->mapToScene(QPointF(time->width(), 0)).x() <= icon->mapToScene(QPointF(0, 0)).x());
+        QVERIFY(chatBubble->mapToScene(QPointF(0, 0)).x() > mWindow->width() / 2);
+    }
+
+    // A reaction from the quick bar reaches the peer and marks its button; another emoji replaces it without a
+    // withdrawal first, and the marked one withdraws it. The strip under the bubble follows.
+    void aQuickReactionReachesThePeer() {
+        auto core = receive(*mBob, "React to me");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto emojiButton = child(bubble, "emojiButton");
+        auto strip = child(bubble, "reactionsButton");
+        QVERIFY(!strip->isVisible());
+        QVERIFY(!child(bubble, "actionsLayout")->isVisible());
+
+        openQuickBar(bubble);
+        auto buttons = quickReactions(emojiButton);
+        QCOMPARE(buttons.first()->property("text").toString(), Heart);
+        const auto reactionsBefore = mBob->reactions().size();
+        click(buttons.first());
+        QVERIFY(waitFor([&]() { return !opened(emojiButton); }));
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 1; }));
+        QCOMPARE(QString::fromStdString(mBob->reactions().back()), Heart);
+        QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == Heart; }));
+        QVERIFY(waitFor([&]() { return strip->isVisible(); }));
+        QCOMPARE(child(strip, "reactionBody")->property("text").toString(), Heart);
+        QVERIFY(!child(strip, "reactionCount")->isVisible());
+        // The strip hangs from the received bubble's lower right corner.
+        auto chatBubble = child(bubble, "chatBubble");
+        QCOMPARE(strip->mapToScene(QPointF(strip->width(), 0)).x(),
+                 chatBubble->mapToScene(QPointF(chatBubble->width(), 0)).x());
+        QVERIFY(strip->mapToScene(QPointF(0, 0)).y() < chatBubble->mapToScene(QPointF(0, chatBubble->height())).y());
+
+        openQuickBar(bubble);
+        buttons = quickReactions(emojiButton);
+        QVERIFY(child(buttons[0], "ownReactionBackground")->isVisible());
+        QVERIFY(!child(buttons[1], "ownReactionBackground")->isVisible());
+        screenshot(QStringLiteral("bubble-quick-bar-heart"));
+        QCOMPARE(buttons[1]->property("text").toString(), ThumbsUp);
+        click(buttons[1]);
+        QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == ThumbsUp; }));
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() >= reactionsBefore + 2; }));
+        QCOMPARE(QString::fromStdString(mBob->reactions()[reactionsBefore + 1]), ThumbsUp);
+
+        // The strip asks for the details and changes nothing.
+        QSignalSpy details(bubble, SIGNAL(showReactionsForMessageRequested()));
+        QVERIFY(waitFor([&]() { return child(strip, "reactionBody")->property("text").toString() == ThumbsUp; }));
+        click(strip);
+        QCOMPARE(details.count(), 1);
+        QCOMPARE(bubble->property("ownReaction").toString(), ThumbsUp);
+        screenshot(QStringLiteral("bubble-reaction-strip"));
+
+        openQuickBar(bubble);
+        click(quickReactions(emojiButton)[1]);
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() >= reactionsBefore + 3; }));
+        QCOMPARE(mBob->reactions()[reactionsBefore + 2], std::string());
+        QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString().isEmpty(); }));
+        QVERIFY(waitFor([&]() { return !strip->isVisible(); }));
+    }
+
+    // An emoji picked in the full picker reacts with it, marks no button of the bar, and closes the picker with
+    // the bar; picking it again withdraws it.
+    void aPickInThePickerReachesThePeer() {
+        auto core = receive(*mBob, "Pick for me");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto emojiButton = child(bubble, "emojiButton");
+        const auto reactionsBefore = mBob->reactions().size();
+        QString picked;
+        for (int round = 0; round < 2; ++round) {
+            openQuickBar(bubble);
+            auto pickerButton = child(popupContent(emojiButton), "emojiPickerButton");
+            click(pickerButton);
+            QVERIFY(waitFor([&]() { return opened(pickerButton); }));
+            auto picker = popupContent(pickerButton);
+            QVERIFY(picker && picker->objectName() == QLatin1String("emojiPicker"));
+            QQuickItem *cell = nullptr;
+            QVERIFY(waitFor([&]() {
+                auto section = child(picker, "section0");
+                cell = section ? child(section, "emojiCell") : nullptr;
+                return cell && cell->isVisible() &&
+                       child(cell, "emojiSvg")->property("status").toInt() == 1; // Image.Ready
+            }));
+            QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+            if (round == 0)
+                screenshot(QStringLiteral("bubble-emoji-picker"));
+            // The picture's file name is the emoji's code points.
+            const QString file = child(cell, "emojiSvg")->property("source").toUrl().fileName();
+            QString emoji;
+            for (const auto &code : file.section(QLatin1Char('.'), 0, 0).split(QLatin1Char('-'))) {
+                const char32_t point = code.toUInt(nullptr, 16);
+                emoji += QString::fromUcs4(&point, 1);
+            }
+            if (round == 0)
+                picked = emoji;
+            QCOMPARE(emoji, picked);
+            click(cell);
+            QVERIFY(waitFor([&]() { return !opened(pickerButton) && !opened(emojiButton); }));
+            QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + round + 1; }));
+            if (round == 0) {
+                QCOMPARE(QString::fromStdString(mBob->reactions().back()), picked);
+                QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == picked; }));
+                openQuickBar(bubble);
+                for (auto button : quickReactions(emojiButton))
+                    QVERIFY(!child(button, "ownReactionBackground")->isVisible());
+                pressOutside();
+                QVERIFY(waitFor([&]() { return !opened(emojiButton); }));
+            } else {
+                QCOMPARE(mBob->reactions().back(), std::string());
+                QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString().isEmpty(); }));
+            }
+        }
+    }
+
+    // Each entry of the options menu asks for its request once and closes the menu; reception info leads the
+    // menu of a message that was delivered.
+    void menuEntriesAskForTheirRequests_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("reception info") << "Reception info" << QByteArray(SIGNAL(showImdnStatusForMessageRequested()));
+        QTest::newRow("reply") << "Reply" << QByteArray(SIGNAL(replyToMessageRequested()));
+        QTest::newRow("forward") << "Forward" << QByteArray(SIGNAL(forwardMessageRequested()));
+        QTest::newRow("delete") << "Delete" << QByteArray(SIGNAL(messageDeletionRequested()));
+    }
+    void menuEntriesAskForTheirRequests() {
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, request);
+        auto core = receive(*mBob, ("Menu for " + entry).toStdString());
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        openMenu(bubble);
+        auto menu = child(bubble, "optionsMenu");
+        QVERIFY(child(bubble, "actionsLayout")->isVisible());
+        QVERIFY(!child(popupContent(menu), "resendButton")->isVisible());
+        QSignalSpy spy(bubble, request.constData());
+        QSignalSpy others(bubble, SIGNAL(messageDeletionRequested()));
+        click(findText(popupContent(menu), entry));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(waitFor([&]() { return !opened(menu); }));
+        if (entry != QLatin1String("Delete"))
+            QCOMPARE(others.count(), 0);
+        // The bubble only asks: the message stays until its user deletes it.
+        QCOMPARE(bubbleCount(), 1);
+    }
+
+    // Only the right button opens the menu, on the bubble's padding as on its text.
+    void onlyTheRightButtonOpensTheMenu_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("right on the text") << int(Qt::RightButton) << "text" << true;
+        QTest::newRow("right on the time") << int(Qt::RightButton) << "timeText" << true;
+        QTest::newRow("left on the text") << int(Qt::LeftButton) << "text" << false;
+        QTest::newRow("middle on the text") << int(Qt::MiddleButton) << "text" << false;
+    }
+    void onlyTheRightButtonOpensTheMenu() {
+        QFETCH(int, button);
+        QFETCH(QString, where);
+        QFETCH(bool, opens);
+        if (!mClickable)
+            mClickable = receive(*mBob, "Click me anywhere");
+        QVERIFY(mClickable);
+        QVERIFY(show({mClickable}));
+        auto bubble = bubbleAt(0);
+        auto content = child(bubble, "chatBubbleContent");
+        auto target = where == QLatin1String("text") ? textView(content) : child(bubble, qPrintable(where));
+        QVERIFY(target);
+        click(target, Qt::MouseButton(button));
+        auto menu = child(bubble, "optionsMenu");
+        if (opens) {
+            QVERIFY(waitFor([&]() { return opened(menu); }));
+            pressOutside();
+            QVERIFY(waitFor([&]() { return !opened(menu); }));
+        } else {
+            // Whatever the click started has run.
+            QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+            QCoreApplication::processEvents();
+            QVERIFY(!opened(menu));
+        }
+    }
+
+    // Copy puts the whole text on the clipboard and tells so on the main window.
+    void copyPutsTheTextOnTheClipboard() {
+        auto core = receive(*mBob, "Copy <b>this</b> text");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        QGuiApplication::clipboard()->clear();
+        auto bubble = bubbleAt(0);
+        openMenu(bubble);
+        auto menu = child(bubble, "optionsMenu");
+        screenshot(QStringLiteral("bubble-options-menu"));
+        click(findText(popupContent(menu), QStringLiteral("Copy")));
+        QVERIFY(waitFor([&]() { return !opened(menu); }));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Copy <b>this</b> text"));
+        const auto toasts = []() {
+            QList<QObject *> result;
+            if (auto list = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+                for (const auto &value : list->property("popupList").toList())
+                    result << value.value<QObject *>();
+            return result;
+        };
+        QVERIFY(waitFor([&]() { return toasts().size() == 1; }));
+        QCOMPARE(toasts().first()->property("title").toString(), QStringLiteral("Copied"));
+        QCOMPARE(toasts().first()->property("description").toString(), QStringLiteral("in clipboard"));
+        QCOMPARE(toasts().first()->property("isSuccess").toBool(), true);
+        QMetaObject::invokeMethod(toasts().first(), "close");
+        QVERIFY(waitFor([&]() { return toasts().isEmpty(); }));
+    }
+
+    // In a group of three, the first message of each run names its sender above the bubble, at the bubble's
+    // indentation after the avatar; a reply names both ends instead and quotes what it answers.
+    void aGroupOfThreeNamesTheSenders() {
+        mBob->conferenceRoom("Trio", {chatpeers::programUri(), mCarol->uri()});
+        std::shared_ptr<parlovox::ChatRoom> bobRoom;
+        std::shared_ptr<parlovox::ChatRoom> carolRoom;
+        QVERIFY(waitFor([&]() {
+            bobRoom = mBob->conferenceRoomWithSubject("Trio");
+            carolRoom = mCarol->conferenceRoomWithSubject("Trio");
+            return bobRoom && carolRoom;
+        }));
+        mBob->sendText(bobRoom, "Hello from Bob");
+        const auto atCarol = mCarol->waitReceivedText("Hello from Bob");
+        QVERIFY(atCarol);
+        auto reply = carolRoom->createReplyMessage(atCarol);
+        QVERIFY(reply);
+        reply->addUtf8TextContent("Reply from Carol");
+        reply->send();
+        const auto first = waitProgramMessage("Hello from Bob");
+        const auto second = waitProgramMessage("Reply from Carol");
+        QVERIFY(first && second);
+        mCarol->sendText(carolRoom, "Carol again");
+        const auto third = waitProgramMessage("Carol again");
+        mBob->sendText(bobRoom, "Bob again");
+        const auto fourth = waitProgramMessage("Bob again");
+        QVERIFY(third && fourth);
+        QVERIFY(show({coreOf(first), coreOf(second), coreOf(third), coreOf(fourth)}));
+
+        struct Expected {
+            bool name;
+            QString nameText;
+            bool reply;
+        };
+        const std::vector<Expected> expected{
+            {true, "bob", false}, {false, {}, true}, {false, {}, false}, {true, "bob", false}};
+        for (int index = 0; index < 4; ++index) {
+            auto bubble = bubbleAt(index);
+            auto name = child(bubble, "fromNameText");
+            auto avatar = child(bubble, "avatar");
+            auto chatBubble = child(bubble, "chatBubble");
+            QVERIFY(bubble->property("isFromChatGroup").toBool());
+            QVERIFY(avatar->isVisible());
+            QCOMPARE(name->isVisible(), expected[index].name);
+            QCOMPARE(child(bubble, "replyLayout")->isVisible(), expected[index].reply);
+            if (expected[index].name) {
+                QCOMPARE(name->property("text").toString(), expected[index].nameText);
+                QCOMPARE(name->property("lineCount").toInt(), 1);
+                // The name starts where the bubble does, past the avatar; the avatar is level with the bubble.
+                QCOMPARE(name->mapToScene(QPointF(0, 0)).x(), chatBubble->mapToScene(QPointF(0, 0)).x());
+                QVERIFY(avatar->mapToScene(QPointF(avatar->width(), 0)).x() < chatBubble->mapToScene({0, 0}).x());
+                QCOMPARE(avatar->mapToScene(QPointF(0, 0)).y(), chatBubble->mapToScene(QPointF(0, 0)).y());
+            }
+        }
+        auto replyBubble = bubbleAt(1);
+        QCOMPARE(child(replyBubble, "replyLabelText")->property("text").toString(),
+                 QStringLiteral("carol replied to bob"));
+        auto quote = child(replyBubble, "replyMessage");
+        QVERIFY(quote->isVisible());
+        QVERIFY(findText(quote, QStringLiteral("Hello from Bob")));
+        // The bubble is drawn over the lower edge of the quote.
+        auto chatBubble = child(replyBubble, "chatBubble");
+        QVERIFY(chatBubble->mapToScene(QPointF(0, 0)).y() < quote->mapToScene(QPointF(0, quote->height())).y());
+        for (int index = 0; index < 4; ++index)
+            QVERIFY(waitFor([&]() { return child(bubbleAt(index), "avatar")->property("status").toInt() == 1; }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        const QImage image = screenshot(QStringLiteral("bubble-group-of-three"));
+        // The first bubble of a run has a square top-left corner, the others a round one.
+        for (int index : {0, 2}) {
+            auto bubble = child(bubbleAt(index), "chatBubble");
+            const QPoint corner = bubble->mapToScene(QPointF(1, 1)).toPoint() * image.devicePixelRatio();
+            QCOMPARE(image.pixelColor(corner), index == 0 ? QColor(0xEE, 0xF6, 0xF8) : QColor(Qt::white));
+        }
+        inSdkThread([first]() { first->getChatRoom()->leave(); });
+    }
+
+    // Names come from directories and reactions from peers: markup in them is shown as it was written, on one line
+    // for the sender's name.
+    void hostileNamesAndReactionsStayPlainText() {
+        // The name of the contact that holds dave's address, as a directory gave it.
+        const QString contactName = QStringLiteral("<u>Dave</u><br><a href=\"sip:x@y\">call</a>");
+        inSdkThread([contactName]() {
+            auto contact = chatpeers::programCore()->createFriend();
+            contact->createVcard(contactName.toStdString());
+            contact->addAddress(address(chatpeers::uriOf("dave")));
+            FriendLists::appList()->addFriend(contact);
+        });
+        auto dave = ChatPeer::make("dave");
+        QVERIFY(dave->waitRegistered());
+        dave->conferenceRoom("Hostile", {chatpeers::programUri(), mBob->uri()});
+        std::shared_ptr<parlovox::ChatRoom> daveRoom;
+        QVERIFY(waitFor([&]() { return (daveRoom = dave->conferenceRoomWithSubject("Hostile")) != nullptr; }));
+        QVERIFY(waitFor([&]() { return mBob->conferenceRoomWithSubject("Hostile") != nullptr; }));
+        dave->sendText(daveRoom, "Hi there");
+        const auto message = waitProgramMessage("Hi there");
+        QVERIFY(message);
+        const auto atBob = mBob->waitReceivedText("Hi there");
+        QVERIFY(atBob);
+        atBob->createReaction("<i>big</i>")->send();
+
+        QVERIFY(show({coreOf(message)}));
+        auto bubble = bubbleAt(0);
+        auto name = child(bubble, "fromNameText");
+        QVERIFY(name->isVisible());
+        QCOMPARE(name->property("text").toString(), contactName);
+        QCOMPARE(name->property("textFormat").toInt(), int(Qt::PlainText));
+        QCOMPARE(name->property("lineCount").toInt(), 1);
+        auto strip = child(bubble, "reactionsButton");
+        QVERIFY(waitFor([&]() { return strip->isVisible(); }));
+        auto body = child(strip, "reactionBody");
+        QCOMPARE(body->property("text").toString(), QStringLiteral("<i>big</i>"));
+        QCOMPARE(body->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-hostile-names"));
+        inSdkThread([message]() { message->getChatRoom()->leave(); });
+    }
+};
+
+int main(int argc, char *argv[]) {
+    qputenv("LANGUAGE", "en");
+    chatpeers::Options options;
+    options.users = {"bob", "carol", "dave"};
+    options.conferenceServer = true;
+    options.display = true;
+    return chatpeers::run<ChatMessageViewTest>(argc, argv, options);
+}
+
+#include "tst_chatmessageview.moc"
