@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -304,22 +305,35 @@ private slots:
         QVERIFY(mPopups.popups.empty());
     }
 
-    // A click at three quarters of the bar plays on from three quarters of the file.
+    // A click at three quarters of the bar goes on from three quarters of the file, also before the first play: the
+    // file is opened as soon as the content is shown.
+    void aClickOnTheBarSeeks_data() {
+        QTest::addColumn<bool>("whilePlaying");
+        QTest::newRow("while playing") << true;
+        QTest::newRow("before playing") << false;
+    }
     void aClickOnTheBarSeeks() {
+        QFETCH(bool, whilePlaying);
         mContent.reset(receiveVoice(QStringLiteral("seek"), 4000));
         QVERIFY(mContent);
         const int duration = mContent->getCore()->getFileDuration();
         show(mContent.get());
         QVERIFY(waitFor([this]() { return player() != nullptr; }));
-        clickButton();
-        QVERIFY(waitFor([this]() { return playing() && position() > 0; }));
+        if (whilePlaying) {
+            clickButton();
+            QVERIFY(waitFor([this]() { return playing() && position() > 0; }));
+        }
         QElapsedTimer played;
         played.start();
         // Above the time label, which covers the bar's middle on the right.
         click(bar(), 0.75, 0.08);
+        if (!whilePlaying) {
+            clickButton();
+            QVERIFY(waitFor([this]() { return playing(); }));
+        }
         QVERIFY(waitFor([this, duration]() { return position() >= duration * 0.72; }, 3000));
         QVERIFY2(played.elapsed() < duration / 2, "reached by the seek, not by playing");
-        shot(QStringLiteral("sought"));
+        shot(whilePlaying ? QStringLiteral("sought") : QStringLiteral("sought-first"));
     }
 
     // From the beginning again, whether it was playing or paused.
@@ -401,6 +415,30 @@ private slots:
         QVERIFY(!mPopups.popups.front().description.isEmpty());
         QVERIFY(!mPopups.popups.front().isSuccess);
         QVERIFY(!playing());
+    }
+
+    // The view may go at any time, with its recorder running or its player playing, as when the conversation
+    // closes; what it made goes with it.
+    void theViewGoesWhileItRecordsOrPlays() {
+        voice()->setProperty("recording", true);
+        QVERIFY(waitFor(
+            [this]() { return recorder() && recorder()->getState() == ParlovoxEnums::RecorderState::Running; }));
+        QPointer<RecorderCore> recording = recorder();
+        mWindow.reset();
+        QVERIFY(waitFor([&recording]() { return recording.isNull(); }));
+        inSdkThread([]() { return true; });
+
+        init();
+        mContent.reset(receiveVoice(QStringLiteral("closed"), 2000));
+        QVERIFY(mContent);
+        show(mContent.get());
+        QVERIFY(waitFor([this]() { return player() != nullptr; }));
+        clickButton();
+        QVERIFY(waitFor([this]() { return playing(); }));
+        QPointer<SoundPlayerCore> playback = player();
+        mWindow.reset();
+        QVERIFY(waitFor([&playback]() { return playback.isNull(); }));
+        inSdkThread([]() { return true; });
     }
 
     // Recording mode: the running time counts up under a stop sign, the stop click ends the recording once, and
