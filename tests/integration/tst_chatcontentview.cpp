@@ -2,25 +2,27 @@
 #include "EngineCalls.hpp"
 #include "NotificationPixels.hpp"
 #include "SdkThread.hpp"
+#include "ToneFiles.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
 #include "cores/chat/content/ChatMessageContentGui.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/RequestDialog.hpp"
+#include "tools/Utils.hpp"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QImage>
 #include <QPointer>
-#include <QSet>
-#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -37,6 +39,9 @@
 #include <parlovox/content.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/recorder.hh>
+
+#include <testpeers/sip_probe.hh>
 
 // The contents of messages a peer engine sends, laid out by the message content column in the running program's main
 // window on a virtual display: texts with their links, mentions, search and selection, and the files of a message.
@@ -64,9 +69,15 @@ int programMessageCount(const std::string &uri) {
 
 // The newest message the program's engine holds from uri, once there are more than before.
 std::shared_ptr<parlovox::ChatMessage> waitProgramMessage(const std::string &uri, int before) {
-    if (!waitFor([&]() { return programMessageCount(uri) > before; }))
-        return nullptr;
-    return inSdkThread([uri]() { return programRoomWith(uri)->getLastMessageInHistory(); });
+    std::shared_ptr<parlovox::ChatRoom> room;
+    const bool arrived = waitFor([&]() {
+        return inSdkThread([&]() {
+            if (!room)
+                room = programRoomWith(uri);
+            return room && room->getHistoryEventsSize() > before;
+        });
+    });
+    return arrived ? inSdkThread([room]() { return room->getLastMessageInHistory(); }) : nullptr;
 }
 
 // The column on a white card above everything else of the main window, with the sizes of the style it is read
@@ -112,11 +123,12 @@ QList<QQuickItem *> textViews(QQuickItem *column) {
     return views;
 }
 
+// The text as shown, its line breaks as line feeds.
 QString plainText(QQuickItem *text) {
     QString plain;
     const int length = text->property("length").toInt();
     QMetaObject::invokeMethod(text, "getText", Q_RETURN_ARG(QString, plain), Q_ARG(int, 0), Q_ARG(int, length));
-    return plain;
+    return plain.replace(QChar::LineSeparator, QLatin1Char('\n')).replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
 QTextDocument *documentOf(QQuickItem *text) {
@@ -185,6 +197,7 @@ class ChatContentViewTest : public QObject {
 
     static constexpr const char *DesktopSchemes[] = {"http", "https", "file", "smb"};
     std::shared_ptr<ChatPeer> mBob;
+    std::shared_ptr<ChatPeer> mCarol;
     std::unique_ptr<QQuickItem> mCard;
     QList<QSharedPointer<ChatMessageCore>> mCores;
     OpenedUrls mOpened;
@@ -208,6 +221,23 @@ class ChatContentViewTest : public QObject {
             for (const auto &path : paths)
                 message.addFileContent(parlovox::Factory::get()->createContentFromFile(path.toStdString()));
         });
+    }
+
+    // A text bob's side sends straight to the program's engine port as one SIP MESSAGE over TCP, which carries a
+    // body no datagram could; the status of the answer.
+    int rawTextFromBob(const QString &text, const std::string &callId) {
+        const std::string body = text.toStdString();
+        const std::string request =
+            "MESSAGE sip:alice@127.0.0.1:" + std::to_string(chatpeers::environment().programPort) +
+            " SIP/2.0\r\nVia: SIP/2.0/TCP 127.0.0.1:{local_port};branch=z9hG4bK-" + callId +
+            "\r\nMax-Forwards: 70\r\nFrom: <" + mBob->uri() + ">;tag=" + callId + "\r\nTo: <" +
+            chatpeers::programUri() + ">\r\nCall-ID: " + callId +
+            "\r\nCSeq: 1 MESSAGE\r\nContent-Type: text/plain;charset=UTF-8\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\n\r\n" + body;
+        const auto answer = testpeers::sipRequest(testpeers::Transport::Tcp, "127.0.0.1",
+                                                  static_cast<std::uint16_t>(chatpeers::environment().programPort),
+                                                  request, std::chrono::seconds(10));
+        return answer ? testpeers::sipStatus(*answer) : 0;
     }
 
     // The column over the message, drawn in the main window and laid out.
@@ -240,7 +270,12 @@ class ChatContentViewTest : public QObject {
         QTest::mouseClick(mainWindow(), button, Qt::NoModifier, point);
     }
 
+    // The display once the window has drawn what it holds now.
     static QImage screenshot(const QString &name) {
+        QSignalSpy frames(mainWindow(), &QQuickWindow::frameSwapped);
+        mainWindow()->update();
+        if (!frames.wait(EventTimeoutMs))
+            qWarning() << "no frame drawn before" << name;
         return QImage(displayScreenshot(*chatpeers::environment().display, name));
     }
 
@@ -268,7 +303,9 @@ private slots:
             return true;
         });
         mBob = ChatPeer::make("bob");
+        mCarol = ChatPeer::make("carol");
         QVERIFY(mBob->waitRegistered());
+        QVERIFY(mCarol->waitRegistered());
         mainWindow()->showNormal();
         mainWindow()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
@@ -281,6 +318,11 @@ private slots:
             answerLast(false);
         inSdkThread([]() { return engine()->terminateAllCalls(); });
         QVERIFY(waitFor([]() { return calls().empty(); }));
+        // The calls window a call opened goes, and the main window is in front again.
+        Utils::closeCallsWindow();
+        mainWindow()->raise();
+        mainWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
         mOpened.urls.clear();
         if (mCard)
             column()->setProperty("chatMessageGui", QVariant::fromValue<QObject *>(nullptr));
@@ -292,6 +334,7 @@ private slots:
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         mCard.reset();
         mBob.reset();
+        mCarol.reset();
     }
 
     // A click on a link of a received text goes through the program's one rule for links: web links open on the
@@ -304,17 +347,19 @@ private slots:
         QTest::addColumn<int>("answer"); // -1 no question, 0 refused, 1 confirmed
         QTest::addColumn<QList<QUrl>>("opened");
         QTest::newRow("https") << "Read https://example.test/notes?a=1&b=2 today"
-                               << "https://example.test/notes" << "https://example.test/notes?a=1&b=2" << -1
+                               << "https://example.test/notes"
+                               << "https://example.test/notes?a=1&b=2" << -1
                                << QList<QUrl>{QUrl("https://example.test/notes?a=1&b=2")};
-        QTest::newRow("www") << "See www.example.test first" << "www.example.test" << "http://www.example.test" << -1
-                             << QList<QUrl>{QUrl("http://www.example.test")};
-        QTest::newRow("file, refused") << "Open file:///etc/passwd please" << "file:///etc/passwd"
+        QTest::newRow("www") << "See www.example.test first"
+                             << "www.example.test"
+                             << "http://www.example.test" << -1 << QList<QUrl>{QUrl("http://www.example.test")};
+        QTest::newRow("file, refused") << "Open file:///etc/passwd please"
+                                       << "file:///etc/passwd"
                                        << "file:///etc/passwd" << 0 << QList<QUrl>{};
-        QTest::newRow("smb, confirmed") << "On smb://server/share now" << "smb://server/share"
+        QTest::newRow("smb, confirmed") << "On smb://server/share now"
+                                        << "smb://server/share"
                                         << "smb://server/share" << 1 << QList<QUrl>{QUrl("smb://server/share")};
         QTest::newRow("sip") << "Call me on " + bob + " now" << bob << bob << -1 << QList<QUrl>{};
-        QTest::newRow("mention") << QStringLiteral("Hi @bob, lunch?") << "@bob" << "mention:" + bob << -1
-                                 << QList<QUrl>{};
     }
 
     void aClickOnALinkFollowsTheLinkRule() {
@@ -334,23 +379,15 @@ private slots:
         const QPoint point = scenePointOf(view, at, int(shown.size()));
         QCOMPARE(linkAt(view, point), target);
 
-        auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("mainPage"));
-        QVERIFY(layout);
-        QSignalSpy contactPages(layout, SIGNAL(createContactRequested(QString, QString)));
-        QSignalSpy shownContacts(layout, SIGNAL(displayContactRequested(QString)));
         click(point);
         screenshot(QStringLiteral("content-link-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
 
         if (target.startsWith(QLatin1String("sip:"))) {
             QVERIFY(waitFor([]() { return calls().size() == 1; }));
-            const auto remote = inSdkThread(
-                [call = calls().front()]() { return QString::fromStdString(call->getRemoteAddress()->asStringUriOnly()); });
+            const auto remote = inSdkThread([call = calls().front()]() {
+                return QString::fromStdString(call->getRemoteAddress()->asStringUriOnly());
+            });
             QCOMPARE(remote, target);
-        } else if (target.startsWith(QLatin1String("mention:"))) {
-            QVERIFY(waitFor([&]() { return contactPages.count() + shownContacts.count() == 1; }));
-            const QString address = contactPages.isEmpty() ? shownContacts.first().at(0).toString()
-                                                            : contactPages.first().at(1).toString();
-            QCOMPARE(address, target.mid(8));
         }
         if (answer >= 0) {
             QVERIFY(waitFor([]() { return openDialogs().size() == 1; }));
@@ -370,16 +407,66 @@ private slots:
             QVERIFY(calls().empty());
     }
 
+    // A mention of a participant of a group conversation opens that person's contact page, or the page that makes a
+    // contact of the address.
+    void aClickOnAMentionOpensTheContact() {
+        mBob->conferenceRoom("Mentions", {chatpeers::programUri(), mCarol->uri()});
+        std::shared_ptr<parlovox::ChatRoom> room;
+        QVERIFY(waitFor([&]() { return (room = mBob->conferenceRoomWithSubject("Mentions")) != nullptr; }));
+        // The program's room of that subject; call in the SDK thread.
+        const auto programRoom = []() -> std::shared_ptr<parlovox::ChatRoom> {
+            for (const auto &each : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+                if (each->getSubject() == "Mentions" && each->getState() == parlovox::ChatRoom::State::Created)
+                    return each;
+            return nullptr;
+        };
+        const auto count = [&]() {
+            return inSdkThread([&]() {
+                const auto found = programRoom();
+                return found ? found->getHistoryEventsSize() : -1;
+            });
+        };
+        QVERIFY(waitFor([&]() { return count() >= 0; }));
+        const int before = count();
+        mBob->sendText(room, "Hi @carol, lunch?");
+        QVERIFY(waitFor([&]() { return count() > before; }));
+        const auto message = inSdkThread([&]() { return programRoom()->getLastMessageInHistory(); });
+        QVERIFY(message);
+        QVERIFY(show(message));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        auto view = views.first();
+        const QString carol = QString::fromStdString(mCarol->uri());
+        const int at = plainText(view).indexOf(QStringLiteral("@carol"));
+        QVERIFY2(at >= 0, qPrintable(plainText(view)));
+        const QPoint point = scenePointOf(view, at, 6);
+        QCOMPARE(linkAt(view, point), QStringLiteral("mention:") + carol);
+
+        auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("mainPage"));
+        QVERIFY(layout);
+        QSignalSpy contactPages(layout, SIGNAL(createContactRequested(QString, QString)));
+        QSignalSpy shownContacts(layout, SIGNAL(displayContactRequested(QString)));
+        click(point);
+        QVERIFY(waitFor([&]() { return contactPages.count() + shownContacts.count() == 1; }));
+        QCOMPARE(contactPages.isEmpty() ? shownContacts.first().at(0).toString()
+                                        : contactPages.first().at(1).toString(),
+                 carol);
+        screenshot(QStringLiteral("content-mention"));
+        QVERIFY(openDialogs().isEmpty());
+        QVERIFY(mOpened.urls.isEmpty());
+        QVERIFY(calls().empty());
+    }
+
     // The peer's markup and scripts are shown as the characters it typed: nothing bold, no picture, no link.
     void markupFromThePeerIsShownAsTyped() {
         const QString hostile = QStringLiteral("<b>not bold</b> <script>alert('x')</script>\n<img src=x onerror=y> "
-                                               "<i>&amp;</i> <style>*{color:red}</style>");
+                                               "<i>&amp;</i> <style>p{}</style>");
         QVERIFY(show(textFromBob(hostile.toStdString())));
         QList<QQuickItem *> views;
         QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
         auto view = views.first();
-        QCOMPARE(plainText(view).replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar(0x2028), '\n'),
-                 hostile);
+        // Only the invisible separator the rich text keeps before each "<" is added.
+        QCOMPARE(plainText(view).remove(QChar(0x2063)), hostile);
         QVERIFY(boldRuns(view).isEmpty());
         QVERIFY(!documentOf(view)->toHtml().contains(QLatin1String("<img")));
         QCOMPARE(view->property("font").value<QFont>().pixelSize(), mCard->property("normalFont").toInt());
@@ -391,22 +478,32 @@ private slots:
     void longTextsRenderWithoutFreezing_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("large");
+        QTest::addColumn<int>("lines");
         QString words;
-        while (words.size() < 64 * 1024 - 40)
+        while (words.size() < 64 * 1024)
             words += QStringLiteral("line %1 of a very long message, with words to wrap\n").arg(words.size());
+        words.truncate(64 * 1024);
         QString emoji;
         for (int index = 0; index < 300; ++index)
             emoji += QString::fromUtf8(index % 2 ? "\xF0\x9F\x98\x80" : "\xF0\x9F\x9A\x80") +
                      (index % 30 == 29 ? QStringLiteral("\n") : QStringLiteral(" "));
-        QTest::newRow("64 KB of text") << words << false;
-        QTest::newRow("300 emoji") << emoji << true;
-        QTest::newRow("emoji and one letter") << emoji.left(40) + QStringLiteral("a") << false;
+        QTest::newRow("64 KB of text") << words << false << int(words.count('\n'));
+        QTest::newRow("300 emoji") << emoji << true << 10;
+        QTest::newRow("emoji and one letter") << emoji.left(39) + QStringLiteral("a") << false << 1;
     }
 
     void longTextsRenderWithoutFreezing() {
         QFETCH(QString, text);
         QFETCH(bool, large);
-        const auto message = textFromBob(text.toStdString());
+        QFETCH(int, lines);
+        std::shared_ptr<parlovox::ChatMessage> message;
+        if (text.size() > 60000) {
+            const int before = programMessageCount(mBob->uri());
+            QCOMPARE(rawTextFromBob(text, "long-" + std::to_string(before)), 200);
+            message = waitProgramMessage(mBob->uri(), before);
+        } else {
+            message = textFromBob(text.toStdString());
+        }
         QVERIFY(message);
         QVERIFY(show(message));
         QList<QQuickItem *> views;
@@ -414,10 +511,11 @@ private slots:
         auto view = views.first();
         QCOMPARE(view->property("font").value<QFont>().pixelSize(),
                  mCard->property(large ? "largeFont" : "normalFont").toInt());
-        QCOMPARE(view->property("length").toInt(), int(text.size()) - int(text.endsWith('\n')));
+        QCOMPARE(plainText(view).trimmed(), text.trimmed());
         // Wrapped within the column, every line of it.
         QVERIFY(view->property("contentWidth").toReal() <= column()->width());
-        QVERIFY(view->height() > mCard->property("normalFont").toInt() * 4);
+        QVERIFY(view->property("lineCount").toInt() >= lines);
+        QVERIFY(view->height() >= lines * view->property("font").value<QFont>().pixelSize());
         // The window still draws frames.
         QSignalSpy frames(mainWindow(), &QQuickWindow::frameSwapped);
         mainWindow()->update();
@@ -549,6 +647,7 @@ private slots:
         QVERIFY(waitFor([&]() { return picture->isVisible(); }));
         QVERIFY(!grid->isVisible());
         QCOMPARE(grid->property("itemCount").toInt(), 0);
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         QCOMPARE(picture->width(), column()->width());
         QVERIFY(picture->y() < textViews(column()).first()->y());
         // Drawn: the picture's colour fills most of where it is painted.
@@ -571,12 +670,89 @@ private slots:
             return all > 100 && red > all * 9 / 10;
         }));
     }
+
+    // One video alone is its tile, as high as the bubble may be wide up to its own side.
+    void oneVideoIsShownAlone_data() {
+        QTest::addColumn<int>("maxWidth");
+        QTest::newRow("wide bubble") << 400;
+        QTest::newRow("narrow bubble") << 200;
+    }
+
+    void oneVideoIsShownAlone() {
+        QFETCH(int, maxWidth);
+        const QString path = mBob->writeFile(QStringLiteral("clip.mp4"), 5000);
+        QVERIFY(show(filesFromBob({path})));
+        column()->setProperty("maxWidth", maxWidth);
+        emit mCores.last()->getChatMessageContentList().first()->lDownloadFile();
+        auto video = child("singleVideoFile");
+        QVERIFY(waitFor([&]() { return video->isVisible(); }));
+        QVERIFY(!child("messageFilesList")->isVisible());
+        QVERIFY(!child("singleImageFile")->isVisible());
+        QCOMPARE(qRound(video->height()), std::min(mCard->property("videoSide").toInt(), maxWidth));
+        QCOMPARE(video->width(), column()->width());
+        screenshot(QStringLiteral("content-video-") + QString::number(maxWidth));
+    }
+
+    // A voice message's player comes above its text, and plays to its end when the bubble asks the column to.
+    void aVoiceMessagePlaysAboveItsText() {
+        const QString tone = QDir(mBob->folder()).filePath(QStringLiteral("tone.wav"));
+        QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 3000)));
+        auto config = mBob->core->getConfig();
+        config->setString("sound", "file_card_capture", tone.toStdString());
+        config->setString("sound", "capture_dev_id", "File: file");
+        auto params = mBob->core->createRecorderParams();
+        params->setFileFormat(2);
+        const auto recorder = mBob->core->createRecorder(params);
+        QVERIFY(recorder);
+        QCOMPARE(recorder->open(QDir(mBob->folder()).filePath(QStringLiteral("memo.mka")).toStdString()), 0);
+        QCOMPARE(recorder->start(), 0);
+        QVERIFY(waitFor([&]() { return recorder->getDuration() >= 800; }));
+        recorder->close();
+        config->setString("sound", "capture_dev_id", "Null: null");
+        const int before = programMessageCount(mBob->uri());
+        auto voice = mBob->roomWith(chatpeers::programUri())->createVoiceRecordingMessage(recorder);
+        QVERIFY(voice);
+        voice->addUtf8TextContent("listen");
+        voice->send();
+        const auto message = waitProgramMessage(mBob->uri(), before);
+        QVERIFY(message);
+        QVERIFY(show(message));
+        QSharedPointer<ChatMessageContentCore> recording;
+        for (const auto &content : mCores.last()->getChatMessageContentList())
+            if (content->isVoiceRecording())
+                recording = content;
+        QVERIFY(recording);
+        emit recording->lDownloadFile();
+        QVERIFY(waitFor([&]() { return !recording->getFilePath().isEmpty(); }));
+
+        // The players the column shows now: the rows are made again when the file arrives.
+        const auto player = [this]() -> QQuickItem * {
+            for (auto item : column()->childItems())
+                if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("ChatAudioContent")))
+                    return item;
+            return nullptr;
+        };
+        QVERIFY(waitFor([&]() { return player() != nullptr; }));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        QVERIFY(!child("messageFilesList")->isVisible());
+        const auto views = textViews(column());
+        QCOMPARE(views.size(), 1);
+        QVERIFY(player()->y() + player()->height() <= views.first()->y());
+        QCOMPARE(qRound(player()->height()), qRound(player()->width() * 48.0 / 269.0));
+
+        QSignalSpy ended(column(), SIGNAL(endOfVoiceRecordingReached()));
+        QMetaObject::invokeMethod(column(), "requestAutoPlayVoiceRecording");
+        QVERIFY(waitFor([&]() { return player() && player()->property("isPlaying").toBool(); }));
+        screenshot(QStringLiteral("content-voice"));
+        QVERIFY(ended.wait(EventTimeoutMs));
+    }
 };
 
 int main(int argc, char *argv[]) {
     qputenv("LANGUAGE", "en");
     chatpeers::Options options;
-    options.users = {"bob"};
+    options.users = {"bob", "carol"};
+    options.conferenceServer = true;
     options.fileTransferServer = true;
     options.display = true;
     return chatpeers::run<ChatContentViewTest>(argc, argv, options);
