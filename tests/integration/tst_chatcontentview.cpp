@@ -5,17 +5,21 @@
 #include "ToneFiles.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
 #include "cores/chat/content/ChatMessageContentGui.hpp"
+#include "cores/chat/content/ChatMessageContentProxy.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/RequestDialog.hpp"
 #include "tools/Utils.hpp"
 
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -179,6 +183,49 @@ QImage pngFile(const QString &path, QSize size, QColor colour) {
     return image;
 }
 
+// An animated GIF of frames solid frames of size: every LZW code a byte wide, the table cleared before it would
+// grow, so that no compression is needed to write it.
+QByteArray animatedGif(QSize size, int frames) {
+    QByteArray gif("GIF89a");
+    const auto word = [&gif](int value) {
+        gif.append(char(value & 0xFF));
+        gif.append(char((value >> 8) & 0xFF));
+    };
+    word(size.width());
+    word(size.height());
+    gif.append(char(0xF6)); // a global table of 128 colours
+    gif.append(char(0));
+    gif.append(char(0));
+    for (int index = 0; index < 128; ++index)
+        gif.append(char(index * 2)).append(char(255 - index * 2)).append(char(64));
+    gif.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    for (int frame = 0; frame < frames; ++frame) {
+        gif.append("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
+        gif.append(char(0x2C));
+        word(0);
+        word(0);
+        word(size.width());
+        word(size.height());
+        gif.append(char(0));
+        gif.append(char(7)); // code size: clear is 128, end 129
+        QByteArray codes;
+        const char colour = char((frame * 40) % 128);
+        for (int pixel = 0; pixel < size.width() * size.height(); ++pixel) {
+            if (pixel % 100 == 0)
+                codes.append(char(128));
+            codes.append(colour);
+        }
+        codes.append(char(129));
+        for (qsizetype at = 0; at < codes.size(); at += 255) {
+            const QByteArray block = codes.mid(at, 255);
+            gif.append(char(block.size())).append(block);
+        }
+        gif.append(char(0));
+    }
+    gif.append(char(0x3B));
+    return gif;
+}
+
 } // namespace
 
 // Stands in for the desktop's handlers of the schemes a link may hand it: records what it was asked to open.
@@ -325,7 +372,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
         mOpened.urls.clear();
         if (mCard)
-            column()->setProperty("chatMessageGui", QVariant::fromValue<QObject *>(nullptr));
+            column()->setProperty("chatMessageGui", QVariant::fromValue<ChatMessageGui *>(nullptr));
         mCores.clear();
     }
 
@@ -538,6 +585,40 @@ private slots:
         column()->setProperty("searchedTextPart", QString());
         QVERIFY(waitFor([&]() { return boldRuns(view).isEmpty(); }));
         QCOMPARE(plainText(view), QStringLiteral("Lunch at noon, then LUNCH again"));
+
+        // A message that comes into view while the search runs shows it at once.
+        column()->setProperty("searchedTextPart", QStringLiteral("noon"));
+        QVERIFY(show(textFromBob("Noon it is")));
+        QVERIFY(waitFor([&]() {
+            return (views = textViews(column())).size() == 1 && boldRuns(views.first()) == QStringList{"noon"};
+        }));
+        column()->setProperty("searchedTextPart", QString());
+    }
+
+    // Over the text the pointer is an I-beam, over a link a pointing hand; leaving each gives back the cursor that
+    // was there before.
+    void theCursorFollowsLinksAndText() {
+        QVERIFY(show(textFromBob("Docs at https://example.test/docs for all")));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        auto view = views.first();
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        const auto shape = []() {
+            return QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+        };
+        const QPoint outside = mCard->mapToScene(QPointF(mCard->width() + 200, mCard->height() + 200)).toPoint();
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor(); }));
+        const QString plain = plainText(view);
+        QTest::mouseMove(mainWindow(), scenePointOf(view, int(plain.indexOf("Docs")), 4));
+        QVERIFY(waitFor([&]() { return shape() == Qt::IBeamCursor; }));
+        QTest::mouseMove(mainWindow(), scenePointOf(view, int(plain.indexOf("example")), 7));
+        QVERIFY(waitFor([&]() { return shape() == Qt::PointingHandCursor; }));
+        QCOMPARE(view->property("hoveredLink").toString(), QStringLiteral("https://example.test/docs"));
+        QTest::mouseMove(mainWindow(), scenePointOf(view, int(plain.indexOf("all")), 3));
+        QVERIFY(waitFor([&]() { return shape() == Qt::IBeamCursor; }));
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor(); }));
     }
 
     // What the user selects in a text is what the column hands on to be copied: a click elsewhere in that text
@@ -626,6 +707,67 @@ private slots:
         screenshot(QStringLiteral("content-grid-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
     }
 
+    // The grid alone over a message's files: the column count follows its width, and without files it has no tile.
+    void theGridChoosesItsColumnsByItsWidth_data() {
+        QTest::addColumn<bool>("withFiles");
+        QTest::addColumn<int>("maxWidthInTiles"); // the grid's widest width, in tile sides
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("tiles");
+        QTest::newRow("three files, room for three") << true << 3 << 3 << 3;
+        QTest::newRow("three files, room for two") << true << 2 << 2 << 3;
+        QTest::newRow("narrower than a tile") << true << 0 << 1 << 3;
+        QTest::newRow("no files") << false << 3 << 3 << 0;
+    }
+
+    void theGridChoosesItsColumnsByItsWidth() {
+        QFETCH(bool, withFiles);
+        QFETCH(int, maxWidthInTiles);
+        QFETCH(int, columns);
+        QFETCH(int, tiles);
+        QStringList paths;
+        for (const auto &name : {QStringLiteral("x.txt"), QStringLiteral("y.txt"), QStringLiteral("z.txt")})
+            paths.append(mBob->writeFile(name, 1000));
+        QVERIFY(show(filesFromBob(paths)));
+        QQmlComponent component(qmlEngine(mainWindow()));
+        component.setData("import QtQuick\nimport Parlovox\nChatFilesGridLayout { x: 460; y: 60; z: 100000 }\n",
+                          QUrl(QStringLiteral("qrc:/SpareGrid.qml")));
+        std::unique_ptr<QQuickItem> grid(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(grid, qPrintable(component.errorString()));
+        grid->setParentItem(mainWindow()->contentItem());
+        const int side = grid->property("itemWidth").toInt();
+        grid->setProperty("maxWidth", maxWidthInTiles * side + side / 2);
+        if (withFiles)
+            grid->setProperty("proxyModel", column()->property("filescontentProxy"));
+        QVERIFY(waitFor([&]() { return grid->property("itemCount").toInt() == tiles; }));
+        QCOMPARE(grid->property("columns").toInt(), columns);
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        QSet<int> rows;
+        for (auto item : grid->childItems())
+            if (item->isVisible() && qRound(item->width()) == side)
+                rows.insert(qRound(item->y()));
+        QCOMPARE(rows.size(), tiles ? (tiles + columns - 1) / columns : 0);
+        screenshot(QStringLiteral("content-spare-grid-") +
+                   QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_').remove(','));
+        // Taken away, the files leave no tile behind.
+        QVERIFY(grid->setProperty("proxyModel", QVariant::fromValue<ChatMessageContentProxy *>(nullptr)));
+        QVERIFY(waitFor([&]() { return grid->property("itemCount").toInt() == 0; }));
+    }
+
+    // Without a message the column shows nothing and takes no room.
+    void withoutAMessageTheColumnShowsNothing() {
+        QQmlComponent component(qmlEngine(mainWindow()));
+        component.setData("import QtQuick\nimport Parlovox\nChatMessageContent { width: 400; maxWidth: 400 }\n",
+                          QUrl(QStringLiteral("qrc:/EmptyContent.qml")));
+        std::unique_ptr<QQuickItem> empty(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(empty, qPrintable(component.errorString()));
+        empty->setParentItem(mainWindow()->contentItem());
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        for (auto item : empty->childItems())
+            QVERIFY2(!item->isVisible() || QString::fromLatin1(item->metaObject()->className()).contains("Repeater"),
+                     item->metaObject()->className());
+        QCOMPARE(empty->height(), 0.0);
+    }
+
     // One picture alone is shown large, the width of the column, once its file is on this machine; until then it is
     // a tile of the grid.
     void onePictureIsShownAlone() {
@@ -691,6 +833,43 @@ private slots:
         QCOMPARE(qRound(video->height()), std::min(mCard->property("videoSide").toInt(), maxWidth));
         QCOMPARE(video->width(), column()->width());
         screenshot(QStringLiteral("content-video-") + QString::number(maxWidth));
+    }
+
+    // One animation alone plays the width of the column, its aspect ratio kept.
+    void oneAnimationIsShownAlone_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("painted");
+        QTest::newRow("wider than the column") << QSize(800, 600) << QSize(400, 300);
+        QTest::newRow("narrower") << QSize(300, 200) << QSize(400, 267);
+    }
+
+    void oneAnimationIsShownAlone() {
+        QFETCH(QSize, size);
+        QFETCH(QSize, painted);
+        const QString path = QDir(mBob->folder()).filePath(QStringLiteral("wave-%1.gif").arg(size.width()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(animatedGif(size, 2));
+        file.close();
+        QCOMPARE(QImageReader(path).imageCount(), 2);
+        QVERIFY(show(filesFromBob({path})));
+        emit mCores.last()->getChatMessageContentList().first()->lDownloadFile();
+        auto animation = child("singleAnimatedImageFile");
+        QVERIFY(waitFor([&]() { return animation->isVisible() && animation->property("status").toInt() == 1; }));
+        QVERIFY(!child("messageFilesList")->isVisible());
+        QVERIFY(!child("singleImageFile")->isVisible());
+        QCOMPARE(animation->property("sourceSize").toSize(), size);
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        QCOMPARE(animation->width(), column()->width());
+        QCOMPARE(QSize(qRound(animation->property("paintedWidth").toReal()),
+                       qRound(animation->property("paintedHeight").toReal())),
+                 painted);
+        QCOMPARE(qRound(animation->height()), painted.height());
+        QVERIFY(animation->property("playing").toBool());
+        // Its frames follow one another.
+        const int frame = animation->property("currentFrame").toInt();
+        QVERIFY(waitFor([&]() { return animation->property("currentFrame").toInt() != frame; }));
+        screenshot(QStringLiteral("content-animation-") + QString::number(size.width()));
     }
 
     // A voice message's player comes above its text, and plays to its end when the bubble asks the column to.

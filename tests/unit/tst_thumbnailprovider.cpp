@@ -123,6 +123,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         const QImage image = thumbnail(path);
         QCOMPARE(image.size(), expected);
+        QCOMPARE(ThumbnailAsyncImageResponse(path).errorString(), QString());
         QVERIFY2(near(image.pixelColor(3, 3), topLeft), qPrintable(image.pixelColor(3, 3).name()));
         const QPoint corner(image.width() - 4, image.height() - 4);
         QVERIFY2(near(image.pixelColor(corner), bottomRight), qPrintable(image.pixelColor(corner).name()));
@@ -176,6 +177,8 @@ private slots:
         ThumbnailProvider provider;
         std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(path, QSize()));
         QVERIFY(static_cast<ThumbnailAsyncImageResponse *>(response.get())->image().isNull());
+        // Without an error the image view would take the null picture as ready and never show its error picture.
+        QVERIFY(!response->errorString().isEmpty());
     }
 };
 

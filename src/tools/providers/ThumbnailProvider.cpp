@@ -35,6 +35,10 @@ QQuickTextureFactory *ThumbnailAsyncImageResponse::textureFactory() const {
     return QQuickTextureFactory::textureFactoryForImage(mImage);
 }
 
+QString ThumbnailAsyncImageResponse::errorString() const {
+    return mImage.isNull() ? QStringLiteral("No thumbnail can be made of %1").arg(mPath) : QString();
+}
+
 int ThumbnailAsyncImageResponse::exifOrientation(const QString &path) {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);

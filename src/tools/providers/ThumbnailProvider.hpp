@@ -7,7 +7,8 @@
 #include <QQuickImageResponse>
 
 // A message picture reduced to the message list's box and turned upright, made in full by the constructor.
-// When nothing can be made it still finishes, with a null image, so the view shows its error picture.
+// When nothing can be made it still finishes, with a null image and an error, so the view shows its error picture
+// (an image view takes a null picture without an error as ready).
 class ThumbnailAsyncImageResponse : public QQuickImageResponse, public AbstractObject {
     QUILBEX7_ABSTRACT_OBJECT(ThumbnailAsyncImageResponse)
 
@@ -18,6 +19,7 @@ public:
     explicit ThumbnailAsyncImageResponse(const QString &id);
 
     QQuickTextureFactory *textureFactory() const override;
+    QString errorString() const override;
     const QImage &image() const { return mImage; }
 
     QImage createThumbnail(const QString &path, QImage originalImage) const;

@@ -1,5 +1,6 @@
 import QtQuick
 import Parlovox
+import UtilsCpp 1.0
 
 // A message's only animated picture, large, played from the file on disk; a press opens the file.
 AnimatedImage {
@@ -16,27 +17,15 @@ AnimatedImage {
         name: "hovered"
     }
 
-    MouseArea {
+    PointingHandMouseArea {
         objectName: "openArea"
         anchors.fill: parent
-        hoverEnabled: true
         propagateComposedEvents: true
-        cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
 
-        onContainsMouseChanged: {
-            if (containsMouse)
-                UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
-            else
-                UtilsCpp.restoreGlobalCursor();
-            mainItem.state = containsMouse ? "hovered" : "";
-        }
+        onContainsMouseChanged: mainItem.state = containsMouse ? "hovered" : ""
         onPressed: mouse => {
             mouse.accepted = true;
             mainItem.contentGui.core.lOpenFile();
-        }
-        Component.onDestruction: {
-            if (containsMouse)
-                UtilsCpp.restoreGlobalCursor();
         }
     }
 }

@@ -27,12 +27,9 @@ TextEdit {
                                                                                   : Typography.p1.pixelSize
     font.weight: Typography.p1.weight
 
+    // The content core rebuilds its rich text with the part in bold; the same part twice changes nothing.
     onSearchedTextPartChanged: {
         if (contentGui)
-            contentGui.core.setSearchedTextPart(searchedTextPart);
-    }
-    onContentGuiChanged: {
-        if (contentGui && searchedTextPart.length > 0)
             contentGui.core.setSearchedTextPart(searchedTextPart);
     }
     onSelectedTextChanged: {

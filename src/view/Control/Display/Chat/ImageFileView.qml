@@ -13,26 +13,14 @@ Image {
     autoTransform: true
     fillMode: Image.PreserveAspectFit
 
-    MouseArea {
+    PointingHandMouseArea {
         objectName: "openArea"
         anchors.fill: parent
-        hoverEnabled: true
         propagateComposedEvents: true
-        cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
 
-        onContainsMouseChanged: {
-            if (containsMouse)
-                UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
-            else
-                UtilsCpp.restoreGlobalCursor();
-        }
         onPressed: mouse => {
             mouse.accepted = true;
             mainItem.contentGui.core.lOpenFile();
-        }
-        Component.onDestruction: {
-            if (containsMouse)
-                UtilsCpp.restoreGlobalCursor();
         }
     }
 }
