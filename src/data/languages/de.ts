@@ -4593,4 +4593,69 @@ Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.
         <translation>Während eines Anrufs kann keine Nachricht aufgenommen werden</translation>
     </message>
 </context>
+<context>
+    <name>ChatPage</name>
+    <message>
+        <source>chat_start_title</source>
+        <translation>Neue Unterhaltung</translation>
+    </message>
+    <message>
+        <source>chat_empty_title</source>
+        <translation>Keine Unterhaltung</translation>
+    </message>
+    <message>
+        <source>chat_list_title</source>
+        <translation>Unterhaltungen</translation>
+    </message>
+    <message>
+        <source>menu_mark_all_as_read</source>
+        <translation>Alle als gelesen markieren</translation>
+    </message>
+    <message>
+        <source>chat_search_in_history</source>
+        <translation>Unterhaltung suchen</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>Kein Ergebnis…</translation>
+    </message>
+    <message>
+        <source>chat_list_empty_history</source>
+        <translation>Keine Unterhaltung im Verlauf</translation>
+    </message>
+    <message>
+        <source>chat_action_start_new_chat</source>
+        <translation>Neue Unterhaltung</translation>
+    </message>
+    <message>
+        <source>loading_popup_chatroom_creation_pending_message</source>
+        <translation>Die Unterhaltung wird erstellt...</translation>
+    </message>
+    <message>
+        <source>info_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>info_popup_chatroom_creation_failed</source>
+        <translation>Die Unterhaltung konnte nicht erstellt werden!</translation>
+    </message>
+</context>
+<context>
+    <name>NewChatForm</name>
+    <message>
+        <source>chat_start_group_chat_title</source>
+        <translation>Neue Gruppe</translation>
+    </message>
+</context>
+<context>
+    <name>SelectedChatView</name>
+    <message>
+        <source>chat_view_group_call_toast_message</source>
+        <translation>Gruppenanruf starten?</translation>
+    </message>
+    <message>
+        <source>reply_to_label</source>
+        <translation>Antwort an %1</translation>
+    </message>
+</context>
 </TS>

@@ -4606,4 +4606,69 @@ To enable them in a commercial project, please contact us.</translation>
         <translation>Cannot record a message while a call is ongoing</translation>
     </message>
 </context>
+<context>
+    <name>ChatPage</name>
+    <message>
+        <source>chat_start_title</source>
+        <translation>New conversation</translation>
+    </message>
+    <message>
+        <source>chat_empty_title</source>
+        <translation>No conversation</translation>
+    </message>
+    <message>
+        <source>chat_list_title</source>
+        <translation>Conversations</translation>
+    </message>
+    <message>
+        <source>menu_mark_all_as_read</source>
+        <translation>Mark all as read</translation>
+    </message>
+    <message>
+        <source>chat_search_in_history</source>
+        <translation>Search for a chat</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>No result…</translation>
+    </message>
+    <message>
+        <source>chat_list_empty_history</source>
+        <translation>No conversation in history</translation>
+    </message>
+    <message>
+        <source>chat_action_start_new_chat</source>
+        <translation>New conversation</translation>
+    </message>
+    <message>
+        <source>loading_popup_chatroom_creation_pending_message</source>
+        <translation>Chat room is being created...</translation>
+    </message>
+    <message>
+        <source>info_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>info_popup_chatroom_creation_failed</source>
+        <translation>Chat room creation failed !</translation>
+    </message>
+</context>
+<context>
+    <name>NewChatForm</name>
+    <message>
+        <source>chat_start_group_chat_title</source>
+        <translation>New group</translation>
+    </message>
+</context>
+<context>
+    <name>SelectedChatView</name>
+    <message>
+        <source>chat_view_group_call_toast_message</source>
+        <translation>Start a group call ?</translation>
+    </message>
+    <message>
+        <source>reply_to_label</source>
+        <translation>Reply to %1</translation>
+    </message>
+</context>
 </TS>

@@ -4593,4 +4593,69 @@ Pour les activer dans un projet commercial, merci de nous contacter.</translatio
         <translation>Impossible d&apos;enregistrer un message pendant un appel</translation>
     </message>
 </context>
+<context>
+    <name>ChatPage</name>
+    <message>
+        <source>chat_start_title</source>
+        <translation>Nouvelle conversation</translation>
+    </message>
+    <message>
+        <source>chat_empty_title</source>
+        <translation>Aucune conversation</translation>
+    </message>
+    <message>
+        <source>chat_list_title</source>
+        <translation>Conversations</translation>
+    </message>
+    <message>
+        <source>menu_mark_all_as_read</source>
+        <translation>Tout marquer comme lu</translation>
+    </message>
+    <message>
+        <source>chat_search_in_history</source>
+        <translation>Rechercher une conversation</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>Aucun résultat…</translation>
+    </message>
+    <message>
+        <source>chat_list_empty_history</source>
+        <translation>Aucune conversation dans l&apos;historique</translation>
+    </message>
+    <message>
+        <source>chat_action_start_new_chat</source>
+        <translation>Nouvelle conversation</translation>
+    </message>
+    <message>
+        <source>loading_popup_chatroom_creation_pending_message</source>
+        <translation>Création de la conversation en cours...</translation>
+    </message>
+    <message>
+        <source>info_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>info_popup_chatroom_creation_failed</source>
+        <translation>Échec de la création de la conversation !</translation>
+    </message>
+</context>
+<context>
+    <name>NewChatForm</name>
+    <message>
+        <source>chat_start_group_chat_title</source>
+        <translation>Nouveau groupe</translation>
+    </message>
+</context>
+<context>
+    <name>SelectedChatView</name>
+    <message>
+        <source>chat_view_group_call_toast_message</source>
+        <translation>Démarrer un appel de groupe ?</translation>
+    </message>
+    <message>
+        <source>reply_to_label</source>
+        <translation>Répondre à %1</translation>
+    </message>
+</context>
 </TS>
