@@ -89,6 +89,15 @@ QString conversationWith(const std::string &uri) {
     });
 }
 
+int unreadWith(const std::string &uri) {
+    return inSdkThread([uri]() {
+        for (const auto &room : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+            if (room->getPeerAddress() && room->getPeerAddress()->asStringUriOnly() == uri)
+                return room->getUnreadMessagesCount();
+        return 0;
+    });
+}
+
 QList<QQuickWindow *> cards() {
     QList<QQuickWindow *> found;
     for (QWindow *window : QGuiApplication::topLevelWindows())
@@ -318,6 +327,38 @@ private slots:
         QVERIFY(waitFor([]() { return findTextHolding(messageList(), QStringLiteral("Are you there?")) != nullptr; }));
         QCOMPARE(find("chatTitle", chatView())->property("text").toString(), QStringLiteral("carol"));
         screenshot(mainWindow(), QStringLiteral("notification-landed"));
+    }
+
+    // The list's menu marks every conversation read, and its search keeps the page on the list: a match narrows it,
+    // no match says so without the empty-state panel, and clearing the search brings every conversation back.
+    void theListMenuMarksAllReadAndTheSearchNarrowsTheList() {
+        QVERIFY(waitFor([this]() { return showsConversationWith(mCarol); }));
+        mBob->sendText(chatpeers::programUri(), "Unread for the menu");
+        QVERIFY(waitFor([this]() { return unreadWith(mBob->uri()) > 0; }));
+        QVERIFY(click(find("chatListMenu")));
+        QVERIFY(waitFor([]() { return find("markAllAsReadEntry") != nullptr; }));
+        QCOMPARE(find("markAllAsReadEntry")->property("text").toString(), QStringLiteral("Mark all as read"));
+        QVERIFY(click(find("markAllAsReadEntry")));
+        QVERIFY(waitFor([this]() { return unreadWith(mBob->uri()) == 0; }));
+        QVERIFY(waitFor([]() { return !find("markAllAsReadEntry"); }));
+
+        auto list = find("chatListView");
+        QCOMPARE(list->property("count").toInt(), 2);
+        auto search = find("chatSearchBar");
+        QVERIFY(click(find("searchField", search)));
+        type(mainWindow(), QStringLiteral("car"));
+        QVERIFY(waitFor(
+            [&]() { return list->property("count").toInt() == 1 && findTextHolding(list, QStringLiteral("carol")); }));
+        QVERIFY(!findTextHolding(list, QStringLiteral("bob")));
+        type(mainWindow(), QStringLiteral("-nobody"));
+        QVERIFY(waitFor([&]() { return list->property("count").toInt() == 0 && find("chatListEmptyText"); }));
+        QCOMPARE(find("chatListEmptyText")->property("text").toString(), QStringLiteral("No result…"));
+        QVERIFY(find("chatSearchBar"));
+        QVERIFY(!chatPage()->property("showDefaultItem").toBool());
+        QVERIFY(!find("noItemButton"));
+        screenshot(mainWindow(), QStringLiteral("search-no-result"));
+        QVERIFY(click(find("clearTextButton", search)));
+        QVERIFY(waitFor([&]() { return list->property("count").toInt() == 2; }));
     }
 
     // During a one-to-one call the calls window's chat button opens that call's conversation once the media run:
