@@ -21,6 +21,7 @@
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
 #include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/core.hh>
 
@@ -199,10 +200,13 @@ class ChatPageTest : public QObject {
     }
 
     // Typed into the conversation's composer and sent with Return.
-    static void send(QQuickItem *view, QQuickWindow *window, const QString &text) {
+    static void focusComposer(QQuickItem *view, QQuickWindow *window) {
         auto area = find("sendingTextArea", view);
         QVERIFY(clickOn(window, area));
         QVERIFY(waitFor([&]() { return window->activeFocusItem() == area; }));
+    }
+    static void send(QQuickItem *view, QQuickWindow *window, const QString &text) {
+        focusComposer(view, window);
         type(window, text);
         QTest::keyClick(window, Qt::Key_Return);
     }
@@ -359,6 +363,59 @@ private slots:
         screenshot(mainWindow(), QStringLiteral("search-no-result"));
         QVERIFY(click(find("clearTextButton", search)));
         QVERIFY(waitFor([&]() { return list->property("count").toInt() == 2; }));
+    }
+
+    // The conversation chosen in the list by a click.
+    void select(const std::shared_ptr<ChatPeer> &peer) {
+        auto list = find("chatListView");
+        QVERIFY(click(findTextHolding(list, QString::fromStdString(peer->user()))));
+        QVERIFY(waitFor([&]() { return showsConversationWith(peer); }));
+    }
+
+    // What was typed and not sent stays with its conversation: another conversation starts empty, and coming back
+    // brings the text back into the composer.
+    void aDraftStaysWithItsConversation() {
+        select(mBob);
+        focusComposer(chatView(), mainWindow());
+        type(mainWindow(), QStringLiteral("half written"));
+        auto composer = find("messageSender", chatView());
+        QCOMPARE(composer->property("text").toString(), QStringLiteral("half written"));
+        select(mCarol);
+        QCOMPARE(composer->property("text").toString(), QString());
+        select(mBob);
+        QCOMPARE(composer->property("text").toString(), QStringLiteral("half written"));
+        QVERIFY(waitFor([&]() { return mainWindow()->activeFocusItem() == find("sendingTextArea", chatView()); }));
+        composer->setProperty("text", QString());
+        QVERIFY(!mBob->receivedWithText("half written"));
+    }
+
+    // The header's phone and camera buttons call the conversation's peer, with the local video off and on.
+    void theHeaderCallButtonsCallThePeer_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("video");
+        QTest::newRow("audio") << QStringLiteral("audioCallButton") << false;
+        QTest::newRow("video") << QStringLiteral("videoCallButton") << true;
+    }
+    void theHeaderCallButtonsCallThePeer() {
+        QFETCH(QString, button);
+        QFETCH(bool, video);
+        mainWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
+        select(mBob);
+        auto incoming = std::make_shared<IncomingCalls>();
+        mBob->core->addListener(incoming);
+        QVERIFY(click(findNamed(chatView(), button)));
+        QVERIFY(waitFor([&]() { return incoming->call != nullptr; }));
+        const bool asked = inSdkThread([]() {
+            auto call = chatpeers::programCore()->getCurrentCall();
+            return call && call->getParams()->videoEnabled();
+        });
+        QCOMPARE(asked, video);
+        QCOMPARE(incoming->call->getRemoteParams()->videoEnabled(), video);
+        inSdkThread([]() { return chatpeers::programCore()->terminateAllCalls(); });
+        QVERIFY(waitFor([&]() { return incoming->call->getState() == parlovox::Call::State::Released; }));
+        mBob->core->removeListener(incoming);
+        QVERIFY(waitFor([]() { return !callsWindow(); }));
     }
 
     // During a one-to-one call the calls window's chat button opens that call's conversation once the media run:
