@@ -418,6 +418,70 @@ private slots:
         QVERIFY(waitFor([]() { return !callsWindow(); }));
     }
 
+    // Types the peer's address into the group form's search and picks the suggestion made of it.
+    static void pickParticipant(QQuickItem *form, const std::shared_ptr<ChatPeer> &peer) {
+        auto search = find("participantSearchBar", form);
+        if (auto clear = find("clearTextButton", search))
+            QVERIFY(click(clear));
+        QVERIFY(click(find("searchField", search)));
+        type(mainWindow(), QString::fromStdString(peer->uri()));
+        auto suggestions = find("suggestionsList", find("contactList", form));
+        QVERIFY(suggestions);
+        QQuickItem *row = nullptr;
+        QVERIFY(waitFor([&]() {
+            QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+            return row && row->property("addressFromFilter").toString() == QString::fromStdString(peer->uri());
+        }));
+        QVERIFY(click(row));
+    }
+
+    // A group made in the group form: without a name it is refused under the name field; named, with two peers, it
+    // is made at the conference server with its subject shown as plain text, both peers are invited, and it is
+    // opened on the page, ready to write in.
+    void aGroupIsMadeWithTwoPeersAndASubject() {
+        mainWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
+        QVERIFY(click(find("newChatButton")));
+        QVERIFY(waitFor([]() { return find("newChatForm") && !find("listStackView")->property("busy").toBool(); }));
+        QVERIFY(click(find("groupCreationButton", find("newChatForm"))));
+        QVERIFY(waitFor([]() { return find("groupChatItem") && !find("listStackView")->property("busy").toBool(); }));
+        auto form = find("groupChatItem");
+        auto create = find("groupCallButton", form);
+        QCOMPARE(create->property("text").toString(), QStringLiteral("Create"));
+        QVERIFY(!create->isEnabled());
+        pickParticipant(form, mBob);
+        pickParticipant(form, mCarol);
+        QVERIFY(waitFor([&]() { return create->isEnabled(); }));
+
+        QVERIFY(click(create));
+        QCOMPARE(find("groupNameItem", form)->property("errorMessage").toString(),
+                 QStringLiteral("A name must be set for the group"));
+        QVERIFY(find("groupChatItem"));
+        screenshot(mainWindow(), QStringLiteral("group-no-name"));
+
+        const QString subject = QStringLiteral("Weekend <b>plans</b>");
+        QVERIFY(click(find("groupName", form)));
+        type(mainWindow(), subject);
+        QVERIFY(click(create));
+        QVERIFY(waitFor([&]() {
+            auto page = chatPage();
+            auto chat = page ? qobject_cast<ChatGui *>(page->property("selectedChatGui").value<QObject *>()) : nullptr;
+            return chat && chat->getCore()->getIsGroupChat() && chat->getCore()->getTitle() == subject &&
+                   find("chatListItem") && !find("groupChatItem");
+        }));
+        QVERIFY(waitFor([&]() { return find("chatTitle", chatView())->property("text").toString() == subject; }));
+        QVERIFY(waitFor([this]() {
+            return mBob->conferenceRoomWithSubject("Weekend <b>plans</b>") &&
+                   mCarol->conferenceRoomWithSubject("Weekend <b>plans</b>");
+        }));
+        // A group has no video button; its phone asks before calling everybody.
+        QVERIFY(!find("videoCallButton", chatView()));
+        QVERIFY(find("audioCallButton", chatView()));
+        send(chatView(), mainWindow(), QStringLiteral("Hello group"));
+        screenshot(mainWindow(), QStringLiteral("group"));
+        QVERIFY(waitFor([]() { return findTextHolding(messageList(), QStringLiteral("Hello group")) != nullptr; }));
+    }
+
     // During a one-to-one call the calls window's chat button opens that call's conversation once the media run:
     // its badge counts what the peer writes while the panel is closed, a text sent in the panel reaches the peer,
     // and the conversation's header sits in the side panel's header with only its search button.
@@ -486,6 +550,7 @@ int main(int argc, char *argv[]) {
     qputenv("LANGUAGE", "en");
     chatpeers::Options options;
     options.users = {"bob", "carol"};
+    options.conferenceServer = true;
     options.display = true;
     return chatpeers::run<ChatPageTest>(argc, argv, options);
 }

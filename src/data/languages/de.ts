@@ -4639,6 +4639,38 @@ Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.
         <source>info_popup_chatroom_creation_failed</source>
         <translation>Die Unterhaltung konnte nicht erstellt werden!</translation>
     </message>
+    <message>
+        <source>chat_action_start_group_chat</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>group_chat_error_must_have_name</source>
+        <translation>Die Gruppe braucht einen Namen</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>group_chat_error_no_participant</source>
+        <translation>Bitte wählen Sie mindestens einen Teilnehmer</translation>
+    </message>
+    <message>
+        <source>group_call_error_not_connected</source>
+        <translation>Sie sind nicht verbunden</translation>
+    </message>
+    <message>
+        <source>chat_creation_in_progress</source>
+        <translation>Die Unterhaltung wird erstellt…</translation>
+    </message>
+    <message>
+        <source>information_popup_chat_creation_failed_message</source>
+        <translation>Erstellen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>chat_start_group_chat_title</source>
+        <translation>Neue Gruppe</translation>
+    </message>
 </context>
 <context>
     <name>NewChatForm</name>

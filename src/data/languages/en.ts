@@ -4652,6 +4652,38 @@ To enable them in a commercial project, please contact us.</translation>
         <source>info_popup_chatroom_creation_failed</source>
         <translation>Chat room creation failed !</translation>
     </message>
+    <message>
+        <source>chat_action_start_group_chat</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>group_chat_error_must_have_name</source>
+        <translation>A name must be set for the group</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>group_chat_error_no_participant</source>
+        <translation>Please select at least one participant</translation>
+    </message>
+    <message>
+        <source>group_call_error_not_connected</source>
+        <translation>You are not connected</translation>
+    </message>
+    <message>
+        <source>chat_creation_in_progress</source>
+        <translation>Chat creation pending…</translation>
+    </message>
+    <message>
+        <source>information_popup_chat_creation_failed_message</source>
+        <translation>Creation failed</translation>
+    </message>
+    <message>
+        <source>chat_start_group_chat_title</source>
+        <translation>New group</translation>
+    </message>
 </context>
 <context>
     <name>NewChatForm</name>

@@ -4639,6 +4639,38 @@ Pour les activer dans un projet commercial, merci de nous contacter.</translatio
         <source>info_popup_chatroom_creation_failed</source>
         <translation>Échec de la création de la conversation !</translation>
     </message>
+    <message>
+        <source>chat_action_start_group_chat</source>
+        <translation>Créer</translation>
+    </message>
+    <message>
+        <source>group_chat_error_must_have_name</source>
+        <translation>Un nom doit être donné au groupe</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>group_chat_error_no_participant</source>
+        <translation>Veuillez sélectionner au moins un participant</translation>
+    </message>
+    <message>
+        <source>group_call_error_not_connected</source>
+        <translation>Vous n&apos;êtes pas connecté</translation>
+    </message>
+    <message>
+        <source>chat_creation_in_progress</source>
+        <translation>Création de la conversation en cours…</translation>
+    </message>
+    <message>
+        <source>information_popup_chat_creation_failed_message</source>
+        <translation>Échec de la création</translation>
+    </message>
+    <message>
+        <source>chat_start_group_chat_title</source>
+        <translation>Nouveau groupe</translation>
+    </message>
 </context>
 <context>
     <name>NewChatForm</name>

@@ -18,7 +18,7 @@ AbstractMainPage {
     property ChatGui selectedChatGui: null
     property string remoteAddress
     property var remoteChatObj: remoteAddress !== "" ? UtilsCpp.getChatForAddress(remoteAddress) : null
-    property ChatGui remoteChat: remoteChatObj ? remoteChatObj.value : null
+    property ChatGui remoteChat: remoteChatObj && remoteChatObj.value ? remoteChatObj.value : null
     readonly property var chatListView: listStackView.depth > 0 && listStackView.get(0) ? listStackView.get(0).listView : null
 
     signal openChatRequested(ChatGui chat)
@@ -269,6 +269,82 @@ AbstractMainPage {
     }
 
     Component {
+        id: groupChatItem
+
+        GroupCreationFormLayout {
+            id: groupChatForm
+
+            property var groupChatObj: null
+            property ChatGui groupChat: groupChatObj && groupChatObj.value ? groupChatObj.value : null
+
+            objectName: "groupChatItem"
+            //: "New group"
+            formTitle: qsTr("chat_start_group_chat_title")
+            //: "Create"
+            createGroupButtonText: qsTr("chat_action_start_group_chat")
+            participantsFormComponent: AddParticipantsForm {}
+            Control.StackView.onActivated: addParticipantsLayout.forceActiveFocus()
+            onReturnRequested: {
+                listStackView.pop();
+                if (listStackView.currentItem)
+                    listStackView.currentItem.forceActiveFocus();
+            }
+            // Every check runs, so that each fault shows at once.
+            onGroupCreationRequested: {
+                let failed = false;
+                if (groupName.text.length === 0) {
+                    //: "A name must be set for the group"
+                    groupNameItem.errorMessage = qsTr("group_chat_error_must_have_name");
+                    failed = true;
+                }
+                if (addParticipantsLayout.selectedParticipantsCount === 0) {
+                    //: "Error" / "Please select at least one participant"
+                    UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), qsTr("group_chat_error_no_participant"), false);
+                    failed = true;
+                }
+                if (!mainItem.isRegistered) {
+                    //: "You are not connected"
+                    UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), qsTr("group_call_error_not_connected"), false);
+                    failed = true;
+                }
+                if (failed)
+                    return;
+                console.debug("Create group chat");
+                //: "Chat creation pending…"
+                mainWindow.showLoadingPopup(qsTr("chat_creation_in_progress"), true, function () {
+                    if (groupChatForm.groupChat)
+                        groupChatForm.groupChat.core.lDelete();
+                    mainWindow.closeLoadingPopup();
+                });
+                groupChatObj = UtilsCpp.createGroupChat(groupName.text, addParticipantsLayout.selectedParticipants);
+            }
+            onGroupChatChanged: {
+                if (groupChat && groupChat.core.state === ParlovoxEnums.ChatRoomState.Created) {
+                    mainWindow.closeLoadingPopup();
+                    mainItem.selectedChatGui = groupChat;
+                }
+            }
+
+            Connections {
+                target: groupChatForm.groupChat ? groupChatForm.groupChat.core : null
+                function onChatRoomStateChanged() {
+                    const chat = groupChatForm.groupChat;
+                    const state = chat.core.state;
+                    if (state === ParlovoxEnums.ChatRoomState.Created) {
+                        mainWindow.closeLoadingPopup();
+                        mainItem.selectedChatGui = chat;
+                    } else if (state === ParlovoxEnums.ChatRoomState.CreationFailed) {
+                        mainWindow.closeLoadingPopup();
+                        //: "Creation failed"
+                        mainWindow.showInformationPopup(qsTr("information_popup_error_title"), qsTr("information_popup_chat_creation_failed_message"), false);
+                        chat.core.lDelete();
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
         id: newChatItem
 
         FocusScope {
@@ -311,8 +387,12 @@ AbstractMainPage {
                     Layout.fillHeight: true
                     Layout.rightMargin: Utils.getSizeWithScreenRatio(8)
                     Layout.topMargin: Utils.getSizeWithScreenRatio(18)
-                    // Groups are not made from this page yet.
-                    startGroupButtonVisible: false
+                    startGroupButtonVisible: !!mainItem.account && !!mainItem.account.core
+                                             && mainItem.account.core.conferenceFactoryAddress !== ""
+                    onGroupCreationRequested: {
+                        console.debug("groupe call requested");
+                        listStackView.push(groupChatItem);
+                    }
                     onContactClicked: contact => {
                         if (!contact)
                             return;
