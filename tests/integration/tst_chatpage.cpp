@@ -154,6 +154,20 @@ class ChatPageTest : public QObject {
         return true;
     }
     static bool click(QQuickItem *item) { return clickOn(mainWindow(), item); }
+    // A button of the main window's open confirmation dialog by its text; popups lie outside the content item.
+    static QQuickItem *dialogButton(const QString &text) {
+        for (const char *name : {"firstButton", "secondButton"})
+            for (auto item : mainWindow()->findChildren<QQuickItem *>(QLatin1String(name)))
+                if (item->isVisible() && item->property("text").toString() == text)
+                    return item;
+        return nullptr;
+    }
+    static bool shownText(const QString &text) {
+        for (auto item : mainWindow()->findChildren<QQuickItem *>())
+            if (item->isVisible() && item->property("text").toString() == text)
+                return true;
+        return false;
+    }
 
     static void screenshot(QQuickWindow *window, const QString &name) {
         QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
@@ -474,12 +488,34 @@ private slots:
             return mBob->conferenceRoomWithSubject("Weekend <b>plans</b>") &&
                    mCarol->conferenceRoomWithSubject("Weekend <b>plans</b>");
         }));
-        // A group has no video button; its phone asks before calling everybody.
-        QVERIFY(!find("videoCallButton", chatView()));
-        QVERIFY(find("audioCallButton", chatView()));
         send(chatView(), mainWindow(), QStringLiteral("Hello group"));
         screenshot(mainWindow(), QStringLiteral("group"));
         QVERIFY(waitFor([]() { return findTextHolding(messageList(), QStringLiteral("Hello group")) != nullptr; }));
+
+        // A group has no video button; its phone asks first, and only a confirmation calls everybody, through the
+        // conference server.
+        QVERIFY(!find("videoCallButton", chatView()));
+        auto bobs = std::make_shared<IncomingCalls>();
+        auto carols = std::make_shared<IncomingCalls>();
+        mBob->core->addListener(bobs);
+        mCarol->core->addListener(carols);
+        QVERIFY(click(find("audioCallButton", chatView())));
+        QVERIFY(waitFor([]() { return dialogButton(QStringLiteral("Cancel")) != nullptr; }));
+        QVERIFY(shownText(QStringLiteral("Start a group call ?")));
+        QVERIFY(click(dialogButton(QStringLiteral("Cancel"))));
+        QVERIFY(waitFor([]() { return !dialogButton(QStringLiteral("Cancel")); }));
+        QCOMPARE(inSdkThread([]() { return chatpeers::programCore()->getCallsNb(); }), 0);
+        QVERIFY(click(find("audioCallButton", chatView())));
+        QVERIFY(waitFor([]() { return dialogButton(QStringLiteral("Confirm")) != nullptr; }));
+        QVERIFY(click(dialogButton(QStringLiteral("Confirm"))));
+        QVERIFY(waitFor([&]() { return bobs->call && carols->call; }));
+        bobs->call->terminate();
+        carols->call->terminate();
+        inSdkThread([]() { return chatpeers::programCore()->terminateAllCalls(); });
+        QVERIFY(waitFor([]() { return inSdkThread([]() { return chatpeers::programCore()->getCallsNb(); }) == 0; }));
+        mBob->core->removeListener(bobs);
+        mCarol->core->removeListener(carols);
+        QVERIFY(waitFor([]() { return !callsWindow(); }));
     }
 
     // During a one-to-one call the calls window's chat button opens that call's conversation once the media run:
