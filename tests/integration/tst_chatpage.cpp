@@ -403,6 +403,55 @@ private slots:
         QVERIFY(!mBob->receivedWithText("half written"));
     }
 
+    // Starts answering the shown message holding text through its bubble's menu, opened with the right button.
+    static void replyTo(const QString &text) {
+        QQuickItem *bubble = nullptr;
+        QVERIFY(waitFor([&]() { return (bubble = findTextHolding(messageList(), text)) != nullptr; }));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        const QPoint over = bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint();
+        QTest::mouseMove(mainWindow(), over);
+        QTest::mouseClick(mainWindow(), Qt::RightButton, Qt::NoModifier, over);
+        QQuickItem *entry = nullptr;
+        QVERIFY(waitFor([&]() {
+            auto menu = find("optionsMenu", messageList());
+            auto popup = menu ? menu->property("popup").value<QObject *>() : nullptr;
+            auto content = popup && popup->property("opened").toBool()
+                               ? popup->property("contentItem").value<QQuickItem *>()
+                               : nullptr;
+            return content && (entry = findNamed(content, QStringLiteral("replyButton"))) != nullptr;
+        }));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        QVERIFY(click(entry));
+    }
+
+    // An answer through the bubble's menu: the strip names the author, the composer takes the keys, and the peer
+    // receives a reply; the strip's close button ends an answer without sending anything.
+    void aReplyIsWrittenInTheStripAndReachesThePeer() {
+        select(mBob);
+        mBob->sendText(chatpeers::programUri(), "Shall we meet?");
+        replyTo(QStringLiteral("Shall we meet?"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(waitFor([]() { return find("replyHeaderLayout", chatView()) != nullptr; }));
+        QCOMPARE(find("replyHeader", chatView())->property("text").toString(), QStringLiteral("Reply to <b>bob</b>"));
+        QCOMPARE(find("replyText", chatView())->property("text").toString(), QStringLiteral("Shall we meet?"));
+        QVERIFY(waitFor([]() { return mainWindow()->activeFocusItem() == find("sendingTextArea", chatView()); }));
+        screenshot(mainWindow(), QStringLiteral("reply"));
+        type(mainWindow(), QStringLiteral("Agreed"));
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(waitFor([]() { return !find("selectedFilesArea", chatView()); }));
+        auto reply = mBob->waitReceivedText("Agreed");
+        QVERIFY(reply);
+        QVERIFY(reply->isReply());
+
+        const size_t received = mBob->received().size();
+        replyTo(QStringLiteral("Shall we meet?"));
+        QVERIFY(waitFor([]() { return find("selectedFilesArea", chatView()) != nullptr; }));
+        QVERIFY(click(find("selectedFilesCloseButton", chatView())));
+        QVERIFY(waitFor([]() { return !find("selectedFilesArea", chatView()); }));
+        QCOMPARE(mBob->received().size(), received);
+    }
+
     // The header's phone and camera buttons call the conversation's peer, with the local video off and on.
     void theHeaderCallButtonsCallThePeer_data() {
         QTest::addColumn<QString>("button");

@@ -388,7 +388,7 @@ FocusScope {
                             ColumnLayout {
                                 id: replyLayout
 
-                                objectName: "replyLayout"
+                                objectName: "replyHeaderLayout"
                                 spacing: 0
                                 visible: !!mainItem.chatMessage && mainItem.replyingToMessage
 
