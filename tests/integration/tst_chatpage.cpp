@@ -315,6 +315,37 @@ private slots:
         QCOMPARE(messageList()->property("filterText").toString(), QString());
     }
 
+    // Ctrl+F typed in the composer, which takes no such key, reaches the view with any further modifier and opens the
+    // search row; F alone is the composer's own.
+    void ctrlFOpensTheSearchRow_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Ctrl+F") << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+Shift+F") << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
+        QTest::newRow("F") << int(Qt::NoModifier) << false;
+    }
+    void ctrlFOpensTheSearchRow() {
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        QVERIFY(waitFor([this]() { return showsConversationWith(mBob); }));
+        QVERIFY(!find("searchBarLayout", chatView()));
+        focusComposer(chatView(), mainWindow());
+        QTest::keyClick(mainWindow(), Qt::Key_F, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        QCOMPARE(find("searchBarLayout", chatView()) != nullptr, opens);
+        QCOMPARE(find("searchInHistoryButton")->property("checked").toBool(), opens);
+        auto composer = find("messageSender", chatView());
+        if (opens) {
+            QCOMPARE(composer->property("text").toString(), QString());
+            QVERIFY(waitFor([]() { return find("chatMessagesSearchBar")->property("hasActiveFocus").toBool(); }));
+            QTest::keyClick(mainWindow(), Qt::Key_Escape);
+            QVERIFY(waitFor([]() { return !find("searchBarLayout", chatView()); }));
+        } else {
+            QCOMPARE(composer->property("text").toString(), QStringLiteral("f"));
+            composer->setProperty("text", QString());
+        }
+    }
+
     // A message notification's click, while another tab is shown and the window is minimised, brings the window
     // back on the conversations tab with that conversation selected and on screen.
     void aNotificationClickLandsOnThePageWithItsConversation() {

@@ -502,12 +502,6 @@ FocusScope {
                         if (mainItem.replyingToMessage) {
                             mainItem.replyingToMessage = false;
                             UtilsCpp.sendReplyMessage(mainItem.chatMessage, mainItem.chat, text, files);
-                            // Nothing was sent without the answered message: what was written stays for another try.
-                            if (!mainItem.chatMessage) {
-                                const kept = text;
-                                Qt.callLater(() => messageSender.text = kept);
-                                return;
-                            }
                         } else if (files.length === 0) {
                             mainItem.chat.core.lSendTextMessage(text);
                         } else {
