@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,6 +125,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         const QImage image = thumbnail(path);
         QCOMPARE(image.size(), expected);
+        QCOMPARE(ThumbnailAsyncImageResponse(path).errorString(), QString());
         QVERIFY2(near(image.pixelColor(3, 3), topLeft), qPrintable(image.pixelColor(3, 3).name()));
         const QPoint corner(image.width() - 4, image.height() - 4);
         QVERIFY2(near(image.pixelColor(corner), bottomRight), qPrintable(image.pixelColor(corner).name()));
@@ -165,6 +168,28 @@ private slots:
         QVERIFY(near(result.pixelColor(3, 3), Qt::red));
     }
 
+    // An image view of the provider's URL finds the file again, whatever characters its name holds.
+    void anImageViewFindsTheFileOfItsUrl_data() {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"plain.png", "two words.png", "holiday #1.png", "100% sure.png", "50%25 off.png",
+                                 "why?.png", "\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE.png"})
+            QTest::newRow(name) << QString::fromUtf8(name);
+    }
+    void anImageViewFindsTheFileOfItsUrl() {
+        QFETCH(QString, name);
+        const QString path = save(name, halves(40, 20), "png");
+        QVERIFY(!path.isEmpty());
+        QQmlEngine engine;
+        engine.addImageProvider(ThumbnailProvider::ProviderId, new ThumbnailProvider());
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nImage { asynchronous: true }", QUrl());
+        std::unique_ptr<QObject> image(component.create());
+        QVERIFY2(image, qPrintable(component.errorString()));
+        image->setProperty("source", ThumbnailProvider::urlOf(path));
+        QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 10000); // Image.Ready
+        QCOMPARE(image->property("sourceSize").toSize(), QSize(285, 142));
+    }
+
     void finishesWithANullImageWhenNothingCanBeMade_data() {
         QTest::addColumn<QString>("path");
         QTest::newRow("missing") << mDir.filePath("missing.png");
@@ -176,6 +201,8 @@ private slots:
         ThumbnailProvider provider;
         std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(path, QSize()));
         QVERIFY(static_cast<ThumbnailAsyncImageResponse *>(response.get())->image().isNull());
+        // Without an error the image view would take the null picture as ready and never show its error picture.
+        QVERIFY(!response->errorString().isEmpty());
     }
 };
 

@@ -35,6 +35,10 @@ QQuickTextureFactory *ThumbnailAsyncImageResponse::textureFactory() const {
     return QQuickTextureFactory::textureFactoryForImage(mImage);
 }
 
+QString ThumbnailAsyncImageResponse::errorString() const {
+    return mImage.isNull() ? QStringLiteral("No thumbnail can be made of %1").arg(mPath) : QString();
+}
+
 int ThumbnailAsyncImageResponse::exifOrientation(const QString &path) {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
@@ -107,6 +111,15 @@ QImage ThumbnailAsyncImageResponse::createThumbnail(const QString &path, QImage 
     return thumbnail;
 }
 
+QUrl ThumbnailProvider::urlOf(const QString &path) {
+    QUrl url;
+    url.setScheme(QStringLiteral("image"));
+    url.setHost(ProviderId);
+    url.setPath(QLatin1Char('/') + path, QUrl::DecodedMode);
+    return url;
+}
+
 QQuickImageResponse *ThumbnailProvider::requestImageResponse(const QString &id, const QSize &) {
-    return new ThumbnailAsyncImageResponse(id);
+    // The image view hands the path still percent-encoded where decoding would change the URL ("%25", "%23").
+    return new ThumbnailAsyncImageResponse(QUrl::fromPercentEncoding(id.toUtf8()));
 }

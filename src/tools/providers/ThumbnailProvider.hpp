@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QQuickAsyncImageProvider>
 #include <QQuickImageResponse>
+#include <QUrl>
 
 // A message picture reduced to the message list's box and turned upright, made in full by the constructor.
-// When nothing can be made it still finishes, with a null image, so the view shows its error picture.
+// When nothing can be made it still finishes, with a null image and an error, so the view shows its error picture
+// (an image view takes a null picture without an error as ready).
 class ThumbnailAsyncImageResponse : public QQuickImageResponse, public AbstractObject {
     QUILBEX7_ABSTRACT_OBJECT(ThumbnailAsyncImageResponse)
 
@@ -18,6 +20,7 @@ public:
     explicit ThumbnailAsyncImageResponse(const QString &id);
 
     QQuickTextureFactory *textureFactory() const override;
+    QString errorString() const override;
     const QImage &image() const { return mImage; }
 
     QImage createThumbnail(const QString &path, QImage originalImage) const;
@@ -29,10 +32,14 @@ private:
     QString mPath;
 };
 
-// "image://thumbnail/<absolute path>".
+// "image://thumbnail/<absolute path>", the path percent-encoded.
 class ThumbnailProvider : public QQuickAsyncImageProvider {
 public:
     static const QString ProviderId;
+
+    // The URL of a local file's thumbnail; every character of the path comes back to the provider, '%', '#' and
+    // '?' included, which a path glued after the provider's name loses.
+    static QUrl urlOf(const QString &path);
 
     QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
 };

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic as Control
 import QtQuick.Layouts
 import Parlovox
+import UtilsCpp 1.0
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // One file of a message: its picture, its animation or its type icon with name and size, the transfer ring while
@@ -53,7 +54,7 @@ Item {
             name: "hovered"
         }
 
-        MouseArea {
+        PointingHandMouseArea {
             id: mouseArea
 
             objectName: "fileMouseArea"
@@ -61,18 +62,9 @@ Item {
             z: 1
             anchors.fill: thumbnailProvider.item
             enabled: thumbnailProvider.item !== null
-            hoverEnabled: true
             propagateComposedEvents: true
-            // The area's own shape alone does not show over the loaded view: the application cursor is set too.
-            cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
 
-            onContainsMouseChanged: {
-                if (containsMouse)
-                    UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
-                else
-                    UtilsCpp.restoreGlobalCursor();
-                thumbnailProvider.state = containsMouse ? "hovered" : "";
-            }
+            onContainsMouseChanged: thumbnailProvider.state = containsMouse ? "hovered" : ""
             onPressed: mouse => {
                 mouse.accepted = false;
                 if (mainItem.isTransferring) {
@@ -85,11 +77,6 @@ Item {
                     mouse.accepted = true;
                     mainItem.contentGui.core.lOpenFile();
                 }
-            }
-            // A tile dropped under the pointer would leave its cursor behind.
-            Component.onDestruction: {
-                if (containsMouse)
-                    UtilsCpp.restoreGlobalCursor();
             }
         }
     }
@@ -166,14 +153,27 @@ Item {
         id: animatedImage
 
         AnimatedImage {
+            id: animation
+
             objectName: "animatedImage"
             source: UtilsCpp.getLocalFileUrl(mainItem.filePath)
-            // Decoded at the tile's size, whatever size the sender's frames have.
-            sourceSize.width: mainItem.width
-            sourceSize.height: mainItem.height
+            // One frame in memory at a time, whatever the sender's animation holds; frames above the picture
+            // reader's allocation limit are not decoded at all.
+            cache: false
             autoTransform: true
             mipmap: false
             fillMode: Image.PreserveAspectFit
+
+            Image {
+                objectName: "errorImage"
+                anchors.fill: parent
+                source: AppIcons.fileImage
+                fillMode: Image.PreserveAspectFit
+                sourceSize.width: mainItem.width
+                sourceSize.height: mainItem.height
+                // Frames over the limit leave the animation ready with no frame.
+                visible: animation.status === Image.Error || (animation.status === Image.Ready && (animation.sourceSize.width <= 0 || animation.sourceSize.height <= 0))
+            }
         }
     }
 
@@ -272,8 +272,6 @@ Item {
             rightPadding: Utils.getSizeWithScreenRatio(17)
 
             background: Rectangle {
-                id: bg
-
                 width: mainItem.width
                 height: mainItem.height
                 color: DefaultStyle.grey_100
@@ -287,7 +285,7 @@ Item {
                     color: DefaultStyle.main2_200
                     Layout.preferredWidth: Utils.getSizeWithScreenRatio(58)
                     Layout.fillHeight: true
-                    radius: bg.radius
+                    radius: Utils.getSizeWithScreenRatio(10)
 
                     // Square corners on the side that meets the text.
                     Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import Parlovox
+import UtilsCpp 1.0
 import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 
 // A message's only video, as a black plate with a play mark: no media is opened here; a press opens the file.
@@ -20,28 +21,16 @@ Rectangle {
         colorizationColor: DefaultStyle.main2_0
     }
 
-    MouseArea {
+    PointingHandMouseArea {
         objectName: "openArea"
         anchors.fill: parent
         enabled: mainItem.visible
-        hoverEnabled: true
         propagateComposedEvents: false
         acceptedButtons: Qt.LeftButton
-        cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
 
-        onContainsMouseChanged: {
-            if (containsMouse)
-                UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
-            else
-                UtilsCpp.restoreGlobalCursor();
-        }
         onPressed: mouse => {
             mouse.accepted = true;
             mainItem.contentGui.core.lOpenFile();
-        }
-        Component.onDestruction: {
-            if (containsMouse)
-                UtilsCpp.restoreGlobalCursor();
         }
     }
 }

@@ -1,0 +1,41 @@
+import QtQuick
+import Parlovox
+import UtilsCpp 1.0
+
+// A mouse area that holds the application's pointing-hand cursor while it contains the pointer (its own cursor shape
+// does not show over the items drawn above it). The pointer can go from one such area straight into another, and
+// then the newcomer hears of the entry before its neighbour hears of the exit: the entry waits for that exit, and
+// each area removes only the cursor it set, so that none is left behind or taken from another.
+MouseArea {
+    id: mainItem
+
+    property bool _cursorSet: false
+
+    hoverEnabled: true
+    cursorShape: containsMouse ? Qt.PointingHandCursor : Qt.ArrowCursor
+
+    onContainsMouseChanged: {
+        if (containsMouse) {
+            setCursorLater.restart();
+        } else if (_cursorSet) {
+            _cursorSet = false;
+            UtilsCpp.restoreGlobalCursor();
+        }
+    }
+    Component.onDestruction: {
+        if (_cursorSet)
+            UtilsCpp.restoreGlobalCursor();
+    }
+
+    Timer {
+        id: setCursorLater
+
+        interval: 0
+        onTriggered: {
+            if (mainItem.containsMouse && !mainItem._cursorSet) {
+                mainItem._cursorSet = true;
+                UtilsCpp.setGlobalCursor(Qt.PointingHandCursor);
+            }
+        }
+    }
+}
