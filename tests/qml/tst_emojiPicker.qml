@@ -94,7 +94,7 @@ TestCase {
         mouseClick(findChild(host.picker, "categoryIcon" + index));
         tryVerify(() => sectionAt(list, index) !== null);
         const section = sectionAt(list, index);
-        tryCompare(list, "moving", false);
+        tryVerify(() => !list.moving && !isPolishScheduled(section));
         return section;
     }
 
@@ -301,8 +301,7 @@ TestCase {
         verify(String(icon(4).source).endsWith("emoji-activity-blue.svg"));
         verify(String(icon(5).source).endsWith("emoji-travel.svg"));
         list.flick(0, -4000);
-        tryCompare(list, "moving", false);
-        verify(list.indexAt(0, list.contentY + 15) > 5);
+        tryVerify(() => !list.moving && list.indexAt(0, list.contentY + 15) > 5, 5000);
         verify(String(icon(list.indexAt(0, list.contentY + 15)).source).includes("-blue"));
     }
 

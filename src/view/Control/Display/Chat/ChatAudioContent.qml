@@ -41,6 +41,7 @@ Item {
     Loader {
         id: soudPlayerLoader
 
+        objectName: "soudPlayerLoader"
         property int duration: mainItem.chatMessageContentGui ? mainItem.chatMessageContentGui.core.fileDuration : 0
         property int position: item ? item.core.position : 0
 
@@ -86,6 +87,7 @@ Item {
     Loader {
         id: recorderLoader
 
+        objectName: "recorderLoader"
         property int duration: item ? item.core.duration : 0
         property var recorderState: item ? item.core.state : undefined
 

@@ -171,6 +171,7 @@ ColumnLayout {
         readonly property bool searching: typeof model === "number"
 
         objectName: "emojiList"
+        // Sized before the layout runs, so that the first sections are made with their column count.
         width: mainItem.width
         height: Utils.getSizeWithScreenRatio(250)
         Layout.fillWidth: true
