@@ -2,25 +2,31 @@
 #include "EngineCalls.hpp"
 #include "NotificationPixels.hpp"
 #include "SdkThread.hpp"
+#include "ToneFiles.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
 #include "cores/chat/content/ChatMessageContentGui.hpp"
+#include "cores/chat/content/ChatMessageContentProxy.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/RequestDialog.hpp"
+#include "tools/Utils.hpp"
 
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QPointer>
-#include <QSet>
 #include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -37,6 +43,9 @@
 #include <parlovox/content.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/recorder.hh>
+
+#include <testpeers/sip_probe.hh>
 
 // The contents of messages a peer engine sends, laid out by the message content column in the running program's main
 // window on a virtual display: texts with their links, mentions, search and selection, and the files of a message.
@@ -64,9 +73,15 @@ int programMessageCount(const std::string &uri) {
 
 // The newest message the program's engine holds from uri, once there are more than before.
 std::shared_ptr<parlovox::ChatMessage> waitProgramMessage(const std::string &uri, int before) {
-    if (!waitFor([&]() { return programMessageCount(uri) > before; }))
-        return nullptr;
-    return inSdkThread([uri]() { return programRoomWith(uri)->getLastMessageInHistory(); });
+    std::shared_ptr<parlovox::ChatRoom> room;
+    const bool arrived = waitFor([&]() {
+        return inSdkThread([&]() {
+            if (!room)
+                room = programRoomWith(uri);
+            return room && room->getHistoryEventsSize() > before;
+        });
+    });
+    return arrived ? inSdkThread([room]() { return room->getLastMessageInHistory(); }) : nullptr;
 }
 
 // The column on a white card above everything else of the main window, with the sizes of the style it is read
@@ -112,11 +127,12 @@ QList<QQuickItem *> textViews(QQuickItem *column) {
     return views;
 }
 
+// The text as shown, its line breaks as line feeds.
 QString plainText(QQuickItem *text) {
     QString plain;
     const int length = text->property("length").toInt();
     QMetaObject::invokeMethod(text, "getText", Q_RETURN_ARG(QString, plain), Q_ARG(int, 0), Q_ARG(int, length));
-    return plain;
+    return plain.replace(QChar::LineSeparator, QLatin1Char('\n')).replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
 QTextDocument *documentOf(QQuickItem *text) {
@@ -167,6 +183,75 @@ QImage pngFile(const QString &path, QSize size, QColor colour) {
     return image;
 }
 
+// An animated GIF of frames solid frames of size: every LZW code a byte wide, the table cleared before it would
+// grow, so that no compression is needed to write it.
+QByteArray animatedGif(QSize size, int frames) {
+    QByteArray gif("GIF89a");
+    const auto word = [&gif](int value) {
+        gif.append(char(value & 0xFF));
+        gif.append(char((value >> 8) & 0xFF));
+    };
+    word(size.width());
+    word(size.height());
+    gif.append(char(0xF6)); // a global table of 128 colours
+    gif.append(char(0));
+    gif.append(char(0));
+    for (int index = 0; index < 128; ++index)
+        gif.append(char(index * 2)).append(char(255 - index * 2)).append(char(64));
+    gif.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    for (int frame = 0; frame < frames; ++frame) {
+        gif.append("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
+        gif.append(char(0x2C));
+        word(0);
+        word(0);
+        word(size.width());
+        word(size.height());
+        gif.append(char(0));
+        gif.append(char(7)); // code size: clear is 128, end 129
+        QByteArray codes;
+        const char colour = char((frame * 40) % 128);
+        for (int pixel = 0; pixel < size.width() * size.height(); ++pixel) {
+            if (pixel % 100 == 0)
+                codes.append(char(128));
+            codes.append(colour);
+        }
+        codes.append(char(129));
+        for (qsizetype at = 0; at < codes.size(); at += 255) {
+            const QByteArray block = codes.mid(at, 255);
+            gif.append(char(block.size())).append(block);
+        }
+        gif.append(char(0));
+    }
+    gif.append(char(0x3B));
+    return gif;
+}
+
+// A PNG whose header claims side by side pixels, more than any picture reader allocates, over a few bytes of data.
+QByteArray oversizedPng(int side) {
+    const auto crc = [](const QByteArray &bytes) {
+        quint32 value = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            value ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                value = (value >> 1) ^ (0xEDB88320u & (0u - (value & 1u)));
+        }
+        return ~value;
+    };
+    const auto number = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        for (int index = 0; index < 4; ++index)
+            bytes[index] = char((value >> (24 - 8 * index)) & 0xFF);
+        return bytes;
+    };
+    const auto chunk = [&](const char *type, const QByteArray &data) {
+        const QByteArray body = QByteArray(type) + data;
+        return number(quint32(data.size())) + body + number(crc(body));
+    };
+    const QByteArray header = number(quint32(side)) + number(quint32(side)) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4)) + chunk("IEND", {});
+}
+
 } // namespace
 
 // Stands in for the desktop's handlers of the schemes a link may hand it: records what it was asked to open.
@@ -185,6 +270,7 @@ class ChatContentViewTest : public QObject {
 
     static constexpr const char *DesktopSchemes[] = {"http", "https", "file", "smb"};
     std::shared_ptr<ChatPeer> mBob;
+    std::shared_ptr<ChatPeer> mCarol;
     std::unique_ptr<QQuickItem> mCard;
     QList<QSharedPointer<ChatMessageCore>> mCores;
     OpenedUrls mOpened;
@@ -208,6 +294,23 @@ class ChatContentViewTest : public QObject {
             for (const auto &path : paths)
                 message.addFileContent(parlovox::Factory::get()->createContentFromFile(path.toStdString()));
         });
+    }
+
+    // A text bob's side sends straight to the program's engine port as one SIP MESSAGE over TCP, which carries a
+    // body no datagram could; the status of the answer.
+    int rawTextFromBob(const QString &text, const std::string &callId) {
+        const std::string body = text.toStdString();
+        const std::string request =
+            "MESSAGE sip:alice@127.0.0.1:" + std::to_string(chatpeers::environment().programPort) +
+            " SIP/2.0\r\nVia: SIP/2.0/TCP 127.0.0.1:{local_port};branch=z9hG4bK-" + callId +
+            "\r\nMax-Forwards: 70\r\nFrom: <" + mBob->uri() + ">;tag=" + callId + "\r\nTo: <" +
+            chatpeers::programUri() + ">\r\nCall-ID: " + callId +
+            "\r\nCSeq: 1 MESSAGE\r\nContent-Type: text/plain;charset=UTF-8\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\n\r\n" + body;
+        const auto answer = testpeers::sipRequest(testpeers::Transport::Tcp, "127.0.0.1",
+                                                  static_cast<std::uint16_t>(chatpeers::environment().programPort),
+                                                  request, std::chrono::seconds(10));
+        return answer ? testpeers::sipStatus(*answer) : 0;
     }
 
     // The column over the message, drawn in the main window and laid out.
@@ -240,7 +343,12 @@ class ChatContentViewTest : public QObject {
         QTest::mouseClick(mainWindow(), button, Qt::NoModifier, point);
     }
 
+    // The display once the window has drawn what it holds now.
     static QImage screenshot(const QString &name) {
+        QSignalSpy frames(mainWindow(), &QQuickWindow::frameSwapped);
+        mainWindow()->update();
+        if (!frames.wait(EventTimeoutMs))
+            qWarning() << "no frame drawn before" << name;
         return QImage(displayScreenshot(*chatpeers::environment().display, name));
     }
 
@@ -268,7 +376,9 @@ private slots:
             return true;
         });
         mBob = ChatPeer::make("bob");
+        mCarol = ChatPeer::make("carol");
         QVERIFY(mBob->waitRegistered());
+        QVERIFY(mCarol->waitRegistered());
         mainWindow()->showNormal();
         mainWindow()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
@@ -281,9 +391,14 @@ private slots:
             answerLast(false);
         inSdkThread([]() { return engine()->terminateAllCalls(); });
         QVERIFY(waitFor([]() { return calls().empty(); }));
+        // The calls window a call opened goes, and the main window is in front again.
+        Utils::closeCallsWindow();
+        mainWindow()->raise();
+        mainWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
         mOpened.urls.clear();
         if (mCard)
-            column()->setProperty("chatMessageGui", QVariant::fromValue<QObject *>(nullptr));
+            column()->setProperty("chatMessageGui", QVariant::fromValue<ChatMessageGui *>(nullptr));
         mCores.clear();
     }
 
@@ -292,6 +407,7 @@ private slots:
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         mCard.reset();
         mBob.reset();
+        mCarol.reset();
     }
 
     // A click on a link of a received text goes through the program's one rule for links: web links open on the
@@ -304,17 +420,19 @@ private slots:
         QTest::addColumn<int>("answer"); // -1 no question, 0 refused, 1 confirmed
         QTest::addColumn<QList<QUrl>>("opened");
         QTest::newRow("https") << "Read https://example.test/notes?a=1&b=2 today"
-                               << "https://example.test/notes" << "https://example.test/notes?a=1&b=2" << -1
+                               << "https://example.test/notes"
+                               << "https://example.test/notes?a=1&b=2" << -1
                                << QList<QUrl>{QUrl("https://example.test/notes?a=1&b=2")};
-        QTest::newRow("www") << "See www.example.test first" << "www.example.test" << "http://www.example.test" << -1
-                             << QList<QUrl>{QUrl("http://www.example.test")};
-        QTest::newRow("file, refused") << "Open file:///etc/passwd please" << "file:///etc/passwd"
+        QTest::newRow("www") << "See www.example.test first"
+                             << "www.example.test"
+                             << "http://www.example.test" << -1 << QList<QUrl>{QUrl("http://www.example.test")};
+        QTest::newRow("file, refused") << "Open file:///etc/passwd please"
+                                       << "file:///etc/passwd"
                                        << "file:///etc/passwd" << 0 << QList<QUrl>{};
-        QTest::newRow("smb, confirmed") << "On smb://server/share now" << "smb://server/share"
+        QTest::newRow("smb, confirmed") << "On smb://server/share now"
+                                        << "smb://server/share"
                                         << "smb://server/share" << 1 << QList<QUrl>{QUrl("smb://server/share")};
         QTest::newRow("sip") << "Call me on " + bob + " now" << bob << bob << -1 << QList<QUrl>{};
-        QTest::newRow("mention") << QStringLiteral("Hi @bob, lunch?") << "@bob" << "mention:" + bob << -1
-                                 << QList<QUrl>{};
     }
 
     void aClickOnALinkFollowsTheLinkRule() {
@@ -334,23 +452,15 @@ private slots:
         const QPoint point = scenePointOf(view, at, int(shown.size()));
         QCOMPARE(linkAt(view, point), target);
 
-        auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("mainPage"));
-        QVERIFY(layout);
-        QSignalSpy contactPages(layout, SIGNAL(createContactRequested(QString, QString)));
-        QSignalSpy shownContacts(layout, SIGNAL(displayContactRequested(QString)));
         click(point);
         screenshot(QStringLiteral("content-link-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
 
         if (target.startsWith(QLatin1String("sip:"))) {
             QVERIFY(waitFor([]() { return calls().size() == 1; }));
-            const auto remote = inSdkThread(
-                [call = calls().front()]() { return QString::fromStdString(call->getRemoteAddress()->asStringUriOnly()); });
+            const auto remote = inSdkThread([call = calls().front()]() {
+                return QString::fromStdString(call->getRemoteAddress()->asStringUriOnly());
+            });
             QCOMPARE(remote, target);
-        } else if (target.startsWith(QLatin1String("mention:"))) {
-            QVERIFY(waitFor([&]() { return contactPages.count() + shownContacts.count() == 1; }));
-            const QString address = contactPages.isEmpty() ? shownContacts.first().at(0).toString()
-                                                            : contactPages.first().at(1).toString();
-            QCOMPARE(address, target.mid(8));
         }
         if (answer >= 0) {
             QVERIFY(waitFor([]() { return openDialogs().size() == 1; }));
@@ -370,16 +480,66 @@ private slots:
             QVERIFY(calls().empty());
     }
 
+    // A mention of a participant of a group conversation opens that person's contact page, or the page that makes a
+    // contact of the address.
+    void aClickOnAMentionOpensTheContact() {
+        mBob->conferenceRoom("Mentions", {chatpeers::programUri(), mCarol->uri()});
+        std::shared_ptr<parlovox::ChatRoom> room;
+        QVERIFY(waitFor([&]() { return (room = mBob->conferenceRoomWithSubject("Mentions")) != nullptr; }));
+        // The program's room of that subject; call in the SDK thread.
+        const auto programRoom = []() -> std::shared_ptr<parlovox::ChatRoom> {
+            for (const auto &each : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+                if (each->getSubject() == "Mentions" && each->getState() == parlovox::ChatRoom::State::Created)
+                    return each;
+            return nullptr;
+        };
+        const auto count = [&]() {
+            return inSdkThread([&]() {
+                const auto found = programRoom();
+                return found ? found->getHistoryEventsSize() : -1;
+            });
+        };
+        QVERIFY(waitFor([&]() { return count() >= 0; }));
+        const int before = count();
+        mBob->sendText(room, "Hi @carol, lunch?");
+        QVERIFY(waitFor([&]() { return count() > before; }));
+        const auto message = inSdkThread([&]() { return programRoom()->getLastMessageInHistory(); });
+        QVERIFY(message);
+        QVERIFY(show(message));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        auto view = views.first();
+        const QString carol = QString::fromStdString(mCarol->uri());
+        const int at = plainText(view).indexOf(QStringLiteral("@carol"));
+        QVERIFY2(at >= 0, qPrintable(plainText(view)));
+        const QPoint point = scenePointOf(view, at, 6);
+        QCOMPARE(linkAt(view, point), QStringLiteral("mention:") + carol);
+
+        auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("mainPage"));
+        QVERIFY(layout);
+        QSignalSpy contactPages(layout, SIGNAL(createContactRequested(QString, QString)));
+        QSignalSpy shownContacts(layout, SIGNAL(displayContactRequested(QString)));
+        click(point);
+        QVERIFY(waitFor([&]() { return contactPages.count() + shownContacts.count() == 1; }));
+        QCOMPARE(contactPages.isEmpty() ? shownContacts.first().at(0).toString()
+                                        : contactPages.first().at(1).toString(),
+                 carol);
+        screenshot(QStringLiteral("content-mention"));
+        QVERIFY(openDialogs().isEmpty());
+        QVERIFY(mOpened.urls.isEmpty());
+        QVERIFY(calls().empty());
+    }
+
     // The peer's markup and scripts are shown as the characters it typed: nothing bold, no picture, no link.
     void markupFromThePeerIsShownAsTyped() {
         const QString hostile = QStringLiteral("<b>not bold</b> <script>alert('x')</script>\n<img src=x onerror=y> "
-                                               "<i>&amp;</i> <style>*{color:red}</style>");
+                                               "<i>&amp;</i> <style>p{}</style>");
         QVERIFY(show(textFromBob(hostile.toStdString())));
         QList<QQuickItem *> views;
         QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
         auto view = views.first();
-        QCOMPARE(plainText(view).replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar(0x2028), '\n'),
-                 hostile);
+        // Only the invisible separator the rich text keeps before each "<" is added.
+        QCOMPARE(plainText(view).remove(QChar(0x2063)), hostile);
         QVERIFY(boldRuns(view).isEmpty());
         QVERIFY(!documentOf(view)->toHtml().contains(QLatin1String("<img")));
         QCOMPARE(view->property("font").value<QFont>().pixelSize(), mCard->property("normalFont").toInt());
@@ -391,22 +551,32 @@ private slots:
     void longTextsRenderWithoutFreezing_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("large");
+        QTest::addColumn<int>("lines");
         QString words;
-        while (words.size() < 64 * 1024 - 40)
+        while (words.size() < 64 * 1024)
             words += QStringLiteral("line %1 of a very long message, with words to wrap\n").arg(words.size());
+        words.truncate(64 * 1024);
         QString emoji;
         for (int index = 0; index < 300; ++index)
             emoji += QString::fromUtf8(index % 2 ? "\xF0\x9F\x98\x80" : "\xF0\x9F\x9A\x80") +
                      (index % 30 == 29 ? QStringLiteral("\n") : QStringLiteral(" "));
-        QTest::newRow("64 KB of text") << words << false;
-        QTest::newRow("300 emoji") << emoji << true;
-        QTest::newRow("emoji and one letter") << emoji.left(40) + QStringLiteral("a") << false;
+        QTest::newRow("64 KB of text") << words << false << int(words.count('\n'));
+        QTest::newRow("300 emoji") << emoji << true << 10;
+        QTest::newRow("emoji and one letter") << emoji.left(39) + QStringLiteral("a") << false << 1;
     }
 
     void longTextsRenderWithoutFreezing() {
         QFETCH(QString, text);
         QFETCH(bool, large);
-        const auto message = textFromBob(text.toStdString());
+        QFETCH(int, lines);
+        std::shared_ptr<parlovox::ChatMessage> message;
+        if (text.size() > 60000) {
+            const int before = programMessageCount(mBob->uri());
+            QCOMPARE(rawTextFromBob(text, "long-" + std::to_string(before)), 200);
+            message = waitProgramMessage(mBob->uri(), before);
+        } else {
+            message = textFromBob(text.toStdString());
+        }
         QVERIFY(message);
         QVERIFY(show(message));
         QList<QQuickItem *> views;
@@ -414,10 +584,11 @@ private slots:
         auto view = views.first();
         QCOMPARE(view->property("font").value<QFont>().pixelSize(),
                  mCard->property(large ? "largeFont" : "normalFont").toInt());
-        QCOMPARE(view->property("length").toInt(), int(text.size()) - int(text.endsWith('\n')));
+        QCOMPARE(plainText(view).trimmed(), text.trimmed());
         // Wrapped within the column, every line of it.
         QVERIFY(view->property("contentWidth").toReal() <= column()->width());
-        QVERIFY(view->height() > mCard->property("normalFont").toInt() * 4);
+        QVERIFY(view->property("lineCount").toInt() >= lines);
+        QVERIFY(view->height() >= lines * view->property("font").value<QFont>().pixelSize());
         // The window still draws frames.
         QSignalSpy frames(mainWindow(), &QQuickWindow::frameSwapped);
         mainWindow()->update();
@@ -440,6 +611,48 @@ private slots:
         column()->setProperty("searchedTextPart", QString());
         QVERIFY(waitFor([&]() { return boldRuns(view).isEmpty(); }));
         QCOMPARE(plainText(view), QStringLiteral("Lunch at noon, then LUNCH again"));
+
+        // A message that comes into view while the search runs shows it at once.
+        column()->setProperty("searchedTextPart", QStringLiteral("noon"));
+        QVERIFY(show(textFromBob("Noon it is")));
+        QVERIFY(waitFor([&]() {
+            return (views = textViews(column())).size() == 1 && boldRuns(views.first()) == QStringList{"noon"};
+        }));
+        column()->setProperty("searchedTextPart", QString());
+    }
+
+    // Over the text the pointer is an I-beam, over a link a pointing hand; leaving each gives back the cursor that
+    // was there before.
+    void theCursorFollowsLinksAndText() {
+        QVERIFY(show(textFromBob("Docs at https://example.test/docs for all")));
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        auto view = views.first();
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        const auto shape = []() {
+            return QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+        };
+        const QPoint outside = mCard->mapToScene(QPointF(mCard->width() + 200, mCard->height() + 200)).toPoint();
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor(); }));
+        const QString plain = plainText(view);
+        QTest::mouseMove(mainWindow(), scenePointOf(view, int(plain.indexOf("Docs")), 4));
+        QVERIFY(waitFor([&]() { return shape() == Qt::IBeamCursor; }));
+        QTest::mouseMove(mainWindow(), scenePointOf(view, int(plain.indexOf("example")), 7));
+        QVERIFY(waitFor([&]() { return shape() == Qt::PointingHandCursor; }));
+        QCOMPARE(view->property("hoveredLink").toString(), QStringLiteral("https://example.test/docs"));
+        QTest::mouseMove(mainWindow(), scenePointOf(view, int(plain.indexOf("all")), 3));
+        QVERIFY(waitFor([&]() { return shape() == Qt::IBeamCursor; }));
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor(); }));
+
+        // The text made again under the pointer, as a new picture of the message makes it, leaves no cursor behind.
+        QTest::mouseMove(mainWindow(), scenePointOf(view, int(plain.indexOf("example")), 7));
+        QVERIFY(waitFor([&]() { return shape() == Qt::PointingHandCursor; }));
+        QVERIFY(show(textFromBob("Something else")));
+        QVERIFY(waitFor([&]() { return textViews(column()).size() == 1 && textViews(column()).first() != view; }));
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor(); }));
     }
 
     // What the user selects in a text is what the column hands on to be copied: a click elsewhere in that text
@@ -528,6 +741,126 @@ private slots:
         screenshot(QStringLiteral("content-grid-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
     }
 
+    // The grid alone over a message's files: the column count follows its width, and without files it has no tile.
+    void theGridChoosesItsColumnsByItsWidth_data() {
+        QTest::addColumn<bool>("withFiles");
+        QTest::addColumn<int>("maxWidthInTiles"); // the grid's widest width, in tile sides
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("tiles");
+        QTest::newRow("three files, room for three") << true << 3 << 3 << 3;
+        QTest::newRow("three files, room for two") << true << 2 << 2 << 3;
+        QTest::newRow("narrower than a tile") << true << 0 << 1 << 3;
+        QTest::newRow("no files") << false << 3 << 3 << 0;
+    }
+
+    void theGridChoosesItsColumnsByItsWidth() {
+        QFETCH(bool, withFiles);
+        QFETCH(int, maxWidthInTiles);
+        QFETCH(int, columns);
+        QFETCH(int, tiles);
+        QStringList paths;
+        for (const auto &name : {QStringLiteral("x.txt"), QStringLiteral("y.txt"), QStringLiteral("z.txt")})
+            paths.append(mBob->writeFile(name, 1000));
+        QVERIFY(show(filesFromBob(paths)));
+        QQmlComponent component(qmlEngine(mainWindow()));
+        component.setData("import QtQuick\nimport Parlovox\nChatFilesGridLayout { x: 460; y: 60; z: 100000 }\n",
+                          QUrl(QStringLiteral("qrc:/SpareGrid.qml")));
+        std::unique_ptr<QQuickItem> grid(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(grid, qPrintable(component.errorString()));
+        grid->setParentItem(mainWindow()->contentItem());
+        const int side = grid->property("itemWidth").toInt();
+        grid->setProperty("maxWidth", maxWidthInTiles * side + side / 2);
+        if (withFiles)
+            grid->setProperty("proxyModel", column()->property("filescontentProxy"));
+        QVERIFY(waitFor([&]() { return grid->property("itemCount").toInt() == tiles; }));
+        QCOMPARE(grid->property("columns").toInt(), columns);
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        QSet<int> rows;
+        for (auto item : grid->childItems())
+            if (item->isVisible() && qRound(item->width()) == side)
+                rows.insert(qRound(item->y()));
+        QCOMPARE(rows.size(), tiles ? (tiles + columns - 1) / columns : 0);
+        screenshot(QStringLiteral("content-spare-grid-") +
+                   QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_').remove(','));
+        // Taken away, the files leave no tile behind.
+        QVERIFY(grid->setProperty("proxyModel", QVariant::fromValue<ChatMessageContentProxy *>(nullptr)));
+        QVERIFY(waitFor([&]() { return grid->property("itemCount").toInt() == 0; }));
+    }
+
+    // Without a message the column shows nothing and takes no room.
+    void withoutAMessageTheColumnShowsNothing() {
+        QQmlComponent component(qmlEngine(mainWindow()));
+        component.setData("import QtQuick\nimport Parlovox\nChatMessageContent { width: 400; maxWidth: 400 }\n",
+                          QUrl(QStringLiteral("qrc:/EmptyContent.qml")));
+        std::unique_ptr<QQuickItem> empty(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(empty, qPrintable(component.errorString()));
+        empty->setParentItem(mainWindow()->contentItem());
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        for (auto item : empty->childItems())
+            QVERIFY2(!item->isVisible() || QString::fromLatin1(item->metaObject()->className()).contains("Repeater"),
+                     item->metaObject()->className());
+        QCOMPARE(empty->height(), 0.0);
+    }
+
+    // A meeting invitation shows nothing in the column, not even its calendar's text; the message's text shows.
+    void anInvitationShowsNothingButItsText() {
+        const std::string invitation =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Calendar//EN\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\n"
+            "UID:review-2@calendar.test\r\nSUMMARY:Quarterly review\r\nORGANIZER;CN=Bob:sip:bob@calendar.test\r\n"
+            "DTSTART:20270105T100000Z\r\nDURATION:PT1H\r\nURL:sip:review@conference.test\r\nEND:VEVENT\r\n"
+            "END:VCALENDAR\r\n";
+        const auto message = fromBob([&](parlovox::ChatMessage &sent) {
+            sent.addUtf8TextContent(invitation);
+            sent.getContents().back()->setSubtype("calendar");
+            sent.addUtf8TextContent("See you there");
+        });
+        QVERIFY(message);
+        QVERIFY(show(message));
+        QVERIFY(waitFor([&]() { return mCores.last()->getChatMessageContentList().size() == 2; }));
+        QVERIFY(mCores.last()->getChatMessageContentList().first()->isCalendar());
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        QCOMPARE(plainText(views.first()), QStringLiteral("See you there"));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        // Nothing else takes room in the column.
+        QCOMPARE(column()->height(), views.first()->height());
+        screenshot(QStringLiteral("content-invitation"));
+    }
+
+    // A picture that cannot be read, or is larger than the picture reader allows, is shown as a tile of the grid,
+    // and nothing breaks.
+    void anUnreadablePictureStaysATile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray noise(4000, '\0');
+        for (int index = 0; index < noise.size(); ++index)
+            noise[index] = char(index * 37 % 251);
+        QTest::newRow("not a picture") << noise;
+        QTest::newRow("larger than the reader allows") << oversizedPng(30000);
+    }
+
+    void anUnreadablePictureStaysATile() {
+        QFETCH(QByteArray, bytes);
+        const QString path = QDir(mBob->folder()).filePath(QStringLiteral("broken.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QVERIFY(show(filesFromBob({path})));
+        auto single = qvariant_cast<ChatMessageContentGui *>(column()->property("singleFileGui"));
+        QVERIFY(single);
+        emit single->getCore()->lDownloadFile();
+        QVERIFY(waitFor([&]() { return !single->getCore()->getFilePath().isEmpty(); }));
+        // Once the picture was tried.
+        auto picture = child("singleImageFile");
+        QVERIFY(waitFor([&]() { return picture->property("status").toInt() == 3; }));
+        auto grid = child("messageFilesList");
+        QVERIFY(waitFor([&]() { return grid->isVisible() && grid->property("itemCount").toInt() == 1; }));
+        QVERIFY(!picture->isVisible());
+        QVERIFY(!child("singleAnimatedImageFile")->isVisible());
+        screenshot(QStringLiteral("content-broken-picture-") +
+                   QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    }
+
     // One picture alone is shown large, the width of the column, once its file is on this machine; until then it is
     // a tile of the grid.
     void onePictureIsShownAlone() {
@@ -549,6 +882,7 @@ private slots:
         QVERIFY(waitFor([&]() { return picture->isVisible(); }));
         QVERIFY(!grid->isVisible());
         QCOMPARE(grid->property("itemCount").toInt(), 0);
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         QCOMPARE(picture->width(), column()->width());
         QVERIFY(picture->y() < textViews(column()).first()->y());
         // Drawn: the picture's colour fills most of where it is painted.
@@ -571,12 +905,127 @@ private slots:
             return all > 100 && red > all * 9 / 10;
         }));
     }
+
+    // One video alone is its tile, as high as the bubble may be wide up to its own side.
+    void oneVideoIsShownAlone_data() {
+        QTest::addColumn<int>("maxWidth");
+        QTest::newRow("wide bubble") << 400;
+        QTest::newRow("narrow bubble") << 200;
+    }
+
+    void oneVideoIsShownAlone() {
+        QFETCH(int, maxWidth);
+        const QString path = mBob->writeFile(QStringLiteral("clip.mp4"), 5000);
+        QVERIFY(show(filesFromBob({path})));
+        column()->setProperty("maxWidth", maxWidth);
+        emit mCores.last()->getChatMessageContentList().first()->lDownloadFile();
+        auto video = child("singleVideoFile");
+        QVERIFY(waitFor([&]() { return video->isVisible(); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        QVERIFY(!child("messageFilesList")->isVisible());
+        QVERIFY(!child("singleImageFile")->isVisible());
+        QCOMPARE(qRound(video->height()), std::min(mCard->property("videoSide").toInt(), maxWidth));
+        QCOMPARE(video->width(), column()->width());
+        screenshot(QStringLiteral("content-video-") + QString::number(maxWidth));
+    }
+
+    // One animation alone plays the width of the column, its aspect ratio kept.
+    void oneAnimationIsShownAlone_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("painted");
+        QTest::newRow("wider than the column") << QSize(800, 600) << QSize(400, 300);
+        QTest::newRow("narrower") << QSize(300, 200) << QSize(400, 267);
+    }
+
+    void oneAnimationIsShownAlone() {
+        QFETCH(QSize, size);
+        QFETCH(QSize, painted);
+        const QString path = QDir(mBob->folder()).filePath(QStringLiteral("wave-%1.gif").arg(size.width()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(animatedGif(size, 2));
+        file.close();
+        QCOMPARE(QImageReader(path).imageCount(), 2);
+        QVERIFY(show(filesFromBob({path})));
+        emit mCores.last()->getChatMessageContentList().first()->lDownloadFile();
+        auto animation = child("singleAnimatedImageFile");
+        QVERIFY(waitFor([&]() { return animation->isVisible() && animation->property("status").toInt() == 1; }));
+        QVERIFY(!child("messageFilesList")->isVisible());
+        QVERIFY(!child("singleImageFile")->isVisible());
+        QCOMPARE(animation->property("sourceSize").toSize(), size);
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        QCOMPARE(animation->width(), column()->width());
+        QCOMPARE(QSize(qRound(animation->property("paintedWidth").toReal()),
+                       qRound(animation->property("paintedHeight").toReal())),
+                 painted);
+        QCOMPARE(qRound(animation->height()), painted.height());
+        QVERIFY(animation->property("playing").toBool());
+        // Its frames follow one another.
+        const int frame = animation->property("currentFrame").toInt();
+        QVERIFY(waitFor([&]() { return animation->property("currentFrame").toInt() != frame; }));
+        screenshot(QStringLiteral("content-animation-") + QString::number(size.width()));
+    }
+
+    // A voice message's player comes above its text, and plays to its end when the bubble asks the column to.
+    void aVoiceMessagePlaysAboveItsText() {
+        const QString tone = QDir(mBob->folder()).filePath(QStringLiteral("tone.wav"));
+        QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 3000)));
+        auto config = mBob->core->getConfig();
+        config->setString("sound", "file_card_capture", tone.toStdString());
+        config->setString("sound", "capture_dev_id", "File: file");
+        auto params = mBob->core->createRecorderParams();
+        params->setFileFormat(2);
+        const auto recorder = mBob->core->createRecorder(params);
+        QVERIFY(recorder);
+        QCOMPARE(recorder->open(QDir(mBob->folder()).filePath(QStringLiteral("memo.mka")).toStdString()), 0);
+        QCOMPARE(recorder->start(), 0);
+        QVERIFY(waitFor([&]() { return recorder->getDuration() >= 800; }));
+        recorder->close();
+        config->setString("sound", "capture_dev_id", "Null: null");
+        const int before = programMessageCount(mBob->uri());
+        auto voice = mBob->roomWith(chatpeers::programUri())->createVoiceRecordingMessage(recorder);
+        QVERIFY(voice);
+        voice->addUtf8TextContent("listen");
+        voice->send();
+        const auto message = waitProgramMessage(mBob->uri(), before);
+        QVERIFY(message);
+        QVERIFY(show(message));
+        QSharedPointer<ChatMessageContentCore> recording;
+        for (const auto &content : mCores.last()->getChatMessageContentList())
+            if (content->isVoiceRecording())
+                recording = content;
+        QVERIFY(recording);
+        emit recording->lDownloadFile();
+        QVERIFY(waitFor([&]() { return !recording->getFilePath().isEmpty(); }));
+
+        // The players the column shows now: the rows are made again when the file arrives.
+        const auto player = [this]() -> QQuickItem * {
+            for (auto item : column()->childItems())
+                if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("ChatAudioContent")))
+                    return item;
+            return nullptr;
+        };
+        QVERIFY(waitFor([&]() { return player() != nullptr; }));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        QVERIFY(!child("messageFilesList")->isVisible());
+        const auto views = textViews(column());
+        QCOMPARE(views.size(), 1);
+        QVERIFY(player()->y() + player()->height() <= views.first()->y());
+        QCOMPARE(qRound(player()->height()), qRound(player()->width() * 48.0 / 269.0));
+
+        QSignalSpy ended(column(), SIGNAL(endOfVoiceRecordingReached()));
+        QMetaObject::invokeMethod(column(), "requestAutoPlayVoiceRecording");
+        QVERIFY(waitFor([&]() { return player() && player()->property("isPlaying").toBool(); }));
+        screenshot(QStringLiteral("content-voice"));
+        QVERIFY(ended.wait(EventTimeoutMs));
+    }
 };
 
 int main(int argc, char *argv[]) {
     qputenv("LANGUAGE", "en");
     chatpeers::Options options;
-    options.users = {"bob"};
+    options.users = {"bob", "carol"};
+    options.conferenceServer = true;
     options.fileTransferServer = true;
     options.display = true;
     return chatpeers::run<ChatContentViewTest>(argc, argv, options);

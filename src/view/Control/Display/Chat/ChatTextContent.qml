@@ -15,7 +15,8 @@ TextEdit {
     // The last non-empty selection, emptied when the view takes the focus.
     property string lastTextSelected
 
-    visible: contentGui !== null && contentGui.core.isText
+    // A meeting invitation is text too, yet shown by its own card, never as its calendar's source.
+    visible: contentGui !== null && contentGui.core.isText && !contentGui.core.isCalendar
     text: contentGui ? contentGui.core.richFormatText : ""
     textFormat: Text.AutoText
     wrapMode: TextEdit.Wrap
@@ -27,12 +28,9 @@ TextEdit {
                                                                                   : Typography.p1.pixelSize
     font.weight: Typography.p1.weight
 
+    // The content core rebuilds its rich text with the part in bold; the same part twice changes nothing.
     onSearchedTextPartChanged: {
         if (contentGui)
-            contentGui.core.setSearchedTextPart(searchedTextPart);
-    }
-    onContentGuiChanged: {
-        if (contentGui && searchedTextPart.length > 0)
             contentGui.core.setSearchedTextPart(searchedTextPart);
     }
     onSelectedTextChanged: {
@@ -46,6 +44,13 @@ TextEdit {
     onVisibleChanged: {
         // A click on a mention may take the user to another page: leave no I-beam behind.
         if (!visible)
+            UtilsCpp.restoreGlobalCursor();
+    }
+    // The message's contents may be made again under the pointer: take back the cursors pushed over this view.
+    Component.onDestruction: {
+        if (hoveredLink.length > 0)
+            UtilsCpp.restoreGlobalCursor();
+        if (mouseArea.containsMouse)
             UtilsCpp.restoreGlobalCursor();
     }
     onLinkHovered: {
