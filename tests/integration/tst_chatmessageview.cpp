@@ -2,6 +2,10 @@
 #include "ChatPeers.hpp"
 #include "ItemSearch.hpp"
 #include "SdkThread.hpp"
+#include "ToneFiles.hpp"
+#include "cores/chat/content/ChatMessageContentCore.hpp"
+#include "cores/chat/content/ChatMessageContentGui.hpp"
+#include "cores/chat/content/ChatMessageContentProxy.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
 #include "models/contact/FriendLists.hpp"
@@ -9,6 +13,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -35,6 +40,7 @@
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
+#include <parlovox/recorder.hh>
 
 // The message bubble of the running program on a virtual display, bound to the cores of messages that peer
 // engines send through kamailio and the conference server, and of messages the program sends them: headers,
@@ -56,6 +62,7 @@ Window {
 
     property var messages: []
     property alias bubbles: bubbles
+    readonly property real dp: DefaultStyle.dp
 
     width: 900
     height: 760
@@ -113,6 +120,15 @@ std::shared_ptr<parlovox::ChatMessage> waitProgramMessage(const std::string &tex
         return found != nullptr;
     });
     return found;
+}
+
+// The toasts shown on the main window.
+QList<QObject *> toasts() {
+    QList<QObject *> result;
+    if (auto list = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+        for (const auto &value : list->property("popupList").toList())
+            result << value.value<QObject *>();
+    return result;
 }
 
 // The first item of that name under item in the item tree, where a repeater's rows are too.
@@ -249,6 +265,12 @@ class ChatMessageViewTest : public QObject {
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
     }
 
+    void closeToasts() {
+        for (auto toast : toasts())
+            QMetaObject::invokeMethod(toast, "close");
+        QVERIFY(waitFor([]() { return toasts().isEmpty(); }));
+    }
+
     QImage screenshot(const QString &name) {
         const QImage image = mWindow->grabWindow();
         image.save(QDir(QStringLiteral(QUILBEX7_TEST_OUTPUT_DIR)).filePath(name + QStringLiteral(".png")));
@@ -301,6 +323,24 @@ private slots:
         mClickable.reset();
         mBob.reset();
         mCarol.reset();
+    }
+
+    // Before its message is set a bubble lays out as a sent one with no header, no avatar and the idle state; with
+    // no parent item it may be 300 wide.
+    void aBubbleWithoutMessageLaysOutAsSent() {
+        QQmlComponent component(qmlEngine(mainWindow()));
+        component.setData("import QtQuick\nimport Parlovox\nChatMessage {}\n", QUrl());
+        std::unique_ptr<QQuickItem> bubble(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(bubble, qPrintable(component.errorString()));
+        QCOMPARE(bubble->property("isRemoteMessage").toBool(), false);
+        QCOMPARE(bubble->property("msgState").toInt(), int(ParlovoxEnums::ChatMessageState::StateIdle));
+        QCOMPARE(bubble->property("replyText").toString(), QString());
+        QCOMPARE(bubble->property("ownReaction").toString(), QString());
+        QCOMPARE(bubble->property("leftPadding").toReal(), 0.0);
+        QCOMPARE(bubble->property("maxWidth").toReal(), qreal(qRound(300 * mWindow->property("dp").toReal())));
+        QCOMPARE(child(bubble.get(), "bubbleLayout")->property("layoutDirection").toInt(), int(Qt::RightToLeft));
+        for (const char *name : {"fromNameText", "forwardLayout", "replyLayout", "avatar", "reactionsButton"})
+            QVERIFY2(!child(bubble.get(), name)->property("visible").toBool(), name);
     }
 
     // An own message shows the busy indicator until it is sent, then the envelope, the check once the peer has
@@ -362,6 +402,15 @@ private slots:
         auto chatBubble = child(bubble, "chatBubble");
         QVERIFY(time->mapToScene(QPointF(time->width(), 0)).x() <= icon->mapToScene(QPointF(0, 0)).x());
         QVERIFY(chatBubble->mapToScene(QPointF(0, 0)).x() > mWindow->width() / 2);
+
+        // The peer's reaction hangs from the sent bubble's lower left corner.
+        atBob->createReaction(ThumbsUp.toStdString())->send();
+        auto strip = child(bubble, "reactionsButton");
+        QVERIFY(waitFor([&]() { return strip->isVisible(); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        QCOMPARE(strip->mapToScene(QPointF(0, 0)).x(), chatBubble->mapToScene(QPointF(0, 0)).x());
+        QCOMPARE(strip->mapToScene(QPointF(0, 0)).y() + qRound(6 * mWindow->property("dp").toReal()),
+                 chatBubble->mapToScene(QPointF(0, chatBubble->height())).y());
     }
 
     // A reaction from the quick bar reaches the peer and marks its button; another emoji replaces it without a
@@ -398,7 +447,16 @@ private slots:
         buttons = quickReactions(emojiButton);
         QVERIFY(child(buttons[0], "ownReactionBackground")->isVisible());
         QVERIFY(!child(buttons[1], "ownReactionBackground")->isVisible());
-        screenshot(QStringLiteral("bubble-quick-bar-heart"));
+        // Every emoji of the bar is drawn on the bar's white, not in white.
+        const QImage bar = screenshot(QStringLiteral("bubble-quick-bar-heart"));
+        for (auto button : buttons) {
+            const QRect box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height())).toRect();
+            int drawn = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    drawn += bar.pixelColor(QPoint(x, y) * bar.devicePixelRatio()).lightness() < 160;
+            QVERIFY2(drawn > 10, qPrintable(button->property("text").toString()));
+        }
         QCOMPARE(buttons[1]->property("text").toString(), ThumbsUp);
         click(buttons[1]);
         QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == ThumbsUp; }));
@@ -476,6 +534,88 @@ private slots:
         }
     }
 
+    // The bar marks a reaction only when it is the very same text: a heart without the emoji selector is another
+    // reaction, which the bar's heart replaces rather than withdraws.
+    void theBarMarksOnlyTheExactEmoji() {
+        auto core = receive(*mBob, "A plain heart");
+        QVERIFY(core);
+        const QString plainHeart = QString::fromUtf8("\u2764");
+        const auto reactionsBefore = mBob->reactions().size();
+        emit core->lSendReaction(plainHeart);
+        QVERIFY(waitFor([&]() { return core->getOwnReaction() == plainHeart; }));
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 1; }));
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto emojiButton = child(bubble, "emojiButton");
+        openQuickBar(bubble);
+        for (auto button : quickReactions(emojiButton))
+            QVERIFY(!child(button, "ownReactionBackground")->isVisible());
+        click(quickReactions(emojiButton).first());
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 2; }));
+        QCOMPARE(QString::fromStdString(mBob->reactions().back()), Heart);
+        QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == Heart; }));
+    }
+
+    // Asked to play, the bubble plays its voice message, and tells when the message has played to its end.
+    void aVoiceMessagePlaysOnRequestAndTellsItsEnd() {
+        const QString tone = QDir(mBob->folder()).filePath(QStringLiteral("voice.wav"));
+        QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 3000)));
+        auto config = mBob->core->getConfig();
+        config->setString("sound", "file_card_capture", tone.toStdString());
+        config->setString("sound", "capture_dev_id", "File: file");
+        auto params = mBob->core->createRecorderParams();
+        params->setFileFormat(2);
+        const auto recording = mBob->core->createRecorder(params);
+        QVERIFY(recording);
+        QCOMPARE(recording->open(QDir(mBob->folder()).filePath(QStringLiteral("voice.mka")).toStdString()), 0);
+        QCOMPARE(recording->start(), 0);
+        QVERIFY(waitFor([&]() { return recording->getDuration() >= 1000; }));
+        recording->close();
+        config->setString("sound", "capture_dev_id", "Null: null");
+        const auto room = mBob->roomWith(chatpeers::programUri());
+        const int before = inSdkThread([uri = mBob->uri()]() {
+            auto programRoom = ToolModel::lookupChatForAddress(address(uri));
+            return programRoom ? programRoom->getHistoryEventsSize() : 0;
+        });
+        room->createVoiceRecordingMessage(recording)->send();
+        std::shared_ptr<parlovox::ChatMessage> voice;
+        QVERIFY(waitFor([&]() {
+            voice = inSdkThread([uri = mBob->uri(), before]() -> std::shared_ptr<parlovox::ChatMessage> {
+                auto programRoom = ToolModel::lookupChatForAddress(address(uri));
+                return programRoom && programRoom->getHistoryEventsSize() > before
+                           ? programRoom->getLastMessageInHistory()
+                           : nullptr;
+            });
+            return voice != nullptr;
+        }));
+        auto core = coreOf(voice);
+        QVERIFY(core && core->isVoiceRecording());
+        // Fetched from the file-transfer server through the content's own request, on the handle a proxy gives.
+        ChatMessageGui handle(core);
+        ChatMessageContentProxy voices;
+        voices.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::Voice));
+        voices.setChatMessageGui(&handle);
+        QCOMPARE(voices.getCount(), 1);
+        std::unique_ptr<ChatMessageContentGui> content(voices.getChatMessageContentAtIndex(0));
+        QVERIFY(content && content->getCore());
+        if (content->getCore()->getFilePath().isEmpty())
+            emit content->getCore()->lDownloadFile();
+        QVERIFY(waitFor([&]() { return !content->getCore()->getFilePath().isEmpty(); }));
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto bar = child(bubble, "mediaProgressBar");
+        QVERIFY(bar && bar->isVisible());
+        QSignalSpy ended(bubble, SIGNAL(endOfVoiceRecordingReached()));
+        QVERIFY(QMetaObject::invokeMethod(bubble, "requestAutoPlayVoiceRecording"));
+        const auto playing = [&]() {
+            auto player = child(bubble, "soudPlayerLoader");
+            return player && player->parentItem() && player->parentItem()->property("isPlaying").toBool();
+        };
+        QVERIFY(waitFor(playing));
+        QVERIFY(waitFor([&]() { return ended.count() == 1; }));
+        QVERIFY(waitFor([&]() { return !playing(); }));
+    }
+
     // Each entry of the options menu asks for its request once and closes the menu; reception info leads the
     // menu of a message that was delivered.
     void menuEntriesAskForTheirRequests_data() {
@@ -544,6 +684,193 @@ private slots:
         }
     }
 
+    // The actions row stands beside the bubble towards the middle, the options button nearest to it; it shows while
+    // the pointer is on the message's line or one of its popups is open, and takes no room while hidden.
+    void actionsStandBesideTheBubble_data() {
+        QTest::addColumn<bool>("received");
+        QTest::newRow("received") << true;
+        QTest::newRow("sent") << false;
+    }
+    void actionsStandBesideTheBubble() {
+        QFETCH(bool, received);
+        QSharedPointer<ChatMessageCore> core;
+        if (received) {
+            core = receive(*mBob, "Beside a received one");
+        } else {
+            const auto room = programRoomWith(*mBob);
+            core = inSdkThread([room]() {
+                auto message = room->createMessageFromUtf8("Beside a sent one");
+                message->send();
+                return ChatMessageCore::create(message);
+            });
+        }
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto chatBubble = child(bubble, "chatBubble");
+        auto actions = child(bubble, "actionsLayout");
+        auto options = child(bubble, "optionsMenu");
+        auto emoji = child(bubble, "emojiButton");
+        QVERIFY(!actions->isVisible());
+        const qreal bubbleX = chatBubble->mapToScene(QPointF(0, 0)).x();
+        // Anywhere on the message's line, far from the bubble.
+        QTest::mouseMove(mWindow.get(),
+                         bubble->mapToScene(QPointF(bubble->width() / 2, bubble->height() / 2)).toPoint());
+        QVERIFY(waitFor([&]() { return actions->isVisible(); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        QCOMPARE(chatBubble->mapToScene(QPointF(0, 0)).x(), bubbleX);
+        const qreal left = chatBubble->mapToScene(QPointF(0, 0)).x();
+        const qreal right = chatBubble->mapToScene(QPointF(chatBubble->width(), 0)).x();
+        const qreal optionsX = options->mapToScene(QPointF(0, 0)).x();
+        const qreal emojiX = emoji->mapToScene(QPointF(0, 0)).x();
+        if (received) {
+            QVERIFY(right < optionsX && optionsX < emojiX);
+            QVERIFY(right < mWindow->width() / 2);
+        } else {
+            QVERIFY(emojiX < optionsX && optionsX + options->width() < left);
+            QVERIFY(left > mWindow->width() / 2);
+        }
+        QVERIFY(qAbs(options->mapToScene(QPointF(0, options->height() / 2)).y() -
+                     chatBubble->mapToScene(QPointF(0, chatBubble->height() / 2)).y()) < 2);
+
+        // An open bar keeps the row while the pointer is elsewhere; once it closes there, the row goes.
+        openQuickBar(bubble);
+        moveAway();
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        QCoreApplication::processEvents();
+        QVERIFY(actions->isVisible());
+        pressOutside();
+        QVERIFY(waitFor([&]() { return !opened(emoji); }));
+        QVERIFY(waitFor([&]() { return !actions->isVisible(); }));
+    }
+
+    // A message the engine could not deliver shows the warning and offers to send it again; the menu stays open
+    // while the engine tries once more.
+    void anUndeliveredMessageCanBeSentAgain() {
+        const auto room = inSdkThread([]() {
+            auto core = chatpeers::programCore();
+            auto params = core->createConferenceParams(nullptr);
+            params->enableChat(true);
+            return core->createChatRoom(params, {address(chatpeers::uriOf("nobody"))});
+        });
+        QVERIFY(room);
+        auto core = inSdkThread([room]() {
+            auto message = room->createMessageFromUtf8("Anyone there?");
+            message->send();
+            return ChatMessageCore::create(message);
+        });
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        QVERIFY(
+            waitFor([&]() { return core->getMessageState() == ParlovoxEnums::ChatMessageState::StateNotDelivered; }));
+        auto icon = child(bubble, "stateIcon");
+        QCOMPARE(icon->property("imageSource").toUrl(), QUrl(QStringLiteral("image://internal/warning-circle.svg")));
+        QVERIFY(!child(bubble, "stateBusyIndicator")->isVisible());
+        openMenu(bubble);
+        auto menu = child(bubble, "optionsMenu");
+        auto resend = child(popupContent(menu), "resendButton");
+        QVERIFY(resend->isVisible());
+        QCOMPARE(resend->property("text").toString(), QStringLiteral("Re-send"));
+        QVERIFY(resend->mapToScene(QPointF(0, 0)).y() <
+                findText(popupContent(menu), QStringLiteral("Reception info"))->mapToScene(QPointF(0, 0)).y());
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-not-delivered-menu"));
+        QList<ParlovoxEnums::ChatMessageState> states;
+        connect(core.get(), &ChatMessageCore::messageStateChanged, this,
+                [&]() { states.append(core->getMessageState()); });
+        click(resend);
+        QVERIFY(waitFor([&]() {
+            return states.contains(ParlovoxEnums::ChatMessageState::StateInProgress) &&
+                   states.last() == ParlovoxEnums::ChatMessageState::StateNotDelivered;
+        }));
+        QVERIFY(opened(menu));
+        pressOutside();
+        QVERIFY(waitFor([&]() { return !opened(menu); }));
+        inSdkThread([room]() { chatpeers::programCore()->deleteChatRoom(room); });
+    }
+
+    // A highlight lights the bubble up at once and fades 1000 ms after the first request; a second request
+    // meanwhile does not lengthen it.
+    void aHighlightEndsASecondAfterTheFirstRequest() {
+        auto core = receive(*mBob, "Found by the search");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto highlight = child(bubble, "highlightRectangle");
+        QCOMPARE(highlight->opacity(), 0.0);
+        QElapsedTimer clock;
+        clock.start();
+        QMetaObject::invokeMethod(bubble, "requestHighlight");
+        QVERIFY(waitFor([&]() { return highlight->opacity() == 0.8; }, 2000));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        // Lighter than the bubble's own colour, inside its padding.
+        auto chatBubble = child(bubble, "chatBubble");
+        const QImage image = screenshot(QStringLiteral("bubble-highlighted"));
+        const QColor lit = image.pixelColor(chatBubble->mapToScene(QPointF(6, chatBubble->height() / 2)).toPoint() *
+                                            image.devicePixelRatio());
+        QVERIFY2(lit.lightness() > QColor(0xEE, 0xF6, 0xF8).lightness(), qPrintable(lit.name()));
+        QVERIFY(waitFor([&]() { return clock.elapsed() >= 600; }, 2000));
+        QMetaObject::invokeMethod(bubble, "requestHighlight");
+        QVERIFY(waitFor([&]() { return highlight->opacity() < 0.8; }, 3000));
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(waitFor([&]() { return highlight->opacity() == 0.0; }, 2000));
+    }
+
+    // With a part of the text selected, copy takes exactly that part.
+    void copyTakesTheSelection() {
+        auto core = receive(*mBob, "Only a part of this is wanted");
+        QVERIFY(core);
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto text = textView(child(bubble, "chatBubbleContent"));
+        QVERIFY(text);
+        // A double click selects the word under the pointer.
+        const QPoint word = text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint();
+        QTest::mouseMove(mWindow.get(), word);
+        QTest::mouseDClick(mWindow.get(), Qt::LeftButton, Qt::NoModifier, word);
+        const QString selected = text->property("selectedText").toString();
+        QVERIFY(!selected.isEmpty());
+        QVERIFY(selected.size() < QStringLiteral("Only a part of this is wanted").size());
+        openMenu(bubble);
+        auto menu = child(bubble, "optionsMenu");
+        auto copy = findText(popupContent(menu), QStringLiteral("Copy selection"));
+        QVERIFY(copy);
+        QGuiApplication::clipboard()->clear();
+        click(copy);
+        QVERIFY(waitFor([&]() { return !opened(menu); }));
+        QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+        closeToasts();
+    }
+
+    // A received ephemeral message tells in its footer, after its time, how long it has left, with the clock.
+    void anEphemeralMessageCountsDown() {
+        const auto room = mBob->roomWith(chatpeers::programUri());
+        QCOMPARE(room->activateEphemeral(299), 0);
+        mBob->sendText(room, "Gone soon");
+        const auto message = waitProgramMessage("Gone soon");
+        room->deactivateEphemeral();
+        QVERIFY(message);
+        auto core = coreOf(message);
+        QVERIFY(core->isEphemeral());
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto countdown = child(bubble, "ephemeralTime");
+        auto clockIcon = child(bubble, "clockIcon");
+        auto time = child(bubble, "timeText");
+        QVERIFY(countdown->isVisible() && clockIcon->isVisible());
+        QCOMPARE(countdown->property("text").toString(), QStringLiteral("04:59"));
+        QVERIFY(!child(bubble, "stateIcon")->isVisible());
+        const auto leftOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).x(); };
+        const auto rightOf = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+        QVERIFY(rightOf(time) <= leftOf(countdown));
+        QVERIFY(rightOf(countdown) <= leftOf(clockIcon));
+        QCOMPARE(leftOf(time), leftOf(child(bubble, "chatBubbleContent")));
+        QVERIFY(waitFor([&]() { return clockIcon->property("isImageReady").toBool(); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-ephemeral"));
+    }
+
     // Copy puts the whole text on the clipboard and tells so on the main window.
     void copyPutsTheTextOnTheClipboard() {
         auto core = receive(*mBob, "Copy <b>this</b> text");
@@ -557,19 +884,11 @@ private slots:
         click(findText(popupContent(menu), QStringLiteral("Copy")));
         QVERIFY(waitFor([&]() { return !opened(menu); }));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Copy <b>this</b> text"));
-        const auto toasts = []() {
-            QList<QObject *> result;
-            if (auto list = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
-                for (const auto &value : list->property("popupList").toList())
-                    result << value.value<QObject *>();
-            return result;
-        };
         QVERIFY(waitFor([&]() { return toasts().size() == 1; }));
         QCOMPARE(toasts().first()->property("title").toString(), QStringLiteral("Copied"));
         QCOMPARE(toasts().first()->property("description").toString(), QStringLiteral("in clipboard"));
         QCOMPARE(toasts().first()->property("isSuccess").toBool(), true);
-        QMetaObject::invokeMethod(toasts().first(), "close");
-        QVERIFY(waitFor([&]() { return toasts().isEmpty(); }));
+        closeToasts();
     }
 
     // In a group of three, the first message of each run names its sender above the bubble, at the bubble's
@@ -644,7 +963,97 @@ private slots:
             const QPoint corner = bubble->mapToScene(QPointF(1, 1)).toPoint() * image.devicePixelRatio();
             QCOMPARE(image.pixelColor(corner), index == 0 ? QColor(0xEE, 0xF6, 0xF8) : QColor(Qt::white));
         }
+
+        // Two reactions of one emoji show it once with their count, another emoji shows alone.
+        auto firstCore = bubbleAt(0)->property("chatMessage").value<ChatMessageGui *>()->getSharedCore();
+        const auto sentByBob = inSdkThread([bobRoom]() {
+            for (const auto &event : bobRoom->getHistory(0, 2))
+                if (auto message = event->getChatMessage(); message && message->getUtf8Text() == "Hello from Bob")
+                    return message;
+            return std::shared_ptr<parlovox::ChatMessage>();
+        });
+        QVERIFY(sentByBob);
+        sentByBob->createReaction(Heart.toStdString())->send();
+        atCarol->createReaction(Heart.toStdString())->send();
+        emit firstCore->lSendReaction(ThumbsUp);
+        auto strip = child(bubbleAt(0), "reactionsButton");
+        const auto entries = [&]() {
+            QStringList found;
+            for (auto row : child(strip, "reactionBody")->parentItem()->parentItem()->childItems())
+                if (auto body = child(row, "reactionBody"))
+                    found << body->property("text").toString() +
+                                 (child(row, "reactionCount")->isVisible()
+                                      ? QLatin1Char(' ') + child(row, "reactionCount")->property("text").toString()
+                                      : QString());
+            found.sort();
+            return found;
+        };
+        QVERIFY(waitFor(
+            [&]() { return strip->isVisible() && entries().size() == 2 && entries().join(' ').contains(" 2"); }));
+        QCOMPARE(entries(), (QStringList{Heart + QStringLiteral(" 2"), ThumbsUp}));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-group-reactions"));
         inSdkThread([first]() { first->getChatRoom()->leave(); });
+    }
+
+    // In a one-to-one conversation the headers stand without name line, avatar or indentation: a forward says
+    // so, the peer's reply names the peer, the user's own reply says "You replied", each on its sender's side.
+    void oneToOneHeaders() {
+        const auto bobRoom = mBob->roomWith(chatpeers::programUri());
+        const auto original = mBob->sendText(bobRoom, "Worth passing on");
+        const auto atProgram = waitProgramMessage("Worth passing on");
+        QVERIFY(original && atProgram);
+        bobRoom->createForwardMessage(original)->send();
+        auto reply = bobRoom->createReplyMessage(original);
+        reply->addUtf8TextContent("Said it twice");
+        reply->send();
+        const auto replied = waitProgramMessage("Said it twice");
+        QVERIFY(replied);
+        std::shared_ptr<parlovox::ChatMessage> forwarded;
+        QVERIFY(waitFor([&]() {
+            forwarded = inSdkThread([room = atProgram->getChatRoom()]() -> std::shared_ptr<parlovox::ChatMessage> {
+                for (const auto &event : room->getHistory(0, 2))
+                    if (auto message = event->getChatMessage(); message && message->isForward())
+                        return message;
+                return nullptr;
+            });
+            return forwarded != nullptr;
+        }));
+        auto own = inSdkThread([atProgram]() {
+            auto message = atProgram->getChatRoom()->createReplyMessage(atProgram);
+            message->addUtf8TextContent("Noted");
+            message->send();
+            return ChatMessageCore::create(message);
+        });
+        QVERIFY(own);
+        QVERIFY(show({coreOf(forwarded), coreOf(replied), own}));
+
+        auto forwardBubble = bubbleAt(0);
+        QVERIFY(child(forwardBubble, "forwardLayout")->isVisible());
+        QVERIFY(findText(child(forwardBubble, "forwardLayout"), QStringLiteral("Forwarded")));
+        QVERIFY(!child(forwardBubble, "replyLayout")->isVisible());
+        for (int index = 0; index < 3; ++index) {
+            QVERIFY(!child(bubbleAt(index), "fromNameText")->isVisible());
+            QVERIFY(!child(bubbleAt(index), "avatar")->isVisible());
+        }
+        const auto leftOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).x(); };
+        const auto rightOf = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width(), 0)).x(); };
+        QCOMPARE(leftOf(child(forwardBubble, "forwardLayout")), leftOf(child(forwardBubble, "chatBubble")));
+
+        auto peerReply = bubbleAt(1);
+        QCOMPARE(child(peerReply, "replyLabelText")->property("text").toString(), QStringLiteral("bob replied to"));
+        QVERIFY(findText(child(peerReply, "replyMessage"), QStringLiteral("Worth passing on")));
+        QCOMPARE(leftOf(child(peerReply, "replyLabel")), leftOf(child(peerReply, "chatBubble")));
+
+        auto ownReply = bubbleAt(2);
+        QCOMPARE(child(ownReply, "replyLabelText")->property("text").toString(), QStringLiteral("You replied"));
+        auto quote = child(ownReply, "replyMessage");
+        QVERIFY(findText(quote, QStringLiteral("Worth passing on")));
+        QCOMPARE(rightOf(child(ownReply, "replyLabel")), rightOf(child(ownReply, "chatBubble")));
+        // Within the layout's rounding of a fractional width.
+        QVERIFY(qAbs(rightOf(quote) - rightOf(child(ownReply, "chatBubble"))) < 1);
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        screenshot(QStringLiteral("bubble-one-to-one-headers"));
     }
 
     // Names come from directories and reactions from peers: markup in them is shown as it was written, on one line
@@ -694,6 +1103,7 @@ int main(int argc, char *argv[]) {
     chatpeers::Options options;
     options.users = {"bob", "carol", "dave"};
     options.conferenceServer = true;
+    options.fileTransferServer = true;
     options.display = true;
     return chatpeers::run<ChatMessageViewTest>(argc, argv, options);
 }

@@ -232,7 +232,8 @@ Control.Control {
                 objectName: "bubbleContainer"
                 Layout.leftMargin: mainItem.isFromChatGroup ? Utils.getSizeWithScreenRatio(9) : 0
                 Layout.preferredWidth: childrenRect.width
-                Layout.preferredHeight: childrenRect.height
+                // The strip counts only while it shows: a hidden child still counts in childrenRect.
+                Layout.preferredHeight: reactionsButton.visible ? childrenRect.height : chatBubble.height
 
                 Control.Control {
                     id: chatBubble
