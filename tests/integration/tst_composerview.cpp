@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
-#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -178,8 +177,9 @@ class ComposerViewTest : public QObject {
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre);
     }
 
-    // The display once the window has drawn what it holds now.
+    // The display once the window has drawn what it holds now, after any change of mode.
     QImage screenshot(const QString &name) {
+        waitFor([this]() { return !named("sendingAreaStackView")->property("busy").toBool(); });
         QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
         window()->update();
         waitFor([&]() { return swapped.count() > 0; });
@@ -204,16 +204,15 @@ class ComposerViewTest : public QObject {
         QVERIFY(waitFor([this]() { return popupTexts().isEmpty(); }));
     }
 
-    // A drag carrying urls as "text/uri-list" enters the composer, moves over it and, when drop is true, is dropped
-    // there; otherwise it leaves.
-    void drag(const QList<QUrl> &urls, bool drop = true) {
-        QMimeData mime;
-        mime.setUrls(urls);
+    // A drag carrying mime enters the composer and moves over it; whether the overlay showed then. When drop is
+    // true it is dropped there, otherwise it leaves.
+    bool drag(const QMimeData &mime, bool drop = true) {
         const QPoint at = centreOf(composer()).toPoint();
         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window(), &enter);
         QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window(), &move);
+        const bool hovered = named("hoverContent") != nullptr;
         if (drop) {
             QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(window(), &dropped);
@@ -221,6 +220,13 @@ class ComposerViewTest : public QObject {
             QDragLeaveEvent leave;
             QCoreApplication::sendEvent(window(), &leave);
         }
+        return hovered;
+    }
+    // The same with urls as "text/uri-list".
+    bool drag(const QList<QUrl> &urls, bool drop = true) {
+        QMimeData mime;
+        mime.setUrls(urls);
+        return drag(mime, drop);
     }
 
     QString writeFile(const QString &name, const QByteArray &bytes) {
@@ -430,7 +436,7 @@ private slots:
 
         // The overlay covers the composer while the drag is over it, and goes when the drag leaves.
         const QList<QUrl> urls{QUrl::fromLocalFile(notes), QUrl::fromLocalFile(odd), QUrl::fromLocalFile(png)};
-        const QPointF field = onScreen(centreOf(named("sendingControl")) + QPointF(0, 0));
+        const QPointF field = onScreen(centreOf(named("sendingControl")));
         QMimeData mime;
         mime.setUrls(urls);
         const QPoint at = centreOf(composer()).toPoint();
@@ -448,7 +454,7 @@ private slots:
         QVERIFY(
             waitFor([&]() { return pixelAt(screenshot(QStringLiteral("drop-idle")), probe) == QColor(Qt::white); }));
 
-        drag(urls);
+        QVERIFY(drag(urls));
         QVERIFY(!named("hoverContent"));
         QCOMPARE(dropped.count(), 1);
         QCOMPARE(dropped.first().first().toStringList(), (QStringList{notes, odd, png}));
@@ -538,20 +544,31 @@ private slots:
             QCOMPARE(popupTexts(), QStringList());
     }
 
-    // Files are taken only while dropping is allowed.
-    void noDropWhileDroppingIsOff() {
-        const QString path = writeFile(QStringLiteral("off.txt"), "off");
-        composer()->setProperty("dropEnabled", false);
+    // Nothing is taken while dropping is off, nor from a drag without "text/uri-list".
+    void noDropWhileOffOrWithoutUris_data() {
+        QTest::addColumn<bool>("dropEnabled");
+        QTest::addColumn<bool>("asUris");
+        QTest::newRow("dropping off") << false << true;
+        QTest::newRow("plain text") << true << false;
+    }
+    void noDropWhileOffOrWithoutUris() {
+        QFETCH(bool, dropEnabled);
+        QFETCH(bool, asUris);
+        const QUrl url = QUrl::fromLocalFile(writeFile(QStringLiteral("off.txt"), "off"));
+        composer()->setProperty("dropEnabled", dropEnabled);
         QSignalSpy dropped(composer(), SIGNAL(dropped(QVariant)));
         QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(path)});
-        const QPoint at = centreOf(composer()).toPoint();
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window(), &enter);
-        QVERIFY(!named("hoverContent"));
-        drag({QUrl::fromLocalFile(path)});
+        if (asUris)
+            mime.setUrls({url});
+        else
+            mime.setText(url.toString());
+        QVERIFY(!drag(mime));
         composer()->setProperty("dropEnabled", true);
         QCOMPARE(dropped.count(), 0);
+        // The same drag as "text/uri-list" with dropping on is taken.
+        QVERIFY(drag({url}));
+        QCOMPARE(dropped.count(), 1);
+        QVERIFY(waitFor([this]() { return fileCount() == 1; }));
     }
 
     // The file dialog hands its choice over as a drop does; cancelling it hands nothing.
@@ -659,6 +676,12 @@ private slots:
         };
         QQuickItem *voice = recordFor200Ms();
         QVERIFY(voice);
+        // Files dropped while recording go to the view as in text mode.
+        QSignalSpy dropped(composer(), SIGNAL(dropped(QVariant)));
+        QVERIFY(drag({QUrl::fromLocalFile(writeFile(QStringLiteral("meanwhile.txt"), "meanwhile"))}));
+        QCOMPARE(dropped.count(), 1);
+        QVERIFY(waitFor([this]() { return fileCount() == 1; }));
+        QMetaObject::invokeMethod(contents(), "clear");
         click(named("cancelVoiceButton"));
         QVERIFY(waitFor([this]() { return named("sendingTextArea") && !named("voiceMessage"); }));
         QCOMPARE(deleted.count(), 0);
