@@ -1,11 +1,16 @@
 #include "ChatPeers.hpp"
 #include "ItemSearch.hpp"
 #include "SdkThread.hpp"
+#include "ToneFiles.hpp"
+#include "cores/account/AccountCore.hpp"
+#include "cores/account/AccountGui.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
+#include "models/contact/FriendLists.hpp"
 #include "models/core/CoreModel.hpp"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -25,8 +30,13 @@
 #include <parlovox/chat_message.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference_params.hh>
+#include <parlovox/config.hh>
+#include <parlovox/content.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/friend.hh>
+#include <parlovox/friend_list.hh>
+#include <parlovox/recorder.hh>
 
 // The conversation list view in a window of the running program, over the conversations that peer engines start
 // with it through kamailio and the conference server, on a virtual display with a window manager: what each row
@@ -71,6 +81,12 @@ AbstractWindow {
     }
 }
 )";
+
+// A meeting invitation as a calendar program writes it.
+const char *const Invitation = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Calendar//EN\r\nMETHOD:REQUEST\r\n"
+                               "BEGIN:VEVENT\r\nUID:plans-1@calendar.test\r\nSUMMARY:Plans\r\n"
+                               "ORGANIZER;CN=Bob:sip:bob@calendar.test\r\nDTSTART:20270105T100000Z\r\n"
+                               "DURATION:PT1H\r\nURL:sip:plans@conference.test\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 
 std::shared_ptr<parlovox::ChatRoom> programRoomWith(const std::string &uri) {
     return inSdkThread([uri]() -> std::shared_ptr<parlovox::ChatRoom> {
@@ -188,22 +204,27 @@ class ChatListViewTest : public QObject {
                click(found);
     }
 
-    // Hovers the row so that its menu button shows, then opens the menu with it.
+    // Hovers the row so that its menu button shows, then opens the menu with it. A change of any conversation
+    // makes the rows anew, which closes their menus: the engine's news are let in first, and a menu lost meanwhile
+    // is opened again.
     bool openMenu(const QString &title) {
-        QPointer<QQuickItem> button;
-        const bool hovered = waitFor(
-            [&]() {
-                auto target = row(title);
-                if (!target)
-                    return false;
-                QTest::mouseMove(mWindow.get(),
-                                 target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-                button = child(target, "chatroomPopup");
-                return button && button->isVisible();
-            },
-            5000);
-        if (hovered && click(button) && waitFor([&]() { return menuOpen(title); }, 5000))
-            return true;
+        settle();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QPointer<QQuickItem> button;
+            const bool hovered = waitFor(
+                [&]() {
+                    auto target = row(title);
+                    if (!target)
+                        return false;
+                    QTest::mouseMove(mWindow.get(),
+                                     target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+                    button = child(target, "chatroomPopup");
+                    return button && button->isVisible();
+                },
+                5000);
+            if (hovered && click(button) && waitFor([&]() { return menuOpen(title); }, 5000))
+                return true;
+        }
         screenshot(QStringLiteral("chatlist-menu-failed"));
         return false;
     }
@@ -287,6 +308,40 @@ class ChatListViewTest : public QObject {
         return room;
     }
 
+    // Bob records a second of a tone and makes it a voice message.
+    std::shared_ptr<parlovox::ChatMessage> voiceMessage() {
+        const QString tone = QDir(mBob->folder()).filePath(QStringLiteral("tone.wav"));
+        if (!tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 3000)))
+            return nullptr;
+        auto config = mBob->core->getConfig();
+        config->setString("sound", "file_card_capture", tone.toStdString());
+        config->setString("sound", "capture_dev_id", "File: file");
+        auto params = mBob->core->createRecorderParams();
+        params->setFileFormat(2);
+        const auto recorder = mBob->core->createRecorder(params);
+        const std::string path = QDir(mBob->folder()).filePath(QStringLiteral("voice.mka")).toStdString();
+        if (!recorder || recorder->open(path) != 0 || recorder->start() != 0)
+            return nullptr;
+        if (!waitFor([&]() { return recorder->getDuration() >= 800; }))
+            return nullptr;
+        recorder->close();
+        config->setString("sound", "capture_dev_id", "Null: null");
+        return mBob->roomWith(chatpeers::programUri())->createVoiceRecordingMessage(recorder);
+    }
+
+    // The kind icons a row shows, left to right.
+    QStringList kindIcons(const QString &title) {
+        QList<QQuickItem *> shownIcons;
+        for (const char *name : {"replyIcon", "forwardIcon", "fileIcon", "voiceIcon", "meetingIcon"})
+            if (auto icon = child(row(title), name); icon && icon->isVisible())
+                shownIcons.append(icon);
+        std::sort(shownIcons.begin(), shownIcons.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+        QStringList names;
+        for (auto icon : shownIcons)
+            names.append(icon->objectName());
+        return names;
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(waitFor([]() { return App::getInstance()->getMainWindow() != nullptr; }, 60000));
@@ -329,7 +384,7 @@ private slots:
         QCOMPARE(child(row("bob"), "lastMessageText")->property("font").value<QFont>().weight(), QFont::Bold);
         for (const char *hidden :
              {"replyIcon", "forwardIcon", "fileIcon", "voiceIcon", "meetingIcon", "remoteComposingInfo", "deliveryIcon",
-              "mutedIcon", "ephemeralIcon", "notEncryptedIcon", "chatroomPopup"})
+              "mutedIcon", "ephemeralIcon", "chatroomPopup"})
             QVERIFY2(!shown("bob", hidden), hidden);
         screenshot(QStringLiteral("chatlist-rows"));
 
@@ -513,6 +568,98 @@ private slots:
         screenshot(QStringLiteral("chatlist-not-delivered"));
     }
 
+    // The icons of the last message's kinds stand before its text, in one order, several together.
+    void theLastMessageKindShowsItsIcons_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("icons");
+        QTest::newRow("reply") << "reply" << QStringList{"replyIcon"};
+        QTest::newRow("forward") << "forward" << QStringList{"forwardIcon"};
+        QTest::newRow("file") << "file" << QStringList{"fileIcon"};
+        QTest::newRow("forwarded file") << "forwarded file" << QStringList{"forwardIcon", "fileIcon"};
+        QTest::newRow("voice recording") << "voice recording" << QStringList{"voiceIcon"};
+        QTest::newRow("meeting invitation") << "meeting invitation" << QStringList{"meetingIcon"};
+        QTest::newRow("text") << "text" << QStringList{};
+    }
+    void theLastMessageKindShowsItsIcons() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, icons);
+        auto room = mBob->roomWith(chatpeers::programUri());
+        const std::string marker = "Kind " + kind.toStdString();
+        std::shared_ptr<parlovox::ChatMessage> message;
+        if (kind == "reply") {
+            emit coreOf(row("bob"))->lSendTextMessage(QStringLiteral("A question?"));
+            auto question = mBob->waitReceivedText("A question?");
+            QVERIFY(question);
+            message = room->createReplyMessage(question);
+            message->addUtf8TextContent(marker);
+        } else if (kind == "forward" || kind == "forwarded file") {
+            auto original = kind == "forward"
+                                ? mBob->sendText(mCarol->uri(), "Pass it on")
+                                : mBob->sendFile(mBob->roomWith(mCarol->uri()), mBob->writeFile("plan.txt", 3000));
+            QVERIFY(mCarol->waitReceived(1));
+            QVERIFY(mBob->waitState(original, parlovox::ChatMessage::State::Delivered));
+            message = room->createForwardMessage(original);
+        } else if (kind == "file") {
+            message = room->createEmptyMessage();
+            message->addFileContent(
+                parlovox::Factory::get()->createContentFromFile(mBob->writeFile("notes.txt", 2000).toStdString()));
+        } else if (kind == "voice recording") {
+            message = voiceMessage();
+        } else if (kind == "meeting invitation") {
+            message = room->createEmptyMessage();
+            message->addUtf8TextContent(Invitation);
+            message->getContents().back()->setSubtype("calendar");
+        } else {
+            message = room->createMessageFromUtf8(marker);
+        }
+        QVERIFY(message);
+        const QString before = text("bob", "lastMessageText");
+        message->send();
+        QVERIFY(waitFor([&]() { return text("bob", "lastMessageText") != before; }));
+        QVERIFY(waitFor([&]() { return kindIcons(QStringLiteral("bob")) == icons; }, 5000));
+        // Laid out before the text, at their size; the rows may be made anew meanwhile, so each look finds them again.
+        for (const auto &name : icons)
+            QVERIFY2(waitFor(
+                         [&]() {
+                             auto icon = child(row("bob"), name.toLatin1().constData());
+                             auto preview = child(row("bob"), "lastMessageText");
+                             return icon && preview && icon->width() == 14.0 && icon->x() < preview->x();
+                         },
+                         5000),
+                     qPrintable(name));
+        screenshot(QStringLiteral("chatlist-kind-") + kind.replace(' ', '-'));
+    }
+
+    // Ephemeral messages on: the count-down clock among the status icons.
+    void ephemeralMessagesShowTheClock() {
+        QVERIFY(!shown("bob", "ephemeralIcon"));
+        emit coreOf(row("bob"))->lSetEphemeralLifetime(60);
+        QVERIFY(waitFor([&]() { return shown(QStringLiteral("bob"), "ephemeralIcon"); }));
+        screenshot(QStringLiteral("chatlist-ephemeral"));
+        emit coreOf(row("bob"))->lSetEphemeralLifetime(0);
+        QVERIFY(waitFor([&]() { return !shown(QStringLiteral("bob"), "ephemeralIcon"); }));
+    }
+
+    // A conversation that is not encrypted is marked only while the account has both an end-to-end encryption
+    // server and a conference factory.
+    void theNotEncryptedWarningNeedsBothServers() {
+        const std::unique_ptr<AccountGui> account(App::getInstance()->getCurrentAccount());
+        QVERIFY(account && account->getCore());
+        auto core = account->getCore();
+        QVERIFY(!core->getKestServerUrl().isEmpty());
+        QVERIFY(!core->getConferenceFactoryAddress().isEmpty());
+        QVERIFY(waitFor([&]() { return shown(QStringLiteral("bob"), "notEncryptedIcon"); }, 5000));
+        const QString server = core->getKestServerUrl();
+        core->setKestServerUrl(QString());
+        QVERIFY(waitFor([&]() { return !shown(QStringLiteral("bob"), "notEncryptedIcon"); }, 5000));
+        core->setKestServerUrl(server);
+        const QString factory = core->getConferenceFactoryAddress();
+        core->setConferenceFactoryAddress(QString());
+        QVERIFY(waitFor([&]() { return !shown(QStringLiteral("bob"), "notEncryptedIcon"); }, 5000));
+        core->setConferenceFactoryAddress(factory);
+        QVERIFY(waitFor([&]() { return shown(QStringLiteral("bob"), "notEncryptedIcon"); }, 5000));
+    }
+
     // The search reloads the list; the current conversation stays current while it passes, is lost when it does not
     // and is not brought back when the search is cleared.
     void aSearchKeepsTheSelectionOnlyWhileItPasses() {
@@ -589,6 +736,36 @@ private slots:
         screenshot(QStringLiteral("chatlist-markup"));
     }
 
+    // Markup in the name a peer goes by (here a contact's name, as a directory may deliver it) shows as the very
+    // characters in the title and in the notice that the peer is writing.
+    void aPeerNameWithMarkupShowsAsPlainText() {
+        const std::string name = "<b>Eve</b> <img src=\"x.png\"> &amp;";
+        inSdkThread([name]() {
+            auto contact = chatpeers::programCore()->createFriend();
+            contact->setName(name);
+            contact->setAddress(parlovox::Factory::get()->createAddress(chatpeers::uriOf("eve")));
+            FriendLists::appList()->addFriend(contact);
+        });
+        auto eve = chatpeers::ChatPeer::make("eve");
+        QVERIFY(eve->waitRegistered());
+        auto room = eve->roomWith(chatpeers::programUri());
+        eve->sendText(room, "Hello from Eve");
+        const QString title = QString::fromStdString(name);
+        QVERIFY(waitFor([&]() { return row(title) != nullptr; }));
+        room->compose();
+        QVERIFY(waitFor([&]() { return shown(title, "remoteComposingInfo"); }));
+        auto notice = child(row(title), "remoteComposingInfo");
+        QCOMPARE(notice->property("text").toString(), title + QStringLiteral(" is writing…"));
+        for (auto item : {notice, child(row(title), "friendAddress")}) {
+            QCOMPARE(item->property("textFormat").toInt(), static_cast<int>(Qt::PlainText));
+            QVERIFY2(qAbs(item->property("implicitWidth").toReal() - plainWidth(item)) < 2,
+                     qPrintable(item->property("text").toString()));
+        }
+        screenshot(QStringLiteral("chatlist-markup-name"));
+        eve->sendText(room, "Bye");
+        QVERIFY(waitFor([&]() { return !shown(title, "remoteComposingInfo"); }));
+    }
+
     // The leave entry is only a group's; it asks first, a cancel sends nothing, a confirm leaves the group.
     void leaveAGroupAfterItsConfirmation() {
         const QString title = QStringLiteral("<b>Plans</b> & <i>more</i>");
@@ -660,8 +837,10 @@ private slots:
 int main(int argc, char *argv[]) {
     qputenv("LANGUAGE", "en");
     chatpeers::Options options;
-    options.users = {"bob", "carol", "dave"};
+    options.users = {"bob", "carol", "dave", "eve"};
     options.conferenceServer = true;
+    options.fileTransferServer = true;
+    options.keyServer = true;
     options.display = true;
     return chatpeers::run<ChatListViewTest>(argc, argv, options);
 }

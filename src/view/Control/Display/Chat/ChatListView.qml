@@ -54,6 +54,18 @@ ListView {
         }
     }
 
+    // One kind of a row's last message, shown before its text while the row shows no writer and no draft.
+    component KindIcon: EffectImage {
+        property var messageCore: null
+        property string flag
+        property bool covered: false
+
+        Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
+        Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
+        visible: !!(messageCore && messageCore[flag]) && !covered
+        colorizationColor: DefaultStyle.main2_500_main
+    }
+
     clip: true
     spacing: Utils.getSizeWithScreenRatio(10)
 
@@ -141,6 +153,7 @@ ListView {
         required property int index
         readonly property var chatCore: modelData ? modelData.core : null
         readonly property var lastMessage: chatCore ? chatCore.lastMessage : null
+        readonly property var lastMessageCore: lastMessage ? lastMessage.core : null
         readonly property int unread: chatCore ? chatCore.unreadMessagesCount || 0 : 0
 
         objectName: "chatRow"
@@ -200,45 +213,44 @@ ListView {
                 RowLayout {
                     Layout.fillWidth: true
 
-                    Repeater {
-                        model: [
-                            {
-                                "name": "replyIcon",
-                                "flag": "isReply",
-                                "icon": AppIcons.reply
-                            },
-                            {
-                                "name": "forwardIcon",
-                                "flag": "isForward",
-                                "icon": AppIcons.forward
-                            },
-                            {
-                                "name": "fileIcon",
-                                "flag": "hasFileContent",
-                                "icon": AppIcons.paperclip
-                            },
-                            {
-                                "name": "voiceIcon",
-                                "flag": "isVoiceRecording",
-                                "icon": AppIcons.waveform
-                            },
-                            {
-                                "name": "meetingIcon",
-                                "flag": "isCalendarInvite",
-                                "icon": AppIcons.calendarBlank
-                            }
-                        ]
+                    KindIcon {
+                        objectName: "replyIcon"
+                        messageCore: chatItem.lastMessageCore
+                        covered: remoteComposingInfo.visible
+                        flag: "isReply"
+                        imageSource: AppIcons.reply
+                    }
 
-                        EffectImage {
-                            required property var modelData
+                    KindIcon {
+                        objectName: "forwardIcon"
+                        messageCore: chatItem.lastMessageCore
+                        covered: remoteComposingInfo.visible
+                        flag: "isForward"
+                        imageSource: AppIcons.forward
+                    }
 
-                            objectName: modelData.name
-                            Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
-                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
-                            visible: !!(chatItem.lastMessage && chatItem.lastMessage.core && chatItem.lastMessage.core[modelData.flag]) && !remoteComposingInfo.visible
-                            imageSource: modelData.icon
-                            colorizationColor: DefaultStyle.main2_500_main
-                        }
+                    KindIcon {
+                        objectName: "fileIcon"
+                        messageCore: chatItem.lastMessageCore
+                        covered: remoteComposingInfo.visible
+                        flag: "hasFileContent"
+                        imageSource: AppIcons.paperclip
+                    }
+
+                    KindIcon {
+                        objectName: "voiceIcon"
+                        messageCore: chatItem.lastMessageCore
+                        covered: remoteComposingInfo.visible
+                        flag: "isVoiceRecording"
+                        imageSource: AppIcons.waveform
+                    }
+
+                    KindIcon {
+                        objectName: "meetingIcon"
+                        messageCore: chatItem.lastMessageCore
+                        covered: remoteComposingInfo.visible
+                        flag: "isCalendarInvite"
+                        imageSource: AppIcons.calendarBlank
                     }
 
                     Text {
@@ -347,7 +359,7 @@ ListView {
                         objectName: "deliveryIcon"
                         Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
                         Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
-                        visible: !!(chatItem.lastMessage && chatItem.lastMessage.core && !chatItem.lastMessage.core.isRemoteMessage) && messageState !== ParlovoxEnums.ChatMessageState.StateIdle
+                        visible: !!(chatItem.lastMessageCore && !chatItem.lastMessageCore.isRemoteMessage) && messageState !== ParlovoxEnums.ChatMessageState.StateIdle
                         imageSource: messageState === ParlovoxEnums.ChatMessageState.StateDelivered ? AppIcons.envelope
                                    : messageState === ParlovoxEnums.ChatMessageState.StateDeliveredToUser ? AppIcons.check
                                    : messageState === ParlovoxEnums.ChatMessageState.StateNotDelivered ? AppIcons.warningCircle
