@@ -6,6 +6,7 @@
 #include "ChatPeers.hpp"
 #include "Paths.hpp"
 #include "SdkThread.hpp"
+#include "ToneFiles.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/event/EventLogCore.hpp"
@@ -23,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
@@ -102,6 +104,19 @@ QQuickItem *child(QObject *item, const char *name) {
     return item ? item->findChild<QQuickItem *>(QLatin1String(name)) : nullptr;
 }
 
+// The shown item of that name at or under item, through the visual tree: repeaters make their items without a
+// QObject parent.
+QQuickItem *findNamed(QQuickItem *item, const QString &name) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (auto inner : item->childItems())
+        if (auto found = findNamed(inner, name))
+            return found;
+    return nullptr;
+}
+
 // The toasts on the main window, where the list's information popups go.
 QList<QObject *> toasts() {
     QList<QObject *> result;
@@ -174,11 +189,13 @@ class MessageListViewTest : public QObject {
                                   Q_ARG(qreal, list()->property("contentY").toReal()));
         return index;
     }
+    // The row about the middle of the view; the first below it when the middle falls between two rows.
     int indexAtMiddle() const {
         int index = -1;
-        QMetaObject::invokeMethod(list(), "indexAt", Q_RETURN_ARG(int, index),
-                                  Q_ARG(qreal, list()->property("contentX").toReal()),
-                                  Q_ARG(qreal, list()->property("contentY").toReal() + list()->height() / 2));
+        for (qreal y = list()->height() / 2; index < 0 && y < list()->height(); y += 2)
+            QMetaObject::invokeMethod(list(), "indexAt", Q_RETURN_ARG(int, index),
+                                      Q_ARG(qreal, list()->property("contentX").toReal()),
+                                      Q_ARG(qreal, list()->property("contentY").toReal() + y));
         return index;
     }
     // Whether the row's item lies wholly inside the list's visible area.
@@ -341,7 +358,9 @@ private slots:
         wheelUntil(true, [this]() { return count() == 40; });
         QCOMPARE(count(), 40);
         QCOMPARE(rowText(39), QStringLiteral("history 10"));
-        wheelUntil(true, [this]() { return count() == 50 && list()->property("atYBeginning").toBool(); });
+        QVERIFY(wheelUntil(true, [this]() {
+            return count() == 50 && list()->property("atYBeginning").toBool() && !list()->property("moving").toBool();
+        }));
         QCOMPARE(count(), 50);
         QVERIFY(onScreen(49));
         QCOMPARE(rowText(49), QStringLiteral("history 0"));
@@ -594,6 +613,46 @@ private slots:
         emit core->lSendMessage(QStringLiteral("mine, sent from below"), {});
         QVERIFY(waitFor([&]() { return rowText(0) == QStringLiteral("mine, sent from below") && onScreen(0); }));
         QVERIFY(waitFor([&]() { return list()->property("lastItemVisible").toBool(); }));
+    }
+
+    // A voice message played to its end starts the one below it when that is a voice message too; the chain stops
+    // at the first row that is not one.
+    void voiceMessagesPlayOnToTheNextOne() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        std::vector<Item> history{{"before the voices"}};
+        for (const char *name : {"first.wav", "second.wav"}) {
+            const QString path = folder.filePath(QString::fromLatin1(name));
+            QVERIFY(tonefiles::writeWav(path, 16000, tonefiles::tone(440, 16000, 1000)));
+            Item voice{"", false};
+            voice.filePath = path.toStdString();
+            voice.voice = true;
+            voice.durationMs = 1000;
+            history.push_back(voice);
+        }
+        history.push_back({"after the voices"});
+        QVERIFY(show(conversation(history), 4));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        // The content that plays each row's voice recording.
+        const auto audioOf = [this](int index) -> QQuickItem * {
+            auto bar = findNamed(row(index), QStringLiteral("mediaProgressBar"));
+            for (auto item = bar; item; item = item->parentItem())
+                if (item->property("isPlaying").isValid())
+                    return item;
+            return nullptr;
+        };
+        QVERIFY(audioOf(1) && audioOf(2));
+        QVERIFY(!audioOf(0) && !audioOf(3));
+        QSignalSpy chained(list(), SIGNAL(requestAutoPlayVoiceRecording(int)));
+        click(findNamed(audioOf(2), QStringLiteral("playStopButton")));
+        QVERIFY(waitFor([&]() { return audioOf(2)->property("isPlaying").toBool(); }));
+        QVERIFY(waitFor([&]() { return audioOf(1)->property("isPlaying").toBool(); }, 5000));
+        QVERIFY(!audioOf(2)->property("isPlaying").toBool());
+        screenshot(QStringLiteral("message-list-voice-chained"));
+        QVERIFY(waitFor([&]() { return !audioOf(1)->property("isPlaying").toBool(); }, 5000));
+        waitFor([]() { return false; }, 300);
+        QCOMPARE(chained.count(), 1);
+        QCOMPARE(chained.first().first().toInt(), 1);
     }
 
     // The options menu of a bubble reaches the list's user with that message; deletion is the list's own.
