@@ -23,6 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,6 +167,8 @@ class MessageListViewTest : public QObject {
     QElapsedTimer mClock;
     QQuickWindow *mProgramWindow = nullptr;
 
+    std::function<void()> mLoading;
+
     QQuickItem *list() const { return mWindow->property("list").value<QQuickItem *>(); }
     int count() const { return list()->property("count").toInt(); }
     bool loading() const { return list()->property("loading").toBool(); }
@@ -293,6 +296,12 @@ class MessageListViewTest : public QObject {
         return joined ? room : nullptr;
     }
 
+public slots:
+    void noteLoading() {
+        if (mLoading)
+            mLoading();
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(waitFor([]() { return App::getInstance()->getMainWindow() != nullptr; }, 60000));
@@ -316,6 +325,8 @@ private slots:
     }
 
     void cleanup() {
+        mLoading = nullptr;
+        list()->setProperty("cacheBuffer", 320);
         closeToasts();
         QMetaObject::invokeMethod(mWindow->property("search").value<QObject *>(), "clearText");
         QVERIFY(waitFor([this]() { return list()->property("filterText").toString().isEmpty(); }));
@@ -418,6 +429,70 @@ private slots:
         auto note = child(row(2), "message");
         QVERIFY(note);
         QCOMPARE(note->property("text").toString(), QStringLiteral("Ephemeral messages disabled"));
+    }
+
+    // The oldest loaded message starts a run only until the older page shows who wrote before it; an event of an
+    // earlier day gives its date with the time.
+    void theOldestLoadedMessageStartsARunUntilOlderOnesArrive() {
+        std::vector<Item> history{{"", false, true, 12}};
+        for (int i = 0; i < 30; ++i)
+            history.push_back({"from bob " + std::to_string(i)});
+        // Every row of the first page has its bubble from the start.
+        list()->setProperty("cacheBuffer", 20000);
+        QVERIFY(show(conversation(history), 20));
+        // Made over the next frames, as the list fills its cache.
+        QVERIFY(waitFor([this]() { return row(19) != nullptr; }));
+        QVERIFY(row(19)->property("isFirstMessage").toBool());
+        QVERIFY(!row(18)->property("isFirstMessage").toBool());
+        QVERIFY(wheelUntil(true, [this]() { return count() == 31; }));
+        QVERIFY(waitFor([this]() { return row(30) != nullptr; }));
+        QVERIFY(!row(19)->property("isFirstMessage").toBool());
+        // The oldest message now lies under the event, which starts a run again.
+        QVERIFY(row(29)->property("isFirstMessage").toBool());
+        const QString date = findNamed(row(30), QStringLiteral("date"))->property("text").toString();
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(date).hasMatch(),
+            qPrintable(date));
+    }
+
+    // A reload hides the rows behind the busy spinner; an empty conversation has no newest row to show, so the jump
+    // button stays, and a click on it moves and marks nothing.
+    void aReloadShowsTheSpinnerAndAnEmptyConversationKeepsTheJumpButton() {
+        auto spinner = child(list(), "loadingIndicator");
+        QVERIFY(spinner);
+        QList<bool> spinnerWhileLoading;
+        const auto watched = connect(list(), SIGNAL(loadingChanged()), this, SLOT(noteLoading()));
+        mLoading = [&]() {
+            if (loading())
+                spinnerWhileLoading << (spinner->isVisible() && spinner->height() > 0);
+        };
+        QVERIFY(show(conversation(texts(5)), 5));
+        QVERIFY(!spinner->isVisible());
+        // Once for leaving the former conversation, once for loading the new one.
+        QVERIFY(!spinnerWhileLoading.isEmpty());
+        QVERIFY(!spinnerWhileLoading.contains(false));
+        disconnect(watched);
+        mLoading = nullptr;
+
+        // A list opened on an empty conversation.
+        QQmlComponent component(qmlEngine(mWindow.get()));
+        component.setData(ListWindow, QUrl());
+        std::unique_ptr<QQuickWindow> fresh(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY(fresh);
+        QVERIFY(QTest::qWaitForWindowExposed(fresh.get(), chatpeers::EventTimeoutMs));
+        auto empty = fresh->property("list").value<QQuickItem *>();
+        ChatGui nothing(conversation({}));
+        QSignalSpy updated(empty, SIGNAL(loadingChanged()));
+        empty->setProperty("chat", QVariant::fromValue<QObject *>(&nothing));
+        QVERIFY(waitFor([&]() { return updated.count() >= 2 && !empty->property("loading").toBool(); }));
+        auto button = child(empty, "jumpToUnreadButton");
+        QVERIFY(button->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(fresh.get()));
+        QTest::mouseClick(fresh.get(), Qt::LeftButton, Qt::NoModifier, centreOf(button));
+        QCOMPARE(empty->property("count").toInt(), 0);
+        QVERIFY(button->isVisible());
+        QVERIFY(!child(empty, "unreadBadge")->isVisible());
+        empty->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
     }
 
     // A group's joins, leaves and subject changes are centred lines with their date, the departure in the danger
