@@ -300,6 +300,8 @@ private slots:
             settle();
             frameAfter(lastSwap(), []() { return true; });
             shown = new ChatGui(chat);
+            QQmlEngine::setObjectOwnership(shown, QQmlEngine::CppOwnership);
+            QQmlEngine::setObjectOwnership(shown, QQmlEngine::CppOwnership);
             const qint64 start = mClock.nsecsElapsed();
             mList->setProperty("chat", QVariant::fromValue<QObject *>(shown));
             const qint64 frame = frameAfter(start, [this]() { return firstPageDrawn(); });
@@ -326,6 +328,7 @@ private slots:
         const long privateBefore = privateKb();
         const auto heapBefore = mallinfo2().uordblks;
         shown = new ChatGui(chat);
+        QQmlEngine::setObjectOwnership(shown, QQmlEngine::CppOwnership);
         mList->setProperty("chat", QVariant::fromValue<QObject *>(shown));
         QVERIFY(frameAfter(lastSwap(), [this]() { return firstPageDrawn(); }) >= 0);
 
@@ -368,7 +371,11 @@ private slots:
         memory("every loaded row made");
         mList->setProperty("cacheBuffer", 0);
 
+        // The bubbles go with the rows, before their window.
+        mList->setProperty("cacheBuffer", 0);
         mList->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
+        chatpeers::waitFor([this]() { return count() == 0; }, WaitMs);
+        settle();
         delete shown;
         App::getInstance()->setMainWindow(programWindow);
         mWindow.reset();

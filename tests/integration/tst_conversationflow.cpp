@@ -276,6 +276,8 @@ private slots:
         mChat = inSdkThread([room]() { return ChatCore::create(room); });
         QVERIFY(mChat);
         mChatGui = std::make_unique<ChatGui>(mChat);
+        // Held here: the engine's collector must not take it.
+        QQmlEngine::setObjectOwnership(mChatGui.get(), QQmlEngine::CppOwnership);
 
         mProgramWindow = App::getInstance()->getMainWindow();
         mProgramWindow->showMinimized();
@@ -498,6 +500,7 @@ private slots:
         }));
         const auto group = inSdkThread([room]() { return ChatCore::create(room); });
         ChatGui groupGui(group);
+        QQmlEngine::setObjectOwnership(&groupGui, QQmlEngine::CppOwnership);
         mWindow->setProperty("chat", QVariant::fromValue<QObject *>(&groupGui));
         QVERIFY(waitFor([this]() { return !list()->property("loading").toBool() && count() >= 1; }));
         mBob->sendText(bobGroup, "See you at eight");

@@ -272,6 +272,8 @@ class MessageListViewTest : public QObject {
     bool show(const QSharedPointer<ChatCore> &core, int rows) {
         list()->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
         mChat = std::make_unique<ChatGui>(core);
+        // Held here: the engine's collector must not take it.
+        QQmlEngine::setObjectOwnership(mChat.get(), QQmlEngine::CppOwnership);
         list()->setProperty("chat", QVariant::fromValue<QObject *>(mChat.get()));
         return waitFor([&]() { return !loading() && count() == rows; }) && QQuickTest::qWaitForPolish(mWindow.get());
     }
@@ -482,6 +484,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(fresh.get(), chatpeers::EventTimeoutMs));
         auto empty = fresh->property("list").value<QQuickItem *>();
         ChatGui nothing(conversation({}));
+        QQmlEngine::setObjectOwnership(&nothing, QQmlEngine::CppOwnership);
         QSignalSpy updated(empty, SIGNAL(loadingChanged()));
         empty->setProperty("chat", QVariant::fromValue<QObject *>(&nothing));
         QVERIFY(waitFor([&]() { return updated.count() >= 2 && !empty->property("loading").toBool(); }));
