@@ -505,8 +505,8 @@ private slots:
         QVERIFY(waitFor([this]() { return !list()->property("loading").toBool() && count() >= 1; }));
         mBob->sendText(bobGroup, "See you at eight");
         QVERIFY(waitFor([this]() { return textAt(0) == QStringLiteral("See you at eight") && onScreen(0); }));
-        auto name = findNamed(row(0), QStringLiteral("fromNameText"));
-        QVERIFY(name);
+        QQuickItem *name = nullptr;
+        QVERIFY(waitFor([&]() { return row(0) && (name = findNamed(row(0), QStringLiteral("fromNameText"))); }));
         QCOMPARE(name->property("text").toString(), QStringLiteral("bob"));
         QVERIFY(findNamed(row(0), QStringLiteral("avatar")));
         screenshot(QStringLiteral("group-answer"));
