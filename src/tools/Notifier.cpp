@@ -60,18 +60,17 @@ void Notifier::compileWindows() {
         return;
     mComponents.resize(Notifications.size(), nullptr);
     // A notification that cannot be built is a defect of the program itself: better end than lose calls.
-    const auto check = [](QQmlComponent *component, int type) {
-        if (!component->isError())
-            return;
-        qWarning() << QStringLiteral("Errors found in `Notification` component %1:").arg(type) << component->errors();
-        std::abort();
-    };
+    // Compiled here, in this thread: a compilation left to the engine's loader thread could still run when the
+    // engine is taken down at exit, and the loader then works on freed types.
     for (auto it = Notifications.cbegin(); it != Notifications.cend(); ++it) {
         const int type = it.key();
-        auto component = new QQmlComponent(mEngine, getUrl(type), QQmlComponent::Asynchronous, this);
+        auto component = new QQmlComponent(mEngine, getUrl(type), QQmlComponent::PreferSynchronous, this);
         mComponents[type] = component;
-        check(component, type);
-        connect(component, &QQmlComponent::statusChanged, this, [component, type, check]() { check(component, type); });
+        if (component->isError()) {
+            qWarning() << QStringLiteral("Errors found in `Notification` component %1:").arg(type)
+                       << component->errors();
+            std::abort();
+        }
     }
 }
 

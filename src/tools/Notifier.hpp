@@ -47,9 +47,9 @@ public:
     explicit Notifier(QQmlApplicationEngine *engine);
     ~Notifier() override;
 
-    // Compiles the notification windows once, to find faults of the program itself (they end it), but out of the
-    // way of the start: the application asks for it once its main window has shown its first frame. The windows
-    // are loaded through the engine either way, so a notification before it loses nothing.
+    // Compiles the notification windows once, synchronously, to find faults of the program itself (they end it),
+    // but out of the way of the start: the application asks for it once its main window has shown its first frame.
+    // The windows are loaded through the engine either way, so a notification before it loses nothing.
     void compileWindows();
 
     // One window of the kind on every screen, each with the map as its notificationData. False when too many

@@ -105,6 +105,16 @@ Rectangle {
     clip: true
     color: "white"
 
+    // Where the bubble's own area would be: under the contents, taking the right button.
+    MouseArea {
+        property int rightClicks: 0
+
+        objectName: "underneath"
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: ++rightClicks
+    }
+
     ChatMessageContent {
         id: content
 
@@ -679,6 +689,13 @@ private slots:
         QVERIFY(views[0]->property("selectedText").toString().isEmpty());
         QCOMPARE(column()->property("selectedText").toString(), QStringLiteral("beta"));
 
+        // The right button is left to the bubble beneath, and changes nothing of the selection.
+        auto underneath = mCard->findChild<QObject *>(QStringLiteral("underneath"));
+        QVERIFY(underneath);
+        click(word(views[0], QStringLiteral("alpha")), Qt::RightButton);
+        QVERIFY(waitFor([&]() { return underneath->property("rightClicks").toInt() == 1; }));
+        QCOMPARE(column()->property("selectedText").toString(), QStringLiteral("beta"));
+
         click(word(views[1], QStringLiteral("delta")));
         QVERIFY(waitFor([&]() { return views[1]->hasActiveFocus(); }));
         QVERIFY(views[1]->property("lastTextSelected").toString().isEmpty());
@@ -848,11 +865,13 @@ private slots:
         QVERIFY(show(filesFromBob({path})));
         auto single = qvariant_cast<ChatMessageContentGui *>(column()->property("singleFileGui"));
         QVERIFY(single);
+        auto picture = child("singleImageFile");
         emit single->getCore()->lDownloadFile();
         QVERIFY(waitFor([&]() { return !single->getCore()->getFilePath().isEmpty(); }));
-        // Once the picture was tried.
-        auto picture = child("singleImageFile");
-        QVERIFY(waitFor([&]() { return picture->property("status").toInt() == 3; }));
+        // Once the picture was tried and refused: its view gives up the source it was given.
+        QVERIFY(waitFor([&]() {
+            return !single->getCore()->getThumbnail().isEmpty() && picture->property("source").toUrl().isEmpty();
+        }));
         auto grid = child("messageFilesList");
         QVERIFY(waitFor([&]() { return grid->isVisible() && grid->property("itemCount").toInt() == 1; }));
         QVERIFY(!picture->isVisible());

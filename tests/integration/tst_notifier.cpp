@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -259,6 +260,19 @@ private slots:
         setNotificationsAllowed(true);
         setPreviews(true);
         QTRY_VERIFY_WITH_TIMEOUT(callStates().isEmpty(), EventTimeoutMs);
+    }
+
+    // The windows are compiled by the time compileWindows returns: nothing is left to the engine's loader thread,
+    // which could still be compiling them when the engine is taken down at exit.
+    void theWindowsAreCompiledAtOnce() {
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        auto fresh = new Notifier(&engine);
+        fresh->compileWindows();
+        const auto components = fresh->findChildren<QQmlComponent *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(components.size(), 2);
+        for (const auto component : components)
+            QCOMPARE(component->status(), QQmlComponent::Ready);
     }
 
     // A ringing call shows its card; the answer goes on the wire and the card goes once the call stops ringing.

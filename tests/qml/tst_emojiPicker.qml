@@ -45,6 +45,15 @@ TestCase {
     }
 
     Component {
+        id: missingPictures
+
+        EmojiModel {
+            iconsPath: "image://emoji/nowhere/"
+            iconsType: ".svg"
+        }
+    }
+
+    Component {
         id: clickSpy
 
         SignalSpy {
@@ -155,6 +164,21 @@ TestCase {
         compare(spy.signalArguments[1][0], "\u{1F636}\u{200D}\u{1F32B}\u{FE0F}");
     }
 
+    // A picture the provider cannot find shows its warning picture; the cell still gives the emoji of its name.
+    function test_aMissingPictureStillGivesItsEmoji() {
+        const host = create();
+        const spy = createTemporaryObject(clickSpy, testCase, {
+            "target": host.picker
+        });
+        host.picker.model = createTemporaryObject(missingPictures, testCase);
+        const cell = cellWithPicture(showCategory(host, 0), "1f600.svg");
+        verify(cell);
+        compare(String(pictureOf(cell).source), "image://emoji/nowhere/1f600.svg");
+        tryCompare(pictureOf(cell), "status", Image.Ready);
+        mouseClick(cell);
+        compare(spy.signalArguments[0][0], "\u{1F600}");
+    }
+
     function test_withoutEditorAClickOnlySignals() {
         const host = create();
         const spy = createTemporaryObject(clickSpy, testCase, {
@@ -183,6 +207,8 @@ TestCase {
         verify(paths.includes("image://emoji/emojiSvgs/1f603.svg"), paths);
         verify(!paths.includes("image://emoji/emojiSvgs/1f600.svg"), paths);
         compare(new Set(paths).size, paths.length, "each emoji once");
+        waitForRendering(picker);
+        grabImage(host).save("emojiPickerSearch.png");
         const list = findChild(picker, "emojiList");
         compare(list.count, 1);
         const section = sectionAt(list, 0);
@@ -255,6 +281,9 @@ TestCase {
         const hand = cellWithPicture(people, "1f44b-1f3fd.svg");
         verify(hand, "the waving hand in the medium tone");
         verify(!cellWithPicture(people, "1f44b.svg"));
+        tryCompare(pictureOf(hand), "status", Image.Ready);
+        waitForRendering(host.picker);
+        grabImage(host).save("emojiPickerPeople.png");
         mouseClick(hand);
         compare(host.editor.text, wavingHand + mediumTone);
 

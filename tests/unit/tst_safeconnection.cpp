@@ -456,6 +456,31 @@ private slots:
         QCOMPARE(deliveries->size(), 0u);
     }
 
+    // A model shared by many cores (the core model): cutting one core's sides leaves the others' links in place.
+    void cuttingTheSidesLeavesTheOtherCoresOfASharedModel() {
+        auto model = makeTalkingModel();
+        auto leaving = makeTalkingCore();
+        auto staying = makeTalkingCore();
+        auto leavingConnection = TalkingConnection::create(leaving, model);
+        auto stayingConnection = TalkingConnection::create(staying, model);
+        auto toLeaving = std::make_shared<Deliveries>();
+        auto toStaying = std::make_shared<Deliveries>();
+        auto toModel = std::make_shared<Deliveries>();
+        leavingConnection->forwardToCore(
+            &TalkingModel::told, [toLeaving](int number, const QString &text) { toLeaving->add(number, text); });
+        stayingConnection->forwardToCore(
+            &TalkingModel::told, [toStaying](int number, const QString &text) { toStaying->add(number, text); });
+        leavingConnection->makeConnectToModel(
+            &TalkingCore::asked, [toModel](int number, const QString &text) { toModel->add(number, text); });
+        leavingConnection->disconnectSides();
+        runInSdkThread([&]() { emit model->told(1, QStringLiteral("after")); });
+        emit leaving->asked(2, QStringLiteral("after"));
+        QTRY_COMPARE_WITH_TIMEOUT(toStaying->size(), 1u, 5000);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(toLeaving->size(), 0u);
+        QCOMPARE(toModel->size(), 0u);
+    }
+
     // Work runs in the model's thread, its answer in the core's thread; a void work still answers.
     void requestRunsWorkOnTheModelAndAnswersOnTheCore_data() {
         QTest::addColumn<bool>("withResult");

@@ -1,3 +1,4 @@
+#include "tools/file/FileKinds.hpp"
 #include "tools/providers/ThumbnailProvider.hpp"
 
 #include <QBuffer>
@@ -185,7 +186,7 @@ private slots:
         component.setData("import QtQuick\nImage { asynchronous: true }", QUrl());
         std::unique_ptr<QObject> image(component.create());
         QVERIFY2(image, qPrintable(component.errorString()));
-        image->setProperty("source", ThumbnailProvider::urlOf(path));
+        image->setProperty("source", FileKinds::thumbnailUrl(path));
         QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 10000); // Image.Ready
         QCOMPARE(image->property("sourceSize").toSize(), QSize(285, 142));
     }

@@ -120,23 +120,33 @@ bool isContinuation(unsigned char c) {
 
 // ---- Statement ----
 
-Statement::Statement(Database *db, sqlite3_stmt *stmt, int status) : mDb(db), mStmt(stmt), mStatus(status) {}
+Statement::Statement(Database *db, sqlite3_stmt *stmt, int status, std::string sql)
+    : mDb(db), mStmt(stmt), mStatus(status), mSql(std::move(sql)) {}
 
 Statement::Statement(Statement &&other) noexcept
-    : mDb(other.mDb), mStmt(std::exchange(other.mStmt, nullptr)), mStatus(other.mStatus) {}
+    : mDb(other.mDb), mStmt(std::exchange(other.mStmt, nullptr)), mStatus(other.mStatus), mSql(std::move(other.mSql)) {}
 
 Statement &Statement::operator=(Statement &&other) noexcept {
     if (this != &other) {
-        sqlite3_finalize(mStmt);
+        release();
         mDb = other.mDb;
         mStmt = std::exchange(other.mStmt, nullptr);
         mStatus = other.mStatus;
+        mSql = std::move(other.mSql);
     }
     return *this;
 }
 
 Statement::~Statement() {
-    sqlite3_finalize(mStmt);
+    release();
+}
+
+void Statement::release() {
+    if (mStmt && mDb)
+        mDb->keep(std::move(mSql), mStmt);
+    else
+        sqlite3_finalize(mStmt);
+    mStmt = nullptr;
 }
 
 void Statement::fail(int code, std::string_view what) {
@@ -232,7 +242,21 @@ bool Statement::columnIsNull(int index) const {
 Database::Database(sqlite3 *handle, std::string path) : mDb(handle), mPath(std::move(path)) {}
 
 Database::~Database() {
+    for (const auto &[sql, stmt] : mIdle)
+        sqlite3_finalize(stmt);
     sqlite3_close_v2(mDb);
+}
+
+void Database::keep(std::string sql, sqlite3_stmt *stmt) {
+    // Enough for every fixed text of the stores; texts made for one use push out an older one.
+    constexpr std::size_t MaxIdle = 64;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (mIdle.size() >= MaxIdle) {
+        sqlite3_finalize(mIdle.begin()->second);
+        mIdle.erase(mIdle.begin());
+    }
+    mIdle.emplace(std::move(sql), stmt);
 }
 
 void Database::noteError(int code, std::string_view what) {
@@ -242,6 +266,12 @@ void Database::noteError(int code, std::string_view what) {
 }
 
 Statement Database::prepare(std::string_view sql) {
+    std::string text(sql);
+    if (const auto idle = mIdle.find(text); idle != mIdle.end()) {
+        sqlite3_stmt *stmt = idle->second;
+        mIdle.erase(idle);
+        return Statement(this, stmt, 0, std::move(text));
+    }
     sqlite3_stmt *stmt = nullptr;
     const int rc =
         sqlite3_prepare_v3(mDb, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
@@ -250,7 +280,7 @@ Statement Database::prepare(std::string_view sql) {
         sqlite3_finalize(stmt);
         return Statement(this, nullptr, rc);
     }
-    return Statement(this, stmt, 0);
+    return Statement(this, stmt, 0, std::move(text));
 }
 
 bool Database::exec(std::string_view sql) {

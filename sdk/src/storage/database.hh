@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -75,12 +76,14 @@ public:
 
 private:
     friend class Database;
-    Statement(Database *db, sqlite3_stmt *stmt, int status);
+    Statement(Database *db, sqlite3_stmt *stmt, int status, std::string sql = {});
     void fail(int code, std::string_view what);
+    void release();
 
     Database *mDb = nullptr;
     sqlite3_stmt *mStmt = nullptr;
     int mStatus = 0;
+    std::string mSql; // the text it was prepared from, under which it is kept for the next use
 };
 
 // The engine's SQLite file: created 0600, WAL journal, schemas brought up to date on open. Used from the core's
@@ -128,9 +131,14 @@ private:
     static SetUp setUp(Database &db, const std::vector<Schema> &schemas);
     SetUp migrate(const Schema &schema);
     void noteError(int code, std::string_view what);
+    // Keeps a statement no longer used, reset, for the next prepare of the same text.
+    void keep(std::string sql, sqlite3_stmt *stmt);
 
     sqlite3 *mDb;
     std::string mPath;
+    // Parsing the same few texts again for each use costs more than running them: the store reads many rows one
+    // query at a time (a conversation list asks each room for its last message and unread count).
+    std::unordered_multimap<std::string, sqlite3_stmt *> mIdle;
     int mTransactionDepth = 0;
     int mLastError = 0;
     std::string mLastErrorText;

@@ -4,6 +4,7 @@
 #include "SafeSharedPointer.hpp"
 
 #include <QDebug>
+#include <QList>
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
@@ -149,8 +150,11 @@ public:
 
     template <typename Signal, typename Handler>
     QMetaObject::Connection makeConnectToCore(Signal signal, Handler &&handler) {
-        return QObject::connect(mModelObject, signal, mCoreObject, std::forward<Handler>(handler),
-                                Qt::DirectConnection);
+        auto connection =
+            QObject::connect(mModelObject, signal, mCoreObject, std::forward<Handler>(handler), Qt::DirectConnection);
+        QMutexLocker guard(&mLocker);
+        mModelConnections.append(connection);
+        return connection;
     }
 
     // Each emission of the model's signal runs handler in the core's thread, with copies of the signal's values taken
@@ -200,12 +204,17 @@ public:
         }
     }
 
-    // Cuts every connection between the two objects while the model is alive, for a core that moves to another model.
+    // Cuts every connection from the core to the model and every one this made from the model to the core, while the
+    // model is alive, for a core that moves to another model.
     void disconnectSides() {
         QMutexLocker guard(&mLocker);
         if (!mModelSide.lock())
             return;
-        QObject::disconnect(mModelObject, nullptr, mCoreObject, nullptr);
+        // One by one: cutting every link of a model shared by thousands of cores (the core model) in one call
+        // walks all of that model's connections for each core.
+        for (const auto &connection : std::as_const(mModelConnections))
+            QObject::disconnect(connection);
+        mModelConnections.clear();
         QObject::disconnect(mCoreObject, nullptr, mModelObject, nullptr);
         mModelSide.unlock();
     }
@@ -214,6 +223,8 @@ public:
     SafeSharedPointer<A> mCoreSide;
     SafeSharedPointer<B> mModelSide;
     QMutex mLocker;
+    // The model's signals to the core, made through makeConnectToCore.
+    QList<QMetaObject::Connection> mModelConnections;
 
 private:
     template <typename ModelPointer>

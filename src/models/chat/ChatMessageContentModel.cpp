@@ -6,7 +6,7 @@
 #include "models/setting/SettingsModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/Utils.hpp"
-#include "tools/providers/ThumbnailProvider.hpp"
+#include "tools/file/FileKinds.hpp"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -87,7 +87,7 @@ void ChatMessageContentModel::createThumbnail() {
     if (path.isEmpty())
         return;
     emit wasDownloadedChanged(mContent, QFileInfo(path).isFile());
-    emit thumbnailChanged(ThumbnailProvider::urlOf(path).toString());
+    emit thumbnailChanged(FileKinds::thumbnailUrl(path).toString());
     emit filePathChanged(mContent, path);
 }
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTransform>
+#include <QUrl>
 
 const QString ThumbnailProvider::ProviderId = QStringLiteral("thumbnail");
 
@@ -109,14 +110,6 @@ QImage ThumbnailAsyncImageResponse::createThumbnail(const QString &path, QImage 
             thumbnail = thumbnail.mirrored(true, false);
     }
     return thumbnail;
-}
-
-QUrl ThumbnailProvider::urlOf(const QString &path) {
-    QUrl url;
-    url.setScheme(QStringLiteral("image"));
-    url.setHost(ProviderId);
-    url.setPath(QLatin1Char('/') + path, QUrl::DecodedMode);
-    return url;
 }
 
 QQuickImageResponse *ThumbnailProvider::requestImageResponse(const QString &id, const QSize &) {

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QQuickAsyncImageProvider>
 #include <QQuickImageResponse>
-#include <QUrl>
 
 // A message picture reduced to the message list's box and turned upright, made in full by the constructor.
 // When nothing can be made it still finishes, with a null image and an error, so the view shows its error picture
@@ -32,14 +31,10 @@ private:
     QString mPath;
 };
 
-// "image://thumbnail/<absolute path>", the path percent-encoded.
+// "image://thumbnail/<absolute path>", the path percent-encoded (FileKinds::thumbnailUrl).
 class ThumbnailProvider : public QQuickAsyncImageProvider {
 public:
     static const QString ProviderId;
-
-    // The URL of a local file's thumbnail; every character of the path comes back to the provider, '%', '#' and
-    // '?' included, which a path glued after the provider's name loses.
-    static QUrl urlOf(const QString &path);
 
     QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
 };

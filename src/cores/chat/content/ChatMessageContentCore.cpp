@@ -8,7 +8,7 @@
 #include "models/chat/ChatMessageModel.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
-#include "tools/providers/ThumbnailProvider.hpp"
+#include "tools/file/FileKinds.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,7 +87,7 @@ ChatMessageContentCore::ChatMessageContentCore(const std::shared_ptr<parlovox::C
             &ChatMessageContentCore::updateRichFormatText);
     mWasDownloaded = namesRegularFile(mFilePath);
     if (!mFilePath.isEmpty())
-        mThumbnail = ThumbnailProvider::urlOf(mFilePath);
+        mThumbnail = FileKinds::thumbnailUrl(mFilePath);
     mChatMessageContentModel = Utils::makeQObject_ptr<ChatMessageContentModel>(content, chatMessageModel);
 }
 

@@ -65,9 +65,9 @@ ColumnLayout {
         objectName: "singleImageFile"
 
         contentGui: mainItem.singleFileGui
-        // A picture the reader refuses, too large for instance, goes to the grid, whose tile tells it is broken.
-        visible: contentGui !== null && source != "" && status !== Image.Error
-                 && UtilsCpp.isImage(contentGui.core.filePath)
+        // A picture the reader refuses, too large for instance, leaves the source empty: its tile in the grid tells
+        // it is broken.
+        visible: contentGui !== null && source != "" && UtilsCpp.isImage(contentGui.core.filePath)
         cache: false
         fillMode: Image.PreserveAspectFit
         Layout.fillWidth: true
@@ -81,8 +81,7 @@ ColumnLayout {
 
         objectName: "singleAnimatedImageFile"
         contentGui: mainItem.singleFileGui
-        visible: contentGui !== null && source != "" && status !== Image.Error
-                 && UtilsCpp.isAnimatedImage(contentGui.core.filePath)
+        visible: contentGui !== null && source != "" && UtilsCpp.isAnimatedImage(contentGui.core.filePath)
         cache: false
         fillMode: Image.PreserveAspectFit
         Layout.fillWidth: true

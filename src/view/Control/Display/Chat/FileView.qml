@@ -26,7 +26,7 @@ Item {
     property bool isPdf: UtilsCpp.isPdf(filePath)
     property bool isThumbnail: isVideo || isImage || isPdf
     property bool showAsSquare: true
-    property var imageSource: !contentGui ? "" : UtilsCpp.isImage(filePath) ? AppIcons.fileImage : UtilsCpp.isPdf(filePath) ? AppIcons.filePdf : UtilsCpp.isText(filePath) ? AppIcons.fileText : AppIcons.file
+    property var imageSource: !contentGui ? "" : isImage ? AppIcons.fileImage : isPdf ? AppIcons.filePdf : UtilsCpp.isText(filePath) ? AppIcons.fileText : AppIcons.file
     property var thumbnailFillMode: Image.PreserveAspectCrop
     property bool isOutgoing: false
 

@@ -84,6 +84,9 @@ ColumnLayout {
             id: searchIcon
 
             objectName: "searchIcon"
+            // Its size before the picture has loaded, so that the row and the click area stand at once.
+            Layout.preferredWidth: Utils.getSizeWithScreenRatio(21)
+            Layout.preferredHeight: Utils.getSizeWithScreenRatio(21)
             visible: !mainItem.searchMode
             source: "image://emoji/icons/search.svg"
             sourceSize.width: Utils.getSizeWithScreenRatio(21)
@@ -100,6 +103,8 @@ ColumnLayout {
             id: closeIcon
 
             objectName: "closeIcon"
+            Layout.preferredWidth: Utils.getSizeWithScreenRatio(21)
+            Layout.preferredHeight: Utils.getSizeWithScreenRatio(21)
             visible: mainItem.searchMode
             source: "image://emoji/icons/close.svg"
             sourceSize.width: Utils.getSizeWithScreenRatio(21)
@@ -149,6 +154,8 @@ ColumnLayout {
                 id: icon
 
                 objectName: "categoryIcon" + index
+                Layout.preferredWidth: Utils.getSizeWithScreenRatio(20)
+                Layout.preferredHeight: Utils.getSizeWithScreenRatio(20)
                 source: "image://emoji/icons/" + (index === cateIcons.current ? cateIcons.blueSvg[index] : cateIcons.blackSvg[index])
                 sourceSize.width: Utils.getSizeWithScreenRatio(20)
                 sourceSize.height: Utils.getSizeWithScreenRatio(20)
