@@ -35,6 +35,8 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <parlovox/chat_message.hh>
 #include <parlovox/chat_room.hh>

@@ -225,6 +225,45 @@ TestCase {
         compare(cells(sectionAt(list, 0)).length, 0);
     }
 
+    // Keys that carry no printable text stay with the host: its popup closes on Escape and Space.
+    function test_controlKeysLeaveTheSearchClosed_data() {
+        return [
+            {
+                "tag": "Escape",
+                "key": Qt.Key_Escape,
+                "modifiers": Qt.NoModifier
+            },
+            {
+                "tag": "Space",
+                "key": Qt.Key_Space,
+                "modifiers": Qt.NoModifier
+            },
+            {
+                "tag": "Tab",
+                "key": Qt.Key_Tab,
+                "modifiers": Qt.NoModifier
+            },
+            {
+                "tag": "Return",
+                "key": Qt.Key_Return,
+                "modifiers": Qt.NoModifier
+            },
+            {
+                "tag": "Ctrl+F",
+                "key": Qt.Key_F,
+                "modifiers": Qt.ControlModifier
+            }
+        ];
+    }
+
+    function test_controlKeysLeaveTheSearchClosed(data) {
+        const host = create();
+        host.picker.forceActiveFocus();
+        keyClick(data.key, data.modifiers);
+        verify(!host.picker.searchMode);
+        compare(findChild(host.picker, "searchField").text, "");
+    }
+
     function test_searchIconOpensAnEmptySearchAndCloseIconEndsIt() {
         const host = create();
         const picker = host.picker;

@@ -61,8 +61,10 @@ ColumnLayout {
             cateIcons.current = index;
     }
 
+    // Printable text only: white space, control keys and shortcuts go on to the host, whose popup closes on Escape
+    // and Space.
     Keys.onPressed: event => {
-        if (event.text === "" || !(mainItem.activeFocus || mainItem.focus))
+        if (!(mainItem.activeFocus || mainItem.focus) || event.text.trim() === "" || /[\x00-\x1f\x7f]/.test(event.text) || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
             return;
         openSearch();
         searchField.text = event.text;
