@@ -105,6 +105,16 @@ Rectangle {
     clip: true
     color: "white"
 
+    // Where the bubble's own area would be: under the contents, taking the right button.
+    MouseArea {
+        property int rightClicks: 0
+
+        objectName: "underneath"
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: ++rightClicks
+    }
+
     ChatMessageContent {
         id: content
 
@@ -224,6 +234,32 @@ QByteArray animatedGif(QSize size, int frames) {
     }
     gif.append(char(0x3B));
     return gif;
+}
+
+// A PNG whose header claims side by side pixels, more than any picture reader allocates, over a few bytes of data.
+QByteArray oversizedPng(int side) {
+    const auto crc = [](const QByteArray &bytes) {
+        quint32 value = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            value ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                value = (value >> 1) ^ (0xEDB88320u & (0u - (value & 1u)));
+        }
+        return ~value;
+    };
+    const auto number = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        for (int index = 0; index < 4; ++index)
+            bytes[index] = char((value >> (24 - 8 * index)) & 0xFF);
+        return bytes;
+    };
+    const auto chunk = [&](const char *type, const QByteArray &data) {
+        const QByteArray body = QByteArray(type) + data;
+        return number(quint32(data.size())) + body + number(crc(body));
+    };
+    const QByteArray header = number(quint32(side)) + number(quint32(side)) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4)) + chunk("IEND", {});
 }
 
 } // namespace
@@ -619,6 +655,14 @@ private slots:
         QVERIFY(waitFor([&]() { return shape() == Qt::IBeamCursor; }));
         QTest::mouseMove(mainWindow(), outside);
         QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor(); }));
+
+        // The text made again under the pointer, as a new picture of the message makes it, leaves no cursor behind.
+        QTest::mouseMove(mainWindow(), scenePointOf(view, int(plain.indexOf("example")), 7));
+        QVERIFY(waitFor([&]() { return shape() == Qt::PointingHandCursor; }));
+        QVERIFY(show(textFromBob("Something else")));
+        QVERIFY(waitFor([&]() { return textViews(column()).size() == 1 && textViews(column()).first() != view; }));
+        QTest::mouseMove(mainWindow(), outside);
+        QVERIFY(waitFor([&]() { return !QGuiApplication::overrideCursor(); }));
     }
 
     // What the user selects in a text is what the column hands on to be copied: a click elsewhere in that text
@@ -643,6 +687,13 @@ private slots:
 
         click(word(views[0], QStringLiteral("gamma")));
         QVERIFY(views[0]->property("selectedText").toString().isEmpty());
+        QCOMPARE(column()->property("selectedText").toString(), QStringLiteral("beta"));
+
+        // The right button is left to the bubble beneath, and changes nothing of the selection.
+        auto underneath = mCard->findChild<QObject *>(QStringLiteral("underneath"));
+        QVERIFY(underneath);
+        click(word(views[0], QStringLiteral("alpha")), Qt::RightButton);
+        QVERIFY(waitFor([&]() { return underneath->property("rightClicks").toInt() == 1; }));
         QCOMPARE(column()->property("selectedText").toString(), QStringLiteral("beta"));
 
         click(word(views[1], QStringLiteral("delta")));
@@ -768,6 +819,67 @@ private slots:
         QCOMPARE(empty->height(), 0.0);
     }
 
+    // A meeting invitation shows nothing in the column, not even its calendar's text; the message's text shows.
+    void anInvitationShowsNothingButItsText() {
+        const std::string invitation =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Calendar//EN\r\nMETHOD:REQUEST\r\nBEGIN:VEVENT\r\n"
+            "UID:review-2@calendar.test\r\nSUMMARY:Quarterly review\r\nORGANIZER;CN=Bob:sip:bob@calendar.test\r\n"
+            "DTSTART:20270105T100000Z\r\nDURATION:PT1H\r\nURL:sip:review@conference.test\r\nEND:VEVENT\r\n"
+            "END:VCALENDAR\r\n";
+        const auto message = fromBob([&](parlovox::ChatMessage &sent) {
+            sent.addUtf8TextContent(invitation);
+            sent.getContents().back()->setSubtype("calendar");
+            sent.addUtf8TextContent("See you there");
+        });
+        QVERIFY(message);
+        QVERIFY(show(message));
+        QVERIFY(waitFor([&]() { return mCores.last()->getChatMessageContentList().size() == 2; }));
+        QVERIFY(mCores.last()->getChatMessageContentList().first()->isCalendar());
+        QList<QQuickItem *> views;
+        QVERIFY(waitFor([&]() { return (views = textViews(column())).size() == 1; }));
+        QCOMPARE(plainText(views.first()), QStringLiteral("See you there"));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        // Nothing else takes room in the column.
+        QCOMPARE(column()->height(), views.first()->height());
+        screenshot(QStringLiteral("content-invitation"));
+    }
+
+    // A picture that cannot be read, or is larger than the picture reader allows, is shown as a tile of the grid,
+    // and nothing breaks.
+    void anUnreadablePictureStaysATile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray noise(4000, '\0');
+        for (int index = 0; index < noise.size(); ++index)
+            noise[index] = char(index * 37 % 251);
+        QTest::newRow("not a picture") << noise;
+        QTest::newRow("larger than the reader allows") << oversizedPng(30000);
+    }
+
+    void anUnreadablePictureStaysATile() {
+        QFETCH(QByteArray, bytes);
+        const QString path = QDir(mBob->folder()).filePath(QStringLiteral("broken.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QVERIFY(show(filesFromBob({path})));
+        auto single = qvariant_cast<ChatMessageContentGui *>(column()->property("singleFileGui"));
+        QVERIFY(single);
+        auto picture = child("singleImageFile");
+        emit single->getCore()->lDownloadFile();
+        QVERIFY(waitFor([&]() { return !single->getCore()->getFilePath().isEmpty(); }));
+        // Once the picture was tried and refused: its view gives up the source it was given.
+        QVERIFY(waitFor([&]() {
+            return !single->getCore()->getThumbnail().isEmpty() && picture->property("source").toUrl().isEmpty();
+        }));
+        auto grid = child("messageFilesList");
+        QVERIFY(waitFor([&]() { return grid->isVisible() && grid->property("itemCount").toInt() == 1; }));
+        QVERIFY(!picture->isVisible());
+        QVERIFY(!child("singleAnimatedImageFile")->isVisible());
+        screenshot(QStringLiteral("content-broken-picture-") +
+                   QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+    }
+
     // One picture alone is shown large, the width of the column, once its file is on this machine; until then it is
     // a tile of the grid.
     void onePictureIsShownAlone() {
@@ -828,6 +940,7 @@ private slots:
         emit mCores.last()->getChatMessageContentList().first()->lDownloadFile();
         auto video = child("singleVideoFile");
         QVERIFY(waitFor([&]() { return video->isVisible(); }));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         QVERIFY(!child("messageFilesList")->isVisible());
         QVERIFY(!child("singleImageFile")->isVisible());
         QCOMPARE(qRound(video->height()), std::min(mCard->property("videoSide").toInt(), maxWidth));

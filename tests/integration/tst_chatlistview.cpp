@@ -228,18 +228,54 @@ class ChatListViewTest : public QObject {
         screenshot(QStringLiteral("chatlist-menu-failed"));
         return false;
     }
+    // The handle the list's proxy gives for a row.
+    QVariant chatAt(int index) {
+        QVariant chat;
+        QMetaObject::invokeMethod(list()->property("chatProxy").value<QObject *>(), "getAt",
+                                  Q_RETURN_ARG(QVariant, chat), Q_ARG(int, index));
+        return chat;
+    }
+    QString identifierAt(int index) { return identifierOf(chatAt(index).value<QObject *>()); }
+    // Chooses an entry of the row's menu that asks for a confirmation, until the confirmation shows: a menu that a
+    // change of any conversation closed before the click is opened again.
+    bool chooseConfirmed(const QString &title, const QString &entry, const QString &question) {
+        const auto asked = [&]() { return findText(mWindow->contentItem(), question) != nullptr; };
+        for (int attempt = 0; attempt < 3 && !asked(); ++attempt) {
+            if (!menuOpen(title) && !openMenu(title))
+                continue;
+            if (auto item = findText(mWindow->contentItem(), entry))
+                click(item);
+            waitFor(asked, 3000);
+        }
+        return asked();
+    }
+
+    // Selects a row as the conversation page does, by the handle the list gives for it.
+    void select(int index) { list()->setProperty("chatToSelect", chatAt(index)); }
+    bool inView(int index) {
+        auto item = rowAt(index);
+        auto scrolling = list()->findChild<QObject *>(QStringLiteral("moveAnimation"));
+        if (!item || !scrolling || scrolling->property("running").toBool())
+            return false;
+        const qreal top = item->mapToItem(list(), QPointF(0, 0)).y();
+        return top >= -1 && top + item->height() <= list()->height() + 1;
+    }
     bool menuOpen(const QString &title) {
         auto button = child(row(title), "chatroomPopup");
         return button && button->property("popup").value<QObject *>()->property("visible").toBool();
     }
     void closeMenus() {
+        const auto menuOf = [this](int index) -> QObject * {
+            auto button = child(rowAt(index), "chatroomPopup");
+            return button ? button->property("popup").value<QObject *>() : nullptr;
+        };
         for (int index = 0; index < count(); ++index)
             if (auto button = child(rowAt(index), "chatroomPopup"))
                 QMetaObject::invokeMethod(button, "close");
         QVERIFY(waitFor(
             [&]() {
                 for (int index = 0; index < count(); ++index)
-                    if (menuOpen(coreOf(rowAt(index))->getTitle()))
+                    if (auto menu = menuOf(index); menu && menu->property("visible").toBool())
                         return false;
                 return true;
             },
@@ -342,6 +378,24 @@ class ChatListViewTest : public QObject {
         return names;
     }
 
+public slots:
+    // What the list shows at each change of its loading state.
+    void recordLoading() {
+        bool rowShown = false;
+        for (int index = 0; index < count(); ++index)
+            rowShown = rowShown || (rowAt(index) && rowAt(index)->isVisible());
+        auto busy = list()->findChild<QQuickItem *>(QStringLiteral("busyIndicator"));
+        mLoadings.append({list()->property("loading").toBool(), busy && busy->isVisible(), rowShown});
+    }
+
+private:
+    struct Loading {
+        bool loading;
+        bool busyShown;
+        bool rowShown;
+    };
+    QList<Loading> mLoadings;
+
 private slots:
     void initTestCase() {
         QVERIFY(waitFor([]() { return App::getInstance()->getMainWindow() != nullptr; }, 60000));
@@ -421,6 +475,30 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(text("bob", "dateText"), expected, 5000);
         core->setLastUpdatedTime(kept);
         QTRY_COMPARE_WITH_TIMEOUT(text("bob", "dateText"), kept.toString(QStringLiteral("hh:mm")), 5000);
+    }
+
+    // The pointer over a row that is not current gives it the lighter background, which goes when the pointer leaves;
+    // the current row keeps the darker one.
+    void theHoverBackgroundFollowsThePointer() {
+        const int bob = indexOf(QStringLiteral("bob"));
+        QVERIFY(bob >= 0 && bob != currentIndex());
+        const auto background = [&](const char *title) {
+            return child(row(QString::fromLatin1(title)), "rowBackground");
+        };
+        QVERIFY(!background("bob")->isVisible());
+        QVERIFY(background("carol")->isVisible());
+        QCOMPARE(background("carol")->property("color").value<QColor>(), QColor(QStringLiteral("#DFECF2")));
+        const QPoint centre =
+            row("bob")->mapToScene(QPointF(row("bob")->width() / 2, row("bob")->height() / 2)).toPoint();
+        QTest::mouseMove(mWindow.get(), centre);
+        QVERIFY(waitFor([&]() { return list()->property("lastMouseContainsIndex").toInt() == bob; }, 5000));
+        QVERIFY(background("bob")->isVisible());
+        QCOMPARE(background("bob")->property("color").value<QColor>(), QColor(QStringLiteral("#EEF6F8")));
+        screenshot(QStringLiteral("chatlist-hover"));
+        QTest::mouseMove(mWindow.get(), QPoint(5, 5));
+        QVERIFY(waitFor([&]() { return list()->property("lastMouseContainsIndex").toInt() == -1; }, 5000));
+        QVERIFY(!background("bob")->isVisible());
+        QVERIFY(background("carol")->isVisible());
     }
 
     // A left press selects the row and tells its conversation; a right press opens the row's menu and keeps the
@@ -668,7 +746,14 @@ private slots:
         const QString carol = coreOf(row("carol"))->getIdentifier();
         QCOMPARE(identifierOf(currentChat()), carol);
 
+        // While the list reloads its rows give way to the busy indicator.
+        mLoadings.clear();
+        connect(list(), SIGNAL(loadingChanged()), this, SLOT(recordLoading()));
         QVERIFY(typeSearch(QStringLiteral("car"), done));
+        disconnect(list(), SIGNAL(loadingChanged()), this, SLOT(recordLoading()));
+        QVERIFY(!mLoadings.isEmpty());
+        QVERIFY(mLoadings.first().loading && mLoadings.first().busyShown && !mLoadings.first().rowShown);
+        QVERIFY(!mLoadings.last().loading && !mLoadings.last().busyShown && mLoadings.last().rowShown);
         QVERIFY(!list()->property("makingResearch").toBool());
         QCOMPARE(titles(), QStringList{"carol"});
         QCOMPARE(identifierOf(currentChat()), carol);
@@ -776,10 +861,7 @@ private slots:
         const auto room = programRoomWithSubject(title.toStdString());
         const auto state = [room]() { return inSdkThread([room]() { return room->getState(); }); };
         QCOMPARE(state(), parlovox::ChatRoom::State::Created);
-        QVERIFY(openMenu(title));
-        QVERIFY(clickText(QStringLiteral("Leave")));
-        QVERIFY(waitFor([&]() { return findText(mWindow->contentItem(), QStringLiteral("Leave the conversation ?")); },
-                        5000));
+        QVERIFY(chooseConfirmed(title, QStringLiteral("Leave"), QStringLiteral("Leave the conversation ?")));
         screenshot(QStringLiteral("chatlist-leave-confirmation"));
         QVERIFY(clickText(QStringLiteral("Cancel")));
         QVERIFY(waitFor([&]() { return !findText(mWindow->contentItem(), QStringLiteral("Leave the conversation ?")); },
@@ -787,9 +869,7 @@ private slots:
         settle();
         QCOMPARE(state(), parlovox::ChatRoom::State::Created);
 
-        if (!menuOpen(title))
-            QVERIFY(openMenu(title));
-        QVERIFY(clickText(QStringLiteral("Leave")));
+        QVERIFY(chooseConfirmed(title, QStringLiteral("Leave"), QStringLiteral("Leave the conversation ?")));
         QVERIFY(clickText(QStringLiteral("Confirm")));
         QVERIFY(waitFor([&]() { return state() == parlovox::ChatRoom::State::Terminated; }));
         QVERIFY(waitFor([&]() { return !menuOpen(title); }, 5000));
@@ -806,24 +886,63 @@ private slots:
         const QString next = coreOf(rowAt(1))->getIdentifier();
         const auto exists = [uri = mBob->uri()]() { return programRoomWith(uri) != nullptr; };
 
-        QVERIFY(openMenu(QStringLiteral("bob")));
-        QVERIFY(clickText(QStringLiteral("Delete")));
-        QVERIFY(waitFor([&]() { return findText(mWindow->contentItem(), QStringLiteral("Delete the conversation ?")); },
-                        5000));
+        QVERIFY(chooseConfirmed(QStringLiteral("bob"), QStringLiteral("Delete"),
+                                QStringLiteral("Delete the conversation ?")));
         QVERIFY(clickText(QStringLiteral("Cancel")));
         settle();
         QVERIFY(exists());
         QCOMPARE(indexOf(QStringLiteral("bob")), 0);
 
-        if (!menuOpen(QStringLiteral("bob")))
-            QVERIFY(openMenu(QStringLiteral("bob")));
-        QVERIFY(clickText(QStringLiteral("Delete")));
+        QVERIFY(chooseConfirmed(QStringLiteral("bob"), QStringLiteral("Delete"),
+                                QStringLiteral("Delete the conversation ?")));
         QVERIFY(clickText(QStringLiteral("Confirm")));
         QVERIFY(waitFor([&]() { return !exists(); }));
         QVERIFY(waitFor([&]() { return indexOf(QStringLiteral("bob")) == -1; }));
-        QCOMPARE(currentIndex(), 0);
-        QCOMPARE(identifierOf(currentChat()), next);
+        QVERIFY(waitFor([&]() { return currentIndex() == 0 && identifierOf(currentChat()) == next; }, 5000));
         screenshot(QStringLiteral("chatlist-deleted"));
+    }
+
+    // A conversation selected out of sight is scrolled into the middle of the view, and the top one back to the top.
+    void theCurrentRowIsScrolledIntoView() {
+        const int before = count();
+        const QString selected = identifierOf(currentChat());
+        QVERIFY(!selected.isEmpty());
+        QVERIFY(nextSecond());
+        inSdkThread([]() {
+            auto core = chatpeers::programCore();
+            for (int index = 0; index < 12; ++index) {
+                auto params = core->createConferenceParams(nullptr);
+                params->enableChat(true);
+                core->createChatRoom(params, {parlovox::Factory::get()->createAddress(
+                                                 chatpeers::uriOf("extra" + std::to_string(index)))});
+            }
+        });
+        QVERIFY(waitFor([&]() { return count() == before + 12; }));
+        const int last = count() - 1;
+        QVERIFY(!inView(last));
+        // Newer conversations came above the selected one, which stayed selected on its new row.
+        QVERIFY(waitFor([&]() { return currentIndex() > 0 && identifierAt(currentIndex()) == selected; }, 5000));
+        QCOMPARE(identifierOf(currentChat()), selected);
+        select(last);
+        QVERIFY(waitFor([&]() { return currentIndex() == last && inView(last); }, 5000));
+        QVERIFY(list()->property("contentY").toReal() > 0);
+        screenshot(QStringLiteral("chatlist-scrolled"));
+        select(0);
+        QVERIFY(waitFor([&]() { return currentIndex() == 0 && inView(0); }, 5000));
+        QCOMPARE(list()->property("contentY").toReal(), 0.0);
+    }
+
+    // Deleting the selected bottom row leaves no conversation selected.
+    void deletingTheSelectedBottomRowSelectsNothing() {
+        const int last = count() - 1;
+        select(last);
+        QVERIFY(waitFor([&]() { return currentIndex() == last && inView(last); }, 5000));
+        const QString title = coreOf(rowAt(last))->getTitle();
+        QVERIFY(chooseConfirmed(title, QStringLiteral("Delete"), QStringLiteral("Delete the conversation ?")));
+        QVERIFY(clickText(QStringLiteral("Confirm")));
+        QVERIFY(waitFor([&]() { return count() == last; }));
+        QVERIFY2(waitFor([&]() { return currentChat() == nullptr; }, 5000),
+                 qPrintable(QStringLiteral("row %1 of %2").arg(currentIndex()).arg(count())));
     }
 
     void cleanupTestCase() {

@@ -2,6 +2,10 @@
 #include "ChatPeers.hpp"
 #include "ItemSearch.hpp"
 #include "SdkThread.hpp"
+#include "ToneFiles.hpp"
+#include "cores/chat/content/ChatMessageContentCore.hpp"
+#include "cores/chat/content/ChatMessageContentGui.hpp"
+#include "cores/chat/content/ChatMessageContentProxy.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
 #include "models/contact/FriendLists.hpp"
@@ -36,6 +40,7 @@
 #include <parlovox/factory.hh>
 #include <parlovox/friend.hh>
 #include <parlovox/friend_list.hh>
+#include <parlovox/recorder.hh>
 
 // The message bubble of the running program on a virtual display, bound to the cores of messages that peer
 // engines send through kamailio and the conference server, and of messages the program sends them: headers,
@@ -529,6 +534,88 @@ private slots:
         }
     }
 
+    // The bar marks a reaction only when it is the very same text: a heart without the emoji selector is another
+    // reaction, which the bar's heart replaces rather than withdraws.
+    void theBarMarksOnlyTheExactEmoji() {
+        auto core = receive(*mBob, "A plain heart");
+        QVERIFY(core);
+        const QString plainHeart = QString::fromUtf8("\u2764");
+        const auto reactionsBefore = mBob->reactions().size();
+        emit core->lSendReaction(plainHeart);
+        QVERIFY(waitFor([&]() { return core->getOwnReaction() == plainHeart; }));
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 1; }));
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto emojiButton = child(bubble, "emojiButton");
+        openQuickBar(bubble);
+        for (auto button : quickReactions(emojiButton))
+            QVERIFY(!child(button, "ownReactionBackground")->isVisible());
+        click(quickReactions(emojiButton).first());
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() == reactionsBefore + 2; }));
+        QCOMPARE(QString::fromStdString(mBob->reactions().back()), Heart);
+        QVERIFY(waitFor([&]() { return bubble->property("ownReaction").toString() == Heart; }));
+    }
+
+    // Asked to play, the bubble plays its voice message, and tells when the message has played to its end.
+    void aVoiceMessagePlaysOnRequestAndTellsItsEnd() {
+        const QString tone = QDir(mBob->folder()).filePath(QStringLiteral("voice.wav"));
+        QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 3000)));
+        auto config = mBob->core->getConfig();
+        config->setString("sound", "file_card_capture", tone.toStdString());
+        config->setString("sound", "capture_dev_id", "File: file");
+        auto params = mBob->core->createRecorderParams();
+        params->setFileFormat(2);
+        const auto recording = mBob->core->createRecorder(params);
+        QVERIFY(recording);
+        QCOMPARE(recording->open(QDir(mBob->folder()).filePath(QStringLiteral("voice.mka")).toStdString()), 0);
+        QCOMPARE(recording->start(), 0);
+        QVERIFY(waitFor([&]() { return recording->getDuration() >= 1000; }));
+        recording->close();
+        config->setString("sound", "capture_dev_id", "Null: null");
+        const auto room = mBob->roomWith(chatpeers::programUri());
+        const int before = inSdkThread([uri = mBob->uri()]() {
+            auto programRoom = ToolModel::lookupChatForAddress(address(uri));
+            return programRoom ? programRoom->getHistoryEventsSize() : 0;
+        });
+        room->createVoiceRecordingMessage(recording)->send();
+        std::shared_ptr<parlovox::ChatMessage> voice;
+        QVERIFY(waitFor([&]() {
+            voice = inSdkThread([uri = mBob->uri(), before]() -> std::shared_ptr<parlovox::ChatMessage> {
+                auto programRoom = ToolModel::lookupChatForAddress(address(uri));
+                return programRoom && programRoom->getHistoryEventsSize() > before
+                           ? programRoom->getLastMessageInHistory()
+                           : nullptr;
+            });
+            return voice != nullptr;
+        }));
+        auto core = coreOf(voice);
+        QVERIFY(core && core->isVoiceRecording());
+        // Fetched from the file-transfer server through the content's own request, on the handle a proxy gives.
+        ChatMessageGui handle(core);
+        ChatMessageContentProxy voices;
+        voices.setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::Voice));
+        voices.setChatMessageGui(&handle);
+        QCOMPARE(voices.getCount(), 1);
+        std::unique_ptr<ChatMessageContentGui> content(voices.getChatMessageContentAtIndex(0));
+        QVERIFY(content && content->getCore());
+        if (content->getCore()->getFilePath().isEmpty())
+            emit content->getCore()->lDownloadFile();
+        QVERIFY(waitFor([&]() { return !content->getCore()->getFilePath().isEmpty(); }));
+        QVERIFY(show({core}));
+        auto bubble = bubbleAt(0);
+        auto bar = child(bubble, "mediaProgressBar");
+        QVERIFY(bar && bar->isVisible());
+        QSignalSpy ended(bubble, SIGNAL(endOfVoiceRecordingReached()));
+        QVERIFY(QMetaObject::invokeMethod(bubble, "requestAutoPlayVoiceRecording"));
+        const auto playing = [&]() {
+            auto player = child(bubble, "soudPlayerLoader");
+            return player && player->parentItem() && player->parentItem()->property("isPlaying").toBool();
+        };
+        QVERIFY(waitFor(playing));
+        QVERIFY(waitFor([&]() { return ended.count() == 1; }));
+        QVERIFY(waitFor([&]() { return !playing(); }));
+    }
+
     // Each entry of the options menu asks for its request once and closes the menu; reception info leads the
     // menu of a message that was delivered.
     void menuEntriesAskForTheirRequests_data() {
@@ -1016,6 +1103,7 @@ int main(int argc, char *argv[]) {
     chatpeers::Options options;
     options.users = {"bob", "carol", "dave"};
     options.conferenceServer = true;
+    options.fileTransferServer = true;
     options.display = true;
     return chatpeers::run<ChatMessageViewTest>(argc, argv, options);
 }

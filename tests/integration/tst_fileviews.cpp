@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -28,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <parlovox/chat_message.hh>
 #include <parlovox/chat_room.hh>
@@ -55,6 +58,7 @@ Window {
     id: root
 
     property ChatMessageGui message: null
+    property int rightPresses: 0
     property alias files: files
     readonly property ChatMessageContentGui single: files.count === 1 ? files.getChatMessageContentAtIndex(0) : null
 
@@ -66,6 +70,20 @@ Window {
     color: "#FFFFFF"
     title: "file views"
 
+    property alias attachments: attachments
+
+    // The files chosen for the next message, as the composer's strip holds them.
+    ChatMessageContentProxy {
+        id: attachments
+
+        filterType: ChatMessageContentProxy.FilterContentType.File
+    }
+    // Under the views, as a bubble's own mouse handling is.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onPressed: ++root.rightPresses
+    }
     ChatMessageContentProxy {
         id: files
 
@@ -95,6 +113,22 @@ Window {
                     contentGui: modelData
                     width: 95
                     height: 95
+                }
+            }
+            Row {
+                spacing: 11
+
+                Repeater {
+                    model: attachments
+
+                    FileView {
+                        required property var modelData
+
+                        objectName: "attachment"
+                        contentGui: modelData
+                        width: 69
+                        height: 69
+                    }
                 }
             }
         }
@@ -339,6 +373,15 @@ QByteArray bytesOf(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The information popups the main window shows.
+QList<QObject *> toasts() {
+    QList<QObject *> found;
+    if (auto list = App::getInstance()->getMainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+        for (const auto &value : list->property("popupList").toList())
+            found << value.value<QObject *>();
+    return found;
+}
+
 Qt::CursorShape overrideShape() {
     const QCursor *cursor = QGuiApplication::overrideCursor();
     return cursor ? cursor->shape() : Qt::BitmapCursor;
@@ -365,18 +408,25 @@ class FileViewsTest : public QObject {
         return nullptr;
     }
     QQuickItem *tile() const { return item("tile"); }
-    // The view the tile's loader holds now.
-    QQuickItem *tileView() const {
-        auto loader = tile() ? itemUnder(tile(), QLatin1String("thumbnailProvider")) : nullptr;
+    static void itemsUnder(QQuickItem *root, QLatin1String name, QList<QQuickItem *> &found) {
+        if (root->objectName() == name)
+            found << root;
+        for (auto child : root->childItems())
+            itemsUnder(child, name, found);
+    }
+    // The view a tile's loader holds now, and a part of it when it is shown.
+    static QQuickItem *viewOf(QQuickItem *fileView) {
+        auto loader = fileView ? itemUnder(fileView, QLatin1String("thumbnailProvider")) : nullptr;
         return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
     }
-    QString tileViewName() const { return tileView() ? tileView()->objectName() : QString(); }
-    // A part of the tile's current view, when it is shown.
-    QQuickItem *shownInTile(const char *name) const {
-        auto view = tileView();
+    static QQuickItem *shownIn(QQuickItem *fileView, const char *name) {
+        auto view = viewOf(fileView);
         auto found = view ? itemUnder(view, QLatin1String(name)) : nullptr;
         return found && found->isVisible() ? found : nullptr;
     }
+    QQuickItem *tileView() const { return viewOf(tile()); }
+    QString tileViewName() const { return tileView() ? tileView()->objectName() : QString(); }
+    QQuickItem *shownInTile(const char *name) const { return shownIn(tile(), name); }
     ChatMessageContentCore *tileContent() const {
         auto gui = tile() ? tile()->property("contentGui").value<ChatMessageContentGui *>() : nullptr;
         return gui ? gui->getCore() : nullptr;
@@ -473,6 +523,7 @@ private slots:
         leave();
         mWindow->setProperty("message", QVariant::fromValue<ChatMessageGui *>(nullptr));
         mMessage.reset();
+        QMetaObject::invokeMethod(mWindow->property("attachments").value<QObject *>(), "clear");
         mOpened.clear();
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
@@ -558,7 +609,7 @@ private slots:
     // A picture taken sideways (Exif orientation 6) shows upright in the tile and in the large preview once it is
     // downloaded; before, the tile offers the file and the preview is empty. A press on the preview opens the file.
     void aPictureShowsUprightOnceDownloaded() {
-        const QString name = QStringLiteral("holiday #1 (sideways).jpg");
+        const QString name = QStringLiteral("holiday #1 at 100% (sideways).jpg");
         QVERIFY(receive(name, jpegWithOrientation(halves(400, 300), 6)));
         auto preview = item("imagePreview");
         QVERIFY(preview);
@@ -585,6 +636,25 @@ private slots:
         QVERIFY(waitFor([this]() { return !mOpened.urls().isEmpty(); }));
         QCOMPARE(mOpened.urls(), QList<QUrl>{QUrl::fromLocalFile(tileContent()->getFilePath())});
         QVERIFY(mOpened.urls().first().toLocalFile().endsWith(name));
+
+        // The right button is the bubble's, for its menu.
+        mOpened.clear();
+        QTest::mouseClick(mWindow.get(), Qt::RightButton, {}, centreOf(preview));
+        QVERIFY(waitFor([this]() { return mWindow->property("rightPresses").toInt() == 1; }));
+        QVERIFY(mOpened.urls().isEmpty());
+
+        // A file gone meanwhile is not opened: the user is told.
+        const QString path = tileContent()->getFilePath();
+        QVERIFY(QFile::remove(path));
+        press(preview);
+        QVERIFY(waitFor([]() { return !toasts().isEmpty(); }));
+        QObject *toast = toasts().first();
+        QCOMPARE(toast->property("title").toString(), QStringLiteral("Error"));
+        QCOMPARE(toast->property("description").toString(),
+                 QStringLiteral("Could not open file : unknown path %1").arg(path));
+        QMetaObject::invokeMethod(toast, "close");
+        QVERIFY(waitFor([]() { return toasts().isEmpty(); }));
+        QVERIFY(mOpened.urls().isEmpty());
     }
 
     // An animated picture plays, from the file on disk, in the tile and in its preview once downloaded.
@@ -640,30 +710,131 @@ private slots:
         QCOMPARE(mOpened.urls(), QList<QUrl>{QUrl::fromLocalFile(tileContent()->getFilePath())});
     }
 
-    // What a peer may send to harm the view: a picture that cannot be decoded shows the broken-picture mark, and a
-    // name made of markup is shown as the characters it holds.
+    // A file the program sends shows the ring of its upload; a press then cancels the upload, and the next one
+    // opens the file, which is on disk all along.
+    void aSentFileShowsItsUploadAndAPressCancelsIt() {
+        const QString path = QDir(mBob->folder()).filePath(QStringLiteral("draft.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(200000, 'd'));
+        file.close();
+        // The server takes the whole upload and never answers.
+        const auto server = [](const std::string &url) {
+            inSdkThread([url]() {
+                chatpeers::programCore()->getConfig()->setString("misc", "file_transfer_server_url", url);
+                return true;
+            });
+        };
+        server(chatpeers::environment().files->url("/stall"));
+        const auto restore = qScopeGuard([&]() { server(chatpeers::environment().files->url("/upload")); });
+        const std::string peer = mBob->uri();
+        const auto message = inSdkThread([peer, path]() {
+            auto core = chatpeers::programCore();
+            auto params = core->createConferenceParams(nullptr);
+            params->enableChat(true);
+            auto room = core->createChatRoom(params, {parlovox::Factory::get()->createAddress(peer)});
+            auto made = room ? room->createEmptyMessage() : nullptr;
+            if (made)
+                made->addFileContent(parlovox::Factory::get()->createContentFromFile(path.toStdString()));
+            return made;
+        });
+        QVERIFY(message);
+        // Shown before it goes: a tile follows only the states it sees.
+        mMessage =
+            std::make_unique<ChatMessageGui>(inSdkThread([message]() { return ChatMessageCore::create(message); }));
+        QQmlEngine::setObjectOwnership(mMessage.get(), QQmlEngine::CppOwnership);
+        mWindow->setProperty("message", QVariant::fromValue(mMessage.get()));
+        QVERIFY(waitFor([this]() { return tileContent() && tileContent()->getName() == QLatin1String("draft.txt"); }));
+        QVERIFY(tileContent()->wasDownloaded());
+        inSdkThread([message]() {
+            message->send();
+            return true;
+        });
+        QVERIFY(waitFor([this]() { return shownInTile("progressBar") != nullptr; }));
+        QVERIFY(waitFor([this]() { return shownInTile("progressBar")->property("value").toInt() == 100; }));
+        QVERIFY(!shownInTile("fileName"));
+        QVERIFY(
+            screenshot(QStringLiteral("fileviews-upload"), [this]() { return shownInTile("progressBar") != nullptr; }));
+
+        press(tileView());
+        QVERIFY(waitFor([&]() {
+            return inSdkThread([message]() { return message->getState(); }) ==
+                   parlovox::ChatMessage::State::FileTransferError;
+        }));
+        QVERIFY(waitFor([this]() { return !shownInTile("progressBar") && shownInTile("fileName"); }));
+        press(tileView());
+        QVERIFY(waitFor([this]() { return !mOpened.urls().isEmpty(); }));
+        QCOMPARE(mOpened.urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
+    }
+
+    // Files chosen for the next message are on disk: a picture shows upright at once, a document its type, and a
+    // press opens either.
+    void attachmentsShowTheirFilesAtOnce() {
+        const QString picture = QDir(mBob->folder()).filePath(QStringLiteral("turned left.jpg"));
+        const QString document = QDir(mBob->folder()).filePath(QStringLiteral("notes.pdf"));
+        for (const auto &[path, bytes] : {std::pair{picture, jpegWithOrientation(halves(400, 300), 8)},
+                                          std::pair{document, QByteArray("%PDF-1.4\n%%EOF\n")}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QMetaObject::invokeMethod(mWindow->property("attachments").value<QObject *>(), "addFiles",
+                                  Q_ARG(QStringList, (QStringList{picture, document})));
+        QList<QQuickItem *> tiles;
+        QVERIFY(waitFor([&]() {
+            tiles.clear();
+            itemsUnder(mWindow->contentItem(), QLatin1String("attachment"), tiles);
+            return tiles.size() == 2 && viewOf(tiles[0]) && viewOf(tiles[1]);
+        }));
+        QCOMPARE(viewOf(tiles[1])->objectName(), QStringLiteral("defaultSquareView"));
+        QCOMPARE(tiles[1]->property("imageSource").toString(), QStringLiteral("image://internal/file-pdf.svg"));
+        QCOMPARE(viewOf(tiles[0])->objectName(), QStringLiteral("thumbnailImage"));
+        // Turned anticlockwise, the right half is on top.
+        QVERIFY(waitFor([&]() {
+            return shownIn(tiles[0], "thumbnailPicture") && near(drawnAt(tiles[0], 0.5, 0.15), Qt::blue) &&
+                   near(drawnAt(tiles[0], 0.5, 0.85), Qt::red);
+        }));
+        QVERIFY(screenshot(QStringLiteral("fileviews-attachments")));
+        press(viewOf(tiles[0]));
+        QVERIFY(waitFor([this]() { return !mOpened.urls().isEmpty(); }));
+        QCOMPARE(mOpened.urls(), QList<QUrl>{QUrl::fromLocalFile(picture)});
+    }
+
+    // What a peer may send to harm the view: a picture that cannot be decoded gives way to its tile, which shows
+    // the broken-picture mark and still opens the file, and a name made of markup is shown as the characters it
+    // holds.
     void hostileFilesAreShownSafely_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("brokenPicture");
-        QTest::newRow("undecodable picture") << QStringLiteral("broken.png") << brokenPng() << true;
+        // The preview that tries the picture first, or none.
+        QTest::addColumn<QString>("preview");
+        QTest::newRow("undecodable picture") << QStringLiteral("broken.png") << brokenPng() << "imagePreview";
         // 20000 x 20000 pixels to paint each frame on: far above what the picture reader allocates.
         QTest::newRow("oversized animation")
-            << QStringLiteral("huge.gif") << animatedGif(2, {Qt::red, Qt::green}, 20, 20000) << true;
+            << QStringLiteral("huge.gif") << animatedGif(2, {Qt::red, Qt::green}, 20, 20000) << "animatedPreview";
         QTest::newRow("markup name") << QStringLiteral("<b>big<i> & <img src=x onerror=alert(1)>.txt")
-                                     << QByteArray("plain words\n") << false;
+                                     << QByteArray("plain words\n") << QString();
     }
     void hostileFilesAreShownSafely() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
-        QFETCH(bool, brokenPicture);
+        QFETCH(QString, preview);
         QVERIFY(receive(name, content));
         auto shownName = shownInTile("fileName");
         QVERIFY(shownName);
         QCOMPARE(shownName->property("text").toString(), name);
         QCOMPARE(shownName->property("textFormat").toInt(), int(Qt::PlainText));
+        auto previewItem = preview.isEmpty() ? nullptr : item(preview.toLatin1().constData());
+        std::unique_ptr<QSignalSpy> sources;
+        if (previewItem)
+            sources = std::make_unique<QSignalSpy>(previewItem, SIGNAL(sourceChanged(QUrl)));
         QVERIFY(download());
-        if (brokenPicture) {
+        if (previewItem) {
+            // Tried, then given up: the message's content column shows the tile where the preview's source is
+            // empty.
+            QVERIFY(
+                waitFor([&]() { return sources->count() >= 2 && previewItem->property("source").toUrl().isEmpty(); }));
+            QVERIFY(!previewItem->isVisible());
             QVERIFY(waitFor([this]() { return shownInTile("errorImage") != nullptr; }));
             QVERIFY(waitFor([this]() { return shownInTile("errorImage")->property("status").toInt() == 1; }));
         } else {
@@ -672,7 +843,7 @@ private slots:
         }
         QVERIFY(
             screenshot(QStringLiteral("fileviews-hostile-%1").arg(QTest::currentDataTag()).replace(' ', '-'), [&]() {
-                return brokenPicture ? shownInTile("errorImage") && !shownInTile("loadingImageItem") : true;
+                return previewItem ? shownInTile("errorImage") && !shownInTile("loadingImageItem") : true;
             }));
         press(tileView());
         QVERIFY(waitFor([this]() { return !mOpened.urls().isEmpty(); }));

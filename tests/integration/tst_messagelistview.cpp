@@ -6,6 +6,7 @@
 #include "ChatPeers.hpp"
 #include "Paths.hpp"
 #include "SdkThread.hpp"
+#include "ToneFiles.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/event/EventLogCore.hpp"
@@ -22,7 +23,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <QtQuickTest/quicktest.h>
@@ -102,6 +105,19 @@ QQuickItem *child(QObject *item, const char *name) {
     return item ? item->findChild<QQuickItem *>(QLatin1String(name)) : nullptr;
 }
 
+// The shown item of that name at or under item, through the visual tree: repeaters make their items without a
+// QObject parent.
+QQuickItem *findNamed(QQuickItem *item, const QString &name) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (auto inner : item->childItems())
+        if (auto found = findNamed(inner, name))
+            return found;
+    return nullptr;
+}
+
 // The toasts on the main window, where the list's information popups go.
 QList<QObject *> toasts() {
     QList<QObject *> result;
@@ -151,6 +167,8 @@ class MessageListViewTest : public QObject {
     QElapsedTimer mClock;
     QQuickWindow *mProgramWindow = nullptr;
 
+    std::function<void()> mLoading;
+
     QQuickItem *list() const { return mWindow->property("list").value<QQuickItem *>(); }
     int count() const { return list()->property("count").toInt(); }
     bool loading() const { return list()->property("loading").toBool(); }
@@ -174,11 +192,13 @@ class MessageListViewTest : public QObject {
                                   Q_ARG(qreal, list()->property("contentY").toReal()));
         return index;
     }
+    // The row about the middle of the view; the first below it when the middle falls between two rows.
     int indexAtMiddle() const {
         int index = -1;
-        QMetaObject::invokeMethod(list(), "indexAt", Q_RETURN_ARG(int, index),
-                                  Q_ARG(qreal, list()->property("contentX").toReal()),
-                                  Q_ARG(qreal, list()->property("contentY").toReal() + list()->height() / 2));
+        for (qreal y = list()->height() / 2; index < 0 && y < list()->height(); y += 2)
+            QMetaObject::invokeMethod(list(), "indexAt", Q_RETURN_ARG(int, index),
+                                      Q_ARG(qreal, list()->property("contentX").toReal()),
+                                      Q_ARG(qreal, list()->property("contentY").toReal() + y));
         return index;
     }
     // Whether the row's item lies wholly inside the list's visible area.
@@ -252,6 +272,8 @@ class MessageListViewTest : public QObject {
     bool show(const QSharedPointer<ChatCore> &core, int rows) {
         list()->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
         mChat = std::make_unique<ChatGui>(core);
+        // Held here: the engine's collector must not take it.
+        QQmlEngine::setObjectOwnership(mChat.get(), QQmlEngine::CppOwnership);
         list()->setProperty("chat", QVariant::fromValue<QObject *>(mChat.get()));
         return waitFor([&]() { return !loading() && count() == rows; }) && QQuickTest::qWaitForPolish(mWindow.get());
     }
@@ -274,6 +296,12 @@ class MessageListViewTest : public QObject {
                    mBob->conferenceRoomWithSubject(subject);
         });
         return joined ? room : nullptr;
+    }
+
+public slots:
+    void noteLoading() {
+        if (mLoading)
+            mLoading();
     }
 
 private slots:
@@ -299,6 +327,8 @@ private slots:
     }
 
     void cleanup() {
+        mLoading = nullptr;
+        list()->setProperty("cacheBuffer", 320);
         closeToasts();
         QMetaObject::invokeMethod(mWindow->property("search").value<QObject *>(), "clearText");
         QVERIFY(waitFor([this]() { return list()->property("filterText").toString().isEmpty(); }));
@@ -341,7 +371,9 @@ private slots:
         wheelUntil(true, [this]() { return count() == 40; });
         QCOMPARE(count(), 40);
         QCOMPARE(rowText(39), QStringLiteral("history 10"));
-        wheelUntil(true, [this]() { return count() == 50 && list()->property("atYBeginning").toBool(); });
+        QVERIFY(wheelUntil(true, [this]() {
+            return count() == 50 && list()->property("atYBeginning").toBool() && !list()->property("moving").toBool();
+        }));
         QCOMPARE(count(), 50);
         QVERIFY(onScreen(49));
         QCOMPARE(rowText(49), QStringLiteral("history 0"));
@@ -399,6 +431,71 @@ private slots:
         auto note = child(row(2), "message");
         QVERIFY(note);
         QCOMPARE(note->property("text").toString(), QStringLiteral("Ephemeral messages disabled"));
+    }
+
+    // The oldest loaded message starts a run only until the older page shows who wrote before it; an event of an
+    // earlier day gives its date with the time.
+    void theOldestLoadedMessageStartsARunUntilOlderOnesArrive() {
+        std::vector<Item> history{{"", false, true, 12}};
+        for (int i = 0; i < 30; ++i)
+            history.push_back({"from bob " + std::to_string(i)});
+        // Every row of the first page has its bubble from the start.
+        list()->setProperty("cacheBuffer", 20000);
+        QVERIFY(show(conversation(history), 20));
+        // Made over the next frames, as the list fills its cache.
+        QVERIFY(waitFor([this]() { return row(19) != nullptr; }));
+        QVERIFY(row(19)->property("isFirstMessage").toBool());
+        QVERIFY(!row(18)->property("isFirstMessage").toBool());
+        QVERIFY(wheelUntil(true, [this]() { return count() == 31; }));
+        QVERIFY(waitFor([this]() { return row(30) != nullptr; }));
+        QVERIFY(!row(19)->property("isFirstMessage").toBool());
+        // The oldest message now lies under the event, which starts a run again.
+        QVERIFY(row(29)->property("isFirstMessage").toBool());
+        const QString date = findNamed(row(30), QStringLiteral("date"))->property("text").toString();
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(date).hasMatch(),
+            qPrintable(date));
+    }
+
+    // A reload hides the rows behind the busy spinner; an empty conversation has no newest row to show, so the jump
+    // button stays, and a click on it moves and marks nothing.
+    void aReloadShowsTheSpinnerAndAnEmptyConversationKeepsTheJumpButton() {
+        auto spinner = child(list(), "loadingIndicator");
+        QVERIFY(spinner);
+        QList<bool> spinnerWhileLoading;
+        const auto watched = connect(list(), SIGNAL(loadingChanged()), this, SLOT(noteLoading()));
+        mLoading = [&]() {
+            if (loading())
+                spinnerWhileLoading << (spinner->isVisible() && spinner->height() > 0);
+        };
+        QVERIFY(show(conversation(texts(5)), 5));
+        QVERIFY(!spinner->isVisible());
+        // Once for leaving the former conversation, once for loading the new one.
+        QVERIFY(!spinnerWhileLoading.isEmpty());
+        QVERIFY(!spinnerWhileLoading.contains(false));
+        disconnect(watched);
+        mLoading = nullptr;
+
+        // A list opened on an empty conversation.
+        QQmlComponent component(qmlEngine(mWindow.get()));
+        component.setData(ListWindow, QUrl());
+        std::unique_ptr<QQuickWindow> fresh(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY(fresh);
+        QVERIFY(QTest::qWaitForWindowExposed(fresh.get(), chatpeers::EventTimeoutMs));
+        auto empty = fresh->property("list").value<QQuickItem *>();
+        ChatGui nothing(conversation({}));
+        QQmlEngine::setObjectOwnership(&nothing, QQmlEngine::CppOwnership);
+        QSignalSpy updated(empty, SIGNAL(loadingChanged()));
+        empty->setProperty("chat", QVariant::fromValue<QObject *>(&nothing));
+        QVERIFY(waitFor([&]() { return updated.count() >= 2 && !empty->property("loading").toBool(); }));
+        auto button = child(empty, "jumpToUnreadButton");
+        QVERIFY(button->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(fresh.get()));
+        QTest::mouseClick(fresh.get(), Qt::LeftButton, Qt::NoModifier, centreOf(button));
+        QCOMPARE(empty->property("count").toInt(), 0);
+        QVERIFY(button->isVisible());
+        QVERIFY(!child(empty, "unreadBadge")->isVisible());
+        empty->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
     }
 
     // A group's joins, leaves and subject changes are centred lines with their date, the departure in the danger
@@ -594,6 +691,46 @@ private slots:
         emit core->lSendMessage(QStringLiteral("mine, sent from below"), {});
         QVERIFY(waitFor([&]() { return rowText(0) == QStringLiteral("mine, sent from below") && onScreen(0); }));
         QVERIFY(waitFor([&]() { return list()->property("lastItemVisible").toBool(); }));
+    }
+
+    // A voice message played to its end starts the one below it when that is a voice message too; the chain stops
+    // at the first row that is not one.
+    void voiceMessagesPlayOnToTheNextOne() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        std::vector<Item> history{{"before the voices"}};
+        for (const char *name : {"first.wav", "second.wav"}) {
+            const QString path = folder.filePath(QString::fromLatin1(name));
+            QVERIFY(tonefiles::writeWav(path, 16000, tonefiles::tone(440, 16000, 1000)));
+            Item voice{"", false};
+            voice.filePath = path.toStdString();
+            voice.voice = true;
+            voice.durationMs = 1000;
+            history.push_back(voice);
+        }
+        history.push_back({"after the voices"});
+        QVERIFY(show(conversation(history), 4));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        // The content that plays each row's voice recording.
+        const auto audioOf = [this](int index) -> QQuickItem * {
+            auto bar = findNamed(row(index), QStringLiteral("mediaProgressBar"));
+            for (auto item = bar; item; item = item->parentItem())
+                if (item->property("isPlaying").isValid())
+                    return item;
+            return nullptr;
+        };
+        QVERIFY(audioOf(1) && audioOf(2));
+        QVERIFY(!audioOf(0) && !audioOf(3));
+        QSignalSpy chained(list(), SIGNAL(requestAutoPlayVoiceRecording(int)));
+        click(findNamed(audioOf(2), QStringLiteral("playStopButton")));
+        QVERIFY(waitFor([&]() { return audioOf(2)->property("isPlaying").toBool(); }));
+        QVERIFY(waitFor([&]() { return audioOf(1)->property("isPlaying").toBool(); }, 5000));
+        QVERIFY(!audioOf(2)->property("isPlaying").toBool());
+        screenshot(QStringLiteral("message-list-voice-chained"));
+        QVERIFY(waitFor([&]() { return !audioOf(1)->property("isPlaying").toBool(); }, 5000));
+        waitFor([]() { return false; }, 300);
+        QCOMPARE(chained.count(), 1);
+        QCOMPARE(chained.first().first().toInt(), 1);
     }
 
     // The options menu of a bubble reaches the list's user with that message; deletion is the list's own.

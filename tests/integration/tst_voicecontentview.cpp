@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJSEngine>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -34,6 +35,8 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <parlovox/chat_message.hh>
 #include <parlovox/chat_room.hh>
@@ -42,6 +45,8 @@
 #include <parlovox/factory.hh>
 #include <parlovox/player.hh>
 #include <parlovox/recorder.hh>
+
+#include <testpeers/sip_probe.hh>
 
 // The voice message content of the running program on a virtual display, over voice messages a peer engine records
 // and sends through kamailio and the file-transfer server, and over the program's own recorder: played, paused,
@@ -132,6 +137,8 @@ class VoiceContentViewTest : public QObject {
         auto gui = qobject_cast<RecorderGui *>(voice()->property("recorderGui").value<QObject *>());
         return gui ? gui->getCore() : nullptr;
     }
+    // The view's player has its engine player and the file open on it: what a click asks for is then heard.
+    bool opened() const { return player() && player()->getDuration() > 0; }
     bool playing() const {
         return player() && player()->getPlaybackState() == ParlovoxEnums::PlaybackState::PlayingState;
     }
@@ -169,8 +176,8 @@ class VoiceContentViewTest : public QObject {
         return screen.pixelColor(on);
     }
 
-    // Bob records ms of a tone and sends it as a voice message; the program's copy once it is downloaded.
-    ChatMessageContentGui *receiveVoice(const QString &name, int ms) {
+    // Bob's recording of ms of a tone, closed, in his folder under name.
+    std::shared_ptr<parlovox::Recorder> record(const QString &name, int ms) {
         const QString tone = QDir(mBob->folder()).filePath(name + QStringLiteral(".wav"));
         if (!tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, ms + 2000)))
             return nullptr;
@@ -179,20 +186,33 @@ class VoiceContentViewTest : public QObject {
         config->setString("sound", "capture_dev_id", "File: file");
         auto params = mBob->core->createRecorderParams();
         params->setFileFormat(2);
-        const auto recording = mBob->core->createRecorder(params);
-        if (!recording ||
-            recording->open(QDir(mBob->folder()).filePath(name + QStringLiteral(".mka")).toStdString()) != 0 ||
-            recording->start() != 0)
-            return nullptr;
-        if (!waitFor([&]() { return recording->getDuration() >= ms; }))
-            return nullptr;
-        recording->close();
+        auto recording = mBob->core->createRecorder(params);
+        const bool recorded =
+            recording &&
+            recording->open(QDir(mBob->folder()).filePath(name + QStringLiteral(".mka")).toStdString()) == 0 &&
+            recording->start() == 0 && waitFor([&]() { return recording->getDuration() >= ms; });
+        if (recording)
+            recording->close();
         config->setString("sound", "capture_dev_id", "Null: null");
+        return recorded ? recording : nullptr;
+    }
+
+    // Bob records ms of a tone and sends it as a voice message; the program's copy once it is downloaded.
+    ChatMessageContentGui *receiveVoice(const QString &name, int ms) {
+        const auto recording = record(name, ms);
+        if (!recording)
+            return nullptr;
         const int before = programMessageCount(mBob->uri());
         auto sent = mBob->roomWith(chatpeers::programUri())->createVoiceRecordingMessage(recording);
         if (!sent)
             return nullptr;
         sent->send();
+        return programVoice(before);
+    }
+
+    // The voice content of the first message from Bob after the before first ones, as the bubble's content column
+    // takes it (through a proxy of the message), once downloaded through the program's own request.
+    ChatMessageContentGui *programVoice(int before) {
         if (!waitFor([&]() { return programMessageCount(mBob->uri()) > before; }))
             return nullptr;
         auto core = inSdkThread(
@@ -200,7 +220,6 @@ class VoiceContentViewTest : public QObject {
         if (!core || !core->isVoiceRecording())
             return nullptr;
         mMessages.append(core);
-        // The voice content as the bubble's content column takes it, through a proxy of the message.
         auto handle = std::make_shared<ChatMessageGui>(core);
         auto voices = std::make_shared<ChatMessageContentProxy>();
         voices->setFilterType(static_cast<int>(ChatMessageContentProxy::FilterContentType::Voice));
@@ -209,7 +228,6 @@ class VoiceContentViewTest : public QObject {
         if (voices->getCount() != 1)
             return nullptr;
         auto content = voices->getChatMessageContentAtIndex(0);
-        // Fetched from the file-transfer server through the program's own request.
         if (content->getCore()->getFilePath().isEmpty())
             emit content->getCore()->lDownloadFile();
         if (!waitFor([content]() { return !content->getCore()->getFilePath().isEmpty(); })) {
@@ -218,11 +236,30 @@ class VoiceContentViewTest : public QObject {
         }
         return content;
     }
+
+    // A raw SIP MESSAGE from Bob straight to the program's engine port, as another program may write it; the
+    // status of the answer.
+    int sendRawMessage(const std::string &contentType, const std::string &body, const std::string &callId) {
+        const int port = chatpeers::environment().programPort;
+        const std::string request = "MESSAGE sip:alice@127.0.0.1:" + std::to_string(port) +
+                                    " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:{local_port};branch=z9hG4bK-" + callId +
+                                    "\r\nMax-Forwards: 70\r\nFrom: <" + mBob->uri() + ">;tag=" + callId + "\r\nTo: <" +
+                                    chatpeers::programUri() + ">\r\nCall-ID: " + callId +
+                                    "\r\nCSeq: 1 MESSAGE\r\nContent-Type: " + contentType +
+                                    "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        const auto answer = testpeers::sipRequest(testpeers::Transport::Udp, "127.0.0.1",
+                                                  static_cast<std::uint16_t>(port), request, std::chrono::seconds(10));
+        return answer ? testpeers::sipStatus(*answer) : 0;
+    }
+
     static std::string uriOfBob() { return chatpeers::uriOf("bob"); }
 
-    void show(ChatMessageContentGui *content) {
-        voice()->setProperty("chatMessageContentGui", QVariant::fromValue(static_cast<QObject *>(content)));
+    // The test owns what it hands to the view.
+    static QVariant handed(QObject *object) {
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        return QVariant::fromValue(object);
     }
+    void show(ChatMessageContentGui *content) { voice()->setProperty("chatMessageContentGui", handed(content)); }
 
 private slots:
     void initTestCase() {
@@ -268,7 +305,7 @@ private slots:
         QVERIFY2(duration >= 2300 && duration <= 3200, qPrintable(QString::number(duration)));
         QSignalSpy ends(voice(), SIGNAL(endOfFileReached()));
         show(mContent.get());
-        QVERIFY(waitFor([this]() { return player() != nullptr; }));
+        QVERIFY(waitFor([this]() { return opened(); }));
         QCOMPARE(bar()->property("progressDuration").toInt(), duration);
         QCOMPARE(label(), QStringLiteral("00:02"));
         QVERIFY(buttonIcon().endsWith(QStringLiteral("play-fill.svg")));
@@ -318,7 +355,7 @@ private slots:
         QVERIFY(mContent);
         const int duration = mContent->getCore()->getFileDuration();
         show(mContent.get());
-        QVERIFY(waitFor([this]() { return player() != nullptr; }));
+        QVERIFY(waitFor([this]() { return opened(); }));
         if (whilePlaying) {
             clickButton();
             QVERIFY(waitFor([this]() { return playing() && position() > 0; }));
@@ -347,7 +384,7 @@ private slots:
         mContent.reset(receiveVoice(QStringLiteral("again"), 3000));
         QVERIFY(mContent);
         show(mContent.get());
-        QVERIFY(waitFor([this]() { return player() != nullptr; }));
+        QVERIFY(waitFor([this]() { return opened(); }));
         clickButton();
         QVERIFY(waitFor([this]() { return position() >= 1500; }));
         if (pauseFirst) {
@@ -387,8 +424,7 @@ private slots:
         mBob->sendText(chatpeers::programUri(), "a conversation to record into");
         QVERIFY(waitFor([&]() { return programMessageCount(mBob->uri()) > before; }));
         mChat = std::make_unique<ChatGui>(inSdkThread([]() { return ChatCore::create(programRoomWith(uriOfBob())); }));
-        QVERIFY(QMetaObject::invokeMethod(voice(), "createVoiceMessageInChat",
-                                          Q_ARG(QVariant, QVariant::fromValue(static_cast<QObject *>(mChat.get())))));
+        QVERIFY(QMetaObject::invokeMethod(voice(), "createVoiceMessageInChat", Q_ARG(QVariant, handed(mChat.get()))));
         QVERIFY(waitFor([this]() { return !mPopups.popups.empty(); }));
         QCOMPARE(mPopups.popups.front().title, QStringLiteral("Error"));
         QCOMPARE(mPopups.popups.front().description,
@@ -409,12 +445,49 @@ private slots:
         mContent = std::move(content);
         show(mContent.get());
         QVERIFY(waitFor([this]() { return player() != nullptr; }));
+        // Its engine player is built (the SDK thread has run what was asked before) and has told so.
+        inSdkThread([]() { return true; });
+        QCoreApplication::processEvents();
         clickButton();
         QVERIFY(waitFor([this]() { return !mPopups.popups.empty(); }));
         QCOMPARE(mPopups.popups.front().title, QStringLiteral("Error"));
         QVERIFY(!mPopups.popups.front().description.isEmpty());
         QVERIFY(!mPopups.popups.front().isSuccess);
         QVERIFY(!playing());
+    }
+
+    // A voice message whose description leaves its length out still plays to its end, timed by the player.
+    void aVoiceMessageWithoutItsLengthPlaysToTheEnd() {
+        const auto recording = record(QStringLiteral("untimed"), 2000);
+        QVERIFY(recording);
+        QFile recorded(QDir(mBob->folder()).filePath(QStringLiteral("untimed.mka")));
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+        const std::string bytes = recorded.readAll().toStdString();
+        const std::string url = chatpeers::environment().files->serve(bytes);
+        const std::string description =
+            R"(<?xml version="1.0" encoding="UTF-8"?><file xmlns="urn:gsma:params:xml:ns:rcs:rcs:fthttp" )"
+            R"(xmlns:pv="urn:parlovox:params:xml:ns:file-transfer"><file-info type="file"><file-size>)" +
+            std::to_string(bytes.size()) +
+            "</file-size><file-name>untimed.mka</file-name><content-type>audio/matroska</content-type>"
+            "<pv:voice-recording/><data url=\"" +
+            url + "\"/></file-info></file>";
+        const int before = programMessageCount(mBob->uri());
+        QCOMPARE(sendRawMessage("application/vnd.gsma.rcs-ft-http+xml", description, "untimed-voice-1"), 200);
+        mContent.reset(programVoice(before));
+        QVERIFY(mContent);
+        QCOMPARE(mContent->getCore()->getFileDuration(), 0);
+        QSignalSpy ends(voice(), SIGNAL(endOfFileReached()));
+        show(mContent.get());
+        // The player's own reading of the file, opened as soon as it is shown.
+        QVERIFY(waitFor([this]() { return bar()->property("progressDuration").toInt() >= 1800; }));
+        QCOMPARE(label(), QStringLiteral("00:02"));
+        clickButton();
+        QVERIFY(waitFor([this]() { return position() >= 1000; }));
+        QVERIFY(playing());
+        QCOMPARE(label(), QStringLiteral("00:01"));
+        QVERIFY2(value() > 30 && value() < 100, qPrintable(QString::number(value())));
+        QVERIFY(waitFor([&ends]() { return ends.count() == 1; }, 10000));
+        QVERIFY(mPopups.popups.empty());
     }
 
     // The view may go at any time, with its recorder running or its player playing, as when the conversation
@@ -432,7 +505,7 @@ private slots:
         mContent.reset(receiveVoice(QStringLiteral("closed"), 2000));
         QVERIFY(mContent);
         show(mContent.get());
-        QVERIFY(waitFor([this]() { return player() != nullptr; }));
+        QVERIFY(waitFor([this]() { return opened(); }));
         clickButton();
         QVERIFY(waitFor([this]() { return playing(); }));
         QPointer<SoundPlayerCore> playback = player();
@@ -470,8 +543,7 @@ private slots:
         const int length = fileLength(recorded);
         QVERIFY2(length >= 2900 && length <= 3600, qPrintable(QString::number(length)));
 
-        QVERIFY(QMetaObject::invokeMethod(voice(), "createVoiceMessageInChat",
-                                          Q_ARG(QVariant, QVariant::fromValue(static_cast<QObject *>(mChat.get())))));
+        QVERIFY(QMetaObject::invokeMethod(voice(), "createVoiceMessageInChat", Q_ARG(QVariant, handed(mChat.get()))));
         QVERIFY(waitFor([this]() { return voice()->property("chatMessage").value<QObject *>() != nullptr; }));
         auto message = qobject_cast<ChatMessageGui *>(voice()->property("chatMessage").value<QObject *>());
         QVERIFY(message && message->getCore()->isVoiceRecording());

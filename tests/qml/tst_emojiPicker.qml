@@ -45,6 +45,15 @@ TestCase {
     }
 
     Component {
+        id: missingPictures
+
+        EmojiModel {
+            iconsPath: "image://emoji/nowhere/"
+            iconsType: ".svg"
+        }
+    }
+
+    Component {
         id: clickSpy
 
         SignalSpy {
@@ -155,6 +164,21 @@ TestCase {
         compare(spy.signalArguments[1][0], "\u{1F636}\u{200D}\u{1F32B}\u{FE0F}");
     }
 
+    // A picture the provider cannot find shows its warning picture; the cell still gives the emoji of its name.
+    function test_aMissingPictureStillGivesItsEmoji() {
+        const host = create();
+        const spy = createTemporaryObject(clickSpy, testCase, {
+            "target": host.picker
+        });
+        host.picker.model = createTemporaryObject(missingPictures, testCase);
+        const cell = cellWithPicture(showCategory(host, 0), "1f600.svg");
+        verify(cell);
+        compare(String(pictureOf(cell).source), "image://emoji/nowhere/1f600.svg");
+        tryCompare(pictureOf(cell), "status", Image.Ready);
+        mouseClick(cell);
+        compare(spy.signalArguments[0][0], "\u{1F600}");
+    }
+
     function test_withoutEditorAClickOnlySignals() {
         const host = create();
         const spy = createTemporaryObject(clickSpy, testCase, {
@@ -183,6 +207,8 @@ TestCase {
         verify(paths.includes("image://emoji/emojiSvgs/1f603.svg"), paths);
         verify(!paths.includes("image://emoji/emojiSvgs/1f600.svg"), paths);
         compare(new Set(paths).size, paths.length, "each emoji once");
+        waitForRendering(picker);
+        grabImage(host).save("emojiPickerSearch.png");
         const list = findChild(picker, "emojiList");
         compare(list.count, 1);
         const section = sectionAt(list, 0);
@@ -197,6 +223,45 @@ TestCase {
         compare(field.text, "Smile");
         compare(picker.searchModel.count, 0);
         compare(cells(sectionAt(list, 0)).length, 0);
+    }
+
+    // Keys that carry no printable text stay with the host: its popup closes on Escape and Space.
+    function test_controlKeysLeaveTheSearchClosed_data() {
+        return [
+            {
+                "tag": "Escape",
+                "key": Qt.Key_Escape,
+                "modifiers": Qt.NoModifier
+            },
+            {
+                "tag": "Space",
+                "key": Qt.Key_Space,
+                "modifiers": Qt.NoModifier
+            },
+            {
+                "tag": "Tab",
+                "key": Qt.Key_Tab,
+                "modifiers": Qt.NoModifier
+            },
+            {
+                "tag": "Return",
+                "key": Qt.Key_Return,
+                "modifiers": Qt.NoModifier
+            },
+            {
+                "tag": "Ctrl+F",
+                "key": Qt.Key_F,
+                "modifiers": Qt.ControlModifier
+            }
+        ];
+    }
+
+    function test_controlKeysLeaveTheSearchClosed(data) {
+        const host = create();
+        host.picker.forceActiveFocus();
+        keyClick(data.key, data.modifiers);
+        verify(!host.picker.searchMode);
+        compare(findChild(host.picker, "searchField").text, "");
     }
 
     function test_searchIconOpensAnEmptySearchAndCloseIconEndsIt() {
@@ -255,6 +320,9 @@ TestCase {
         const hand = cellWithPicture(people, "1f44b-1f3fd.svg");
         verify(hand, "the waving hand in the medium tone");
         verify(!cellWithPicture(people, "1f44b.svg"));
+        tryCompare(pictureOf(hand), "status", Image.Ready);
+        waitForRendering(host.picker);
+        grabImage(host).save("emojiPickerPeople.png");
         mouseClick(hand);
         compare(host.editor.text, wavingHand + mediumTone);
 

@@ -36,12 +36,18 @@ PICTURES = ["1f44b", "1f44b-1f3fb", "1f44b-1f3fc", "1f44b-1f3fd", "1f44b-1f3fe",
             "1f91d-1f3fd", "1f91d-1f3fe", "1f91d-1f3ff", "1f1e6"]
 
 
+# The drawings of the icon set the picker's icons are made from.
+ICON_DRAWINGS = ["magnifying-glass", "x", "smiley", "person", "paw-print", "fork-knife", "soccer-ball", "airplane",
+                 "lightbulb", "heart", "flag"]
+
+
 class MakeCatalogueTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         root = self.dir.name
         self.emojibase = os.path.join(root, "emojibase-data")
         self.pictures = os.path.join(root, "svg")
+        self.icons = os.path.join(root, "icons")
         self.out = os.path.join(root, "out")
         os.makedirs(os.path.join(self.emojibase, "meta"))
         os.makedirs(os.path.join(self.emojibase, "en"))
@@ -57,13 +63,19 @@ class MakeCatalogueTest(unittest.TestCase):
         for code in PICTURES:
             with open(os.path.join(self.pictures, code + ".svg"), "w") as file:
                 file.write(f"<svg id='{code}'/>")
+        os.makedirs(os.path.join(self.icons, "assets", "regular"))
+        for name in ICON_DRAWINGS:
+            with open(os.path.join(self.icons, "assets", "regular", name + ".svg"), "w") as file:
+                file.write(f'<svg id="{name}" fill="currentColor"><path d="M0,0"/></svg>')
+        with open(os.path.join(self.icons, "LICENSE"), "w") as file:
+            file.write("icon licence")
 
     def tearDown(self):
         self.dir.cleanup()
 
     def run_script(self):
         return subprocess.run([sys.executable, SCRIPT, "--emojibase", self.emojibase, "--pictures", self.pictures,
-                               "--out", self.out], capture_output=True, text=True)
+                               "--icons", self.icons, "--out", self.out], capture_output=True, text=True)
 
     def catalogue(self):
         result = self.run_script()
@@ -109,6 +121,30 @@ class MakeCatalogueTest(unittest.TestCase):
         self.assertNotIn("emojiSvgs/1f1e6.svg", written)
         with open(os.path.join(self.out, "emojiSvgs", "a9.svg")) as file:
             self.assertEqual(file.read(), "<svg id='a9'/>")
+
+    def test_the_icons_are_drawn_black_and_each_category_again_in_the_highlight(self):
+        result = self.run_script()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        written = set(result.stdout.split())
+        self.assertIn("icons/search.svg", written)
+        self.assertIn("icons/close.svg", written)
+        self.assertIn("icons/LICENSE-phosphor-icons.txt", written)
+        categories = ["smiley", "people", "animal", "food", "activity", "travel", "object", "symbol", "flag"]
+        for name in categories:
+            self.assertIn(f"icons/emoji-{name}.svg", written)
+            self.assertIn(f"icons/emoji-{name}-blue.svg", written)
+        icons = os.path.join(self.out, "icons")
+        with open(os.path.join(icons, "search.svg")) as file:
+            self.assertEqual(file.read(), '<svg id="magnifying-glass" fill="#000000"><path d="M0,0"/></svg>')
+        with open(os.path.join(icons, "emoji-animal-blue.svg")) as file:
+            self.assertEqual(file.read(), '<svg id="paw-print" fill="#1aebeb"><path d="M0,0"/></svg>')
+
+    def test_a_missing_icon_drawing_stops_the_build(self):
+        os.remove(os.path.join(self.icons, "assets", "regular", "paw-print.svg"))
+        result = self.run_script()
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("paw-print", result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.out, "emoji.json")))
 
     def test_an_unchanged_file_is_not_written_again(self):
         self.catalogue()

@@ -261,6 +261,20 @@ private slots:
         QCOMPARE(seen, QStringList({folderFile("tone.mka")}));
     }
 
+    // A core says when each engine player is built, the first and the one a new path brings: a file opened then
+    // tells its length.
+    void saysWhenItsPlayerIsBuilt() {
+        SoundPlayerGui player;
+        QSignalSpy ready(player.getCore(), &SoundPlayerCore::ready);
+        QVERIFY(ready.isValid());
+        QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, EventTimeoutMs);
+        player.setSource(folderFile("tone.wav"));
+        QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 2, EventTimeoutMs);
+        QCOMPARE(player.getCore()->getDuration(), 0);
+        emit player.getCore()->lOpen();
+        QTRY_VERIFY_WITH_TIMEOUT(player.getCore()->getDuration() >= 450, EventTimeoutMs);
+    }
+
     // Requests made before the first engine player exists are lost; the handle lets its core go at once.
     void aHandleGoneBeforeItsBuildLeavesNothing() {
         QPointer<SoundPlayerCore> core;

@@ -1,3 +1,4 @@
+#include "tools/file/FileKinds.hpp"
 #include "tools/providers/ThumbnailProvider.hpp"
 
 #include <QBuffer>
@@ -7,6 +8,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,6 +167,28 @@ private slots:
         const QImage result = thumbnail(mDir.filePath("turned.tiff"));
         QCOMPARE(result.size(), QSize(285, 142));
         QVERIFY(near(result.pixelColor(3, 3), Qt::red));
+    }
+
+    // An image view of the provider's URL finds the file again, whatever characters its name holds.
+    void anImageViewFindsTheFileOfItsUrl_data() {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"plain.png", "two words.png", "holiday #1.png", "100% sure.png", "50%25 off.png",
+                                 "why?.png", "\xD1\x84\xD0\xBE\xD1\x82\xD0\xBE.png"})
+            QTest::newRow(name) << QString::fromUtf8(name);
+    }
+    void anImageViewFindsTheFileOfItsUrl() {
+        QFETCH(QString, name);
+        const QString path = save(name, halves(40, 20), "png");
+        QVERIFY(!path.isEmpty());
+        QQmlEngine engine;
+        engine.addImageProvider(ThumbnailProvider::ProviderId, new ThumbnailProvider());
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nImage { asynchronous: true }", QUrl());
+        std::unique_ptr<QObject> image(component.create());
+        QVERIFY2(image, qPrintable(component.errorString()));
+        image->setProperty("source", FileKinds::thumbnailUrl(path));
+        QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 10000); // Image.Ready
+        QCOMPARE(image->property("sourceSize").toSize(), QSize(285, 142));
     }
 
     void finishesWithANullImageWhenNothingCanBeMade_data() {

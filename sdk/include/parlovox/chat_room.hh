@@ -62,8 +62,8 @@ public:
     virtual bool hasCapability(int capability) const = 0;
     // The account whose identity is the local address; null when none is.
     virtual std::shared_ptr<Account> getAccount() const = 0;
-    // The stored meeting whose address is this conference room's: the meeting's own conversation. Null for any
-    // other room, one that carries an invitation to a meeting included.
+    // For the conversation of a meeting, the stored meeting it belongs to. Null for any other room (a group call's
+    // conversation, one that carries an invitation to a meeting) and while no such meeting is stored here.
     virtual std::shared_ptr<ConferenceInfo> getConferenceInfo() const = 0;
     // No message can be sent: the local user left the conference room, or it ended or failed.
     virtual bool isReadOnly() const = 0;

@@ -53,11 +53,14 @@ public:
     // The call that carries this side's media; null before it is set up and after it ended.
     virtual std::shared_ptr<Call> getCall() const = 0;
     virtual std::string getSubject() const = 0;
+    // This side records the conference's call (Call::startRecording: its own voice and the focus's mix), or the focus
+    // says another member records it.
     virtual bool isRecording() const = 0;
     virtual std::shared_ptr<const ConferenceParams> getCurrentParams() const = 0;
     // Null until the focus gave the conference its address.
     virtual std::shared_ptr<const Address> getConferenceAddress() const = 0;
-    // No chat comes with a group call yet: null.
+    // The conversation the focus made for a group call or meeting asked with chat (ConferenceParams::enableChat, a
+    // meeting with StreamType::Text); null without one, or until this side was invited into it.
     virtual std::shared_ptr<ChatRoom> getChatRoom() const = 0;
 
     // Asks the focus to call each address into the conference; 0 when the request went out.
@@ -81,6 +84,7 @@ public:
     // Back in / on hold: the hold of the conference's call.
     virtual int enter() = 0;
     virtual int leave() = 0;
+    // Stops the call's recording.
     virtual void stopRecording() = 0;
     // Hangs up this side's call; the focus ends the conference when its last member is gone.
     virtual void terminate() = 0;

@@ -12,7 +12,8 @@ class Account;
 // What a conference or a chat room is asked to be (Core::createConferenceParams, then Core::createChatRoom).
 class ConferenceParams {
 public:
-    // Makes getChatParams non-null.
+    // Makes getChatParams non-null. For a group call: the focus makes it a conversation with the same members,
+    // end-to-end encrypted at security level 2.
     void enableChat(bool enabled) {
         if (enabled && !mChat)
             mChat = std::make_shared<ChatParams>();

@@ -119,6 +119,9 @@ public:
 
     void startRecording() override;
     void stopRecording() override;
+    // Another member records the conference this call carries: told as the peer's recording (getRemoteParams,
+    // onRemoteRecording), as the focus itself never records.
+    void setRecordedElsewhere(bool recorded);
 
     std::shared_ptr<const VideoSourceDescriptor> getVideoSource() const override { return mVideo.source(); }
     void setVideoSource(std::shared_ptr<const VideoSourceDescriptor> source) override;
@@ -234,6 +237,9 @@ private:
     bool mPlainRetried = false;
     // What our last session description said about our recording.
     bool mToldRecording = false;
+    bool mRecordedElsewhere = false;
+    // What the peer's last session description said of its recording.
+    bool mRemoteSdpRecording = false;
     // What the listeners last heard of the media's encryption.
     bool mToldEncrypted = false;
     // An offer received (incoming INVITE) waiting for our answer.

@@ -79,6 +79,8 @@ bool CallImpl::takeRemoteSdp(const sip_t *sip) {
     auto remote = mMedia.remoteParams();
     mVideo.describeRemote(*remote);
     const bool wasRecording = mRemoteParams && mRemoteParams->isRecording();
+    mRemoteSdpRecording = remote->isRecording();
+    remote->setRecording(mRemoteSdpRecording || mRecordedElsewhere);
     mRemoteParams = remote;
     if (wasRecording != remote->isRecording()) {
         auto self = shared_from_this();
@@ -145,6 +147,15 @@ void CallImpl::stopRecording() {
     mMedia.stopRecording();
     mCurrentParams->setRecording(false);
     tellRecording();
+}
+
+void CallImpl::setRecordedElsewhere(bool recorded) {
+    mRecordedElsewhere = recorded;
+    if (!mRemoteParams || mRemoteParams->isRecording() == (mRemoteSdpRecording || recorded))
+        return;
+    mRemoteParams->setRecording(mRemoteSdpRecording || recorded);
+    auto self = shared_from_this();
+    mListeners.notify([&](CallListener &listener) { listener.onRemoteRecording(self, recorded); });
 }
 
 void CallImpl::tellRecording() {

@@ -138,6 +138,13 @@ public:
     void conferenceJoined(const std::shared_ptr<ChatRoomImpl> &room);
     void conferenceLeft(const std::shared_ptr<ChatRoomImpl> &room);
     void conferenceSubject(const std::shared_ptr<ChatRoomImpl> &room, const std::string &subject, bool tell);
+    // The room's server says which group call or meeting the room is the conversation of.
+    void conferenceLinked(const std::shared_ptr<ChatRoomImpl> &room, const std::string &conferenceUri);
+    // The conversation of the conference at conferenceUri for the local identity me: the room at chatUri (as the
+    // conference's state names it, "" while unknown), else the one its server linked to that conference; null when
+    // none is known here yet.
+    std::shared_ptr<ChatRoomImpl> conversationOf(const std::string &me, const std::string &conferenceUri,
+                                                 const std::string &chatUri) const;
     // encrypted only ever adds: a server cannot turn a room's encryption off.
     void conferenceKind(const std::shared_ptr<ChatRoomImpl> &room, bool oneToOne, bool encrypted);
     // Adds a notice about participant to the history and tells it.

@@ -274,6 +274,9 @@ void ChatManager::takeInvitation(const Incoming &incoming, std::string_view xml)
             return;
         log(LogLevel::Message, Domain, "invited into chat room " + room->getIdentifier());
     }
+    // Known now, a call from the focus that comes next finds its conversation at once.
+    if (const auto call = focus::conferenceUriFor(*document, "participation"); !call.empty())
+        conferenceLinked(room, call);
     changeRoomState(room, ChatRoom::State::CreationPending);
     room->conference()->subscribe(server->asStringUriOnly());
 }
@@ -307,6 +310,37 @@ void ChatManager::conferenceSubject(const std::shared_ptr<ChatRoomImpl> &room, c
     const auto event = addNotice(room, std::move(row), true);
     std::shared_ptr<ChatRoom> handle = room;
     room->notify([&](ChatRoomListener &listener) { listener.onSubjectChanged(handle, event); });
+}
+
+void ChatManager::conferenceLinked(const std::shared_ptr<ChatRoomImpl> &room, const std::string &conferenceUri) {
+    const auto conference = bareAddress(address::AddressImpl::parse(conferenceUri));
+    auto &row = room->row();
+    if (!conference || !conference->isValid() || conference->asString() == row.conferenceAddress)
+        return;
+    // A server speaks for its own conferences only.
+    if (hostPortOf(conference) != hostPortOf(room->getPeerAddress())) {
+        log(LogLevel::Warning, Domain, "the server of " + room->getIdentifier() + " links it to another server's call");
+        return;
+    }
+    row.conferenceAddress = conference->asString();
+    mStore.setConferenceAddress(room->storageId(), row.conferenceAddress);
+    log(LogLevel::Message, Domain, "chat room " + room->getIdentifier() + " is the conversation of " + conferenceUri);
+}
+
+std::shared_ptr<ChatRoomImpl> ChatManager::conversationOf(const std::string &me, const std::string &conferenceUri,
+                                                          const std::string &chatUri) const {
+    const auto chat = chatUri.empty() ? nullptr : bareAddress(address::AddressImpl::parse(chatUri));
+    const auto conference = conferenceUri.empty() ? nullptr : bareAddress(address::AddressImpl::parse(conferenceUri));
+    for (const auto &room : mRooms) {
+        if (!room->conference() || room->storageId() == 0 || room->conference()->me() != me)
+            continue;
+        if (chat && room->getPeerAddress()->weakEqual(chat))
+            return room;
+        const auto linked = room->row().conferenceAddress;
+        if (conference && !linked.empty() && conference->weakEqual(address::AddressImpl::parse(linked)))
+            return room;
+    }
+    return nullptr;
 }
 
 void ChatManager::conferenceKind(const std::shared_ptr<ChatRoomImpl> &room, bool oneToOne, bool encrypted) {

@@ -7,6 +7,7 @@
 #include <parlovox/address.hh>
 #include <parlovox/chat_event_log.hh>
 #include <parlovox/core.hh>
+#include <parlovox/factory.hh>
 #include <parlovox/participant.hh>
 #include <parlovox/recorder.hh>
 
@@ -151,8 +152,10 @@ std::shared_ptr<Account> ChatRoomImpl::getAccount() const {
 
 std::shared_ptr<ConferenceInfo> ChatRoomImpl::getConferenceInfo() const {
     const auto manager = mManager.lock();
-    const auto core = manager && mConference && mRow.id != 0 ? manager->host().coreHandle() : nullptr;
-    return core ? core->findConferenceInformationFromUri(mPeer) : nullptr;
+    const auto core =
+        manager && mConference && !mRow.conferenceAddress.empty() ? manager->host().coreHandle() : nullptr;
+    return core ? core->findConferenceInformationFromUri(Factory::get()->createAddress(mRow.conferenceAddress))
+                : nullptr;
 }
 
 std::shared_ptr<ChatMessage> ChatRoomImpl::createEmptyMessage() {

@@ -114,9 +114,14 @@ constexpr std::string_view SchemaV7 = R"sql(
 ALTER TABLE chat_rooms ADD COLUMN muted INTEGER NOT NULL DEFAULT 0;
 )sql";
 
+// The group call or meeting a conference room is the conversation of.
+constexpr std::string_view SchemaV8 = R"sql(
+ALTER TABLE chat_rooms ADD COLUMN conference_address TEXT NOT NULL DEFAULT '';
+)sql";
+
 // The unread messages of a room, counted for every conversation the list shows: without it each count reads the
 // whole history of the room.
-constexpr std::string_view SchemaV8 = R"sql(
+constexpr std::string_view SchemaV9 = R"sql(
 CREATE INDEX chat_messages_unread ON chat_messages (room_id) WHERE outgoing = 0 AND is_read = 0;
 )sql";
 
@@ -144,11 +149,11 @@ ContentRow readContent(const storage::Statement &query) {
 } // namespace
 
 storage::Schema ChatStore::schema() {
-    return storage::Schema{std::string(Component),
-                           {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2},
-                            storage::Migration{3, SchemaV3}, storage::Migration{4, SchemaV4},
-                            storage::Migration{5, SchemaV5}, storage::Migration{6, SchemaV6},
-                            storage::Migration{7, SchemaV7}, storage::Migration{8, SchemaV8}}};
+    return storage::Schema{
+        std::string(Component),
+        {storage::Migration{1, SchemaV1}, storage::Migration{2, SchemaV2}, storage::Migration{3, SchemaV3},
+         storage::Migration{4, SchemaV4}, storage::Migration{5, SchemaV5}, storage::Migration{6, SchemaV6},
+         storage::Migration{7, SchemaV7}, storage::Migration{8, SchemaV8}, storage::Migration{9, SchemaV9}}};
 }
 
 bool ChatStore::setReaction(std::int64_t message, const std::string &fromAddress, const std::string &body) {
@@ -178,9 +183,10 @@ ChatStore::ChatStore(std::shared_ptr<storage::Database> db) : mDb(std::move(db))
 
 std::vector<RoomRow> ChatStore::rooms() {
     std::vector<RoomRow> rows;
-    auto query = mDb->prepare("SELECT id, identifier, local_address, peer_address, capabilities, creation_time, "
-                              "last_update_time, ephemeral, ephemeral_lifetime, subject, state, muted FROM chat_rooms "
-                              "ORDER BY id");
+    auto query =
+        mDb->prepare("SELECT id, identifier, local_address, peer_address, capabilities, creation_time, "
+                     "last_update_time, ephemeral, ephemeral_lifetime, subject, state, muted, conference_address "
+                     "FROM chat_rooms ORDER BY id");
     while (query.step()) {
         RoomRow row;
         row.id = query.columnInt64(0);
@@ -195,6 +201,7 @@ std::vector<RoomRow> ChatStore::rooms() {
         row.subject = query.columnText(9);
         row.state = query.columnInt(10);
         row.muted = query.columnInt(11) != 0;
+        row.conferenceAddress = query.columnText(12);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -202,10 +209,11 @@ std::vector<RoomRow> ChatStore::rooms() {
 
 bool ChatStore::insertRoom(RoomRow &row) {
     if (!mDb->run("INSERT INTO chat_rooms (identifier, local_address, peer_address, capabilities, creation_time, "
-                  "last_update_time, subject, state, muted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  "last_update_time, subject, state, muted, conference_address) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                  "?)",
                   row.identifier, row.localAddress, row.peerAddress, static_cast<std::int64_t>(row.capabilities),
                   static_cast<std::int64_t>(row.creationTime), static_cast<std::int64_t>(row.lastUpdateTime),
-                  row.subject, row.state, row.muted))
+                  row.subject, row.state, row.muted, row.conferenceAddress))
         return false;
     row.id = mDb->lastInsertId();
     return true;
@@ -512,6 +520,10 @@ namespace parlovox::chat {
 
 void ChatStore::setSubject(std::int64_t room, const std::string &subject) {
     mDb->run("UPDATE chat_rooms SET subject = ? WHERE id = ?", subject, room);
+}
+
+void ChatStore::setConferenceAddress(std::int64_t room, const std::string &address) {
+    mDb->run("UPDATE chat_rooms SET conference_address = ? WHERE id = ?", address, room);
 }
 
 void ChatStore::setRoomState(std::int64_t room, int state) {

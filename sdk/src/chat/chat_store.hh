@@ -53,6 +53,8 @@ struct RoomRow {
     std::string subject;
     int state = 3;
     bool muted = false;
+    // The group call or meeting whose conversation the room is, as its server names it; empty for none.
+    std::string conferenceAddress;
 };
 
 struct ParticipantRow {
@@ -177,6 +179,7 @@ public:
     // Conference rooms.
     void setSubject(std::int64_t room, const std::string &subject);
     void setRoomState(std::int64_t room, int state);
+    void setConferenceAddress(std::int64_t room, const std::string &address);
     void setMuted(std::int64_t room, bool muted);
     std::vector<ParticipantRow> participants(std::int64_t room);
     void setParticipants(std::int64_t room, const std::vector<ParticipantRow> &participants);

@@ -151,6 +151,8 @@ void RoomConference::reconcile(bool first) {
         mManager.conferenceSubject(room, *mDocument.subject, tell);
     mManager.conferenceKind(room, focus::hasKeyword(mDocument, "one-to-one"),
                             focus::hasKeyword(mDocument, "encrypted"));
+    if (const auto call = focus::conferenceUriFor(mDocument, "participation"); !call.empty())
+        mManager.conferenceLinked(room, call);
 
     std::set<std::string> users;
     std::set<std::string> endpoints;

@@ -25,6 +25,19 @@ namespace {
 constexpr std::string_view Domain = "conference";
 const std::string InfoType(focus::ConferenceInfoType);
 
+// Hands the conference what its call tells that concerns the conference too.
+class CallWatch final : public CallListener {
+public:
+    explicit CallWatch(std::weak_ptr<ConferenceImpl> conference) : mConference(std::move(conference)) {}
+    void onAudioDeviceChanged(const std::shared_ptr<Call> &, const std::shared_ptr<AudioDevice> &device) override {
+        if (auto conference = mConference.lock())
+            conference->audioDeviceChanged(device);
+    }
+
+private:
+    std::weak_ptr<ConferenceImpl> mConference;
+};
+
 focus::ConferenceDocument changeOf(const std::string &uri) {
     focus::ConferenceDocument change;
     change.entity = uri;
@@ -44,6 +57,9 @@ ConferenceImpl::~ConferenceImpl() {
 }
 
 void ConferenceImpl::abandon() {
+    if (mCall && mCallWatch)
+        mCall->removeListener(mCallWatch);
+    mCallWatch.reset();
     sip::Stack::destroyHandle(mCreation);
     mCreation = nullptr;
     sip::Stack::destroyHandle(mSubscription);
@@ -53,6 +69,18 @@ void ConferenceImpl::abandon() {
 void ConferenceImpl::setUri(const std::string &uri) {
     mUri = uri;
     mAddress = Factory::get()->createAddress(uri);
+}
+
+std::shared_ptr<const ConferenceParams> ConferenceImpl::getCurrentParams() const {
+    // Called into it, or joined again (a call back, after a restart): the conference has chat once its conversation
+    // is known here, from the focus's invitation or state, or from before.
+    if (!mParams->chatEnabled() && getChatRoom())
+        mParams->enableChat(true);
+    return mParams;
+}
+
+std::shared_ptr<ChatRoom> ConferenceImpl::getChatRoom() const {
+    return mUri.empty() ? nullptr : mHost.conferenceChatRoom(mMeEntity, mUri, mChatUri);
 }
 
 void ConferenceImpl::setState(State state) {
@@ -92,7 +120,11 @@ bool ConferenceImpl::create(const std::list<std::string> &invitees) {
     std::vector<std::string> list{mMeEntity};
     list.insert(list.end(), invitees.begin(), invitees.end());
     mCreationBody = focus::writeResourceList(list);
-    mCreationRequest = serverRequest(mFactory, "INVITE");
+    // The focus makes the conversation of a conference asked with chat, end-to-end encrypted when the conference is.
+    std::string target = mFactory;
+    if (mParams->chatEnabled())
+        target += mParams->getSecurityLevel() >= 2 ? ";chat;encrypted" : ";chat";
+    mCreationRequest = serverRequest(target, "INVITE");
     sendCreation(*stack);
     setState(State::CreationPending);
     return true;
@@ -117,7 +149,7 @@ void ConferenceImpl::sendCreation(sip::Stack &stack) {
     // The focus answers this offerless INVITE with an offer: our ACK carries the answer (see onNuaEvent).
     nua_set_hparams(mCreation, NUTAG_AUTOACK(0), TAG_END());
     nua_invite(mCreation, NUTAG_URL(request.requestUri().c_str()), SIPTAG_FROM_STR(mMeEntity.c_str()),
-               SIPTAG_TO_STR(request.requestUri().c_str()),
+               SIPTAG_TO_STR(mFactory.c_str()),
                TAG_IF(!request.route().empty(), NUTAG_INITIAL_ROUTE_STR(request.route().c_str())),
                TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
                TAG_IF(!auth.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(auth.c_str())),
@@ -128,6 +160,8 @@ void ConferenceImpl::sendCreation(sip::Stack &stack) {
 
 void ConferenceImpl::attachCall(const std::shared_ptr<Call> &call) {
     mCall = call;
+    mCallWatch = std::make_shared<CallWatch>(weak_from_this());
+    mCall->addListener(mCallWatch);
     if (auto impl = std::dynamic_pointer_cast<call::CallImpl>(call)) {
         impl->video().enableConferenceLines(true);
         impl->markConference();
@@ -200,6 +234,9 @@ void ConferenceImpl::callStateChanged(Call::State state) {
         for (auto &[entity, device] : mDevices)
             device->leave();
         setState(State::Terminated);
+        if (mCall)
+            mCall->removeListener(mCallWatch);
+        mCallWatch.reset();
         mCall.reset();
         break;
     }
@@ -244,15 +281,19 @@ int ConferenceImpl::request(const focus::ConferenceDocument &change) {
 }
 
 int ConferenceImpl::inviteParticipants(const std::list<std::shared_ptr<Address>> &addresses,
-                                       std::shared_ptr<CallParams>) {
+                                       std::shared_ptr<CallParams> params) {
     std::list<std::string> entities;
     for (const auto &address : addresses)
         if (address)
             entities.push_back(identityOf(*address));
     if (entities.empty())
         return -1;
-    if (mUri.empty())
+    if (mUri.empty()) {
+        // A copy: the focus's call back is accepted with what they were when the conference was asked for.
+        if (params && !mCreation)
+            mCallParams = std::make_shared<CallParams>(*params);
         return create(entities) ? 0 : -1;
+    }
     auto change = changeOf(mUri);
     for (const auto &entity : entities) {
         focus::UserEntry user;
@@ -329,13 +370,32 @@ std::shared_ptr<const AudioDevice> ConferenceImpl::getOutputAudioDevice() const 
 }
 
 void ConferenceImpl::setInputAudioDevice(std::shared_ptr<AudioDevice> device) {
-    if (mCall)
-        mCall->setInputAudioDevice(std::move(device));
+    if (!mCall)
+        return;
+    mCall->setInputAudioDevice(device);
+    audioDeviceChanged(mCall->getInputAudioDevice());
 }
 
 void ConferenceImpl::setOutputAudioDevice(std::shared_ptr<AudioDevice> device) {
+    if (!mCall)
+        return;
+    mCall->setOutputAudioDevice(device);
+    audioDeviceChanged(mCall->getOutputAudioDevice());
+}
+
+void ConferenceImpl::audioDeviceChanged(const std::shared_ptr<const AudioDevice> &device) {
+    auto self = shared_from_this();
+    mListeners.notify([&](ConferenceListener &l) { l.onAudioDeviceChanged(self, device); });
+}
+
+bool ConferenceImpl::isRecording() const {
+    const auto current = mCall ? mCall->getCurrentParams() : nullptr;
+    return mRecordedElsewhere || (current && current->isRecording());
+}
+
+void ConferenceImpl::stopRecording() {
     if (mCall)
-        mCall->setOutputAudioDevice(std::move(device));
+        mCall->stopRecording();
 }
 
 int ConferenceImpl::enter() {
@@ -358,6 +418,10 @@ void ConferenceImpl::received(const focus::ConferenceDocument &document) {
         log(LogLevel::Warning, Domain, "conference state of " + mUri + " out of step, asking for all of it");
         nua_subscribe(mSubscription, SIPTAG_EXPIRES_STR("600"), TAG_END());
         return;
+    }
+    if (const auto chat = focus::conferenceUriFor(mDocument, "chat"); !chat.empty()) {
+        mChatUri = chat;
+        mParams->enableChat(true);
     }
     reconcile();
     if (full) {
@@ -481,6 +545,16 @@ void ConferenceImpl::reconcile() {
             mMe.reset();
         else
             mListeners.notify([&](ConferenceListener &l) { l.onParticipantRemoved(self, participant); });
+    }
+    bool recorded = false;
+    for (const auto &entry : mDocument.users)
+        if (entry.entity != mMeEntity)
+            for (const auto &endpoint : entry.endpoints)
+                recorded = recorded || endpoint.recording.value_or(false);
+    if (recorded != mRecordedElsewhere) {
+        mRecordedElsewhere = recorded;
+        if (auto impl = std::dynamic_pointer_cast<call::CallImpl>(mCall))
+            impl->setRecordedElsewhere(recorded);
     }
     const std::string subject = getSubject();
     if (subject != mToldSubject) {

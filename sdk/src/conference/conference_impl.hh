@@ -41,6 +41,11 @@ public:
     void callStateChanged(Call::State state);
     // The core goes away: no more requests.
     void abandon();
+    // What the call that carries this side's media is accepted with: those given when the conference was asked
+    // for (a recording file among them); null for a conference this side was called into.
+    std::shared_ptr<const CallParams> callParams() const { return mCallParams; }
+    // The conference's call plays or captures on another device.
+    void audioDeviceChanged(const std::shared_ptr<const AudioDevice> &device);
 
     State getState() const override { return mState; }
     std::shared_ptr<Participant> getMe() const override { return mMe; }
@@ -51,10 +56,12 @@ public:
     std::shared_ptr<Participant> getScreenSharingParticipant() const override;
     std::shared_ptr<Call> getCall() const override { return mCall; }
     std::string getSubject() const override { return mDocument.subject.value_or(mParams->getSubject()); }
-    bool isRecording() const override { return false; }
-    std::shared_ptr<const ConferenceParams> getCurrentParams() const override { return mParams; }
+    // This side records the conference's call (its voice with the mix the focus sends), or another member records.
+    bool isRecording() const override;
+    std::shared_ptr<const ConferenceParams> getCurrentParams() const override;
     std::shared_ptr<const Address> getConferenceAddress() const override { return mAddress; }
-    std::shared_ptr<ChatRoom> getChatRoom() const override { return nullptr; }
+    // The conversation the focus made for the conference, once this side was invited into it.
+    std::shared_ptr<ChatRoom> getChatRoom() const override;
 
     int inviteParticipants(const std::list<std::shared_ptr<Address>> &addresses,
                            std::shared_ptr<CallParams> params) override;
@@ -73,7 +80,7 @@ public:
 
     int enter() override;
     int leave() override;
-    void stopRecording() override {}
+    void stopRecording() override;
     void terminate() override;
 
     void addListener(std::shared_ptr<ConferenceListener> listener) override { mListeners.add(std::move(listener)); }
@@ -106,9 +113,13 @@ private:
     std::string mMeEntity;
     std::string mFactory;
     std::string mUri;
+    // The address of the conference's conversation, as its state names it.
+    std::string mChatUri;
     std::shared_ptr<const Address> mAddress;
     State mState = State::Instantiated;
     std::shared_ptr<Call> mCall;
+    std::shared_ptr<CallListener> mCallWatch;
+    std::shared_ptr<const CallParams> mCallParams;
     // Calls whose peers were asked in and that end once the peer is in the conference.
     std::list<std::shared_ptr<Call>> mMerging;
     nua_handle_t *mCreation = nullptr;
@@ -125,6 +136,8 @@ private:
     std::shared_ptr<ParticipantDeviceImpl> mActiveSpeaker;
     // The forwarded streams drawn, to stop those whose device went or changed.
     std::set<std::uint32_t> mDrawnSources;
+    // Another member's device records the conference.
+    bool mRecordedElsewhere = false;
     // The subject the listeners last heard of.
     std::string mToldSubject;
     core::ListenerList<ConferenceListener> mListeners;

@@ -170,12 +170,19 @@ void ConferenceManager::adopt(const std::shared_ptr<Call> &call, const std::stri
 void ConferenceManager::acceptForConference(const std::shared_ptr<Call> &call, const ConferenceImpl &conference) {
     const auto wanted = conference.getCurrentParams();
     auto core = mHost.conferenceCore();
-    if (!core || !wanted || !wanted->videoEnabled()) {
+    // What the conference was asked with: where its recording goes, for one.
+    const auto given = conference.callParams();
+    const bool video = wanted && wanted->videoEnabled();
+    if (!core || (!given && !video)) {
         call->accept();
         return;
     }
+    auto params = given ? std::make_shared<CallParams>(*given) : core->createCallParams(nullptr);
+    if (!video) {
+        call->acceptWithParams(params);
+        return;
+    }
     // A conference asked with video sends our camera and takes the others', as the core's layout shows them.
-    auto params = core->createCallParams(nullptr);
     params->enableVideo(true);
     params->setVideoDirection(MediaDirection::SendRecv);
     params->setConferenceVideoLayout(core->getDefaultConferenceLayout());

@@ -1,5 +1,7 @@
 #include <parlovox/config.hh>
 
+#include "chat/chat_manager.hh"
+#include "chat/chat_room_impl.hh"
 #include "conference/conference_manager.hh"
 #include "core/core_impl.hh"
 #include "meeting/meeting_manager.hh"
@@ -16,6 +18,11 @@ void CoreImpl::notifyCoreListeners(const std::function<void(CoreListener &)> &ca
 void CoreImpl::conferenceStateChanged(const std::shared_ptr<Conference> &conference, Conference::State state) {
     auto self = shared_from_this();
     mListeners.notify([&](CoreListener &listener) { listener.onConferenceStateChanged(self, conference, state); });
+}
+
+std::shared_ptr<ChatRoom> CoreImpl::conferenceChatRoom(const std::string &me, const std::string &conferenceUri,
+                                                       const std::string &chatUri) const {
+    return chats().conversationOf(me, conferenceUri, chatUri);
 }
 
 std::shared_ptr<Conference> CoreImpl::createConferenceWithParams(std::shared_ptr<ConferenceParams> params) {

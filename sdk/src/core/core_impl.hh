@@ -264,6 +264,8 @@ private:
     sip::Stack *conferenceStack() override { return mStack.get(); }
     std::shared_ptr<Core> conferenceCore() override { return shared_from_this(); }
     void conferenceStateChanged(const std::shared_ptr<Conference> &conference, Conference::State state) override;
+    std::shared_ptr<ChatRoom> conferenceChatRoom(const std::string &me, const std::string &conferenceUri,
+                                                 const std::string &chatUri) const override;
     void postToCore(std::function<void()> task) override { post(std::move(task)); }
     // The engine's database file: in the data folder when one is set, else beside the configuration.
     std::string databasePath() const;

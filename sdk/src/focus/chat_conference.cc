@@ -49,6 +49,8 @@ ConferenceDocument ChatConference::fullState() const {
     document.subject = mSubject;
     if (mOneToOne || mEncrypted)
         document.keywords = mOneToOne && mEncrypted ? "one-to-one encrypted" : mOneToOne ? "one-to-one" : "encrypted";
+    if (!mConferenceUri.empty())
+        document.confUris = std::vector<ConferenceUri>{{mConferenceUri, "participation"}};
     for (const auto &[entity, member] : mMembers)
         document.users.push_back(entry(member));
     return document;

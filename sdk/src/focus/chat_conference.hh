@@ -45,6 +45,8 @@ public:
     void setCreator(const std::string &entity) { mCreator = entity; }
     // True the first time only.
     bool firstCreatorSubscription() { return !std::exchange(mCreatorFollows, true); }
+    // The group call or meeting whose conversation this is, which its state names; empty for a room of its own.
+    void setConferenceUri(const std::string &uri) { mConferenceUri = uri; }
 
     ChatMember &member(const std::string &entity);
     ChatMember *findMember(const std::string &entity);
@@ -66,6 +68,7 @@ private:
     std::string mUri;
     std::string mSubject;
     std::string mCreator;
+    std::string mConferenceUri;
     bool mCreatorFollows = false;
     bool mOneToOne;
     // Members seal their messages for each other; the focus only relays them.

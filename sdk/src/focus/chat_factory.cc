@@ -166,6 +166,43 @@ void ChatFactory::create(nua_handle_t *handle, const sip_t *sip, const std::stri
         invite(created, entity);
 }
 
+std::string ChatFactory::createForConference(const std::string &conferenceUri, const std::string &subject,
+                                             const std::string &creator, const std::vector<std::string> &members,
+                                             bool encrypted) {
+    const std::string id = randomHex(12);
+    const std::string uri = "sip:" + std::string(RoomPrefix) + id + "@" + mHostPort;
+    auto room = std::make_unique<ChatConference>(id, uri, subject, false, encrypted);
+    room->setConferenceUri(conferenceUri);
+    if (!creator.empty())
+        room->member(creator).admin = true;
+    for (const auto &member : members)
+        if (const auto entity = identityOfText(member); !entity.empty())
+            room->member(entity);
+    auto &created = *room;
+    mRooms[id] = std::move(room);
+    log(LogLevel::Message, Domain,
+        "chat room " + uri + " created for " + conferenceUri + " with " + std::to_string(created.members().size()) +
+            " members");
+    for (const auto &[entity, member] : created.members())
+        invite(created, entity);
+    return uri;
+}
+
+void ChatFactory::addMember(const std::string &roomUri, const std::string &entity) {
+    const std::string prefix = "sip:" + std::string(RoomPrefix);
+    const auto at = roomUri.find('@');
+    const auto found = roomUri.starts_with(prefix) && at != std::string::npos
+                           ? mRooms.find(roomUri.substr(prefix.size(), at - prefix.size()))
+                           : mRooms.end();
+    if (entity.empty() || found == mRooms.end() || found->second->findMember(entity))
+        return;
+    auto &room = *found->second;
+    room.member(entity);
+    log(LogLevel::Message, Domain, entity + " joins the conversation " + room.uri() + " with its call");
+    publish(room, room.memberChange(entity, false));
+    invite(room, entity);
+}
+
 void ChatFactory::invite(const ChatConference &room, const std::string &entity) {
     sendTo(room, entity, std::string(ConferenceInfoType), writeConferenceDocument(room.fullState()));
 }

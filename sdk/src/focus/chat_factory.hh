@@ -35,6 +35,14 @@ public:
     // of ours that the ACK must answer (RFC 3261 13.2.1).
     void create(nua_handle_t *handle, const sip_t *sip, const std::string &offer,
                 const std::vector<std::string> &invitees);
+    // The conversation of the group call or meeting at conferenceUri, made by the focus itself: creator (who made
+    // the call or organises the meeting) runs it, every member is invited. Returns the room's address.
+    std::string createForConference(const std::string &conferenceUri, const std::string &subject,
+                                    const std::string &creator, const std::vector<std::string> &members,
+                                    bool encrypted);
+    // Makes entity a member of the room at roomUri, as someone joining its call is: the others are told, it is
+    // invited. Nothing when it is one already or the room is gone.
+    void addMember(const std::string &roomUri, const std::string &entity);
     void subscribe(nua_handle_t *handle, const sip_t *sip);
     // A MESSAGE to a room: a message to relay or an admin request.
     void message(nua_handle_t *handle, const sip_t *sip);

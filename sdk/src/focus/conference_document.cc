@@ -114,6 +114,8 @@ void writeEndpoint(xmlNodePtr userNode, xmlNsPtr ns, xmlNsPtr own, const Endpoin
         addText(node, own, "speaking", boolText(*endpoint.speaking));
     if (endpoint.muted)
         addText(node, own, "muted", boolText(*endpoint.muted));
+    if (endpoint.recording)
+        addText(node, own, "recording", boolText(*endpoint.recording));
 }
 
 std::optional<EndpointEntry> readEndpoint(xmlNodePtr node) {
@@ -164,11 +166,33 @@ std::optional<EndpointEntry> readEndpoint(xmlNodePtr node) {
         } else if (named(child, "muted", OwnNs)) {
             endpoint.muted = parseBool(content(child));
             ok = ok && endpoint.muted.has_value();
+        } else if (named(child, "recording", OwnNs)) {
+            endpoint.recording = parseBool(content(child));
+            ok = ok && endpoint.recording.has_value();
         }
     });
     if (!ok)
         return std::nullopt;
     return endpoint;
+}
+
+// Entries without a URI are left out.
+std::vector<ConferenceUri> readConferenceUris(xmlNodePtr node) {
+    std::vector<ConferenceUri> uris;
+    children(node, [&](xmlNodePtr entryNode) {
+        if (!named(entryNode, "entry", InfoNs))
+            return;
+        ConferenceUri entry;
+        children(entryNode, [&](xmlNodePtr field) {
+            if (named(field, "uri", InfoNs))
+                entry.uri = content(field);
+            else if (named(field, "purpose", InfoNs))
+                entry.purpose = content(field);
+        });
+        if (!entry.uri.empty())
+            uris.push_back(std::move(entry));
+    });
+    return uris;
 }
 
 std::optional<UserEntry> readUser(xmlNodePtr node) {
@@ -214,6 +238,8 @@ void mergeEndpoint(EndpointEntry &into, const EndpointEntry &change) {
         into.speaking = change.speaking;
     if (change.muted)
         into.muted = change.muted;
+    if (change.recording)
+        into.recording = change.recording;
     if (change.media)
         into.media = change.media;
 }
@@ -254,6 +280,8 @@ bool applyConferenceChange(ConferenceDocument &state, const ConferenceDocument &
         state.subject = change.subject;
     if (change.keywords)
         state.keywords = change.keywords;
+    if (change.confUris)
+        state.confUris = change.confUris;
     if (change.activeSpeaker)
         state.activeSpeaker = change.activeSpeaker;
     for (const auto &user : change.users) {
@@ -315,12 +343,20 @@ std::string writeConferenceDocument(const ConferenceDocument &document) {
     xmlNewProp(root, x("entity"), x(document.entity.c_str()));
     xmlNewProp(root, x("state"), x(document.state.c_str()));
     xmlNewProp(root, x("version"), x(std::to_string(document.version).c_str()));
-    if (document.subject || document.keywords) {
+    if (document.subject || document.keywords || document.confUris) {
         xmlNodePtr description = xmlNewChild(root, ns, x("conference-description"), nullptr);
         if (document.subject)
             addText(description, ns, "subject", *document.subject);
         if (document.keywords)
             addText(description, ns, "keywords", *document.keywords);
+        if (document.confUris) {
+            xmlNodePtr uris = xmlNewChild(description, ns, x("conf-uris"), nullptr);
+            for (const auto &entry : *document.confUris) {
+                xmlNodePtr node = xmlNewChild(uris, ns, x("entry"), nullptr);
+                addText(node, ns, "uri", entry.uri);
+                addText(node, ns, "purpose", entry.purpose);
+            }
+        }
     }
     if (!document.users.empty()) {
         xmlNodePtr users = xmlNewChild(root, ns, x("users"), nullptr);
@@ -376,6 +412,8 @@ std::optional<ConferenceDocument> readConferenceDocument(std::string_view text) 
                         document.subject = content(field);
                     else if (named(field, "keywords", InfoNs))
                         document.keywords = content(field);
+                    else if (named(field, "conf-uris", InfoNs))
+                        document.confUris = readConferenceUris(field);
                 });
             } else if (named(child, "users", InfoNs)) {
                 children(child, [&](xmlNodePtr userNode) {
@@ -396,6 +434,14 @@ std::optional<ConferenceDocument> readConferenceDocument(std::string_view text) 
     }
     xmlFreeDoc(doc);
     return result;
+}
+
+std::string conferenceUriFor(const ConferenceDocument &document, std::string_view purpose) {
+    if (document.confUris)
+        for (const auto &entry : *document.confUris)
+            if (entry.purpose == purpose)
+                return entry.uri;
+    return {};
 }
 
 bool hasKeyword(const ConferenceDocument &document, std::string_view word) {

@@ -39,6 +39,8 @@ struct EndpointEntry {
     std::optional<std::time_t> joiningTime;
     std::optional<bool> speaking;
     std::optional<bool> muted;
+    // The device records the conference (it said so with a=record:on, RFC 7866-style indication).
+    std::optional<bool> recording;
     // Nothing: the media are not told (a partial change); present and empty: the device has none.
     std::optional<std::vector<MediaEntry>> media;
 };
@@ -54,6 +56,13 @@ struct UserEntry {
     bool hasRole(std::string_view role) const;
 };
 
+// An RFC 4575 <conf-uris> entry: another way into the same conference. Purpose "chat" names the conversation of a
+// group call or meeting (in the call's document), "participation" the call a conversation belongs to (in the room's).
+struct ConferenceUri {
+    std::string uri;
+    std::string purpose;
+};
+
 struct ConferenceDocument {
     std::string entity;
     std::string state = "full";
@@ -62,6 +71,8 @@ struct ConferenceDocument {
     // RFC 4575 <keywords>, separated by spaces: "one-to-one" marks a chat room of two, "encrypted" a chat room
     // whose messages are end-to-end encrypted.
     std::optional<std::string> keywords;
+    // Nothing in a partial change that leaves them.
+    std::optional<std::vector<ConferenceUri>> confUris;
     std::vector<UserEntry> users;
     // Endpoint entity of the device heard most; present and empty when nobody speaks.
     std::optional<std::string> activeSpeaker;
@@ -85,6 +96,9 @@ bool applyConferenceChange(ConferenceDocument &state, const ConferenceDocument &
 // RFC 3339 in UTC, as <when> carries it; nothing for another form.
 std::string formatUtcTime(std::time_t time);
 std::optional<std::time_t> parseUtcTime(std::string_view text);
+
+// The first of the document's conference URIs with that purpose; "" for none.
+std::string conferenceUriFor(const ConferenceDocument &document, std::string_view purpose);
 
 // Whether the document's keywords name word.
 bool hasKeyword(const ConferenceDocument &document, std::string_view word);

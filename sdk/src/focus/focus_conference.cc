@@ -97,6 +97,7 @@ UserEntry FocusConference::entry(const FocusUser &user) const {
         endpoint.joiningTime = device.joined;
         endpoint.speaking = device.speaking;
         endpoint.muted = device.status == "muted-via-focus";
+        endpoint.recording = device.recording;
         endpoint.media.emplace();
         if (device.leg)
             endpoint.media->push_back(
@@ -113,6 +114,8 @@ ConferenceDocument FocusConference::fullState() const {
     document.entity = mUri;
     document.state = "full";
     document.subject = mSubject;
+    if (!mChatRoom.empty())
+        document.confUris = std::vector<ConferenceUri>{{mChatRoom, "chat"}};
     // The focus is a participant of its own: clients tell it apart by its role.
     UserEntry focus;
     focus.entity = mUri;

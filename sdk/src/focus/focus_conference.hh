@@ -25,6 +25,8 @@ struct FocusDevice {
     std::string status;
     std::time_t joined = 0;
     bool speaking = false;
+    // Its session says it records (a=record:on).
+    bool recording = false;
     nua_handle_t *handle = nullptr;
     std::shared_ptr<MixerLeg> leg;
     // Null when the session carries no video.
@@ -66,6 +68,9 @@ public:
     const std::string &uri() const { return mUri; }
     const std::string &subject() const { return mSubject; }
     void setSubject(const std::string &subject) { mSubject = subject; }
+    // The address of the conference's conversation at the chat factory; empty when it has none.
+    const std::string &chatRoom() const { return mChatRoom; }
+    void setChatRoom(const std::string &uri) { mChatRoom = uri; }
     AudioMixer &mixer() { return mMixer; }
     VideoRouter &router() { return mRouter; }
 
@@ -97,6 +102,7 @@ private:
     std::string mUri;
     std::string mSubject;
     std::string mCreator;
+    std::string mChatRoom;
     std::set<std::string> mInvited;
     bool mOpen = false;
     bool mHadDevices = false;

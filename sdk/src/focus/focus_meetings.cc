@@ -105,6 +105,8 @@ void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
         }
         if (event->attendees.empty())
             created.open();
+        if (bool encrypted = false; asksForChat(sip, encrypted))
+            openChat(created, meeting.invitees, encrypted);
         // Nobody is called, nobody is in it yet: the organiser is listed, as admin, once he joins.
         if (!mMeetingStore->save(meeting))
             log(LogLevel::Warning, Domain, "meeting " + event->uid + " could not be stored: it lasts until a restart");
@@ -131,6 +133,16 @@ void FocusServer::takeMeetingRequest(nua_handle_t *handle, const sip_t *sip) {
     meeting.start = event->start;
     meeting.minutes = event->durationMinutes;
     meeting.subject = event->subject;
+    // New attendees may join, and talk with the others meanwhile; none is taken away.
+    for (const auto &attendee : event->attendees) {
+        const std::string entity = identityOfText(attendee.uri);
+        if (entity.empty() ||
+            std::find(meeting.invitees.begin(), meeting.invitees.end(), entity) != meeting.invitees.end())
+            continue;
+        meeting.invitees.push_back(entity);
+        conference.invite(entity);
+        joinChat(conference, entity);
+    }
     if (!mMeetingStore->save(meeting))
         log(LogLevel::Warning, Domain, "meeting " + event->uid + " update could not be stored");
     log(LogLevel::Message, Domain, "meeting " + event->uid + " updated by " + sender);

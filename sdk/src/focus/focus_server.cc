@@ -374,6 +374,9 @@ void FocusServer::createConference(nua_handle_t *handle, const sip_t *sip) {
     log(LogLevel::Message, Domain,
         "conference " + created.uri() + " created by " + creator + " with " + std::to_string(invitees.size()) +
             " invitees");
+    // Before anyone is called: the conversation is named in the state each member's side first gets.
+    if (bool encrypted = false; asksForChat(sip, encrypted))
+        openChat(created, invitees, encrypted);
     if (sdp.empty()) {
         // A session that only asks for the conference (its creator is among the invitees, called with media).
         if (!acceptWithoutOffer(created, handle)) {
@@ -448,6 +451,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
     device.video = video;
     device.security = security;
     device.status = leg && leg->held ? "on-hold" : "connected";
+    device.recording = offer->audio->recording;
     user.devices.push_back(device);
     conference.noteDevice();
     if (leg) {
@@ -458,6 +462,7 @@ void FocusServer::join(FocusConference &conference, nua_handle_t *handle, const 
     if (video)
         conference.router().add(video);
     log(LogLevel::Message, Domain, entity + " joined " + conference.uri() + " from " + endpoint);
+    joinChat(conference, entity);
     publish(conference, conference.userChange(user, false));
     for (const auto &invitee : invitees)
         dialOut(conference, invitee);
@@ -470,8 +475,9 @@ void FocusServer::dialOut(FocusConference &conference, const std::string &target
     const FocusUser *known = conference.findUser(entity);
     if (entity.empty() || (known && !known->devices.empty()))
         return;
-    // Someone the focus calls may call in again.
+    // Someone the focus calls may call in again, and talks with the others meanwhile.
     conference.invite(entity);
+    joinChat(conference, entity);
     auto leg = MixerLeg::create(randomHex(8), mediaAddress());
     if (!leg)
         return;
@@ -570,6 +576,8 @@ void FocusServer::onDialOutAnswer(FocusConference &conference, nua_handle_t *han
     // The device keeps the address it was called at: subscribers already know it by that name.
     device->status = "connected";
     device->joined = std::time(nullptr);
+    if (const auto answer = call::parseSdp(payloadOf(sip)))
+        device->recording = answer->audio && answer->audio->recording;
     conference.noteDevice();
     publish(conference, conference.userChange(*user, false));
 }
@@ -608,7 +616,10 @@ void FocusServer::onReinvite(FocusConference &conference, nua_handle_t *handle, 
     const bool held = offer->audio->direction != MediaDirection::SendRecv;
     device->leg->held = held;
     const std::string status = held ? "on-hold" : (device->leg->mutedByFocus ? "muted-via-focus" : "connected");
-    if (status != device->status || videoShown != videoEntryOf(*device)) {
+    // Whoever records is told to every member, whose side tells its call that the conference is recorded.
+    const bool recordingMoved = offer->audio->recording != device->recording;
+    device->recording = offer->audio->recording;
+    if (status != device->status || videoShown != videoEntryOf(*device) || recordingMoved) {
         device->status = status;
         publish(conference, conference.userChange(*user, false));
     }

@@ -103,6 +103,13 @@ private:
     void drainMixerEvents();
     // Chat rooms live beside the calls, on the same stack.
     void attachChats();
+    // Conversations of conferences (focus_conference_chat.cc). A factory INVITE whose URI carries ";chat" asks for
+    // one, end-to-end encrypted with ";encrypted" as well.
+    static bool asksForChat(const sip_t *sip, bool &encrypted);
+    // Makes the conference's conversation, its creator running it, with these members.
+    void openChat(FocusConference &conference, const std::vector<std::string> &members, bool encrypted);
+    // Whoever is in the conference's call belongs to its conversation too.
+    void joinChat(const FocusConference &conference, const std::string &entity);
 
     // Sessions that ask for a conference without an offer (focus_offerless.cc): the focus makes one in its 200,
     // inactive on a port it holds until the session ends, and the ACK must bring the answer. False when no port

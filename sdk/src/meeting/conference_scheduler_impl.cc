@@ -133,7 +133,10 @@ void ConferenceSchedulerImpl::place(const std::shared_ptr<ConferenceInfo> &info,
         copy->toEvent(operation == Operation::Cancel ? CalendarEvent::Method::Cancel : CalendarEvent::Method::Request);
     const std::string body = writeIcalendar(event, std::time(nullptr));
     // The server knows the organiser by what the account's proxy vouches for.
-    mRequest = conference::ServerRequest(mAccount, manager->host().authStore(), factory->asStringUriOnly(), "INVITE");
+    // A meeting with text among its media has the server make its conversation when it is first scheduled.
+    const bool chat = operation == Operation::Create && copy->getCapability(StreamType::Text);
+    mRequest = conference::ServerRequest(mAccount, manager->host().authStore(),
+                                         factory->asStringUriOnly() + (chat ? ";chat" : ""), "INVITE");
     mFrom = "<" + identity->asStringUriOnly() + ">";
     mType = std::string("text/calendar;method=") + (operation == Operation::Cancel ? "CANCEL" : "REQUEST");
     mBody = body;
@@ -150,7 +153,8 @@ void ConferenceSchedulerImpl::send(sip::Stack &stack) {
     mHandle = stack.createHandle(this, mRequest.callId());
     // The factory's 200 makes an offer: our ACK answers it (see answered).
     nua_set_hparams(mHandle, NUTAG_AUTOACK(0), TAG_END());
-    nua_invite(mHandle, NUTAG_URL(target.c_str()), SIPTAG_FROM_STR(mFrom.c_str()), SIPTAG_TO_STR(target.c_str()),
+    nua_invite(mHandle, NUTAG_URL(target.c_str()), SIPTAG_FROM_STR(mFrom.c_str()),
+               SIPTAG_TO_STR(("<" + target + ">").c_str()),
                TAG_IF(!mRequest.route().empty(), NUTAG_INITIAL_ROUTE_STR(mRequest.route().c_str())),
                TAG_IF(!cseq.empty(), SIPTAG_CSEQ_STR(cseq.c_str())),
                TAG_IF(!auth.empty() && !proxy, SIPTAG_AUTHORIZATION_STR(auth.c_str())),

@@ -13,6 +13,7 @@ ConferenceDocument sample() {
     document.entity = "sip:conf-1@127.0.0.1:5070";
     document.version = 7;
     document.subject = "Réunion <équipe> & co";
+    document.confUris = std::vector<focus::ConferenceUri>{{"sip:chat-2@127.0.0.1:5070", "chat"}};
     focus::UserEntry user;
     user.entity = "sip:alice@example.org";
     user.displayText = "Alice \"A\"";
@@ -39,6 +40,8 @@ TEST(ConferenceDocumentTest, roundTripKeepsEveryField) {
     EXPECT_EQ(read->entity, expected.entity);
     EXPECT_EQ(read->version, 7u);
     EXPECT_EQ(read->subject, expected.subject);
+    EXPECT_EQ(focus::conferenceUriFor(*read, "chat"), "sip:chat-2@127.0.0.1:5070");
+    EXPECT_EQ(focus::conferenceUriFor(*read, "participation"), "");
     ASSERT_EQ(read->users.size(), 1u);
     const auto &user = read->users.front();
     EXPECT_EQ(user.displayText, expected.users.front().displayText);

@@ -77,6 +77,7 @@ void SoundPlayerCore::buildInternalPlayer(QSharedPointer<SoundPlayerCore> me) {
     model->setListener(std::shared_ptr<parlovox::PlayerListener>(model, model.get()));
     mMedia.replace(me, model, player ? player->getDuration() : 0);
     connectModel(me);
+    mMedia.getConnection()->invokeToCore([this]() { emit ready(); });
 }
 
 void SoundPlayerCore::connectModel(const QSharedPointer<SoundPlayerCore> &me) {

@@ -18,7 +18,8 @@ class SettingsModel;
 class SoundPlayerModel;
 
 // One audio file player as QML sees it. Its engine player is built in the SDK thread after the core exists, and built
-// again for each new path and each new ringer device; requests made before the first build are lost.
+// again for each new path and each new ringer device; requests made before the first build are lost, and ready tells
+// (in the GUI thread) when each build is done.
 class SoundPlayerCore : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(SoundPlayerCore)
@@ -76,6 +77,7 @@ signals:
     void playbackStateChanged(ParlovoxEnums::PlaybackState playbackState);
     void positionChanged();
     void durationChanged();
+    void ready();
 
 private:
     void connectModel(const QSharedPointer<SoundPlayerCore> &me);

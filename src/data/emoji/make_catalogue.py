@@ -59,7 +59,10 @@ def write_if_changed(path, content):
 
 def icon_files(icons):
     def drawing(name, colour):
-        with open(os.path.join(icons, "assets", "regular", name + ".svg"), encoding="utf-8") as file:
+        path = os.path.join(icons, "assets", "regular", name + ".svg")
+        if not os.path.isfile(path):
+            sys.exit(f"make_catalogue: no icon {name} in {icons}")
+        with open(path, encoding="utf-8") as file:
             return file.read().replace('fill="currentColor"', f'fill="{colour}"').encode("utf-8")
 
     files = {f"icons/{name}.svg": drawing(source, "#000000") for name, source in ICONS.items()}

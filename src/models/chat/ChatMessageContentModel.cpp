@@ -6,6 +6,7 @@
 #include "models/setting/SettingsModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
 #include "tools/Utils.hpp"
+#include "tools/file/FileKinds.hpp"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -86,7 +87,7 @@ void ChatMessageContentModel::createThumbnail() {
     if (path.isEmpty())
         return;
     emit wasDownloadedChanged(mContent, QFileInfo(path).isFile());
-    emit thumbnailChanged(QStringLiteral("image://%1/%2").arg(QStringLiteral("thumbnail"), path));
+    emit thumbnailChanged(FileKinds::thumbnailUrl(path).toString());
     emit filePathChanged(mContent, path);
 }
 

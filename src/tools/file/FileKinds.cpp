@@ -71,6 +71,14 @@ bool canHaveThumbnail(const QString &path) {
     return !path.isEmpty() && (isImage(path) || isAnimatedImage(path) || isVideo(path));
 }
 
+QUrl thumbnailUrl(const QString &path) {
+    QUrl url;
+    url.setScheme(QStringLiteral("image"));
+    url.setHost(QStringLiteral("thumbnail"));
+    url.setPath(QLatin1Char('/') + path, QUrl::DecodedMode);
+    return url;
+}
+
 QImage image(const QString &pUri) {
     const bool formatFromName = !QImage(pUri).isNull();
     QImageReader reader(pUri);

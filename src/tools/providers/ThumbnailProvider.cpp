@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTransform>
+#include <QUrl>
 
 const QString ThumbnailProvider::ProviderId = QStringLiteral("thumbnail");
 
@@ -112,5 +113,6 @@ QImage ThumbnailAsyncImageResponse::createThumbnail(const QString &path, QImage 
 }
 
 QQuickImageResponse *ThumbnailProvider::requestImageResponse(const QString &id, const QSize &) {
-    return new ThumbnailAsyncImageResponse(id);
+    // The image view hands the path still percent-encoded where decoding would change the URL ("%25", "%23").
+    return new ThumbnailAsyncImageResponse(QUrl::fromPercentEncoding(id.toUtf8()));
 }

@@ -31,7 +31,7 @@ private:
     QString mPath;
 };
 
-// "image://thumbnail/<absolute path>".
+// "image://thumbnail/<absolute path>", the path percent-encoded (FileKinds::thumbnailUrl).
 class ThumbnailProvider : public QQuickAsyncImageProvider {
 public:
     static const QString ProviderId;

@@ -8,6 +8,7 @@
 #include "models/chat/ChatMessageModel.hpp"
 #include "models/tool/ToolModel.hpp"
 #include "tools/Utils.hpp"
+#include "tools/file/FileKinds.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,7 +87,7 @@ ChatMessageContentCore::ChatMessageContentCore(const std::shared_ptr<parlovox::C
             &ChatMessageContentCore::updateRichFormatText);
     mWasDownloaded = namesRegularFile(mFilePath);
     if (!mFilePath.isEmpty())
-        mThumbnail = QUrl(QStringLiteral("image://%1/%2").arg(QStringLiteral("thumbnail"), mFilePath));
+        mThumbnail = FileKinds::thumbnailUrl(mFilePath);
     mChatMessageContentModel = Utils::makeQObject_ptr<ChatMessageContentModel>(content, chatMessageModel);
 }
 

@@ -41,13 +41,19 @@ Item {
     Loader {
         id: soudPlayerLoader
 
-        objectName: "soudPlayerLoader"
-        property int duration: mainItem.chatMessageContentGui ? mainItem.chatMessageContentGui.core.fileDuration : 0
+        // A peer may leave a voice message's length out: the player's own reading of the file stands in.
+        property int duration: {
+            const told = mainItem.chatMessageContentGui ? mainItem.chatMessageContentGui.core.fileDuration : 0;
+            return told > 0 || !item ? told : item.core.duration;
+        }
         property int position: item ? item.core.position : 0
 
+        objectName: "soudPlayerLoader"
         active: mainItem.chatMessageContentGui !== null && mainItem.chatMessageContentGui.core.isVoiceRecording
         sourceComponent: SoundPlayerGui {
             id: soundPlayerGui
+
+            property string openedSource
 
             // Without a restart request a playing file pauses and any other resumes or starts.
             function play(restart) {
@@ -59,10 +65,9 @@ Item {
                     soundPlayerGui.core.lPlay();
             }
 
-            property string openedSource
-
-            function openSource() {
-                if (source === "" || source === openedSource)
+            // Again after each build of the engine player, which loses what was asked before it.
+            function openSource(again) {
+                if (source === "" || (source === openedSource && !again))
                     return;
                 openedSource = source;
                 // Opened at once so that a seek works before the first play.
@@ -72,25 +77,34 @@ Item {
             }
 
             source: mainItem.chatMessageContentGui ? mainItem.chatMessageContentGui.core.filePath : ""
-            Component.onCompleted: openSource()
-            onSourceChanged: openSource()
+            Component.onCompleted: openSource(false)
+            onSourceChanged: openSource(false)
             onStopped: mediaProgressBar.value = 101
             onPositionChanged: {
                 mediaProgressBar.progressPosition = soudPlayerLoader.position;
-                mediaProgressBar.value = 100 * mediaProgressBar.progressPosition / soudPlayerLoader.duration;
+                // No length known at all: the elapsed time alone, rather than a bar that ends at once.
+                mediaProgressBar.value = soudPlayerLoader.duration > 0 ? 100 * mediaProgressBar.progressPosition / soudPlayerLoader.duration : 0;
             }
             onEofReached: mainItem.endOfFileReached()
             onErrorChanged: error => UtilsCpp.showInformationPopup(qsTr("information_popup_error_title"), error, false)
         }
     }
 
+    Connections {
+        target: soudPlayerLoader.item ? soudPlayerLoader.item.core : null
+
+        function onReady() {
+            soudPlayerLoader.item.openSource(true);
+        }
+    }
+
     Loader {
         id: recorderLoader
 
-        objectName: "recorderLoader"
         property int duration: item ? item.core.duration : 0
         property var recorderState: item ? item.core.state : undefined
 
+        objectName: "recorderLoader"
         active: mainItem.recording && mainItem.chatMessageContentGui === null
         sourceComponent: RecorderGui {
             id: recorderGui

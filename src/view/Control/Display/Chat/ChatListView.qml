@@ -94,9 +94,28 @@ ListView {
         NumberAnimation {
             id: moveAnimation
 
+            objectName: "moveAnimation"
             duration: 500
             easing.type: Easing.OutExpo
             alwaysRunToEnd: true
+        }
+    }
+
+    // After a removal: the conversation that now stands on the removed current row, none past the end, or the
+    // current conversation on its new row.
+    Timer {
+        id: removalLater
+
+        property int removedRow: -1
+        property var kept: null
+
+        interval: 0
+        onTriggered: {
+            if (removedRow >= 0)
+                mainItem.currentIndex = removedRow < mainItem.count ? removedRow : -1;
+            else if (kept)
+                mainItem.selectChat(kept);
+            kept = null;
         }
     }
 
@@ -126,11 +145,15 @@ ListView {
             mainItem._restoreSelection();
         }
         onChatAdded: chat => mainItem.chatToSelect = chat
+        onRowsAboutToBeRemoved: (parent, first, last) => {
+            const current = mainItem.currentIndex;
+            removalLater.removedRow = current >= first && current <= last ? first : -1;
+            removalLater.kept = removalLater.removedRow === -1 ? mainItem.currentChatGui : null;
+        }
         onRowsRemoved: {
-            // Read again the conversation that now stands at the current row.
-            const kept = mainItem.currentIndex;
+            // The view moves its current row by itself, at a time of its own: cleared now, set again once it has.
             mainItem.currentIndex = -1;
-            mainItem.currentIndex = kept;
+            removalLater.restart();
         }
     }
 

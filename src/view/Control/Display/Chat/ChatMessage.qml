@@ -445,6 +445,7 @@ Control.Control {
                                     text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData.body)
                                     textFormat: Text.PlainText
                                     renderType: Text.NativeRendering
+                                    font.family: DefaultStyle.emojiFont
                                     font.pixelSize: Utils.getSizeWithScreenRatio(15)
                                     font.weight: Font.Normal
                                 }
@@ -593,13 +594,15 @@ Control.Control {
                                     emojiButton.close();
                                 }
 
-                                // The emoji in the emoji font's own colours, which only native rendering draws.
+                                // The emoji in the emoji font's own colours, which only native rendering draws; asked
+                                // for by name, or the fallback may take a black-and-white font first.
                                 contentItem: Text {
                                     text: reactionButton.text
                                     textFormat: reactionButton.textFormat
                                     renderType: Text.NativeRendering
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
+                                    font.family: DefaultStyle.emojiFont
                                     font.pixelSize: reactionButton.textSize
                                 }
 

@@ -65,6 +65,8 @@ ColumnLayout {
         objectName: "singleImageFile"
 
         contentGui: mainItem.singleFileGui
+        // A picture the reader refuses, too large for instance, leaves the source empty: its tile in the grid tells
+        // it is broken.
         visible: contentGui !== null && source != "" && UtilsCpp.isImage(contentGui.core.filePath)
         cache: false
         fillMode: Image.PreserveAspectFit

@@ -274,13 +274,13 @@ ListView {
                 readonly property bool isFullyVisible: yoff > mainItem.y && yoff + height < mainItem.y + mainItem.height
                 // The neighbours are read again when the row moves and when rows come or go around it.
                 readonly property ChatMessageGui nextChatMessage: {
-                    if (index === 0 || index >= eventLogProxy.count)
+                    if (index === 0 || index >= mainItem.count)
                         return null;
                     const newer = eventLogProxy.getEventAtIndex(index - 1);
                     return newer ? newer.core.chatMessageGui : null;
                 }
                 readonly property var previousFromAddress: {
-                    if (index + 1 >= eventLogProxy.count)
+                    if (index + 1 >= mainItem.count)
                         return undefined;
                     const older = eventLogProxy.getEventAtIndex(index + 1);
                     const message = older && older.core ? older.core.chatMessageGui : null;

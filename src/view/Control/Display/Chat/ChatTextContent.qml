@@ -15,7 +15,8 @@ TextEdit {
     // The last non-empty selection, emptied when the view takes the focus.
     property string lastTextSelected
 
-    visible: contentGui !== null && contentGui.core.isText
+    // A meeting invitation is text too, yet shown by its own card, never as its calendar's source.
+    visible: contentGui !== null && contentGui.core.isText && !contentGui.core.isCalendar
     text: contentGui ? contentGui.core.richFormatText : ""
     textFormat: Text.AutoText
     wrapMode: TextEdit.Wrap
@@ -43,6 +44,13 @@ TextEdit {
     onVisibleChanged: {
         // A click on a mention may take the user to another page: leave no I-beam behind.
         if (!visible)
+            UtilsCpp.restoreGlobalCursor();
+    }
+    // The message's contents may be made again under the pointer: take back the cursors pushed over this view.
+    Component.onDestruction: {
+        if (hoveredLink.length > 0)
+            UtilsCpp.restoreGlobalCursor();
+        if (mouseArea.containsMouse)
             UtilsCpp.restoreGlobalCursor();
     }
     onLinkHovered: {

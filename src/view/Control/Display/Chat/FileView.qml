@@ -26,7 +26,7 @@ Item {
     property bool isPdf: UtilsCpp.isPdf(filePath)
     property bool isThumbnail: isVideo || isImage || isPdf
     property bool showAsSquare: true
-    property var imageSource: !contentGui ? "" : UtilsCpp.isImage(filePath) ? AppIcons.fileImage : UtilsCpp.isPdf(filePath) ? AppIcons.filePdf : UtilsCpp.isText(filePath) ? AppIcons.fileText : AppIcons.file
+    property var imageSource: !contentGui ? "" : isImage ? AppIcons.fileImage : isPdf ? AppIcons.filePdf : UtilsCpp.isText(filePath) ? AppIcons.fileText : AppIcons.file
     property var thumbnailFillMode: Image.PreserveAspectCrop
     property bool isOutgoing: false
 
@@ -272,8 +272,6 @@ Item {
             rightPadding: Utils.getSizeWithScreenRatio(17)
 
             background: Rectangle {
-                id: bg
-
                 width: mainItem.width
                 height: mainItem.height
                 color: DefaultStyle.grey_100
@@ -287,7 +285,7 @@ Item {
                     color: DefaultStyle.main2_200
                     Layout.preferredWidth: Utils.getSizeWithScreenRatio(58)
                     Layout.fillHeight: true
-                    radius: bg.radius
+                    radius: Utils.getSizeWithScreenRatio(10)
 
                     // Square corners on the side that meets the text.
                     Rectangle {

@@ -2,16 +2,23 @@ import QtQuick
 import Parlovox
 
 // A message's only picture, large: the thumbnail provider's upright copy, never the file itself; a press opens the
-// file.
+// file. A picture that cannot be made leaves the source empty, so that the message shows the file's tile instead.
 Image {
     id: mainItem
 
     property ChatMessageContentGui contentGui: null
+    readonly property string _thumbnail: contentGui ? contentGui.core.thumbnail.toString() : ""
+    property string _failedThumbnail: ""
 
-    source: contentGui && contentGui.core.thumbnail.toString() !== "" ? contentGui.core.thumbnail : ""
+    source: _thumbnail !== "" && _thumbnail !== _failedThumbnail ? _thumbnail : ""
     mipmap: false
     autoTransform: true
     fillMode: Image.PreserveAspectFit
+
+    onStatusChanged: {
+        if (status === Image.Error)
+            _failedThumbnail = source.toString();
+    }
 
     PointingHandMouseArea {
         objectName: "openArea"

@@ -61,8 +61,10 @@ ColumnLayout {
             cateIcons.current = index;
     }
 
+    // Printable text only: white space, control keys and shortcuts go on to the host, whose popup closes on Escape
+    // and Space.
     Keys.onPressed: event => {
-        if (event.text === "" || !(mainItem.activeFocus || mainItem.focus))
+        if (!(mainItem.activeFocus || mainItem.focus) || event.text.trim() === "" || /[\x00-\x1f\x7f]/.test(event.text) || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
             return;
         openSearch();
         searchField.text = event.text;
@@ -84,6 +86,9 @@ ColumnLayout {
             id: searchIcon
 
             objectName: "searchIcon"
+            // Its size before the picture has loaded, so that the row and the click area stand at once.
+            Layout.preferredWidth: Utils.getSizeWithScreenRatio(21)
+            Layout.preferredHeight: Utils.getSizeWithScreenRatio(21)
             visible: !mainItem.searchMode
             source: "image://emoji/icons/search.svg"
             sourceSize.width: Utils.getSizeWithScreenRatio(21)
@@ -100,6 +105,8 @@ ColumnLayout {
             id: closeIcon
 
             objectName: "closeIcon"
+            Layout.preferredWidth: Utils.getSizeWithScreenRatio(21)
+            Layout.preferredHeight: Utils.getSizeWithScreenRatio(21)
             visible: mainItem.searchMode
             source: "image://emoji/icons/close.svg"
             sourceSize.width: Utils.getSizeWithScreenRatio(21)
@@ -149,6 +156,8 @@ ColumnLayout {
                 id: icon
 
                 objectName: "categoryIcon" + index
+                Layout.preferredWidth: Utils.getSizeWithScreenRatio(20)
+                Layout.preferredHeight: Utils.getSizeWithScreenRatio(20)
                 source: "image://emoji/icons/" + (index === cateIcons.current ? cateIcons.blueSvg[index] : cateIcons.blackSvg[index])
                 sourceSize.width: Utils.getSizeWithScreenRatio(20)
                 sourceSize.height: Utils.getSizeWithScreenRatio(20)
