@@ -656,7 +656,8 @@ private slots:
         QPointer<QQuickWindow> window = answeredCallWindow(bob);
         QVERIFY(window);
 
-        QVERIFY(click(window, "chatPanelButton"));
+        // Enabled once the media run and the call's conversation is found.
+        QTRY_VERIFY_WITH_TIMEOUT(click(window, "chatPanelButton"), EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(loadedPanel(window), QStringLiteral("chatPanel"), EventTimeoutMs);
         QVERIFY(checked(window, "chatPanelButton"));
         QCOMPARE(textOf(window, "headerTitle"), QString());

@@ -28,6 +28,7 @@
 
 #include <parlovox/account.hh>
 #include <parlovox/address.hh>
+#include <parlovox/chat_message.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference_params.hh>
 #include <parlovox/core.hh>
@@ -79,12 +80,13 @@ QString conversationWith(const std::string &uri) {
     });
 }
 
-int unreadWith(const std::string &uri) {
+std::string lastTextWith(const std::string &uri) {
     return inSdkThread([uri]() {
         for (const auto &room : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
             if (room->getPeerAddress() && room->getPeerAddress()->asStringUriOnly() == uri)
-                return room->getUnreadMessagesCount();
-        return 0;
+                if (const auto last = room->getLastMessageInHistory())
+                    return last->getUtf8Text();
+        return std::string();
     });
 }
 
@@ -104,11 +106,11 @@ class ChatNotificationTest : public QObject {
     std::shared_ptr<chatpeers::ChatPeer> mBob;
     std::shared_ptr<chatpeers::ChatPeer> mCarol;
 
-    // A peer's text, once the program's engine holds it and whatever it made the notifier do has run.
+    // A peer's text, once the program's engine holds it and whatever it made the notifier do has run. Its unread
+    // count tells nothing: the conversation shown in the main window reads what arrives.
     bool write(const std::shared_ptr<chatpeers::ChatPeer> &peer, const std::string &text) {
-        const int before = unreadWith(peer->uri());
         peer->sendText(chatpeers::programUri(), text);
-        if (!waitFor([&]() { return unreadWith(peer->uri()) > before; }))
+        if (!waitFor([&]() { return lastTextWith(peer->uri()) == text; }))
             return false;
         inSdkThread([]() { return true; });
         waitFor([]() { return false; }, 200);
@@ -169,9 +171,12 @@ private slots:
             waitFor([]() { return mainWindow()->isVisible() && mainWindow()->visibility() != QWindow::Minimized; }));
         // The main window shows the conversations tab on that very conversation.
         QVERIFY(waitFor([&]() { return identifierOf(App::getInstance()->getCurrentChat()) == conversation; }));
-        auto layout = mainWindow()->findChild<QQuickItem *>(QStringLiteral("mainPage"));
-        QVERIFY(layout);
-        QCOMPARE(identifierOf(layout->property("openedChat").value<QObject *>()), conversation);
+        auto page = mainWindow()->findChild<QObject *>(QStringLiteral("chatPage"));
+        QVERIFY(page);
+        QVERIFY(waitFor([&]() {
+            auto shown = page->property("item").value<QObject *>();
+            return shown && identifierOf(shown->property("selectedChatGui").value<QObject *>()) == conversation;
+        }));
         // Drawn on the display, not only mapped.
         QVERIFY(waitFor([]() {
             const QImage shot(

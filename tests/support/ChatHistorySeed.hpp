@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Writes a conversation's history straight into the engine's store, as messages and notices exchanged before this
@@ -17,9 +19,27 @@ struct Item {
     bool read = true;
     // An EventLog type number for a notice (no text, no content), 0 for a message.
     int notice = 0;
+    // A file the message carries on disk besides its text (a caption when the text is not empty); a voice
+    // recording when voice is set, of durationMs.
+    std::string filePath{};
+    bool voice = false;
+    int durationMs = 0;
 };
 
-// Items oldest first; each message is a plain text, from the peer or to it.
+// The MIME type the engine gives a file of that name.
+inline std::pair<std::string, std::string> fileType(const std::string &path) {
+    const auto dot = path.rfind('.');
+    const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    if (extension == "png" || extension == "jpeg" || extension == "gif")
+        return {"image", extension};
+    if (extension == "wav")
+        return {"audio", "wav"};
+    if (extension == "txt")
+        return {"text", "plain"};
+    return {"application", "octet-stream"};
+}
+
+// Items oldest first; each message is a plain text, from the peer or to it, with a file when it names one.
 inline bool insert(const std::string &database, const std::string &roomIdentifier, const std::string &local,
                    const std::string &peer, const std::vector<Item> &items, std::int64_t firstTime = 1'700'000'000) {
     sqlite3 *db = nullptr;
@@ -40,6 +60,7 @@ inline bool insert(const std::string &database, const std::string &roomIdentifie
     ok = ok && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt *message = nullptr;
     sqlite3_stmt *content = nullptr;
+    sqlite3_stmt *file = nullptr;
     ok = ok &&
          sqlite3_prepare_v2(db,
                             "INSERT INTO chat_messages (room_id, message_id, outgoing, state, time, from_address, "
@@ -48,7 +69,11 @@ inline bool insert(const std::string &database, const std::string &roomIdentifie
          sqlite3_prepare_v2(db,
                             "INSERT INTO chat_contents (message_id, position, type, subtype, body) VALUES (?, 0, "
                             "'text', 'plain', ?)",
-                            -1, &content, nullptr) == SQLITE_OK;
+                            -1, &content, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db,
+                            "INSERT INTO chat_contents (message_id, position, type, subtype, body, is_file, name, "
+                            "file_path, file_size, voice, duration) VALUES (?, 1, ?, ?, '', 1, ?, ?, ?, ?, ?)",
+                            -1, &file, nullptr) == SQLITE_OK;
     std::int64_t time = firstTime;
     for (const auto &item : items) {
         if (!ok)
@@ -68,13 +93,34 @@ inline bool insert(const std::string &database, const std::string &roomIdentifie
         ok = sqlite3_step(message) == SQLITE_DONE;
         if (!ok || item.notice != 0)
             continue;
-        sqlite3_reset(content);
-        sqlite3_bind_int64(content, 1, sqlite3_last_insert_rowid(db));
-        sqlite3_bind_text(content, 2, item.text.c_str(), -1, SQLITE_TRANSIENT);
-        ok = sqlite3_step(content) == SQLITE_DONE;
+        const sqlite3_int64 row = sqlite3_last_insert_rowid(db);
+        if (!item.text.empty() || item.filePath.empty()) {
+            sqlite3_reset(content);
+            sqlite3_bind_int64(content, 1, row);
+            sqlite3_bind_text(content, 2, item.text.c_str(), -1, SQLITE_TRANSIENT);
+            ok = sqlite3_step(content) == SQLITE_DONE;
+        }
+        if (!ok || item.filePath.empty())
+            continue;
+        const auto [type, subtype] = fileType(item.filePath);
+        const auto slash = item.filePath.rfind('/');
+        const std::string name = slash == std::string::npos ? item.filePath : item.filePath.substr(slash + 1);
+        sqlite3_reset(file);
+        sqlite3_bind_int64(file, 1, row);
+        sqlite3_bind_text(file, 2, type.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(file, 3, subtype.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(file, 4, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(file, 5, item.filePath.c_str(), -1, SQLITE_TRANSIENT);
+        std::error_code noSize;
+        const auto size = std::filesystem::file_size(item.filePath, noSize);
+        sqlite3_bind_int64(file, 6, noSize ? 0 : static_cast<sqlite3_int64>(size));
+        sqlite3_bind_int(file, 7, item.voice ? 1 : 0);
+        sqlite3_bind_int(file, 8, item.durationMs);
+        ok = sqlite3_step(file) == SQLITE_DONE;
     }
     sqlite3_finalize(message);
     sqlite3_finalize(content);
+    sqlite3_finalize(file);
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;

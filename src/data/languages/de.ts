@@ -1819,6 +1819,47 @@ Ablauf: %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessagesListView</name>
+    <message>
+        <source>popup_info_find_message_title</source>
+        <translation>Nachricht suchen</translation>
+    </message>
+    <message>
+        <source>info_popup_last_result_message</source>
+        <translation>Letztes Ergebnis erreicht</translation>
+    </message>
+    <message>
+        <source>info_popup_first_result_message</source>
+        <translation>Erstes Ergebnis erreicht</translation>
+    </message>
+    <message>
+        <source>info_popup_no_result_message</source>
+        <translation>Kein Ergebnis gefunden</translation>
+    </message>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 schreibt…</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_title</source>
+        <translation>Ende-zu-Ende-verschlüsselter Chat</translation>
+    </message>
+    <message>
+        <source>unencrypted_conversation_warning</source>
+        <translation>Diese Unterhaltung ist nicht verschlüsselt!</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_message</source>
+        <translation>Nachrichten in dieser Unterhaltung sind Ende-zu-Ende-verschlüsselt.
+Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
+    </message>
+    <message>
+        <source>chat_message_list_not_encrypted_header_message</source>
+        <translation>Nachrichten sind nicht Ende-zu-Ende-verschlüsselt, 
+ teilen Sie keine vertraulichen Informationen!</translation>
+    </message>
+</context>
+<context>
     <name>Dialog</name>
     <message>
         <source>dialog_confirm</source>
@@ -2929,6 +2970,17 @@ Ablauf: %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatAudioContent</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>information_popup_voice_message_error_message</source>
+        <translation>Sprachnachricht konnte nicht erstellt werden: Fehler im Rekorder</translation>
+    </message>
+</context>
+<context>
     <name>ChatMessage</name>
     <message>
         <source>chat_message_forwarded</source>
@@ -2985,17 +3037,6 @@ Ablauf: %1</translation>
     <message>
         <source>chat_message_copied_to_clipboard_toast</source>
         <translation>in der Zwischenablage</translation>
-    </message>
-</context>
-<context>
-    <name>ChatAudioContent</name>
-    <message>
-        <source>information_popup_error_title</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>information_popup_voice_message_error_message</source>
-        <translation>Sprachnachricht konnte nicht erstellt werden: Fehler im Rekorder</translation>
     </message>
 </context>
 <context>
@@ -4550,6 +4591,103 @@ Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.
     <message>
         <source>cannot_record_while_in_call_tooltip</source>
         <translation>Während eines Anrufs kann keine Nachricht aufgenommen werden</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPage</name>
+    <message>
+        <source>chat_start_title</source>
+        <translation>Neue Unterhaltung</translation>
+    </message>
+    <message>
+        <source>chat_empty_title</source>
+        <translation>Keine Unterhaltung</translation>
+    </message>
+    <message>
+        <source>chat_list_title</source>
+        <translation>Unterhaltungen</translation>
+    </message>
+    <message>
+        <source>menu_mark_all_as_read</source>
+        <translation>Alle als gelesen markieren</translation>
+    </message>
+    <message>
+        <source>chat_search_in_history</source>
+        <translation>Unterhaltung suchen</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>Kein Ergebnis…</translation>
+    </message>
+    <message>
+        <source>chat_list_empty_history</source>
+        <translation>Keine Unterhaltung im Verlauf</translation>
+    </message>
+    <message>
+        <source>chat_action_start_new_chat</source>
+        <translation>Neue Unterhaltung</translation>
+    </message>
+    <message>
+        <source>loading_popup_chatroom_creation_pending_message</source>
+        <translation>Die Unterhaltung wird erstellt...</translation>
+    </message>
+    <message>
+        <source>info_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>info_popup_chatroom_creation_failed</source>
+        <translation>Die Unterhaltung konnte nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>chat_action_start_group_chat</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>group_chat_error_must_have_name</source>
+        <translation>Die Gruppe braucht einen Namen</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>group_chat_error_no_participant</source>
+        <translation>Bitte wählen Sie mindestens einen Teilnehmer</translation>
+    </message>
+    <message>
+        <source>group_call_error_not_connected</source>
+        <translation>Sie sind nicht verbunden</translation>
+    </message>
+    <message>
+        <source>chat_creation_in_progress</source>
+        <translation>Die Unterhaltung wird erstellt…</translation>
+    </message>
+    <message>
+        <source>information_popup_chat_creation_failed_message</source>
+        <translation>Erstellen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>chat_start_group_chat_title</source>
+        <translation>Neue Gruppe</translation>
+    </message>
+</context>
+<context>
+    <name>NewChatForm</name>
+    <message>
+        <source>chat_start_group_chat_title</source>
+        <translation>Neue Gruppe</translation>
+    </message>
+</context>
+<context>
+    <name>SelectedChatView</name>
+    <message>
+        <source>chat_view_group_call_toast_message</source>
+        <translation>Gruppenanruf starten?</translation>
+    </message>
+    <message>
+        <source>reply_to_label</source>
+        <translation>Antwort an %1</translation>
     </message>
 </context>
 </TS>

@@ -1942,6 +1942,47 @@ Expiration : %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessagesListView</name>
+    <message>
+        <source>popup_info_find_message_title</source>
+        <translation>Find message</translation>
+    </message>
+    <message>
+        <source>info_popup_last_result_message</source>
+        <translation>Last result reached</translation>
+    </message>
+    <message>
+        <source>info_popup_first_result_message</source>
+        <translation>First result reached</translation>
+    </message>
+    <message>
+        <source>info_popup_no_result_message</source>
+        <translation>No result found</translation>
+    </message>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 is writing…</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_title</source>
+        <translation>End to end encrypted chat</translation>
+    </message>
+    <message>
+        <source>unencrypted_conversation_warning</source>
+        <translation>This conversation is not encrypted !</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_message</source>
+        <translation>Messages in this conversation are e2e encrypted.
+Only your correspondent can decrypt them.</translation>
+    </message>
+    <message>
+        <source>chat_message_list_not_encrypted_header_message</source>
+        <translation>Messages are not end to end encrypted, 
+ may sure you don&apos;t share any sensitive information !</translation>
+    </message>
+</context>
+<context>
     <name>AddressChooserPopup</name>
     <message>
         <source>contact_dialog_pick_phone_number_or_sip_address_title</source>
@@ -4353,6 +4394,17 @@ To enable them in a commercial project, please contact us.</translation>
     </message>
 </context>
 <context>
+    <name>ChatAudioContent</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>information_popup_voice_message_error_message</source>
+        <translation>Failed to create voice message : error in recorder</translation>
+    </message>
+</context>
+<context>
     <name>ChatMessage</name>
     <message>
         <source>chat_message_forwarded</source>
@@ -4409,17 +4461,6 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>chat_message_copied_to_clipboard_toast</source>
         <translation>in clipboard</translation>
-    </message>
-</context>
-<context>
-    <name>ChatAudioContent</name>
-    <message>
-        <source>information_popup_error_title</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>information_popup_voice_message_error_message</source>
-        <translation>Failed to create voice message : error in recorder</translation>
     </message>
 </context>
 <context>
@@ -4563,6 +4604,103 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>cannot_record_while_in_call_tooltip</source>
         <translation>Cannot record a message while a call is ongoing</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPage</name>
+    <message>
+        <source>chat_start_title</source>
+        <translation>New conversation</translation>
+    </message>
+    <message>
+        <source>chat_empty_title</source>
+        <translation>No conversation</translation>
+    </message>
+    <message>
+        <source>chat_list_title</source>
+        <translation>Conversations</translation>
+    </message>
+    <message>
+        <source>menu_mark_all_as_read</source>
+        <translation>Mark all as read</translation>
+    </message>
+    <message>
+        <source>chat_search_in_history</source>
+        <translation>Search for a chat</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>No result…</translation>
+    </message>
+    <message>
+        <source>chat_list_empty_history</source>
+        <translation>No conversation in history</translation>
+    </message>
+    <message>
+        <source>chat_action_start_new_chat</source>
+        <translation>New conversation</translation>
+    </message>
+    <message>
+        <source>loading_popup_chatroom_creation_pending_message</source>
+        <translation>Chat room is being created...</translation>
+    </message>
+    <message>
+        <source>info_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>info_popup_chatroom_creation_failed</source>
+        <translation>Chat room creation failed !</translation>
+    </message>
+    <message>
+        <source>chat_action_start_group_chat</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>group_chat_error_must_have_name</source>
+        <translation>A name must be set for the group</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>group_chat_error_no_participant</source>
+        <translation>Please select at least one participant</translation>
+    </message>
+    <message>
+        <source>group_call_error_not_connected</source>
+        <translation>You are not connected</translation>
+    </message>
+    <message>
+        <source>chat_creation_in_progress</source>
+        <translation>Chat creation pending…</translation>
+    </message>
+    <message>
+        <source>information_popup_chat_creation_failed_message</source>
+        <translation>Creation failed</translation>
+    </message>
+    <message>
+        <source>chat_start_group_chat_title</source>
+        <translation>New group</translation>
+    </message>
+</context>
+<context>
+    <name>NewChatForm</name>
+    <message>
+        <source>chat_start_group_chat_title</source>
+        <translation>New group</translation>
+    </message>
+</context>
+<context>
+    <name>SelectedChatView</name>
+    <message>
+        <source>chat_view_group_call_toast_message</source>
+        <translation>Start a group call ?</translation>
+    </message>
+    <message>
+        <source>reply_to_label</source>
+        <translation>Reply to %1</translation>
     </message>
 </context>
 </TS>

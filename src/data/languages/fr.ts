@@ -1826,6 +1826,47 @@ Expiration : %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessagesListView</name>
+    <message>
+        <source>popup_info_find_message_title</source>
+        <translation>Rechercher un message</translation>
+    </message>
+    <message>
+        <source>info_popup_last_result_message</source>
+        <translation>Dernier résultat atteint</translation>
+    </message>
+    <message>
+        <source>info_popup_first_result_message</source>
+        <translation>Premier résultat atteint</translation>
+    </message>
+    <message>
+        <source>info_popup_no_result_message</source>
+        <translation>Aucun résultat</translation>
+    </message>
+    <message>
+        <source>chat_message_is_writing_info</source>
+        <translation>%1 est en train d&apos;écrire…</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_title</source>
+        <translation>Conversation chiffrée de bout en bout</translation>
+    </message>
+    <message>
+        <source>unencrypted_conversation_warning</source>
+        <translation>Cette conversation n&apos;est pas chiffrée !</translation>
+    </message>
+    <message>
+        <source>chat_message_list_encrypted_header_message</source>
+        <translation>Les messages de cette conversation sont chiffrés de bout en bout.
+Seul votre correspondant peut les déchiffrer.</translation>
+    </message>
+    <message>
+        <source>chat_message_list_not_encrypted_header_message</source>
+        <translation>Les messages ne sont pas chiffrés de bout en bout, 
+ ne partagez aucune information sensible !</translation>
+    </message>
+</context>
+<context>
     <name>Dialog</name>
     <message>
         <source>dialog_confirm</source>
@@ -3414,6 +3455,17 @@ Expiration : %1</translation>
     </message>
 </context>
 <context>
+    <name>ChatAudioContent</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>information_popup_voice_message_error_message</source>
+        <translation>Impossible de créer le message vocal : erreur de l&apos;enregistreur</translation>
+    </message>
+</context>
+<context>
     <name>ChatMessage</name>
     <message>
         <source>chat_message_forwarded</source>
@@ -3470,17 +3522,6 @@ Expiration : %1</translation>
     <message>
         <source>chat_message_copied_to_clipboard_toast</source>
         <translation>dans le presse-papiers</translation>
-    </message>
-</context>
-<context>
-    <name>ChatAudioContent</name>
-    <message>
-        <source>information_popup_error_title</source>
-        <translation>Erreur</translation>
-    </message>
-    <message>
-        <source>information_popup_voice_message_error_message</source>
-        <translation>Impossible de créer le message vocal : erreur de l&apos;enregistreur</translation>
     </message>
 </context>
 <context>
@@ -4550,6 +4591,103 @@ Pour les activer dans un projet commercial, merci de nous contacter.</translatio
     <message>
         <source>cannot_record_while_in_call_tooltip</source>
         <translation>Impossible d&apos;enregistrer un message pendant un appel</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPage</name>
+    <message>
+        <source>chat_start_title</source>
+        <translation>Nouvelle conversation</translation>
+    </message>
+    <message>
+        <source>chat_empty_title</source>
+        <translation>Aucune conversation</translation>
+    </message>
+    <message>
+        <source>chat_list_title</source>
+        <translation>Conversations</translation>
+    </message>
+    <message>
+        <source>menu_mark_all_as_read</source>
+        <translation>Tout marquer comme lu</translation>
+    </message>
+    <message>
+        <source>chat_search_in_history</source>
+        <translation>Rechercher une conversation</translation>
+    </message>
+    <message>
+        <source>list_filter_no_result_found</source>
+        <translation>Aucun résultat…</translation>
+    </message>
+    <message>
+        <source>chat_list_empty_history</source>
+        <translation>Aucune conversation dans l&apos;historique</translation>
+    </message>
+    <message>
+        <source>chat_action_start_new_chat</source>
+        <translation>Nouvelle conversation</translation>
+    </message>
+    <message>
+        <source>loading_popup_chatroom_creation_pending_message</source>
+        <translation>Création de la conversation en cours...</translation>
+    </message>
+    <message>
+        <source>info_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>info_popup_chatroom_creation_failed</source>
+        <translation>Échec de la création de la conversation !</translation>
+    </message>
+    <message>
+        <source>chat_action_start_group_chat</source>
+        <translation>Créer</translation>
+    </message>
+    <message>
+        <source>group_chat_error_must_have_name</source>
+        <translation>Un nom doit être donné au groupe</translation>
+    </message>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>group_chat_error_no_participant</source>
+        <translation>Veuillez sélectionner au moins un participant</translation>
+    </message>
+    <message>
+        <source>group_call_error_not_connected</source>
+        <translation>Vous n&apos;êtes pas connecté</translation>
+    </message>
+    <message>
+        <source>chat_creation_in_progress</source>
+        <translation>Création de la conversation en cours…</translation>
+    </message>
+    <message>
+        <source>information_popup_chat_creation_failed_message</source>
+        <translation>Échec de la création</translation>
+    </message>
+    <message>
+        <source>chat_start_group_chat_title</source>
+        <translation>Nouveau groupe</translation>
+    </message>
+</context>
+<context>
+    <name>NewChatForm</name>
+    <message>
+        <source>chat_start_group_chat_title</source>
+        <translation>Nouveau groupe</translation>
+    </message>
+</context>
+<context>
+    <name>SelectedChatView</name>
+    <message>
+        <source>chat_view_group_call_toast_message</source>
+        <translation>Démarrer un appel de groupe ?</translation>
+    </message>
+    <message>
+        <source>reply_to_label</source>
+        <translation>Répondre à %1</translation>
     </message>
 </context>
 </TS>

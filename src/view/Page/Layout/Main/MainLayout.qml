@@ -13,16 +13,6 @@ Item {
 
     property var contextualMenuOpenedComponent: undefined
     property var contextualPagesObject: null
-    // The conversation opened last: the conversations tab holds it, and while that tab is shown it is the
-    // conversation on screen.
-    property var openedChat: null
-    readonly property var chatOnScreen: tabbar.currentIndex === 2 && openedChat ? openedChat : null
-
-    onChatOnScreenChanged: AppCpp.currentChat = chatOnScreen
-    Component.onDestruction: {
-        if (chatOnScreen)
-            AppCpp.currentChat = null;
-    }
 
     signal addAccountRequest
     signal openNewCallRequest
@@ -57,7 +47,6 @@ Item {
     }
 
     function openChat(chat) {
-        openedChat = chat;
         tabbar.currentIndex = 2;
         openChatRequested(chat);
     }
@@ -313,7 +302,7 @@ Item {
                                 children[currentIndex].forceActiveFocus();
                         }
 
-                        // The pages of the tabs are not built yet: each is its overview frame.
+                        // The contacts and meetings pages are not built yet: each is its overview frame.
                         Loader {
                             objectName: "callPage"
                             active: mainStackLayout.currentIndex === 0
@@ -349,7 +338,20 @@ Item {
                         Loader {
                             objectName: "chatPage"
                             active: mainStackLayout.currentIndex === 2
-                            sourceComponent: AbstractMainPage {}
+                            sourceComponent: ChatPage {
+                                id: chatPage
+
+                                Connections {
+                                    target: mainItem
+                                    function onDisplayChatRequested(contactAddress) {
+                                        chatPage.remoteAddress = "";
+                                        chatPage.remoteAddress = contactAddress;
+                                    }
+                                    function onOpenChatRequested(chat) {
+                                        chatPage.openChatRequested(chat);
+                                    }
+                                }
+                            }
                         }
                         Loader {
                             objectName: "meetingPage"

@@ -184,6 +184,10 @@ AbstractWindow {
             if (call.core.encryption === ParlovoxEnums.MediaEncryption.Zrtp && !isConference
                     && (!call.core.tokenVerified || call.core.isMismatch))
                 openZrtpValidation()
+        } else if (callState === ParlovoxEnums.CallState.StreamsRunning) {
+            // Found once, the conversation stays for the window's life.
+            if (!chat && (!conference || conference.core.isChatEnabled))
+                chatObj = UtilsCpp.getCurrentCallChat(call)
         } else if (callState === ParlovoxEnums.CallState.Error || callState === ParlovoxEnums.CallState.End) {
             zrtpValidation.close()
             callEnded(call)
@@ -633,11 +637,35 @@ AbstractWindow {
             }
         }
     }
-    // The places of the panels that embed conversations and participants.
     Component {
         id: chatPanel
-        Item {
+
+        Control.Control {
             objectName: "chatPanel"
+            height: rightPanel.contentItemHeight
+            padding: 0
+            background: Item {}
+            contentItem: SelectedChatView {
+                id: chatView
+
+                objectName: "chatView"
+                width: parent.width
+                height: rightPanel.contentItemHeight
+                call: mainWindow.call
+                chat: mainWindow.chat
+                Keys.onEscapePressed: event => {
+                    rightPanel.visible = false
+                    event.accepted = true
+                }
+                Component.onCompleted: forceActiveFocus()
+            }
+            Connections {
+                target: rightPanel.contentLoader
+                function onItemChanged() {
+                    if (rightPanel.contentLoader.item && rightPanel.contentLoader.item.objectName === "chatPanel")
+                        rightPanel.customHeaderButtons = chatView.callHeaderContent
+                }
+            }
         }
     }
     Component {

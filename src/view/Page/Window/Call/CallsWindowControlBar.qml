@@ -297,6 +297,8 @@ Row {
             // A meeting offers its conversation only when it has one.
             visible: !!bottomButtonsLayout.window && (!bottomButtonsLayout.window.conference
                                                       || bottomButtonsLayout.window.conference.core.isChatEnabled)
+            // Until the call's conversation is found (its media must run first) there is nothing to open.
+            enabled: !!bottomButtonsLayout.window && !!bottomButtonsLayout.window.chat
             //: "Open conversation…"
             Control.ToolTip.text: qsTranslate("CallsWindow", "call_open_chat_hint")
             Accessible.name: Control.ToolTip.text

@@ -1,0 +1,393 @@
+// The message list of a conversation of 10,000 messages of mixed kinds (short and long texts, emoji, pictures,
+// documents, voice messages), seeded into the engine's store, drawn by the program under Xvfb with Mesa's software
+// OpenGL, signed in on kamailio:
+// - open: from giving the list the conversation to the first frame that shows its newest messages, with the first
+//   page of 20 in and a bubble made for each of its rows in view; the first open, then the median of several;
+// - scroll back 200 messages, 40 px a frame as a steady flick, pages fetched as the top is reached: the time of each
+//   frame from the scroll step to its swap, counted over 16 ms and over 32 ms;
+// - memory: the program's private memory (smaps_rollup) and heap in use, the list without a conversation against
+//   the list with 200 rows loaded and a bubble made for every one of them.
+#include "App.hpp"
+#include "ChatHistorySeed.hpp"
+#include "ChatPeers.hpp"
+#include "Paths.hpp"
+#include "SdkThread.hpp"
+#include "ToneFiles.hpp"
+#include "cores/chat/ChatCore.hpp"
+#include "cores/chat/ChatGui.hpp"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QMutex>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <parlovox/address.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/conference_params.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+
+namespace {
+
+constexpr int Messages = 10'000;
+constexpr int Page = 20;
+constexpr int Opens = 5;
+constexpr int ScrolledBack = 200;
+constexpr qreal StepPx = 40;
+constexpr int WaitMs = 30'000;
+constexpr double OpenTargetMs = 150;
+constexpr double FrameBudgetMs = 16;
+constexpr double FrameTargetMs = 32;
+constexpr double MemoryTargetMiB = 30;
+
+const char *const ListWindow = R"(
+import QtQuick
+import Parlovox
+
+AbstractWindow {
+    id: mainWindow
+
+    property alias list: list
+
+    width: 900
+    height: 1000
+    color: DefaultStyle.grey_0
+    visible: true
+
+    ChatMessagesListView {
+        id: list
+
+        anchors.fill: parent
+        clip: true
+        backgroundColor: DefaultStyle.grey_0
+    }
+}
+)";
+
+double ms(qint64 ns) {
+    return static_cast<double>(ns) / 1e6;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Private memory of the process in KiB: what it does not share with others.
+long privateKb() {
+    QFile file(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    long total = 0;
+    for (const auto &line : file.readAll().split('\n'))
+        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
+            total += line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toLong();
+    return total;
+}
+
+// Oldest first. One message in ten of each kind beside the short texts.
+std::vector<chathistoryseed::Item> mixedConversation(const QString &picture, const QString &document,
+                                                     const QString &voice) {
+    std::vector<chathistoryseed::Item> items;
+    items.reserve(Messages);
+    const std::string longText =
+        "A longer message that wraps over several lines of the bubble, the way people tell what happened on "
+        "the way home, with a link to https://example.org/some/page and a few more words to fill the lines.";
+    for (int i = 0; i < Messages; ++i) {
+        chathistoryseed::Item item{"message " + std::to_string(i), i % 2 == 0};
+        switch (i % 10) {
+        case 3:
+            item.text = longText;
+            break;
+        case 5:
+            item.text = "\U0001F600\U0001F44D\U0001F389";
+            break;
+        case 6:
+            item.text.clear();
+            item.filePath = picture.toStdString();
+            break;
+        case 7:
+            item.text = "the notes";
+            item.filePath = document.toStdString();
+            break;
+        case 8:
+            item.text.clear();
+            item.filePath = voice.toStdString();
+            item.voice = true;
+            item.durationMs = 3000;
+            break;
+        default:
+            break;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+} // namespace
+
+class MessageListBench : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQuickWindow> mWindow;
+    QQuickItem *mList = nullptr;
+    QElapsedTimer mClock;
+    // When the render loop took the scene and when it put each frame on the screen, in mClock's time.
+    QMutex mFramesLock;
+    std::vector<qint64> mSyncs;
+    std::vector<qint64> mSwaps;
+
+    qint64 lastSwap() {
+        QMutexLocker lock(&mFramesLock);
+        return mSwaps.empty() ? -1 : mSwaps.back();
+    }
+    // The swap of the first frame synchronised with the scene after `after`; -1 while there is none.
+    qint64 swapOfSyncAfter(qint64 after) {
+        QMutexLocker lock(&mFramesLock);
+        const auto sync = std::upper_bound(mSyncs.begin(), mSyncs.end(), after);
+        if (sync == mSyncs.end())
+            return -1;
+        const auto swap = std::upper_bound(mSwaps.begin(), mSwaps.end(), *sync);
+        return swap == mSwaps.end() ? -1 : *swap;
+    }
+    // Once done holds, the time at which the first frame that shows it is on the screen; -1 after WaitMs.
+    qint64 frameAfter(qint64 after, const std::function<bool()> &done) {
+        qint64 since = -1;
+        qint64 swap = -1;
+        chatpeers::waitFor(
+            [&]() {
+                if (since < 0) {
+                    if (!done())
+                        return false;
+                    since = std::max(after, mClock.nsecsElapsed());
+                    mWindow->update();
+                }
+                swap = swapOfSyncAfter(since);
+                return swap >= 0;
+            },
+            WaitMs);
+        return swap;
+    }
+
+    int count() const { return mList->property("count").toInt(); }
+    QQuickItem *row(int index) const {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(mList, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+        return item;
+    }
+    // Every row of the first page that lies in view has its bubble, laid out.
+    bool firstPageDrawn() const {
+        if (mList->property("loading").toBool() || count() < Page || !row(0))
+            return false;
+        int inView = 0;
+        for (int index = 0; index < Page; ++index) {
+            auto item = row(index);
+            if (!item)
+                return inView > 0 && index > 0;
+            if (item->height() <= 0)
+                return false;
+            if (item->mapToItem(mList, QPointF(0, item->height())).y() >= 0)
+                ++inView;
+        }
+        return true;
+    }
+    int indexAtTop() const {
+        int index = -1;
+        QMetaObject::invokeMethod(mList, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, 0),
+                                  Q_ARG(qreal, mList->property("contentY").toReal()));
+        return index;
+    }
+    int madeRows() const {
+        int made = 0;
+        for (int index = 0; index < count(); ++index)
+            made += row(index) != nullptr;
+        return made;
+    }
+    void settle() {
+        QQmlEngine *engine = qmlEngine(mWindow.get());
+        for (int round = 0; round < 3; ++round) {
+            engine->collectGarbage();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            chatpeers::waitFor([]() { return false; }, 100);
+        }
+        malloc_trim(0);
+    }
+
+private slots:
+    void measure() {
+        QVERIFY(chatpeers::waitFor([]() { return App::getInstance()->getMainWindow() != nullptr; }, 60000));
+        QVERIFY(chatpeers::waitFor([]() { return chatpeers::programRegistered(); }));
+        App::getInstance()->getMainWindow()->showMinimized();
+
+        QTemporaryDir files;
+        const QString picture = files.filePath(QStringLiteral("holiday.png"));
+        QImage image(1280, 960, QImage::Format_RGB32);
+        image.fill(QColor(0x4A, 0xA8, 0xFF));
+        QPainter(&image).fillRect(200, 150, 600, 400, QColor(0xFF, 0x5E, 0x00));
+        QVERIFY(image.save(picture));
+        const QString document = files.filePath(QStringLiteral("notes.txt"));
+        QFile notes(document);
+        QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write(QByteArray(4096, 'n')) == 4096);
+        notes.close();
+        const QString voice = files.filePath(QStringLiteral("voice.wav"));
+        QVERIFY(tonefiles::writeWav(voice, 16000, tonefiles::tone(440, 16000, 3000)));
+
+        const std::string peer = chatpeers::uriOf("bench-peer");
+        const auto room = inSdkThread([peer]() {
+            auto core = chatpeers::programCore();
+            auto params = core->createConferenceParams(nullptr);
+            params->enableChat(true);
+            return core->createChatRoom(params, {parlovox::Factory::get()->createAddress(peer)});
+        });
+        QVERIFY(room);
+        const auto [identifier, local] = inSdkThread(
+            [room]() { return std::make_pair(room->getIdentifier(), room->getLocalAddress()->asStringUriOnly()); });
+        QVERIFY(chathistoryseed::insert(Paths::getDatabaseFilePath().toStdString(), identifier, local, peer,
+                                        mixedConversation(picture, document, voice)));
+        const auto chat = inSdkThread([room]() { return ChatCore::create(room); });
+        QVERIFY(chat);
+
+        QQmlComponent component(qmlEngine(App::getInstance()->getMainWindow()));
+        component.setData(ListWindow, QUrl());
+        mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(mWindow, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), WaitMs));
+        // The window the user reads in, as the program's main window is.
+        QQuickWindow *programWindow = App::getInstance()->getMainWindow();
+        App::getInstance()->setMainWindow(mWindow.get());
+        mList = mWindow->property("list").value<QQuickItem *>();
+        QVERIFY(mList);
+        mClock.start();
+        connect(
+            mWindow.get(), &QQuickWindow::afterSynchronizing, this,
+            [this]() {
+                QMutexLocker lock(&mFramesLock);
+                mSyncs.push_back(mClock.nsecsElapsed());
+            },
+            Qt::DirectConnection);
+        connect(
+            mWindow.get(), &QQuickWindow::frameSwapped, this,
+            [this]() {
+                QMutexLocker lock(&mFramesLock);
+                mSwaps.push_back(mClock.nsecsElapsed());
+            },
+            Qt::DirectConnection);
+        QVERIFY(frameAfter(-1, []() { return true; }) >= 0);
+
+        // Opening.
+        std::vector<double> opens;
+        ChatGui *shown = nullptr;
+        const auto open = [&]() -> double {
+            mList->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
+            delete shown;
+            shown = nullptr;
+            if (!chatpeers::waitFor([this]() { return count() == 0; }, WaitMs))
+                return -1;
+            settle();
+            frameAfter(lastSwap(), []() { return true; });
+            shown = new ChatGui(chat);
+            QQmlEngine::setObjectOwnership(shown, QQmlEngine::CppOwnership);
+            QQmlEngine::setObjectOwnership(shown, QQmlEngine::CppOwnership);
+            const qint64 start = mClock.nsecsElapsed();
+            mList->setProperty("chat", QVariant::fromValue<QObject *>(shown));
+            const qint64 frame = frameAfter(start, [this]() { return firstPageDrawn(); });
+            return frame < 0 ? -1 : ms(frame - start);
+        };
+        const double cold = open();
+        QVERIFY(cold >= 0);
+        for (int round = 0; round < Opens; ++round) {
+            const double time = open();
+            QVERIFY(time >= 0);
+            opens.push_back(time);
+        }
+        std::printf("conversation of %d messages of mixed kinds, list of %dx%d\n", Messages, mWindow->width(),
+                    mWindow->height());
+        std::printf("open to the first frame with the newest page drawn (%d bubbles made): first %.1f ms, median of "
+                    "%d %.1f ms (target %.0f ms)%s\n",
+                    madeRows(), cold, Opens, median(opens), OpenTargetMs,
+                    median(opens) < OpenTargetMs && cold < OpenTargetMs ? "" : "  over");
+
+        // Memory of the bare list, then scrolling back.
+        mList->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
+        delete shown;
+        settle();
+        const long privateBefore = privateKb();
+        const auto heapBefore = mallinfo2().uordblks;
+        shown = new ChatGui(chat);
+        QQmlEngine::setObjectOwnership(shown, QQmlEngine::CppOwnership);
+        mList->setProperty("chat", QVariant::fromValue<QObject *>(shown));
+        QVERIFY(frameAfter(lastSwap(), [this]() { return firstPageDrawn(); }) >= 0);
+
+        std::vector<double> frames;
+        while (indexAtTop() < ScrolledBack) {
+            if (mList->property("atYBeginning").toBool()) {
+                // At the top: the next page is on its way; the frame that brings it in is the next measured.
+                QVERIFY(chatpeers::waitFor([this]() { return !mList->property("atYBeginning").toBool(); }, WaitMs));
+            }
+            const qint64 start = mClock.nsecsElapsed();
+            const qreal y = mList->property("contentY").toReal();
+            const qreal origin = mList->property("originY").toReal();
+            mList->setProperty("contentY", std::max(origin, y - StepPx));
+            const qint64 frame = frameAfter(start, []() { return true; });
+            QVERIFY(frame >= 0);
+            frames.push_back(ms(frame - start));
+        }
+        const auto over = [&frames](double limit) {
+            return std::count_if(frames.begin(), frames.end(), [limit](double time) { return time > limit; });
+        };
+        std::printf("scroll back %d messages, %.0f px a frame: %zu frames, median %.1f ms, longest %.1f ms, %ld over "
+                    "%.0f ms, %ld over %.0f ms (target none)%s\n",
+                    indexAtTop(), StepPx, frames.size(), median(frames),
+                    frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()), over(FrameBudgetMs),
+                    FrameBudgetMs, over(FrameTargetMs), FrameTargetMs, over(FrameTargetMs) == 0 ? "" : "  over");
+
+        // As the user left it, then with a bubble made for every one of the first 200 rows at once.
+        const auto memory = [&](const char *state) {
+            settle();
+            const double privateMiB = static_cast<double>(privateKb() - privateBefore) / 1024;
+            const double heapMiB = static_cast<double>(mallinfo2().uordblks - heapBefore) / (1024 * 1024);
+            std::printf("memory of the list, %s (%d rows loaded, %d bubbles made): %.1f MiB private, %.1f MiB heap "
+                        "(target %.0f MiB for 200 bubbles)\n",
+                        state, count(), madeRows(), privateMiB, heapMiB, MemoryTargetMiB);
+        };
+        memory("scrolled back");
+        mList->setProperty("cacheBuffer", mList->property("contentHeight").toInt() + 2 * mWindow->height());
+        chatpeers::waitFor([this]() { return madeRows() >= ScrolledBack; }, WaitMs);
+        frameAfter(lastSwap(), []() { return true; });
+        memory("every loaded row made");
+        mList->setProperty("cacheBuffer", 0);
+
+        // The bubbles go with the rows, before their window.
+        mList->setProperty("cacheBuffer", 0);
+        mList->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
+        chatpeers::waitFor([this]() { return count() == 0; }, WaitMs);
+        settle();
+        delete shown;
+        App::getInstance()->setMainWindow(programWindow);
+        mWindow.reset();
+    }
+};
+
+int main(int argc, char *argv[]) {
+    qputenv("LANGUAGE", "en");
+    chatpeers::Options options;
+    options.users = {};
+    options.display = true;
+    return chatpeers::run<MessageListBench>(argc, argv, options);
+}
+
+#include "messagelist_bench.moc"

@@ -1,0 +1,367 @@
+import QtQuick
+import QtQuick.Controls.Basic as Control
+import QtQuick.Layouts
+import Qt.labs.qmlmodels
+import Parlovox
+import UtilsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
+
+// The history of one conversation, newest at the bottom: a bubble per message, a line per conversation event and a
+// framed note per change of the ephemeral setting, fetched 20 events at a time as the user scrolls up. Around the
+// rows: who is typing, the encryption banner above the oldest row, the busy spinner of a reload and the jump to the
+// first unread message. Runs the conversation's text search, marks messages read and plays voice messages on.
+ListView {
+    id: mainItem
+
+    property ChatGui chat: null
+    property color backgroundColor
+    property string filterText: ""
+    property bool lastItemVisible: false
+    property int lastIndexFoundWithFilter: -1
+    property bool searchForward: true
+    property real busyIndicatorSize: Utils.getSizeWithScreenRatio(60)
+    property bool loading: false
+    property bool isEncrypted: !!chat && !!chat.core && chat.core.isEncrypted
+    property bool showEncryptedInfo: {
+        const account = AppCpp.currentAccount;
+        return !!account && !!account.core && account.core.kestServerUrl !== "" && account.core.conferenceFactoryAddress !== "";
+    }
+
+    signal showReactionsForMessageRequested(ChatMessageGui chatMessage)
+    signal showImdnStatusForMessageRequested(ChatMessageGui chatMessage)
+    signal replyToMessageRequested(ChatMessageGui chatMessage)
+    signal forwardMessageRequested(ChatMessageGui chatMessage)
+    signal requestHighlight(int indexToHighlight)
+    signal requestAutoPlayVoiceRecording(int indexToPlay)
+    signal findIndexWithFilter(bool forward)
+
+    verticalLayoutDirection: ListView.BottomToTop
+    spacing: Utils.getSizeWithScreenRatio(4)
+    currentIndex: -1
+    highlightFollowsCurrentItem: true
+    // Whether the rows overflow the list, measured as if the banner stood at its lower margin: the banner's own
+    // margin then cannot flip the answer back and forth.
+    property bool _overflowing: false
+    function _updateOverflowing() {
+        const extra = footerItem && footerItem.visible ? footerItem.bannerTopMargin - Utils.getSizeWithScreenRatio(30) : 0;
+        _overflowing = contentHeight - extra > height;
+    }
+    onContentHeightChanged: _updateOverflowing()
+    onHeightChanged: _updateOverflowing()
+
+    headerPositioning: ListView.OverlayHeader
+    footerPositioning: _overflowing ? ListView.InlineFooter : ListView.PullBackFooter
+
+    onAtYBeginningChanged: if (atYBeginning && count !== 0) eventLogProxy.displayMore()
+    onAtYEndChanged: if (atYEnd && chat && count !== 0) chat.core.lMarkAsRead()
+
+    onFilterTextChanged: {
+        lastIndexFoundWithFilter = -1;
+        eventLogProxy.filterText = filterText;
+        if (filterText === "")
+            return;
+        const indexVisible = indexAt(contentX, contentY);
+        eventLogProxy.findIndexCorrespondingToFilter(indexVisible, true, true);
+    }
+    onFindIndexWithFilter: forward => {
+        searchForward = forward;
+        eventLogProxy.findIndexCorrespondingToFilter(currentIndex, searchForward, false);
+    }
+
+    model: EventLogProxy {
+        id: eventLogProxy
+
+        chatGui: mainItem.chat
+        initialDisplayItems: 20
+        displayItemsStep: 20
+
+        onModelAboutToBeReset: mainItem.loading = true
+        onModelReset: mainItem.loading = false
+        onModelUpdated: {
+            mainItem.loading = false;
+            const index = eventLogProxy.findFirstUnreadIndex();
+            mainItem.positionViewAtIndex(index, ListView.Beginning);
+            const newest = mainItem.itemAtIndex(0);
+            if (newest)
+                mainItem.lastItemVisible = newest.isFullyVisible;
+            eventLogProxy.markIndexAsRead(index);
+        }
+        onEventInsertedByUser: index => mainItem.positionViewAtIndex(index, ListView.Beginning)
+        onIndexWithFilterFound: index => {
+            const title = qsTr("popup_info_find_message_title");
+            if (index !== -1) {
+                mainItem.currentIndex = index;
+                mainItem.positionViewAtIndex(index, ListView.Center);
+                mainItem.requestHighlight(index);
+                mainItem.lastIndexFoundWithFilter = index;
+            } else if (mainItem.lastIndexFoundWithFilter !== -1) {
+                UtilsCpp.showInformationPopup(title, mainItem.searchForward ? qsTr("info_popup_last_result_message") : qsTr("info_popup_first_result_message"), false);
+                mainItem.positionViewAtIndex(mainItem.lastIndexFoundWithFilter, ListView.Center);
+                mainItem.requestHighlight(mainItem.lastIndexFoundWithFilter);
+            } else {
+                UtilsCpp.showInformationPopup(title, qsTr("info_popup_no_result_message"), false);
+            }
+        }
+    }
+
+    // Bottom to top, so the header sits under row 0: who is typing, pinned to the list's lower edge.
+    header: Control.Control {
+        id: composingIndicator
+
+        readonly property var composingName: mainItem.chat && mainItem.chat.core ? mainItem.chat.core.composingName : undefined
+
+        objectName: "composingIndicator"
+        visible: composingName !== undefined && composingName !== ""
+        width: mainItem.width
+        z: mainItem.z + 2
+        topPadding: Utils.getSizeWithScreenRatio(5)
+        bottomPadding: Utils.getSizeWithScreenRatio(5)
+        background: Rectangle {
+            anchors.fill: parent
+            color: mainItem.backgroundColor
+        }
+        contentItem: RowLayout {
+            id: composeLayout
+
+            Avatar {
+                Layout.preferredWidth: Utils.getSizeWithScreenRatio(20)
+                Layout.preferredHeight: Utils.getSizeWithScreenRatio(20)
+                _address: mainItem.chat && mainItem.chat.core ? mainItem.chat.core.composingAddress : ""
+            }
+
+            Text {
+                objectName: "composingText"
+                Layout.fillWidth: true
+                text: qsTr("chat_message_is_writing_info").arg(composingIndicator.composingName || "")
+                font.pixelSize: Typography.p3.pixelSize
+                font.weight: Typography.p3.weight
+            }
+        }
+    }
+
+    // Above the oldest loaded row: whether the conversation is end-to-end encrypted.
+    footer: Item {
+        id: footerItem
+
+        readonly property alias bannerTopMargin: headerMessage.topMargin
+
+        objectName: "encryptionFooter"
+        visible: !!mainItem.chat && !mainItem.loading
+        x: (mainItem.width - width) / 2
+        width: headerMessage.width
+        height: visible ? headerMessage.height + headerMessage.topMargin + headerMessage.bottomMargin : Utils.getSizeWithScreenRatio(30)
+
+        Control.Control {
+            id: headerMessage
+
+            property int topMargin: Utils.getSizeWithScreenRatio(mainItem._overflowing ? 30 : 50)
+            property int bottomMargin: Utils.getSizeWithScreenRatio(30)
+
+            objectName: "headerMessage"
+            visible: mainItem.showEncryptedInfo
+            anchors.top: parent.top
+            anchors.topMargin: topMargin
+            padding: Utils.getSizeWithScreenRatio(10)
+            background: Rectangle {
+                anchors.fill: parent
+                color: "transparent"
+                border.width: Utils.getSizeWithScreenRatio(2)
+                border.color: DefaultStyle.main2_200
+                radius: Utils.getSizeWithScreenRatio(10)
+            }
+            contentItem: RowLayout {
+                EffectImage {
+                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(23)
+                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(23)
+                    imageSource: mainItem.isEncrypted ? AppIcons.lockSimple : AppIcons.lockSimpleOpen
+                    colorizationColor: mainItem.isEncrypted ? DefaultStyle.info_500_main : DefaultStyle.warning_700
+                }
+
+                ColumnLayout {
+                    spacing: Utils.getSizeWithScreenRatio(2)
+
+                    Text {
+                        objectName: "encryptionTitle"
+                        Layout.fillWidth: true
+                        text: mainItem.isEncrypted ? qsTr("chat_message_list_encrypted_header_title") : qsTr("unencrypted_conversation_warning")
+                        color: mainItem.isEncrypted ? DefaultStyle.info_500_main : DefaultStyle.warning_700
+                        font.pixelSize: Typography.p2.pixelSize
+                        font.weight: Typography.p2.weight
+                    }
+
+                    Text {
+                        objectName: "encryptionMessage"
+                        Layout.fillWidth: true
+                        text: mainItem.isEncrypted ? qsTr("chat_message_list_encrypted_header_message") : qsTr("chat_message_list_not_encrypted_header_message")
+                        color: DefaultStyle.grey_400
+                        font.pixelSize: Typography.p3.pixelSize
+                        font.weight: Typography.p3.weight
+                    }
+                }
+            }
+        }
+    }
+
+    // Over the list's visible area, not its content: they do not scroll with the rows.
+    Button {
+        id: jumpButton
+
+        objectName: "jumpToUnreadButton"
+        parent: mainItem
+        z: 1
+        visible: !mainItem.lastItemVisible
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: Utils.getSizeWithScreenRatio(18)
+        anchors.bottomMargin: Utils.getSizeWithScreenRatio(18)
+        padding: Utils.getSizeWithScreenRatio(20)
+        style: ButtonStyle.main
+        icon.source: AppIcons.downArrow
+        onClicked: {
+            const index = eventLogProxy.findFirstUnreadIndex();
+            mainItem.positionViewAtIndex(index, ListView.Contain);
+            eventLogProxy.markIndexAsRead(index);
+        }
+
+        UnreadNotification {
+            objectName: "unreadBadge"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.topMargin: Utils.getSizeWithScreenRatio(-5)
+            anchors.rightMargin: Utils.getSizeWithScreenRatio(-5)
+            unread: mainItem.chat && mainItem.chat.core ? mainItem.chat.core.unreadMessagesCount : 0
+        }
+    }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        parent: mainItem
+        z: 1
+        anchors.centerIn: parent
+        visible: mainItem.loading
+        width: mainItem.busyIndicatorSize
+        height: visible ? mainItem.busyIndicatorSize : 0
+        indicatorWidth: mainItem.busyIndicatorSize
+        indicatorHeight: mainItem.busyIndicatorSize
+        indicatorColor: DefaultStyle.main1_500_main
+    }
+
+    // Row 0 tells whether the newest event is wholly on screen; the three kinds of row measure it alike.
+    component VisibleRow: Item {
+        required property int index
+        readonly property int yoff: Math.round(y - mainItem.contentY)
+        readonly property bool isFullyVisible: yoff > mainItem.y && yoff + height < mainItem.y + mainItem.height
+        readonly property bool showTopMargin: index === 0
+
+        width: mainItem.width
+        visible: !mainItem.loading
+        onIsFullyVisibleChanged: if (index === 0) mainItem.lastItemVisible = isFullyVisible
+    }
+
+    delegate: DelegateChooser {
+        role: "eventType"
+
+        DelegateChoice {
+            roleValue: "chatMessage"
+
+            delegate: ChatMessage {
+                id: chatMessageDelegate
+
+                required property var modelData
+                required property int index
+                readonly property int yoff: Math.round(y - mainItem.contentY)
+                readonly property bool isFullyVisible: yoff > mainItem.y && yoff + height < mainItem.y + mainItem.height
+                // The neighbours are read again when the row moves and when rows come or go around it.
+                readonly property ChatMessageGui nextChatMessage: {
+                    if (index === 0 || index >= mainItem.count)
+                        return null;
+                    const newer = eventLogProxy.getEventAtIndex(index - 1);
+                    return newer ? newer.core.chatMessageGui : null;
+                }
+                readonly property var previousFromAddress: {
+                    if (index + 1 >= mainItem.count)
+                        return undefined;
+                    const older = eventLogProxy.getEventAtIndex(index + 1);
+                    const message = older && older.core ? older.core.chatMessageGui : null;
+                    return message && message.core ? message.core.fromAddress : undefined;
+                }
+
+                visible: !mainItem.loading
+                chatMessage: modelData.core.chatMessageGui
+                chat: mainItem.chat
+                searchedTextPart: mainItem.filterText
+                maxWidth: Math.round(mainItem.width * 3 / 4)
+                width: mainItem.width
+                backgroundColor: isRemoteMessage ? DefaultStyle.main2_100 : DefaultStyle.main1_100
+                isFirstMessage: !previousFromAddress || !chatMessage || previousFromAddress !== chatMessage.core.fromAddress
+                anchors.right: !isRemoteMessage && parent ? parent.right : undefined
+
+                Component.onCompleted: if (index === 0) mainItem.lastItemVisible = isFullyVisible
+                onIsFullyVisibleChanged: if (index === 0) mainItem.lastItemVisible = isFullyVisible
+                onMessageDeletionRequested: chatMessage.core.lDelete()
+                onShowReactionsForMessageRequested: mainItem.showReactionsForMessageRequested(chatMessage)
+                onShowImdnStatusForMessageRequested: mainItem.showImdnStatusForMessageRequested(chatMessage)
+                onReplyToMessageRequested: mainItem.replyToMessageRequested(chatMessage)
+                onForwardMessageRequested: mainItem.forwardMessageRequested(chatMessage)
+                onEndOfVoiceRecordingReached: {
+                    if (nextChatMessage && nextChatMessage.core.isVoiceRecording)
+                        mainItem.requestAutoPlayVoiceRecording(index - 1);
+                }
+
+                Connections {
+                    target: mainItem
+
+                    function onRequestHighlight(indexToHighlight) {
+                        if (indexToHighlight === chatMessageDelegate.index)
+                            chatMessageDelegate.requestHighlight();
+                    }
+
+                    function onRequestAutoPlayVoiceRecording(indexToPlay) {
+                        if (indexToPlay === chatMessageDelegate.index)
+                            chatMessageDelegate.requestAutoPlayVoiceRecording();
+                    }
+                }
+            }
+        }
+
+        DelegateChoice {
+            roleValue: "event"
+
+            delegate: VisibleRow {
+                id: eventDelegate
+
+                required property var modelData
+
+                height: (showTopMargin ? Utils.getSizeWithScreenRatio(30) : 0) + eventItem.implicitHeight
+
+                Event {
+                    id: eventItem
+
+                    anchors.top: parent.top
+                    anchors.topMargin: eventDelegate.showTopMargin ? Utils.getSizeWithScreenRatio(30) : 0
+                    width: parent.width
+                    eventLogGui: eventDelegate.modelData
+                }
+            }
+        }
+
+        DelegateChoice {
+            roleValue: "ephemeralEvent"
+
+            delegate: VisibleRow {
+                id: ephemeralEventDelegate
+
+                required property var modelData
+
+                height: (showTopMargin ? Utils.getSizeWithScreenRatio(30) : 0) + ephemeralEventItem.height
+
+                EphemeralEvent {
+                    id: ephemeralEventItem
+
+                    eventLogGui: ephemeralEventDelegate.modelData
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,528 @@
+import QtQuick
+import QtQuick.Controls.Basic as Control
+import QtQuick.Layouts
+import Parlovox
+import UtilsCpp
+import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
+import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
+
+// One conversation: its header with the call actions and the in-history search, the messages, the strip of the
+// files and of the message answered, and the composer. The conversation page and the calls window show it.
+FocusScope {
+    id: mainItem
+
+    property ChatGui chat
+    property ChatMessageGui chatMessage: null
+    property var contactObj: chat ? UtilsCpp.findFriendByAddress(chat.core.peerAddress) : null
+    property var contact: contactObj && contactObj.value ? contactObj.value : null
+    property alias messagesLoading: chatMessagesListView.loading
+    property CallGui call: null
+    property alias callHeaderContent: chatHeader
+    property bool replyingToMessage: false
+    property string lastChar
+    property AccountGui currentAccount: AppCpp.currentAccount
+    property bool showEncryptedInfo: !!currentAccount && !!currentAccount.core
+                                     && currentAccount.core.kestServerUrl !== ""
+                                     && currentAccount.core.conferenceFactoryAddress !== ""
+
+    signal oneOneCall(bool video)
+    signal groupCall
+
+    onActiveFocusChanged: {
+        if (activeFocus && chat && chatMessagesListView.lastItemVisible)
+            chat.core.lMarkAsRead();
+    }
+    // An answer goes with the conversation it was started in.
+    onChatChanged: {
+        replyingToMessage = false;
+        searchBarLayout.visible = false;
+    }
+    onOneOneCall: video => {
+        if (contact)
+            mainWindow.startCallWithContact(contact, video, mainItem);
+        else
+            UtilsCpp.createCall(chat.core.peerAddress, {
+                "localVideoEnabled": video
+            });
+    }
+    onGroupCall: {
+        //: "Start a group call ?"
+        mainWindow.showConfirmationLambdaPopup("", qsTr("chat_view_group_call_toast_message"), "", function (confirmed) {
+            if (!confirmed)
+                return;
+            const addresses = [];
+            const participants = mainItem.chat.core.participants;
+            for (let i = 0; i < participants.length; ++i) {
+                if (!participants[i].core.isMe)
+                    addresses.push(participants[i].core.sipAddress);
+            }
+            UtilsCpp.createGroupCall(mainItem.chat.core.title, addresses);
+        });
+    }
+    Keys.onPressed: event => {
+        event.accepted = false;
+        if ((event.modifiers & Qt.ControlModifier) && event.key === Qt.Key_F) {
+            searchBarLayout.visible = true;
+            event.accepted = true;
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onPressed: mainItem.forceActiveFocus()
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        MainRightPanel {
+            id: splitPanel
+
+            objectName: "splitPanel"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            panelColor: DefaultStyle.grey_0
+            clip: true
+            header.visible: !mainItem.call
+            header.leftPadding: Utils.getSizeWithScreenRatio(32)
+            header.rightPadding: Utils.getSizeWithScreenRatio(32)
+            header.topPadding: Utils.getSizeWithScreenRatio(6)
+            header.bottomPadding: searchBarLayout.visible ? Utils.getSizeWithScreenRatio(3) : Utils.getSizeWithScreenRatio(6)
+            header.onVisibleChanged: {
+                if (!splitPanel.header.visible)
+                    searchBarLayout.visible = false;
+            }
+
+            headerContentItem: ColumnLayout {
+                id: chatHeader
+
+                property real minimumWidthForSwitchintToRowLayout: headerInfos.implicitWidth + headerActionButtons.implicitWidth
+                property bool useVerticalLayout: width < minimumWidthForSwitchintToRowLayout
+
+                objectName: "chatHeader"
+                Layout.fillWidth: true
+                Layout.leftMargin: mainItem.call ? 0 : Utils.getSizeWithScreenRatio(31)
+                Layout.rightMargin: Utils.getSizeWithScreenRatio(41)
+                spacing: searchBarLayout.visible ? Utils.getSizeWithScreenRatio(9) : 0
+
+                GridLayout {
+                    Layout.fillWidth: true
+                    rows: 1
+                    columns: chatHeader.useVerticalLayout ? 1 : children.length
+
+                    RowLayout {
+                        id: headerInfos
+
+                        objectName: "headerInfos"
+                        spacing: Utils.getSizeWithScreenRatio(12)
+
+                        Avatar {
+                            property var contactObj: mainItem.chat ? UtilsCpp.findFriendByAddress(mainItem.chat.core.peerAddress) : null
+
+                            objectName: "headerAvatar"
+                            Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                            contact: contactObj && contactObj.value ? contactObj.value : null
+                            displayNameVal: mainItem.chat ? mainItem.chat.core.avatarUri : ""
+                            secured: !!mainItem.chat && mainItem.chat.core.isSecured
+                        }
+                        ColumnLayout {
+                            Text {
+                                objectName: "chatTitle"
+                                Layout.fillWidth: true
+                                text: mainItem.chat ? UtilsCpp.encodeEmojiToQmlRichFormat(mainItem.chat.core.title) || "" : ""
+                                color: DefaultStyle.main2_600
+                                maximumLineCount: 1
+                                font.pixelSize: Typography.h4.pixelSize
+                                font.weight: 400
+                            }
+                            RowLayout {
+                                objectName: "ephemeralRow"
+                                visible: !!mainItem.chat && mainItem.chat.core.ephemeralEnabled
+
+                                EffectImage {
+                                    Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
+                                    Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
+                                    imageSource: AppIcons.clockCountDown
+                                    colorizationColor: DefaultStyle.main1_500_main
+                                }
+                                Text {
+                                    text: mainItem.chat ? UtilsCpp.getEphemeralFormatedTime(mainItem.chat.core.ephemeralLifetime) : ""
+                                }
+                            }
+                        }
+                        RowLayout {
+                            objectName: "unencryptedMark"
+                            spacing: Utils.getSizeWithScreenRatio(8)
+                            visible: mainItem.showEncryptedInfo && !!mainItem.chat && !mainItem.chat.core.isEncrypted
+
+                            EffectImage {
+                                Layout.preferredWidth: Utils.getSizeWithScreenRatio(14)
+                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(14)
+                                imageSource: AppIcons.lockSimpleOpen
+                                colorizationColor: DefaultStyle.warning_700
+                            }
+                        }
+                        EffectImage {
+                            objectName: "mutedMark"
+                            Layout.alignment: Qt.AlignVCenter
+                            Layout.preferredWidth: Utils.getSizeWithScreenRatio(20)
+                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(20)
+                            visible: !!mainItem.chat && mainItem.chat.core.muted
+                            imageSource: AppIcons.bellSlash
+                            colorizationColor: DefaultStyle.main1_500_main
+                        }
+                    }
+                    RowLayout {
+                        id: headerActionButtons
+
+                        objectName: "headerActionButtons"
+                        Layout.alignment: Qt.AlignRight
+                        spacing: Utils.getSizeWithScreenRatio(16)
+
+                        RoundButton {
+                            objectName: "audioCallButton"
+                            style: ButtonStyle.noBackground
+                            icon.source: AppIcons.phone
+                            visible: !mainItem.call && (!mainItem.chat || !mainItem.chat.core.isReadOnly)
+                            onPressed: {
+                                if (mainItem.chat && mainItem.chat.core.isGroupChat)
+                                    mainItem.groupCall();
+                                else
+                                    mainItem.oneOneCall(false);
+                            }
+                        }
+                        RoundButton {
+                            id: searchInHistoryButton
+
+                            objectName: "searchInHistoryButton"
+                            style: ButtonStyle.noBackground
+                            icon.source: AppIcons.search
+                            checkable: true
+                            checked: false
+                            onCheckedChanged: searchBarLayout.visible = checked
+                        }
+                        RoundButton {
+                            objectName: "videoCallButton"
+                            style: ButtonStyle.noBackground
+                            icon.source: AppIcons.videoCamera
+                            visible: !mainItem.call && (!mainItem.chat || !mainItem.chat.core.isGroupChat)
+                            onPressed: mainItem.oneOneCall(true)
+                        }
+                    }
+                }
+                RowLayout {
+                    id: searchBarLayout
+
+                    objectName: "searchBarLayout"
+                    visible: false
+                    spacing: Utils.getSizeWithScreenRatio(50)
+
+                    // A text not searched yet is searched; the same text again steps to its next match.
+                    function searchOrStep(forward) {
+                        if (chatMessagesListView.filterText !== chatMessagesSearchBar.text)
+                            chatMessagesListView.filterText = chatMessagesSearchBar.text;
+                        else
+                            chatMessagesListView.findIndexWithFilter(forward);
+                    }
+
+                    onVisibleChanged: {
+                        searchInHistoryButton.checked = visible;
+                        if (visible)
+                            chatMessagesSearchBar.forceActiveFocus();
+                        else
+                            chatMessagesSearchBar.clearText();
+                    }
+
+                    SearchBar {
+                        id: chatMessagesSearchBar
+
+                        objectName: "chatMessagesSearchBar"
+                        Layout.fillWidth: true
+                        Layout.rightMargin: Utils.getSizeWithScreenRatio(10)
+                        delaySearch: false
+                        Keys.onPressed: event => {
+                            event.accepted = false;
+                            if (event.key === Qt.Key_Enter || event.key === Qt.Key_Return) {
+                                if (chatMessagesListView.filterText !== text)
+                                    chatMessagesListView.filterText = text;
+                                else
+                                    chatMessagesListView.findIndexWithFilter(!(event.modifiers & Qt.ShiftModifier));
+                                event.accepted = true;
+                            } else if (event.key === Qt.Key_Escape) {
+                                searchBarLayout.visible = false;
+                                event.accepted = true;
+                            }
+                        }
+                    }
+                    RowLayout {
+                        spacing: Utils.getSizeWithScreenRatio(10)
+
+                        RoundButton {
+                            objectName: "searchUpButton"
+                            style: ButtonStyle.noBackground
+                            icon.source: AppIcons.upArrow
+                            onClicked: searchBarLayout.searchOrStep(false)
+                        }
+                        RoundButton {
+                            objectName: "searchDownButton"
+                            style: ButtonStyle.noBackground
+                            icon.source: AppIcons.downArrow
+                            onClicked: searchBarLayout.searchOrStep(true)
+                        }
+                    }
+                    RoundButton {
+                        objectName: "searchCloseButton"
+                        Layout.rightMargin: Utils.getSizeWithScreenRatio(20)
+                        style: ButtonStyle.noBackground
+                        icon.source: AppIcons.closeX
+                        onClicked: {
+                            chatMessagesListView.filterText = "";
+                            searchBarLayout.visible = false;
+                        }
+                    }
+                }
+            }
+
+            content: Control.SplitView {
+                objectName: "messagesSplit"
+                anchors.fill: parent
+                orientation: Qt.Vertical
+
+                handle: Rectangle {
+                    implicitHeight: Utils.getSizeWithScreenRatio(8)
+                    color: handleHover.hovered ? DefaultStyle.grey_200 : DefaultStyle.grey_100
+                    visible: !mainItem.chat || !mainItem.chat.core.isReadOnly
+                    enabled: visible
+
+                    HoverHandler {
+                        id: handleHover
+                    }
+                }
+
+                ColumnLayout {
+                    spacing: 0
+                    Control.SplitView.fillHeight: true
+
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+
+                        ChatMessagesListView {
+                            id: chatMessagesListView
+
+                            objectName: "chatMessagesListView"
+                            anchors.fill: parent
+                            anchors.leftMargin: Utils.getSizeWithScreenRatio(18)
+                            anchors.rightMargin: Utils.getSizeWithScreenRatio(18)
+                            clip: true
+                            backgroundColor: splitPanel.panelColor
+                            chat: mainItem.chat
+                            Control.ScrollBar.vertical: scrollbar
+                            onReplyToMessageRequested: chatMessage => {
+                                mainItem.chatMessage = chatMessage;
+                                mainItem.replyingToMessage = true;
+                            }
+                        }
+                        ScrollBar {
+                            id: scrollbar
+
+                            objectName: "messagesScrollBar"
+                            anchors.top: chatMessagesListView.top
+                            anchors.bottom: chatMessagesListView.bottom
+                            anchors.right: parent.right
+                            anchors.rightMargin: Utils.getSizeWithScreenRatio(5)
+                            visible: chatMessagesListView.contentHeight > parent.height
+                            active: visible
+                            policy: Control.ScrollBar.AsNeeded
+                        }
+                    }
+                    Control.Control {
+                        id: selectedFilesArea
+
+                        objectName: "selectedFilesArea"
+                        visible: selectedFiles.count > 0 || mainItem.replyingToMessage
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: implicitHeight
+                        topPadding: Utils.getSizeWithScreenRatio(12)
+                        bottomPadding: Utils.getSizeWithScreenRatio(12)
+                        leftPadding: Utils.getSizeWithScreenRatio(19)
+                        rightPadding: Utils.getSizeWithScreenRatio(19)
+
+                        Button {
+                            objectName: "selectedFilesCloseButton"
+                            anchors.top: parent.top
+                            anchors.right: parent.right
+                            anchors.topMargin: selectedFilesArea.topPadding
+                            anchors.rightMargin: selectedFilesArea.rightPadding
+                            icon.source: AppIcons.closeX
+                            style: ButtonStyle.noBackground
+                            onClicked: {
+                                contents.clear();
+                                mainItem.replyingToMessage = false;
+                            }
+                        }
+                        background: Item {
+                            anchors.fill: parent
+
+                            Rectangle {
+                                anchors.top: parent.top
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                height: parent.height / 2
+                                color: DefaultStyle.grey_0
+                                border.color: DefaultStyle.main2_100
+                                border.width: Utils.getSizeWithScreenRatio(2)
+                            }
+                            Rectangle {
+                                anchors.bottom: parent.bottom
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                height: 2 * parent.height / 3
+                            }
+                        }
+                        contentItem: ColumnLayout {
+                            spacing: Utils.getSizeWithScreenRatio(5)
+
+                            ColumnLayout {
+                                id: replyLayout
+
+                                objectName: "replyHeaderLayout"
+                                spacing: 0
+                                visible: !!mainItem.chatMessage && mainItem.replyingToMessage
+
+                                Text {
+                                    objectName: "replyHeader"
+                                    Layout.fillWidth: true
+                                    //: "Reply to %1"
+                                    text: mainItem.chatMessage
+                                          ? qsTr("reply_to_label").arg(UtilsCpp.boldTextPart(mainItem.chatMessage.core.fromName, mainItem.chatMessage.core.fromName))
+                                          : ""
+                                    color: DefaultStyle.main2_500_main
+                                    textFormat: Text.RichText
+                                    font.pixelSize: Typography.p3.pixelSize
+                                    font.weight: Typography.p3.weight
+                                }
+                                Text {
+                                    objectName: "replyText"
+                                    Layout.fillWidth: true
+                                    text: mainItem.chatMessage ? mainItem.chatMessage.core.text : ""
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: Number.MAX_SAFE_INTEGER
+                                    color: DefaultStyle.main2_400
+                                    font.pixelSize: Typography.p3.pixelSize
+                                    font.weight: Typography.p3.weight
+                                }
+                            }
+                            Rectangle {
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
+                                color: DefaultStyle.main2_300
+                                visible: replyLayout.visible && selectedFiles.visible
+                            }
+                            ListView {
+                                id: selectedFiles
+
+                                objectName: "selectedFiles"
+                                orientation: ListView.Horizontal
+                                visible: count > 0
+                                spacing: Utils.getSizeWithScreenRatio(16)
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(104)
+                                model: ChatMessageContentProxy {
+                                    id: contents
+
+                                    filterType: ChatMessageContentProxy.FilterContentType.File
+                                }
+                                Control.ScrollBar.horizontal: selectedFilesScrollbar
+                                delegate: Item {
+                                    required property var modelData
+
+                                    width: Utils.getSizeWithScreenRatio(80)
+                                    height: Utils.getSizeWithScreenRatio(80)
+
+                                    FileView {
+                                        contentGui: modelData
+                                        width: Utils.getSizeWithScreenRatio(69)
+                                        height: Utils.getSizeWithScreenRatio(69)
+                                        anchors.left: parent.left
+                                        anchors.bottom: parent.bottom
+                                    }
+                                    RoundButton {
+                                        objectName: "removeFileButton"
+                                        anchors.top: parent.top
+                                        anchors.right: parent.right
+                                        icon.source: AppIcons.closeX
+                                        icon.width: Utils.getSizeWithScreenRatio(12)
+                                        icon.height: Utils.getSizeWithScreenRatio(12)
+                                        style: ButtonStyle.numericPad
+                                        shadowEnabled: true
+                                        padding: Utils.getSizeWithScreenRatio(3)
+                                        onClicked: contents.removeContent(modelData)
+                                    }
+                                }
+                            }
+                        }
+                        ScrollBar {
+                            id: selectedFilesScrollbar
+
+                            active: true
+                            anchors.bottom: parent.bottom
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                        }
+                    }
+                }
+                ChatDroppableTextArea {
+                    id: messageSender
+
+                    objectName: "messageSender"
+                    Control.SplitView.preferredHeight: mainItem.chat && mainItem.chat.core.isReadOnly ? 0 : height
+                    Control.SplitView.fillHeight: true
+                    Control.SplitView.minimumHeight: mainItem.chat && mainItem.chat.core.isReadOnly ? 0 : Utils.getSizeWithScreenRatio(79)
+                    chat: mainItem.chat
+                    selectedFilesCount: contents.count
+                    callOngoing: mainItem.call != null
+                    onChatChanged: {
+                        if (chat)
+                            text = chat.core.sendingText;
+                    }
+                    onTextChanged: {
+                        if (!mainItem.chat)
+                            return;
+                        if (text !== "")
+                            mainItem.chat.core.lCompose();
+                        mainItem.lastChar = text.slice(-1);
+                        mainItem.chat.core.sendingText = text;
+                    }
+                    onSendMessage: {
+                        const files = contents.getAll();
+                        if (mainItem.replyingToMessage) {
+                            mainItem.replyingToMessage = false;
+                            UtilsCpp.sendReplyMessage(mainItem.chatMessage, mainItem.chat, text, files);
+                        } else if (files.length === 0) {
+                            mainItem.chat.core.lSendTextMessage(text);
+                        } else {
+                            mainItem.chat.core.lSendMessage(text, files);
+                        }
+                        contents.clear();
+                    }
+                    onDropped: files => contents.addFiles(files)
+
+                    Connections {
+                        target: mainItem
+                        function onReplyingToMessageChanged() {
+                            if (mainItem.replyingToMessage)
+                                messageSender.focusTextArea();
+                        }
+                        function onChatChanged() {
+                            messageSender.focusTextArea();
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,527 @@
+// A conversation with a peer engine as a user holds it, on a virtual display: one window with the message list and
+// the composer under it, bound to the program's real conversation with bob through kamailio and the file-transfer
+// server. Texts, an emoji of the picker, a reply, a reaction, dropped files and a recorded voice message go out with
+// real keys, clicks, drops and the wheel; the peer's answers come in; the own bubbles follow the delivery states.
+#include "App.hpp"
+#include "ChatHistorySeed.hpp"
+#include "ChatPeers.hpp"
+#include "NotificationPixels.hpp"
+#include "Paths.hpp"
+#include "SdkThread.hpp"
+#include "ToneFiles.hpp"
+#include "cores/chat/ChatCore.hpp"
+#include "cores/chat/ChatGui.hpp"
+#include "cores/chat/event/EventLogCore.hpp"
+#include "cores/chat/event/EventLogProxy.hpp"
+#include "cores/chat/message/ChatMessageCore.hpp"
+#include "cores/chat/message/ChatMessageGui.hpp"
+#include "models/tool/ToolModel.hpp"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <QtQuickTest/quicktest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <parlovox/address.hh>
+#include <parlovox/chat_message.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/conference_params.hh>
+#include <parlovox/config.hh>
+#include <parlovox/content.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+
+using chatpeers::ChatPeer;
+using chatpeers::EventTimeoutMs;
+using chatpeers::waitFor;
+
+namespace {
+
+// The message list above the composer, joined as the conversation view joins them: a send builds the message from
+// the text, the files held for it and the message answered, if any.
+constexpr auto ConversationQml = R"(
+import QtQuick
+import Parlovox
+import UtilsCpp
+
+AbstractWindow {
+    id: mainWindow
+
+    property ChatGui chat: null
+    property ChatMessageGui replyTo: null
+    property alias list: list
+    property alias composer: messageSender
+    property alias contents: contents
+
+    width: 900
+    height: 960
+    color: DefaultStyle.grey_0
+    visible: true
+
+    ChatMessageContentProxy {
+        id: contents
+
+        filterType: ChatMessageContentProxy.FilterContentType.File
+    }
+
+    ChatMessagesListView {
+        id: list
+
+        width: parent.width
+        anchors.top: parent.top
+        anchors.bottom: messageSender.top
+        clip: true
+        chat: mainWindow.chat
+        backgroundColor: DefaultStyle.grey_0
+        onReplyToMessageRequested: chatMessage => mainWindow.replyTo = chatMessage
+    }
+
+    ChatDroppableTextArea {
+        id: messageSender
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        chat: mainWindow.chat
+        selectedFilesCount: contents.count
+        onTextChanged: if (chat) chat.core.sendingText = text
+        onSendMessage: {
+            const files = contents.getAll();
+            if (mainWindow.replyTo)
+                UtilsCpp.sendReplyMessage(mainWindow.replyTo, chat, text, files);
+            else if (files.length === 0)
+                chat.core.lSendTextMessage(text);
+            else
+                chat.core.lSendMessage(text, files);
+            mainWindow.replyTo = null;
+            contents.clear();
+        }
+        onDropped: files => contents.addFiles(files)
+    }
+}
+)";
+
+std::shared_ptr<parlovox::Address> addressOf(const std::string &uri) {
+    return parlovox::Factory::get()->createAddress(uri);
+}
+
+// The shown item of that name at or under item, through the visual tree (popups make their items without QObject
+// parents).
+QQuickItem *findNamed(QQuickItem *item, const QString &name) {
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+QStringList fileNames(const std::shared_ptr<parlovox::ChatMessage> &message) {
+    QStringList names;
+    for (const auto &content : message->getContents())
+        if (content->isFileTransfer() || content->isFile())
+            names << QString::fromStdString(content->getName());
+    return names;
+}
+
+std::vector<chathistoryseed::Item> history(int count) {
+    std::vector<chathistoryseed::Item> items;
+    for (int i = 0; i < count; ++i)
+        items.push_back({"earlier " + std::to_string(i), i % 2 == 1});
+    return items;
+}
+
+} // namespace
+
+class ConversationFlowTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<ChatPeer> mBob;
+    std::shared_ptr<parlovox::ChatRoom> mBobRoom;
+    QSharedPointer<ChatCore> mChat;
+    std::unique_ptr<ChatGui> mChatGui;
+    std::unique_ptr<QQuickWindow> mWindow;
+    QQuickWindow *mProgramWindow = nullptr;
+    QTemporaryDir mFolder;
+    QElapsedTimer mClock;
+    int mStep = 0;
+    std::function<void()> mNewest;
+
+    QQuickItem *list() const { return mWindow->property("list").value<QQuickItem *>(); }
+    QQuickItem *composer() const { return mWindow->property("composer").value<QQuickItem *>(); }
+    QObject *contents() const { return mWindow->property("contents").value<QObject *>(); }
+    QQuickItem *named(const char *name) const { return findNamed(mWindow->contentItem(), QLatin1String(name)); }
+    int count() const { return list()->property("count").toInt(); }
+
+    QQuickItem *row(int index) const {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+        return item;
+    }
+    QSharedPointer<ChatMessageCore> messageAt(int index) const {
+        auto proxy = qobject_cast<EventLogProxy *>(list()->property("model").value<QObject *>());
+        const auto event = proxy ? proxy->getEventCoreAtIndex(index) : nullptr;
+        return event ? event->getChatMessageCore() : nullptr;
+    }
+    QString textAt(int index) const {
+        const auto message = messageAt(index);
+        return message ? message->getText() : QString();
+    }
+    bool onScreen(int index) const {
+        auto item = row(index);
+        if (!item || !item->isVisible())
+            return false;
+        const QRectF box = item->mapRectToItem(list(), QRectF(0, 0, item->width(), item->height()));
+        return box.top() >= 0 && box.bottom() <= list()->height();
+    }
+    static QPoint centreOf(QQuickItem *item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    // The display once the window has drawn what it holds now; numbered in the order of the story.
+    void screenshot(const QString &name) {
+        QSignalSpy swapped(mWindow.get(), &QQuickWindow::frameSwapped);
+        mWindow->update();
+        waitFor([&]() { return swapped.count() > 0; }, 2000);
+        displayScreenshot(*chatpeers::environment().display,
+                          QStringLiteral("conversation-%1-%2").arg(++mStep, 2, 10, QLatin1Char('0')).arg(name));
+    }
+
+    void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
+        QVERIFY(item);
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        QTest::mouseMove(mWindow.get(), centreOf(item));
+        QTest::mouseClick(mWindow.get(), button, Qt::NoModifier, centreOf(item));
+    }
+    void type(const QString &text) {
+        for (const QChar c : text)
+            QTest::keyClick(mWindow.get(), c.toLatin1());
+    }
+    void focusComposer() {
+        QVERIFY(waitFor([this]() { return named("sendingTextArea") != nullptr; }));
+        click(named("sendingTextArea"));
+        QVERIFY(waitFor([this]() { return mWindow->activeFocusItem() == named("sendingTextArea"); }));
+    }
+    void wheel(bool up) {
+        const QPointF at = list()->mapToScene(QPointF(list()->width() / 2, list()->height() / 2));
+        QWheelEvent event(at, mWindow->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        event.setTimestamp(static_cast<ulong>(mClock.elapsed()));
+        QGuiApplication::sendEvent(mWindow.get(), &event);
+    }
+    bool wheelUntil(bool up, const std::function<bool()> &done) {
+        for (int notch = 0; notch < 200 && !done(); ++notch) {
+            wheel(up);
+            waitFor(done, 60);
+        }
+        return waitFor(done, 2000);
+    }
+
+    // The newest row holds the program's own message with that text, drawn at the bottom of the list.
+    bool ownNewest(const QString &text) {
+        return waitFor([&]() {
+            const auto message = messageAt(0);
+            return message && !message->isRemoteMessage() && message->getText() == text && onScreen(0);
+        });
+    }
+    QString stateIconOf(int index) const {
+        auto icon = row(index) ? findNamed(row(index), QStringLiteral("stateIcon")) : nullptr;
+        return icon ? icon->property("imageSource").toUrl().toString() : QString();
+    }
+
+public slots:
+    // Rows came or went: the story's step looking for its new row, if any.
+    void noteNewest() {
+        if (mNewest)
+            mNewest();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(mFolder.isValid());
+        QVERIFY(waitFor([]() { return App::getInstance()->getMainWindow() != nullptr; }, 60000));
+        QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));
+        mBob = ChatPeer::make("bob");
+        QVERIFY(mBob->waitRegistered());
+        mBobRoom = mBob->roomWith(chatpeers::programUri());
+        mClock.start();
+
+        // The conversation with bob already has a history, older than this run.
+        const auto room = inSdkThread([uri = mBob->uri()]() {
+            auto found = ToolModel::lookupChatForAddress(addressOf(uri));
+            return found ? found : ToolModel::createChat(addressOf(uri));
+        });
+        QVERIFY(room);
+        const auto [identifier, local] = inSdkThread(
+            [room]() { return std::make_pair(room->getIdentifier(), room->getLocalAddress()->asStringUriOnly()); });
+        QVERIFY(chathistoryseed::insert(Paths::getDatabaseFilePath().toStdString(), identifier, local, mBob->uri(),
+                                        history(30)));
+        mChat = inSdkThread([room]() { return ChatCore::create(room); });
+        QVERIFY(mChat);
+        mChatGui = std::make_unique<ChatGui>(mChat);
+        // Held here: the engine's collector must not take it.
+        QQmlEngine::setObjectOwnership(mChatGui.get(), QQmlEngine::CppOwnership);
+
+        mProgramWindow = App::getInstance()->getMainWindow();
+        mProgramWindow->showMinimized();
+        QQmlComponent component(qmlEngine(mProgramWindow));
+        component.setData(ConversationQml, QUrl(QStringLiteral("qrc:/tst_conversationflow/Conversation.qml")));
+        mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
+        QVERIFY2(mWindow, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), EventTimeoutMs));
+        mWindow->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(mWindow.get(), EventTimeoutMs));
+        // The window the user reads and writes in.
+        App::getInstance()->setMainWindow(mWindow.get());
+    }
+
+    void cleanupTestCase() {
+        App::getInstance()->setMainWindow(mProgramWindow);
+        if (mWindow)
+            mWindow->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
+        mWindow.reset();
+        mChatGui.reset();
+        mChat.reset();
+        mBobRoom.reset();
+        mBob.reset();
+    }
+
+    void aConversationAsAUserHoldsIt() {
+        // Opened: the last 20 messages, the newest at the bottom; the wheel brings the older ten.
+        mWindow->setProperty("chat", QVariant::fromValue<QObject *>(mChatGui.get()));
+        QVERIFY(waitFor([this]() { return count() == 20 && !list()->property("loading").toBool() && onScreen(0); }));
+        QCOMPARE(textAt(0), QStringLiteral("earlier 29"));
+        screenshot(QStringLiteral("opened"));
+        QVERIFY(wheelUntil(true, [this]() { return count() == 30 && list()->property("atYBeginning").toBool(); }));
+        QCOMPARE(textAt(29), QStringLiteral("earlier 0"));
+        screenshot(QStringLiteral("older-loaded"));
+        QVERIFY(wheelUntil(false, [this]() { return onScreen(0); }));
+
+        // A typed text goes out with Return, comes to the bottom, and shows envelope, check, double check.
+        focusComposer();
+        QStringList states;
+        // Every icon the new bubble shows, at each change of its state from the moment its row comes in.
+        QSharedPointer<ChatMessageCore> sent;
+        const auto record = [&]() {
+            const QString icon = stateIconOf(0);
+            if (!icon.isEmpty() && (states.isEmpty() || states.last() != icon))
+                states << icon;
+        };
+        const auto inserted = connect(list(), SIGNAL(countChanged()), this, SLOT(noteNewest()));
+        mNewest = [&]() {
+            const auto message = messageAt(0);
+            if (sent || !message || message->getText() != QStringLiteral("Hello Bob"))
+                return;
+            sent = message;
+            QQuickTest::qWaitForPolish(mWindow.get());
+            record();
+            connect(sent.get(), &ChatMessageCore::messageStateChanged, this, record);
+        };
+        type(QStringLiteral("Hello Bob"));
+        QTest::keyClick(mWindow.get(), Qt::Key_Return);
+        QVERIFY(ownNewest(QStringLiteral("Hello Bob")));
+        disconnect(inserted);
+        mNewest = nullptr;
+        const auto atBob = mBob->waitReceivedText("Hello Bob");
+        QVERIFY(atBob);
+        QVERIFY(waitFor([&]() { return states.contains(QStringLiteral("image://internal/check.svg")); }));
+        screenshot(QStringLiteral("text-delivered"));
+        mBob->markRead(mBobRoom);
+        QVERIFY(waitFor([&]() { return states.contains(QStringLiteral("image://internal/checks.svg")); }));
+        QVERIFY2(sent, "the row of the sent message was never seen coming in");
+        QCOMPARE(states, (QStringList{"image://internal/envelope-simple.svg", "image://internal/check.svg",
+                                      "image://internal/checks.svg"}));
+        screenshot(QStringLiteral("text-read"));
+
+        // An emoji chosen in the picker of the composer.
+        focusComposer();
+        click(named("emojiPickerButton"));
+        QVERIFY(waitFor([this]() { return named("emojiPicker") && named("emojiSvg"); }));
+        auto picker = named("emojiPicker");
+        QSignalSpy chosen(picker, SIGNAL(emojiClicked(QString)));
+        click(named("emojiSvg"));
+        QVERIFY(waitFor([&]() { return chosen.count() == 1; }));
+        const QString emoji = chosen.first().first().toString();
+        screenshot(QStringLiteral("emoji-picked"));
+        click(named("emojiPickerButton"));
+        QVERIFY(waitFor([this]() { return !named("emojiPicker"); }));
+        focusComposer();
+        QTest::keyClick(mWindow.get(), Qt::Key_Return);
+        QVERIFY(ownNewest(emoji));
+        QVERIFY(mBob->waitReceivedText(emoji.toStdString()));
+
+        // The peer answers; its bubble comes in on the left.
+        mBob->sendText(mBobRoom, "Are you coming tonight?");
+        QVERIFY(waitFor([this]() {
+            const auto message = messageAt(0);
+            return message && message->isRemoteMessage() && message->getText() == "Are you coming tonight?" &&
+                   onScreen(0);
+        }));
+        screenshot(QStringLiteral("peer-answered"));
+        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        auto answer = findNamed(row(0), QStringLiteral("chatBubble"));
+        QVERIFY(answer);
+        QVERIFY2(answer->mapToScene(QPointF(0, 0)).x() < mWindow->width() / 3,
+                 qPrintable(QString::number(answer->mapToScene(QPointF(0, 0)).x())));
+
+        // A reply to it, from its menu.
+        const QPoint padding = answer->mapToScene(QPointF(4, answer->height() / 2)).toPoint();
+        QTest::mouseMove(mWindow.get(), padding);
+        QTest::mouseClick(mWindow.get(), Qt::RightButton, Qt::NoModifier, padding);
+        QVERIFY(waitFor([this]() { return named("replyButton") != nullptr; }));
+        click(named("replyButton"));
+        QVERIFY(waitFor([this]() { return mWindow->property("replyTo").value<QObject *>() != nullptr; }));
+        focusComposer();
+        type(QStringLiteral("Yes, at eight"));
+        QTest::keyClick(mWindow.get(), Qt::Key_Return);
+        QVERIFY(ownNewest(QStringLiteral("Yes, at eight")));
+        QVERIFY(messageAt(0)->isReply());
+        QVERIFY(waitFor([this]() { return row(0) && findNamed(row(0), QStringLiteral("replyLayout")); }));
+        const auto reply = mBob->waitReceivedText("Yes, at eight");
+        QVERIFY(reply && reply->isReply());
+        QCOMPARE(reply->getReplyMessage() ? reply->getReplyMessage()->getUtf8Text() : std::string(),
+                 std::string("Are you coming tonight?"));
+        screenshot(QStringLiteral("reply-sent"));
+
+        // A reaction to the peer's message, from the quick bar beside it.
+        auto answerRow = row(1);
+        QCOMPARE(textAt(1), QStringLiteral("Are you coming tonight?"));
+        QTest::mouseMove(mWindow.get(), centreOf(findNamed(answerRow, QStringLiteral("chatBubble"))));
+        QVERIFY(waitFor([&]() { return findNamed(answerRow, QStringLiteral("emojiButton")) != nullptr; }));
+        click(findNamed(answerRow, QStringLiteral("emojiButton")));
+        QVERIFY(waitFor([this]() { return named("quickReaction") != nullptr; }));
+        const size_t reactionsBefore = mBob->reactions().size();
+        click(named("quickReaction"));
+        QVERIFY(waitFor([&]() { return mBob->reactions().size() > reactionsBefore; }));
+        QCOMPARE(QString::fromStdString(mBob->reactions().back()), QString::fromUtf8("\u2764\uFE0F"));
+        QVERIFY(waitFor([&]() { return findNamed(answerRow, QStringLiteral("reactionsButton")) != nullptr; }));
+        screenshot(QStringLiteral("reacted"));
+
+        // Two files and a picture dropped onto the composer, sent with Return.
+        QFile notes(mFolder.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("meeting notes\n") > 0);
+        notes.close();
+        QFile sheet(mFolder.filePath(QStringLiteral("budget.csv")));
+        QVERIFY(sheet.open(QIODevice::WriteOnly) && sheet.write("a,b\n1,2\n") > 0);
+        sheet.close();
+        QImage picture(320, 200, QImage::Format_RGB32);
+        picture.fill(QColor(0x4A, 0xA8, 0xFF));
+        const QString png = mFolder.filePath(QStringLiteral("harbour.png"));
+        QVERIFY(picture.save(png));
+        QMimeData mime;
+        mime.setUrls(
+            {QUrl::fromLocalFile(notes.fileName()), QUrl::fromLocalFile(sheet.fileName()), QUrl::fromLocalFile(png)});
+        const QPoint at = centreOf(composer());
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mWindow.get(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mWindow.get(), &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mWindow.get(), &drop);
+        QVERIFY(waitFor([this]() { return contents()->property("count").toInt() == 3; }));
+        focusComposer();
+        const size_t before = mBob->received().size();
+        QTest::keyClick(mWindow.get(), Qt::Key_Return);
+        QVERIFY(mBob->waitReceived(before + 1, 60000));
+        QCOMPARE(fileNames(mBob->received().back()), (QStringList{"notes.txt", "budget.csv", "harbour.png"}));
+        QVERIFY(waitFor([this]() {
+            const auto message = messageAt(0);
+            return message && !message->isRemoteMessage() && message->hasFileContent() && onScreen(0);
+        }));
+        screenshot(QStringLiteral("files-sent"));
+
+        // A voice message of 3 s, recorded from the composer.
+        const QString tone = mFolder.filePath(QStringLiteral("voice.wav"));
+        QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 6000)));
+        inSdkThread([tone]() {
+            auto config = chatpeers::programCore()->getConfig();
+            config->setString("sound", "file_card_capture", tone.toStdString());
+            config->setString("sound", "capture_dev_id", "File: file");
+            return true;
+        });
+        click(named("recordButton"));
+        QQuickItem *voice = nullptr;
+        QVERIFY(waitFor([&]() { return (voice = named("voiceMessage")) != nullptr; }));
+        QVERIFY(waitFor([&]() { return voice->property("recorderGui").value<QObject *>() != nullptr; }));
+        auto recorder = voice->property("recorderGui").value<QObject *>()->property("core").value<QObject *>();
+        QVERIFY(recorder);
+        QVERIFY(waitFor([&]() { return recorder->property("duration").toInt() >= 3000; }));
+        screenshot(QStringLiteral("recording"));
+        const size_t beforeVoice = mBob->received().size();
+        click(named("sendVoiceButton"));
+        QVERIFY(mBob->waitReceived(beforeVoice + 1, 60000));
+        const auto file = mBob->received().back()->getFileTransferInformation();
+        QVERIFY(file && file->isVoiceRecording());
+        QVERIFY(waitFor([this]() {
+            const auto message = messageAt(0);
+            return message && !message->isRemoteMessage() && message->isVoiceRecording() && onScreen(0);
+        }));
+        screenshot(QStringLiteral("voice-sent"));
+
+        // Bob reads it all: the newest own bubble ends with the double check.
+        mBob->markRead(mBobRoom);
+        QVERIFY(waitFor([this]() { return stateIconOf(0) == QStringLiteral("image://internal/checks.svg"); }));
+        screenshot(QStringLiteral("all-read"));
+    }
+
+    // In a group, the peer's message carries the sender's name above its bubble.
+    void aGroupAnswerCarriesTheSendersName() {
+        const auto room = inSdkThread([]() {
+            auto core = chatpeers::programCore();
+            auto params = core->createConferenceParams(nullptr);
+            params->enableChat(true);
+            params->getChatParams()->setBackend(static_cast<int>(parlovox::ChatRoom::Backend::Conference));
+            params->enableGroup(true);
+            params->setSubject("Evening");
+            return core->createChatRoom(params, {addressOf(chatpeers::uriOf("bob"))});
+        });
+        QVERIFY(room);
+        std::shared_ptr<parlovox::ChatRoom> bobGroup;
+        QVERIFY(waitFor([&]() {
+            return inSdkThread([room]() { return room->getState() == parlovox::ChatRoom::State::Created; }) &&
+                   (bobGroup = mBob->conferenceRoomWithSubject("Evening"));
+        }));
+        const auto group = inSdkThread([room]() { return ChatCore::create(room); });
+        ChatGui groupGui(group);
+        QQmlEngine::setObjectOwnership(&groupGui, QQmlEngine::CppOwnership);
+        mWindow->setProperty("chat", QVariant::fromValue<QObject *>(&groupGui));
+        QVERIFY(waitFor([this]() { return !list()->property("loading").toBool() && count() >= 1; }));
+        mBob->sendText(bobGroup, "See you at eight");
+        QVERIFY(waitFor([this]() { return textAt(0) == QStringLiteral("See you at eight") && onScreen(0); }));
+        QQuickItem *name = nullptr;
+        QVERIFY(waitFor([&]() { return row(0) && (name = findNamed(row(0), QStringLiteral("fromNameText"))); }));
+        QCOMPARE(name->property("text").toString(), QStringLiteral("bob"));
+        QVERIFY(findNamed(row(0), QStringLiteral("avatar")));
+        screenshot(QStringLiteral("group-answer"));
+        mWindow->setProperty("chat", QVariant::fromValue<QObject *>(mChatGui.get()));
+    }
+};
+
+int main(int argc, char *argv[]) {
+    qputenv("LANGUAGE", "en");
+    chatpeers::Options options;
+    options.users = {"bob"};
+    options.conferenceServer = true;
+    options.fileTransferServer = true;
+    options.display = true;
+    return chatpeers::run<ConversationFlowTest>(argc, argv, options);
+}
+
+#include "tst_conversationflow.moc"
