@@ -578,11 +578,13 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("picked") == 6);
         file.close();
         QSignalSpy dropped(composer(), SIGNAL(dropped(QVariant)));
-        auto dialog = composer()->findChild<QObject *>(QStringLiteral("fileDialog"));
-        QVERIFY(dialog);
+        QObject *dialog = nullptr;
 
         click(named("attachButton"));
-        QVERIFY(waitFor([&]() { return dialog->property("visible").toBool(); }));
+        QVERIFY(waitFor([&]() {
+            dialog = composer()->findChild<QObject *>(QStringLiteral("fileDialog"));
+            return dialog && dialog->property("visible").toBool();
+        }));
         QVERIFY(dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder.path())));
         QQuickItem *entry = nullptr;
         QVERIFY(waitFor([&]() { return (entry = findText(window()->contentItem(), QStringLiteral("picked.txt"))); }));

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic as Control
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import UtilsCpp 1.0
 import Parlovox
@@ -20,6 +19,8 @@ Control.Control {
     property bool emojiVisible: false
     property bool callOngoing: false
     property ChatGui chat: null
+    // Made at the first use: see ChatFileDialog.
+    property var _fileDialog: null
 
     signal focusTextArea
     signal dropped(var files)
@@ -38,6 +39,23 @@ Control.Control {
         }
         if (paths.length > 0)
             mainItem.dropped(paths);
+    }
+
+    function _openFileDialog() {
+        if (!_fileDialog) {
+            const component = Qt.createComponent("ChatFileDialog.qml");
+            _fileDialog = component.createObject(mainItem, {
+                "objectName": "fileDialog"
+            });
+            if (!_fileDialog) {
+                console.warn("The file dialog could not be made: " + component.errorString());
+                return;
+            }
+            _fileDialog.accepted.connect(() => mainItem._emitFiles(_fileDialog.selectedFiles));
+        }
+        // The window the composer is in now, also when it was put there after it was made.
+        _fileDialog.parentWindow = mainItem.Window.window;
+        _fileDialog.open();
     }
 
     // Every handler of the parent reads the text being sent before the field is cleared.
@@ -74,15 +92,6 @@ Control.Control {
         onHeightChanged: mainItem.height = height + mainItem.topPadding + mainItem.bottomPadding
     }
 
-    FileDialog {
-        id: fileDialog
-
-        objectName: "fileDialog"
-        // The window the composer is in now, also when it was put there after it was made.
-        parentWindow: mainItem.Window.window
-        fileMode: FileDialog.OpenFiles
-        onAccepted: mainItem._emitFiles(selectedFiles)
-    }
 
     Component {
         id: textAreaComp
@@ -113,7 +122,7 @@ Control.Control {
                 objectName: "attachButton"
                 style: ButtonStyle.noBackground
                 icon.source: AppIcons.paperclip
-                onClicked: fileDialog.open()
+                onClicked: mainItem._openFileDialog()
             }
 
             Control.Control {
