@@ -371,8 +371,11 @@ private slots:
         mBob->markRead(mBobRoom);
         QVERIFY(waitFor([&]() { return states.contains(QStringLiteral("image://internal/checks.svg")); }));
         QVERIFY2(sent, "the row of the sent message was never seen coming in");
-        QCOMPARE(states, (QStringList{"image://internal/envelope-simple.svg", "image://internal/check.svg",
-                                      "image://internal/checks.svg"}));
+        // In this order; on loopback the server's acceptance can come before the new row is first drawn, and the
+        // envelope then never shows.
+        const QStringList expected{"image://internal/envelope-simple.svg", "image://internal/check.svg",
+                                   "image://internal/checks.svg"};
+        QVERIFY2(states == expected || states == expected.mid(1), qPrintable(states.join(QLatin1Char(' '))));
         screenshot(QStringLiteral("text-read"));
 
         // An emoji chosen in the picker of the composer.
@@ -525,19 +528,22 @@ private slots:
 
         OpenedUrls opened;
         QSignalSpy progress(content->getCore(), &ChatMessageContentCore::fileOffsetChanged);
+        // Looked at as each part comes in: on loopback the whole download may take a few event loop turns only.
         bool progressShown = false;
+        connect(content->getCore(), &ChatMessageContentCore::fileOffsetChanged, this, [&]() {
+            auto bar = row(0) ? findNamed(row(0), QStringLiteral("progressBar")) : nullptr;
+            progressShown = progressShown || (bar && bar->isVisible());
+        });
         click(area);
+        // Done once the content knows where the file now lies.
         QVERIFY(waitFor(
-            [&]() {
-                if (auto bar = findNamed(row(0), QStringLiteral("progressBar")))
-                    progressShown = progressShown || bar->isVisible();
-                return content->getCore()->wasDownloaded();
-            },
+            [&]() { return content->getCore()->wasDownloaded() && !content->getCore()->getFilePath().isEmpty(); },
             60000));
         QVERIFY(!progress.isEmpty());
         QVERIFY(progressShown);
         const QString path = content->getCore()->getFilePath();
-        QCOMPARE(QFileInfo(path).size(), qint64(3 * 1024 * 1024));
+        QVERIFY2(waitFor([&]() { return QFileInfo(path).size() == qint64(3 * 1024 * 1024); }),
+                 qPrintable(QStringLiteral("%1: %2 bytes").arg(path).arg(QFileInfo(path).size())));
         QVERIFY(opened.urls().isEmpty());
         screenshot(QStringLiteral("file-downloaded"));
 
