@@ -11,12 +11,15 @@
 #include "ToneFiles.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
+#include "cores/chat/content/ChatMessageContentCore.hpp"
+#include "cores/chat/content/ChatMessageContentGui.hpp"
 #include "cores/chat/event/EventLogCore.hpp"
 #include "cores/chat/event/EventLogProxy.hpp"
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
 #include "models/tool/ToolModel.hpp"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -24,6 +27,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QMutex>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -147,6 +151,27 @@ std::vector<chathistoryseed::Item> history(int count) {
         items.push_back({"earlier " + std::to_string(i), i % 2 == 1});
     return items;
 }
+
+// The file URLs the program asked the desktop to open, from whichever thread asked.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls() const {
+        QMutexLocker lock(&mMutex);
+        return mUrls;
+    }
+public slots:
+    void open(const QUrl &url) {
+        QMutexLocker lock(&mMutex);
+        mUrls << url;
+    }
+
+private:
+    mutable QMutex mMutex;
+    QList<QUrl> mUrls;
+};
 
 } // namespace
 
@@ -346,8 +371,11 @@ private slots:
         mBob->markRead(mBobRoom);
         QVERIFY(waitFor([&]() { return states.contains(QStringLiteral("image://internal/checks.svg")); }));
         QVERIFY2(sent, "the row of the sent message was never seen coming in");
-        QCOMPARE(states, (QStringList{"image://internal/envelope-simple.svg", "image://internal/check.svg",
-                                      "image://internal/checks.svg"}));
+        // In this order; on loopback the server's acceptance can come before the new row is first drawn, and the
+        // envelope then never shows.
+        const QStringList expected{"image://internal/envelope-simple.svg", "image://internal/check.svg",
+                                   "image://internal/checks.svg"};
+        QVERIFY2(states == expected || states == expected.mid(1), qPrintable(states.join(QLatin1Char(' '))));
         screenshot(QStringLiteral("text-read"));
 
         // An emoji chosen in the picker of the composer.
@@ -479,6 +507,49 @@ private slots:
         mBob->markRead(mBobRoom);
         QVERIFY(waitFor([this]() { return stateIconOf(0) == QStringLiteral("image://internal/checks.svg"); }));
         screenshot(QStringLiteral("all-read"));
+    }
+
+    // The peer's file comes as a tile: a click downloads it, showing its progress, and a click on the downloaded
+    // tile opens it with the desktop's handler, as a local file.
+    void aPeersFileDownloadsOnAClickAndThenOpens() {
+        const QString report = mBob->writeFile(QStringLiteral("report.bin"), 3 * 1024 * 1024);
+        QVERIFY(mBob->sendFile(mBobRoom, report, "the report"));
+        QVERIFY(waitFor([this]() { return textAt(0) == QStringLiteral("the report") && onScreen(0); }, 60000));
+        QQuickItem *area = nullptr;
+        QVERIFY(waitFor([&]() { return row(0) && (area = findNamed(row(0), QStringLiteral("fileMouseArea"))); }));
+        QQuickItem *tile = area->parentItem();
+        while (tile && !tile->property("contentGui").isValid())
+            tile = tile->parentItem();
+        QVERIFY(tile);
+        auto content = qobject_cast<ChatMessageContentGui *>(tile->property("contentGui").value<QObject *>());
+        QVERIFY(content && content->getCore());
+        QVERIFY(!content->getCore()->wasDownloaded());
+        screenshot(QStringLiteral("file-received"));
+
+        OpenedUrls opened;
+        QSignalSpy progress(content->getCore(), &ChatMessageContentCore::fileOffsetChanged);
+        // Looked at as each part comes in: on loopback the whole download may take a few event loop turns only.
+        bool progressShown = false;
+        connect(content->getCore(), &ChatMessageContentCore::fileOffsetChanged, this, [&]() {
+            auto bar = row(0) ? findNamed(row(0), QStringLiteral("progressBar")) : nullptr;
+            progressShown = progressShown || (bar && bar->isVisible());
+        });
+        click(area);
+        // Done once the content knows where the file now lies.
+        QVERIFY(waitFor(
+            [&]() { return content->getCore()->wasDownloaded() && !content->getCore()->getFilePath().isEmpty(); },
+            60000));
+        QVERIFY(!progress.isEmpty());
+        QVERIFY(progressShown);
+        const QString path = content->getCore()->getFilePath();
+        QVERIFY2(waitFor([&]() { return QFileInfo(path).size() == qint64(3 * 1024 * 1024); }),
+                 qPrintable(QStringLiteral("%1: %2 bytes").arg(path).arg(QFileInfo(path).size())));
+        QVERIFY(opened.urls().isEmpty());
+        screenshot(QStringLiteral("file-downloaded"));
+
+        click(findNamed(row(0), QStringLiteral("fileMouseArea")));
+        QVERIFY(waitFor([&]() { return !opened.urls().isEmpty(); }));
+        QCOMPARE(opened.urls().first(), QUrl::fromLocalFile(path));
     }
 
     // In a group, the peer's message carries the sender's name above its bubble.

@@ -569,6 +569,14 @@ private slots:
         QVERIFY(show(conversation(history), 20));
         QVERIFY(indexAtTop() > 4);
         QSignalSpy highlights(list(), SIGNAL(requestHighlight(int)));
+        // Without a search text, next and previous do nothing and tell nothing.
+        const int before = list()->property("currentIndex").toInt();
+        for (const bool forward : {true, false})
+            QMetaObject::invokeMethod(list(), "findIndexWithFilter", Q_ARG(bool, forward));
+        waitFor([]() { return !toasts().isEmpty(); }, 500);
+        QVERIFY(toasts().isEmpty());
+        QCOMPARE(list()->property("currentIndex").toInt(), before);
+        QCOMPARE(highlights.count(), 0);
         auto search = child(mWindow->property("search").value<QObject *>(), "searchField");
         click(search);
         for (const char key : std::string("needle"))
@@ -671,6 +679,8 @@ private slots:
         carolRoom->compose();
         QVERIFY(waitFor([&]() { return indicator->isVisible(); }));
         QCOMPARE(child(indicator, "composingText")->property("text").toString(), QStringLiteral("carol is writing…"));
+        // A name from outside, shown as the text it is.
+        QCOMPARE(child(indicator, "composingText")->property("textFormat").toInt(), int(Qt::PlainText));
         QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
         const QRectF box = indicator->mapRectToItem(list(), QRectF(0, 0, indicator->width(), indicator->height()));
         QVERIFY(qAbs(box.bottom() - list()->height()) <= 1);
