@@ -571,6 +571,11 @@ private slots:
         send(chatView(), mainWindow(), QStringLiteral("Hello group"));
         screenshot(mainWindow(), QStringLiteral("group"));
         QVERIFY(waitFor([]() { return findTextHolding(messageList(), QStringLiteral("Hello group")) != nullptr; }));
+        for (const auto &peer : {mBob, mCarol}) {
+            const auto received = peer->waitReceivedText("Hello group");
+            QVERIFY2(received, peer->user().c_str());
+            QCOMPARE(received->getChatRoom(), peer->conferenceRoomWithSubject("Weekend <b>plans</b>"));
+        }
 
         // A group has no video button; its phone asks first, and only a confirmation calls everybody, through the
         // conference server.

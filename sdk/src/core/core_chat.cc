@@ -91,6 +91,16 @@ bool asksForConferenceChat(const std::shared_ptr<const ConferenceParams> &params
     return chat && chat->getBackend() == static_cast<int>(ChatRoom::Backend::Conference);
 }
 
+// Whether a room asked for at security level 2 is sealed. A group of an account without a key server is made in
+// clear, and says so (no Encrypted capability): nobody could ever open what it sealed. An account that has a key
+// server keeps its groups sealed, also while that server does not answer.
+bool asksForEncryption(const std::shared_ptr<const ConferenceParams> &params, const std::shared_ptr<Account> &account) {
+    if (params->getSecurityLevel() < 2)
+        return false;
+    const auto accountParams = account ? account->getParams() : nullptr;
+    return !params->groupEnabled() || (accountParams && !accountParams->getKestServerUrl().empty());
+}
+
 std::shared_ptr<const Address> identityOf(const std::shared_ptr<Account> &account) {
     const auto params = account ? account->getParams() : nullptr;
     return params ? params->getIdentityAddress() : nullptr;
@@ -113,8 +123,11 @@ std::shared_ptr<ChatRoom> CoreImpl::createChatRoom(std::shared_ptr<ConferencePar
 std::shared_ptr<ChatRoom> CoreImpl::createConferenceChatRoom(std::shared_ptr<ConferenceParams> params,
                                                              const std::list<std::shared_ptr<Address>> &participants) {
     const auto account = params->getAccount() ? params->getAccount() : getDefaultAccount();
-    const bool encrypted = params->getSecurityLevel() >= 2;
+    const bool encrypted = asksForEncryption(params, account);
     const bool oneToOne = !params->groupEnabled();
+    if (!encrypted && params->getSecurityLevel() >= 2)
+        log(LogLevel::Message, "chat",
+            "the account has no key server: the group is made without end-to-end encryption");
     if (encrypted && oneToOne && !chats().endToEndAvailable(account)) {
         // Interop mode: a two-party room still works as a basic one, which sends nothing the user took as sealed.
         log(LogLevel::Message, "chat", "end-to-end encryption is not available: a basic room is made instead");
@@ -135,8 +148,9 @@ std::shared_ptr<ChatRoom> CoreImpl::searchChatRoom(std::shared_ptr<ConferencePar
                                                    std::shared_ptr<const Address> remote,
                                                    const std::list<std::shared_ptr<Address>> &participants) const {
     if (asksForConferenceChat(params) && !participants.empty())
-        return chats().findConferenceRoom(local ? local : identityOf(getDefaultAccount()), participants,
-                                          !params->groupEnabled(), params->getSecurityLevel() >= 2);
+        return chats().findConferenceRoom(
+            local ? local : identityOf(getDefaultAccount()), participants, !params->groupEnabled(),
+            asksForEncryption(params, params->getAccount() ? params->getAccount() : getDefaultAccount()));
     if (!asksForBasicChat(params))
         return nullptr;
     if (!remote && participants.size() == 1)

@@ -333,6 +333,44 @@ TEST_F(GroupChat, receiptsAggregateToTheLowestParticipant) {
     EXPECT_EQ(bobRoom->getHistoryEventsSize(), 2);
 }
 
+// A group asked for end-to-end encrypted by an account whose server offers no key server is made without it, as a
+// two-party room falls back to a basic one: the first words, sent as soon as the creator's room is Created and
+// before the others joined, reach every member.
+TEST_F(GroupChat, groupAskedEncryptedWithoutAKeyServerCarriesItsFirstMessage) {
+    auto &alice = join("alice", "alice-pass-1");
+    auto &bob = join("bob", "bob-pass-2");
+    auto &carol = join("carol", "carol-pass-3");
+    auto params = alice.core->createConferenceParams(nullptr);
+    params->enableChat(true);
+    params->enableGroup(true);
+    params->setSubject("Weekend <b>plans</b>");
+    params->setAccount(alice.account);
+    params->setSecurityLevel(2);
+    params->getChatParams()->deactivateEphemeral();
+    params->getChatParams()->setBackend(static_cast<int>(ChatRoom::Backend::Conference));
+    auto room = alice.core->createChatRoom(params, {address("bob"), address("carol")});
+    ASSERT_TRUE(room);
+    EXPECT_FALSE(room->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted)));
+    ASSERT_TRUE(run([&] { return room->getState() == RoomState::Created; })) << kamailio->log();
+
+    auto message = room->createMessageFromUtf8("Hello group");
+    ASSERT_TRUE(message);
+    auto states = std::make_shared<StateRecorder>();
+    message->addListener(states);
+    message->send();
+    ASSERT_TRUE(run([&] { return bob.recorder->messages.size() == 1 && carol.recorder->messages.size() == 1; }))
+        << kamailio->log();
+    for (auto *side : {&bob, &carol}) {
+        EXPECT_EQ(side->recorder->messages.front()->getUtf8Text(), "Hello group");
+        EXPECT_EQ(side->recorder->messages.front()->getChatRoom(), roomOf(*side));
+        EXPECT_FALSE(roomOf(*side)->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted)));
+    }
+    ASSERT_TRUE(run([&] { return message->getState() == MessageState::DeliveredToUser; }));
+    EXPECT_EQ(std::count(states->states.begin(), states->states.end(), MessageState::NotDelivered), 0);
+    // Asked for again with the same parameters, it is the same room.
+    EXPECT_EQ(alice.core->createChatRoom(params, {address("bob"), address("carol")}), room);
+}
+
 class TypingWatch : public ChatRoomListener {
 public:
     void onIsComposingReceived(const std::shared_ptr<ChatRoom> &, const std::shared_ptr<const Address> &remote,
