@@ -154,9 +154,11 @@ bool opened(QQuickItem *button) {
     return popup && popup->property("opened").toBool();
 }
 
+// What the popup shows: the item its loader made while it is open.
 QQuickItem *popupContent(QQuickItem *button) {
     auto popup = popupOf(button);
-    return popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+    auto content = popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+    return content && content->inherits("QQuickLoader") ? content->property("item").value<QQuickItem *>() : content;
 }
 
 QPoint centreOf(QQuickItem *item) {

@@ -480,92 +480,113 @@ Control.Control {
 
                     objectName: "optionsMenu"
                     popup.padding: 0
-                    popup.contentItem: ColumnLayout {
-                        spacing: 0
+                    // Each message's popups are made when they first show, and kept: a conversation holds many
+                    // bubbles, and an entry must outlive the click that closes its popup.
+                    popup.contentItem: Loader {
+                        id: optionsMenuLoader
 
-                        IconLabelButton {
-                            objectName: "resendButton"
-                            visible: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered
-                            inverseLayout: true
-                            icon.source: AppIcons.chatTeardropText
-                            text: qsTr("chat_message_send_again")
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                            onClicked: {
-                                if (mainItem.chatMessage)
-                                    mainItem.chatMessage.core.lSend();
+                        active: false
+                        sourceComponent: optionsMenuContent
+                    }
+
+                    Connections {
+                        target: optionsMenu.popup
+
+                        function onAboutToShow() {
+                            optionsMenuLoader.active = true;
+                        }
+                    }
+
+                    Component {
+                        id: optionsMenuContent
+
+                        ColumnLayout {
+                            spacing: 0
+
+                            IconLabelButton {
+                                objectName: "resendButton"
+                                visible: mainItem.msgState === ParlovoxEnums.ChatMessageState.StateNotDelivered
+                                inverseLayout: true
+                                icon.source: AppIcons.chatTeardropText
+                                text: qsTr("chat_message_send_again")
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                                onClicked: {
+                                    if (mainItem.chatMessage)
+                                        mainItem.chatMessage.core.lSend();
+                                }
                             }
-                        }
 
-                        IconLabelButton {
-                            objectName: "receptionInfoButton"
-                            inverseLayout: true
-                            icon.source: AppIcons.chatTeardropText
-                            text: qsTr("chat_message_reception_info")
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                            onClicked: {
-                                mainItem.showImdnStatusForMessageRequested();
-                                optionsMenu.close();
+                            IconLabelButton {
+                                objectName: "receptionInfoButton"
+                                inverseLayout: true
+                                icon.source: AppIcons.chatTeardropText
+                                text: qsTr("chat_message_reception_info")
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                                onClicked: {
+                                    mainItem.showImdnStatusForMessageRequested();
+                                    optionsMenu.close();
+                                }
                             }
-                        }
 
-                        IconLabelButton {
-                            objectName: "replyButton"
-                            inverseLayout: true
-                            icon.source: AppIcons.reply
-                            text: qsTr("chat_message_reply")
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                            onClicked: {
-                                mainItem.replyToMessageRequested();
-                                optionsMenu.close();
+                            IconLabelButton {
+                                objectName: "replyButton"
+                                inverseLayout: true
+                                icon.source: AppIcons.reply
+                                text: qsTr("chat_message_reply")
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                                onClicked: {
+                                    mainItem.replyToMessageRequested();
+                                    optionsMenu.close();
+                                }
                             }
-                        }
 
-                        IconLabelButton {
-                            objectName: "copyButton"
-                            inverseLayout: true
-                            icon.source: AppIcons.copy
-                            text: chatBubbleContent.selectedText !== "" ? qsTr("chat_message_copy_selection") : qsTr("chat_message_copy")
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                            onClicked: {
-                                mainItem._copy();
-                                optionsMenu.close();
+                            IconLabelButton {
+                                objectName: "copyButton"
+                                inverseLayout: true
+                                icon.source: AppIcons.copy
+                                text: chatBubbleContent.selectedText !== "" ? qsTr("chat_message_copy_selection") : qsTr("chat_message_copy")
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                                onClicked: {
+                                    mainItem._copy();
+                                    optionsMenu.close();
+                                }
                             }
-                        }
 
-                        IconLabelButton {
-                            objectName: "forwardButton"
-                            inverseLayout: true
-                            icon.source: AppIcons.forward
-                            text: qsTr("chat_message_forward")
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                            onClicked: {
-                                mainItem.forwardMessageRequested();
-                                optionsMenu.close();
+                            IconLabelButton {
+                                objectName: "forwardButton"
+                                inverseLayout: true
+                                icon.source: AppIcons.forward
+                                text: qsTr("chat_message_forward")
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                                onClicked: {
+                                    mainItem.forwardMessageRequested();
+                                    optionsMenu.close();
+                                }
                             }
-                        }
 
-                        Rectangle {
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
-                            color: DefaultStyle.main2_400
-                        }
+                            Rectangle {
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(1)
+                                color: DefaultStyle.main2_400
+                            }
 
-                        IconLabelButton {
-                            objectName: "deleteButton"
-                            inverseLayout: true
-                            icon.source: AppIcons.trashCan
-                            text: qsTr("chat_message_delete")
-                            style: ButtonStyle.hoveredBackgroundRed
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
-                            onClicked: {
-                                mainItem.messageDeletionRequested();
-                                optionsMenu.close();
+                            IconLabelButton {
+                                objectName: "deleteButton"
+                                inverseLayout: true
+                                icon.source: AppIcons.trashCan
+                                text: qsTr("chat_message_delete")
+                                style: ButtonStyle.hoveredBackgroundRed
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
+                                onClicked: {
+                                    mainItem.messageDeletionRequested();
+                                    optionsMenu.close();
+                                }
                             }
                         }
                     }
@@ -577,64 +598,94 @@ Control.Control {
                     objectName: "emojiButton"
                     icon.source: AppIcons.smiley
                     style: ButtonStyle.noBackground
-                    popup.contentItem: RowLayout {
-                        Repeater {
-                            model: ConstantsCpp.reactionsList
+                    popup.contentItem: Loader {
+                        id: quickReactionsLoader
 
-                            delegate: Button {
-                                id: reactionButton
+                        active: false
+                        sourceComponent: quickReactionsContent
+                    }
 
-                                required property string modelData
+                    Connections {
+                        target: emojiButton.popup
 
-                                objectName: "quickReaction"
-                                text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData)
-                                textFormat: Text.RichText
-                                onClicked: {
-                                    mainItem._toggleReaction(modelData);
-                                    emojiButton.close();
-                                }
+                        function onAboutToShow() {
+                            quickReactionsLoader.active = true;
+                        }
+                    }
 
-                                // The emoji in the emoji font's own colours, which only native rendering draws; asked
-                                // for by name, or the fallback may take a black-and-white font first.
-                                contentItem: Text {
-                                    text: reactionButton.text
-                                    textFormat: reactionButton.textFormat
-                                    renderType: Text.NativeRendering
-                                    horizontalAlignment: Text.AlignHCenter
-                                    verticalAlignment: Text.AlignVCenter
-                                    font.family: DefaultStyle.emojiFont
-                                    font.pixelSize: reactionButton.textSize
-                                }
+                    Component {
+                        id: quickReactionsContent
 
-                                background: Item {
-                                    anchors.fill: parent
+                        RowLayout {
+                            Repeater {
+                                model: ConstantsCpp.reactionsList
 
-                                    Rectangle {
-                                        objectName: "ownReactionBackground"
+                                delegate: Button {
+                                    id: reactionButton
+
+                                    required property string modelData
+
+                                    objectName: "quickReaction"
+                                    text: UtilsCpp.encodeEmojiToQmlRichFormat(modelData)
+                                    textFormat: Text.RichText
+                                    onClicked: {
+                                        mainItem._toggleReaction(modelData);
+                                        emojiButton.close();
+                                    }
+
+                                    // The emoji in the emoji font's own colours, which only native rendering draws; asked
+                                    // for by name, or the fallback may take a black-and-white font first.
+                                    contentItem: Text {
+                                        text: reactionButton.text
+                                        textFormat: reactionButton.textFormat
+                                        renderType: Text.NativeRendering
+                                        horizontalAlignment: Text.AlignHCenter
+                                        verticalAlignment: Text.AlignVCenter
+                                        font.family: DefaultStyle.emojiFont
+                                        font.pixelSize: reactionButton.textSize
+                                    }
+
+                                    background: Item {
                                         anchors.fill: parent
-                                        visible: mainItem.ownReaction === reactionButton.modelData
-                                        color: DefaultStyle.grey_200
-                                        radius: 4 * reactionButton.width
+
+                                        Rectangle {
+                                            objectName: "ownReactionBackground"
+                                            anchors.fill: parent
+                                            visible: mainItem.ownReaction === reactionButton.modelData
+                                            color: DefaultStyle.grey_200
+                                            radius: 4 * reactionButton.width
+                                        }
                                     }
                                 }
                             }
-                        }
 
-                        PopupButton {
-                            id: emojiPickerButton
+                            PopupButton {
+                                id: emojiPickerButton
 
-                            objectName: "emojiPickerButton"
-                            icon.source: AppIcons.plusCircle
-                            popup.width: Utils.getSizeWithScreenRatio(393)
-                            popup.height: Utils.getSizeWithScreenRatio(291)
-                            popup.contentItem: EmojiPicker {
-                                id: emojiPicker
+                                objectName: "emojiPickerButton"
+                                icon.source: AppIcons.plusCircle
+                                popup.width: Utils.getSizeWithScreenRatio(393)
+                                popup.height: Utils.getSizeWithScreenRatio(291)
+                                popup.contentItem: Loader {
+                                    id: emojiPickerLoader
 
-                                objectName: "emojiPicker"
-                                onEmojiClicked: emoji => {
-                                    mainItem._toggleReaction(emoji);
-                                    emojiPickerButton.close();
-                                    emojiButton.close();
+                                    active: false
+                                    sourceComponent: EmojiPicker {
+                                        objectName: "emojiPicker"
+                                        onEmojiClicked: emoji => {
+                                            mainItem._toggleReaction(emoji);
+                                            emojiPickerButton.close();
+                                            emojiButton.close();
+                                        }
+                                    }
+                                }
+
+                                Connections {
+                                    target: emojiPickerButton.popup
+
+                                    function onAboutToShow() {
+                                        emojiPickerLoader.active = true;
+                                    }
                                 }
                             }
                         }
