@@ -673,6 +673,8 @@ int main(int argc, char *argv[]) {
     options.users = {"bob", "carol"};
     options.conferenceServer = true;
     options.display = true;
+    // The history search has bob write a long history at once: more than the 30 messages a sender may burst in.
+    options.extraProfile = QStringLiteral("[chat]\nincoming_messages_burst_per_sender=100\n");
     return chatpeers::run<ChatPageTest>(argc, argv, options);
 }
 
