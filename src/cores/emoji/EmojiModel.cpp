@@ -4,21 +4,28 @@
 #include <QJsonDocument>
 #include <QSet>
 
-EmojiModel::EmojiModel(QObject *parent) : QObject(parent) {
-    QFile file(QString::fromLatin1(CataloguePath));
-    file.open(QIODevice::ReadOnly);
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    file.close();
-    for (auto category = root.constBegin(); category != root.constEnd(); ++category)
-        mCategories.insert(category.key(), category.value().toArray());
-    // By category name, not file order: within one keyword, the emoji of "Objects" come before those of "Symbols".
-    for (const QJsonArray &emojis : std::as_const(mCategories)) {
-        for (const QJsonValue &value : emojis) {
-            const QJsonObject emoji = value.toObject();
-            for (const QJsonValue &keyword : emoji.value(QStringLiteral("keywords")).toArray())
-                mKeywords[keyword.toString()].append(emoji);
+EmojiModel::EmojiModel(QObject *parent) : QObject(parent) {}
+
+const EmojiModel::Catalogue &EmojiModel::catalogue() {
+    static const Catalogue read = []() {
+        Catalogue catalogue;
+        QFile file(QString::fromLatin1(CataloguePath));
+        file.open(QIODevice::ReadOnly);
+        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto category = root.constBegin(); category != root.constEnd(); ++category)
+            catalogue.categories.insert(category.key(), category.value().toArray());
+        // By category name, not file order: within one keyword, the emoji of "Objects" come before those of
+        // "Symbols".
+        for (const QJsonArray &emojis : std::as_const(catalogue.categories)) {
+            for (const QJsonValue &value : emojis) {
+                const QJsonObject emoji = value.toObject();
+                for (const QJsonValue &keyword : emoji.value(QStringLiteral("keywords")).toArray())
+                    catalogue.keywords[keyword.toString()].append(emoji);
+            }
         }
-    }
+        return catalogue;
+    }();
+    return read;
 }
 
 QString EmojiModel::getIconsPath() const {

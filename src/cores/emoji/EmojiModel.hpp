@@ -36,10 +36,17 @@ public slots:
     QStringList search(const QString &text, int skinTone) const;
 
 private:
+    // Shared by every picker: each message's reaction picker and the composer's would otherwise parse it again.
+    struct Catalogue {
+        QMap<QString, QJsonArray> categories;
+        QMap<QString, QList<QJsonObject>> keywords;
+    };
+    static const Catalogue &catalogue();
+
     QString address(const QJsonObject &emoji, int skinTone) const;
 
     QString mIconsPath;
     QString mIconsType;
-    QMap<QString, QJsonArray> mCategories;
-    QMap<QString, QList<QJsonObject>> mKeywords;
+    const QMap<QString, QJsonArray> &mCategories = catalogue().categories;
+    const QMap<QString, QList<QJsonObject>> &mKeywords = catalogue().keywords;
 };
