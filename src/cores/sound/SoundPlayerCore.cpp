@@ -62,7 +62,8 @@ void SoundPlayerCore::setSelf(QSharedPointer<SoundPlayerCore> me) {
                 request();
         },
         Qt::DirectConnection);
-    // A stop asked while no player is linked is moot: the build it waits for makes a stopped player.
+    // Held while no player is linked. A stop is not: it is moot then, as the build it waits for makes a stopped
+    // player.
     const auto hold = Qt::DirectConnection;
     connect(
         this, &SoundPlayerCore::lOpen, this, [this]() { return holdUntilLinked([this]() { emit lOpen(); }); }, hold);
