@@ -27,7 +27,11 @@ constexpr int WaitMs = 30000;
 constexpr auto AlicePassword = "alice-Exit-4kq8";
 
 // The status kamailio gives an OPTIONS for alice: the program's answer while she is registered, 404 after.
-int probeAlice(const testpeers::Kamailio &kamailio, int id, std::chrono::milliseconds timeout) {
+// Each probe of the suite is a transaction of its own: kamailio serves every test, and a probe that took the branch
+// of an earlier one would be absorbed as its retransmission and never answered.
+int probeAlice(const testpeers::Kamailio &kamailio, std::chrono::milliseconds timeout) {
+    static int probes = 0;
+    const int id = ++probes;
     const QString request = QStringLiteral("OPTIONS sip:alice@%1 SIP/2.0\r\n"
                                            "Via: SIP/2.0/UDP 127.0.0.1:{local_port};branch=z9hG4bK-exit-%2;rport\r\n"
                                            "Max-Forwards: 70\r\n"
@@ -74,7 +78,7 @@ class ExitTest : public QObject {
     }
 
     // Started and registered with alice on kamailio; the output read so far is kept in output.
-    bool startRegistered(QProcess &program, const QProcessEnvironment &env, QByteArray &output, int &probes) {
+    bool startRegistered(QProcess &program, const QProcessEnvironment &env, QByteArray &output) {
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QUILBEX7_BINARY, {"--verbose"});
@@ -83,7 +87,7 @@ class ExitTest : public QObject {
         const bool registered = QTest::qWaitFor(
             [&]() {
                 output += program.readAll();
-                return probeAlice(*mKamailio, ++probes, std::chrono::seconds(1)) == 200;
+                return probeAlice(*mKamailio, std::chrono::seconds(1)) == 200;
             },
             WaitMs);
         output += program.readAll();
@@ -188,10 +192,8 @@ private slots:
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QUILBEX7_BINARY, {"--verbose"});
         QVERIFY(program.waitForStarted(WaitMs));
-        int probes = 0;
-        QVERIFY2(
-            QTest::qWaitFor([&]() { return probeAlice(*mKamailio, ++probes, std::chrono::seconds(1)) == 200; }, WaitMs),
-            (program.readAll() + QByteArray::fromStdString(mKamailio->log())).constData());
+        QVERIFY2(QTest::qWaitFor([&]() { return probeAlice(*mKamailio, std::chrono::seconds(1)) == 200; }, WaitMs),
+                 (program.readAll() + QByteArray::fromStdString(mKamailio->log())).constData());
 
         // A second start hands "show" to this one: once it says so, its event loop is up and idle, as when a user
         // quits.
@@ -213,7 +215,7 @@ private slots:
         program.terminate();
         std::optional<QDateTime> unregisteredAt;
         while (!unregisteredAt && sinceTermination.elapsed() < 5000)
-            if (probeAlice(*mKamailio, ++probes, std::chrono::milliseconds(200)) == 404)
+            if (probeAlice(*mKamailio, std::chrono::milliseconds(200)) == 404)
                 unregisteredAt = QDateTime::currentDateTime();
         QVERIFY2(program.waitForFinished(5000), output.constData());
         const qint64 exitedAfter = sinceTermination.elapsed();
@@ -257,8 +259,7 @@ private slots:
         QVERIFY(writeConfiguration());
         QProcess program;
         QByteArray output;
-        int probes = 0;
-        QVERIFY2(startRegistered(program, environment(), output, probes),
+        QVERIFY2(startRegistered(program, environment(), output),
                  (output + QByteArray::fromStdString(mKamailio->log())).constData());
         QVERIFY2(sendCommand(program, output, environment(), {}), output.constData());
         // Well past the nonce's lifetime (kamailio counts it in whole seconds).
@@ -268,7 +269,7 @@ private slots:
         QVERIFY2(program.waitForFinished(5000), output.constData());
         output += program.readAll();
         QCOMPARE(program.exitCode(), 0);
-        QVERIFY(unregistered(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)), output, *mKamailio));
+        QVERIFY(unregistered(probeAlice(*mKamailio, std::chrono::seconds(3)), output, *mKamailio));
     }
 
     // With exit-on-close, closing the main window ends the program even while a call's notification is up.
@@ -286,8 +287,7 @@ private slots:
         const auto env = onDisplay(environment(), *display);
         QProcess program;
         QByteArray output;
-        int probes = 0;
-        QVERIFY2(startRegistered(program, env, output, probes),
+        QVERIFY2(startRegistered(program, env, output),
                  (output + QByteArray::fromStdString(mKamailio->log())).constData());
         QVERIFY2(sendCommand(program, output, env, {}), output.constData());
         testpeers::Sipp::Options options;
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         const auto result = caller.wait();
         QVERIFY2(result.success, result.describe().c_str());
-        QVERIFY(unregistered(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)), output, *mKamailio));
+        QVERIFY(unregistered(probeAlice(*mKamailio, std::chrono::seconds(3)), output, *mKamailio));
     }
 
     // A ringing call's notification window is up when the session ends: the program declines the call, leaves
@@ -350,8 +350,7 @@ private slots:
         const auto env = onDisplay(environment(), *display);
         QProcess program;
         QByteArray output;
-        int probes = 0;
-        QVERIFY2(startRegistered(program, env, output, probes),
+        QVERIFY2(startRegistered(program, env, output),
                  (output + QByteArray::fromStdString(mKamailio->log())).constData());
         // Once "show" is taken, the window is up and the loop idle.
         QVERIFY2(sendCommand(program, output, env, {}), output.constData());
@@ -416,7 +415,7 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         const auto result = caller.wait();
         QVERIFY2(result.success, result.describe().c_str());
-        QVERIFY(unregistered(probeAlice(*mKamailio, ++probes, std::chrono::seconds(3)), output, *mKamailio));
+        QVERIFY(unregistered(probeAlice(*mKamailio, std::chrono::seconds(3)), output, *mKamailio));
     }
 };
 
