@@ -394,10 +394,19 @@ private slots:
         auto list = find("chatListView");
         QCOMPARE(list->property("count").toInt(), 2);
         auto search = find("chatSearchBar");
-        QVERIFY(click(find("searchField", search)));
+        auto field = find("searchField", search);
+        QVERIFY(click(field));
+        QVERIFY(waitFor([&]() { return field->hasActiveFocus(); }));
         type(mainWindow(), QStringLiteral("car"));
-        QVERIFY(waitFor(
-            [&]() { return list->property("count").toInt() == 1 && findTextHolding(list, QStringLiteral("carol")); }));
+        const auto narrowed = [&]() {
+            return list->property("count").toInt() == 1 && findTextHolding(list, QStringLiteral("carol"));
+        };
+        QVERIFY2(waitFor(narrowed),
+                 qPrintable(QStringLiteral("search text \"%1\", %2 rows, focus on %3")
+                                .arg(field->property("text").toString())
+                                .arg(list->property("count").toInt())
+                                .arg(mainWindow()->activeFocusItem() ? mainWindow()->activeFocusItem()->objectName()
+                                                                     : QStringLiteral("nothing"))));
         QVERIFY(!findTextHolding(list, QStringLiteral("bob")));
         type(mainWindow(), QStringLiteral("-nobody"));
         QVERIFY(waitFor([&]() { return list->property("count").toInt() == 0 && find("chatListEmptyText"); }));
