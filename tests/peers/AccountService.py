@@ -17,11 +17,16 @@ service issued. Errors: {"message", "errors": {field: [texts]}}.
 
 POST /oauth/token (form): grant_type=refresh_token with refresh_token and client_id -> new tokens.
 
-For the tests: GET /control/outbox (codes sent), GET /control/requests (what came in, without secrets).
+GET /.well-known/openid-configuration and GET /jwks: this service as an OpenID Connect provider (issuer: its URL).
+
+For the tests: GET /control/outbox (codes sent), GET /control/requests (what came in, without secrets),
+POST /control/oidc {"refresh_tokens", "jwks"}: grants and keys added once the service's URL is known.
 --validation-base URL: where validation pages claim to be (default: this service), for refused addresses.
 --seed FILE: {"accounts": [{"username", "password", "devices": [...], "devices_delay_ms"}],
               "access_tokens": {token: username},
-              "refresh_tokens": {token: {"client_id", "username", "access_token", "expires_in", "refresh_token"}}}
+              "refresh_tokens": {token: {"client_id", "username", "access_token", "expires_in", "refresh_token",
+                                         "id_token"}},
+              "jwks": the OpenID Connect key set served at /jwks}
   devices_delay_ms: how long the service thinks before it sends that account's device list (a slow service);
   the other requests are served meanwhile.
   "refuse_creation": a message: every account-creation request token is refused with it (503).
@@ -56,6 +61,7 @@ class State:
         self.nonces = set()
         self.access_tokens = {}  # token -> username
         self.refresh_tokens = dict(seed.get("refresh_tokens", {}))
+        self.key_set = seed.get("jwks", {"keys": []})
         self.refusal = seed.get("refuse_creation", "")
         self.outbox = []
         self.requests = []
@@ -163,6 +169,11 @@ def make_handler(state, base_url, validation_base):
                     return self.answer(200, state.outbox)
                 if self.path == "/control/requests":
                     return self.answer(200, state.requests)
+                if self.path == "/.well-known/openid-configuration":
+                    return self.answer(200, {"issuer": base_url, "jwks_uri": base_url + "/jwks",
+                                             "token_endpoint": base_url + "/oauth/token"})
+                if self.path == "/jwks":
+                    return self.answer(200, state.key_set)
                 if self.path.startswith("/validate/"):
                     token = self.path[len("/validate/"):]
                     if token not in state.request_tokens:
@@ -203,6 +214,11 @@ def make_handler(state, base_url, validation_base):
                 if self.path == "/oauth/token":
                     return self.token()
                 body = self.json_body()
+                if self.path == "/control/oidc" and body is not None:
+                    # Grants whose ID tokens name this service as their issuer, known only once it listens.
+                    state.refresh_tokens.update(body.get("refresh_tokens", {}))
+                    state.key_set = body.get("jwks", state.key_set)
+                    return self.answer(200, {})
                 self.record(fields=sorted(body.keys()) if body else [])
                 if body is None:
                     return self.answer(400, {"message": "The body is not a JSON object"})
@@ -297,6 +313,8 @@ def make_handler(state, base_url, validation_base):
             state.access_tokens[grant["access_token"]] = grant.get("username", "")
             answer = {"access_token": grant["access_token"], "token_type": "Bearer",
                       "expires_in": grant.get("expires_in", 300)}
+            if grant.get("id_token"):
+                answer["id_token"] = grant["id_token"]
             if grant.get("refresh_token"):
                 answer["refresh_token"] = grant["refresh_token"]
                 state.refresh_tokens.setdefault(grant["refresh_token"], dict(grant, refresh_token=None))

@@ -509,7 +509,12 @@ void AccountImpl::refreshBearer(const sip::Challenge &challenge, const std::shar
     if (!mTokenRefresh)
         mTokenRefresh = std::make_unique<TokenRefresh>();
     log(LogLevel::Message, Domain, "access token of " + username() + "@" + domain() + " expired: refreshing it");
-    mTokenRefresh->start(settings, record, config->getBool("app", "oidc_use_id_token", false),
+    // The provider that signed the user in is the one the registrar names.
+    std::optional<std::string> idTokenIssuer;
+    if (config->getBool("app", "oidc_use_id_token", false))
+        idTokenIssuer =
+            record->getAuthorizationServer().empty() ? challenge.authorizationServer : record->getAuthorizationServer();
+    mTokenRefresh->start(settings, record, std::move(idTokenIssuer),
                          [this, record](const std::string &problem) { bearerRefreshed(record, problem); });
     mHost->watchDescriptor(mTokenRefresh->descriptor());
 }

@@ -1,12 +1,33 @@
 #include "account/auth_token_refresh.hh"
 
 #include <parlovox/auth_info.hh>
+#include <parlovox/id_token.hh>
 
 #include "accountmanager/channel.hh"
 #include "accountmanager/json.hh"
 #include "text/percent_coding.hh"
 
 namespace parlovox::account {
+
+namespace {
+
+constexpr std::string_view DiscoverySuffix = "/.well-known/openid-configuration";
+
+std::string withoutTrailingSlash(std::string text) {
+    while (!text.empty() && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+http::Request getOf(const std::string &url) {
+    http::Request request;
+    request.url = url;
+    request.schemes = accountmanager::allowedSchemes(url).value_or("https");
+    request.headers = {"Accept: application/json"};
+    return request;
+}
+
+} // namespace
 
 TokenRefresh::TokenRefresh() = default;
 
@@ -17,7 +38,8 @@ bool TokenRefresh::possible(const AuthInfo &record) {
     return refresh && !refresh->getToken().empty() && accountmanager::allowedSchemes(record.getTokenEndpointUri());
 }
 
-void TokenRefresh::start(const http::Settings &settings, std::shared_ptr<AuthInfo> record, bool useIdToken, Done done) {
+void TokenRefresh::start(const http::Settings &settings, std::shared_ptr<AuthInfo> record,
+                         std::optional<std::string> idTokenIssuer, Done done) {
     if (!mClient)
         mClient = std::make_unique<http::Client>();
     mClient->cancelAll();
@@ -34,9 +56,46 @@ void TokenRefresh::start(const http::Settings &settings, std::shared_ptr<AuthInf
         request.body += "&client_id=" + text::percentEncodeUnreserved(record->getClientId());
     if (!record->getClientSecret().empty())
         request.body += "&client_secret=" + text::percentEncodeUnreserved(record->getClientSecret());
-    mClient->start(std::move(request), [record, useIdToken, done = std::move(done)](const http::Response &response) {
-        done(applyTokenAnswer(*record, response, useIdToken, std::time(nullptr)));
+    mClient->start(std::move(request), [this, record, idTokenIssuer = std::move(idTokenIssuer),
+                                        done = std::move(done)](const http::Response &response) {
+        const auto document = response.error.empty() ? json::parse(response.body) : std::nullopt;
+        const std::string idToken =
+            idTokenIssuer && document && document->isObject() ? document->stringOf("id_token") : std::string();
+        if (idToken.empty())
+            done(applyTokenAnswer(*record, response, false, std::time(nullptr)));
+        else
+            checkIdToken(record, response, idToken, *idTokenIssuer, done);
     });
+}
+
+// The ID token goes to the registrar in place of an access token: like the one of the sign-in, it is used only
+// once the provider's keys, found where the provider's discovery document says, vouch for it.
+void TokenRefresh::checkIdToken(std::shared_ptr<AuthInfo> record, const http::Response &answer,
+                                const std::string &idToken, const std::string &issuer, Done done) {
+    if (!accountmanager::allowedSchemes(issuer))
+        return done("no provider to check the refreshed ID token against");
+    mClient->start(
+        getOf(withoutTrailingSlash(issuer) + std::string(DiscoverySuffix)),
+        [this, record, answer, idToken, issuer, done](const http::Response &discovery) {
+            const auto document = discovery.error.empty() ? json::parse(discovery.body) : std::nullopt;
+            if (!document || !document->isObject())
+                return done("the provider's discovery document is unreadable");
+            if (withoutTrailingSlash(document->stringOf("issuer")) != withoutTrailingSlash(issuer))
+                return done("the provider's discovery document names another issuer");
+            const std::string keySet = document->stringOf("jwks_uri");
+            if (!accountmanager::allowedSchemes(keySet))
+                return done("the provider's discovery document gives no usable key set");
+            mClient->start(getOf(keySet), [record, answer, idToken, issuer = document->stringOf("issuer"),
+                                           done](const http::Response &keys) {
+                if (!keys.error.empty())
+                    return done("the provider's key set is unreadable");
+                // A refreshed ID token carries no nonce of ours to compare.
+                const auto check = parlovox::checkIdToken(idToken, keys.body, {issuer, record->getClientId(), ""});
+                if (check != IdTokenCheck::Valid)
+                    return done(std::string("the refreshed ID token is refused (") + toString(check) + ")");
+                done(applyTokenAnswer(*record, answer, true, std::time(nullptr)));
+            });
+        });
 }
 
 void TokenRefresh::poll() {

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "http/client.hh"
@@ -29,15 +30,20 @@ public:
     // that is https, or http on the loopback host.
     static bool possible(const AuthInfo &record);
 
-    // Replaces a refresh still running; done runs from a later poll(). With useIdToken the ID token of the
-    // answer, when there is one, becomes the access token.
-    void start(const http::Settings &settings, std::shared_ptr<AuthInfo> record, bool useIdToken, Done done);
+    // Replaces a refresh still running; done runs from a later poll(). With idTokenIssuer the ID token of the
+    // answer, when there is one, becomes the access token once it is checked against that provider's key set,
+    // found through its discovery document; a token that fails the check leaves the record as it was.
+    void start(const http::Settings &settings, std::shared_ptr<AuthInfo> record,
+               std::optional<std::string> idTokenIssuer, Done done);
     void poll();
     bool running() const { return mClient && !mClient->idle(); }
     // Readable when poll() has work; -1 before the first start().
     int descriptor() const { return mClient ? mClient->descriptor() : -1; }
 
 private:
+    void checkIdToken(std::shared_ptr<AuthInfo> record, const http::Response &answer, const std::string &idToken,
+                      const std::string &issuer, Done done);
+
     std::unique_ptr<http::Client> mClient;
 };
 

@@ -58,7 +58,12 @@ public:
     std::string log() const { return mProcess->log(); }
 
     // A GET answered within the deadline, through the engine's own client.
-    http::Response get(const std::string &target) const {
+    http::Response get(const std::string &target) const { return send(target, "GET", {}); }
+
+    // A POST of a JSON body, answered within the deadline.
+    http::Response post(const std::string &target, const std::string &body) const { return send(target, "POST", body); }
+
+    http::Response send(const std::string &target, const std::string &method, const std::string &body) const {
         http::Client client;
         http::Settings settings;
         if (mCa)
@@ -67,6 +72,10 @@ public:
         std::optional<http::Response> answer;
         http::Request request;
         request.url = target;
+        request.method = method;
+        request.body = body;
+        if (!body.empty())
+            request.headers = {"Content-Type: application/json"};
         request.schemes = "http,https";
         client.start(request, [&](const http::Response &response) { answer = response; });
         testpeers::waitUntil(

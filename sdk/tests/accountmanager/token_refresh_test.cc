@@ -1,4 +1,5 @@
 #include <ctime>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "account/auth_token_refresh.hh"
 #include "accountmanager/account_service.hh"
+#include "accountmanager/signing_key.hh"
 #include "core/core_test_support.hh"
 #include "support/log_capture.hh"
 
@@ -32,11 +34,20 @@ protected:
     void SetUp() override { start("refreshed_bearer_registrar.xml", Seed); }
 
     void start(const std::string &scenario, const char *seed) {
+        startService(seed);
+        startRegistrarAndCore(scenario, {});
+    }
+
+    void startService(const char *seed) {
         service =
             std::make_unique<AccountService>(AccountService::Options{.folder = folder.file("service"), .seed = seed});
+    }
+
+    void startRegistrarAndCore(const std::string &scenario, std::vector<std::string> arguments) {
         testpeers::Sipp::Options options;
         options.scenario = std::string(PARLOVOX_TEST_SOURCE_DIR) + "/accountmanager/" + scenario;
         options.timeout = std::chrono::seconds(20);
+        options.extraArguments = std::move(arguments);
         registrar = std::make_unique<testpeers::Sipp>(options);
         ASSERT_TRUE(registrar->waitListening(std::chrono::seconds(10)));
         core = makeCore(folder);
@@ -177,6 +188,79 @@ TEST_F(ExpiringTokenTest, tokenThatExpiredWhileRegisteredIsRefreshedForTheNextRe
     core->stop();
     const auto result = registrar->wait();
     EXPECT_TRUE(result.success) << result.describe();
+}
+
+// A registrar whose users sign in with ID tokens at the account service, which acts as their OpenID Connect
+// provider, and a core that sends ID tokens in place of access tokens.
+class IdTokenRefreshTest : public TokenRefreshTest {
+protected:
+    void SetUp() override {}
+
+    static std::string claims(const std::string &issuer, const std::string &audience, time_t expiry) {
+        return R"({"iss":")" + issuer + R"(","sub":"alice","aud":")" + audience + R"(","exp":)" +
+               std::to_string(expiry) + R"(,"iat":)" + std::to_string(std::time(nullptr) - 10) + "}";
+    }
+
+    // refresh-1 brings fresh-access-1 and the ID token made for the service's address; the provider signs with
+    // providerKey.
+    std::string startWith(const SigningKey &providerKey, const std::function<std::string(std::string)> &idTokenFor) {
+        startService("{}");
+        const std::string idToken = idTokenFor(service->url(""));
+        const std::string grant = R"({"refresh_tokens":{"refresh-1":{"client_id":"quilbex7","username":"alice",)"
+                                  R"("access_token":"fresh-access-1","expires_in":3600,"id_token":")" +
+                                  idToken + R"("}},"jwks":{"keys":[)" + providerKey.jwk() + "]}}";
+        EXPECT_EQ(service->post(service->url("/control/oidc"), grant).status, 200) << service->log();
+        startRegistrarAndCore("id_token_bearer_registrar.xml", {"-key", "authz_server", service->url("")});
+        core->getConfig()->setBool("app", "oidc_use_id_token", true);
+        return idToken;
+    }
+};
+
+TEST_F(IdTokenRefreshTest, aRefreshedIdTokenIsSentOnlyOnceTheProvidersKeysVouchForIt) {
+    const auto provider = SigningKey::rsa("provider-1");
+    // Same key id, other key: what a forger would sign with.
+    const auto forger = SigningKey::rsa("provider-1");
+    struct Case {
+        const char *name;
+        const SigningKey &key;
+        std::string issuer; // empty: the provider
+        std::string audience;
+        time_t expiry;
+        bool sent;
+    };
+    const time_t later = std::time(nullptr) + 600;
+    const std::vector<Case> cases{
+        {"signed by the provider", provider, "", "quilbex7", later, true},
+        {"signed by another key", forger, "", "quilbex7", later, false},
+        {"from another issuer", provider, "https://idp.elsewhere.test", "quilbex7", later, false},
+        {"for another client", provider, "", "intruder", later, false},
+        {"expired", provider, "", "quilbex7", std::time(nullptr) - 600, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        std::filesystem::remove(folder.file("parlovoxrc"));
+        const std::string idToken = startWith(provider, [&](const std::string &address) {
+            return c.key.token(claims(c.issuer.empty() ? address : c.issuer, c.audience, c.expiry));
+        });
+        addExpiredRecord("refresh-1", "quilbex7", service->tokenEndpoint());
+        auto account = addAccount();
+        if (c.sent) {
+            ASSERT_TRUE(iterateUntil(core, [&] { return account->getState() == RegistrationState::Ok; }))
+                << service->log();
+            EXPECT_EQ(account->findAuthInfo()->getAccessToken()->getToken(), idToken);
+            core->stop();
+            const auto result = registrar->wait();
+            EXPECT_TRUE(result.success) << result.describe();
+            EXPECT_NE(result.messages.find("Bearer " + idToken), std::string::npos);
+        } else {
+            // The registrar takes any bearer token: a refused one is never sent, and the user signs in again.
+            ASSERT_TRUE(iterateUntil(core, [&] { return !listener->authRequests.empty(); })) << service->log();
+            EXPECT_EQ(listener->authMethods.front(), AuthMethod::Bearer);
+            EXPECT_NE(account->getState(), RegistrationState::Ok);
+            EXPECT_EQ(account->findAuthInfo()->getAccessToken()->getToken(), "stale-access");
+        }
+    }
 }
 
 // The token endpoint's answer, applied to a record.
