@@ -106,7 +106,11 @@ void ChatManager::conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, 
         // messages are sealed for); a device with no key yet receives nothing and does not lower it.
         const std::string entity = conference->entityOf(participant);
         auto &trust = mE2e.trust();
+        const bool isMe = participant == conference->meParticipant();
+        // This device holds its own keys: the local user is only as unsafe as his other devices.
         std::optional<SecurityLevel> level;
+        if (isMe)
+            level = SecurityLevel::EndToEndEncryptedAndVerified;
         std::string weakest;
         for (const auto &known : trust.devicesOf(entity)) {
             const SecurityLevel own = trust.levelOf(known);
@@ -127,7 +131,6 @@ void ChatManager::conferenceSecurity(const std::shared_ptr<ChatRoomImpl> &room, 
         const std::pair<std::string, std::string> key{room->getIdentifier(), entity};
         const auto before = mSecurity.find(key);
         const SecurityState now{participant->getSecurityLevel(), devices.size()};
-        const bool isMe = participant == conference->meParticipant();
         const bool known = before != mSecurity.end();
         const auto overLimit = [&](std::size_t count) {
             return maxDevices > 0 && count > static_cast<std::size_t>(maxDevices);

@@ -101,6 +101,8 @@ TEST_F(RoomSecurity, aVerifiedCallAndAKeyChangeReachParticipantDeviceAndFriend) 
     EXPECT_EQ(bobHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
     EXPECT_EQ(bobHere->getDevices().front()->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
     EXPECT_EQ(carolHere->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
+    // Alice has this one device, whose keys are her own.
+    EXPECT_EQ(room->getMe()->getSecurityLevel(), SecurityLevel::EndToEndEncryptedAndVerified);
     ASSERT_EQ(bobFriend->getDevices().size(), 1u);
     EXPECT_EQ(bobFriend->getDevices().front()->getAddress()->asStringUriOnly(), bobDevice);
     EXPECT_EQ(bobFriend->getSecurityLevel(), SecurityLevel::EndToEndEncrypted);
