@@ -1,6 +1,7 @@
 #include "ChatPeers.hpp"
 #include "SdkThread.hpp"
 #include "cores/chat/ChatCore.hpp"
+#include "cores/chat/event/EventLogCore.hpp"
 #include "models/tool/ToolModel.hpp"
 
 #include <QTest>
@@ -8,11 +9,16 @@
 #include <memory>
 
 #include <parlovox/address.hh>
+#include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/chat_event_log.hh>
+#include <parlovox/chat_message.hh>
 #include <parlovox/chat_params.hh>
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference_params.hh>
 #include <parlovox/core.hh>
 #include <parlovox/factory.hh>
+#include <parlovox/participant.hh>
 
 using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
@@ -64,6 +70,75 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(encrypted.core->getChatRoomState(), ParlovoxEnums::ChatRoomState::Created,
                                   EventTimeoutMs);
         QVERIFY(!encrypted.core->getIsReadOnly());
+    }
+
+    // Once bob's device is verified by the code read in a call, a conversation with him is secured; a second device
+    // of his that nobody verified lowers him, and the conversation's history tells it as an important event.
+    void aVerifiedPeerSecuresTheConversationUntilHisNewDeviceComes() {
+        const std::string bob = mBob->uri();
+        auto room =
+            inSdkThread([bob]() { return ToolModel::createChat(parlovox::Factory::get()->createAddress(bob)); });
+        QVERIFY(room);
+        QVERIFY(waitFor([room]() {
+            return inSdkThread([room]() { return room->getState(); }) == parlovox::ChatRoom::State::Created;
+        }));
+        // The first message brings bob's device key.
+        inSdkThread([room]() { room->createMessageFromUtf8("keys, please")->send(); });
+        QVERIFY(mBob->waitReceivedText("keys, please"));
+        const auto bobLevel = [room]() {
+            return inSdkThread([room]() {
+                const auto participants = room->getParticipants();
+                return participants.empty() ? parlovox::SecurityLevel::None : participants.front()->getSecurityLevel();
+            });
+        };
+        QVERIFY(waitFor([&]() { return bobLevel() == parlovox::SecurityLevel::EndToEndEncrypted; }));
+        QVERIFY(!inSdkThread([room]() { return ChatCore::create(room); })->getIsSecured());
+
+        auto call = inSdkThread([bob]() {
+            auto core = chatpeers::programCore();
+            auto params = core->createCallParams(nullptr);
+            params->setMediaEncryption(parlovox::MediaEncryption::ZRTP);
+            return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(bob), params);
+        });
+        QVERIFY(call);
+        std::shared_ptr<parlovox::Call> incoming;
+        QVERIFY(waitFor([&]() {
+            const auto calls = mBob->core->getCalls();
+            incoming = calls.empty() ? nullptr : calls.front();
+            return incoming && incoming->getState() == parlovox::Call::State::IncomingReceived;
+        }));
+        QCOMPARE(incoming->accept(), 0);
+        const auto ourCode = [call]() { return inSdkThread([call]() { return call->getLocalAuthenticationToken(); }); };
+        QVERIFY(waitFor([&]() { return !ourCode().empty() && !incoming->getLocalAuthenticationToken().empty(); }));
+        const std::string theirs = incoming->getLocalAuthenticationToken();
+        inSdkThread([call, theirs]() { call->checkAuthenticationTokenSelected(theirs); });
+        incoming->checkAuthenticationTokenSelected(ourCode());
+        inSdkThread([call]() { call->terminate(); });
+        QVERIFY(waitFor([&]() { return incoming->getState() == parlovox::Call::State::Released; }));
+        QVERIFY(waitFor([&]() { return bobLevel() == parlovox::SecurityLevel::EndToEndEncryptedAndVerified; }));
+        QVERIFY(inSdkThread([room]() { return ChatCore::create(room); })->getIsSecured());
+
+        // Bob's tablet joins the conversation at the server's next look at his devices.
+        auto tablet = ChatPeer::make("bob");
+        QVERIFY(tablet->waitRegistered());
+        QVERIFY(waitFor([&]() { return tablet->keysAvailable(); }));
+        QVERIFY(waitFor([&]() { return bobLevel() == parlovox::SecurityLevel::EndToEndEncrypted; },
+                        EventTimeoutMs + 10000));
+        QVERIFY(!inSdkThread([room]() { return ChatCore::create(room); })->getIsSecured());
+        const auto notice = inSdkThread([room]() {
+            QSharedPointer<EventLogCore> found;
+            for (const auto &event :
+                 room->getHistory(0, static_cast<unsigned>(parlovox::ChatRoom::HistoryFilter::Notice)))
+                if (event->getType() == parlovox::EventLog::Type::ConferenceSecurityEvent &&
+                    event->getSecurityEventType() ==
+                        static_cast<int>(parlovox::EventLog::SecurityEventType::SecurityLevelDowngraded))
+                    found = EventLogCore::create(event, room);
+            return found;
+        });
+        QVERIFY(notice);
+        QVERIFY(notice->isImportant());
+        QVERIFY(notice->isHandled());
+        QCOMPARE(notice->getEventDetails(), QStringLiteral("Security level degraded by bob"));
     }
 };
 
