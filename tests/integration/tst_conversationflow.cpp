@@ -1,10 +1,11 @@
-// A conversation with a peer engine as a user holds it, on a virtual display: one window with the message list and
-// the composer under it, bound to the program's real conversation with bob through kamailio and the file-transfer
-// server. Texts, an emoji of the picker, a reply, a reaction, dropped files and a recorded voice message go out with
-// real keys, clicks, drops and the wheel; the peer's answers come in; the own bubbles follow the delivery states.
+// A conversation with a peer engine as a user holds it, on a virtual display: the conversations tab of the running
+// program's main window, on its real conversation with bob through kamailio and the file-transfer server. Texts, an
+// emoji of the picker, a reply, a reaction, dropped files and a recorded voice message go out with real keys, clicks,
+// drops and the wheel; the peer's answers come in; the own bubbles follow the delivery states.
 #include "App.hpp"
 #include "ChatHistorySeed.hpp"
 #include "ChatPeers.hpp"
+#include "MainWindowItems.hpp"
 #include "NotificationPixels.hpp"
 #include "Paths.hpp"
 #include "SdkThread.hpp"
@@ -55,86 +56,13 @@
 using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
 using chatpeers::waitFor;
+using mainwindowitems::findNamed;
+using mainwindowitems::mainWindow;
 
 namespace {
 
-// The message list above the composer, joined as the conversation view joins them: a send builds the message from
-// the text, the files held for it and the message answered, if any.
-constexpr auto ConversationQml = R"(
-import QtQuick
-import Parlovox
-import UtilsCpp
-
-AbstractWindow {
-    id: mainWindow
-
-    property ChatGui chat: null
-    property ChatMessageGui replyTo: null
-    property alias list: list
-    property alias composer: messageSender
-    property alias contents: contents
-
-    width: 900
-    height: 960
-    color: DefaultStyle.grey_0
-    visible: true
-
-    ChatMessageContentProxy {
-        id: contents
-
-        filterType: ChatMessageContentProxy.FilterContentType.File
-    }
-
-    ChatMessagesListView {
-        id: list
-
-        width: parent.width
-        anchors.top: parent.top
-        anchors.bottom: messageSender.top
-        clip: true
-        chat: mainWindow.chat
-        backgroundColor: DefaultStyle.grey_0
-        onReplyToMessageRequested: chatMessage => mainWindow.replyTo = chatMessage
-    }
-
-    ChatDroppableTextArea {
-        id: messageSender
-
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        chat: mainWindow.chat
-        selectedFilesCount: contents.count
-        onTextChanged: if (chat) chat.core.sendingText = text
-        onSendMessage: {
-            const files = contents.getAll();
-            if (mainWindow.replyTo)
-                UtilsCpp.sendReplyMessage(mainWindow.replyTo, chat, text, files);
-            else if (files.length === 0)
-                chat.core.lSendTextMessage(text);
-            else
-                chat.core.lSendMessage(text, files);
-            mainWindow.replyTo = null;
-            contents.clear();
-        }
-        onDropped: files => contents.addFiles(files)
-    }
-}
-)";
-
 std::shared_ptr<parlovox::Address> addressOf(const std::string &uri) {
     return parlovox::Factory::get()->createAddress(uri);
-}
-
-// The shown item of that name at or under item, through the visual tree (popups make their items without QObject
-// parents).
-QQuickItem *findNamed(QQuickItem *item, const QString &name) {
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    for (auto child : item->childItems())
-        if (auto found = findNamed(child, name))
-            return found;
-    return nullptr;
 }
 
 QStringList fileNames(const std::shared_ptr<parlovox::ChatMessage> &message) {
@@ -180,19 +108,16 @@ class ConversationFlowTest : public QObject {
 
     std::shared_ptr<ChatPeer> mBob;
     std::shared_ptr<parlovox::ChatRoom> mBobRoom;
-    QSharedPointer<ChatCore> mChat;
-    std::unique_ptr<ChatGui> mChatGui;
-    std::unique_ptr<QQuickWindow> mWindow;
-    QQuickWindow *mProgramWindow = nullptr;
+    QString mBobConversation;
     QTemporaryDir mFolder;
     QElapsedTimer mClock;
     int mStep = 0;
     std::function<void()> mNewest;
 
-    QQuickItem *list() const { return mWindow->property("list").value<QQuickItem *>(); }
-    QQuickItem *composer() const { return mWindow->property("composer").value<QQuickItem *>(); }
-    QObject *contents() const { return mWindow->property("contents").value<QObject *>(); }
-    QQuickItem *named(const char *name) const { return findNamed(mWindow->contentItem(), QLatin1String(name)); }
+    static QQuickItem *named(const char *name) { return findNamed(mainWindow()->contentItem(), QLatin1String(name)); }
+    static QQuickItem *chatView() { return named("selectedChatView"); }
+    static QQuickItem *list() { return findNamed(chatView(), QStringLiteral("chatMessagesListView")); }
+    static QQuickItem *composer() { return findNamed(chatView(), QStringLiteral("messageSender")); }
     int count() const { return list()->property("count").toInt(); }
 
     QQuickItem *row(int index) const {
@@ -216,40 +141,45 @@ class ConversationFlowTest : public QObject {
         const QRectF box = item->mapRectToItem(list(), QRectF(0, 0, item->width(), item->height()));
         return box.top() >= 0 && box.bottom() <= list()->height();
     }
-    static QPoint centreOf(QQuickItem *item) {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    static QPoint centreOf(QQuickItem *item) { return mainwindowitems::centreOf(item); }
+
+    static QString shownConversation() {
+        auto gui = chatView() ? qobject_cast<ChatGui *>(chatView()->property("chat").value<QObject *>()) : nullptr;
+        return gui && gui->getCore() ? gui->getCore()->getIdentifier() : QString();
+    }
+    // The conversation whose row in the list shows title, opened by a click on that row.
+    static void open(const QString &title, const QString &identifier) {
+        QQuickItem *row = nullptr;
+        QVERIFY(waitFor(
+            [&]() { return (row = mainwindowitems::findTextHolding(named("chatListView"), title)) != nullptr; }));
+        QVERIFY(mainwindowitems::clickOn(mainWindow(), row));
+        QVERIFY(waitFor([&]() { return shownConversation() == identifier; }));
     }
 
     // The display once the window has drawn what it holds now; numbered in the order of the story.
     void screenshot(const QString &name) {
-        QSignalSpy swapped(mWindow.get(), &QQuickWindow::frameSwapped);
-        mWindow->update();
+        QSignalSpy swapped(mainWindow(), &QQuickWindow::frameSwapped);
+        mainWindow()->update();
         waitFor([&]() { return swapped.count() > 0; }, 2000);
         displayScreenshot(*chatpeers::environment().display,
                           QStringLiteral("conversation-%1-%2").arg(++mStep, 2, 10, QLatin1Char('0')).arg(name));
     }
 
-    void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
-        QVERIFY(item);
-        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
-        QTest::mouseMove(mWindow.get(), centreOf(item));
-        QTest::mouseClick(mWindow.get(), button, Qt::NoModifier, centreOf(item));
+    static void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
+        QVERIFY(mainwindowitems::clickOn(mainWindow(), item, button));
     }
-    void type(const QString &text) {
-        for (const QChar c : text)
-            QTest::keyClick(mWindow.get(), c.toLatin1());
-    }
+    static void type(const QString &text) { mainwindowitems::type(mainWindow(), text); }
     void focusComposer() {
         QVERIFY(waitFor([this]() { return named("sendingTextArea") != nullptr; }));
         click(named("sendingTextArea"));
-        QVERIFY(waitFor([this]() { return mWindow->activeFocusItem() == named("sendingTextArea"); }));
+        QVERIFY(waitFor([]() { return mainWindow()->activeFocusItem() == named("sendingTextArea"); }));
     }
     void wheel(bool up) {
         const QPointF at = list()->mapToScene(QPointF(list()->width() / 2, list()->height() / 2));
-        QWheelEvent event(at, mWindow->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
+        QWheelEvent event(at, mainWindow()->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         event.setTimestamp(static_cast<ulong>(mClock.elapsed()));
-        QGuiApplication::sendEvent(mWindow.get(), &event);
+        QGuiApplication::sendEvent(mainWindow(), &event);
     }
     bool wheelUntil(bool up, const std::function<bool()> &done) {
         for (int notch = 0; notch < 200 && !done(); ++notch) {
@@ -298,39 +228,22 @@ private slots:
             [room]() { return std::make_pair(room->getIdentifier(), room->getLocalAddress()->asStringUriOnly()); });
         QVERIFY(chathistoryseed::insert(Paths::getDatabaseFilePath().toStdString(), identifier, local, mBob->uri(),
                                         history(30)));
-        mChat = inSdkThread([room]() { return ChatCore::create(room); });
-        QVERIFY(mChat);
-        mChatGui = std::make_unique<ChatGui>(mChat);
-        // Held here: the engine's collector must not take it.
-        QQmlEngine::setObjectOwnership(mChatGui.get(), QQmlEngine::CppOwnership);
+        mBobConversation = inSdkThread([room]() { return QString::fromStdString(room->getIdentifier()); });
 
-        mProgramWindow = App::getInstance()->getMainWindow();
-        mProgramWindow->showMinimized();
-        QQmlComponent component(qmlEngine(mProgramWindow));
-        component.setData(ConversationQml, QUrl(QStringLiteral("qrc:/tst_conversationflow/Conversation.qml")));
-        mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
-        QVERIFY2(mWindow, qPrintable(component.errorString()));
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), EventTimeoutMs));
-        mWindow->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(mWindow.get(), EventTimeoutMs));
-        // The window the user reads and writes in.
-        App::getInstance()->setMainWindow(mWindow.get());
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow(), EventTimeoutMs));
+        mainWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
+        QVERIFY(mainwindowitems::openTab(2));
     }
 
     void cleanupTestCase() {
-        App::getInstance()->setMainWindow(mProgramWindow);
-        if (mWindow)
-            mWindow->setProperty("chat", QVariant::fromValue<QObject *>(nullptr));
-        mWindow.reset();
-        mChatGui.reset();
-        mChat.reset();
         mBobRoom.reset();
         mBob.reset();
     }
 
     void aConversationAsAUserHoldsIt() {
         // Opened: the last 20 messages, the newest at the bottom; the wheel brings the older ten.
-        mWindow->setProperty("chat", QVariant::fromValue<QObject *>(mChatGui.get()));
+        open(QStringLiteral("bob"), mBobConversation);
         QVERIFY(waitFor([this]() { return count() == 20 && !list()->property("loading").toBool() && onScreen(0); }));
         QCOMPARE(textAt(0), QStringLiteral("earlier 29"));
         screenshot(QStringLiteral("opened"));
@@ -355,12 +268,12 @@ private slots:
             if (sent || !message || message->getText() != QStringLiteral("Hello Bob"))
                 return;
             sent = message;
-            QQuickTest::qWaitForPolish(mWindow.get());
+            QQuickTest::qWaitForPolish(mainWindow());
             record();
             connect(sent.get(), &ChatMessageCore::messageStateChanged, this, record);
         };
         type(QStringLiteral("Hello Bob"));
-        QTest::keyClick(mWindow.get(), Qt::Key_Return);
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
         QVERIFY(ownNewest(QStringLiteral("Hello Bob")));
         disconnect(inserted);
         mNewest = nullptr;
@@ -391,7 +304,7 @@ private slots:
         click(named("emojiPickerButton"));
         QVERIFY(waitFor([this]() { return !named("emojiPicker"); }));
         focusComposer();
-        QTest::keyClick(mWindow.get(), Qt::Key_Return);
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
         QVERIFY(ownNewest(emoji));
         QVERIFY(mBob->waitReceivedText(emoji.toStdString()));
 
@@ -403,22 +316,22 @@ private slots:
                    onScreen(0);
         }));
         screenshot(QStringLiteral("peer-answered"));
-        QVERIFY(QQuickTest::qWaitForPolish(mWindow.get()));
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
         auto answer = findNamed(row(0), QStringLiteral("chatBubble"));
         QVERIFY(answer);
-        QVERIFY2(answer->mapToScene(QPointF(0, 0)).x() < mWindow->width() / 3,
-                 qPrintable(QString::number(answer->mapToScene(QPointF(0, 0)).x())));
+        const qreal left = answer->mapToItem(list(), QPointF(0, 0)).x();
+        QVERIFY2(left < list()->width() / 3, qPrintable(QString::number(left)));
 
         // A reply to it, from its menu.
         const QPoint padding = answer->mapToScene(QPointF(4, answer->height() / 2)).toPoint();
-        QTest::mouseMove(mWindow.get(), padding);
-        QTest::mouseClick(mWindow.get(), Qt::RightButton, Qt::NoModifier, padding);
+        QTest::mouseMove(mainWindow(), padding);
+        QTest::mouseClick(mainWindow(), Qt::RightButton, Qt::NoModifier, padding);
         QVERIFY(waitFor([this]() { return named("replyButton") != nullptr; }));
         click(named("replyButton"));
-        QVERIFY(waitFor([this]() { return mWindow->property("replyTo").value<QObject *>() != nullptr; }));
+        QVERIFY(waitFor([]() { return chatView()->property("replyingToMessage").toBool(); }));
         focusComposer();
         type(QStringLiteral("Yes, at eight"));
-        QTest::keyClick(mWindow.get(), Qt::Key_Return);
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
         QVERIFY(ownNewest(QStringLiteral("Yes, at eight")));
         QVERIFY(messageAt(0)->isReply());
         QVERIFY(waitFor([this]() { return row(0) && findNamed(row(0), QStringLiteral("replyLayout")); }));
@@ -431,7 +344,7 @@ private slots:
         // A reaction to the peer's message, from the quick bar beside it.
         auto answerRow = row(1);
         QCOMPARE(textAt(1), QStringLiteral("Are you coming tonight?"));
-        QTest::mouseMove(mWindow.get(), centreOf(findNamed(answerRow, QStringLiteral("chatBubble"))));
+        QTest::mouseMove(mainWindow(), centreOf(findNamed(answerRow, QStringLiteral("chatBubble"))));
         QVERIFY(waitFor([&]() { return findNamed(answerRow, QStringLiteral("emojiButton")) != nullptr; }));
         click(findNamed(answerRow, QStringLiteral("emojiButton")));
         QVERIFY(waitFor([this]() { return named("quickReaction") != nullptr; }));
@@ -458,15 +371,15 @@ private slots:
             {QUrl::fromLocalFile(notes.fileName()), QUrl::fromLocalFile(sheet.fileName()), QUrl::fromLocalFile(png)});
         const QPoint at = centreOf(composer());
         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(mWindow.get(), &enter);
+        QCoreApplication::sendEvent(mainWindow(), &enter);
         QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(mWindow.get(), &move);
+        QCoreApplication::sendEvent(mainWindow(), &move);
         QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(mWindow.get(), &drop);
-        QVERIFY(waitFor([this]() { return contents()->property("count").toInt() == 3; }));
+        QCoreApplication::sendEvent(mainWindow(), &drop);
+        QVERIFY(waitFor([]() { return composer()->property("selectedFilesCount").toInt() == 3; }));
         focusComposer();
         const size_t before = mBob->received().size();
-        QTest::keyClick(mWindow.get(), Qt::Key_Return);
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
         QVERIFY(mBob->waitReceived(before + 1, 60000));
         QCOMPARE(fileNames(mBob->received().back()), (QStringList{"notes.txt", "budget.csv", "harbour.png"}));
         QVERIFY(waitFor([this]() {
@@ -569,10 +482,8 @@ private slots:
             return inSdkThread([room]() { return room->getState() == parlovox::ChatRoom::State::Created; }) &&
                    (bobGroup = mBob->conferenceRoomWithSubject("Evening"));
         }));
-        const auto group = inSdkThread([room]() { return ChatCore::create(room); });
-        ChatGui groupGui(group);
-        QQmlEngine::setObjectOwnership(&groupGui, QQmlEngine::CppOwnership);
-        mWindow->setProperty("chat", QVariant::fromValue<QObject *>(&groupGui));
+        open(QStringLiteral("Evening"),
+             inSdkThread([room]() { return QString::fromStdString(room->getIdentifier()); }));
         QVERIFY(waitFor([this]() { return !list()->property("loading").toBool() && count() >= 1; }));
         mBob->sendText(bobGroup, "See you at eight");
         QVERIFY(waitFor([this]() { return textAt(0) == QStringLiteral("See you at eight") && onScreen(0); }));
@@ -581,7 +492,6 @@ private slots:
         QCOMPARE(name->property("text").toString(), QStringLiteral("bob"));
         QVERIFY(findNamed(row(0), QStringLiteral("avatar")));
         screenshot(QStringLiteral("group-answer"));
-        mWindow->setProperty("chat", QVariant::fromValue<QObject *>(mChatGui.get()));
     }
 };
 

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "App.hpp"
+
+#include <QPoint>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <functional>
+
+// Reaching the items of the running program's main window as a user does: by what is shown, with real clicks and
+// keys.
+namespace mainwindowitems {
+
+inline QQuickWindow *mainWindow() {
+    return App::getInstance()->getMainWindow();
+}
+
+// The shown item of that name at or under item, through the visual tree (stack views and popups make their items
+// without QObject parents).
+inline QQuickItem *findNamed(QQuickItem *item, const QString &name) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+// The shown item whose text holds part, at or under item.
+inline QQuickItem *findTextHolding(QQuickItem *item, const QString &part) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("text").toString().contains(part))
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findTextHolding(child, part))
+            return found;
+    return nullptr;
+}
+
+inline QPoint centreOf(QQuickItem *item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// A left click in the middle of item, once the window has laid it out; false when the item cannot take it.
+inline bool clickOn(QQuickWindow *window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
+    if (!item || !item->isVisible() || !item->isEnabled() || !window->isExposed())
+        return false;
+    if (!QQuickTest::qWaitForPolish(window))
+        return false;
+    QTest::mouseMove(window, centreOf(item));
+    QTest::mouseClick(window, button, Qt::NoModifier, centreOf(item));
+    return true;
+}
+
+// Typed key by key into the window, as from the keyboard.
+inline void type(QWindow *window, const QString &text) {
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+// The main layout's tab at index of its vertical tab bar (2: conversations), clicked; false when it is not shown.
+inline bool openTab(int index) {
+    auto tabbar = findNamed(mainWindow()->contentItem(), QStringLiteral("tabbar"));
+    if (!tabbar)
+        return false;
+    QQuickItem *button = nullptr;
+    QMetaObject::invokeMethod(tabbar, "itemAt", Q_RETURN_ARG(QQuickItem *, button), Q_ARG(int, index));
+    return clickOn(mainWindow(), button);
+}
+
+} // namespace mainwindowitems
