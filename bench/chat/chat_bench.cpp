@@ -241,6 +241,8 @@ private slots:
         // The conversation list of the account: a new list to its rows, then a reload of that list.
         std::vector<double> lists, reloads;
         for (int round = 0; round < Rounds; ++round) {
+            // The last round's list goes first: taking down its conversations is not what is measured.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QElapsedTimer timer;
             timer.start();
             const auto list = ChatList::create();
