@@ -2,8 +2,8 @@
 #include "GroupCallPeers.hpp"
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
-#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
+#include "ShownToasts.hpp"
 #include "cores/call/CallCore.hpp"
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
@@ -271,7 +271,7 @@ private:
 class CallsTest : public QObject {
     Q_OBJECT
 
-    PopupWindow mWindow;
+    ShownToasts mToasts;
 
     // A call from peer answered by the program, with both sides running.
     QSharedPointer<CallCore> answeredCallFrom(PeerPhone &peer) {
@@ -339,14 +339,12 @@ class CallsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        App::getInstance()->setMainWindow(&mWindow);
+        // Toasts show on the program's own main window, once it is loaded.
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(callList(), EventTimeoutMs);
     }
 
-    void init() {
-        App::getInstance()->setMainWindow(&mWindow);
-        mWindow.popups.clear();
-    }
+    void init() { mToasts.clear(); }
 
     void cleanup() {
         inSdkThread([]() { return programCore()->terminateAllCalls(); });
@@ -462,18 +460,18 @@ private slots:
                  qPrintable(recordFile));
         emit core->lStartRecording();
         QTRY_VERIFY_WITH_TIMEOUT(core->getRecording(), EventTimeoutMs);
-        QVERIFY(mWindow.popups.empty());
+        QVERIFY(mToasts.popups().empty());
         emit core->lStopRecording();
         QTRY_VERIFY_WITH_TIMEOUT(!core->getRecording(), EventTimeoutMs);
         QFile recorded(recordFile);
         QVERIFY(recorded.open(QIODevice::ReadOnly));
         // A Matroska file opens with the EBML header.
         QCOMPARE(recorded.read(4), QByteArray::fromHex("1a45dfa3"));
-        QTRY_COMPARE_WITH_TIMEOUT(mWindow.popups.size(), size_t(1), EventTimeoutMs);
-        QCOMPARE(mWindow.popups.front().title, QStringLiteral("Recording ended"));
-        QCOMPARE(mWindow.popups.front().description,
+        QTRY_COMPARE_WITH_TIMEOUT(mToasts.popups().size(), size_t(1), EventTimeoutMs);
+        QCOMPARE(mToasts.popups().front().title, QStringLiteral("Recording ended"));
+        QCOMPARE(mToasts.popups().front().description,
                  QStringLiteral("Recording has been saved in file : ") + recordFile);
-        QVERIFY(mWindow.popups.front().isSuccess);
+        QVERIFY(mToasts.popups().front().isSuccess);
 
         StateTrace states;
         trace(core.get(), states);
@@ -516,15 +514,15 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!core->getRecording());
         QCOMPARE(recording.count(), 0);
-        QVERIFY(mWindow.popups.empty());
+        QVERIFY(mToasts.popups().empty());
 
         QVERIFY(recordsInto(goodFile));
         emit core->lStartRecording();
         QTRY_VERIFY_WITH_TIMEOUT(core->getRecording(), EventTimeoutMs);
         emit core->lStopRecording();
         QTRY_VERIFY_WITH_TIMEOUT(!core->getRecording(), EventTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(mWindow.popups.size(), size_t(1), EventTimeoutMs);
-        QCOMPARE(mWindow.popups.front().title, QStringLiteral("Recording ended"));
+        QTRY_COMPARE_WITH_TIMEOUT(mToasts.popups().size(), size_t(1), EventTimeoutMs);
+        QCOMPARE(mToasts.popups().front().title, QStringLiteral("Recording ended"));
     }
 
     // A core that a reload replaced still follows its call while something holds it, but it never takes or clears the
@@ -1065,7 +1063,7 @@ private slots:
         QCOMPARE(conference->getSubject(), QStringLiteral("Remote group call"));
         QVERIFY(conference->getIsChatEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!conference->getUri().isEmpty(), EventTimeoutMs);
-        QVERIFY(mWindow.popups.empty());
+        QVERIFY(mToasts.popups().empty());
         // This side made the conference: it runs it.
         QTRY_VERIFY_WITH_TIMEOUT(conference->getMe(), EventTimeoutMs);
         QVERIFY(conference->getMe()->getIsAdmin());
@@ -1187,7 +1185,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(joined->getState(), CallState::StreamsRunning, EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(inConference(*bob, 4), EventTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(inConference(*dave, 4), EventTimeoutMs);
-        QVERIFY(mWindow.popups.empty());
+        QVERIFY(mToasts.popups().empty());
     }
 
     void listsAndManagesTheMembersOfAConference_data() {
@@ -1402,14 +1400,14 @@ private slots:
         proxy.setSourceModel(callList());
         QTest::ignoreMessage(QtWarningMsg, "[CallList]: Failed to merge calls");
         emit proxy.lMergeAll();
-        QTRY_COMPARE_WITH_TIMEOUT(mWindow.popups.size(), size_t(1), EventTimeoutMs);
-        QCOMPARE(mWindow.popups.front().title, QStringLiteral("Error"));
-        QCOMPARE(mWindow.popups.front().description, QStringLiteral("Failed to merge calls !"));
-        QVERIFY(!mWindow.popups.front().isSuccess);
+        QTRY_COMPARE_WITH_TIMEOUT(mToasts.popups().size(), size_t(1), EventTimeoutMs);
+        QCOMPARE(mToasts.popups().front().title, QStringLiteral("Error"));
+        QCOMPARE(mToasts.popups().front().description, QStringLiteral("Failed to merge calls !"));
+        QVERIFY(!mToasts.popups().front().isSuccess);
         // A key sent afterwards proves that no second report is on its way: it passes through the same threads.
         emit core->lSendDtmf(QStringLiteral("9"));
         QTRY_COMPARE_WITH_TIMEOUT(bob->receivedKeys, std::vector<int>{'9'}, EventTimeoutMs);
-        QCOMPARE(mWindow.popups.size(), size_t(1));
+        QCOMPARE(mToasts.popups().size(), size_t(1));
         QCOMPARE(core->getState(), CallState::StreamsRunning);
         QCOMPARE(callList()->rowCount(), 1);
     }

@@ -1,7 +1,7 @@
 #include "App.hpp"
 #include "InProcessApp.hpp"
-#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
+#include "ShownToasts.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
 #include "cores/chat/content/ChatMessageContentGui.hpp"
 #include "cores/chat/content/ChatMessageContentList.hpp"
@@ -42,7 +42,7 @@ ChatMessageContentCore *rowContent(ChatMessageContentProxy &proxy, int row) {
 class ChatAttachmentsTest : public QObject {
     Q_OBJECT
 
-    PopupWindow mWindow;
+    ShownToasts mToasts;
     QTemporaryDir mFolder;
 
     // A file of this name and size in the test's folder; sparse, so that large ones cost nothing.
@@ -70,9 +70,9 @@ class ChatAttachmentsTest : public QObject {
 
 private slots:
     void init() {
-        // The application's own main window may have replaced ours.
-        App::getInstance()->setMainWindow(&mWindow);
-        mWindow.popups.clear();
+        // Toasts show on the program's own main window, once it is loaded.
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), 60000);
+        mToasts.clear();
     }
 
     // Popups are checked in the order the user sees them; missing paths never use up one of the twelve places.
@@ -109,7 +109,7 @@ private slots:
         proxy->addFiles(makeFiles(present, tag + QStringLiteral("-before")));
         settle();
         QCOMPARE(proxy->getCount(), present);
-        QVERIFY(mWindow.popups.empty());
+        QVERIFY(mToasts.popups().empty());
 
         QStringList paths = makeFiles(added, tag);
         QString lastMissing;
@@ -124,8 +124,8 @@ private slots:
         QStringList expected;
         for (const QString &text : texts)
             expected.append(QString(text).replace(QStringLiteral("%missing"), lastMissing));
-        QCOMPARE(mWindow.descriptions(), expected);
-        for (const auto &popup : mWindow.popups) {
+        QCOMPARE(mToasts.descriptions(), expected);
+        for (const auto &popup : mToasts.popups()) {
             QCOMPARE(popup.title, QStringLiteral("Error adding file"));
             QVERIFY(!popup.isSuccess);
         }
@@ -157,7 +157,7 @@ private slots:
         proxy->addFiles({path});
         settle();
         QCOMPARE(proxy->getCount(), rows);
-        QCOMPARE(mWindow.descriptions(), texts);
+        QCOMPARE(mToasts.descriptions(), texts);
         if (rows)
             QCOMPARE(rowContent(*proxy, 0)->getFileSize(), quint64(size));
     }
@@ -171,7 +171,7 @@ private slots:
         proxy->addFiles(paths);
         settle();
         QCOMPARE(proxy->getCount(), 11);
-        QCOMPARE(mWindow.descriptions(),
+        QCOMPARE(mToasts.descriptions(),
                  QStringList{QStringLiteral(
                      "1 files were ignored cause they exceed the maximum size. (Size limit=524288000)")});
     }

@@ -1,7 +1,7 @@
 #include "App.hpp"
 #include "ChatPeers.hpp"
-#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
+#include "ShownToasts.hpp"
 #include "ToneFiles.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
@@ -111,7 +111,7 @@ QSet<QString> filesUnder(const QString &folder) {
 class ChatContentTest : public QObject {
     Q_OBJECT
 
-    PopupWindow mWindow;
+    ShownToasts mToasts;
     QTemporaryDir mFolder;
     std::shared_ptr<ChatPeer> mBob;
 
@@ -170,26 +170,24 @@ class ChatContentTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // Toasts show on the program's own main window, once it is loaded.
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), 60000);
         QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));
         inSdkThread([]() { chatpeers::programCore()->setMaxSizeForAutoDownloadIncomingFiles(-1); });
         mBob = ChatPeer::make("bob");
         QVERIFY(mBob->waitRegistered());
     }
 
-    QString popupTexts() const {
+    QString popupTexts() {
         QStringList texts;
-        for (const auto &popup : mWindow.popups)
+        for (const auto &popup : mToasts.popups())
             texts.append(popup.description);
         return texts.join(QStringLiteral(" | "));
     }
 
     void cleanup() { messageCores().clear(); }
 
-    void init() {
-        // The application's own main window may have replaced ours.
-        App::getInstance()->setMainWindow(&mWindow);
-        mWindow.popups.clear();
-    }
+    void init() { mToasts.clear(); }
 
     void cleanupTestCase() { mBob.reset(); }
 
@@ -439,15 +437,15 @@ private slots:
         QCOMPARE(got.readAll(), original.readAll());
         QVERIFY(!content->isFileTransfer());
         QCOMPARE(content->getThumbnail(), QUrl(QStringLiteral("image://thumbnail/") + path));
-        QVERIFY(mWindow.popups.empty());
+        QVERIFY(mToasts.popups().empty());
 
         emit content->lDownloadFile();
-        QVERIFY(waitFor([&]() { return !mWindow.popups.empty(); }));
-        QCOMPARE(mWindow.popups.front().title, QStringLiteral("Error"));
-        QCOMPARE(mWindow.popups.front().description,
+        QVERIFY(waitFor([&]() { return !mToasts.popups().empty(); }));
+        QCOMPARE(mToasts.popups().front().title, QStringLiteral("Error"));
+        QCOMPARE(mToasts.popups().front().description,
                  QStringLiteral("This file was already downloaded and is no more on the server. Your peer have to "
                                 "resend it if you want to get it"));
-        QVERIFY(!mWindow.popups.front().isSuccess);
+        QVERIFY(!mToasts.popups().front().isSuccess);
     }
 
     // A running download stops on request: the message goes back to where it was and nothing stays of the file.
@@ -511,11 +509,11 @@ private slots:
             QVERIFY(QFile::remove(expectedPath));
         }
         emit content->lOpenFile(false);
-        QCOMPARE(mWindow.popups.size(), size_t(1));
-        QCOMPARE(mWindow.popups.front().title, QStringLiteral("Error"));
-        QCOMPARE(mWindow.popups.front().description,
+        QCOMPARE(mToasts.popups().size(), size_t(1));
+        QCOMPARE(mToasts.popups().front().title, QStringLiteral("Error"));
+        QCOMPARE(mToasts.popups().front().description,
                  QStringLiteral("Could not open file : unknown path %1").arg(expectedPath));
-        QVERIFY(!mWindow.popups.front().isSuccess);
+        QVERIFY(!mToasts.popups().front().isSuccess);
     }
 
     // A content outside any message cannot be fetched: there is no message to fetch it with.
@@ -529,15 +527,15 @@ private slots:
                                                   nullptr);
         });
         emit content->lDownloadFile();
-        QVERIFY(waitFor([&]() { return !mWindow.popups.empty(); }));
-        QCOMPARE(mWindow.popups.front().title, QStringLiteral("Error"));
-        QCOMPARE(mWindow.popups.front().description,
+        QVERIFY(waitFor([&]() { return !mToasts.popups().empty(); }));
+        QCOMPARE(mToasts.popups().front().title, QStringLiteral("Error"));
+        QCOMPARE(mToasts.popups().front().description,
                  QStringLiteral("Internal error : message object associated to this content does not exist anymore !"));
-        QVERIFY(!mWindow.popups.front().isSuccess);
+        QVERIFY(!mToasts.popups().front().isSuccess);
         // Cancelling has nothing to stop.
         emit content->lCancelDownloadFile();
         inSdkThread([]() {});
-        QCOMPARE(mWindow.popups.size(), size_t(1));
+        QCOMPARE(mToasts.popups().size(), size_t(1));
     }
 
     // A peer names its file "../../.bashrc": the file lands in the download folder and nowhere else.

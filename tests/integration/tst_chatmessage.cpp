@@ -1,6 +1,6 @@
 #include "ChatPeers.hpp"
-#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
+#include "ShownToasts.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
 #include "cores/chat/event/EventLogCore.hpp"
 #include "cores/chat/event/EventLogGui.hpp"
@@ -92,7 +92,7 @@ const QString Laughing = QStringLiteral("\U0001f606");
 class ChatMessageTest : public QObject {
     Q_OBJECT
 
-    PopupWindow mWindow;
+    ShownToasts mToasts;
     QQuickWindow mOtherWindow;
     std::shared_ptr<ChatPeer> mBob;
     std::shared_ptr<ChatPeer> mCarol;
@@ -130,8 +130,8 @@ class ChatMessageTest : public QObject {
 
 private slots:
     void initTestCase() {
-        App::getInstance()->setMainWindow(&mWindow);
-        mWindow.show();
+        QVERIFY(waitFor([]() { return App::getInstance()->getMainWindow() != nullptr; }, 60000));
+        App::getInstance()->getMainWindow()->show();
         mOtherWindow.show();
         QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));
         mBob = ChatPeer::make("bob");
@@ -140,11 +140,9 @@ private slots:
         QVERIFY(mCarol->waitRegistered());
     }
 
-    void cleanupTestCase() { App::getInstance()->setMainWindow(nullptr); }
-
     void init() {
-        activate(mWindow);
-        mWindow.popups.clear();
+        activate(*App::getInstance()->getMainWindow());
+        mToasts.clear();
     }
 
     // What a peer writes is shown as it came, markup and broken bytes included: the core holds plain text only.
@@ -460,11 +458,11 @@ private slots:
         auto core = coreOf(message);
         QSignalSpy deleted(core.get(), &ChatMessageCore::deleted);
         emit core->lDelete();
-        QVERIFY(waitFor([&]() { return deleted.count() == 1 && !mWindow.popups.empty(); }));
-        QCOMPARE(mWindow.popups.size(), size_t(1));
-        QCOMPARE(mWindow.popups[0].title, QStringLiteral("Deleted"));
-        QCOMPARE(mWindow.popups[0].description, QStringLiteral("The message has been deleted"));
-        QVERIFY(mWindow.popups[0].isSuccess);
+        QVERIFY(waitFor([&]() { return deleted.count() == 1 && !mToasts.popups().empty(); }));
+        QCOMPARE(mToasts.popups().size(), size_t(1));
+        QCOMPARE(mToasts.popups()[0].title, QStringLiteral("Deleted"));
+        QCOMPARE(mToasts.popups()[0].description, QStringLiteral("The message has been deleted"));
+        QVERIFY(mToasts.popups()[0].isSuccess);
         QVERIFY(inSdkThread([room]() {
             for (const auto &event : room->getHistoryEvents(0))
                 if (event->getChatMessage() && event->getChatMessage()->getUtf8Text() == "Delete me")
@@ -490,7 +488,7 @@ private slots:
         QVERIFY(!core->isRead());
         QCOMPARE(reads.count(), 0);
 
-        activate(mWindow);
+        activate(*App::getInstance()->getMainWindow());
         QVERIFY(waitFor([&]() { return core->isRead(); }));
         settle();
         QCOMPARE(reads.count(), 1);
@@ -500,7 +498,7 @@ private slots:
 
         // Back and forth again: nothing is left waiting.
         activate(mOtherWindow);
-        activate(mWindow);
+        activate(*App::getInstance()->getMainWindow());
         settle();
         QCOMPARE(reads.count(), 1);
 
@@ -545,7 +543,7 @@ private slots:
         inSdkThread([core]() { core->getModel()->deleteMessage(false); });
         QVERIFY(waitFor([&]() { return deleted.count() == 1; }));
         settle();
-        QVERIFY(mWindow.popups.empty());
+        QVERIFY(mToasts.popups().empty());
 
         QCOMPARE(carolRoom->deactivateEphemeral(), 0);
         QVERIFY(waitFor([room]() { return inSdkThread([room]() { return !room->ephemeralEnabled(); }); }));

@@ -1,8 +1,8 @@
 #include "EngineCalls.hpp"
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
-#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
+#include "ShownToasts.hpp"
 #include "Thread.hpp"
 #include "cores/setting/SettingsCore.hpp"
 #include "models/core/CoreModel.hpp"
@@ -90,7 +90,7 @@ qsizetype countInvites(const std::string &messages) {
 class CreateCallTest : public QObject {
     Q_OBJECT
 
-    PopupWindow mWindow;
+    ShownToasts mToasts;
 
     // Hangs up the one call once it runs and lets the peer finish its scenario.
     void hangUpAndFinish(const std::shared_ptr<parlovox::Call> &call, testpeers::Sipp &peer) {
@@ -104,7 +104,8 @@ class CreateCallTest : public QObject {
 
 private slots:
     void initTestCase() {
-        App::getInstance()->setMainWindow(&mWindow);
+        // Toasts show on the program's own main window, once it is loaded.
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), 60000);
         inSdkThread([]() {
             auto config = engine()->getConfig();
             config->setString("sound", "capture_dev_id", "Null: null");
@@ -114,9 +115,7 @@ private slots:
     }
 
     void init() {
-        // The application's own main window may have replaced ours.
-        App::getInstance()->setMainWindow(&mWindow);
-        mWindow.popups.clear();
+        mToasts.clear();
         ToolModel::setCallWaitTimeout(30s);
     }
 
@@ -163,7 +162,7 @@ private slots:
         QVERIFY2(messages.contains(QStringLiteral("m=audio ")) && messages.contains(QStringLiteral(" RTP/SAVP ")) &&
                      messages.contains(QStringLiteral("a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:")),
                  qPrintable(messages));
-        QVERIFY(mWindow.popups.empty());
+        QVERIFY(mToasts.popups().empty());
     }
 
     // Without a choice the call takes the encryption the settings show, also before they are saved.
@@ -204,11 +203,11 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg,
                              "[ToolModel] The calling address is not an interpretable SIP address: <<>> @@");
         Utils::createCall(QStringLiteral("<<>> @@"));
-        QTRY_COMPARE_WITH_TIMEOUT(mWindow.popups.size(), size_t(1), EventTimeoutMs);
-        QCOMPARE(mWindow.popups.front().title, QStringLiteral("Error"));
-        QCOMPARE(mWindow.popups.front().description,
+        QTRY_COMPARE_WITH_TIMEOUT(mToasts.popups().size(), size_t(1), EventTimeoutMs);
+        QCOMPARE(mToasts.popups().front().title, QStringLiteral("Error"));
+        QCOMPARE(mToasts.popups().front().description,
                  QStringLiteral("The calling address is not an interpretable SIP address : <<>> @@"));
-        QVERIFY(!mWindow.popups.front().isSuccess);
+        QVERIFY(!mToasts.popups().front().isSuccess);
         QVERIFY(calls().empty());
         peer.stop();
     }
@@ -228,7 +227,7 @@ private slots:
         QCOMPARE(inSdkThread([call]() { return call->getRemoteAddress()->getUsername(); }), std::string("bob"));
         QVERIFY(!inSdkThread([]() { return ToolModel::hasWaitingCall(); }));
         hangUpAndFinish(call, peer);
-        QVERIFY(mWindow.popups.empty());
+        QVERIFY(mToasts.popups().empty());
     }
 
     void dropsAWaitingCallAfterTheTimeOut() {
@@ -236,9 +235,9 @@ private slots:
         addAccount("sip:alice@quilbex7.test", 0, true);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No registered account after 300 ms, the call to bob"));
         Utils::createCall(QStringLiteral("bob"));
-        QTRY_COMPARE_WITH_TIMEOUT(mWindow.popups.size(), size_t(1), EventTimeoutMs);
-        QCOMPARE(mWindow.popups.front().description, QStringLiteral("Call could not be created"));
-        QVERIFY(!mWindow.popups.front().isSuccess);
+        QTRY_COMPARE_WITH_TIMEOUT(mToasts.popups().size(), size_t(1), EventTimeoutMs);
+        QCOMPARE(mToasts.popups().front().description, QStringLiteral("Call could not be created"));
+        QVERIFY(!mToasts.popups().front().isSuccess);
         QVERIFY(calls().empty());
         QVERIFY(!inSdkThread([]() { return ToolModel::hasWaitingCall(); }));
     }

@@ -1,8 +1,8 @@
 #include "App.hpp"
 #include "ChatPeers.hpp"
 #include "NotificationPixels.hpp"
-#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
+#include "ShownToasts.hpp"
 #include "ToneFiles.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
@@ -110,7 +110,7 @@ int fileLength(const QString &path) {
 class VoiceContentViewTest : public QObject {
     Q_OBJECT
 
-    PopupWindow mPopups;
+    ShownToasts mToasts;
     QQmlEngine *mEngine = nullptr;
     std::unique_ptr<QQuickWindow> mWindow;
     std::shared_ptr<ChatPeer> mBob;
@@ -274,9 +274,7 @@ private slots:
     }
 
     void init() {
-        // The information popups come here.
-        App::getInstance()->setMainWindow(&mPopups);
-        mPopups.popups.clear();
+        mToasts.clear();
         QQmlComponent component(mEngine);
         component.setData(WindowQml, QUrl());
         mWindow.reset(qobject_cast<QQuickWindow *>(component.create()));
@@ -339,7 +337,7 @@ private slots:
         QVERIFY(
             waitFor([this]() { return player()->getPlaybackState() == ParlovoxEnums::PlaybackState::StoppedState; }));
         QCOMPARE(ends.count(), 1);
-        QVERIFY(mPopups.popups.empty());
+        QVERIFY(mToasts.popups().empty());
     }
 
     // A click at three quarters of the bar goes on from three quarters of the file, also before the first play: the
@@ -415,7 +413,7 @@ private slots:
         QCOMPARE(player(), nullptr);
         QCOMPARE(recorder(), nullptr);
         QCOMPARE(bar()->property("progressDuration").toInt(), 0);
-        QVERIFY(mPopups.popups.empty());
+        QVERIFY(mToasts.popups().empty());
     }
 
     // Without a recorder no message can be made: the user is told so.
@@ -425,11 +423,11 @@ private slots:
         QVERIFY(waitFor([&]() { return programMessageCount(mBob->uri()) > before; }));
         mChat = std::make_unique<ChatGui>(inSdkThread([]() { return ChatCore::create(programRoomWith(uriOfBob())); }));
         QVERIFY(QMetaObject::invokeMethod(voice(), "createVoiceMessageInChat", Q_ARG(QVariant, handed(mChat.get()))));
-        QVERIFY(waitFor([this]() { return !mPopups.popups.empty(); }));
-        QCOMPARE(mPopups.popups.front().title, QStringLiteral("Error"));
-        QCOMPARE(mPopups.popups.front().description,
+        QVERIFY(waitFor([this]() { return !mToasts.popups().empty(); }));
+        QCOMPARE(mToasts.popups().front().title, QStringLiteral("Error"));
+        QCOMPARE(mToasts.popups().front().description,
                  QStringLiteral("Failed to create voice message : error in recorder"));
-        QVERIFY(!mPopups.popups.front().isSuccess);
+        QVERIFY(!mToasts.popups().front().isSuccess);
         QVERIFY(voice()->property("chatMessage").isNull() ||
                 voice()->property("chatMessage").value<QObject *>() == nullptr);
     }
@@ -449,10 +447,10 @@ private slots:
         inSdkThread([]() { return true; });
         QCoreApplication::processEvents();
         clickButton();
-        QVERIFY(waitFor([this]() { return !mPopups.popups.empty(); }));
-        QCOMPARE(mPopups.popups.front().title, QStringLiteral("Error"));
-        QVERIFY(!mPopups.popups.front().description.isEmpty());
-        QVERIFY(!mPopups.popups.front().isSuccess);
+        QVERIFY(waitFor([this]() { return !mToasts.popups().empty(); }));
+        QCOMPARE(mToasts.popups().front().title, QStringLiteral("Error"));
+        QVERIFY(!mToasts.popups().front().description.isEmpty());
+        QVERIFY(!mToasts.popups().front().isSuccess);
         QVERIFY(!playing());
     }
 
@@ -487,7 +485,7 @@ private slots:
         QCOMPARE(label(), QStringLiteral("00:01"));
         QVERIFY2(value() > 30 && value() < 100, qPrintable(QString::number(value())));
         QVERIFY(waitFor([&ends]() { return ends.count() == 1; }, 10000));
-        QVERIFY(mPopups.popups.empty());
+        QVERIFY(mToasts.popups().empty());
     }
 
     // The view may go at any time, with its recorder running or its player playing, as when the conversation
@@ -558,7 +556,7 @@ private slots:
         clickButton();
         QVERIFY(waitFor([this]() { return playing() && position() > 0; }));
         shot(QStringLiteral("recorded"));
-        QVERIFY(mPopups.popups.empty());
+        QVERIFY(mToasts.popups().empty());
     }
 };
 
