@@ -1,6 +1,7 @@
 #include "App.hpp"
 #include "ChatPeers.hpp"
 #include "SdkThread.hpp"
+#include "ShownToasts.hpp"
 #include "cores/chat/ChatCore.hpp"
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/content/ChatMessageContentCore.hpp"
@@ -202,32 +203,18 @@ bool sendThroughModel(const QSharedPointer<ChatCore> &core, const Send &make) {
 }
 } // namespace
 
-// What the QML base window offers native code: its information popup.
-class PopupWindow : public QQuickWindow {
-    Q_OBJECT
-
-public:
-    QStringList popups;
-
-    Q_INVOKABLE void showInformationPopup(const QVariant &title, const QVariant &description,
-                                          const QVariant &isSuccess) {
-        popups << QStringLiteral("%1|%2|%3")
-                      .arg(title.toString(), description.toString(),
-                           isSuccess.toBool() ? QStringLiteral("success") : QStringLiteral("error"));
-    }
-};
-
 class ChatCoreTest : public QObject {
     Q_OBJECT
 
     std::shared_ptr<ChatPeer> mBob;
     std::shared_ptr<ChatPeer> mCarol;
     QTemporaryDir mFiles;
-    PopupWindow mMainWindow;
+    ShownToasts mToasts;
 
 private slots:
     void initTestCase() {
-        App::getInstance()->setMainWindow(&mMainWindow);
+        // Toasts show on the program's own main window, once it is loaded.
+        QVERIFY(waitFor([]() { return App::getInstance()->getMainWindow() != nullptr; }, 60000));
         QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));
         mBob = ChatPeer::make("bob");
         mCarol = ChatPeer::make("carol");
@@ -617,10 +604,14 @@ private slots:
         QCOMPARE(chat->getEphemeralLifetime(), 0);
 
         QSignalSpy cleared(chat.get(), &ChatCore::eventListCleared);
-        mMainWindow.popups.clear();
+        mToasts.clear();
         emit chat->lDeleteHistory();
         QTRY_COMPARE_WITH_TIMEOUT(cleared.count(), 1, EventTimeoutMs);
-        QCOMPARE(mMainWindow.popups, QStringList{"Deleted|Message history has been deleted|success"});
+        QVERIFY(waitFor([this]() { return !mToasts.popups().empty(); }));
+        QCOMPARE(mToasts.popups().size(), size_t(1));
+        QCOMPARE(mToasts.popups().front().title, QStringLiteral("Deleted"));
+        QCOMPARE(mToasts.popups().front().description, QStringLiteral("Message history has been deleted"));
+        QVERIFY(mToasts.popups().front().isSuccess);
 
         QSignalSpy deleted(chat.get(), &ChatCore::deleted);
         emit chat->lDelete();
