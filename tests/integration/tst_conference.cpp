@@ -1,0 +1,341 @@
+#include "App.hpp"
+#include "GroupCallPeers.hpp"
+#include "InProcessApp.hpp"
+#include "SdkThread.hpp"
+#include "ToneFiles.hpp"
+#include "VideoPeer.hpp"
+#include "cores/call/CallCore.hpp"
+#include "cores/call/CallGui.hpp"
+#include "cores/call/CallList.hpp"
+#include "cores/conference/ConferenceCore.hpp"
+#include "cores/conference/ParticipantDeviceCore.hpp"
+#include "cores/conference/ParticipantDeviceGui.hpp"
+#include "cores/conference/ParticipantDeviceProxy.hpp"
+#include "cores/conference/ParticipantGui.hpp"
+#include "cores/conference/ParticipantProxy.hpp"
+#include "models/core/CoreModel.hpp"
+#include "models/tool/ToolModel.hpp"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include <parlovox/call.hh>
+#include <parlovox/call_params.hh>
+#include <parlovox/conference.hh>
+#include <parlovox/config.hh>
+#include <parlovox/participant.hh>
+#include <parlovox/participant_device.hh>
+
+#include <testpeers/ports.hh>
+
+// Group calls of the program at the headless conference server, each member a phone of its own with the engine's
+// test-pattern camera: the device list and its proxy, the member list, the active speaker and each device's video as
+// the program's cores show them, and what every member's phone sees of the same conference.
+namespace {
+constexpr int EventTimeoutMs = 20000;
+const int ProgramPort = testpeers::freePort();
+
+CallList *callList() {
+    return qobject_cast<CallList *>(App::getInstance()->getCalls());
+}
+
+bool calledByTheFocus(const VideoPeer &peer) {
+    auto call = peer.call();
+    return call && call->getRemoteAddress() && call->getRemoteAddress()->hasUriParam("isfocus") &&
+           call->getState() == parlovox::Call::State::IncomingReceived;
+}
+
+// Answers the server's call with the camera on, once it rings.
+bool answerTheFocus(VideoPeer &peer) {
+    return QTest::qWaitFor([&peer]() { return calledByTheFocus(peer); }, EventTimeoutMs) && peer.acceptWithVideo() == 0;
+}
+
+// The conference as a member's phone knows it; null before that phone is in.
+std::shared_ptr<parlovox::Conference> conferenceAt(const VideoPeer &peer) {
+    auto call = peer.call();
+    auto conference = call ? call->getConference() : nullptr;
+    return conference && conference->getState() == parlovox::Conference::State::Created ? conference : nullptr;
+}
+
+// The user names of the members a phone lists, itself included, sorted.
+QStringList membersSeenBy(const VideoPeer &peer) {
+    QStringList names;
+    if (auto conference = conferenceAt(peer)) {
+        for (const auto &member : conference->getParticipantList())
+            if (!member->isFocus())
+                names.append(QString::fromStdString(member->getAddress()->getUsername()));
+        if (auto me = conference->getMe())
+            names.append(QString::fromStdString(me->getAddress()->getUsername()));
+    }
+    names.sort();
+    return names;
+}
+
+bool isAdminAt(const VideoPeer &peer, const std::string &user) {
+    auto conference = conferenceAt(peer);
+    if (!conference)
+        return false;
+    auto members = conference->getParticipantList();
+    if (auto me = conference->getMe())
+        members.push_back(me);
+    for (const auto &member : members)
+        if (member->getAddress()->getUsername() == user)
+            return member->isAdmin();
+    return false;
+}
+
+ParticipantDeviceCore *deviceAt(const ParticipantDeviceProxy &devices, int row) {
+    auto handle = devices.getAt(row).value<ParticipantDeviceGui *>();
+    return handle ? handle->getCore() : nullptr;
+}
+
+// The user part of each row's device address, in the rows' order.
+QStringList deviceUsers(const ParticipantDeviceProxy &devices) {
+    QStringList users;
+    for (int row = 0; row < devices.getCount(); ++row)
+        if (auto device = deviceAt(devices, row))
+            users.append(device->getAddress().section(QLatin1Char(':'), 1).section(QLatin1Char('@'), 0, 0));
+    return users;
+}
+
+ParticipantDeviceCore *deviceOf(const ParticipantDeviceProxy &devices, const QString &user) {
+    const int row = static_cast<int>(deviceUsers(devices).indexOf(user));
+    return row < 0 ? nullptr : deviceAt(devices, row);
+}
+
+ParticipantCore *memberOf(const ParticipantProxy &members, const QString &user) {
+    for (int row = 0; row < members.getCount(); ++row)
+        if (auto handle = members.getAt(row).value<ParticipantGui *>();
+            handle && handle->getCore()->getUsername() == user)
+            return handle->getCore();
+    return nullptr;
+}
+} // namespace
+
+class ConferenceTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FocusProgram> mFocus;
+    std::unique_ptr<FactoryAccount> mAccount;
+    QTemporaryDir mFolder;
+
+    // A group call started as the call page's group pane starts one, answered with video at every phone; the
+    // program's call once its conference shows every device.
+    static QSharedPointer<CallCore> groupCallWith(const std::vector<std::shared_ptr<VideoPeer>> &peers) {
+        QStringList addresses;
+        for (const auto &peer : peers)
+            addresses.append(QString::fromStdString(peer->uri()));
+        const bool started = inSdkThread([addresses]() {
+            QString error;
+            return ToolModel::createGroupCall(QStringLiteral("Team sync"), addresses, &error);
+        });
+        if (!started)
+            return nullptr;
+        for (const auto &peer : peers)
+            if (!answerTheFocus(*peer))
+                return nullptr;
+        const int devices = static_cast<int>(peers.size()) + 1;
+        QSharedPointer<CallCore> call;
+        const bool shown = QTest::qWaitFor(
+            [&call, devices]() {
+                call = callList()->rowCount() == 1 ? qSharedPointerObjectCast<CallCore>(callList()->getAt(0)) : nullptr;
+                return call && call->getConferenceCore() &&
+                       call->getConferenceCore()->getParticipantDeviceCount() == devices;
+            },
+            EventTimeoutMs);
+        return shown ? call : nullptr;
+    }
+
+private slots:
+    void initTestCase() {
+        QTRY_VERIFY_WITH_TIMEOUT(callList(), EventTimeoutMs);
+        mFocus = std::make_unique<FocusProgram>();
+        QVERIFY2(mFocus->ready(), mFocus->log().c_str());
+        mAccount = std::make_unique<FactoryAccount>(mFocus->factory(), ProgramPort);
+    }
+
+    void cleanupTestCase() {
+        mAccount.reset();
+        mFocus.reset();
+    }
+
+    void cleanup() {
+        inSdkThread([]() { return CoreModel::getInstance()->getCore()->terminateAllCalls(); });
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+    }
+
+    // The video layouts' devices: this side's own first, then the others in the engine's order; a device that joins
+    // is one row more at the end, one that leaves one row less, and the rows of the others stay as they were.
+    void devicesJoinAndLeaveInTheEnginesOrder() {
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        auto dave = VideoPeer::make("dave");
+        auto call = groupCallWith({bob, carol});
+        QVERIFY(call);
+        ParticipantDeviceProxy devices;
+        devices.setQmlName(QStringLiteral("G"));
+        auto handle = std::make_unique<CallGui>(call);
+        devices.setCurrentCall(handle.get());
+        QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 3, EventTimeoutMs);
+        QCOMPARE(deviceUsers(devices),
+                 (QStringList{QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")}));
+        QVERIFY(deviceAt(devices, 0)->isLocal());
+        QVERIFY(!deviceAt(devices, 1)->isLocal());
+        std::unique_ptr<ParticipantDeviceGui> me(devices.getMe());
+        QVERIFY(me);
+        QCOMPARE(me->getCore(), deviceAt(devices, 0));
+        QCOMPARE(deviceAt(devices, 1)->getDisplayName(), QStringLiteral("bob"));
+
+        // Dave is invited from the participant panel and answers: his device comes last, by one inserted row.
+        QSignalSpy resets(&devices, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&devices, &QAbstractItemModel::rowsInserted);
+        ParticipantProxy members;
+        members.setCurrentCall(handle.get());
+        QTRY_COMPARE_WITH_TIMEOUT(members.getCount(), 3, EventTimeoutMs);
+        members.addAddress(QString::fromStdString(dave->uri()));
+        QVERIFY(answerTheFocus(*dave));
+        QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 4, EventTimeoutMs);
+        QCOMPARE(deviceUsers(devices), (QStringList{QStringLiteral("alice"), QStringLiteral("bob"),
+                                                    QStringLiteral("carol"), QStringLiteral("dave")}));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(call->getConferenceCore()->getParticipantDeviceCount(), 4, EventTimeoutMs);
+
+        // Carol hangs up: only her row goes.
+        QSignalSpy removed(&devices, &QAbstractItemModel::rowsRemoved);
+        carol->call()->terminate();
+        QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 3, EventTimeoutMs);
+        QCOMPARE(deviceUsers(devices),
+                 (QStringList{QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("dave")}));
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 2);
+        QCOMPARE(resets.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(call->getConferenceCore()->getParticipantDeviceCount(), 3, EventTimeoutMs);
+        QVERIFY(deviceAt(devices, 0)->isLocal());
+
+        // Every member's phone lists the same members.
+        const QStringList everyone{QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("dave")};
+        QTRY_COMPARE_WITH_TIMEOUT(membersSeenBy(*bob), everyone, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(membersSeenBy(*dave), everyone, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(members.getCount(), 3, EventTimeoutMs);
+        QVERIFY(!memberOf(members, QStringLiteral("carol")));
+    }
+
+    // A member who speaks (a tone on its phone's microphone) becomes the conference's active speaker, and its
+    // device says it speaks while the others' do not; once it is silent its device no longer speaks.
+    void aMemberSpeakingBecomesTheActiveSpeaker() {
+        const QString tone = mFolder.filePath(QStringLiteral("speech.wav"));
+        QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 4000)));
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        auto config = carol->core->getConfig();
+        config->setString("sound", "capture_dev_id", "File: file");
+        config->setString("sound", "file_card_capture", tone.toStdString());
+        auto call = groupCallWith({bob, carol});
+        QVERIFY(call);
+        auto conference = call->getConferenceCore();
+        QSignalSpy speakerChanges(conference.get(), &ConferenceCore::activeSpeakerDeviceChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            conference->getActiveSpeakerDevice() &&
+                conference->getActiveSpeakerDevice()->getAddress().contains(QStringLiteral("carol")),
+            EventTimeoutMs);
+        QVERIFY(speakerChanges.count() >= 1);
+        std::unique_ptr<ParticipantDeviceGui> speaker(conference->getActiveSpeakerDeviceGui());
+        QVERIFY(speaker);
+        QCOMPARE(speaker->getCore()->getDisplayName(), QStringLiteral("carol"));
+
+        ParticipantDeviceProxy devices;
+        auto handle = std::make_unique<CallGui>(call);
+        devices.setCurrentCall(handle.get());
+        QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 3, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(deviceOf(devices, QStringLiteral("carol"))->isSpeaking(), EventTimeoutMs);
+        QVERIFY(!deviceOf(devices, QStringLiteral("bob"))->isSpeaking());
+        QVERIFY(!deviceOf(devices, QStringLiteral("alice"))->isSpeaking());
+
+        // Carol's microphone goes quiet: her device stops speaking.
+        auto carolDevice = deviceOf(devices, QStringLiteral("carol"));
+        QSignalSpy speaking(carolDevice, &ParticipantDeviceCore::isSpeakingChanged);
+        carol->call()->setMicrophoneMuted(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!carolDevice->isSpeaking(), EventTimeoutMs);
+        QCOMPARE(speaking.count(), 1);
+    }
+
+    // A member who turns its camera off is shown without video, the others keep theirs; on again, it has video.
+    void aMemberTurningItsCameraOffLosesItsVideo() {
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        auto call = groupCallWith({bob, carol});
+        QVERIFY(call);
+        ParticipantDeviceProxy devices;
+        auto handle = std::make_unique<CallGui>(call);
+        devices.setCurrentCall(handle.get());
+        QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 3, EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(deviceOf(devices, QStringLiteral("bob"))->isVideoEnabled(), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(deviceOf(devices, QStringLiteral("carol"))->isVideoEnabled(), EventTimeoutMs);
+        auto bobDevice = deviceOf(devices, QStringLiteral("bob"));
+        QSignalSpy video(bobDevice, &ParticipantDeviceCore::videoEnabledChanged);
+
+        // As the program's own camera button does it: the call keeps receiving video and sends none.
+        const auto camera = [&bob](bool on) {
+            auto params = bob->core->createCallParams(bob->call());
+            params->enableCamera(on);
+            params->setVideoDirection(on ? parlovox::MediaDirection::SendRecv : parlovox::MediaDirection::RecvOnly);
+            return bob->call()->update(params);
+        };
+        QCOMPARE(camera(false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!bobDevice->isVideoEnabled(), EventTimeoutMs);
+        QCOMPARE(video.count(), 1);
+        QVERIFY(deviceOf(devices, QStringLiteral("carol"))->isVideoEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QCOMPARE(camera(true), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(bobDevice->isVideoEnabled(), EventTimeoutMs);
+        QCOMPARE(video.count(), 2);
+    }
+
+    // The administrator's requests from the participant panel reach every member's phone: a member made
+    // administrator is one everywhere, a member removed is gone everywhere.
+    void adminRequestsReachEveryMember() {
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        auto dave = VideoPeer::make("dave");
+        auto call = groupCallWith({bob, carol, dave});
+        QVERIFY(call);
+        ParticipantProxy members;
+        auto handle = std::make_unique<CallGui>(call);
+        members.setCurrentCall(handle.get());
+        QTRY_COMPARE_WITH_TIMEOUT(members.getCount(), 4, EventTimeoutMs);
+        QVERIFY(memberOf(members, QStringLiteral("alice"))->getIsAdmin());
+        QVERIFY(!memberOf(members, QStringLiteral("bob"))->getIsAdmin());
+
+        members.setParticipantAdminStatus(memberOf(members, QStringLiteral("bob")), true);
+        for (const auto &phone : {bob, carol, dave})
+            QTRY_VERIFY_WITH_TIMEOUT(isAdminAt(*phone, "bob"), EventTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(memberOf(members, QStringLiteral("bob")) &&
+                                     memberOf(members, QStringLiteral("bob"))->getIsAdmin(),
+                                 EventTimeoutMs);
+        QVERIFY(!isAdminAt(*carol, "carol"));
+
+        members.removeParticipant(memberOf(members, QStringLiteral("carol")));
+        QTRY_COMPARE_WITH_TIMEOUT(carol->state(), parlovox::Call::State::Released, EventTimeoutMs);
+        const QStringList left{QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("dave")};
+        QTRY_COMPARE_WITH_TIMEOUT(membersSeenBy(*bob), left, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(membersSeenBy(*dave), left, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(members.getCount(), 3, EventTimeoutMs);
+        QVERIFY(!memberOf(members, QStringLiteral("carol")));
+        // The administrator bob stays one.
+        QVERIFY(isAdminAt(*dave, "bob"));
+    }
+};
+
+int main(int argc, char *argv[]) {
+    inprocess::Options options;
+    options.beforeCore = [](const QTemporaryDir &) { return inprocess::writeDirectPeerConfig(ProgramPort); };
+    return inprocess::run<ConferenceTest>(argc, argv, options);
+}
+
+#include "tst_conference.moc"
