@@ -13,6 +13,8 @@
 #include "cores/conference/ParticipantDeviceProxy.hpp"
 #include "cores/conference/ParticipantGui.hpp"
 #include "cores/conference/ParticipantProxy.hpp"
+#include "cores/friend/FriendCore.hpp"
+#include "cores/friend/FriendGui.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/tool/ToolModel.hpp"
 
@@ -295,6 +297,45 @@ private slots:
         QCOMPARE(camera(true), 0);
         QTRY_VERIFY_WITH_TIMEOUT(bobDevice->isVideoEnabled(), EventTimeoutMs);
         QCOMPARE(video.count(), 2);
+    }
+
+    // Members are named after the user's contacts: a contact known before the call names the member and its device,
+    // and one saved during the call renames the member at once.
+    void namesMembersFromTheContactBook() {
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        const auto saveContact = [](const QString &given, const QString &family, const std::string &uri) {
+            auto handle = std::make_unique<FriendGui>();
+            FriendCore *contact = handle->getCore();
+            contact->setGivenName(given);
+            contact->setFamilyName(family);
+            contact->appendAddress(QString::fromStdString(uri));
+            if (!QTest::qWaitFor([contact]() { return contact->getAddresses().size() == 1; }, EventTimeoutMs))
+                return false;
+            QSignalSpy saved(contact, &FriendCore::saved);
+            contact->save();
+            return QTest::qWaitFor([&saved]() { return saved.count() == 1; }, EventTimeoutMs);
+        };
+        QVERIFY(saveContact(QStringLiteral("Carol"), QStringLiteral("Singer"), carol->uri()));
+        auto call = groupCallWith({bob, carol});
+        QVERIFY(call);
+        auto handle = std::make_unique<CallGui>(call);
+        ParticipantProxy members;
+        members.setCurrentCall(handle.get());
+        ParticipantDeviceProxy devices;
+        devices.setCurrentCall(handle.get());
+        QTRY_COMPARE_WITH_TIMEOUT(members.getCount(), 3, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 3, EventTimeoutMs);
+        QCOMPARE(memberOf(members, QStringLiteral("carol"))->getDisplayName(), QStringLiteral("Carol Singer"));
+        QCOMPARE(deviceOf(devices, QStringLiteral("carol"))->getDisplayName(), QStringLiteral("Carol Singer"));
+        auto bobMember = memberOf(members, QStringLiteral("bob"));
+        QCOMPARE(bobMember->getDisplayName(), QStringLiteral("bob"));
+
+        QSignalSpy renamed(bobMember, &ParticipantCore::displayNameChanged);
+        QVERIFY(saveContact(QStringLiteral("Bob"), QStringLiteral("Builder"), bob->uri()));
+        QTRY_COMPARE_WITH_TIMEOUT(bobMember->getDisplayName(), QStringLiteral("Bob Builder"), EventTimeoutMs);
+        QCOMPARE(renamed.count(), 1);
+        QCOMPARE(memberOf(members, QStringLiteral("carol"))->getDisplayName(), QStringLiteral("Carol Singer"));
     }
 
     // The administrator's requests from the participant panel reach every member's phone: a member made
