@@ -199,8 +199,17 @@ private slots:
         members.setCurrentCall(handle.get());
         QTRY_COMPARE_WITH_TIMEOUT(members.getCount(), 3, EventTimeoutMs);
         members.addAddress(QString::fromStdString(dave->uri()));
-        QVERIFY(answerTheFocus(*dave));
+        // While his phone rings his device is there, still joining.
         QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 4, EventTimeoutMs);
+        const auto daveState = [&devices]() {
+            auto device = deviceOf(devices, QStringLiteral("dave"));
+            return device ? device->getState() : ParlovoxEnums::ParticipantDeviceState::Left;
+        };
+        QVERIFY2(daveState() == ParlovoxEnums::ParticipantDeviceState::Joining ||
+                     daveState() == ParlovoxEnums::ParticipantDeviceState::Alerting,
+                 qPrintable(QString::number(int(daveState()))));
+        QVERIFY(answerTheFocus(*dave));
+        QTRY_COMPARE_WITH_TIMEOUT(daveState(), ParlovoxEnums::ParticipantDeviceState::Present, EventTimeoutMs);
         QCOMPARE(deviceUsers(devices), (QStringList{QStringLiteral("alice"), QStringLiteral("bob"),
                                                     QStringLiteral("carol"), QStringLiteral("dave")}));
         QCOMPARE(resets.count(), 0);
@@ -265,6 +274,34 @@ private slots:
         carol->call()->setMicrophoneMuted(true);
         QTRY_VERIFY_WITH_TIMEOUT(!carolDevice->isSpeaking(), EventTimeoutMs);
         QCOMPARE(speaking.count(), 1);
+    }
+
+    // A member who puts the conference on hold is shown paused, and no longer once it is back.
+    void aMemberOnHoldIsShownPaused() {
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        auto call = groupCallWith({bob, carol});
+        QVERIFY(call);
+        ParticipantDeviceProxy devices;
+        auto handle = std::make_unique<CallGui>(call);
+        devices.setCurrentCall(handle.get());
+        QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 3, EventTimeoutMs);
+        auto bobDevice = deviceOf(devices, QStringLiteral("bob"));
+        QTRY_COMPARE_WITH_TIMEOUT(bobDevice->getState(), ParlovoxEnums::ParticipantDeviceState::Present,
+                                  EventTimeoutMs);
+        QVERIFY(!bobDevice->isPaused());
+        QSignalSpy paused(bobDevice, &ParticipantDeviceCore::isPausedChanged);
+
+        QCOMPARE(bob->call()->pause(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(bobDevice->getState(), ParlovoxEnums::ParticipantDeviceState::OnHold, EventTimeoutMs);
+        QVERIFY(bobDevice->isPaused());
+        QVERIFY(!deviceOf(devices, QStringLiteral("carol"))->isPaused());
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::Paused, EventTimeoutMs);
+        QCOMPARE(bob->call()->resume(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(bobDevice->getState(), ParlovoxEnums::ParticipantDeviceState::Present,
+                                  EventTimeoutMs);
+        QVERIFY(!bobDevice->isPaused());
+        QCOMPARE(paused.count(), 2);
     }
 
     // A member who turns its camera off is shown without video, the others keep theirs; on again, it has video.
