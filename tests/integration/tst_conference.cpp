@@ -7,6 +7,7 @@
 #include "cores/call/CallCore.hpp"
 #include "cores/call/CallGui.hpp"
 #include "cores/call/CallList.hpp"
+#include "cores/call/CallProxy.hpp"
 #include "cores/conference/ConferenceCore.hpp"
 #include "cores/conference/ParticipantDeviceCore.hpp"
 #include "cores/conference/ParticipantDeviceGui.hpp"
@@ -25,10 +26,14 @@
 #include <memory>
 #include <vector>
 
+#include <parlovox/account.hh>
+#include <parlovox/address.hh>
 #include <parlovox/call.hh>
 #include <parlovox/call_params.hh>
 #include <parlovox/conference.hh>
+#include <parlovox/conference_params.hh>
 #include <parlovox/config.hh>
+#include <parlovox/factory.hh>
 #include <parlovox/participant.hh>
 #include <parlovox/participant_device.hh>
 
@@ -37,6 +42,8 @@
 // Group calls of the program at the headless conference server, each member a phone of its own with the engine's
 // test-pattern camera: the device list and its proxy, the member list, the active speaker and each device's video as
 // the program's cores show them, and what every member's phone sees of the same conference.
+using ParlovoxEnums::CallState;
+
 namespace {
 constexpr int EventTimeoutMs = 20000;
 const int ProgramPort = testpeers::freePort();
@@ -235,6 +242,88 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(membersSeenBy(*dave), everyone, EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(members.getCount(), 3, EventTimeoutMs);
         QVERIFY(!memberOf(members, QStringLiteral("carol")));
+    }
+
+    // A call placed to a conference someone else runs, as the user calls a group call back, is no conference until
+    // the server answers it: the lists of a panel already set on that call are empty, and fill, this side's device
+    // first and the user last, once it is.
+    void listsFollowACallIntoItsConference() {
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        auto params = bob->account->getParams()->clone();
+        params->setAudioVideoConferenceFactoryAddress(parlovox::Factory::get()->createAddress(mFocus->factory()));
+        QCOMPARE(bob->account->setParams(params), 0);
+        auto conferenceParams = bob->core->createConferenceParams(nullptr);
+        conferenceParams->enableVideo(true);
+        conferenceParams->setSubject("Bob's room");
+        auto theirs = bob->core->createConferenceWithParams(conferenceParams);
+        QVERIFY(theirs);
+        const auto program = "sip:alice@127.0.0.1:" + std::to_string(ProgramPort);
+        QCOMPARE(theirs->inviteParticipants({parlovox::Factory::get()->createAddress(carol->uri()),
+                                             parlovox::Factory::get()->createAddress(program)},
+                                            bob->core->createCallParams(nullptr)),
+                 0);
+        QVERIFY(answerTheFocus(*carol));
+        // The user answers the server's call, then hangs up: the room is one the user may call back.
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto invited = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
+        QTRY_COMPARE_WITH_TIMEOUT(invited->getState(), CallState::IncomingReceived, EventTimeoutMs);
+        emit invited->lAccept(false);
+        QTRY_VERIFY_WITH_TIMEOUT(theirs->getConferenceAddress() && theirs->getParticipantDeviceList().size() == 3,
+                                 EventTimeoutMs);
+        const QString room = QString::fromStdString(theirs->getConferenceAddress()->asStringUriOnly());
+        emit invited->lTerminate();
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(theirs->getParticipantDeviceList().size(), size_t(2), EventTimeoutMs);
+
+        // The account knows no registrar, so the call goes straight from the engine.
+        QVERIFY(inSdkThread([room]() {
+            auto core = CoreModel::getInstance()->getCore();
+            return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(room.toStdString()),
+                                                 core->createCallParams(nullptr)) != nullptr;
+        }));
+        // Bound as the calls window binds its panels: to the current call, whichever core the list gives it. The
+        // call's first core is replaced by the list's reload as the call starts.
+        CallProxy calls;
+        calls.setSourceModel(callList());
+        ParticipantDeviceProxy devices;
+        ParticipantProxy members;
+        QSignalSpy me(&devices, &ParticipantDeviceProxy::meChanged);
+        int boundBeforeConference = 0;
+        const auto follow = [&]() {
+            auto current = calls.getCurrentCall();
+            devices.setCurrentCall(current);
+            members.setCurrentCall(current);
+            if (current && current->getCore() && !current->getCore()->getConferenceCore()) {
+                ++boundBeforeConference;
+                QCOMPARE(devices.getCount(), 0);
+                QCOMPARE(members.getCount(), 0);
+            }
+        };
+        connect(&calls, &CallProxy::currentCallChanged, this, follow);
+        follow();
+        QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 3, EventTimeoutMs);
+        QCOMPARE(deviceUsers(devices).first(), QStringLiteral("alice"));
+        QVERIFY(deviceAt(devices, 0)->isLocal());
+        QTRY_VERIFY_WITH_TIMEOUT(me.count() >= 1, EventTimeoutMs);
+        std::unique_ptr<ParticipantDeviceGui> own(devices.getMe());
+        QVERIFY(own && own->getCore()->isLocal());
+        QTRY_COMPARE_WITH_TIMEOUT(members.getCount(), 3, EventTimeoutMs);
+        auto last = members.getAt(2).value<ParticipantGui *>();
+        QVERIFY(last && last->getCore()->getIsMe());
+        QCOMPARE(last->getCore()->getUsername(), QStringLiteral("alice"));
+        // The one who made the room runs it; the user does not.
+        QVERIFY(memberOf(members, QStringLiteral("bob"))->getIsAdmin());
+        QVERIFY(!last->getCore()->getIsAdmin());
+        auto call = calls.getCurrentCall()->getCore();
+        QTRY_COMPARE_WITH_TIMEOUT(call->getConferenceCore()->getSubject(), QStringLiteral("Bob's room"),
+                                  EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            membersSeenBy(*carol),
+            (QStringList{QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")}), EventTimeoutMs);
+        // On loopback the server may answer before the panels are bound; mostly it does not.
+        qInfo() << "Panels bound before the call was a conference:" << boundBeforeConference;
+        disconnect(&calls, nullptr, this, nullptr);
     }
 
     // A member who speaks (a tone on its phone's microphone) becomes the conference's active speaker, and its
