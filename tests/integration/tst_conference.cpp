@@ -365,6 +365,22 @@ private slots:
         QCOMPARE(speaking.count(), 1);
     }
 
+    // While nobody speaks, the speaker's place goes to the first device that is not the user's own, also when the
+    // server names the user's device by the account's identity rather than by a contact address.
+    void withoutASpeakerTheFirstOtherDeviceIsShown() {
+        auto bob = VideoPeer::make("bob");
+        auto carol = VideoPeer::make("carol");
+        auto call = groupCallWith({bob, carol});
+        QVERIFY(call);
+        QVERIFY(inSdkThread(
+            []() { return !CoreModel::getInstance()->getCore()->getDefaultAccount()->getContactAddress(); }));
+        auto conference = call->getConferenceCore();
+        QTRY_VERIFY_WITH_TIMEOUT(conference->getActiveSpeakerDevice(), EventTimeoutMs);
+        QVERIFY2(conference->getActiveSpeakerDevice()->getAddress().contains(QStringLiteral("sip:bob@")),
+                 qPrintable(conference->getActiveSpeakerDevice()->getAddress()));
+        QVERIFY(!conference->getActiveSpeakerDevice()->isLocal());
+    }
+
     // A member who puts the conference on hold is shown paused, and no longer once it is back.
     void aMemberOnHoldIsShownPaused() {
         auto bob = VideoPeer::make("bob");
