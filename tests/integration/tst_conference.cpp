@@ -1,5 +1,5 @@
 #include "App.hpp"
-#include "GroupCallPeers.hpp"
+#include "ChatPeers.hpp"
 #include "InProcessApp.hpp"
 #include "SdkThread.hpp"
 #include "ToneFiles.hpp"
@@ -39,17 +39,22 @@
 
 #include <testpeers/ports.hh>
 
-// Group calls of the program at the headless conference server, each member a phone of its own with the engine's
-// test-pattern camera: the device list and its proxy, the member list, the active speaker and each device's video as
-// the program's cores show them, and what every member's phone sees of the same conference.
+// Group calls of the program at the headless conference server, everyone signed in at kamailio, each member a phone
+// of its own with the engine's test-pattern camera: the device list and its proxy, the member list, the active speaker
+// and each device's video as the program's cores show them, and what every member's phone sees of the same conference.
 using ParlovoxEnums::CallState;
 
 namespace {
 constexpr int EventTimeoutMs = 20000;
-const int ProgramPort = testpeers::freePort();
 
 CallList *callList() {
     return qobject_cast<CallList *>(App::getInstance()->getCalls());
+}
+
+// A member's phone, signed in at kamailio.
+std::shared_ptr<VideoPeer> phone(const std::string &user) {
+    auto peer = VideoPeer::make(user, chatpeers::environment().kamailio.get(), chatpeers::passwordOf(user));
+    return QTest::qWaitFor([&peer]() { return peer->registered(); }, EventTimeoutMs) ? peer : nullptr;
 }
 
 bool calledByTheFocus(const VideoPeer &peer) {
@@ -128,8 +133,6 @@ ParticipantCore *memberOf(const ParticipantProxy &members, const QString &user) 
 class ConferenceTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FocusProgram> mFocus;
-    std::unique_ptr<FactoryAccount> mAccount;
     QTemporaryDir mFolder;
 
     // A group call started as the call page's group pane starts one, answered with video at every phone; the
@@ -162,14 +165,7 @@ class ConferenceTest : public QObject {
 private slots:
     void initTestCase() {
         QTRY_VERIFY_WITH_TIMEOUT(callList(), EventTimeoutMs);
-        mFocus = std::make_unique<FocusProgram>();
-        QVERIFY2(mFocus->ready(), mFocus->log().c_str());
-        mAccount = std::make_unique<FactoryAccount>(mFocus->factory(), ProgramPort);
-    }
-
-    void cleanupTestCase() {
-        mAccount.reset();
-        mFocus.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(chatpeers::programRegistered(), EventTimeoutMs);
     }
 
     void cleanup() {
@@ -180,9 +176,9 @@ private slots:
     // The video layouts' devices: this side's own first, then the others in the engine's order; a device that joins
     // is one row more at the end, one that leaves one row less, and the rows of the others stay as they were.
     void devicesJoinAndLeaveInTheEnginesOrder() {
-        auto bob = VideoPeer::make("bob");
-        auto carol = VideoPeer::make("carol");
-        auto dave = VideoPeer::make("dave");
+        auto bob = phone("bob");
+        auto carol = phone("carol");
+        auto dave = phone("dave");
         auto call = groupCallWith({bob, carol});
         QVERIFY(call);
         ParticipantDeviceProxy devices;
@@ -248,17 +244,18 @@ private slots:
     // the server answers it: the lists of a panel already set on that call are empty, and fill, this side's device
     // first and the user last, once it is.
     void listsFollowACallIntoItsConference() {
-        auto bob = VideoPeer::make("bob");
-        auto carol = VideoPeer::make("carol");
+        auto bob = phone("bob");
+        auto carol = phone("carol");
         auto params = bob->account->getParams()->clone();
-        params->setAudioVideoConferenceFactoryAddress(parlovox::Factory::get()->createAddress(mFocus->factory()));
+        params->setAudioVideoConferenceFactoryAddress(
+            parlovox::Factory::get()->createAddress(chatpeers::environment().focus->audioVideoFactoryUri()));
         QCOMPARE(bob->account->setParams(params), 0);
         auto conferenceParams = bob->core->createConferenceParams(nullptr);
         conferenceParams->enableVideo(true);
         conferenceParams->setSubject("Bob's room");
         auto theirs = bob->core->createConferenceWithParams(conferenceParams);
         QVERIFY(theirs);
-        const auto program = "sip:alice@127.0.0.1:" + std::to_string(ProgramPort);
+        const auto program = chatpeers::programUri();
         QCOMPARE(theirs->inviteParticipants({parlovox::Factory::get()->createAddress(carol->uri()),
                                              parlovox::Factory::get()->createAddress(program)},
                                             bob->core->createCallParams(nullptr)),
@@ -276,12 +273,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 0, EventTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(theirs->getParticipantDeviceList().size(), size_t(2), EventTimeoutMs);
 
-        // The account knows no registrar, so the call goes straight from the engine.
-        QVERIFY(inSdkThread([room]() {
-            auto core = CoreModel::getInstance()->getCore();
-            return core->inviteAddressWithParams(parlovox::Factory::get()->createAddress(room.toStdString()),
-                                                 core->createCallParams(nullptr)) != nullptr;
-        }));
+        QVERIFY(inSdkThread(
+            [room]() { return ToolModel::createCall(room, {}, {}, {}, parlovox::MediaEncryption::None, nullptr); }));
         // Bound as the calls window binds its panels: to the current call, whichever core the list gives it. The
         // call's first core is replaced by the list's reload as the call starts.
         CallProxy calls;
@@ -331,8 +324,8 @@ private slots:
     void aMemberSpeakingBecomesTheActiveSpeaker() {
         const QString tone = mFolder.filePath(QStringLiteral("speech.wav"));
         QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 4000)));
-        auto bob = VideoPeer::make("bob");
-        auto carol = VideoPeer::make("carol");
+        auto bob = phone("bob");
+        auto carol = phone("carol");
         auto config = carol->core->getConfig();
         config->setString("sound", "capture_dev_id", "File: file");
         config->setString("sound", "file_card_capture", tone.toStdString());
@@ -365,15 +358,16 @@ private slots:
         QCOMPARE(speaking.count(), 1);
     }
 
-    // While nobody speaks, the speaker's place goes to the first device that is not the user's own, also when the
-    // server names the user's device by the account's identity rather than by a contact address.
+    // While nobody speaks, the speaker's place goes to the first device that is not the user's own: the server
+    // names the user's device by the account's identity, not by the contact address it registered.
     void withoutASpeakerTheFirstOtherDeviceIsShown() {
-        auto bob = VideoPeer::make("bob");
-        auto carol = VideoPeer::make("carol");
+        auto bob = phone("bob");
+        auto carol = phone("carol");
         auto call = groupCallWith({bob, carol});
         QVERIFY(call);
+        // The user's account registered a contact address of its own.
         QVERIFY(inSdkThread(
-            []() { return !CoreModel::getInstance()->getCore()->getDefaultAccount()->getContactAddress(); }));
+            []() { return CoreModel::getInstance()->getCore()->getDefaultAccount()->getContactAddress() != nullptr; }));
         auto conference = call->getConferenceCore();
         QTRY_VERIFY_WITH_TIMEOUT(conference->getActiveSpeakerDevice(), EventTimeoutMs);
         QVERIFY2(conference->getActiveSpeakerDevice()->getAddress().contains(QStringLiteral("sip:bob@")),
@@ -383,8 +377,8 @@ private slots:
 
     // A member who puts the conference on hold is shown paused, and no longer once it is back.
     void aMemberOnHoldIsShownPaused() {
-        auto bob = VideoPeer::make("bob");
-        auto carol = VideoPeer::make("carol");
+        auto bob = phone("bob");
+        auto carol = phone("carol");
         auto call = groupCallWith({bob, carol});
         QVERIFY(call);
         ParticipantDeviceProxy devices;
@@ -411,8 +405,8 @@ private slots:
 
     // A member who turns its camera off is shown without video, the others keep theirs; on again, it has video.
     void aMemberTurningItsCameraOffLosesItsVideo() {
-        auto bob = VideoPeer::make("bob");
-        auto carol = VideoPeer::make("carol");
+        auto bob = phone("bob");
+        auto carol = phone("carol");
         auto call = groupCallWith({bob, carol});
         QVERIFY(call);
         ParticipantDeviceProxy devices;
@@ -444,8 +438,8 @@ private slots:
     // Members are named after the user's contacts: a contact known before the call names the member and its device,
     // and one saved during the call renames the member at once.
     void namesMembersFromTheContactBook() {
-        auto bob = VideoPeer::make("bob");
-        auto carol = VideoPeer::make("carol");
+        auto bob = phone("bob");
+        auto carol = phone("carol");
         const auto saveContact = [](const QString &given, const QString &family, const std::string &uri) {
             auto handle = std::make_unique<FriendGui>();
             FriendCore *contact = handle->getCore();
@@ -483,9 +477,9 @@ private slots:
     // The administrator's requests from the participant panel reach every member's phone: a member made
     // administrator is one everywhere, a member removed is gone everywhere.
     void adminRequestsReachEveryMember() {
-        auto bob = VideoPeer::make("bob");
-        auto carol = VideoPeer::make("carol");
-        auto dave = VideoPeer::make("dave");
+        auto bob = phone("bob");
+        auto carol = phone("carol");
+        auto dave = phone("dave");
         auto call = groupCallWith({bob, carol, dave});
         QVERIFY(call);
         ParticipantProxy members;
@@ -516,9 +510,10 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
-    inprocess::Options options;
-    options.beforeCore = [](const QTemporaryDir &) { return inprocess::writeDirectPeerConfig(ProgramPort); };
-    return inprocess::run<ConferenceTest>(argc, argv, options);
+    chatpeers::Options options;
+    options.users = {"bob", "carol", "dave"};
+    options.conferenceServer = true;
+    return chatpeers::run<ConferenceTest>(argc, argv, options);
 }
 
 #include "tst_conference.moc"
