@@ -36,6 +36,7 @@
 #include <parlovox/factory.hh>
 #include <parlovox/participant.hh>
 #include <parlovox/participant_device.hh>
+#include <parlovox/video.hh>
 
 #include <testpeers/ports.hh>
 
@@ -435,6 +436,43 @@ private slots:
         QCOMPARE(video.count(), 2);
     }
 
+    // A member sharing a screen: the conference says someone shares and that it is not the user, and the user's
+    // grid gives way to the active speaker's view, as for any share; the share's end is told too.
+    void aMemberSharingAScreenTurnsTheGridIntoTheSpeakersView() {
+        auto bob = phone("bob");
+        auto carol = phone("carol");
+        auto call = groupCallWith({bob, carol});
+        QVERIFY(call);
+        auto conference = call->getConferenceCore();
+        emit call->lSetConferenceVideoLayout(ParlovoxEnums::ConferenceLayout::Grid);
+        QTRY_COMPARE_WITH_TIMEOUT(call->getConferenceVideoLayout(), ParlovoxEnums::ConferenceLayout::Grid,
+                                  EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(call->getState(), CallState::StreamsRunning, EventTimeoutMs);
+        QVERIFY(!conference->getIsScreenSharingEnabled());
+
+        // Bob's phone shares its first screen, as the program's own share form asks its engine to.
+        const auto share = [&bob](bool on) {
+            auto screen = std::make_shared<parlovox::VideoSourceDescriptor>();
+            screen->setScreenSharing(parlovox::VideoSourceScreenSharingType::Display, nullptr);
+            bob->call()->setVideoSource(screen);
+            auto params = bob->core->createCallParams(bob->call());
+            params->enableScreenSharing(on);
+            params->enableVideo(true);
+            params->setVideoDirection(parlovox::MediaDirection::SendRecv);
+            return bob->call()->update(params);
+        };
+        QCOMPARE(share(true), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(conference->getIsScreenSharingEnabled(), EventTimeoutMs);
+        QVERIFY(!conference->getIsLocalScreenSharing());
+        QTRY_COMPARE_WITH_TIMEOUT(call->getConferenceVideoLayout(), ParlovoxEnums::ConferenceLayout::ActiveSpeaker,
+                                  EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(bob->state(), parlovox::Call::State::StreamsRunning, EventTimeoutMs);
+        QCOMPARE(share(false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!conference->getIsScreenSharingEnabled(), EventTimeoutMs);
+        // The view stays the speaker's: nothing turns it back into the grid.
+        QCOMPARE(call->getConferenceVideoLayout(), ParlovoxEnums::ConferenceLayout::ActiveSpeaker);
+    }
+
     // Members are named after the user's contacts: a contact known before the call names the member and its device,
     // and one saved during the call renames the member at once.
     void namesMembersFromTheContactBook() {
@@ -513,6 +551,8 @@ int main(int argc, char *argv[]) {
     chatpeers::Options options;
     options.users = {"bob", "carol", "dave"};
     options.conferenceServer = true;
+    // A member's phone shares a screen of the virtual display.
+    options.display = true;
     return chatpeers::run<ConferenceTest>(argc, argv, options);
 }
 
