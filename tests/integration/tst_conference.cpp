@@ -38,8 +38,6 @@
 #include <parlovox/participant_device.hh>
 #include <parlovox/video.hh>
 
-#include <testpeers/ports.hh>
-
 // Group calls of the program at the headless conference server, everyone signed in at kamailio, each member a phone
 // of its own with the engine's test-pattern camera: the device list and its proxy, the member list, the active speaker
 // and each device's video as the program's cores show them, and what every member's phone sees of the same conference.
@@ -180,6 +178,7 @@ private slots:
         auto bob = phone("bob");
         auto carol = phone("carol");
         auto dave = phone("dave");
+        QVERIFY(bob && carol && dave);
         auto call = groupCallWith({bob, carol});
         QVERIFY(call);
         ParticipantDeviceProxy devices;
@@ -247,6 +246,7 @@ private slots:
     void listsFollowACallIntoItsConference() {
         auto bob = phone("bob");
         auto carol = phone("carol");
+        QVERIFY(bob && carol);
         auto params = bob->account->getParams()->clone();
         params->setAudioVideoConferenceFactoryAddress(
             parlovox::Factory::get()->createAddress(chatpeers::environment().focus->audioVideoFactoryUri()));
@@ -327,6 +327,7 @@ private slots:
         QVERIFY(tonefiles::writeWav(tone, 16000, tonefiles::tone(440, 16000, 4000)));
         auto bob = phone("bob");
         auto carol = phone("carol");
+        QVERIFY(bob && carol);
         auto config = carol->core->getConfig();
         config->setString("sound", "capture_dev_id", "File: file");
         config->setString("sound", "file_card_capture", tone.toStdString());
@@ -364,6 +365,7 @@ private slots:
     void withoutASpeakerTheFirstOtherDeviceIsShown() {
         auto bob = phone("bob");
         auto carol = phone("carol");
+        QVERIFY(bob && carol);
         auto call = groupCallWith({bob, carol});
         QVERIFY(call);
         // The user's account registered a contact address of its own.
@@ -385,6 +387,7 @@ private slots:
     void aMemberOnHoldIsShownPaused() {
         auto bob = phone("bob");
         auto carol = phone("carol");
+        QVERIFY(bob && carol);
         auto call = groupCallWith({bob, carol});
         QVERIFY(call);
         ParticipantDeviceProxy devices;
@@ -413,6 +416,7 @@ private slots:
     void aMemberTurningItsCameraOffLosesItsVideo() {
         auto bob = phone("bob");
         auto carol = phone("carol");
+        QVERIFY(bob && carol);
         auto call = groupCallWith({bob, carol});
         QVERIFY(call);
         ParticipantDeviceProxy devices;
@@ -446,6 +450,7 @@ private slots:
     void aMemberSharingAScreenTurnsTheGridIntoTheSpeakersView() {
         auto bob = phone("bob");
         auto carol = phone("carol");
+        QVERIFY(bob && carol);
         auto call = groupCallWith({bob, carol});
         QVERIFY(call);
         auto conference = call->getConferenceCore();
@@ -483,6 +488,7 @@ private slots:
     void namesMembersFromTheContactBook() {
         auto bob = phone("bob");
         auto carol = phone("carol");
+        QVERIFY(bob && carol);
         const auto saveContact = [](const QString &given, const QString &family, const std::string &uri) {
             auto handle = std::make_unique<FriendGui>();
             FriendCore *contact = handle->getCore();
@@ -523,6 +529,7 @@ private slots:
         auto bob = phone("bob");
         auto carol = phone("carol");
         auto dave = phone("dave");
+        QVERIFY(bob && carol && dave);
         auto call = groupCallWith({bob, carol, dave});
         QVERIFY(call);
         ParticipantProxy members;
