@@ -240,6 +240,69 @@ private slots:
         QVERIFY(!memberOf(members, QStringLiteral("carol")));
     }
 
+    // Two running calls merged from the call list become one conference of three at the server: the parties' own
+    // calls end, the program keeps one call, and its lists show this side's device first and everyone at every phone.
+    void mergingTwoCallsMakesAConferenceOfThree() {
+        auto bob = phone("bob");
+        auto carol = phone("carol");
+        QVERIFY(bob && carol);
+        const auto callAndAnswer = [](VideoPeer &peer) {
+            const int rows = callList()->rowCount();
+            if (!inSdkThread([uri = QString::fromStdString(peer.uri())]() {
+                    return ToolModel::createCall(uri, {{QStringLiteral("localVideoEnabled"), true}}, {}, {},
+                                                 parlovox::MediaEncryption::None, nullptr);
+                }) ||
+                !QTest::qWaitFor([&peer]() { return peer.state() == parlovox::Call::State::IncomingReceived; },
+                                 EventTimeoutMs) ||
+                peer.acceptWithVideo() != 0)
+                return QSharedPointer<CallCore>();
+            QSharedPointer<CallCore> call;
+            const bool running = QTest::qWaitFor(
+                [&call, rows]() {
+                    call = callList()->rowCount() == rows + 1
+                               ? qSharedPointerObjectCast<CallCore>(callList()->getAt(rows))
+                               : nullptr;
+                    return call && call->getState() == CallState::StreamsRunning;
+                },
+                EventTimeoutMs);
+            return running ? call : QSharedPointer<CallCore>();
+        };
+        auto first = callAndAnswer(*bob);
+        QVERIFY(first);
+        emit first->lSetPaused(true);
+        QTRY_COMPARE_WITH_TIMEOUT(first->getState(), CallState::Paused, EventTimeoutMs);
+        QVERIFY(callAndAnswer(*carol));
+        const auto bobDirect = bob->call();
+        const auto carolDirect = carol->call();
+
+        emit callList()->lMergeAll();
+        QVERIFY(answerTheFocus(*bob));
+        QVERIFY(answerTheFocus(*carol));
+        QTRY_COMPARE_WITH_TIMEOUT(bobDirect->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(carolDirect->getState(), parlovox::Call::State::Released, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callList()->rowCount(), 1, EventTimeoutMs);
+        auto joined = qSharedPointerObjectCast<CallCore>(callList()->getAt(0));
+        QTRY_VERIFY_WITH_TIMEOUT(joined->getConferenceCore() &&
+                                     joined->getConferenceCore()->getParticipantDeviceCount() == 3,
+                                 EventTimeoutMs);
+
+        auto handle = std::make_unique<CallGui>(joined);
+        ParticipantDeviceProxy devices;
+        devices.setCurrentCall(handle.get());
+        ParticipantProxy members;
+        members.setCurrentCall(handle.get());
+        QTRY_COMPARE_WITH_TIMEOUT(devices.getCount(), 3, EventTimeoutMs);
+        QCOMPARE(deviceUsers(devices),
+                 (QStringList{QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")}));
+        QVERIFY(deviceAt(devices, 0)->isLocal());
+        QCOMPARE(deviceOf(devices, QStringLiteral("carol"))->getDisplayName(), QStringLiteral("carol"));
+        QTRY_COMPARE_WITH_TIMEOUT(members.getCount(), 3, EventTimeoutMs);
+        QVERIFY(members.getAt(2).value<ParticipantGui *>()->getCore()->getIsMe());
+        const QStringList everyone{QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")};
+        QTRY_COMPARE_WITH_TIMEOUT(membersSeenBy(*bob), everyone, EventTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(membersSeenBy(*carol), everyone, EventTimeoutMs);
+    }
+
     // A call placed to a conference someone else runs, as the user calls a group call back, is no conference until
     // the server answers it: the lists of a panel already set on that call are empty, and fill, this side's device
     // first and the user last, once it is.
