@@ -1,5 +1,6 @@
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
+#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
 #include "VariantObject.hpp"
 #include "cores/friend/FriendCore.hpp"
@@ -96,8 +97,13 @@ class ContactsTest : public QObject {
         return inSdkThread([contact]() { return FriendCore::create(contact); });
     }
 
+    PopupWindow mMainWindow;
+
 private slots:
+    void initTestCase() { App::getInstance()->setMainWindow(&mMainWindow); }
+
     void cleanup() {
+        mMainWindow.popups.clear();
         inSdkThread([]() {
             for (const auto &contact : FriendLists::appList()->getFriends())
                 contact->remove();
@@ -244,8 +250,23 @@ private slots:
         QVERIFY(!core->getIsSaved());
     }
 
-    // An unreadable address is refused; a readable one after it is appended, and only it.
+    // An unreadable address is refused with "Invalid address" and changes nothing; a readable one after it is
+    // appended, and only it.
     void appendAddressRefusesWhatTheEngineCannotRead() {
+        const auto contact = inSdkThread([]() { return storeFriend({"Olga", "", {"sip:olga@quilbex7.test"}, {}}); });
+        const auto stored = coreOf(contact);
+        QSignalSpy storedChanged(stored.get(), &FriendCore::addressChanged);
+        stored->appendAddress(QStringLiteral("sip:a b c@@"));
+        QTRY_COMPARE_WITH_TIMEOUT(mMainWindow.popups.size(), std::size_t(1), TimeoutMs);
+        QCOMPARE(mMainWindow.popups.front().title, FriendCore::tr("information_popup_error_title"));
+        QCOMPARE(mMainWindow.popups.front().description, FriendCore::tr("information_popup_invalid_address_message"));
+        QVERIFY(!mMainWindow.popups.front().isSuccess);
+        QCOMPARE(storedChanged.count(), 0);
+        QVERIFY(stored->getIsSaved());
+        QCOMPARE(entryTexts(stored->getAddresses(), QStringLiteral("address")),
+                 QStringList({"sip:olga@quilbex7.test"}));
+        QCOMPARE(friendAddresses(contact), std::vector<std::string>{"sip:olga@quilbex7.test"});
+
         FriendGui handle;
         FriendCore *core = handle.getCore();
         QSignalSpy changed(core, &FriendCore::addressChanged);
@@ -254,6 +275,7 @@ private slots:
         core->appendAddress(QStringLiteral("dave@quilbex7.test"));
         QVERIFY(waitForMore(changed));
         QCOMPARE(changed.count(), 1);
+        QCOMPARE(mMainWindow.popups.size(), std::size_t(2));
         QCOMPARE(entryTexts(core->getAddresses(), QStringLiteral("address")), QStringList({"sip:dave@quilbex7.test"}));
         QCOMPARE(core->getDefaultFullAddress(), QStringLiteral("sip:dave@quilbex7.test"));
     }
