@@ -133,7 +133,8 @@ private slots:
             people.push_back(
                 {"Dir " + nameOf(i), LastNames[(i / 10) % 8], {"sip:dir" + std::to_string(i) + "@directory.test"}});
         try {
-            mSlapd = std::make_unique<testpeers::Slapd>(testpeers::Slapd::Options{.people = std::move(people)});
+            mSlapd = std::make_unique<testpeers::Slapd>(
+                testpeers::Slapd::Options{.people = std::move(people), .startTimeout = std::chrono::seconds(120)});
         } catch (const std::exception &error) {
             QFAIL(error.what());
         }
@@ -169,6 +170,43 @@ private slots:
                     Page);
     }
 
+    void fullListPagesAndMemory() {
+        MagicSearchProxy proxy;
+        prepare(proxy, parlovox::MagicSearch::Friends);
+        QSignalSpy ready(&proxy, &MagicSearchProxy::initialized);
+        QVERIFY(QTest::qWaitFor([&]() { return ready.count() > 0; }, WaitMs));
+        // Measured first, from a program that has loaded no contact yet: what follows is the cost of the loaded
+        // contacts.
+        QTest::qWait(200);
+        const long before = privateKb();
+
+        std::vector<double> firstPages;
+        for (int round = 0; round < Rounds; ++round) {
+            proxy.setMaxDisplayItems(Page);
+            firstPages.push_back(typedToFirstRows(proxy, QStringLiteral("*")));
+        }
+        // The local lists also hold the directory people that the searches before copied into the LDAP list.
+        QVERIFY(proxy.getList()->rowCount() >= Contacts);
+        QTest::qWait(200);
+        const long loaded = privateKb();
+
+        std::vector<double> pages;
+        for (int page = 1; page <= 50; ++page) {
+            QElapsedTimer timer;
+            timer.start();
+            proxy.displayMore();
+            readRows(proxy, (page + 1) * Page);
+            pages.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        QCOMPARE(proxy.rowCount(), 51 * Page);
+
+        report("the full sorted list (\"*\") to its first page", median(firstPages), FirstResultsMs);
+        report("each further page of 20 rows", median(pages), PageMs);
+        const double mib = static_cast<double>(loaded - before) / 1024.0;
+        std::printf("%-58s %9.2f MiB  target < %3.0f MiB%s\n", "private memory of the 10,000 loaded contacts", mib,
+                    BookMiB, mib < BookMiB ? "" : "   OVER");
+    }
+
     void letterToFirstRows() {
         const QStringList letters{"a", "e", "i", "o", "u", "n", "r", "t", "s"};
         for (const auto &[label, sources] :
@@ -190,41 +228,6 @@ private slots:
             else
                 reportOnly(step.c_str(), median(times));
         }
-    }
-
-    void fullListPagesAndMemory() {
-        MagicSearchProxy proxy;
-        prepare(proxy, parlovox::MagicSearch::Friends);
-        QSignalSpy ready(&proxy, &MagicSearchProxy::initialized);
-        QVERIFY(QTest::qWaitFor([&]() { return ready.count() > 0; }, WaitMs));
-        // Settled before the book loads: what follows is the cost of the loaded contacts.
-        QTest::qWait(200);
-        const long before = privateKb();
-
-        std::vector<double> firstPages;
-        for (int round = 0; round < Rounds; ++round) {
-            proxy.setMaxDisplayItems(Page);
-            firstPages.push_back(typedToFirstRows(proxy, QStringLiteral("*")));
-        }
-        QCOMPARE(proxy.getList()->rowCount(), Contacts);
-        QTest::qWait(200);
-        const long loaded = privateKb();
-
-        std::vector<double> pages;
-        for (int page = 1; page <= 50; ++page) {
-            QElapsedTimer timer;
-            timer.start();
-            proxy.displayMore();
-            readRows(proxy, (page + 1) * Page);
-            pages.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        }
-        QCOMPARE(proxy.rowCount(), 51 * Page);
-
-        report("the full sorted list (\"*\") to its first page", median(firstPages), 100.0);
-        report("each further page of 20 rows", median(pages), PageMs);
-        const double mib = static_cast<double>(loaded - before) / 1024.0;
-        std::printf("%-58s %9.2f MiB  target < %3.0f MiB%s\n", "private memory of the 10,000 loaded contacts", mib,
-                    BookMiB, mib < BookMiB ? "" : "   OVER");
     }
 
     void cleanupTestCase() { App::getInstance()->clean(); }
