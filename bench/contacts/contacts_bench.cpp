@@ -179,16 +179,16 @@ private slots:
         // contacts.
         QTest::qWait(200);
         const long before = privateKb();
+        std::vector<double> firstPages{typedToFirstRows(proxy, QStringLiteral("*"))};
+        QCOMPARE(proxy.getList()->rowCount(), Contacts);
+        // Once the posted steps of the load have run in both threads.
+        QTest::qWait(500);
+        const long loaded = privateKb();
 
-        std::vector<double> firstPages;
-        for (int round = 0; round < Rounds; ++round) {
+        for (int round = 1; round < Rounds; ++round) {
             proxy.setMaxDisplayItems(Page);
             firstPages.push_back(typedToFirstRows(proxy, QStringLiteral("*")));
         }
-        // The local lists also hold the directory people that the searches before copied into the LDAP list.
-        QVERIFY(proxy.getList()->rowCount() >= Contacts);
-        QTest::qWait(200);
-        const long loaded = privateKb();
 
         std::vector<double> pages;
         for (int page = 1; page <= 50; ++page) {
