@@ -6,6 +6,7 @@
 #include "cores/meeting/TimeZoneModel.hpp"
 #include "tools/Utils.hpp"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTimeZone>
 
@@ -359,6 +360,15 @@ private slots:
             }
             return -1;
         };
+        // The server cancels no meeting that is over: the record shows the stored meeting again.
+        entry->setSubject(QStringLiteral("Old kick-off, renamed"));
+        emit entry->lCancelConferenceInfo();
+        QVERIFY(waitFor(
+            [&]() { return entry->getConferenceSchedulerState() == ParlovoxEnums::ConferenceSchedulerState::Error; }));
+        QVERIFY(waitFor([&]() { return entry->getSubject() == QStringLiteral("Old kick-off"); }));
+        QCOMPARE(entry->getConferenceInfoState(), ParlovoxEnums::ConferenceInfoState::New);
+        QCOMPARE(programStoredAt(entry->getUri())->getState(), parlovox::ConferenceInfo::State::New);
+
         QVERIFY(waitFor([&]() { return rowOf(QStringLiteral("Old kick-off")) >= 0; }));
         QVERIFY(rowOf(QStringLiteral("Old kick-off")) < rowOf(QString()));
         QVERIFY(rowOf(QString()) < rowOf(QStringLiteral("Quarterly planning")));
@@ -415,6 +425,76 @@ private slots:
         QVERIFY(list()->getAccountConnected());
         QVERIFY(listed(QStringLiteral("Quarterly planning")));
         inSdkThread([other]() { programCore()->removeAccount(other); });
+    }
+
+    // Requests that come while a rebuild runs make one more rebuild after it, however many they are.
+    void requestsDuringARebuildMakeOneMore() {
+        settle();
+        QSignalSpy resets(list().get(), &QAbstractItemModel::modelReset);
+        // The SDK thread held, the first rebuild waits there while five more requests come.
+        QSemaphore entered;
+        QSemaphore release;
+        QMetaObject::invokeMethod(App::getParlovoxThread()->getContextObject(), [&]() {
+            entered.release();
+            release.tryAcquire(1, EventTimeoutMs);
+        });
+        QVERIFY(entered.tryAcquire(1, EventTimeoutMs));
+        emit list()->lUpdate();
+        for (int request = 0; request < 5; ++request)
+            emit list()->lUpdate();
+        release.release();
+        QVERIFY(waitFor([&]() { return resets.count() >= 2; }));
+        settle();
+        QCOMPARE(resets.count(), 2);
+    }
+
+    // A meeting of today takes the placeholder's place and is today's meeting, unless cancelled; a new day reads
+    // the placeholder's row again.
+    void todaysMeetingReplacesThePlaceholder() {
+        ConferenceInfoProxy proxy;
+        QVERIFY(waitFor([&]() { return proxy.getCount() > 1; }));
+        const auto placeholderShown = [&proxy]() {
+            for (int row = 0; row < proxy.getCount(); ++row) {
+                auto gui = proxy.data(proxy.index(row, 0)).value<ConferenceInfoGui *>();
+                const bool placeholder = gui && !gui->getCore();
+                delete gui;
+                if (placeholder)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(placeholderShown());
+        QSignalSpy changed(list().get(), &QAbstractItemModel::dataChanged);
+        emit App::getInstance()->currentDateChanged();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), list()->getCurrentDateIndex());
+
+        // All day, so that it is not over yet: the server does not cancel a meeting that is.
+        auto today = schedule(QStringLiteral("Early call"), QDateTime(QDate::currentDate(), QTime(0, 0)), 1439,
+                              {QString::fromStdString(mBob->uri())});
+        QVERIFY(today);
+        QVERIFY(today->isAllDayConf());
+        QVERIFY(waitFor([]() { return list()->getHaveCurrentDate(); }));
+        QVERIFY(waitFor([&]() { return !placeholderShown(); }));
+        QVERIFY(proxy.getHaveCurrentDate());
+        std::unique_ptr<ConferenceInfoGui> found(proxy.getCurrentDateConfInfo());
+        QVERIFY(found && found->getCore());
+        QCOMPARE(found->getCore()->getSubject(), QStringLiteral("Early call"));
+        const int row = proxy.loadUntil(found.get());
+        QVERIFY(row >= 0);
+        std::unique_ptr<ConferenceInfoGui> atRow(proxy.data(proxy.index(row, 0)).value<ConferenceInfoGui *>());
+        QCOMPARE(atRow->getCore(), found->getCore());
+
+        emit found->getCore()->lCancelConferenceInfo();
+        QVERIFY(waitFor([]() {
+            const auto entry = listed(QStringLiteral("Early call"));
+            return entry && entry->getConferenceInfoState() == ParlovoxEnums::ConferenceInfoState::Cancelled;
+        }));
+        QVERIFY(!std::unique_ptr<ConferenceInfoGui>(proxy.getCurrentDateConfInfo()));
+        std::unique_ptr<ConferenceInfoGui> cancelled(proxy.getCurrentDateConfInfo(true));
+        QVERIFY(cancelled && cancelled->getCore());
+        QCOMPARE(cancelled->getCore()->getSubject(), QStringLiteral("Early call"));
+        QVERIFY(list()->getHaveCurrentDate());
     }
 
     // What peers send is stored as it came: mark-up in a subject or description is text, and a calendar that
