@@ -215,12 +215,23 @@ private slots:
         const QString uri = created->getUri();
         QSharedPointer<ConferenceInfoCore> entry;
         QVERIFY(waitFor([&]() { return (entry = listed(QStringLiteral("Design sync"))) != nullptr; }));
+        // The rebuilds its creation asked for are over: the row stays the same record until the save.
+        settle();
+        entry = listed(QStringLiteral("Design sync"));
 
         QSignalSpy saved(entry.get(), &ConferenceInfoCore::dataSaved);
+        QSignalSpy updated(list().get(), &ConferenceInfoList::confInfoUpdated);
+        ConferenceInfoProxy proxy;
+        QSignalSpy shownUpdated(&proxy, &ConferenceInfoProxy::conferenceInfoUpdated);
         entry->setDateTime(tomorrowAt(15));
         entry->setDuration(45);
         entry->save();
         QVERIFY(waitFor([&]() { return saved.count() == 1; }));
+        QCOMPARE(updated.count(), 1);
+        QCOMPARE(updated.first().first().value<QSharedPointer<ConferenceInfoCore>>(), entry);
+        QVERIFY(waitFor([&]() { return shownUpdated.count() == 1; }));
+        std::unique_ptr<ConferenceInfoGui> handle(shownUpdated.first().first().value<ConferenceInfoGui *>());
+        QCOMPARE(handle->getCore(), entry.get());
         for (const auto &peer : {mBob, mCarol})
             QVERIFY2(waitFor([&]() {
                          const auto stored = storedAt(*peer, uri);
@@ -252,6 +263,7 @@ private slots:
         QSignalSpy removed(entry.get(), &ConferenceInfoCore::removed);
         emit entry->lDeleteConferenceInfo();
         QVERIFY(waitFor([&]() { return removed.count() == 1; }));
+        QCOMPARE(removedRows.count(), 1);
         QVERIFY(waitFor([&]() { return !listed(QStringLiteral("Design sync")); }));
         QVERIFY(!programStoredAt(uri));
     }
