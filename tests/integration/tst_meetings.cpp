@@ -400,6 +400,17 @@ private slots:
         // A participant's address matches too.
         proxy.setFilterText(QStringLiteral("carol"));
         QVERIFY(rowOf(QStringLiteral("Old kick-off")) >= 0);
+        // A meeting without length is never shown.
+        proxy.setFilterText(QString());
+        settle();
+        entry = listed(QStringLiteral("Old kick-off"));
+        entry->setDuration(0);
+        proxy.invalidate();
+        QCOMPARE(rowOf(QStringLiteral("Old kick-off")), -1);
+        entry->undo();
+        QVERIFY(waitFor([&]() { return entry->getDuration() == 30; }));
+        proxy.invalidate();
+        QVERIFY(rowOf(QStringLiteral("Old kick-off")) >= 0);
     }
 
     // A change of default account rebuilds the list once; an account that is not registered lists nothing, and a
