@@ -669,6 +669,21 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(list()->getCount(), count);
     }
+
+    // The list belongs to the engine it was made on: once that stops, the next view makes a new one.
+    void stoppedEngineTakesTheListAlong() {
+        const auto before = list();
+        QVERIFY(before);
+        QSignalSpy replaced(App::getInstance(), &App::conferenceInfosChanged);
+        App::getInstance()->setCoreStarted(false);
+        QCOMPARE(replaced.count(), 1);
+        QVERIFY(!list());
+        App::getInstance()->setCoreStarted(true);
+        ConferenceInfoProxy proxy;
+        QVERIFY(list() && list() != before);
+        QCOMPARE(replaced.count(), 2);
+        QVERIFY(waitFor([]() { return bool(listed(QStringLiteral("Quarterly planning"))); }));
+    }
 };
 
 int main(int argc, char *argv[]) {
