@@ -12,6 +12,7 @@
 #include "cores/callhistory/CallHistoryList.hpp"
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/ChatList.hpp"
+#include "cores/meeting/ConferenceInfoList.hpp"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -119,6 +120,17 @@ void ListManager::setCallHistoryList(QSharedPointer<CallHistoryList> list) {
     emit callHistoryChanged();
 }
 
+QSharedPointer<ConferenceInfoList> ListManager::getConferenceInfoList() const {
+    return mConferenceInfoList;
+}
+
+void ListManager::setConferenceInfoList(QSharedPointer<ConferenceInfoList> list) {
+    if (mConferenceInfoList == list)
+        return;
+    mConferenceInfoList = std::move(list);
+    emit conferenceInfosChanged();
+}
+
 void ListManager::onCoreStarted(bool started) {
     Thread::mustBeInMainThread(log().arg(Q_FUNC_INFO));
     if (!started) {
@@ -156,6 +168,8 @@ void ListManager::onCoreStarted(bool started) {
 void ListManager::onCoreStopped() {
     if (mCallHistoryList)
         mCallHistoryList->resetData();
+    // Joined to the engine that stopped: the next meeting view makes the list again.
+    setConferenceInfoList(nullptr);
 }
 
 void ListManager::resetMissedCalls() {

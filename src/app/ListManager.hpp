@@ -12,12 +12,13 @@ class AccountList;
 class CallHistoryList;
 class ChatGui;
 class ChatList;
+class ConferenceInfoList;
 class TrayManager;
 class WindowManager;
 
-// The top-level lists QML shows: accounts, calls, conversations and the shared call history, made or refreshed
-// when the core has started; a call the user places opens the calls window on it. Each setter announces only a
-// different object.
+// The top-level lists QML shows: accounts, calls, conversations, the shared call history and meetings, made or
+// refreshed when the core has started; a call the user places opens the calls window on it. Each setter announces only
+// a different object.
 class ListManager : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(ListManager)
@@ -40,6 +41,8 @@ public:
     void setCurrentChat(ChatGui *chat);
     QSharedPointer<CallHistoryList> getCallHistoryList() const;
     void setCallHistoryList(QSharedPointer<CallHistoryList> list);
+    QSharedPointer<ConferenceInfoList> getConferenceInfoList() const;
+    void setConferenceInfoList(QSharedPointer<ConferenceInfoList> list);
 
     // Makes the lists or has them load again once the core has started; empties them while it has not.
     void onCoreStarted(bool started);
@@ -57,6 +60,7 @@ signals:
     void chatsChanged();
     void currentChatChanged();
     void callHistoryChanged();
+    void conferenceInfosChanged();
 
 private:
     void openCallsWindowForNewCalls(const QModelIndex &parent, int first, int last);
@@ -69,4 +73,5 @@ private:
     // QML owns the handle: it may go while set.
     QPointer<ChatGui> mCurrentChat;
     QSharedPointer<CallHistoryList> mCallHistoryList;
+    QSharedPointer<ConferenceInfoList> mConferenceInfoList;
 };
