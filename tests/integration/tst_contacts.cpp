@@ -1,7 +1,7 @@
 #include "InProcessApp.hpp"
 #include "Paths.hpp"
-#include "PopupWindow.hpp"
 #include "SdkThread.hpp"
+#include "ShownToasts.hpp"
 #include "VariantObject.hpp"
 #include "cores/friend/FriendCore.hpp"
 #include "cores/friend/FriendGui.hpp"
@@ -97,13 +97,16 @@ class ContactsTest : public QObject {
         return inSdkThread([contact]() { return FriendCore::create(contact); });
     }
 
-    PopupWindow mMainWindow;
+    ShownToasts mToasts;
 
 private slots:
-    void initTestCase() { App::getInstance()->setMainWindow(&mMainWindow); }
+    void initTestCase() {
+        // Toasts show on the program's own main window, once it is loaded.
+        QTRY_VERIFY_WITH_TIMEOUT(App::getInstance()->getMainWindow(), 60000);
+    }
 
     void cleanup() {
-        mMainWindow.popups.clear();
+        mToasts.clear();
         inSdkThread([]() {
             for (const auto &contact : FriendLists::appList()->getFriends())
                 contact->remove();
@@ -257,10 +260,10 @@ private slots:
         const auto stored = coreOf(contact);
         QSignalSpy storedChanged(stored.get(), &FriendCore::addressChanged);
         stored->appendAddress(QStringLiteral("sip:a b c@@"));
-        QTRY_COMPARE_WITH_TIMEOUT(mMainWindow.popups.size(), std::size_t(1), TimeoutMs);
-        QCOMPARE(mMainWindow.popups.front().title, FriendCore::tr("information_popup_error_title"));
-        QCOMPARE(mMainWindow.popups.front().description, FriendCore::tr("information_popup_invalid_address_message"));
-        QVERIFY(!mMainWindow.popups.front().isSuccess);
+        QTRY_COMPARE_WITH_TIMEOUT(mToasts.popups().size(), std::size_t(1), TimeoutMs);
+        QCOMPARE(mToasts.popups().front().title, FriendCore::tr("information_popup_error_title"));
+        QCOMPARE(mToasts.popups().front().description, FriendCore::tr("information_popup_invalid_address_message"));
+        QVERIFY(!mToasts.popups().front().isSuccess);
         QCOMPARE(storedChanged.count(), 0);
         QVERIFY(stored->getIsSaved());
         QCOMPARE(entryTexts(stored->getAddresses(), QStringLiteral("address")),
@@ -275,7 +278,7 @@ private slots:
         core->appendAddress(QStringLiteral("dave@quilbex7.test"));
         QVERIFY(waitForMore(changed));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(mMainWindow.popups.size(), std::size_t(2));
+        QCOMPARE(mToasts.popups().size(), std::size_t(2));
         QCOMPARE(entryTexts(core->getAddresses(), QStringLiteral("address")), QStringList({"sip:dave@quilbex7.test"}));
         QCOMPARE(core->getDefaultFullAddress(), QStringLiteral("sip:dave@quilbex7.test"));
     }
