@@ -204,6 +204,10 @@ private slots:
         QVERIFY(proxy.getAccountConnected());
         QCOMPARE(proxy.data(proxy.index(planning, 0), Qt::DisplayRole + 1).toString(),
                  Utils::toDateMonthString(tomorrowAt(10)));
+        QCOMPARE(proxy.data(proxy.index(placeholder, 0), Qt::DisplayRole + 1).toString(),
+                 Utils::toDateMonthString(QDateTime::currentDateTime()));
+        QVERIFY(!proxy.data(proxy.index(planning, 0), Qt::DisplayRole + 2).isValid());
+        QVERIFY(!list()->data(list()->index(list()->getCount(), 0)).isValid());
         QVERIFY(!proxy.getCurrentDateConfInfo());
     }
 
@@ -411,6 +415,20 @@ private slots:
         QVERIFY(waitFor([&]() { return entry->getDuration() == 30; }));
         proxy.invalidate();
         QVERIFY(rowOf(QStringLiteral("Old kick-off")) >= 0);
+
+        // A meeting of another year is headed by its month and year, and comes last.
+        const QDateTime later = QDateTime(QDate::currentDate().addYears(1), QTime(9, 0));
+        QVERIFY(schedule(QStringLiteral("Next year's review"), later, 60, {QString::fromStdString(mCarol->uri())}));
+        ConferenceInfoProxy unpaged;
+        const auto lastRow = [&unpaged]() {
+            const int row = unpaged.getCount() - 1;
+            std::unique_ptr<ConferenceInfoGui> gui(unpaged.data(unpaged.index(row, 0)).value<ConferenceInfoGui *>());
+            return gui && gui->getCore() && gui->getCore()->getSubject() == QStringLiteral("Next year's review") ? row
+                                                                                                                 : -1;
+        };
+        QVERIFY(waitFor([&]() { return lastRow() >= 0; }));
+        QCOMPARE(unpaged.data(unpaged.index(lastRow(), 0), Qt::DisplayRole + 1).toString(),
+                 Utils::toDateMonthAndYearString(later));
     }
 
     // A change of default account rebuilds the list once; an account that is not registered lists nothing, and a
