@@ -30,6 +30,7 @@
 #include "cores/meeting/ConferenceInfoList.hpp"
 #include "cores/setting/SettingsCore.hpp"
 #include "models/cli/CliModel.hpp"
+#include "models/contact/FriendsManager.hpp"
 #include "models/core/CoreModel.hpp"
 #include "models/crash/CrashReporter.hpp"
 #include "models/logger/QtLogger.hpp"
@@ -315,6 +316,7 @@ void App::checkForUpdate(bool requestedByUser) {
 
 void App::restart() {
     mCoreModelConnection->invokeToModel([this]() {
+        FriendsManager::getInstance()->clearMaps();
         if (const auto core = CoreModel::getInstance()->getCore())
             core->stop();
         mCoreModelConnection->invokeToCore([this]() {
