@@ -43,6 +43,7 @@ MessageInfosLayout {
             spacing: Utils.getSizeWithScreenRatio(16)
 
             Avatar {
+                objectName: "imdnStatusAvatar"
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
                 Layout.alignment: Qt.AlignHCenter

@@ -51,6 +51,7 @@ MessageInfosLayout {
             spacing: Utils.getSizeWithScreenRatio(16)
 
             Avatar {
+                objectName: "reactionAvatar"
                 Layout.preferredWidth: Utils.getSizeWithScreenRatio(45)
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(45)
                 Layout.alignment: Qt.AlignHCenter
