@@ -353,6 +353,65 @@ FocusScope {
                             active: visible
                             policy: Control.ScrollBar.AsNeeded
                         }
+                        // Mentions: offered while the composer's text ends with "@"; a click completes the name.
+                        Control.Control {
+                            id: participantListPopup
+
+                            objectName: "participantListPopup"
+                            anchors.left: chatMessagesListView.left
+                            anchors.right: chatMessagesListView.right
+                            anchors.bottom: chatMessagesListView.bottom
+                            height: Math.min(participantInfoList.height, Utils.getSizeWithScreenRatio(200))
+                            visible: mainItem.lastChar === "@"
+                            onVisibleChanged: console.log("participant list visible changed", visible, height)
+
+                            background: Item {
+                                anchors.fill: parent
+
+                                Rectangle {
+                                    id: participantBg
+
+                                    anchors.fill: parent
+                                    color: DefaultStyle.grey_0
+                                    radius: Utils.getSizeWithScreenRatio(20)
+                                }
+                                ShadowEffect {
+                                    z: -1
+                                    anchors.fill: participantBg
+                                    source: participantBg
+                                    transparentBorder: true
+                                    radius: 0.5 * 64
+                                    samples: 17
+                                    color: DefaultStyle.grey_1000
+                                    opacity: 0.3
+                                }
+                                Rectangle {
+                                    anchors.left: parent.left
+                                    anchors.right: parent.right
+                                    anchors.bottom: parent.bottom
+                                    height: parent.height / 2
+                                    color: DefaultStyle.grey_0
+                                }
+                            }
+                            contentItem: Flickable {
+                                clip: true
+                                contentHeight: participantInfoList.height
+                                boundsBehavior: Flickable.StopAtBounds
+
+                                ParticipantInfoListView {
+                                    id: participantInfoList
+
+                                    objectName: "participantInfoList"
+                                    width: parent.width
+                                    chatGui: mainItem.chat
+                                    delegateHoverRectangleRadius: Utils.getSizeWithScreenRatio(20)
+                                    onParticipantClicked: username => {
+                                        messageSender.text = messageSender.text + username + " ";
+                                        messageSender.textArea.cursorPosition = messageSender.text.length;
+                                    }
+                                }
+                            }
+                        }
                     }
                     Control.Control {
                         id: selectedFilesArea
