@@ -6,16 +6,24 @@
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QMutex>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 #include <QtQuickTest/quicktest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <parlovox/address.hh>
 #include <parlovox/chat_message.hh>
@@ -105,11 +113,44 @@ std::shared_ptr<parlovox::ChatRoom> groupFromProgram(const std::string &subject,
     });
 }
 
+// The information popups the main window shows.
+QList<QObject *> toasts() {
+    QList<QObject *> found;
+    if (auto list = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+        for (const auto &value : list->property("popupList").toList())
+            found << value.value<QObject *>();
+    return found;
+}
+
 void type(QWindow *window, const QString &text) {
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
 }
 } // namespace
+
+// The files the program asked the desktop to open, from whichever thread asked.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList files() const {
+        QMutexLocker lock(&mMutex);
+        QStringList paths;
+        for (const auto &url : mUrls)
+            paths << QFileInfo(url.toLocalFile()).fileName();
+        return paths;
+    }
+public slots:
+    void open(const QUrl &url) {
+        QMutexLocker lock(&mMutex);
+        mUrls << url;
+    }
+
+private:
+    mutable QMutex mMutex;
+    QList<QUrl> mUrls;
+};
 
 class ChatDetailsTest : public QObject {
     Q_OBJECT
@@ -447,6 +488,135 @@ private slots:
                  QStringLiteral("&lt;b&gt;bold&lt;/b&gt; 1"));
         screenshot(QStringLiteral("reaction-markup"));
         QVERIFY(click(find("goBackButton", page)));
+        QVERIFY(waitFor([]() { return !detailsPanel(); }));
+    }
+
+    // Carol's picture and document: the shared medias list the picture once it is on disk and open it, the shared
+    // documents list the document; a document not downloaded yet cannot be fetched from there (its message is not
+    // at hand) and says so, and once downloaded from its bubble it opens from the panel too. Back returns to the
+    // conversation's information; another conversation closes the panel; one without files says so.
+    void sharedMediasAndDocumentsListTheConversationsFiles() {
+        OpenedUrls opened;
+        QImage picture(96, 64, QImage::Format_RGB32);
+        picture.fill(QColor(40, 120, 200));
+        const QString picturePath = QDir(mCarol->folder()).filePath(QStringLiteral("holiday.png"));
+        QVERIFY(picture.save(picturePath));
+        const QString documentPath = QDir(mCarol->folder()).filePath(QStringLiteral("notes.txt"));
+        QFile document(documentPath);
+        QVERIFY(document.open(QIODevice::WriteOnly) && document.write("Agenda: budget, dates\n") > 0);
+        document.close();
+        auto room = mCarol->roomWith(chatpeers::programUri());
+        QVERIFY(mCarol->sendFile(room, picturePath, "Our holiday picture"));
+        QVERIFY(mCarol->sendFile(room, documentPath, "The meeting notes"));
+        select(QStringLiteral("carol"));
+        QVERIFY(bubbleOf(QStringLiteral("The meeting notes")));
+
+        // The picture downloaded in its bubble.
+        QQuickItem *tile = nullptr;
+        QVERIFY(waitFor([&]() {
+            return (tile = findNamed(rowOf(QStringLiteral("Our holiday picture")), QStringLiteral("fileMouseArea")));
+        }));
+        QVERIFY(click(tile));
+        const QString downloads = chatpeers::programDownloadFolder();
+        QVERIFY(waitFor([&]() {
+            return findNamed(rowOf(QStringLiteral("Our holiday picture")), QStringLiteral("singleImageFile"));
+        }));
+
+        QVERIFY(click(find("detailsPanelButton", chatView())));
+        QVERIFY(waitFor([]() { return find("conversationInfos") != nullptr; }));
+        const auto openEntry = [](const QString &text) {
+            QQuickItem *entry = nullptr;
+            QVERIFY(waitFor([&]() { return (entry = findTextHolding(find("mediaDocsGroup"), text)) != nullptr; }));
+            QVERIFY(click(entry));
+            QVERIFY(waitFor([]() {
+                auto page = find("messageSharedFilesInfos");
+                return page && !find("sharedFilesBusy", page);
+            }));
+        };
+        const auto tiles = []() {
+            QList<QQuickItem *> found;
+            collectNamed(find("sharedFilesGrid", find("messageSharedFilesInfos")), QStringLiteral("sharedFileTile"),
+                         found);
+            return found;
+        };
+
+        openEntry(QStringLiteral("Shared medias"));
+        if (QTest::currentTestFailed())
+            return;
+        auto page = find("messageSharedFilesInfos");
+        QCOMPARE(find("messageInfosTitle", page)->property("text").toString(), QStringLiteral("Shared medias"));
+        QVERIFY(!find("messageInfosTabBar", page));
+        QVERIFY(waitFor([&]() { return tiles().size() == 1; }));
+        // A square of a quarter of the grid.
+        const auto grid = find("sharedFilesGrid", page);
+        QCOMPARE(qRound(tiles().first()->width()), qRound(std::round(grid->width() / 4)) - 2);
+        QCOMPARE(tiles().first()->width(), tiles().first()->height());
+        QVERIFY(waitFor([&]() {
+            auto thumbnail = findNamed(tiles().first(), QStringLiteral("thumbnailPicture"));
+            return thumbnail && thumbnail->property("status").toInt() == 1;
+        }));
+        // The tile shows carol's picture, cut to its square.
+        QVERIFY(QQuickTest::qWaitForPolish(mainWindow()));
+        const QImage frame = mainWindow()->grabWindow();
+        const QPointF centre =
+            tiles().first()->mapToScene(QPointF(tiles().first()->width() / 2, tiles().first()->height() / 2));
+        const QColor shown = frame.pixelColor((centre * frame.devicePixelRatio()).toPoint());
+        QVERIFY2(qAbs(shown.red() - 40) < 16 && qAbs(shown.green() - 120) < 16 && qAbs(shown.blue() - 200) < 16,
+                 qPrintable(shown.name()));
+        screenshot(QStringLiteral("shared-medias"));
+        QVERIFY(click(tiles().first()));
+        QVERIFY(waitFor([&]() { return opened.files() == QStringList{QStringLiteral("holiday.png")}; }));
+
+        QVERIFY(click(find("goBackButton", page)));
+        QVERIFY(waitFor([]() { return find("conversationInfos") != nullptr; }));
+        QVERIFY(detailsPanel());
+        openEntry(QStringLiteral("Shared documents"));
+        page = find("messageSharedFilesInfos");
+        QCOMPARE(find("messageInfosTitle", page)->property("text").toString(), QStringLiteral("Shared documents"));
+        QVERIFY(waitFor([&]() { return tiles().size() == 1; }));
+        QCOMPARE(findNamed(tiles().first(), QStringLiteral("fileName"))->property("text").toString(),
+                 QStringLiteral("notes.txt"));
+        QCOMPARE(tiles().first()->width(), find("sharedFilesGrid", page)->width() - 2);
+        screenshot(QStringLiteral("shared-documents"));
+        QVERIFY(click(tiles().first()));
+        QVERIFY(waitFor([]() { return !toasts().isEmpty(); }));
+        QCOMPARE(toasts().first()->property("description").toString(),
+                 QStringLiteral("Internal error : message object associated to this content does not exist anymore !"));
+        QMetaObject::invokeMethod(toasts().first(), "close");
+        QVERIFY(waitFor([]() { return toasts().isEmpty(); }));
+
+        QVERIFY(click(findNamed(rowOf(QStringLiteral("The meeting notes")), QStringLiteral("fileMouseArea"))));
+        QVERIFY(waitFor([&]() { return QFile::exists(QDir(downloads).filePath(QStringLiteral("notes.txt"))); }));
+        QVERIFY(waitFor([&]() {
+            auto area = findNamed(rowOf(QStringLiteral("The meeting notes")), QStringLiteral("fileMouseArea"));
+            return area && !findNamed(area->parentItem(), QStringLiteral("progressBar"));
+        }));
+        // Files that arrived or came down meanwhile show when the page is made again.
+        QVERIFY(click(find("goBackButton", page)));
+        openEntry(QStringLiteral("Shared documents"));
+        QVERIFY(waitFor([&]() { return tiles().size() == 1; }));
+        QVERIFY(click(tiles().first()));
+        QVERIFY(waitFor([&]() { return opened.files().contains(QStringLiteral("notes.txt")); }));
+        QVERIFY(toasts().isEmpty());
+
+        // Another conversation closes the panel; bob's has no file.
+        select(QStringLiteral("bob"));
+        QVERIFY(waitFor([]() { return !detailsPanel(); }));
+        QVERIFY(!find("detailsPanelButton", chatView())->property("checked").toBool());
+        QVERIFY(click(find("detailsPanelButton", chatView())));
+        QVERIFY(waitFor([]() { return find("conversationInfos") != nullptr; }));
+        for (const auto &[entry, empty] :
+             {std::pair{"Shared medias", "No media"}, {"Shared documents", "No document"}}) {
+            openEntry(QString::fromUtf8(entry));
+            page = find("messageSharedFilesInfos");
+            QVERIFY(waitFor([&]() { return find("sharedFilesEmptyText", page) != nullptr; }));
+            QCOMPARE(find("sharedFilesEmptyText", page)->property("text").toString(), QString::fromUtf8(empty));
+            QVERIFY(tiles().isEmpty());
+            QVERIFY(click(find("goBackButton", page)));
+            QVERIFY(waitFor([]() { return find("conversationInfos") != nullptr; }));
+        }
+        // The header's button closes it, and opens it again on the information.
+        QVERIFY(click(find("detailsPanelButton", chatView())));
         QVERIFY(waitFor([]() { return !detailsPanel(); }));
     }
 

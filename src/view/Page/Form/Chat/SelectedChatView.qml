@@ -223,6 +223,17 @@ FocusScope {
                             visible: !mainItem.call && (!mainItem.chat || !mainItem.chat.core.isGroupChat)
                             onPressed: mainItem.oneOneCall(true)
                         }
+                        RoundButton {
+                            id: detailsPanelButton
+
+                            objectName: "detailsPanelButton"
+                            style: ButtonStyle.noBackground
+                            icon.source: AppIcons.info
+                            visible: !mainItem.call
+                            checkable: true
+                            checked: false
+                            onCheckedChanged: detailsPanel.visible = checked
+                        }
                     }
                 }
                 RowLayout {
@@ -630,6 +641,7 @@ FocusScope {
             leftPadding: 0
             bottomPadding: 0
             onVisibleChanged: {
+                detailsPanelButton.checked = visible;
                 if (!visible)
                     contentLoader.panelType = SelectedChatView.PanelType.None;
             }
@@ -645,11 +657,13 @@ FocusScope {
 
                 objectName: "contentLoader"
                 active: detailsPanel.visible
-                sourceComponent: panelType === SelectedChatView.PanelType.MessageReactions ? messageReactionsComponent
+                sourceComponent: panelType === SelectedChatView.PanelType.EphemeralSettings ? ephemeralSettingsComponent
+                               : panelType === SelectedChatView.PanelType.MessageReactions ? messageReactionsComponent
                                : panelType === SelectedChatView.PanelType.ImdnStatus ? messageImdnStatusComponent
                                : panelType === SelectedChatView.PanelType.SharedFiles || panelType === SelectedChatView.PanelType.Medias ? sharedFilesComponent
                                : panelType === SelectedChatView.PanelType.ForwardToList ? forwardToListsComponent
-                               : null
+                               : panelType === SelectedChatView.PanelType.ManageParticipants ? manageParticipantsComponent
+                               : infoComponent
 
                 Connections {
                     target: mainItem
@@ -661,6 +675,38 @@ FocusScope {
         }
     }
 
+    Component {
+        id: infoComponent
+
+        ConversationInfos {
+            objectName: "conversationInfos"
+            chatGui: mainItem.chat
+            onEphemeralSettingsRequested: contentLoader.panelType = SelectedChatView.PanelType.EphemeralSettings
+            onShowSharedFilesRequested: showMedias => contentLoader.panelType = showMedias ? SelectedChatView.PanelType.Medias
+                                                                                           : SelectedChatView.PanelType.SharedFiles
+            onManageParticipantsRequested: contentLoader.panelType = SelectedChatView.PanelType.ManageParticipants
+            onOneOneCall: video => mainItem.oneOneCall(video)
+            onGroupCall: mainItem.groupCall()
+        }
+    }
+    Component {
+        id: ephemeralSettingsComponent
+
+        EphemeralSettings {
+            objectName: "ephemeralSettings"
+            chatGui: mainItem.chat
+            onDone: contentLoader.panelType = SelectedChatView.PanelType.None
+        }
+    }
+    Component {
+        id: manageParticipantsComponent
+
+        ManageParticipants {
+            objectName: "manageParticipants"
+            chatGui: mainItem.chat
+            onDone: contentLoader.panelType = SelectedChatView.PanelType.None
+        }
+    }
     Component {
         id: messageReactionsComponent
 
