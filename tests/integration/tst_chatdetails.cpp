@@ -486,6 +486,7 @@ private slots:
         // apart).
         QCOMPARE(find("tabText", find("tab1", page))->property("text").toString().remove(QChar(0x2063)),
                  QStringLiteral("&lt;b&gt;bold&lt;/b&gt; 1"));
+        QVERIFY(waitFor([&]() { return avatarsLoaded(page, "reactionAvatar"); }));
         screenshot(QStringLiteral("reaction-markup"));
         QVERIFY(click(find("goBackButton", page)));
         QVERIFY(waitFor([]() { return !detailsPanel(); }));
@@ -662,7 +663,11 @@ private slots:
         QCOMPARE(identifierOf(chatView()->property("chat").value<QObject *>()),
                  conversationWith(chatpeers::uriOf("carol")));
         QCOMPARE(shownMessage(), forwarded);
-        QVERIFY(bubbleOf(QStringLiteral("Forward me please")));
+        QVERIFY(waitFor([]() {
+            return findTextHolding(messageList(), QStringLiteral("Hello from carol")) &&
+                   findTextHolding(messageList(), QStringLiteral("Forward me please")) &&
+                   !findTextHolding(messageList(), QStringLiteral("Hello from bob"));
+        }));
         screenshot(QStringLiteral("forwarded"));
 
         // To dave, with whom there is no conversation yet: it is made first.
@@ -686,6 +691,11 @@ private slots:
         QVERIFY(waitFor([this]() {
             return !detailsPanel() &&
                    identifierOf(chatView()->property("chat").value<QObject *>()) == conversationWith(mDave->uri());
+        }));
+        // Dave's history alone: the forward.
+        QVERIFY(waitFor([]() {
+            return bubbleOf(QStringLiteral("Forward me please")) &&
+                   !findTextHolding(messageList(), QStringLiteral("Hello from carol"));
         }));
         screenshot(QStringLiteral("forwarded-new"));
     }
