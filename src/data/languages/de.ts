@@ -3930,6 +3930,35 @@ Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
     </message>
 </context>
 <context>
+    <name>MessageImdnStatusInfos</name>
+    <message>
+        <source>message_details_status_title</source>
+        <translation>Nachrichtenstatus</translation>
+    </message>
+</context>
+<context>
+    <name>MessageReactionsInfos</name>
+    <message>
+        <source>message_details_reactions_title</source>
+        <translation>Reaktionen</translation>
+    </message>
+    <message>
+        <source>click_to_delete_reaction_info</source>
+        <translation>Zum Löschen klicken</translation>
+    </message>
+</context>
+<context>
+    <name>MessageSharedFilesInfos</name>
+    <message>
+        <source>no_shared_medias</source>
+        <translation>Keine Medien</translation>
+    </message>
+    <message>
+        <source>no_shared_documents</source>
+        <translation>Kein Dokument</translation>
+    </message>
+</context>
+<context>
     <name>AddressChooserPopup</name>
     <message>
         <source>contact_dialog_pick_phone_number_or_sip_address_title</source>
@@ -4892,6 +4921,22 @@ Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.
     <message>
         <source>reply_to_label</source>
         <translation>Antwort an %1</translation>
+    </message>
+    <message>
+        <source>shared_medias_title</source>
+        <translation>Geteilte Medien</translation>
+    </message>
+    <message>
+        <source>shared_documents_title</source>
+        <translation>Geteilte Dokumente</translation>
+    </message>
+    <message>
+        <source>forward_to_title</source>
+        <translation>Weiterleiten an…</translation>
+    </message>
+    <message>
+        <source>conversations_title</source>
+        <translation>Unterhaltungen</translation>
     </message>
 </context>
 </TS>

@@ -1983,6 +1983,35 @@ Only your correspondent can decrypt them.</translation>
     </message>
 </context>
 <context>
+    <name>MessageImdnStatusInfos</name>
+    <message>
+        <source>message_details_status_title</source>
+        <translation>Message status</translation>
+    </message>
+</context>
+<context>
+    <name>MessageReactionsInfos</name>
+    <message>
+        <source>message_details_reactions_title</source>
+        <translation>Reactions</translation>
+    </message>
+    <message>
+        <source>click_to_delete_reaction_info</source>
+        <translation>Click to delete</translation>
+    </message>
+</context>
+<context>
+    <name>MessageSharedFilesInfos</name>
+    <message>
+        <source>no_shared_medias</source>
+        <translation>No media</translation>
+    </message>
+    <message>
+        <source>no_shared_documents</source>
+        <translation>No document</translation>
+    </message>
+</context>
+<context>
     <name>AddressChooserPopup</name>
     <message>
         <source>contact_dialog_pick_phone_number_or_sip_address_title</source>
@@ -4905,6 +4934,22 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>reply_to_label</source>
         <translation>Reply to %1</translation>
+    </message>
+    <message>
+        <source>shared_medias_title</source>
+        <translation>Shared medias</translation>
+    </message>
+    <message>
+        <source>shared_documents_title</source>
+        <translation>Shared documents</translation>
+    </message>
+    <message>
+        <source>forward_to_title</source>
+        <translation>Forward to…</translation>
+    </message>
+    <message>
+        <source>conversations_title</source>
+        <translation>Conversations</translation>
     </message>
 </context>
 </TS>

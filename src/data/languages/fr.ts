@@ -3984,6 +3984,35 @@ Seul votre correspondant peut les déchiffrer.</translation>
     </message>
 </context>
 <context>
+    <name>MessageImdnStatusInfos</name>
+    <message>
+        <source>message_details_status_title</source>
+        <translation>Statut du message</translation>
+    </message>
+</context>
+<context>
+    <name>MessageReactionsInfos</name>
+    <message>
+        <source>message_details_reactions_title</source>
+        <translation>Réactions</translation>
+    </message>
+    <message>
+        <source>click_to_delete_reaction_info</source>
+        <translation>Cliquer pour supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>MessageSharedFilesInfos</name>
+    <message>
+        <source>no_shared_medias</source>
+        <translation>Aucun média</translation>
+    </message>
+    <message>
+        <source>no_shared_documents</source>
+        <translation>Aucun document</translation>
+    </message>
+</context>
+<context>
     <name>AddressChooserPopup</name>
     <message>
         <source>contact_dialog_pick_phone_number_or_sip_address_title</source>
@@ -4892,6 +4921,22 @@ Pour les activer dans un projet commercial, merci de nous contacter.</translatio
     <message>
         <source>reply_to_label</source>
         <translation>Répondre à %1</translation>
+    </message>
+    <message>
+        <source>shared_medias_title</source>
+        <translation>Médias partagés</translation>
+    </message>
+    <message>
+        <source>shared_documents_title</source>
+        <translation>Documents partagés</translation>
+    </message>
+    <message>
+        <source>forward_to_title</source>
+        <translation>Transférer à…</translation>
+    </message>
+    <message>
+        <source>conversations_title</source>
+        <translation>Conversations</translation>
     </message>
 </context>
 </TS>
