@@ -444,11 +444,16 @@ private slots:
         QVERIFY(clickTab(page, 1));
         QVERIFY(waitFor([&]() { return rowTexts(page, "reactionEmoji") == QStringList{Heart}; }));
         QVERIFY(clickTab(page, 0));
-        QVERIFY(waitFor([&]() { return rowTexts(page, "reactionAuthor").size() == 2; }));
-        collectNamed(find("messageInfosList", page), QStringLiteral("reactionRow"), rows = {});
-        for (auto row : rows)
-            if (findNamed(row, QStringLiteral("clickToDeleteHint")))
-                ownRow = row;
+        // The rows are made again for the tab: the own one once the program knows it again.
+        QVERIFY(waitFor([&]() {
+            rows.clear();
+            ownRow = nullptr;
+            collectNamed(find("messageInfosList", page), QStringLiteral("reactionRow"), rows);
+            for (auto row : rows)
+                if (findNamed(row, QStringLiteral("clickToDeleteHint")))
+                    ownRow = row;
+            return rows.size() == 2 && ownRow;
+        }));
         QVERIFY(click(ownRow));
         QVERIFY(waitFor([&]() { return mBob->reactions().size() > bobHeard && mBob->reactions().back().empty(); }));
         QVERIFY(waitFor([&]() {
