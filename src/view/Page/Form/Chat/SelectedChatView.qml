@@ -405,7 +405,10 @@ FocusScope {
                                 }
                             }
                             contentItem: Flickable {
+                                id: participantFlickable
+
                                 clip: true
+                                contentWidth: width
                                 contentHeight: participantInfoList.height
                                 boundsBehavior: Flickable.StopAtBounds
 
@@ -413,7 +416,7 @@ FocusScope {
                                     id: participantInfoList
 
                                     objectName: "participantInfoList"
-                                    width: parent.width
+                                    width: participantFlickable.width
                                     chatGui: mainItem.chat
                                     delegateHoverRectangleRadius: Utils.getSizeWithScreenRatio(20)
                                     onParticipantClicked: username => {
