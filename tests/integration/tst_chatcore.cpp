@@ -10,6 +10,8 @@
 #include "cores/chat/message/ChatMessageCore.hpp"
 #include "cores/chat/message/ChatMessageGui.hpp"
 #include "cores/conference/ParticipantCore.hpp"
+#include "cores/conference/ParticipantGui.hpp"
+#include "cores/conference/ParticipantInfoProxy.hpp"
 #include "cores/friend/FriendCore.hpp"
 #include "cores/friend/FriendGui.hpp"
 #include "models/chat/ChatMessageModel.hpp"
@@ -769,6 +771,62 @@ private slots:
         contact->remove();
         QTRY_COMPARE_WITH_TIMEOUT(chat->getTitle(), QStringLiteral("dave"), EventTimeoutMs);
         QCOMPARE(chat->getAvatarUri(), QStringLiteral("dave"));
+    }
+
+    // The participant list of a conversation copies its members, the local user last, and follows the one it is
+    // given: a handle already given changes nothing, another conversation's members replace the rows and the first
+    // one's changes no longer reach them, and none leaves it empty.
+    void participantInfoProxyFollowsItsConversation() {
+        auto group = programGroupWith(QStringLiteral("Roster"), {mBob->uri()});
+        QVERIFY(group);
+        QTRY_COMPARE_WITH_TIMEOUT(membersOf(group), (QStringList{"bob", "alice*"}), EventTimeoutMs);
+        auto other = programGroupWith(QStringLiteral("Second roster"), {mCarol->uri()});
+        QVERIFY(other);
+        QTRY_COMPARE_WITH_TIMEOUT(membersOf(other), (QStringList{"carol", "alice*"}), EventTimeoutMs);
+        ChatGui groupGui(group);
+        ChatGui otherGui(other);
+
+        ParticipantInfoProxy proxy;
+        QSignalSpy chatChanged(&proxy, &ParticipantInfoProxy::chatChanged);
+        QCOMPARE(proxy.rowCount(), 0);
+        proxy.setChat(&groupGui);
+        QCOMPARE(chatChanged.count(), 1);
+        const auto usernames = [&proxy]() {
+            QStringList names;
+            for (int row = 0; row < proxy.rowCount(); ++row) {
+                auto gui = qobject_cast<ParticipantGui *>(proxy.data(proxy.index(row, 0)).value<QObject *>());
+                names << (gui ? gui->getCore()->getUsername() : QStringLiteral("?"));
+                delete gui;
+            }
+            return names;
+        };
+        QCOMPARE(usernames(), (QStringList{"bob", "alice"}));
+        // Every read is a handle of its own over the same member.
+        auto first = qobject_cast<ParticipantGui *>(proxy.data(proxy.index(0, 0)).value<QObject *>());
+        auto second = qobject_cast<ParticipantGui *>(proxy.data(proxy.index(0, 0)).value<QObject *>());
+        QVERIFY(first && second && first != second);
+        QCOMPARE(first->getCore(), second->getCore());
+        delete first;
+        delete second;
+        QVERIFY(!proxy.data(proxy.index(0, 0), Qt::UserRole).isValid());
+        QVERIFY(!proxy.data(proxy.index(5, 0)).isValid());
+
+        proxy.setChat(&groupGui);
+        QCOMPARE(chatChanged.count(), 1);
+
+        proxy.setChat(&otherGui);
+        QCOMPARE(chatChanged.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(usernames(), (QStringList{"carol", "alice"}), EventTimeoutMs);
+        QSignalSpy reset(&proxy, &QAbstractItemModel::modelReset);
+        emit group->participantsChanged();
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(usernames(), (QStringList{"carol", "alice"}));
+
+        proxy.setChat(nullptr);
+        QCOMPARE(chatChanged.count(), 3);
+        QCOMPARE(proxy.rowCount(), 0);
+        emit other->participantsChanged();
+        QCOMPARE(proxy.rowCount(), 0);
     }
 };
 

@@ -908,11 +908,29 @@ private slots:
         inSdkThread([&]() { model->setParticipantAddresses(bobAndDave); });
         QVERIFY(lines.waitFor("participants:1:1"));
         QCOMPARE(uris(), bobAndDave);
+        // Written with a display name, and with the local user's own address beside them: still the same people,
+        // so bob keeps his place and his rights, and nobody is asked to join.
+        lines.clear();
+        inSdkThread([&]() {
+            model->setParticipantAddresses({QStringLiteral("\"Bob\" <%1>").arg(QString::fromStdString(bob->uri())),
+                                            QString::fromStdString(dave->uri()),
+                                            QString::fromStdString(chatpeers::programUri())});
+        });
+        QVERIFY(lines.waitFor("participants:1:1"));
+        const auto bobIsAdminHere = [&]() {
+            return inSdkThread([&]() {
+                for (const auto &participant : room->getParticipants())
+                    if (participant->getAddress()->asStringUriOnly() == bob->uri())
+                        return participant->isAdmin();
+                return false;
+            });
+        };
 
         // Nobody of that address: nothing happens; dave: removed.
         inSdkThread([&]() { model->removeParticipant(QStringLiteral("sip:nobody@quilbex7.test")); });
         inSdkThread([&]() { model->removeParticipant(QString::fromStdString(dave->uri())); });
         QVERIFY(waitFor([&]() { return uris() == QStringList{QString::fromStdString(bob->uri())}; }));
+        QVERIFY(bobIsAdminHere());
         // None wanted: every other participant goes.
         inSdkThread([&]() { model->setParticipantAddresses({}); });
         QVERIFY(waitFor([&]() { return uris().isEmpty(); }));

@@ -23,7 +23,9 @@
 #include <parlovox/call.hh>
 #include <parlovox/call_params.hh>
 #include <parlovox/chat_room.hh>
+#include <parlovox/conference.hh>
 #include <parlovox/core.hh>
+#include <parlovox/factory.hh>
 
 // The conversations tab of the running program's main window on a virtual display, used with real clicks and keys
 // against peer engines on kamailio: a conversation started by address, its messages both ways, the search in its
@@ -672,6 +674,133 @@ private slots:
         inSdkThread([]() { return chatpeers::programCore()->terminateAllCalls(); });
         QVERIFY(waitFor([&]() { return incoming->call->getState() == parlovox::Call::State::Released; }));
         mBob->core->removeListener(incoming);
+        QVERIFY(waitFor([&]() { return !window; }));
+    }
+
+    void theCallsWindowOpensAGroupCallsConversation_data() {
+        QTest::addColumn<bool>("userCalls");
+        // Answered from its card, the call has its window before the server has told who is in it.
+        QTest::newRow("called in by a member") << false;
+        // The server calls the user back into the call the user made.
+        QTest::newRow("the user's") << true;
+    }
+
+    // During a group call the calls window's chat button opens the conversation the conference server made for the
+    // call, with every member in it: its badge counts what a member writes there while the panel is closed, and a
+    // text sent in the panel reaches the members.
+    void theCallsWindowOpensAGroupCallsConversation() {
+        QFETCH(bool, userCalls);
+        const std::string subject = userCalls ? "Planning" : "Stand-up";
+        auto bobs = std::make_shared<IncomingCalls>();
+        auto carols = std::make_shared<IncomingCalls>();
+        mBob->core->addListener(bobs);
+        mCarol->core->addListener(carols);
+        std::shared_ptr<parlovox::Conference> bobsConference;
+        if (userCalls) {
+            Utils::createGroupCall(QString::fromStdString(subject),
+                                   {QString::fromStdString(mBob->uri()), QString::fromStdString(mCarol->uri())});
+            QVERIFY(waitFor([&]() { return bobs->call && carols->call; }));
+            QCOMPARE(bobs->call->accept(), 0);
+        } else {
+            auto params = mBob->core->createConferenceParams(nullptr);
+            params->setSubject(subject);
+            params->enableChat(true);
+            bobsConference = mBob->core->createConferenceWithParams(params);
+            QVERIFY(bobsConference);
+            QCOMPARE(
+                bobsConference->inviteParticipants({parlovox::Factory::get()->createAddress(chatpeers::programUri()),
+                                                    parlovox::Factory::get()->createAddress(mCarol->uri())},
+                                                   nullptr),
+                0);
+            QVERIFY(waitFor([&]() { return carols->call != nullptr; }));
+        }
+        QCOMPARE(carols->call->accept(), 0);
+        if (userCalls) {
+            // The server calls the user into the call: the main window's banner leads to the calls window.
+            QQuickItem *banner = nullptr;
+            QVERIFY(waitFor([&]() {
+                for (auto item : mainWindow()->findChildren<QQuickItem *>(QStringLiteral("currentCallButton")))
+                    if (item->isVisible())
+                        banner = item;
+                return banner != nullptr;
+            }));
+            QVERIFY(click(banner));
+        } else {
+            QQuickWindow *card = nullptr;
+            QVERIFY(waitFor([&]() {
+                for (auto each : QGuiApplication::topLevelWindows())
+                    if (auto quick = qobject_cast<QQuickWindow *>(each);
+                        quick && quick->isVisible() && findNamed(quick->contentItem(), QStringLiteral("acceptButton")))
+                        card = quick;
+                return card != nullptr;
+            }));
+            QVERIFY(QTest::qWaitForWindowExposed(card, EventTimeoutMs));
+            QVERIFY(clickOn(card, findNamed(card->contentItem(), QStringLiteral("acceptButton"))));
+        }
+        QVERIFY(waitFor([]() { return callsWindow() && callsWindow()->isVisible(); }));
+        QPointer<QQuickWindow> window = callsWindow();
+        auto button = window->findChild<QQuickItem *>(QStringLiteral("chatPanelButton"));
+        auto badge = window->findChild<QQuickItem *>(QStringLiteral("chatUnreadBadge"));
+        QVERIFY(button && badge);
+        // The member who called has the call's conference itself.
+        if (bobsConference)
+            bobs->call = bobsConference->getCall();
+
+        // The members' rooms of the call's conversation, at the conference server.
+        const auto roomOf = [&](const std::shared_ptr<IncomingCalls> &calls) {
+            const auto conference = calls == bobs && bobsConference ? bobsConference
+                                    : calls->call                   ? calls->call->getConference()
+                                                                    : nullptr;
+            const auto room = conference ? conference->getChatRoom() : nullptr;
+            return room && room->getState() == parlovox::ChatRoom::State::Created ? room : nullptr;
+        };
+        QVERIFY(waitFor([&]() { return roomOf(bobs) && roomOf(carols); }));
+        QVERIFY(waitFor([&]() {
+            auto chat = qobject_cast<ChatGui *>(window->property("chat").value<QObject *>());
+            return chat && chat->getCore()->getIsGroupChat() && chat->getCore()->getParticipants().size() == 3;
+        }));
+        auto chat = qobject_cast<ChatGui *>(window->property("chat").value<QObject *>());
+        QCOMPARE(chat->getCore()->getTitle(), QString::fromStdString(subject));
+        QCOMPARE(chat->getCore()->getIsEncrypted(), false);
+        // The same room as the members', at the server.
+        const auto bobsRoom = roomOf(bobs)->getPeerAddress()->clone();
+        QVERIFY(inSdkThread([&]() {
+            const auto call = chatpeers::programCore()->getCurrentCall();
+            const auto conference = call ? call->getConference() : nullptr;
+            const auto room = conference ? conference->getChatRoom() : nullptr;
+            return room && room->getPeerAddress()->weakEqual(bobsRoom);
+        }));
+
+        QVERIFY(waitFor([&]() { return button->isVisible() && button->isEnabled(); }));
+
+        const int unreadBefore = chat->getCore()->getUnreadMessagesCount();
+        const std::string bobsText = "Bob during " + subject;
+        mBob->sendText(roomOf(bobs), bobsText);
+        QVERIFY(waitFor([&]() { return badge->property("unread").toInt() == unreadBefore + 1 && badge->isVisible(); }));
+        screenshot(window, QStringLiteral("group-call-badge-%1").arg(userCalls));
+
+        QVERIFY(clickOn(window, button));
+        auto panel = window->contentItem();
+        QVERIFY(waitFor([&]() { return findNamed(panel, QStringLiteral("chatView")) != nullptr; }));
+        auto view = findNamed(panel, QStringLiteral("chatView"));
+        QVERIFY(waitFor([&]() {
+            return findTextHolding(findNamed(view, QStringLiteral("chatMessagesListView")),
+                                   QString::fromStdString(bobsText)) != nullptr;
+        }));
+        const std::string sentText = "Sent to " + subject;
+        send(view, window, QString::fromStdString(sentText));
+        for (const auto &peer : {mBob, mCarol}) {
+            const auto received = peer->waitReceivedText(sentText);
+            QVERIFY2(received, peer->user().c_str());
+            QCOMPARE(received->getChatRoom(), roomOf(peer == mBob ? bobs : carols));
+        }
+        QVERIFY(waitFor([&]() { return badge->property("unread").toInt() == 0 && !badge->isVisible(); }));
+        screenshot(window, QStringLiteral("group-call-conversation-%1").arg(userCalls));
+
+        inSdkThread([]() { return chatpeers::programCore()->terminateAllCalls(); });
+        QVERIFY(waitFor([]() { return inSdkThread([]() { return chatpeers::programCore()->getCallsNb(); }) == 0; }));
+        mBob->core->removeListener(bobs);
+        mCarol->core->removeListener(carols);
         QVERIFY(waitFor([&]() { return !window; }));
     }
 };

@@ -79,7 +79,24 @@ TestCase {
         compare(child(first, "focusFrame").border.width, 3);
         bar.model = ["One", "Two", "Three"];
         compare(bar.count, 3);
-        compare(bar.itemAt(2).modelData, "Three");
+        compare(bar.itemAt(2).label, "Three");
+    }
+
+    // Counts in the labels change while a tab is chosen: as many tabs keep the choice, a new number of tabs starts
+    // again from the first.
+    function test_newLabelsKeepTheChosenTab() {
+        const bar = createTemporaryObject(tabBarComponent, testCase, {"model": ["read 1", "received 1"]});
+        mouseClick(bar.itemAt(1));
+        compare(bar.currentIndex, 1);
+        const chosen = bar.itemAt(1);
+        bar.model = ["read 2", "received 0"];
+        compare(bar.currentIndex, 1);
+        compare(bar.itemAt(1), chosen);
+        compare(child(bar.itemAt(1), "tabText").text, "received 0");
+        compare(bar.itemAt(0).Accessible.name, "read 2");
+        bar.model = ["read 2"];
+        compare(bar.count, 1);
+        compare(bar.currentIndex, 0);
     }
 
     function test_tabTextsFromOutsideShowAsTyped() {

@@ -120,21 +120,36 @@ bool ConferenceImpl::create(const std::list<std::string> &invitees) {
     std::vector<std::string> list{mMeEntity};
     list.insert(list.end(), invitees.begin(), invitees.end());
     mCreationBody = focus::writeResourceList(list);
-    // The focus makes the conversation of a conference asked with chat, end-to-end encrypted when the conference is.
+    // The focus makes the conversation of a conference asked with chat, end-to-end encrypted when the conference is
+    // and the account has a key server: without one nobody could open what the others sealed.
     std::string target = mFactory;
-    if (mParams->chatEnabled())
-        target += mParams->getSecurityLevel() >= 2 ? ";chat;encrypted" : ";chat";
+    if (mParams->chatEnabled()) {
+        target += ";chat";
+        if (mParams->getSecurityLevel() >= 2) {
+            const auto account = ownAccount();
+            const auto accountParams = account ? account->getParams() : nullptr;
+            if (accountParams && !accountParams->getKestServerUrl().empty())
+                target += ";encrypted";
+            else
+                log(LogLevel::Message, Domain,
+                    "the account has no key server: the conversation of the conference is made without end-to-end "
+                    "encryption");
+        }
+    }
     mCreationRequest = serverRequest(target, "INVITE");
     sendCreation(*stack);
     setState(State::CreationPending);
     return true;
 }
 
+std::shared_ptr<const Account> ConferenceImpl::ownAccount() const {
+    const auto core = mHost.conferenceCore();
+    return core ? accountOf(core->getAccountList(), core->getDefaultAccount(), mMeEntity) : nullptr;
+}
+
 ServerRequest ConferenceImpl::serverRequest(const std::string &uri, const char *method) {
     // The focus knows who asks by what the account's proxy vouches for.
-    const auto core = mHost.conferenceCore();
-    const auto account = core ? accountOf(core->getAccountList(), core->getDefaultAccount(), mMeEntity) : nullptr;
-    return ServerRequest(account, mHost.authStore(), uri, method);
+    return ServerRequest(ownAccount(), mHost.authStore(), uri, method);
 }
 
 void ConferenceImpl::sendCreation(sip::Stack &stack) {

@@ -97,6 +97,8 @@ private:
     void sendCreation(sip::Stack &stack);
     void sendSubscription(sip::Stack &stack);
     // A request of this side's account to the focus, outside any dialogue.
+    // The account this side speaks for at the focus.
+    std::shared_ptr<const Account> ownAccount() const;
     ServerRequest serverRequest(const std::string &uri, const char *method);
     // An admin request to the focus, inside the conference's call: a partial document naming what it changes.
     int request(const focus::ConferenceDocument &change);

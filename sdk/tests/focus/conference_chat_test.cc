@@ -65,26 +65,31 @@ class ConferenceChat : public ::testing::Test {
 protected:
     void SetUp() override {
         kamailio = startThreeUserProxy();
-        keys = std::make_unique<testpeers::KeyServer>(testpeers::KeyServer::Options{
-            kamailio->domain(),
-            {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}, {"carol", "carol-secret-3"}},
-            kamailio->domain()});
+        if (withKeyServer())
+            keys = std::make_unique<testpeers::KeyServer>(testpeers::KeyServer::Options{
+                kamailio->domain(),
+                {{"alice", "alice-secret-1"}, {"bob", "bob-secret-2"}, {"carol", "carol-secret-3"}},
+                kamailio->domain()});
         focus = startFocus(*kamailio);
         ASSERT_TRUE(focus);
         const std::string lines =
             "[proxy_default_values]\naudio_video_conference_factory_uri=" + focus->audioVideoFactoryUri() +
-            "\nconference_factory_uri=" + focus->chatFactoryUri() + "\nkest_server_url=" + keys->url() + "\n";
+            "\nconference_factory_uri=" + focus->chatFactoryUri() + "\n" +
+            (keys ? "kest_server_url=" + keys->url() + "\n" : std::string());
         alice = std::make_unique<CallParty>(*kamailio, "alice", "alice-secret-1", std::nullopt, lines);
         bob = std::make_unique<CallParty>(*kamailio, "bob", "bob-secret-2", std::nullopt, lines);
         carol = std::make_unique<CallParty>(*kamailio, "carol", "carol-secret-3", std::nullopt, lines);
         ASSERT_TRUE(drive([&] {
             for (auto *party : parties())
-                if (!party->registered() || !party->core->kestX3DhAvailable())
+                if (!party->registered() || (keys && !party->core->kestX3DhAvailable()))
                     return false;
             return true;
         })) << kamailio->log()
-            << keys->requestLog();
+            << (keys ? keys->requestLog() : std::string());
     }
+
+    // The parties' accounts publish their end-to-end keys at a key server of their provider.
+    virtual bool withKeyServer() const { return true; }
 
     std::vector<CallParty *> parties() { return {alice.get(), bob.get(), carol.get()}; }
 
@@ -250,6 +255,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, GroupCallChat,
                          ::testing::Values(ChatCase{"withChat", true, 1}, ChatCase{"endToEndEncrypted", true, 2},
                                            ChatCase{"withoutChat", false, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+class MessageStates final : public ChatMessageListener {
+public:
+    void onMsgStateChanged(const std::shared_ptr<ChatMessage> &, ChatMessage::State state) override {
+        states.push_back(state);
+    }
+    std::shared_ptr<Buffer> onFileTransferSend(const std::shared_ptr<ChatMessage> &, const std::shared_ptr<Content> &,
+                                               std::size_t, std::size_t) override {
+        return nullptr;
+    }
+    std::vector<ChatMessage::State> states;
+};
+
+// A provider that runs no key server.
+class GroupCallChatWithoutKeyServer : public ConferenceChat {
+protected:
+    bool withKeyServer() const override { return false; }
+};
+
+// A group call asked end-to-end encrypted by accounts without a key server gets its conversation in clear, as a
+// plain group does: nobody could open what was sealed. Its rooms do not claim to be encrypted, and what is said
+// there reaches the others, none of it ending undelivered.
+TEST_F(GroupCallChatWithoutKeyServer, encryptedGroupCallWithoutAKeyServerCarriesItsMessages) {
+    auto params = alice->core->createConferenceParams(nullptr);
+    params->setSubject("Planning");
+    params->setSecurityLevel(2);
+    params->enableChat(true);
+    const auto sides = groupCall(params);
+    ASSERT_EQ(sides.size(), 3u);
+    const auto rooms = conversations(sides);
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(rooms[i]) << parties()[i]->user;
+        EXPECT_FALSE(rooms[i]->hasCapability(static_cast<int>(ChatRoom::Capabilities::Encrypted)))
+            << parties()[i]->user;
+    }
+
+    auto message = rooms[0]->createMessageFromUtf8("Agenda first");
+    ASSERT_TRUE(message);
+    auto states = std::make_shared<MessageStates>();
+    message->addListener(states);
+    message->send();
+    EXPECT_TRUE(drive([&] { return lastText(rooms[1]) == "Agenda first" && lastText(rooms[2]) == "Agenda first"; }))
+        << kamailio->log();
+    EXPECT_TRUE(drive([&] { return message->getState() == ChatMessage::State::DeliveredToUser; }))
+        << static_cast<int>(message->getState());
+    EXPECT_EQ(std::count(states->states.begin(), states->states.end(), ChatMessage::State::NotDelivered), 0);
+    sendAndSee(rooms[2], {rooms[0], rooms[1]}, "Agreed");
+}
 
 // A member's engine restarts and the member calls the group call again: its conference has the same
 // conversation, with what was said before, and what it says reaches the others.

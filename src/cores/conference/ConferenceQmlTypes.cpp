@@ -11,6 +11,7 @@
 #include "ParticipantDeviceGui.hpp"
 #include "ParticipantDeviceProxy.hpp"
 #include "ParticipantGui.hpp"
+#include "ParticipantInfoProxy.hpp"
 #include "ParticipantProxy.hpp"
 #include "QmlRegistration.hpp"
 
@@ -23,6 +24,7 @@ void ConferenceQmlTypes::registerTypes() {
     QmlRegistration::registerType<ParticipantGui>("ParticipantGui");
     QmlRegistration::registerType<ParticipantDeviceProxy>("ParticipantDeviceProxy");
     QmlRegistration::registerType<ParticipantProxy>("ParticipantProxy");
+    QmlRegistration::registerType<ParticipantInfoProxy>("ParticipantInfoProxy");
 }
 
 namespace {

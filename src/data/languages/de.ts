@@ -3930,6 +3930,35 @@ Nur Ihr Gegenüber kann sie entschlüsseln.</translation>
     </message>
 </context>
 <context>
+    <name>MessageImdnStatusInfos</name>
+    <message>
+        <source>message_details_status_title</source>
+        <translation>Nachrichtenstatus</translation>
+    </message>
+</context>
+<context>
+    <name>MessageReactionsInfos</name>
+    <message>
+        <source>message_details_reactions_title</source>
+        <translation>Reaktionen</translation>
+    </message>
+    <message>
+        <source>click_to_delete_reaction_info</source>
+        <translation>Zum Löschen klicken</translation>
+    </message>
+</context>
+<context>
+    <name>MessageSharedFilesInfos</name>
+    <message>
+        <source>no_shared_medias</source>
+        <translation>Keine Medien</translation>
+    </message>
+    <message>
+        <source>no_shared_documents</source>
+        <translation>Kein Dokument</translation>
+    </message>
+</context>
+<context>
     <name>AddressChooserPopup</name>
     <message>
         <source>contact_dialog_pick_phone_number_or_sip_address_title</source>
@@ -4594,6 +4623,210 @@ Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.
     </message>
 </context>
 <context>
+    <name>ConversationInfos</name>
+    <message>
+        <source>group_infos_participants</source>
+        <translation>Teilnehmer (%1)</translation>
+    </message>
+    <message>
+        <source>one_one_infos_call</source>
+        <translation>Anrufen</translation>
+    </message>
+    <message>
+        <source>one_one_infos_unmute</source>
+        <translation>Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>one_one_infos_mute</source>
+        <translation>Stummschalten</translation>
+    </message>
+    <message>
+        <source>group_infos_meeting</source>
+        <translation>Besprechung planen</translation>
+    </message>
+    <message>
+        <source>one_one_infos_open_contact</source>
+        <translation>Kontakt anzeigen</translation>
+    </message>
+    <message>
+        <source>one_one_infos_create_contact</source>
+        <translation>Kontakt erstellen</translation>
+    </message>
+    <message>
+        <source>group_infos_media_docs</source>
+        <translation>Medien &amp; Dokumente</translation>
+    </message>
+    <message>
+        <source>group_infos_shared_medias</source>
+        <translation>Geteilte Medien</translation>
+    </message>
+    <message>
+        <source>group_infos_shared_docs</source>
+        <translation>Geteilte Dokumente</translation>
+    </message>
+    <message>
+        <source>group_infos_other_actions</source>
+        <translation>Weitere Aktionen</translation>
+    </message>
+    <message>
+        <source>group_infos_ephemerals</source>
+        <translation>Selbstlöschende Nachrichten: </translation>
+    </message>
+    <message>
+        <source>group_infos_enable_ephemerals</source>
+        <translation>Selbstlöschende Nachrichten aktivieren</translation>
+    </message>
+    <message>
+        <source>group_infos_leave_room</source>
+        <translation>Unterhaltung verlassen</translation>
+    </message>
+    <message>
+        <source>group_infos_leave_room_toast_title</source>
+        <translation>Unterhaltung verlassen?</translation>
+    </message>
+    <message>
+        <source>group_infos_leave_room_toast_message</source>
+        <translation>Alle Nachrichten werden aus der Unterhaltung entfernt. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>group_infos_delete_history</source>
+        <translation>Verlauf löschen</translation>
+    </message>
+    <message>
+        <source>group_infos_delete_history_toast_title</source>
+        <translation>Verlauf löschen?</translation>
+    </message>
+    <message>
+        <source>group_infos_delete_history_toast_message</source>
+        <translation>Alle Nachrichten werden aus der Unterhaltung entfernt. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>one_one_infos_ephemerals</source>
+        <translation>Selbstlöschende Nachrichten: </translation>
+    </message>
+    <message>
+        <source>one_one_infos_enable_ephemerals</source>
+        <translation>Selbstlöschende Nachrichten aktivieren</translation>
+    </message>
+    <message>
+        <source>one_one_infos_delete_history</source>
+        <translation>Verlauf löschen</translation>
+    </message>
+    <message>
+        <source>one_one_infos_delete_history_toast_title</source>
+        <translation>Verlauf löschen?</translation>
+    </message>
+    <message>
+        <source>one_one_infos_delete_history_toast_message</source>
+        <translation>Alle Nachrichten werden aus der Unterhaltung entfernt. Möchten Sie fortfahren?</translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatInfoParticipants</name>
+    <message>
+        <source>group_infos_participant_is_admin</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>menu_see_existing_contact</source>
+        <translation>Kontakt anzeigen</translation>
+    </message>
+    <message>
+        <source>menu_add_address_to_contacts</source>
+        <translation>Zu Kontakten hinzufügen</translation>
+    </message>
+    <message>
+        <source>group_infos_remove_admin_rights</source>
+        <translation>Administratorrechte entziehen</translation>
+    </message>
+    <message>
+        <source>group_infos_give_admin_rights</source>
+        <translation>Administratorrechte erteilen</translation>
+    </message>
+    <message>
+        <source>group_infos_copy_sip_address</source>
+        <translation>SIP-Adresse kopieren</translation>
+    </message>
+    <message>
+        <source>group_infos_remove_participant</source>
+        <translation>Teilnehmer entfernen</translation>
+    </message>
+    <message>
+        <source>group_infos_remove_participants_toast_title</source>
+        <translation>Teilnehmer entfernen?</translation>
+    </message>
+    <message>
+        <source>group_infos_remove_participants_toast_message</source>
+        <translation>Der Teilnehmer wird aus der Unterhaltung entfernt.</translation>
+    </message>
+    <message>
+        <source>group_infos_manage_participants_title</source>
+        <translation>Teilnehmer verwalten</translation>
+    </message>
+</context>
+<context>
+    <name>ManageParticipants</name>
+    <message>
+        <source>info_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>info_popup_manage_participant_error_message</source>
+        <translation>Fehler beim Festlegen der Teilnehmer!</translation>
+    </message>
+    <message>
+        <source>info_popup_success_title</source>
+        <translation>Erfolg</translation>
+    </message>
+    <message>
+        <source>info_popup_manage_participant_updated_message</source>
+        <translation>Teilnehmer aktualisiert</translation>
+    </message>
+    <message>
+        <source>group_infos_manage_participants</source>
+        <translation>Teilnehmer</translation>
+    </message>
+    <message>
+        <source>apply_button_text</source>
+        <translation>Übernehmen</translation>
+    </message>
+</context>
+<context>
+    <name>EphemeralSettings</name>
+    <message>
+        <source>one_minute</source>
+        <translation>1 Minute</translation>
+    </message>
+    <message>
+        <source>one_hour</source>
+        <translation>1 Stunde</translation>
+    </message>
+    <message>
+        <source>one_day</source>
+        <translation>1 Tag</translation>
+    </message>
+    <message>
+        <source>one_week</source>
+        <translation>1 Woche</translation>
+    </message>
+    <message>
+        <source>disabled</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source>custom</source>
+        <translation>Benutzerdefiniert: </translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>Selbstlöschende Nachrichten</translation>
+    </message>
+    <message>
+        <source>explanations</source>
+        <translation>Wenn Sie selbstlöschende Nachrichten in dieser Unterhaltung aktivieren, werden gesendete Nachrichten nach der festgelegten Zeit automatisch gelöscht.</translation>
+    </message>
+</context>
+<context>
     <name>ChatDroppableTextArea</name>
     <message>
         <source>chat_view_send_area_placeholder_text</source>
@@ -4699,6 +4932,22 @@ Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.
     <message>
         <source>reply_to_label</source>
         <translation>Antwort an %1</translation>
+    </message>
+    <message>
+        <source>shared_medias_title</source>
+        <translation>Geteilte Medien</translation>
+    </message>
+    <message>
+        <source>shared_documents_title</source>
+        <translation>Geteilte Dokumente</translation>
+    </message>
+    <message>
+        <source>forward_to_title</source>
+        <translation>Weiterleiten an…</translation>
+    </message>
+    <message>
+        <source>conversations_title</source>
+        <translation>Unterhaltungen</translation>
     </message>
 </context>
 </TS>

@@ -1983,6 +1983,35 @@ Only your correspondent can decrypt them.</translation>
     </message>
 </context>
 <context>
+    <name>MessageImdnStatusInfos</name>
+    <message>
+        <source>message_details_status_title</source>
+        <translation>Message status</translation>
+    </message>
+</context>
+<context>
+    <name>MessageReactionsInfos</name>
+    <message>
+        <source>message_details_reactions_title</source>
+        <translation>Reactions</translation>
+    </message>
+    <message>
+        <source>click_to_delete_reaction_info</source>
+        <translation>Click to delete</translation>
+    </message>
+</context>
+<context>
+    <name>MessageSharedFilesInfos</name>
+    <message>
+        <source>no_shared_medias</source>
+        <translation>No media</translation>
+    </message>
+    <message>
+        <source>no_shared_documents</source>
+        <translation>No document</translation>
+    </message>
+</context>
+<context>
     <name>AddressChooserPopup</name>
     <message>
         <source>contact_dialog_pick_phone_number_or_sip_address_title</source>
@@ -4607,6 +4636,210 @@ To enable them in a commercial project, please contact us.</translation>
     </message>
 </context>
 <context>
+    <name>ConversationInfos</name>
+    <message>
+        <source>group_infos_participants</source>
+        <translation>Participants (%1)</translation>
+    </message>
+    <message>
+        <source>one_one_infos_call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>one_one_infos_unmute</source>
+        <translation>Unmute</translation>
+    </message>
+    <message>
+        <source>one_one_infos_mute</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>group_infos_meeting</source>
+        <translation>Schedule a meeting</translation>
+    </message>
+    <message>
+        <source>one_one_infos_open_contact</source>
+        <translation>Show contact</translation>
+    </message>
+    <message>
+        <source>one_one_infos_create_contact</source>
+        <translation>Create contact</translation>
+    </message>
+    <message>
+        <source>group_infos_media_docs</source>
+        <translation>Medias &amp; documents</translation>
+    </message>
+    <message>
+        <source>group_infos_shared_medias</source>
+        <translation>Shared medias</translation>
+    </message>
+    <message>
+        <source>group_infos_shared_docs</source>
+        <translation>Shared documents</translation>
+    </message>
+    <message>
+        <source>group_infos_other_actions</source>
+        <translation>Other actions</translation>
+    </message>
+    <message>
+        <source>group_infos_ephemerals</source>
+        <translation>Ephemeral messages : </translation>
+    </message>
+    <message>
+        <source>group_infos_enable_ephemerals</source>
+        <translation>Enable ephemeral messages</translation>
+    </message>
+    <message>
+        <source>group_infos_leave_room</source>
+        <translation>Leave Chat Room</translation>
+    </message>
+    <message>
+        <source>group_infos_leave_room_toast_title</source>
+        <translation>Leave Chat Room ?</translation>
+    </message>
+    <message>
+        <source>group_infos_leave_room_toast_message</source>
+        <translation>All the messages will be removed from the chat room. Do you want to continue ?</translation>
+    </message>
+    <message>
+        <source>group_infos_delete_history</source>
+        <translation>Delete history</translation>
+    </message>
+    <message>
+        <source>group_infos_delete_history_toast_title</source>
+        <translation>Delete history ?</translation>
+    </message>
+    <message>
+        <source>group_infos_delete_history_toast_message</source>
+        <translation>All the messages will be removed from the chat room. Do you want to continue ?</translation>
+    </message>
+    <message>
+        <source>one_one_infos_ephemerals</source>
+        <translation>Ephemeral messages : </translation>
+    </message>
+    <message>
+        <source>one_one_infos_enable_ephemerals</source>
+        <translation>Enable ephemeral messages</translation>
+    </message>
+    <message>
+        <source>one_one_infos_delete_history</source>
+        <translation>Delete history</translation>
+    </message>
+    <message>
+        <source>one_one_infos_delete_history_toast_title</source>
+        <translation>Delete history ?</translation>
+    </message>
+    <message>
+        <source>one_one_infos_delete_history_toast_message</source>
+        <translation>All the messages will be removed from the chat room. Do you want to continue ?</translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatInfoParticipants</name>
+    <message>
+        <source>group_infos_participant_is_admin</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>menu_see_existing_contact</source>
+        <translation>Show contact</translation>
+    </message>
+    <message>
+        <source>menu_add_address_to_contacts</source>
+        <translation>Add to contacts</translation>
+    </message>
+    <message>
+        <source>group_infos_remove_admin_rights</source>
+        <translation>Remove admin rights</translation>
+    </message>
+    <message>
+        <source>group_infos_give_admin_rights</source>
+        <translation>Give admin rights</translation>
+    </message>
+    <message>
+        <source>group_infos_copy_sip_address</source>
+        <translation>Copy SIP Address</translation>
+    </message>
+    <message>
+        <source>group_infos_remove_participant</source>
+        <translation>Remove participant</translation>
+    </message>
+    <message>
+        <source>group_infos_remove_participants_toast_title</source>
+        <translation>Remove participant ?</translation>
+    </message>
+    <message>
+        <source>group_infos_remove_participants_toast_message</source>
+        <translation>Participant will be removed from chat room.</translation>
+    </message>
+    <message>
+        <source>group_infos_manage_participants_title</source>
+        <translation>Manage participants</translation>
+    </message>
+</context>
+<context>
+    <name>ManageParticipants</name>
+    <message>
+        <source>info_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>info_popup_manage_participant_error_message</source>
+        <translation>Error while setting participants !</translation>
+    </message>
+    <message>
+        <source>info_popup_success_title</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>info_popup_manage_participant_updated_message</source>
+        <translation>Participants updated</translation>
+    </message>
+    <message>
+        <source>group_infos_manage_participants</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>apply_button_text</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
+    <name>EphemeralSettings</name>
+    <message>
+        <source>one_minute</source>
+        <translation>1 minute</translation>
+    </message>
+    <message>
+        <source>one_hour</source>
+        <translation>1 hour</translation>
+    </message>
+    <message>
+        <source>one_day</source>
+        <translation>1 day</translation>
+    </message>
+    <message>
+        <source>one_week</source>
+        <translation>1 week</translation>
+    </message>
+    <message>
+        <source>disabled</source>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <source>custom</source>
+        <translation>Custom: </translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>Ephemeral messages</translation>
+    </message>
+    <message>
+        <source>explanations</source>
+        <translation>By enabling ephemeral messages in this chat, messages sent will be automatically deleted after the defined period.</translation>
+    </message>
+</context>
+<context>
     <name>ChatDroppableTextArea</name>
     <message>
         <source>chat_view_send_area_placeholder_text</source>
@@ -4712,6 +4945,22 @@ To enable them in a commercial project, please contact us.</translation>
     <message>
         <source>reply_to_label</source>
         <translation>Reply to %1</translation>
+    </message>
+    <message>
+        <source>shared_medias_title</source>
+        <translation>Shared medias</translation>
+    </message>
+    <message>
+        <source>shared_documents_title</source>
+        <translation>Shared documents</translation>
+    </message>
+    <message>
+        <source>forward_to_title</source>
+        <translation>Forward to…</translation>
+    </message>
+    <message>
+        <source>conversations_title</source>
+        <translation>Conversations</translation>
     </message>
 </context>
 </TS>

@@ -3984,6 +3984,35 @@ Seul votre correspondant peut les déchiffrer.</translation>
     </message>
 </context>
 <context>
+    <name>MessageImdnStatusInfos</name>
+    <message>
+        <source>message_details_status_title</source>
+        <translation>Statut du message</translation>
+    </message>
+</context>
+<context>
+    <name>MessageReactionsInfos</name>
+    <message>
+        <source>message_details_reactions_title</source>
+        <translation>Réactions</translation>
+    </message>
+    <message>
+        <source>click_to_delete_reaction_info</source>
+        <translation>Cliquer pour supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>MessageSharedFilesInfos</name>
+    <message>
+        <source>no_shared_medias</source>
+        <translation>Aucun média</translation>
+    </message>
+    <message>
+        <source>no_shared_documents</source>
+        <translation>Aucun document</translation>
+    </message>
+</context>
+<context>
     <name>AddressChooserPopup</name>
     <message>
         <source>contact_dialog_pick_phone_number_or_sip_address_title</source>
@@ -4594,6 +4623,210 @@ Pour les activer dans un projet commercial, merci de nous contacter.</translatio
     </message>
 </context>
 <context>
+    <name>ConversationInfos</name>
+    <message>
+        <source>group_infos_participants</source>
+        <translation>Participants (%1)</translation>
+    </message>
+    <message>
+        <source>one_one_infos_call</source>
+        <translation>Appeler</translation>
+    </message>
+    <message>
+        <source>one_one_infos_unmute</source>
+        <translation>Réactiver les notifications</translation>
+    </message>
+    <message>
+        <source>one_one_infos_mute</source>
+        <translation>Mettre en sourdine</translation>
+    </message>
+    <message>
+        <source>group_infos_meeting</source>
+        <translation>Programmer une réunion</translation>
+    </message>
+    <message>
+        <source>one_one_infos_open_contact</source>
+        <translation>Voir le contact</translation>
+    </message>
+    <message>
+        <source>one_one_infos_create_contact</source>
+        <translation>Créer un contact</translation>
+    </message>
+    <message>
+        <source>group_infos_media_docs</source>
+        <translation>Médias &amp; documents</translation>
+    </message>
+    <message>
+        <source>group_infos_shared_medias</source>
+        <translation>Médias partagés</translation>
+    </message>
+    <message>
+        <source>group_infos_shared_docs</source>
+        <translation>Documents partagés</translation>
+    </message>
+    <message>
+        <source>group_infos_other_actions</source>
+        <translation>Autres actions</translation>
+    </message>
+    <message>
+        <source>group_infos_ephemerals</source>
+        <translation>Messages éphémères : </translation>
+    </message>
+    <message>
+        <source>group_infos_enable_ephemerals</source>
+        <translation>Activer les messages éphémères</translation>
+    </message>
+    <message>
+        <source>group_infos_leave_room</source>
+        <translation>Quitter la conversation</translation>
+    </message>
+    <message>
+        <source>group_infos_leave_room_toast_title</source>
+        <translation>Quitter la conversation ?</translation>
+    </message>
+    <message>
+        <source>group_infos_leave_room_toast_message</source>
+        <translation>Tous les messages seront supprimés de la conversation. Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>group_infos_delete_history</source>
+        <translation>Supprimer l&apos;historique</translation>
+    </message>
+    <message>
+        <source>group_infos_delete_history_toast_title</source>
+        <translation>Supprimer l&apos;historique ?</translation>
+    </message>
+    <message>
+        <source>group_infos_delete_history_toast_message</source>
+        <translation>Tous les messages seront supprimés de la conversation. Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>one_one_infos_ephemerals</source>
+        <translation>Messages éphémères : </translation>
+    </message>
+    <message>
+        <source>one_one_infos_enable_ephemerals</source>
+        <translation>Activer les messages éphémères</translation>
+    </message>
+    <message>
+        <source>one_one_infos_delete_history</source>
+        <translation>Supprimer l&apos;historique</translation>
+    </message>
+    <message>
+        <source>one_one_infos_delete_history_toast_title</source>
+        <translation>Supprimer l&apos;historique ?</translation>
+    </message>
+    <message>
+        <source>one_one_infos_delete_history_toast_message</source>
+        <translation>Tous les messages seront supprimés de la conversation. Voulez-vous continuer ?</translation>
+    </message>
+</context>
+<context>
+    <name>GroupChatInfoParticipants</name>
+    <message>
+        <source>group_infos_participant_is_admin</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>menu_see_existing_contact</source>
+        <translation>Voir le contact</translation>
+    </message>
+    <message>
+        <source>menu_add_address_to_contacts</source>
+        <translation>Ajouter aux contacts</translation>
+    </message>
+    <message>
+        <source>group_infos_remove_admin_rights</source>
+        <translation>Retirer les droits d&apos;administrateur</translation>
+    </message>
+    <message>
+        <source>group_infos_give_admin_rights</source>
+        <translation>Donner les droits d&apos;administrateur</translation>
+    </message>
+    <message>
+        <source>group_infos_copy_sip_address</source>
+        <translation>Copier l&apos;adresse SIP</translation>
+    </message>
+    <message>
+        <source>group_infos_remove_participant</source>
+        <translation>Retirer le participant</translation>
+    </message>
+    <message>
+        <source>group_infos_remove_participants_toast_title</source>
+        <translation>Retirer le participant ?</translation>
+    </message>
+    <message>
+        <source>group_infos_remove_participants_toast_message</source>
+        <translation>Le participant sera retiré de la conversation.</translation>
+    </message>
+    <message>
+        <source>group_infos_manage_participants_title</source>
+        <translation>Gérer les participants</translation>
+    </message>
+</context>
+<context>
+    <name>ManageParticipants</name>
+    <message>
+        <source>info_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>info_popup_manage_participant_error_message</source>
+        <translation>Erreur lors de la modification des participants !</translation>
+    </message>
+    <message>
+        <source>info_popup_success_title</source>
+        <translation>Succès</translation>
+    </message>
+    <message>
+        <source>info_popup_manage_participant_updated_message</source>
+        <translation>Participants mis à jour</translation>
+    </message>
+    <message>
+        <source>group_infos_manage_participants</source>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>apply_button_text</source>
+        <translation>Appliquer</translation>
+    </message>
+</context>
+<context>
+    <name>EphemeralSettings</name>
+    <message>
+        <source>one_minute</source>
+        <translation>1 minute</translation>
+    </message>
+    <message>
+        <source>one_hour</source>
+        <translation>1 heure</translation>
+    </message>
+    <message>
+        <source>one_day</source>
+        <translation>1 jour</translation>
+    </message>
+    <message>
+        <source>one_week</source>
+        <translation>1 semaine</translation>
+    </message>
+    <message>
+        <source>disabled</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>custom</source>
+        <translation>Personnalisé : </translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>Messages éphémères</translation>
+    </message>
+    <message>
+        <source>explanations</source>
+        <translation>En activant les messages éphémères dans cette conversation, les messages envoyés seront automatiquement supprimés après la durée définie.</translation>
+    </message>
+</context>
+<context>
     <name>ChatDroppableTextArea</name>
     <message>
         <source>chat_view_send_area_placeholder_text</source>
@@ -4699,6 +4932,22 @@ Pour les activer dans un projet commercial, merci de nous contacter.</translatio
     <message>
         <source>reply_to_label</source>
         <translation>Répondre à %1</translation>
+    </message>
+    <message>
+        <source>shared_medias_title</source>
+        <translation>Médias partagés</translation>
+    </message>
+    <message>
+        <source>shared_documents_title</source>
+        <translation>Documents partagés</translation>
+    </message>
+    <message>
+        <source>forward_to_title</source>
+        <translation>Transférer à…</translation>
+    </message>
+    <message>
+        <source>conversations_title</source>
+        <translation>Conversations</translation>
     </message>
 </context>
 </TS>

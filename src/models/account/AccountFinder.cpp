@@ -38,22 +38,26 @@ bool isMe(const std::shared_ptr<const parlovox::Address> &address) {
     return findAccount(address) != nullptr;
 }
 
+// A text names a user: authors, participants and organisers are written with the account's identity, which the
+// registered contact (one device's) never equals.
 bool isMe(const QString &address) {
     auto core = CoreModel::getInstanceCore();
     if (!core)
         return false;
     const auto interpreted = AddressInterpreter::interpret(address);
-    if (auto account = core->getDefaultAccount()) {
-        const auto contact = account->getContactAddress();
-        return interpreted && contact && contact->weakEqual(interpreted);
-    }
     if (!interpreted)
         return false;
-    for (const auto &account : core->getAccountList()) {
+    const auto belongsTo = [&interpreted](const std::shared_ptr<parlovox::Account> &account) {
         const auto contact = account ? account->getContactAddress() : nullptr;
-        if (contact && contact->weakEqual(interpreted))
+        const auto params = account ? account->getParams() : nullptr;
+        const auto identity = params ? params->getIdentityAddress() : nullptr;
+        return (contact && contact->weakEqual(interpreted)) || (identity && identity->weakEqual(interpreted));
+    };
+    if (auto account = core->getDefaultAccount())
+        return belongsTo(account);
+    for (const auto &account : core->getAccountList())
+        if (belongsTo(account))
             return true;
-    }
     return false;
 }
 

@@ -13,8 +13,8 @@ class Address;
 namespace AccountFinder {
 std::shared_ptr<parlovox::Account> findAccount(const std::shared_ptr<const parlovox::Address> &address);
 std::shared_ptr<parlovox::Account> findAccount(const QString &address);
-// With a default account: its contact address. Without: any account's, by identity for an address and by
-// contact for a text.
+// With a default account: its contact address, and for a text also its identity. Without: any account's, by
+// identity for an address and by contact or identity for a text.
 bool isMe(const std::shared_ptr<const parlovox::Address> &address);
 bool isMe(const QString &address);
 // The default account's contact address.

@@ -8,7 +8,8 @@
 
 #include <QDebug>
 
-#include <set>
+#include <algorithm>
+#include <list>
 #include <string>
 
 #include <parlovox/address.hh>
@@ -146,26 +147,34 @@ void ChatModel::setParticipantAddresses(const QStringList &addresses) {
         emit participantAddressesChanged(mMonitor, false);
         return;
     }
-    std::set<std::string> wanted;
-    for (const auto &address : addresses)
-        wanted.insert(Utils::toStdString(address));
-    bool success = true;
-    for (const auto &participant : mMonitor->getParticipants()) {
-        if (!participant)
+    // Addresses are compared as addresses, not as texts, so that a participant written differently stays (with its
+    // rights) instead of being removed and invited anew; the local user is in the room by being in it, never asked.
+    auto factory = parlovox::Factory::get();
+    const auto local = mMonitor->getLocalAddress();
+    std::list<std::shared_ptr<parlovox::Address>> wanted;
+    for (const auto &text : addresses) {
+        auto address = factory->createAddress(Utils::toStdString(text));
+        if (!address || (local && address->weakEqual(local)))
             continue;
-        auto found = wanted.find(uriOnly(participant->getAddress()));
+        const bool listed =
+            std::any_of(wanted.begin(), wanted.end(), [&](const auto &other) { return other->weakEqual(address); });
+        if (!listed)
+            wanted.push_back(address);
+    }
+    for (const auto &participant : mMonitor->getParticipants()) {
+        const auto address = participant ? participant->getAddress() : nullptr;
+        if (!address)
+            continue;
+        auto found =
+            std::find_if(wanted.begin(), wanted.end(), [&](const auto &other) { return other->weakEqual(address); });
         if (found != wanted.end())
             wanted.erase(found);
         else
             mMonitor->removeParticipants({participant});
     }
-    auto factory = parlovox::Factory::get();
-    for (const auto &text : wanted) {
-        auto address = factory->createAddress(text);
-        if (!address)
-            continue;
+    bool success = true;
+    for (const auto &address : wanted)
         success = mMonitor->addParticipants({address}) && success;
-    }
     emit participantAddressesChanged(mMonitor, success);
 }
 

@@ -30,14 +30,15 @@ Control.TabBar {
         }
     }
 
+    // One tab per position, so that new labels of as many tabs (counts that change) keep the chosen tab.
     Repeater {
-        model: mainItem.model
+        model: mainItem.model ? mainItem.model.length : 0
 
         Control.TabButton {
             id: tabButton
 
-            required property string modelData
             required property int index
+            readonly property string label: mainItem.model && index < mainItem.model.length ? mainItem.model[index] : ""
             property bool shadowEnabled: activeFocus || hovered
             property bool keyboardFocus: FocusHelper.keyboardFocus
             readonly property bool current: mainItem.currentIndex === index
@@ -46,12 +47,12 @@ Control.TabBar {
             width: implicitWidth
             activeFocusOnTab: true
             hoverEnabled: true
-            Accessible.name: modelData
+            Accessible.name: label
 
             ToolTip {
                 visible: tabText.truncated && tabButton.hovered
                 delay: 1000
-                text: tabButton.modelData
+                text: tabButton.label
             }
 
             MouseArea {
@@ -116,7 +117,7 @@ Control.TabBar {
                 maximumLineCount: 1
                 elide: Text.ElideRight
                 // Texts from outside (message reactions, delivery states) are escaped: markup shows as typed.
-                text: Utils.unscapeHtml(tabButton.modelData)
+                text: Utils.unscapeHtml(tabButton.label)
                 bottomPadding: Utils.getSizeWithScreenRatio(5)
             }
         }

@@ -7,9 +7,22 @@ import "qrc:/qt/qml/Parlovox/view/Control/Tool/Helper/utils.js" as Utils
 import "qrc:/qt/qml/Parlovox/view/Style/buttonStyle.js" as ButtonStyle
 
 // One conversation: its header with the call actions and the in-history search, the messages, the strip of the
-// files and of the message answered, and the composer. The conversation page and the calls window show it.
+// files and of the message answered, and the composer, and beside them a details panel: the conversation's
+// information, its shared files, one message's delivery status or reactions, or the forwarding of a message. The
+// conversation page and the calls window show it.
 FocusScope {
     id: mainItem
+
+    enum PanelType {
+        MessageReactions,
+        SharedFiles,
+        Medias,
+        ImdnStatus,
+        ForwardToList,
+        ManageParticipants,
+        EphemeralSettings,
+        None
+    }
 
     property ChatGui chat
     property ChatMessageGui chatMessage: null
@@ -210,6 +223,17 @@ FocusScope {
                             visible: !mainItem.call && (!mainItem.chat || !mainItem.chat.core.isGroupChat)
                             onPressed: mainItem.oneOneCall(true)
                         }
+                        RoundButton {
+                            id: detailsPanelButton
+
+                            objectName: "detailsPanelButton"
+                            style: ButtonStyle.noBackground
+                            icon.source: AppIcons.info
+                            visible: !mainItem.call
+                            checkable: true
+                            checked: false
+                            onCheckedChanged: detailsPanel.visible = checked
+                        }
                     }
                 }
                 RowLayout {
@@ -324,6 +348,9 @@ FocusScope {
                                 mainItem.chatMessage = chatMessage;
                                 mainItem.replyingToMessage = true;
                             }
+                            onShowReactionsForMessageRequested: chatMessage => detailsPanel.showFor(chatMessage, SelectedChatView.PanelType.MessageReactions)
+                            onShowImdnStatusForMessageRequested: chatMessage => detailsPanel.showFor(chatMessage, SelectedChatView.PanelType.ImdnStatus)
+                            onForwardMessageRequested: chatMessage => detailsPanel.showFor(chatMessage, SelectedChatView.PanelType.ForwardToList)
                         }
                         ScrollBar {
                             id: scrollbar
@@ -336,6 +363,68 @@ FocusScope {
                             visible: chatMessagesListView.contentHeight > parent.height
                             active: visible
                             policy: Control.ScrollBar.AsNeeded
+                        }
+                        // Mentions: offered while the composer's text ends with "@"; a click completes the name.
+                        Control.Control {
+                            id: participantListPopup
+
+                            objectName: "participantListPopup"
+                            anchors.left: chatMessagesListView.left
+                            anchors.right: chatMessagesListView.right
+                            anchors.bottom: chatMessagesListView.bottom
+                            height: Math.min(participantInfoList.height, Utils.getSizeWithScreenRatio(200))
+                            visible: mainItem.lastChar === "@"
+                            onVisibleChanged: console.log("participant list visible changed", visible, height)
+
+                            background: Item {
+                                anchors.fill: parent
+
+                                Rectangle {
+                                    id: participantBg
+
+                                    anchors.fill: parent
+                                    color: DefaultStyle.grey_0
+                                    radius: Utils.getSizeWithScreenRatio(20)
+                                }
+                                ShadowEffect {
+                                    z: -1
+                                    anchors.fill: participantBg
+                                    source: participantBg
+                                    transparentBorder: true
+                                    radius: 0.5 * 64
+                                    samples: 17
+                                    color: DefaultStyle.grey_1000
+                                    opacity: 0.3
+                                }
+                                Rectangle {
+                                    anchors.left: parent.left
+                                    anchors.right: parent.right
+                                    anchors.bottom: parent.bottom
+                                    height: parent.height / 2
+                                    color: DefaultStyle.grey_0
+                                }
+                            }
+                            contentItem: Flickable {
+                                id: participantFlickable
+
+                                clip: true
+                                contentWidth: width
+                                contentHeight: participantInfoList.height
+                                boundsBehavior: Flickable.StopAtBounds
+
+                                ParticipantInfoListView {
+                                    id: participantInfoList
+
+                                    objectName: "participantInfoList"
+                                    width: participantFlickable.width
+                                    chatGui: mainItem.chat
+                                    delegateHoverRectangleRadius: Utils.getSizeWithScreenRatio(20)
+                                    onParticipantClicked: username => {
+                                        messageSender.text = messageSender.text + username + " ";
+                                        messageSender.textArea.cursorPosition = messageSender.text.length;
+                                    }
+                                }
+                            }
                         }
                     }
                     Control.Control {
@@ -523,6 +612,234 @@ FocusScope {
                     }
                 }
             }
+        }
+        Rectangle {
+            objectName: "detailsSeparator"
+            visible: detailsPanel.visible
+            color: DefaultStyle.main2_200
+            Layout.preferredWidth: Utils.getSizeWithScreenRatio(1)
+            Layout.fillHeight: true
+        }
+        Control.Control {
+            id: detailsPanel
+
+            // A message's panel names the message first, so the page is made for it.
+            function showFor(message, type) {
+                mainItem.chatMessage = message;
+                contentLoader.panelType = type;
+                visible = true;
+            }
+            // Closing a message's page also forgets its message.
+            function closeForMessage() {
+                visible = false;
+                mainItem.chatMessage = null;
+            }
+
+            objectName: "detailsPanel"
+            visible: false
+            Layout.fillHeight: true
+            Layout.preferredWidth: Utils.getSizeWithScreenRatio(387)
+            topPadding: Utils.getSizeWithScreenRatio(39)
+            rightPadding: Utils.getSizeWithScreenRatio(15)
+            leftPadding: 0
+            bottomPadding: 0
+            onVisibleChanged: {
+                detailsPanelButton.checked = visible;
+                if (!visible)
+                    contentLoader.panelType = SelectedChatView.PanelType.None;
+            }
+
+            background: Rectangle {
+                anchors.fill: parent
+                color: DefaultStyle.grey_0
+            }
+            contentItem: Loader {
+                id: contentLoader
+
+                property int panelType: SelectedChatView.PanelType.None
+
+                objectName: "contentLoader"
+                active: detailsPanel.visible
+                sourceComponent: panelType === SelectedChatView.PanelType.EphemeralSettings ? ephemeralSettingsComponent
+                               : panelType === SelectedChatView.PanelType.MessageReactions ? messageReactionsComponent
+                               : panelType === SelectedChatView.PanelType.ImdnStatus ? messageImdnStatusComponent
+                               : panelType === SelectedChatView.PanelType.SharedFiles || panelType === SelectedChatView.PanelType.Medias ? sharedFilesComponent
+                               : panelType === SelectedChatView.PanelType.ForwardToList ? forwardToListsComponent
+                               : panelType === SelectedChatView.PanelType.ManageParticipants ? manageParticipantsComponent
+                               : infoComponent
+
+                Connections {
+                    target: mainItem
+                    function onChatChanged() {
+                        detailsPanel.visible = false;
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: infoComponent
+
+        ConversationInfos {
+            objectName: "conversationInfos"
+            chatGui: mainItem.chat
+            onEphemeralSettingsRequested: contentLoader.panelType = SelectedChatView.PanelType.EphemeralSettings
+            onShowSharedFilesRequested: showMedias => contentLoader.panelType = showMedias ? SelectedChatView.PanelType.Medias
+                                                                                           : SelectedChatView.PanelType.SharedFiles
+            onManageParticipantsRequested: contentLoader.panelType = SelectedChatView.PanelType.ManageParticipants
+            onOneOneCall: video => mainItem.oneOneCall(video)
+            onGroupCall: mainItem.groupCall()
+        }
+    }
+    Component {
+        id: ephemeralSettingsComponent
+
+        EphemeralSettings {
+            objectName: "ephemeralSettings"
+            chatGui: mainItem.chat
+            onDone: contentLoader.panelType = SelectedChatView.PanelType.None
+        }
+    }
+    Component {
+        id: manageParticipantsComponent
+
+        ManageParticipants {
+            objectName: "manageParticipants"
+            chatGui: mainItem.chat
+            onDone: contentLoader.panelType = SelectedChatView.PanelType.None
+        }
+    }
+    Component {
+        id: messageReactionsComponent
+
+        MessageReactionsInfos {
+            objectName: "messageReactionsInfos"
+            chatMessageGui: mainItem.chatMessage
+            onGoBackRequested: detailsPanel.closeForMessage()
+        }
+    }
+    Component {
+        id: messageImdnStatusComponent
+
+        MessageImdnStatusInfos {
+            objectName: "messageImdnStatusInfos"
+            chatMessageGui: mainItem.chatMessage
+            onGoBackRequested: detailsPanel.closeForMessage()
+        }
+    }
+    Component {
+        id: sharedFilesComponent
+
+        MessageSharedFilesInfos {
+            objectName: "messageSharedFilesInfos"
+            chatGui: mainItem.chat
+            showAsSquare: contentLoader.panelType === SelectedChatView.PanelType.Medias
+            //: "Shared medias"
+            title: contentLoader.panelType === SelectedChatView.PanelType.Medias ? qsTr("shared_medias_title")
+            //: "Shared documents"
+                                                                                 : qsTr("shared_documents_title")
+            filter: contentLoader.panelType === SelectedChatView.PanelType.Medias ? ChatMessageFileProxy.FilterContentType.Medias
+                                                                                  : ChatMessageFileProxy.FilterContentType.Documents
+            onGoBackRequested: contentLoader.panelType = SelectedChatView.PanelType.None
+        }
+    }
+    Component {
+        id: forwardToListsComponent
+
+        MessageInfosLayout {
+            id: forwardLayout
+
+            property FriendGui selectedFriend: null
+            property var chatForSelectedAddressObj: selectedFriend ? UtilsCpp.getChatForAddress(selectedFriend.core.defaultAddress) : null
+            property ChatGui chatForAddress: chatForSelectedAddressObj && chatForSelectedAddressObj.value ? chatForSelectedAddressObj.value : null
+
+            // The message goes to the chosen conversation, which the view then shows.
+            function forwardTo(chat) {
+                UtilsCpp.forwardMessageTo(mainItem.chatMessage, chat);
+                mainItem.chat = chat;
+                detailsPanel.visible = false;
+            }
+
+            objectName: "forwardToList"
+            //: "Forward to…"
+            title: qsTr("forward_to_title")
+            onGoBackRequested: detailsPanel.closeForMessage()
+            onChatForAddressChanged: {
+                if (chatForAddress)
+                    forwardTo(chatForAddress);
+            }
+
+            content: [
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    spacing: Utils.getSizeWithScreenRatio(31)
+
+                    SearchBar {
+                        id: forwardSearchBar
+
+                        objectName: "forwardSearchBar"
+                        Layout.fillWidth: true
+                    }
+                    Flickable {
+                        objectName: "forwardFlickable"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        contentWidth: parent.width
+                        contentHeight: forwardColumn.implicitHeight
+                        clip: true
+
+                        ColumnLayout {
+                            id: forwardColumn
+
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            spacing: Utils.getSizeWithScreenRatio(8)
+
+                            RowLayout {
+                                Text {
+                                    //: "Conversations"
+                                    text: qsTr("conversations_title")
+                                    font.pixelSize: Typography.h4.pixelSize
+                                    font.weight: Typography.h4.weight
+                                }
+                                Item {
+                                    Layout.fillWidth: true
+                                }
+                                RoundButton {
+                                    id: expandChatButton
+
+                                    objectName: "expandChatButton"
+                                    style: ButtonStyle.noBackground
+                                    checkable: true
+                                    checked: true
+                                    icon.source: checked ? AppIcons.upArrow : AppIcons.downArrow
+                                }
+                            }
+                            ChatListView {
+                                objectName: "forwardChatList"
+                                visible: expandChatButton.checked
+                                searchBar: forwardSearchBar
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: contentHeight
+                                onChatClicked: chat => forwardLayout.forwardTo(chat)
+                            }
+                            AllContactListView {
+                                objectName: "forwardContactList"
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: contentHeight
+                                itemsRightMargin: 0
+                                showActions: false
+                                showContactMenu: false
+                                showFavorites: false
+                                searchBarText: forwardSearchBar.text
+                                onContactSelected: contact => forwardLayout.selectedFriend = contact
+                            }
+                        }
+                    }
+                }
+            ]
         }
     }
 }

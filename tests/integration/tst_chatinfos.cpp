@@ -1,0 +1,616 @@
+#include "ChatPeers.hpp"
+#include "NotificationPixels.hpp"
+#include "SdkThread.hpp"
+#include "cores/chat/ChatCore.hpp"
+#include "cores/chat/ChatGui.hpp"
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <memory>
+#include <string>
+
+#include <parlovox/address.hh>
+#include <parlovox/chat_event_log.hh>
+#include <parlovox/chat_room.hh>
+#include <parlovox/conference_params.hh>
+#include <parlovox/core.hh>
+#include <parlovox/factory.hh>
+#include <parlovox/participant.hh>
+
+// The conversation information panel of the conversation view in the running program's main window on a virtual
+// display, used with real clicks and keys against peer engines on kamailio and the conference server: a one-to-one
+// conversation muted and its history deleted, a group whose administrator renames it, changes its members and their
+// rights and its ephemeral messages, mentions a member, leaves it and deletes its history.
+namespace {
+using chatpeers::ChatPeer;
+using chatpeers::EventTimeoutMs;
+using chatpeers::waitFor;
+
+// A subject with markup in it, which must read as typed.
+const std::string GroupSubject = "<b>Team</b> & <i>co</i>";
+const std::string RenamedSubject = "Team <u>two</u>";
+
+QQuickWindow *mainWindow() {
+    return App::getInstance()->getMainWindow();
+}
+
+// The shown item of that name at or under item, through the visual tree.
+QQuickItem *findNamed(QQuickItem *item, const QString &name) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == name)
+        found.append(item);
+    for (auto child : item->childItems())
+        collectNamed(child, name, found);
+}
+
+// The shown item whose text is text, at or under item.
+QQuickItem *findText(QQuickItem *item, const QString &text) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("text").toString() == text)
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findText(child, text))
+            return found;
+    return nullptr;
+}
+
+QQuickItem *findTextHolding(QQuickItem *item, const QString &part) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("text").toString().contains(part))
+        return item;
+    for (auto child : item->childItems())
+        if (auto found = findTextHolding(child, part))
+            return found;
+    return nullptr;
+}
+
+// The program's one-to-one room with a peer.
+std::shared_ptr<parlovox::ChatRoom> oneToOneWith(const std::string &uri) {
+    return inSdkThread([uri]() {
+        for (const auto &room : chatpeers::programCore()->getDefaultAccount()->getChatRooms())
+            if (!room->hasCapability(static_cast<int>(parlovox::ChatRoom::Capabilities::Conference)) &&
+                room->getPeerAddress() && room->getPeerAddress()->asStringUriOnly() == uri)
+                return room;
+        return std::shared_ptr<parlovox::ChatRoom>();
+    });
+}
+
+QStringList usersIn(const std::shared_ptr<parlovox::ChatRoom> &room) {
+    QStringList users;
+    if (room)
+        for (const auto &participant : room->getParticipants())
+            users << QString::fromStdString(participant->getAddress()->getUsername());
+    users.sort();
+    return users;
+}
+
+bool isAdminIn(const std::shared_ptr<parlovox::ChatRoom> &room, const std::string &user) {
+    if (room)
+        for (const auto &participant : room->getParticipants())
+            if (participant->getAddress()->getUsername() == user)
+                return participant->isAdmin();
+    return false;
+}
+
+QList<QObject *> toasts() {
+    QList<QObject *> found;
+    if (auto list = mainWindow()->findChild<QQuickItem *>(QStringLiteral("popupLayout")))
+        for (const auto &value : list->property("popupList").toList())
+            found << value.value<QObject *>();
+    return found;
+}
+
+bool toastSays(const QString &title, const QString &text) {
+    for (auto toast : toasts())
+        if (toast && toast->property("title").toString() == title && toast->property("description").toString() == text)
+            return true;
+    return false;
+}
+
+void type(QWindow *window, const QString &text) {
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+} // namespace
+
+class ChatInfosTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<ChatPeer> mBob;
+    std::shared_ptr<ChatPeer> mCarol;
+    std::shared_ptr<ChatPeer> mDave;
+
+    static QQuickItem *find(const char *name, QQuickItem *under = nullptr) {
+        return findNamed(under ? under : mainWindow()->contentItem(), QLatin1String(name));
+    }
+    static QQuickItem *chatView() { return find("selectedChatView"); }
+    static QQuickItem *infos() { return find("conversationInfos", chatView()); }
+    static ChatCore *shownChat() {
+        auto view = chatView();
+        auto chat = view ? qobject_cast<ChatGui *>(view->property("chat").value<QObject *>()) : nullptr;
+        return chat ? chat->getCore() : nullptr;
+    }
+
+    static bool click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
+        if (!item || !item->isVisible() || !item->isEnabled() || !mainWindow()->isExposed())
+            return false;
+        // Waiting for the polish runs the event loop, which may take a list's row away.
+        QPointer<QQuickItem> kept(item);
+        if (!QQuickTest::qWaitForPolish(mainWindow()) || !kept)
+            return false;
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseMove(mainWindow(), centre);
+        QTest::mouseClick(mainWindow(), button, Qt::NoModifier, centre);
+        return true;
+    }
+    // The round button of one of the panel's captioned buttons.
+    static bool clickLabelButton(const char *name) {
+        auto labelButton = find(name, infos());
+        return labelButton && click(labelButton->property("button").value<QQuickItem *>());
+    }
+    static QString textOf(const char *name, QQuickItem *under) {
+        auto item = under ? find(name, under) : nullptr;
+        return item ? item->property("text").toString() : QString();
+    }
+    static QString labelOf(const char *name) {
+        auto labelButton = find(name, infos());
+        return labelButton ? labelButton->property("label").toString() : QString();
+    }
+    // The labels of the shown entries of an action group of the panel.
+    static QStringList entriesOf(const char *group) {
+        QList<QQuickItem *> labels;
+        collectNamed(find(group, infos()), QStringLiteral("actionEntryLabel"), labels);
+        QStringList texts;
+        for (auto label : labels)
+            texts << label->property("text").toString();
+        return texts;
+    }
+    // An entry of the other actions, below the participants: their card is folded first, as it may push the entry
+    // out of sight.
+    static bool clickEntry(const QString &text) {
+        if (auto expand = find("participantsExpandButton", infos()); expand && expand->property("checked").toBool())
+            click(expand);
+        QQuickItem *entry = nullptr;
+        waitFor([&]() {
+            entry = findText(find("otherActionsGroup", infos()), text);
+            return entry && within(entry);
+        });
+        return click(entry);
+    }
+    static bool within(QQuickItem *item) {
+        const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return QRectF(0, 0, mainWindow()->width(), mainWindow()->height()).contains(at.center());
+    }
+    // A button of the main window's open confirmation dialog by its text.
+    static QQuickItem *dialogButton(const QString &text) {
+        for (const char *name : {"firstButton", "secondButton"})
+            for (auto item : mainWindow()->findChildren<QQuickItem *>(QLatin1String(name)))
+                if (item->isVisible() && item->property("text").toString() == text)
+                    return item;
+        return nullptr;
+    }
+    static bool shownText(const QString &text) {
+        for (auto item : mainWindow()->findChildren<QQuickItem *>())
+            if (item->isVisible() && item->property("text").toString() == text)
+                return true;
+        return false;
+    }
+    static void answerDialog(const QString &title, const QString &button) {
+        const bool shown = waitFor([&]() { return dialogButton(button) != nullptr && shownText(title); });
+        if (!shown)
+            screenshot(QStringLiteral("no-dialog"));
+        QVERIFY(shown);
+        QVERIFY(click(dialogButton(button)));
+        QVERIFY(waitFor([&]() { return !dialogButton(button); }));
+    }
+
+    static void screenshot(const QString &name) {
+        QSignalSpy swapped(mainWindow(), &QQuickWindow::frameSwapped);
+        mainWindow()->update();
+        waitFor([&]() { return swapped.count() > 0; });
+        QVERIFY(!displayScreenshot(*chatpeers::environment().display, QStringLiteral("chatinfos-") + name).isEmpty());
+    }
+
+    // The conversation whose row in the page's list shows text, chosen by a click, with its information open.
+    static void openInfosOf(const QString &text) {
+        // The list may still be sorting its rows: a row is looked for and clicked again until the view follows.
+        QVERIFY(waitFor([&]() {
+            if (shownChat() && shownChat()->getTitle().contains(text))
+                return true;
+            if (auto row = findTextHolding(find("chatListView"), text))
+                click(row);
+            return false;
+        }));
+        if (!infos())
+            QVERIFY(click(find("detailsPanelButton", chatView())));
+        QVERIFY(waitFor([]() { return infos() != nullptr; }));
+    }
+
+    // The row of the member shown as name in the panel's participant list, and that row's menu entry, once opened.
+    static QQuickItem *participantRow(const QString &name) {
+        for (int index = 0;; ++index) {
+            auto row = find(qPrintable(QStringLiteral("participantRow%1").arg(index)), infos());
+            if (!row)
+                return nullptr;
+            if (auto label = find("participantName", row); label && label->property("text").toString() == name)
+                return row;
+        }
+    }
+    static QQuickItem *openMenuEntry(const QString &name, const char *entry) {
+        auto row = participantRow(name);
+        auto button = row ? find("participantMenuButton", row) : nullptr;
+        if (!click(button))
+            return nullptr;
+        auto popup = button->property("popup").value<QObject *>();
+        QQuickItem *found = nullptr;
+        waitFor([&]() {
+            auto content = popup && popup->property("opened").toBool()
+                               ? popup->property("contentItem").value<QQuickItem *>()
+                               : nullptr;
+            return (found = content ? findNamed(content, QLatin1String(entry)) : nullptr) != nullptr;
+        });
+        return found;
+    }
+    // The removal asked from the member's menu, until its confirmation shows: the list is made again whenever the
+    // conversation reports its members, which may take an open menu away.
+    static void askToRemove(const QString &name) {
+        QVERIFY(waitFor([&]() {
+            if (dialogButton(QStringLiteral("Confirm")))
+                return true;
+            click(openMenuEntry(name, "participantRemoveEntry"));
+            return waitFor([]() { return dialogButton(QStringLiteral("Confirm")) != nullptr; }, 2000);
+        }));
+    }
+    static QStringList menuEntries(const QString &name) {
+        auto contact = openMenuEntry(name, "participantContactEntry");
+        QStringList names;
+        if (!contact)
+            return names;
+        for (auto item : contact->parentItem()->childItems())
+            if (item->isVisible())
+                names << item->objectName();
+        QTest::keyClick(mainWindow(), Qt::Key_Escape);
+        return names;
+    }
+
+    std::shared_ptr<parlovox::ChatRoom> roomAt(const std::shared_ptr<ChatPeer> &peer, const std::string &subject) {
+        return peer->conferenceRoomWithSubject(subject);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(waitFor([]() { return mainWindow() != nullptr; }, 60000));
+        QVERIFY(waitFor([]() { return chatpeers::programRegistered(); }));
+        mBob = ChatPeer::make("bob");
+        mCarol = ChatPeer::make("carol");
+        mDave = ChatPeer::make("dave");
+        QVERIFY(mBob->waitRegistered());
+        QVERIFY(mCarol->waitRegistered());
+        QVERIFY(mDave->waitRegistered());
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow(), EventTimeoutMs));
+        mainWindow()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow(), EventTimeoutMs));
+
+        mBob->sendText(chatpeers::programUri(), "Hello from bob");
+        QVERIFY(waitFor([]() { return oneToOneWith(chatpeers::uriOf("bob")) != nullptr; }));
+        auto tabbar = find("tabbar");
+        QVERIFY(tabbar);
+        QQuickItem *button = nullptr;
+        QMetaObject::invokeMethod(tabbar, "itemAt", Q_RETURN_ARG(QQuickItem *, button), Q_ARG(int, 2));
+        QVERIFY(click(button));
+        QVERIFY(waitFor([]() { return find("chatListView") != nullptr; }));
+    }
+
+    void cleanupTestCase() {
+        mBob.reset();
+        mCarol.reset();
+        mDave.reset();
+    }
+
+    // A one-to-one conversation's information: the peer's name and address, call, mute and create-contact, no
+    // participants; mute and unmute follow the room; deleting the history asks first and Cancel keeps it.
+    void aOneToOneConversationIsMutedAndItsHistoryDeleted() {
+        openInfosOf(QStringLiteral("bob"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(textOf("oneOneTitle", infos()), QStringLiteral("bob"));
+        QCOMPARE(textOf("addressLine", infos()), QString::fromStdString(mBob->uri()));
+        QVERIFY(!find("participantsTitle", infos()));
+        QCOMPARE(labelOf("infosCallButton"), QStringLiteral("Call"));
+        QCOMPARE(labelOf("infosMuteButton"), QStringLiteral("Mute"));
+        QCOMPARE(labelOf("infosThirdButton"), QStringLiteral("Create contact"));
+        QCOMPARE(entriesOf("mediaDocsGroup"), (QStringList{"Shared medias", "Shared documents"}));
+        QCOMPARE(entriesOf("otherActionsGroup"), (QStringList{"Enable ephemeral messages", "Delete history"}));
+        screenshot(QStringLiteral("one-to-one"));
+
+        const auto room = oneToOneWith(mBob->uri());
+        QVERIFY(clickLabelButton("infosMuteButton"));
+        QVERIFY(waitFor([&]() { return inSdkThread([&]() { return room->getMuted(); }); }));
+        QVERIFY(waitFor([]() { return labelOf("infosMuteButton") == QStringLiteral("Unmute"); }));
+        QVERIFY(find("mutedMark", chatView()));
+        screenshot(QStringLiteral("one-to-one-muted"));
+        QVERIFY(clickLabelButton("infosMuteButton"));
+        QVERIFY(waitFor([&]() { return !inSdkThread([&]() { return room->getMuted(); }); }));
+        QVERIFY(waitFor([]() { return labelOf("infosMuteButton") == QStringLiteral("Mute"); }));
+
+        QVERIFY(clickEntry(QStringLiteral("Delete history")));
+        answerDialog(QStringLiteral("Delete history ?"), QStringLiteral("Cancel"));
+        QVERIFY(inSdkThread([&]() { return room->getHistoryEventsSize(); }) > 0);
+        QVERIFY(clickEntry(QStringLiteral("Delete history")));
+        answerDialog(QStringLiteral("Delete history ?"), QStringLiteral("Confirm"));
+        QVERIFY(waitFor([&]() { return inSdkThread([&]() { return room->getHistoryEventsSize(); }) == 0; }));
+        QVERIFY(waitFor(
+            []() { return toastSays(QStringLiteral("Deleted"), QStringLiteral("Message history has been deleted")); }));
+        QVERIFY(!findTextHolding(find("chatMessagesListView", chatView()), QStringLiteral("Hello from bob")));
+        QVERIFY(infos());
+    }
+
+    // The program's group with bob and carol: its subject reads as typed, markup and all; the administrator renames
+    // it in place with Return, and the members see the new subject.
+    void anAdministratorRenamesTheGroup() {
+        inSdkThread([]() {
+            auto core = chatpeers::programCore();
+            auto params = core->createConferenceParams(nullptr);
+            params->enableChat(true);
+            params->getChatParams()->setBackend(static_cast<int>(parlovox::ChatRoom::Backend::Conference));
+            params->enableGroup(true);
+            params->setSubject(GroupSubject);
+            return core->createChatRoom(params, {parlovox::Factory::get()->createAddress(chatpeers::uriOf("bob")),
+                                                 parlovox::Factory::get()->createAddress(chatpeers::uriOf("carol"))}) !=
+                   nullptr;
+        });
+        QVERIFY(waitFor([this]() { return roomAt(mBob, GroupSubject) && roomAt(mCarol, GroupSubject); }));
+        openInfosOf(QStringLiteral("Team"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(waitFor([]() {
+            return find("participantsTitle", infos()) &&
+                   find("participantsTitle", infos())->property("text").toString() ==
+                       QStringLiteral("Participants (3)");
+        }));
+        auto shown = find("subjectText", infos());
+        QVERIFY(shown);
+        QCOMPARE(shown->property("text").toString(), QString::fromStdString(GroupSubject));
+        QCOMPARE(shown->property("textFormat").toInt(), static_cast<int>(Qt::PlainText));
+        QCOMPARE(labelOf("infosThirdButton"), QStringLiteral("Schedule a meeting"));
+        QCOMPARE(entriesOf("otherActionsGroup"),
+                 (QStringList{"Enable ephemeral messages", "Leave Chat Room", "Delete history"}));
+        QVERIFY(find("manageParticipantsButton", infos()));
+        screenshot(QStringLiteral("group"));
+
+        QVERIFY(click(find("subjectEditButton", infos())));
+        auto editor = find("subjectEditor", infos());
+        QVERIFY(editor);
+        QVERIFY(click(editor));
+        QVERIFY(waitFor([&]() { return editor->hasActiveFocus(); }));
+        QTest::keyClick(mainWindow(), Qt::Key_A, Qt::ControlModifier);
+        type(mainWindow(), QString::fromStdString(RenamedSubject));
+        screenshot(QStringLiteral("group-renaming"));
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(waitFor([this]() { return roomAt(mBob, RenamedSubject) && roomAt(mCarol, RenamedSubject); }));
+        QVERIFY(waitFor([]() {
+            auto text = find("subjectText", infos());
+            return text && text->property("text").toString() == QString::fromStdString(RenamedSubject);
+        }));
+        // Return saved without a line break and closed the editor.
+        QVERIFY(!find("subjectEditor", infos()));
+    }
+
+    // The administrator makes bob an administrator from his row's menu and removes carol after the confirmation;
+    // the members' rooms follow, and the panel's list with them.
+    void anAdministratorChangesRightsAndRemovesAMember() {
+        openInfosOf(QStringLiteral("Team"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(waitFor([]() { return participantRow(QStringLiteral("bob")) != nullptr; }));
+        QCOMPARE(menuEntries(QStringLiteral("bob")),
+                 (QStringList{"participantContactEntry", "participantAdminEntry", "participantCopyEntry",
+                              "participantMenuSeparator", "participantRemoveEntry"}));
+        auto admin = openMenuEntry(QStringLiteral("bob"), "participantAdminEntry");
+        QVERIFY(admin);
+        QCOMPARE(admin->property("text").toString(), QStringLiteral("Give admin rights"));
+        QVERIFY(click(admin));
+        QVERIFY(waitFor([this]() {
+            auto room = roomAt(mBob, RenamedSubject);
+            return room && room->getMe()->isAdmin();
+        }));
+        QVERIFY(waitFor([]() {
+            auto row = participantRow(QStringLiteral("bob"));
+            return row && find("participantAdminMark", row);
+        }));
+        screenshot(QStringLiteral("group-bob-admin"));
+
+        askToRemove(QStringLiteral("carol"));
+        answerDialog(QStringLiteral("Remove participant ?"), QStringLiteral("Cancel"));
+        QCOMPARE(usersIn(roomAt(mBob, RenamedSubject)), (QStringList{"alice", "carol"}));
+        askToRemove(QStringLiteral("carol"));
+        answerDialog(QStringLiteral("Remove participant ?"), QStringLiteral("Confirm"));
+        QVERIFY(waitFor([this]() { return usersIn(roomAt(mBob, RenamedSubject)) == QStringList{"alice"}; }));
+        QVERIFY(waitFor([]() {
+            auto title = find("participantsTitle", infos());
+            return title && title->property("text").toString() == QStringLiteral("Participants (2)") &&
+                   !participantRow(QStringLiteral("carol"));
+        }));
+    }
+
+    // Participant management opens with the members selected; dave, found by his address, is added, and Apply
+    // brings him into the group and the panel back.
+    void anAdministratorAddsAMember() {
+        openInfosOf(QStringLiteral("Team"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(click(find("manageParticipantsButton", infos())));
+        QQuickItem *page = nullptr;
+        QVERIFY(waitFor([&]() { return (page = find("manageParticipants", chatView())) != nullptr; }));
+        auto form = find("manageParticipantsLayout", page);
+        QVERIFY(form);
+        QCOMPARE(form->property("selectedParticipants").toStringList(),
+                 QStringList{QString::fromStdString(mBob->uri())});
+        QVERIFY(click(find("searchField", find("participantSearchBar", form))));
+        type(mainWindow(), QString::fromStdString(mDave->uri()));
+        auto suggestions = find("suggestionsList", find("contactList", form));
+        QVERIFY(suggestions);
+        QQuickItem *row = nullptr;
+        QVERIFY(waitFor([&]() {
+            QMetaObject::invokeMethod(suggestions, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+            return row && row->property("addressFromFilter").toString() == QString::fromStdString(mDave->uri());
+        }));
+        QVERIFY(click(row));
+        QVERIFY(waitFor([&]() { return form->property("selectedParticipants").toStringList().size() == 2; }));
+        screenshot(QStringLiteral("group-manage"));
+        QVERIFY(click(find("manageParticipantsApplyButton", page)));
+        QVERIFY(waitFor([]() { return toastSays(QStringLiteral("Success"), QStringLiteral("Participants updated")); }));
+        QVERIFY(waitFor([]() { return infos() && !find("manageParticipants", chatView()); }));
+        QVERIFY(waitFor([this]() { return roomAt(mDave, RenamedSubject) != nullptr; }));
+        QVERIFY(waitFor([this]() { return usersIn(roomAt(mBob, RenamedSubject)) == (QStringList{"alice", "dave"}); }));
+        // Bob kept his rights: nobody was removed and asked again.
+        QVERIFY(isAdminIn(roomAt(mDave, RenamedSubject), "bob"));
+        QVERIFY(waitFor([]() { return participantRow(QStringLiteral("dave")) != nullptr; }));
+    }
+
+    // Ephemeral messages set to one minute on the settings page apply when leaving it with its back button: the
+    // members see the change in their history, and the panel's entry names the lifetime.
+    void anAdministratorSetsEphemeralMessages() {
+        openInfosOf(QStringLiteral("Team"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(clickEntry(QStringLiteral("Enable ephemeral messages")));
+        QQuickItem *page = nullptr;
+        QVERIFY(waitFor([&]() { return (page = find("ephemeralSettings", chatView())) != nullptr; }));
+        QVERIFY(find("ephemeralOption4", page) && find("ephemeralOption4", page)->property("checked").toBool());
+        QVERIFY(!find("ephemeralOption5", page));
+        QVERIFY(click(find("ephemeralOption0", page)));
+        QVERIFY(find("ephemeralOption0", page)->property("checked").toBool());
+        QVERIFY(!find("ephemeralOption4", page)->property("checked").toBool());
+        // Only the back button applies the choice.
+        QVERIFY(!roomAt(mBob, RenamedSubject)->ephemeralEnabled());
+        screenshot(QStringLiteral("group-ephemeral"));
+        QVERIFY(click(find("ephemeralBackButton", page)));
+        for (const auto &peer : {mBob, mDave})
+            QVERIFY2(waitFor([&]() {
+                         auto room = roomAt(peer, RenamedSubject);
+                         return room && room->ephemeralEnabled() && room->getEphemeralLifetime() == 60;
+                     }),
+                     peer->user().c_str());
+        const auto notices = [](const std::shared_ptr<parlovox::ChatRoom> &room) {
+            QList<int> types;
+            for (const auto &event : room->getHistoryEvents(0))
+                types << static_cast<int>(event->getType());
+            return types;
+        };
+        QVERIFY(waitFor([&]() {
+            return notices(roomAt(mBob, RenamedSubject))
+                .contains(static_cast<int>(parlovox::EventLog::Type::ConferenceEphemeralMessageEnabled));
+        }));
+        QVERIFY(waitFor([]() {
+            return infos() && entriesOf("otherActionsGroup").contains(QStringLiteral("Ephemeral messages : 1 minute"));
+        }));
+        screenshot(QStringLiteral("group-ephemeral-on"));
+    }
+
+    // "@" at the end of the composer's text offers the members; a click completes bob's user name and a space,
+    // after which the list hides.
+    void aMemberIsMentionedWithAnAt() {
+        openInfosOf(QStringLiteral("Team"));
+        if (QTest::currentTestFailed())
+            return;
+        auto area = find("sendingTextArea", chatView());
+        QVERIFY(click(area));
+        QVERIFY(waitFor([&]() { return mainWindow()->activeFocusItem() == area; }));
+        QVERIFY(!find("participantListPopup", chatView()));
+        type(mainWindow(), QStringLiteral("Hi @"));
+        QQuickItem *popup = nullptr;
+        QVERIFY(waitFor([&]() { return (popup = find("participantListPopup", chatView())) != nullptr; }));
+        QQuickItem *bob = nullptr;
+        QVERIFY(waitFor([&]() {
+            QList<QQuickItem *> names;
+            collectNamed(popup, QStringLiteral("participantName"), names);
+            for (auto name : names)
+                if (name->property("text").toString() == QStringLiteral("bob"))
+                    bob = name;
+            return bob != nullptr;
+        }));
+        screenshot(QStringLiteral("group-mention"));
+        QVERIFY(click(bob));
+        QVERIFY(waitFor([&]() { return area->property("text").toString() == QStringLiteral("Hi @bob "); }));
+        QVERIFY(!find("participantListPopup", chatView()));
+        QCOMPARE(area->property("cursorPosition").toInt(), 8);
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(mBob->waitReceivedText("Hi @bob "));
+    }
+
+    // Leaving asks first; the group then turns read-only (no actions, no ephemeral or leave entry) and the members
+    // see the user go. Its history is deleted after the confirmation.
+    void theUserLeavesTheGroupAndDeletesItsHistory() {
+        openInfosOf(QStringLiteral("Team"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(clickEntry(QStringLiteral("Leave Chat Room")));
+        answerDialog(QStringLiteral("Leave Chat Room ?"), QStringLiteral("Cancel"));
+        QVERIFY(shownChat() && !shownChat()->getIsReadOnly());
+        QVERIFY(clickEntry(QStringLiteral("Leave Chat Room")));
+        answerDialog(QStringLiteral("Leave Chat Room ?"), QStringLiteral("Confirm"));
+        QVERIFY(waitFor([this]() { return usersIn(roomAt(mBob, RenamedSubject)) == QStringList{"dave"}; }));
+        QVERIFY(waitFor([]() { return shownChat()->getIsReadOnly() && !find("infosActionRow", infos()); }));
+        QCOMPARE(entriesOf("otherActionsGroup"), QStringList{"Delete history"});
+        QVERIFY(!find("manageParticipantsButton", infos()));
+        screenshot(QStringLiteral("group-left"));
+        QVERIFY(clickEntry(QStringLiteral("Delete history")));
+        answerDialog(QStringLiteral("Delete history ?"), QStringLiteral("Confirm"));
+        QVERIFY(waitFor(
+            []() { return toastSays(QStringLiteral("Deleted"), QStringLiteral("Message history has been deleted")); }));
+        QVERIFY(waitFor(
+            []() { return !findTextHolding(find("chatMessagesListView", chatView()), QStringLiteral("Hi @bob")); }));
+    }
+
+    // In bob's group the user is no administrator: the subject has no pencil, the menus offer only the contact and
+    // the copy, and there is no participant management.
+    void aMemberWhoIsNoAdministratorOnlyReads() {
+        const std::string subject = "Bob's <script>group</script>";
+        // Held while the server makes it.
+        const auto bobsRoom = mBob->conferenceRoom(subject, {chatpeers::programUri(), mCarol->uri()});
+        QVERIFY(bobsRoom);
+        QVERIFY(waitFor([&]() { return roomAt(mCarol, subject) != nullptr; }));
+        openInfosOf(QStringLiteral("Bob's"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(waitFor([]() { return participantRow(QStringLiteral("carol")) != nullptr; }));
+        QCOMPARE(textOf("subjectText", infos()), QString::fromStdString(subject));
+        QVERIFY(!find("subjectEditButton", infos()));
+        QVERIFY(!find("manageParticipantsButton", infos()));
+        QCOMPARE(menuEntries(QStringLiteral("carol")),
+                 (QStringList{"participantContactEntry", "participantCopyEntry"}));
+        screenshot(QStringLiteral("group-member"));
+    }
+};
+
+int main(int argc, char *argv[]) {
+    qputenv("LANGUAGE", "en");
+    chatpeers::Options options;
+    options.users = {"bob", "carol", "dave"};
+    options.conferenceServer = true;
+    options.display = true;
+    return chatpeers::run<ChatInfosTest>(argc, argv, options);
+}
+
+#include "tst_chatinfos.moc"
