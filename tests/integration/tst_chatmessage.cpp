@@ -97,9 +97,14 @@ class ChatMessageTest : public QObject {
     std::shared_ptr<ChatPeer> mBob;
     std::shared_ptr<ChatPeer> mCarol;
 
+    // A card the program shows meanwhile for a peer's message may take the activation: asked again until it holds.
     void activate(QWindow &window) {
-        window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitFor(
+            [&]() {
+                window.requestActivate();
+                return QTest::qWaitForWindowActive(&window, 500);
+            },
+            20000));
     }
 
     // A group room at the conference server made by the program with bob and carol (or bob alone), once they have
