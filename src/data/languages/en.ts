@@ -3309,6 +3309,36 @@ To enable them in a commercial project, please contact us.</translation>
     </message>
 </context>
 <context>
+    <name>ChatMessageInvitationBubble</name>
+    <message>
+        <source>ics_bubble_meeting_modified</source>
+        <translation>Meeting has been updated</translation>
+    </message>
+    <message>
+        <source>ics_bubble_meeting_cancelled</source>
+        <translation>Meeting has been cancelled</translation>
+    </message>
+    <message>
+        <source>ics_bubble_time_range</source>
+        <translation>from %1 to %2 (UTC%3)</translation>
+    </message>
+    <message>
+        <source>ics_bubble_description_title</source>
+        <translation>Description</translation>
+    </message>
+    <message numerus="yes">
+        <source>ics_bubble_participants</source>
+        <translation>
+            <numerusform>%1 participant</numerusform>
+            <numerusform>%1 participants</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ics_bubble_join</source>
+        <translation>Join</translation>
+    </message>
+</context>
+<context>
     <name>NetworkSettingsLayout</name>
     <message>
         <source>settings_network_allow_ipv6</source>
