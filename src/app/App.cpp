@@ -27,6 +27,7 @@
 #include "cores/callhistory/CallHistoryList.hpp"
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/ChatList.hpp"
+#include "cores/meeting/ConferenceInfoList.hpp"
 #include "cores/setting/SettingsCore.hpp"
 #include "models/cli/CliModel.hpp"
 #include "models/core/CoreModel.hpp"
@@ -98,6 +99,7 @@ App::App(int &argc, char *argv[])
     connect(mLists, &ListManager::chatsChanged, this, &App::chatsChanged);
     connect(mLists, &ListManager::currentChatChanged, this, &App::currentChatChanged);
     connect(mLists, &ListManager::callHistoryChanged, this, &App::callHistoryChanged);
+    connect(mLists, &ListManager::conferenceInfosChanged, this, &App::conferenceInfosChanged);
     mUpdates = QSharedPointer<UpdateChecker>::create(mWindows);
     mProvisioning = QSharedPointer<ProvisioningManager>::create(
         mWindows, [this]() { return isRestarting(); }, accounts, [this]() { return getSettings(); });
@@ -400,6 +402,14 @@ QSharedPointer<CallHistoryList> App::getCallHistoryList() const {
 
 void App::setCallHistoryList(QSharedPointer<CallHistoryList> list) {
     mLists->setCallHistoryList(std::move(list));
+}
+
+QSharedPointer<ConferenceInfoList> App::getConferenceInfoList() const {
+    return mLists->getConferenceInfoList();
+}
+
+void App::setConferenceInfoList(QSharedPointer<ConferenceInfoList> list) {
+    mLists->setConferenceInfoList(std::move(list));
 }
 
 // Once per interface: the lists follow the first report of the core's state.

@@ -27,6 +27,7 @@ class AccountList;
 class CallHistoryList;
 class ChatGui;
 class ChatList;
+class ConferenceInfoList;
 class CommandLine;
 class CoreEventHandler;
 class CoreModel;
@@ -146,6 +147,9 @@ public:
     // The call history every history view shares; null until the first view made it.
     QSharedPointer<CallHistoryList> getCallHistoryList() const;
     void setCallHistoryList(QSharedPointer<CallHistoryList> list);
+    // The meetings every meeting view shares; null until the first view made it.
+    QSharedPointer<ConferenceInfoList> getConferenceInfoList() const;
+    void setConferenceInfoList(QSharedPointer<ConferenceInfoList> list);
 
     // Rebuilds the engine and the interface in this process; the event loop then ends with the restart code.
     void restart();
@@ -201,6 +205,7 @@ signals:
     void chatsChanged();
     void currentChatChanged();
     void callHistoryChanged();
+    void conferenceInfosChanged();
     void localeChanged();
     void currentDateChanged();
     void sessionUnlocked();

@@ -12,6 +12,7 @@
 #include "cores/callhistory/CallHistoryList.hpp"
 #include "cores/chat/ChatGui.hpp"
 #include "cores/chat/ChatList.hpp"
+#include "cores/meeting/ConferenceInfoList.hpp"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -117,6 +118,17 @@ void ListManager::setCallHistoryList(QSharedPointer<CallHistoryList> list) {
         return;
     mCallHistoryList = std::move(list);
     emit callHistoryChanged();
+}
+
+QSharedPointer<ConferenceInfoList> ListManager::getConferenceInfoList() const {
+    return mConferenceInfoList;
+}
+
+void ListManager::setConferenceInfoList(QSharedPointer<ConferenceInfoList> list) {
+    if (mConferenceInfoList == list)
+        return;
+    mConferenceInfoList = std::move(list);
+    emit conferenceInfosChanged();
 }
 
 void ListManager::onCoreStarted(bool started) {

@@ -12,6 +12,7 @@ class AccountList;
 class CallHistoryList;
 class ChatGui;
 class ChatList;
+class ConferenceInfoList;
 class TrayManager;
 class WindowManager;
 
@@ -40,6 +41,8 @@ public:
     void setCurrentChat(ChatGui *chat);
     QSharedPointer<CallHistoryList> getCallHistoryList() const;
     void setCallHistoryList(QSharedPointer<CallHistoryList> list);
+    QSharedPointer<ConferenceInfoList> getConferenceInfoList() const;
+    void setConferenceInfoList(QSharedPointer<ConferenceInfoList> list);
 
     // Makes the lists or has them load again once the core has started; empties them while it has not.
     void onCoreStarted(bool started);
@@ -57,6 +60,7 @@ signals:
     void chatsChanged();
     void currentChatChanged();
     void callHistoryChanged();
+    void conferenceInfosChanged();
 
 private:
     void openCallsWindowForNewCalls(const QModelIndex &parent, int first, int last);
@@ -69,4 +73,5 @@ private:
     // QML owns the handle: it may go while set.
     QPointer<ChatGui> mCurrentChat;
     QSharedPointer<CallHistoryList> mCallHistoryList;
+    QSharedPointer<ConferenceInfoList> mConferenceInfoList;
 };

@@ -84,6 +84,10 @@ ConferenceInfoState fromSdk(const parlovox::ConferenceInfo::State &value) {
     return static_cast<ConferenceInfoState>(value);
 }
 
+ConferenceSchedulerState fromSdk(const parlovox::ConferenceScheduler::State &value) {
+    return static_cast<ConferenceSchedulerState>(static_cast<int>(value));
+}
+
 ParticipantRole fromSdk(const parlovox::Participant::Role &value) {
     return static_cast<ParticipantRole>(value);
 }

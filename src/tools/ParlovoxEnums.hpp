@@ -12,6 +12,7 @@
 #include <parlovox/chat_room.hh>
 #include <parlovox/conference.hh>
 #include <parlovox/conference_info.hh>
+#include <parlovox/conference_scheduler.hh>
 #include <parlovox/enums.hh>
 #include <parlovox/logging.hh>
 #include <parlovox/magic_search.hh>
@@ -269,6 +270,7 @@ AccountManagerServicesRequestType fromSdk(const parlovox::AccountManagerServices
 ConferenceLayout fromSdk(const parlovox::Conference::Layout &value);
 ParticipantDeviceState fromSdk(const parlovox::ParticipantDevice::State &value);
 ConferenceInfoState fromSdk(const parlovox::ConferenceInfo::State &value);
+ConferenceSchedulerState fromSdk(const parlovox::ConferenceScheduler::State &value);
 ParticipantRole fromSdk(const parlovox::Participant::Role &value);
 
 parlovox::MagicSearch::Aggregation toSdk(MagicSearchAggregation value);

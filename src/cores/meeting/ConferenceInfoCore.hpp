@@ -1,12 +1,15 @@
 #pragma once
 
 #include "AbstractObject.hpp"
+#include "SafeConnection.hpp"
+#include "TimeZoneModel.hpp"
 #include "tools/ParlovoxEnums.hpp"
 
 #include <QDateTime>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -15,12 +18,17 @@ namespace parlovox {
 class ConferenceInfo;
 } // namespace parlovox
 
-// One meeting as the interface shows it: copied from the engine's stored meeting in the SDK thread, or started
-// empty for a meeting about to be created, then living in the GUI thread. Start, end and duration keep in step.
+class ConferenceInfoModel;
+class CoreModel;
+
+// One meeting as the interface shows and edits it: copied from the engine's stored meeting in the SDK thread, or
+// started empty for a meeting about to be created, then living in the GUI thread. Start, end and duration keep in
+// step. Saving hands a snapshot to the engine's scheduler; undoing reads the stored meeting back.
 class ConferenceInfoCore : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(ConferenceInfoCore)
 
+    Q_PROPERTY(TimeZoneModel *timeZoneModel READ getTimeZoneModel WRITE setTimeZoneModel NOTIFY timeZoneModelChanged)
     Q_PROPERTY(QDateTime dateTime READ getDateTime WRITE setDateTime NOTIFY dateTimeChanged)
     Q_PROPERTY(QDateTime endDateTime READ getEndDateTime WRITE setEndDateTime NOTIFY endDateTimeChanged)
     Q_PROPERTY(QDateTime dateTimeUtc READ getDateTimeUtc NOTIFY dateTimeChanged)
@@ -32,11 +40,15 @@ class ConferenceInfoCore : public QObject, public AbstractObject {
     Q_PROPERTY(QString subject READ getSubject WRITE setSubject NOTIFY subjectChanged)
     Q_PROPERTY(QString description READ getDescription WRITE setDescription NOTIFY descriptionChanged)
     Q_PROPERTY(QString uri READ getUri NOTIFY uriChanged)
+    Q_PROPERTY(bool haveModel READ getHaveModel NOTIFY haveModelChanged)
     Q_PROPERTY(bool isScheduled READ isScheduled WRITE setIsScheduled NOTIFY isScheduledChanged)
     Q_PROPERTY(bool isEnded READ isEnded WRITE setIsEnded NOTIFY isEndedChanged)
+    Q_PROPERTY(bool inviteEnabled READ isInviteEnabled WRITE enableInvite NOTIFY inviteEnabledChanged)
     Q_PROPERTY(int participantCount READ getParticipantCount NOTIFY participantsChanged)
     Q_PROPERTY(QVariantList participants READ getParticipants NOTIFY participantsChanged)
     Q_PROPERTY(ParlovoxEnums::ConferenceInfoState state READ getConferenceInfoState NOTIFY conferenceInfoStateChanged)
+    Q_PROPERTY(ParlovoxEnums::ConferenceSchedulerState schedulerState READ getConferenceSchedulerState NOTIFY
+                   conferenceSchedulerStateChanged)
 
 public:
     // Callable from either thread; a record made in the SDK thread is handed to the GUI thread. A null meeting
@@ -44,8 +56,13 @@ public:
     static QSharedPointer<ConferenceInfoCore> create(std::shared_ptr<parlovox::ConferenceInfo> conferenceInfo);
 
     explicit ConferenceInfoCore(std::shared_ptr<parlovox::ConferenceInfo> conferenceInfo, QObject *parent = nullptr);
+    // A passive snapshot: no model, no connections, no links.
+    ConferenceInfoCore(const ConferenceInfoCore &other);
     ~ConferenceInfoCore() override;
 
+    void setSelf(QSharedPointer<ConferenceInfoCore> me);
+
+    TimeZoneModel *getTimeZoneModel() const { return mTimeZoneModel.get(); }
     QDateTime getDateTime() const { return mDateTime; }
     // The start plus the duration, whatever end was last written.
     QDateTime getEndDateTime() const;
@@ -57,12 +74,16 @@ public:
     QString getSubject() const { return mSubject; }
     QString getDescription() const { return mDescription; }
     QString getUri() const { return mUri; }
+    bool getHaveModel() const { return mHaveModel; }
     bool isScheduled() const { return mIsScheduled; }
     bool isEnded() const { return mIsEnded; }
+    bool isInviteEnabled() const { return mInviteEnabled; }
     int getParticipantCount() const { return static_cast<int>(mParticipants.size()); }
     QVariantList getParticipants() const { return mParticipants; }
     ParlovoxEnums::ConferenceInfoState getConferenceInfoState() const { return mConferenceInfoState; }
+    ParlovoxEnums::ConferenceSchedulerState getConferenceSchedulerState() const { return mConferenceSchedulerState; }
 
+    // A date-time in local time, as the forms make them, is read on the clock of the meeting's time zone.
     void setDateTime(const QDateTime &dateTime);
     void setEndDateTime(const QDateTime &endDateTime);
     void setDuration(int duration);
@@ -72,10 +93,38 @@ public:
     void setDescription(const QString &description);
     void setIsScheduled(bool scheduled);
     void setIsEnded(bool ended);
+    void enableInvite(bool enable);
+    // Keeps a copy of its own; the start and end keep the clock time they show and move to the new zone.
+    void setTimeZoneModel(TimeZoneModel *model);
+
+    void setUri(const QString &uri);
+    void setHaveModel(bool haveModel);
+    void setConferenceInfoState(ParlovoxEnums::ConferenceInfoState state);
+    void setConferenceSchedulerState(ParlovoxEnums::ConferenceSchedulerState state);
+    void setParticipants(const QVariantList &participants) { mParticipants = participants; }
 
     bool computeIsEnded() const;
+
+    Q_INVOKABLE void addParticipant(const QString &address);
+    Q_INVOKABLE void addParticipants(const QStringList &addresses);
+    Q_INVOKABLE void removeParticipant(const QString &address);
+    Q_INVOKABLE void removeParticipant(int index);
+    Q_INVOKABLE QString getParticipantAddressAt(int index) const;
+    Q_INVOKABLE void clearParticipants();
+    Q_INVOKABLE void resetParticipants(const QStringList &adresses);
+    Q_INVOKABLE int getParticipantIndex(const QString &address) const;
     Q_INVOKABLE QString getStartEndDateString() const;
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void undo();
     Q_INVOKABLE bool isAllDayConf() const;
+
+    // SDK thread.
+    void writeIntoModel(std::shared_ptr<ConferenceInfoModel> model);
+    void writeFromModel(const std::shared_ptr<ConferenceInfoModel> &model);
+    // GUI thread.
+    void copyFrom(const ConferenceInfoCore &other);
+
+    virtual void onInvitationsSent();
 
 signals:
     void dateTimeChanged();
@@ -87,16 +136,36 @@ signals:
     void descriptionChanged();
     void participantsChanged();
     void uriChanged();
+    void haveModelChanged();
     void isScheduledChanged();
     void isEndedChanged();
+    void inviteEnabledChanged();
     void conferenceInfoStateChanged();
+    void conferenceSchedulerStateChanged();
+    void timeZoneModelChanged();
+    void saveFailed();
+    void dataSaved();
+    void invitationsSent();
+    void removed(ConferenceInfoCore *confInfo);
+    void lCancelCreation();
+    void lCancelConferenceInfo();
+    void lDeleteConferenceInfo();
 
 private:
-    void readStoredMeeting(const parlovox::ConferenceInfo &conferenceInfo);
+    void makeLinks();
+    void readStoredMeeting(const std::shared_ptr<parlovox::ConferenceInfo> &conferenceInfo);
     void lookUpOrganizer();
     // Whole minutes from the start to the last written end; 60 without a start.
     int durationToEnd() const;
+    // A local date-time read on the clock of the meeting's zone; any other kept as the instant it is.
+    QDateTime inMeetingZone(const QDateTime &dateTime) const;
+    void saveNewMeeting(ConferenceInfoCore *snapshot);
+    void saveExistingMeeting(ConferenceInfoCore *snapshot);
 
+    QWeakPointer<ConferenceInfoCore> mSelf;
+    std::shared_ptr<ConferenceInfoModel> mConferenceInfoModel;
+    QSharedPointer<SafeConnection<ConferenceInfoCore, ConferenceInfoModel>> mConfInfoModelConnection;
+    QSharedPointer<SafeConnection<ConferenceInfoCore, CoreModel>> mCoreModelConnection;
     QDateTime mDateTime;
     QDateTime mEndDateTime;
     int mDuration = 0;
@@ -106,7 +175,11 @@ private:
     QString mDescription;
     QString mUri;
     QVariantList mParticipants;
+    QSharedPointer<TimeZoneModel> mTimeZoneModel;
+    ParlovoxEnums::ConferenceSchedulerState mConferenceSchedulerState = ParlovoxEnums::ConferenceSchedulerState::Idle;
     ParlovoxEnums::ConferenceInfoState mConferenceInfoState = ParlovoxEnums::ConferenceInfoState::New;
+    bool mHaveModel = false;
     bool mIsScheduled = false;
     bool mIsEnded = false;
+    bool mInviteEnabled = true;
 };

@@ -4546,6 +4546,17 @@ Um sie in einem kommerziellen Projekt zu aktivieren, kontaktieren Sie uns bitte.
     </message>
 </context>
 <context>
+    <name>ConferenceInfoCore</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>information_popup_disconnected_account_message</source>
+        <translation>Ihr Konto ist nicht verbunden</translation>
+    </message>
+</context>
+<context>
     <name>ChatMessageContentList</name>
     <message>
         <source>popup_error_title</source>

@@ -4589,6 +4589,17 @@ To enable them in a commercial project, please contact us.</translation>
     </message>
 </context>
 <context>
+    <name>ConferenceInfoCore</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>information_popup_disconnected_account_message</source>
+        <translation>Your account is disconnected</translation>
+    </message>
+</context>
+<context>
     <name>ChatMessageContentList</name>
     <message>
         <source>popup_error_title</source>

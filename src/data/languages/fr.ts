@@ -4546,6 +4546,17 @@ Pour les activer dans un projet commercial, merci de nous contacter.</translatio
     </message>
 </context>
 <context>
+    <name>ConferenceInfoCore</name>
+    <message>
+        <source>information_popup_error_title</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>information_popup_disconnected_account_message</source>
+        <translation>Votre compte est déconnecté</translation>
+    </message>
+</context>
+<context>
     <name>ChatMessageContentList</name>
     <message>
         <source>popup_error_title</source>

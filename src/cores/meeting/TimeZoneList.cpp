@@ -1,0 +1,101 @@
+#include "TimeZoneList.hpp"
+
+#include "App.hpp"
+#include "SafeConnection.hpp"
+#include "Thread.hpp"
+#include "TimeZoneModel.hpp"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QJSEngine>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace {
+constexpr int TimeZoneModelRole = Qt::DisplayRole + 1;
+} // namespace
+
+QSharedPointer<TimeZoneList> TimeZoneList::create() {
+    QSharedPointer<TimeZoneList> list(new TimeZoneList(nullptr), &QObject::deleteLater);
+    list->moveToThread(App::getInstance()->thread());
+    return list;
+}
+
+TimeZoneList::TimeZoneList(QObject *parent) : ListProxy(parent) {
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    // A list closed before its zones arrive drops them.
+    auto deliver =
+        CrossThread::replyTo(this, [this](const QList<QSharedPointer<QObject>> &zones) { resetData(zones); });
+    const QString prefix = log();
+    QThread *home = thread();
+    QThreadPool::globalInstance()->start([deliver, prefix, home]() {
+        QElapsedTimer timer;
+        timer.start();
+        QList<QSharedPointer<TimeZoneModel>> models;
+        for (const auto &id : QTimeZone::availableTimeZoneIds()) {
+            auto model = QSharedPointer<TimeZoneModel>::create(QTimeZone(id));
+            if (std::any_of(models.cbegin(), models.cend(),
+                            [&](const auto &kept) { return kept->getTimeZone() == model->getTimeZone(); }))
+                continue;
+            if (model->getCountryName().toUpper() == QStringLiteral("DEFAULT"))
+                continue;
+            // Read and freed where the list lives.
+            model->moveToThread(home);
+            models.append(model);
+        }
+        std::sort(models.begin(), models.end(),
+                  [](const auto &left, const auto &right) { return TimeZoneList::lessThan(*left, *right); });
+        qDebug().noquote() << prefix.arg(
+            QStringLiteral("Sorting %1 TZ : %2ms").arg(models.size()).arg(timer.elapsed()));
+        QList<QSharedPointer<QObject>> zones(models.cbegin(), models.cend());
+        deliver(zones);
+    });
+}
+
+TimeZoneList::~TimeZoneList() {
+    Thread::mustBeInMainThread(QStringLiteral("~") + getClassName());
+}
+
+bool TimeZoneList::lessThan(const TimeZoneModel &left, const TimeZoneModel &right) {
+    const int leftOffset = left.getStandardTimeOffset();
+    const int rightOffset = right.getStandardTimeOffset();
+    if (leftOffset != rightOffset)
+        return leftOffset < rightOffset;
+    return left.getCountryName() < right.getCountryName();
+}
+
+QVariant TimeZoneList::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= mList.size())
+        return QVariant();
+    auto model = qSharedPointerObjectCast<TimeZoneModel>(mList.at(index.row()));
+    if (!model)
+        return QVariant();
+    if (role == TimeZoneModelRole)
+        return QVariant::fromValue(model.get());
+    return model->getLabel();
+}
+
+QHash<int, QByteArray> TimeZoneList::roleNames() const {
+    return {{Qt::DisplayRole, "$modelData"}, {TimeZoneModelRole, "$timeZoneModel"}};
+}
+
+int TimeZoneList::getIndex(const QTimeZone &timeZone) const {
+    for (int row = 0; row < mList.size(); ++row)
+        if (auto model = qSharedPointerObjectCast<TimeZoneModel>(mList.at(row));
+            model && model->getTimeZone() == timeZone)
+            return row;
+    const QDateTime now = QDateTime::currentDateTime();
+    const int offset = timeZone.standardTimeOffset(now);
+    for (int row = 0; row < mList.size(); ++row) {
+        auto model = qSharedPointerObjectCast<TimeZoneModel>(mList.at(row));
+        if (!model)
+            continue;
+        const QTimeZone zone = model->getTimeZone();
+        if ((timeZone.territory() == QLocale::AnyTerritory || timeZone.territory() == zone.territory()) &&
+            zone.standardTimeOffset(now) == offset)
+            return row;
+    }
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimeZone>
+
+// One time zone as QML reads it; the offsets (seconds) and names are those of the moment they are read.
+class TimeZoneModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QTimeZone timezone READ getTimeZone CONSTANT)
+    Q_PROPERTY(int offsetFromUtc READ getOffsetFromUtc CONSTANT)
+    Q_PROPERTY(int standardTimeOffset READ getStandardTimeOffset CONSTANT)
+    Q_PROPERTY(QString countryName READ getCountryName CONSTANT)
+    Q_PROPERTY(QString displayName READ getDisplayName CONSTANT)
+
+public:
+    explicit TimeZoneModel(const QTimeZone &timeZone, QObject *parent = nullptr);
+
+    QTimeZone getTimeZone() const { return mTimeZone; }
+    int getOffsetFromUtc() const;
+    int getStandardTimeOffset() const;
+    QString getCountryName() const;
+    QString getDisplayName() const;
+    // "(GMT+05:30) INDIA - comment": the standard-time offset, the territory and the zone's comment.
+    QString getLabel() const;
+
+private:
+    const QTimeZone mTimeZone;
+};
