@@ -1,16 +1,18 @@
 #include "cores/meeting/ConferenceInfoCore.hpp"
 #include "cores/meeting/ConferenceInfoGui.hpp"
+#include "cores/meeting/TimeZoneModel.hpp"
 
 #include <QLocale>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
 #include <memory>
 
 // The meeting record on its own: a new meeting's starting values, start, end and duration kept in step, its date
-// texts, and the QML handle's hold on it. Stored meetings read from the engine are checked with the engine
-// (tst_meetingjoin).
+// texts, its participant list, its time zone, and the QML handle's hold on it. Stored meetings read from the engine are
+// checked with the engine (tst_meetingjoin).
 class ConferenceInfoCoreTest : public QObject {
     Q_OBJECT
 
@@ -114,6 +116,133 @@ private slots:
         meeting->setDateTime(QDateTime(day, start));
         meeting->setEndDateTime(QDateTime(day, end));
         QCOMPARE(meeting->isAllDayConf(), allDay);
+    }
+
+    void newMeetingHasNoModelAndInvites() {
+        auto meeting = newMeeting();
+        QVERIFY(!meeting->getHaveModel());
+        QVERIFY(meeting->isInviteEnabled());
+        QCOMPARE(meeting->getConferenceSchedulerState(), ParlovoxEnums::ConferenceSchedulerState::Idle);
+        QCOMPARE(meeting->getTimeZoneModel()->getTimeZone(), QTimeZone::systemTimeZone());
+        // Without a model there is nothing to reload or to cancel.
+        meeting->setSubject(QStringLiteral("Draft"));
+        meeting->undo();
+        emit meeting->lCancelCreation();
+        QCOMPARE(meeting->getSubject(), QStringLiteral("Draft"));
+    }
+
+    void participantEditing_data() {
+        QTest::addColumn<QStringList>("start");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("argument");
+        QTest::addColumn<QStringList>("result");
+        QTest::addColumn<int>("emissions");
+        const QString a = QStringLiteral("sip:a@example.org");
+        const QString b = QStringLiteral("sip:b@example.org");
+        QTest::newRow("add new") << QStringList{} << "add" << QStringList{a} << QStringList{a} << 1;
+        QTest::newRow("add present") << QStringList{a} << "add" << QStringList{a} << QStringList{a} << 0;
+        QTest::newRow("add in other case")
+            << QStringList{a} << "add" << QStringList{a.toUpper()} << QStringList{a, a.toUpper()} << 1;
+        QTest::newRow("add several once each")
+            << QStringList{} << "addAll" << QStringList{a, a, b} << QStringList{a, b} << 1;
+        QTest::newRow("add only present ones")
+            << QStringList{a, b} << "addAll" << QStringList{b, a} << QStringList{a, b} << 0;
+        QTest::newRow("reset keeps duplicates")
+            << QStringList{b} << "reset" << QStringList{a, a} << QStringList{a, a} << 1;
+        QTest::newRow("reset to none") << QStringList{a} << "reset" << QStringList{} << QStringList{} << 1;
+        QTest::newRow("remove first match") << QStringList{a, b} << "remove" << QStringList{a} << QStringList{b} << 1;
+        QTest::newRow("remove absent") << QStringList{a} << "remove" << QStringList{b} << QStringList{a} << 0;
+        QTest::newRow("clear") << QStringList{a, b} << "clear" << QStringList{} << QStringList{} << 1;
+    }
+
+    void participantEditing() {
+        QFETCH(QStringList, start);
+        QFETCH(QString, operation);
+        QFETCH(QStringList, argument);
+        QFETCH(QStringList, result);
+        QFETCH(int, emissions);
+        auto meeting = newMeeting();
+        meeting->resetParticipants(start);
+        QSignalSpy changed(meeting.get(), &ConferenceInfoCore::participantsChanged);
+        if (operation == "add")
+            meeting->addParticipant(argument.first());
+        else if (operation == "addAll")
+            meeting->addParticipants(argument);
+        else if (operation == "reset")
+            meeting->resetParticipants(argument);
+        else if (operation == "remove")
+            meeting->removeParticipant(argument.first());
+        else
+            meeting->clearParticipants();
+        QStringList addresses;
+        for (int index = 0; index < meeting->getParticipantCount(); ++index)
+            addresses << meeting->getParticipantAddressAt(index);
+        QCOMPARE(addresses, result);
+        QCOMPARE(changed.count(), emissions);
+        for (const auto &entry : meeting->getParticipants())
+            QCOMPARE(entry.toMap().value(QStringLiteral("role")).toInt(),
+                     static_cast<int>(ParlovoxEnums::ParticipantRole::Listener));
+    }
+
+    void participantLookUps() {
+        auto meeting = newMeeting();
+        meeting->resetParticipants({QStringLiteral("sip:a@example.org"), QStringLiteral("sip:b@example.org")});
+        QCOMPARE(meeting->getParticipantIndex(QStringLiteral("sip:b@example.org")), 1);
+        QCOMPARE(meeting->getParticipantIndex(QStringLiteral("sip:c@example.org")), -1);
+        QCOMPARE(meeting->getParticipantAddressAt(-1), QString());
+        QCOMPARE(meeting->getParticipantAddressAt(2), QString());
+        meeting->removeParticipant(0);
+        QCOMPARE(meeting->getParticipantAddressAt(0), QStringLiteral("sip:b@example.org"));
+    }
+
+    // The form's day and hours are read on the clock of the chosen zone; another zone keeps the clock and moves the
+    // instant, and the record keeps a zone of its own.
+    void timeZoneReadsTheFormsClock() {
+        const QTimeZone tokyo("Asia/Tokyo");
+        const QTimeZone lima("America/Lima");
+        QVERIFY(tokyo.isValid() && lima.isValid());
+        auto meeting = newMeeting();
+        const QDate day(2027, 5, 6);
+        meeting->setDateTime(QDateTime(day, QTime(10, 0)));
+        meeting->setDuration(90);
+        QSignalSpy zones(meeting.get(), &ConferenceInfoCore::timeZoneModelChanged);
+        QSignalSpy durations(meeting.get(), &ConferenceInfoCore::durationChanged);
+        {
+            TimeZoneModel zone(tokyo);
+            meeting->setTimeZoneModel(&zone);
+            QVERIFY(meeting->getTimeZoneModel() != &zone);
+        }
+        QCOMPARE(zones.count(), 1);
+        QCOMPARE(meeting->getDateTimeUtc(), QDateTime(day, QTime(1, 0), Qt::UTC));
+        QCOMPARE(meeting->getEndDateTimeUtc(), QDateTime(day, QTime(2, 30), Qt::UTC));
+        QCOMPARE(durations.count(), 0);
+        // What the form writes afterwards is Tokyo's clock too.
+        meeting->setDateTime(QDateTime(day, QTime(9, 0)));
+        QCOMPARE(meeting->getDateTimeUtc(), QDateTime(day, QTime(0, 0), Qt::UTC));
+        TimeZoneModel same(tokyo);
+        meeting->setTimeZoneModel(&same);
+        QCOMPARE(zones.count(), 1);
+        TimeZoneModel other(lima);
+        meeting->setTimeZoneModel(&other);
+        QCOMPARE(zones.count(), 2);
+        QCOMPARE(meeting->getDateTimeUtc(), QDateTime(day, QTime(14, 0), Qt::UTC));
+    }
+
+    // A snapshot holds the values and shares the zone, with no links of its own.
+    void snapshotCopiesValuesWithoutLinks() {
+        auto meeting = newMeeting();
+        meeting->setSubject(QStringLiteral("Sync"));
+        meeting->resetParticipants({QStringLiteral("sip:a@example.org")});
+        meeting->enableInvite(false);
+        ConferenceInfoCore snapshot(*meeting);
+        QCOMPARE(snapshot.getSubject(), QStringLiteral("Sync"));
+        QCOMPARE(snapshot.getParticipantCount(), 1);
+        QVERIFY(!snapshot.isInviteEnabled());
+        QCOMPARE(snapshot.getTimeZoneModel(), meeting->getTimeZoneModel());
+        QCOMPARE(snapshot.getConferenceSchedulerState(), ParlovoxEnums::ConferenceSchedulerState::Idle);
+        const int duration = snapshot.getDuration();
+        snapshot.setDateTime(snapshot.getDateTime().addSecs(600));
+        QCOMPARE(snapshot.getDuration(), duration);
     }
 
     void handlesShareTheirRecord() {

@@ -27,6 +27,26 @@ QVariantMap participantEntry(const QString &address, int role) {
 }
 
 constexpr int ListenerRole = static_cast<int>(ParlovoxEnums::ParticipantRole::Listener);
+
+// The user's own address, the one invitees know him by and check an invitation's sender against: the account's
+// identity without parameters. Its registered contact names one device, at its host and port.
+std::shared_ptr<parlovox::Address> organizerOf(const std::shared_ptr<parlovox::Account> &account) {
+    const auto params = account && account->getContactAddress() ? account->getParams() : nullptr;
+    const auto identity = params ? params->getIdentityAddress() : nullptr;
+    if (!identity)
+        return nullptr;
+    auto cleaned = identity->clone();
+    cleaned->clean();
+    return cleaned;
+}
+
+// Whether the default account is the organizer, by its identity or its contact.
+bool organizedByMe(const QString &organizer) {
+    const auto address = ToolModel::interpretUrl(organizer);
+    const auto account = CoreModel::getInstance()->getCore()->getDefaultAccount();
+    const auto mine = organizerOf(account);
+    return ToolModel::isMe(organizer) || (address && mine && mine->weakEqual(address));
+}
 } // namespace
 
 QSharedPointer<ConferenceInfoCore>
@@ -127,13 +147,10 @@ void ConferenceInfoCore::lookUpOrganizer() {
         return;
     QPointer<ConferenceInfoCore> record(this);
     QMetaObject::invokeMethod(coreModel.get(), [coreModel, app, record]() {
-        const auto account = coreModel->getCore()->getDefaultAccount();
-        const auto contact = account ? account->getContactAddress() : nullptr;
-        if (!contact)
+        const auto organizer = organizerOf(coreModel->getCore()->getDefaultAccount());
+        if (!organizer)
             return;
-        auto cleaned = contact->clone();
-        cleaned->clean();
-        const QString address = Utils::toQString(cleaned->asStringUriOnly());
+        const QString address = Utils::toQString(organizer->asStringUriOnly());
         QMetaObject::invokeMethod(app, [record, address]() {
             if (record)
                 record->setOrganizerAddress(address);
@@ -170,7 +187,7 @@ void ConferenceInfoCore::setSelf(QSharedPointer<ConferenceInfoCore> me) {
     });
     connection->makeConnectToModel(&ConferenceInfoCore::lCancelConferenceInfo, [connection, core]() {
         connection->invokeToModel([model = core->mConferenceInfoModel, organizer = core->mOrganizerAddress]() {
-            if (ToolModel::isMe(organizer))
+            if (organizedByMe(organizer))
                 model->cancelConference();
         });
     });
@@ -324,13 +341,11 @@ void ConferenceInfoCore::saveNewMeeting(ConferenceInfoCore *snapshot) {
         if (!info)
             info = parlovox::Factory::get()->createConferenceInfo();
         QString organizerText;
-        if (const auto contact = account->getContactAddress()) {
-            auto cleaned = contact->clone();
-            cleaned->clean();
+        if (const auto organizer = organizerOf(account)) {
             if (!info->getOrganizer())
-                info->setOrganizer(cleaned);
+                info->setOrganizer(organizer);
             if (snapshot->mOrganizerAddress.isEmpty())
-                organizerText = Utils::toQString(contact->asStringUriOnly());
+                organizerText = Utils::toQString(organizer->asStringUriOnly());
         } else {
             qCritical().noquote() << record->log().arg("No contact address");
         }

@@ -8,8 +8,11 @@
 #include <QDateTime>
 #include <QMetaMethod>
 
+// Sorted here, not by the base's constructor: there the base's own comparison would order the rows.
 ConferenceInfoProxy::SortFilterList::SortFilterList(QAbstractItemModel *list, Qt::SortOrder order)
-    : SortFilterProxy(list, order) {}
+    : SortFilterProxy(list) {
+    sort(0, order);
+}
 
 ConferenceInfoList *ConferenceInfoProxy::SortFilterList::list() const {
     return qobject_cast<ConferenceInfoList *>(sourceModel());

@@ -19,7 +19,8 @@ constexpr int TimeZoneModelRole = Qt::DisplayRole + 1;
 
 QSharedPointer<TimeZoneList> TimeZoneList::create() {
     QSharedPointer<TimeZoneList> list(new TimeZoneList(nullptr), &QObject::deleteLater);
-    list->moveToThread(App::getInstance()->thread());
+    if (auto app = App::getInstance())
+        list->moveToThread(app->thread());
     return list;
 }
 

@@ -164,6 +164,11 @@ void ConferenceInfoModel::onSchedulerStateChanged(parlovox::ConferenceScheduler:
     // The scheduler's copy carries what the server assigned, above all the meeting's address.
     if (const auto info = mConferenceSchedulerModel->getInfo())
         mConferenceInfo = info->clone();
+    // A refused change leaves the stored meeting as it was, and so this model.
+    if (state == parlovox::ConferenceScheduler::State::Error)
+        if (const auto stored =
+                CoreModel::getInstance()->getCore()->findConferenceInformationFromUri(mConferenceInfo->getUri()))
+            mConferenceInfo = stored->clone();
     if (state == parlovox::ConferenceScheduler::State::Ready && mInviteEnabled && !sendInvitations())
         qWarning().noquote() << log().arg("No chat parameters: the invitations were not sent");
     emit schedulerStateChanged(state);
