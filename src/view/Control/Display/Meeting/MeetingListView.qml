@@ -172,9 +172,10 @@ ListView {
     delegate: FocusScope {
         id: itemDelegate
 
-        required property var modelData
+        // Two roles: the meeting is "$modelData" of the row's model, not a plain modelData.
+        required property var model
         required property int index
-        property var itemGui: modelData
+        property var itemGui: model["$modelData"]
         property var previousConfInfoGui: mainItem.model.getAt(index - 1)
         property var dateTime: itemGui && itemGui.core ? itemGui.core.dateTime : UtilsCpp.getCurrentDateTime()
         property string day: UtilsCpp.toDateDayNameString(dateTime)
@@ -359,27 +360,16 @@ ListView {
                             id: deleteButton
 
                             property var isMeObj: UtilsCpp.isMe(itemDelegate.itemGui && itemDelegate.itemGui.core ? itemDelegate.itemGui.core.organizerAddress : "")
-                            // Whether the user organises the meeting is known only once the engine answered.
-                            property bool isMeAnswered: false
                             property bool canCancel: !!isMeObj && isMeObj.value === true && !itemDelegate.isCanceled
 
                             objectName: "meetingDeleteButton"
-                            enabled: isMeAnswered
                             style: ButtonStyle.hoveredBackgroundRed
                             icon.source: AppIcons.trashCan
                             //: "Delete meeting"
                             text: qsTr("meeting_info_delete")
-                            onIsMeObjChanged: isMeAnswered = false
                             onClicked: {
                                 mainItem.meetingDeletionRequested(itemDelegate.itemGui, canCancel);
                                 deletePopup.close();
-                            }
-
-                            Connections {
-                                target: deleteButton.isMeObj
-                                function onValueChanged() {
-                                    deleteButton.isMeAnswered = true;
-                                }
                             }
                         }
                     }

@@ -698,20 +698,11 @@ AbstractMainPage {
 
             readonly property var core: mainItem.selectedConference ? mainItem.selectedConference.core : null
             property var isMeObj: UtilsCpp.isMe(core ? core.organizerAddress : "")
-            property bool isMeAnswered: false
             readonly property bool canCancel: !!isMeObj && isMeObj.value === true && !!core && core.state !== ParlovoxEnums.ConferenceInfoState.Cancelled
 
             objectName: "meetingDetail"
             width: Utils.getSizeWithScreenRatio(393)
             anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-            onIsMeObjChanged: isMeAnswered = false
-
-            Connections {
-                target: detailPane.isMeObj
-                function onValueChanged() {
-                    detailPane.isMeAnswered = true;
-                }
-            }
 
             ColumnLayout {
                 id: meetingDetailsLayout
@@ -778,7 +769,6 @@ AbstractMainPage {
                                 KeyNavigation.down: shareNetworkButton
                                 popup.contentItem: IconLabelButton {
                                     objectName: "meetingDetailDeleteButton"
-                                    enabled: detailPane.isMeAnswered
                                     style: ButtonStyle.hoveredBackgroundRed
                                     icon.source: AppIcons.trashCan
                                     //: "Delete meeting"
