@@ -3,6 +3,7 @@
 #include "SdkThread.hpp"
 #include "models/contact/FriendLists.hpp"
 
+#include <QColor>
 #include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -312,6 +313,15 @@ private slots:
         auto row = rowOf(QString::fromLatin1(Subject));
         QCOMPARE(textOf(findNamed(row, QStringLiteral("meetingTimeRange"))), QStringLiteral("10:00 - 11:00"));
         screenshot(mainWindow(), QStringLiteral("created"));
+        // The calendar button brings today back: its note becomes the current row, drawn as selected.
+        QVERIFY(click(find("scrollToCurrentDateButton")));
+        QVERIFY(waitFor([]() {
+            auto today = find("meetingTodayPlaceholder", meetingList());
+            auto card = today ? findNamed(today, QStringLiteral("meetingCard")) : nullptr;
+            return card && card->property("color").value<QColor>() == QColor(QStringLiteral("#DFECF2"));
+        }));
+        QVERIFY(!find("meetingDetail"));
+        screenshot(mainWindow(), QStringLiteral("today"));
 
         // Its invitees are told.
         QVERIFY(waitFor([this]() { return invitationsReceivedBy(mBob) == 1 && invitationsReceivedBy(mCarol) == 1; }));
@@ -445,6 +455,76 @@ private slots:
                  QStringLiteral("Meeting has been cancelled :"));
         QVERIFY(!findNamed(cards.last()->parentItem(), QStringLiteral("invitationJoinButton")));
         screenshot(mainWindow(), QStringLiteral("card-cancelled"));
+    }
+
+    // The time-zone box lists the platform's zones with their offsets; 10:00 read in a zone an hour ahead of UTC
+    // is booked as 09:00 UTC.
+    void aMeetingInAnotherZoneKeepsItsInstant() {
+        openTab(3);
+        QVERIFY(waitFor([]() { return find("newMeetingButton") != nullptr; }));
+        QVERIFY(click(find("newMeetingButton")));
+        QVERIFY(waitFor([]() { return find("createMeetingForm") != nullptr; }));
+        QVERIFY(settled());
+        auto form = find("createMeetingForm");
+        QVERIFY(click(find("meetingTitleInput", form)));
+        type(mainWindow(), QStringLiteral("Zoned"));
+        QVERIFY(click(find("meetingStartDate", form)));
+        QVERIFY(waitFor([]() {
+            auto focused = mainWindow()->activeFocusItem();
+            return focused && focused->objectName() == QLatin1String("focusDay");
+        }));
+        QTest::keyClick(mainWindow(), Qt::Key_Right);
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(click(find("meetingStartHour", form)));
+        type(mainWindow(), QStringLiteral("1000"));
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+
+        auto zones = find("meetingTimeZone", form);
+        QVERIFY(waitFor([&]() { return zones && zones->isVisible(); }));
+        QVERIFY(click(zones));
+        auto list = zones->property("listView").value<QQuickItem *>();
+        QVERIFY(list);
+        QVERIFY(waitFor([&]() { return list->isVisible() && list->property("currentItem").value<QQuickItem *>(); }));
+        const auto rowText = [&]() {
+            auto row = list->property("currentItem").value<QQuickItem *>();
+            return row ? row->property("rowText").toString() : QString();
+        };
+        QVERIFY2(rowText().contains(QStringLiteral("+00:00")), qPrintable(rowText()));
+        for (int step = 0; step < 200 && !rowText().contains(QStringLiteral("(GMT+01:00)")); ++step)
+            QTest::keyClick(mainWindow(), Qt::Key_Down);
+        QVERIFY2(rowText().contains(QStringLiteral("(GMT+01:00)")), qPrintable(rowText()));
+        const QString chosen = rowText();
+        screenshot(mainWindow(), QStringLiteral("zones"));
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(waitFor([&]() { return !list->isVisible(); }));
+        QVERIFY(findTextHolding(zones, chosen.left(chosen.indexOf(QLatin1Char(')')) + 1)));
+
+        QVERIFY(click(find("addParticipantsButton", form)));
+        QVERIFY(waitFor([]() { return find("addParticipantsForm") != nullptr; }));
+        QVERIFY(settled());
+        auto picker = find("addParticipantsForm");
+        QVERIFY(waitFor([&]() { return findTextHolding(find("contactList", picker), "Bob Builder") != nullptr; }));
+        QVERIFY(click(findTextHolding(find("contactList", picker), "Bob Builder")));
+        QVERIFY(waitFor([&]() { return picker->property("selectedParticipantsCount").toInt() == 1; }));
+        QVERIFY(click(find("applyParticipantsButton")));
+        QVERIFY(waitFor([]() { return find("createMeetingForm") != nullptr; }));
+        QVERIFY(settled());
+        screenshot(mainWindow(), QStringLiteral("zoned"));
+        QVERIFY(click(find("createMeetingButton")));
+        QVERIFY(waitFor([]() { return rowOf(QStringLiteral("Zoned")) != nullptr; }, 30000));
+        const QDateTime expected(QDate::currentDate().addDays(1), QTime(9, 0), Qt::UTC);
+        QVERIFY(waitFor([&]() {
+            return inSdkThread([&]() {
+                for (const auto &meeting :
+                     chatpeers::programCore()->getDefaultAccount()->getConferenceInformationList())
+                    if (meeting->getSubject() == "Zoned")
+                        return meeting->getDateTime() == expected.toSecsSinceEpoch();
+                return false;
+            });
+        }));
+        QCOMPARE(textOf(findNamed(rowOf(QStringLiteral("Zoned")), QStringLiteral("meetingTimeRange"))),
+                 QStringLiteral("09:00 - 10:00"));
+        screenshot(mainWindow(), QStringLiteral("zoned-listed"));
     }
 };
 
