@@ -446,7 +446,12 @@ private slots:
         QCOMPARE(textOf(findInWindow("deleteOnlyButton")), QStringLiteral("Delete only"));
         screenshot(mainWindow(), QStringLiteral("cancel-dialog"));
         QVERIFY(click(findInWindow("cancelAndDeleteButton")));
-        QVERIFY(waitFor([]() { return rowOf(QString::fromLatin1(Subject)) == nullptr; }, 30000));
+        QVERIFY(waitFor(
+            []() {
+                return storedMeetings() == 0 && !meetingList()->property("loading").toBool() &&
+                       rowOf(QString::fromLatin1(Subject)) == nullptr;
+            },
+            30000));
         QVERIFY(waitFor([this]() { return invitationsReceivedBy(mBob) == 3 && invitationsReceivedBy(mCarol) == 3; }));
         screenshot(mainWindow(), QStringLiteral("deleted"));
         QList<QQuickItem *> cards;
@@ -512,6 +517,7 @@ private slots:
         screenshot(mainWindow(), QStringLiteral("zoned"));
         QVERIFY(click(find("createMeetingButton")));
         QVERIFY(waitFor([]() { return rowOf(QStringLiteral("Zoned")) != nullptr; }, 30000));
+        QVERIFY(settled());
         const QDateTime expected(QDate::currentDate().addDays(1), QTime(9, 0), Qt::UTC);
         QVERIFY(waitFor([&]() {
             return inSdkThread([&]() {

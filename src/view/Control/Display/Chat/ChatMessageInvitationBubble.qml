@@ -87,13 +87,7 @@ ColumnLayout {
                     background: Item {
                         anchors.fill: parent
 
-                        Rectangle {
-                            id: dayRectBg
-
-                            anchors.fill: parent
-                            color: DefaultStyle.grey_0
-                            radius: Utils.getSizeWithScreenRatio(10)
-                        }
+                        // Beneath the box: faded as a whole, the effect would also draw its shadow over the box.
                         ShadowEffect {
                             anchors.fill: dayRectBg
                             source: dayRectBg
@@ -102,6 +96,13 @@ ColumnLayout {
                             samples: 33
                             color: DefaultStyle.grey_1000
                             opacity: 0.1
+                        }
+                        Rectangle {
+                            id: dayRectBg
+
+                            anchors.fill: parent
+                            color: DefaultStyle.grey_0
+                            radius: Utils.getSizeWithScreenRatio(10)
                         }
                     }
                     contentItem: ColumnLayout {

@@ -260,6 +260,17 @@ ListView {
                 Layout.preferredHeight: Utils.getSizeWithScreenRatio(63)
                 Layout.leftMargin: Utils.getSizeWithScreenRatio(23)
 
+                // Beneath the card: faded as a whole, the effect would also draw its shadow over the card.
+                ShadowEffect {
+                    anchors.fill: conferenceInfoDelegate
+                    source: conferenceInfoDelegate
+                    visible: itemDelegate.haveModel
+                    transparentBorder: true
+                    radius: 16
+                    samples: 33
+                    color: DefaultStyle.grey_1000
+                    opacity: 0.2
+                }
                 Rectangle {
                     id: conferenceInfoDelegate
 
@@ -306,16 +317,6 @@ ListView {
                             font.weight: Typography.p1.weight
                         }
                     }
-                }
-                ShadowEffect {
-                    anchors.fill: conferenceInfoDelegate
-                    source: conferenceInfoDelegate
-                    visible: itemDelegate.haveModel
-                    transparentBorder: true
-                    radius: 16
-                    samples: 33
-                    color: DefaultStyle.grey_1000
-                    opacity: 0.2
                 }
                 Text {
                     objectName: "meetingTodayPlaceholderText"

@@ -85,6 +85,9 @@ AbstractMainPage {
 
         property ConferenceInfoGui confInfoToDelete: null
         property bool cancel: false
+        // The meeting to delete once the server has taken its cancellation: deleted before, it would be stored
+        // again, cancelled, when the server answers.
+        property var deleteWhenCancelled: null
 
         signal cancelRequested
 
@@ -94,8 +97,25 @@ AbstractMainPage {
               ? qsTr("meeting_schedule_cancel_dialog_message")
               //: "Would you like to delete this meeting?"
               : qsTr("meeting_schedule_delete_dialog_message")
-        onCancelRequested: confInfoToDelete.core.lCancelConferenceInfo()
-        onAccepted: confInfoToDelete.core.lDeleteConferenceInfo()
+        onCancelRequested: {
+            deleteWhenCancelled = confInfoToDelete.core;
+            confInfoToDelete.core.lCancelConferenceInfo();
+        }
+        onAccepted: {
+            if (deleteWhenCancelled !== confInfoToDelete.core)
+                confInfoToDelete.core.lDeleteConferenceInfo();
+        }
+
+        Connections {
+            target: cancelAndDeleteConfDialog.deleteWhenCancelled
+            function onConferenceSchedulerStateChanged() {
+                const core = cancelAndDeleteConfDialog.deleteWhenCancelled;
+                if (core.schedulerState !== ParlovoxEnums.ConferenceSchedulerState.Ready && core.schedulerState !== ParlovoxEnums.ConferenceSchedulerState.Error)
+                    return;
+                cancelAndDeleteConfDialog.deleteWhenCancelled = null;
+                core.lDeleteConferenceInfo();
+            }
+        }
         buttons: [
             BigButton {
                 objectName: "cancelAndDeleteButton"
