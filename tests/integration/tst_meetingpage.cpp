@@ -158,6 +158,15 @@ class MeetingPageTest : public QObject {
         QVERIFY(click(button));
     }
     static QQuickItem *meetingList() { return find("meetingListView"); }
+    // Hours and minutes typed into an hour box as the keyboard does: its whole text replaced, then Return.
+    static bool typeTime(QQuickItem *box, const QString &digits) {
+        if (!click(box))
+            return false;
+        QTest::keyClick(mainWindow(), Qt::Key_A, Qt::ControlModifier);
+        type(mainWindow(), digits);
+        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        return true;
+    }
     // The page's two stacks at rest, their panes in place.
     static bool settled() {
         return waitFor([]() {
@@ -271,9 +280,7 @@ private slots:
         mStart = QDateTime(QDate::currentDate().addDays(1), QTime(10, 0));
         // 10:00 typed into the start hour: the end follows an hour later.
         auto startHour = find("meetingStartHour", form);
-        QVERIFY(click(startHour));
-        type(mainWindow(), QStringLiteral("1000"));
-        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(typeTime(startHour, QStringLiteral("1000")));
         QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)) == QStringLiteral("1h"); }));
 
         QVERIFY(click(find("meetingDescription", form)));
@@ -362,9 +369,7 @@ private slots:
         QVERIFY(settled());
         auto form = find("editMeetingForm");
         // The end set to the start: refused.
-        QVERIFY(click(find("meetingEndHour", form)));
-        type(mainWindow(), QStringLiteral("1000"));
-        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1000")));
         QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)).isEmpty(); }));
         QVERIFY(click(find("saveMeetingButton")));
         QVERIFY(waitFor([]() {
@@ -373,12 +378,10 @@ private slots:
         }));
         screenshot(mainWindow(), QStringLiteral("refused-duration"));
         // 10:30 to 11:30.
-        QVERIFY(click(find("meetingStartHour", form)));
-        type(mainWindow(), QStringLiteral("1030"));
-        QTest::keyClick(mainWindow(), Qt::Key_Return);
-        QVERIFY(click(find("meetingEndHour", form)));
-        type(mainWindow(), QStringLiteral("1130"));
-        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        QVERIFY(typeTime(find("meetingStartHour", form), QStringLiteral("1030")));
+        QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1215")));
+        QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)) == QStringLiteral("1h45mn"); }));
+        QVERIFY(typeTime(find("meetingEndHour", form), QStringLiteral("1130")));
         QVERIFY(waitFor([&]() { return textOf(find("meetingDurationText", form)) == QStringLiteral("1h"); }));
         screenshot(mainWindow(), QStringLiteral("edited"));
         QVERIFY(click(find("saveMeetingButton")));
@@ -480,9 +483,26 @@ private slots:
         }));
         QTest::keyClick(mainWindow(), Qt::Key_Right);
         QTest::keyClick(mainWindow(), Qt::Key_Return);
-        QVERIFY(click(find("meetingStartHour", form)));
-        type(mainWindow(), QStringLiteral("1000"));
-        QTest::keyClick(mainWindow(), Qt::Key_Return);
+        // The end follows the start an hour later, within the start's day.
+        struct Hours {
+            const char *typed;
+            const char *end;
+            const char *duration;
+        };
+        for (const auto &hours : {Hours{"2230", "23:30", "1h"}, Hours{"2300", "23:00", ""},
+                                  Hours{"0945", "10:45", "1h"}, Hours{"1000", "11:00", "1h"}}) {
+            QVERIFY(typeTime(find("meetingStartHour", form), QLatin1String(hours.typed)));
+            QVERIFY2(waitFor([&]() {
+                         return find("meetingEndHour", form)->property("selectedTimeString").toString() ==
+                                    QLatin1String(hours.end) &&
+                                textOf(find("meetingDurationText", form)) == QLatin1String(hours.duration);
+                     }),
+                     qPrintable(QStringLiteral("%1: %2 %3 %4")
+                                    .arg(QLatin1String(hours.typed),
+                                         find("meetingStartHour", form)->property("selectedTimeString").toString(),
+                                         find("meetingEndHour", form)->property("selectedTimeString").toString(),
+                                         textOf(find("meetingDurationText", form)))));
+        }
 
         auto zones = find("meetingTimeZone", form);
         QVERIFY(waitFor([&]() { return zones && zones->isVisible(); }));
