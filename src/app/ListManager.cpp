@@ -168,6 +168,8 @@ void ListManager::onCoreStarted(bool started) {
 void ListManager::onCoreStopped() {
     if (mCallHistoryList)
         mCallHistoryList->resetData();
+    // Joined to the engine that stopped: the next meeting view makes the list again.
+    setConferenceInfoList(nullptr);
 }
 
 void ListManager::resetMissedCalls() {

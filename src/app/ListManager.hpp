@@ -16,9 +16,9 @@ class ConferenceInfoList;
 class TrayManager;
 class WindowManager;
 
-// The top-level lists QML shows: accounts, calls, conversations and the shared call history, made or refreshed
-// when the core has started; a call the user places opens the calls window on it. Each setter announces only a
-// different object.
+// The top-level lists QML shows: accounts, calls, conversations, the shared call history and meetings, made or
+// refreshed when the core has started; a call the user places opens the calls window on it. Each setter announces only
+// a different object.
 class ListManager : public QObject, public AbstractObject {
     Q_OBJECT
     QUILBEX7_ABSTRACT_OBJECT(ListManager)

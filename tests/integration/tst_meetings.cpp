@@ -4,11 +4,15 @@
 #include "cores/meeting/ConferenceInfoList.hpp"
 #include "cores/meeting/ConferenceInfoProxy.hpp"
 #include "cores/meeting/TimeZoneModel.hpp"
+#include "models/meeting/ConferenceInfoModel.hpp"
+#include "models/meeting/ConferenceSchedulerModel.hpp"
 #include "tools/Utils.hpp"
 
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTimeZone>
+
+#include <tuple>
 
 #include <parlovox/conference_info.hh>
 #include <parlovox/conference_scheduler.hh>
@@ -200,6 +204,10 @@ private slots:
         QVERIFY(proxy.getAccountConnected());
         QCOMPARE(proxy.data(proxy.index(planning, 0), Qt::DisplayRole + 1).toString(),
                  Utils::toDateMonthString(tomorrowAt(10)));
+        QCOMPARE(proxy.data(proxy.index(placeholder, 0), Qt::DisplayRole + 1).toString(),
+                 Utils::toDateMonthString(QDateTime::currentDateTime()));
+        QVERIFY(!proxy.data(proxy.index(planning, 0), Qt::DisplayRole + 2).isValid());
+        QVERIFY(!list()->data(list()->index(list()->getCount(), 0)).isValid());
         QVERIFY(!proxy.getCurrentDateConfInfo());
     }
 
@@ -211,12 +219,23 @@ private slots:
         const QString uri = created->getUri();
         QSharedPointer<ConferenceInfoCore> entry;
         QVERIFY(waitFor([&]() { return (entry = listed(QStringLiteral("Design sync"))) != nullptr; }));
+        // The rebuilds its creation asked for are over: the row stays the same record until the save.
+        settle();
+        entry = listed(QStringLiteral("Design sync"));
 
         QSignalSpy saved(entry.get(), &ConferenceInfoCore::dataSaved);
+        QSignalSpy updated(list().get(), &ConferenceInfoList::confInfoUpdated);
+        ConferenceInfoProxy proxy;
+        QSignalSpy shownUpdated(&proxy, &ConferenceInfoProxy::conferenceInfoUpdated);
         entry->setDateTime(tomorrowAt(15));
         entry->setDuration(45);
         entry->save();
         QVERIFY(waitFor([&]() { return saved.count() == 1; }));
+        QCOMPARE(updated.count(), 1);
+        QCOMPARE(updated.first().first().value<QSharedPointer<ConferenceInfoCore>>(), entry);
+        QVERIFY(waitFor([&]() { return shownUpdated.count() == 1; }));
+        std::unique_ptr<ConferenceInfoGui> handle(shownUpdated.first().first().value<ConferenceInfoGui *>());
+        QCOMPARE(handle->getCore(), entry.get());
         for (const auto &peer : {mBob, mCarol})
             QVERIFY2(waitFor([&]() {
                          const auto stored = storedAt(*peer, uri);
@@ -248,6 +267,7 @@ private slots:
         QSignalSpy removed(entry.get(), &ConferenceInfoCore::removed);
         emit entry->lDeleteConferenceInfo();
         QVERIFY(waitFor([&]() { return removed.count() == 1; }));
+        QCOMPARE(removedRows.count(), 1);
         QVERIFY(waitFor([&]() { return !listed(QStringLiteral("Design sync")); }));
         QVERIFY(!programStoredAt(uri));
     }
@@ -384,6 +404,31 @@ private slots:
         // A participant's address matches too.
         proxy.setFilterText(QStringLiteral("carol"));
         QVERIFY(rowOf(QStringLiteral("Old kick-off")) >= 0);
+        // A meeting without length is never shown.
+        proxy.setFilterText(QString());
+        settle();
+        entry = listed(QStringLiteral("Old kick-off"));
+        entry->setDuration(0);
+        proxy.invalidate();
+        QCOMPARE(rowOf(QStringLiteral("Old kick-off")), -1);
+        entry->undo();
+        QVERIFY(waitFor([&]() { return entry->getDuration() == 30; }));
+        proxy.invalidate();
+        QVERIFY(rowOf(QStringLiteral("Old kick-off")) >= 0);
+
+        // A meeting of another year is headed by its month and year, and comes last.
+        const QDateTime later = QDateTime(QDate::currentDate().addYears(1), QTime(9, 0));
+        QVERIFY(schedule(QStringLiteral("Next year's review"), later, 60, {QString::fromStdString(mCarol->uri())}));
+        ConferenceInfoProxy unpaged;
+        const auto lastRow = [&unpaged]() {
+            const int row = unpaged.getCount() - 1;
+            std::unique_ptr<ConferenceInfoGui> gui(unpaged.data(unpaged.index(row, 0)).value<ConferenceInfoGui *>());
+            return gui && gui->getCore() && gui->getCore()->getSubject() == QStringLiteral("Next year's review") ? row
+                                                                                                                 : -1;
+        };
+        QVERIFY(waitFor([&]() { return lastRow() >= 0; }));
+        QCOMPARE(unpaged.data(unpaged.index(lastRow(), 0), Qt::DisplayRole + 1).toString(),
+                 Utils::toDateMonthAndYearString(later));
     }
 
     // A change of default account rebuilds the list once; an account that is not registered lists nothing, and a
@@ -425,6 +470,108 @@ private slots:
         QVERIFY(list()->getAccountConnected());
         QVERIFY(listed(QStringLiteral("Quarterly planning")));
         inSdkThread([other]() { programCore()->removeAccount(other); });
+    }
+
+    // The engine-side model: start times in whole seconds (-1 for none), every write announced, an organiser only
+    // from an address, invitations switched only on a change.
+    void infoModelWritesTheEngineMeeting_data() {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("none") << QDateTime() << qint64(-1);
+        QTest::newRow("just under two seconds") << QDateTime::fromMSecsSinceEpoch(1999) << qint64(1);
+        QTest::newRow("before the epoch") << QDateTime::fromMSecsSinceEpoch(-1500) << qint64(-1);
+        QTest::newRow("tomorrow at ten") << tomorrowAt(10) << tomorrowAt(10).toSecsSinceEpoch();
+    }
+
+    void infoModelWritesTheEngineMeeting() {
+        QFETCH(QDateTime, start);
+        QFETCH(qint64, stored);
+        const auto [written, dates, subjects, organizerKept, organizers, invites] = inSdkThread([start]() {
+            auto info = parlovox::Factory::get()->createConferenceInfo();
+            auto model = Utils::makeQObject_ptr<ConferenceInfoModel>(info);
+            QSignalSpy dateSpy(model.get(), &ConferenceInfoModel::dateTimeChanged);
+            QSignalSpy subjectSpy(model.get(), &ConferenceInfoModel::subjectChanged);
+            QSignalSpy organizerSpy(model.get(), &ConferenceInfoModel::organizerChanged);
+            QSignalSpy inviteSpy(model.get(), &ConferenceInfoModel::inviteEnabledChanged);
+            model->setDateTime(start);
+            model->setSubject(QStringLiteral("Same"));
+            model->setSubject(QStringLiteral("Same"));
+            model->setOrganizer(QString::fromStdString(programUri()));
+            model->setOrganizer(QStringLiteral("not an address at all <>"));
+            model->enableInvite(true);
+            model->enableInvite(false);
+            return std::tuple{
+                qint64(info->getDateTime()), int(dateSpy.count()),
+                int(subjectSpy.count()),     model->getOrganizerAddress() == QString::fromStdString(programUri()),
+                int(organizerSpy.count()),   int(inviteSpy.count())};
+        });
+        QCOMPARE(written, stored);
+        QCOMPARE(dates, 1);
+        QCOMPARE(subjects, 2);
+        QVERIFY(organizerKept);
+        QCOMPARE(organizers, 1);
+        QCOMPARE(invites, 1);
+    }
+
+    // A scheduler is heard only while attached: attaching the same one again changes nothing, attaching none
+    // deletes the stored meeting, and a detached one is no longer heard.
+    void infoModelFollowsOnlyItsScheduler() {
+        auto created =
+            schedule(QStringLiteral("Scheduler check"), tomorrowAt(12), 30, {QString::fromStdString(mBob->uri())});
+        QVERIFY(created);
+        const QString uri = created->getUri();
+        struct Held {
+            std::shared_ptr<ConferenceInfoModel> model;
+            std::shared_ptr<ConferenceSchedulerModel> first;
+            std::shared_ptr<ConferenceSchedulerModel> second;
+            std::unique_ptr<QSignalSpy> states;
+        };
+        auto held = std::make_shared<Held>();
+        const QString uriBefore = inSdkThread([uri, held]() {
+            auto core = programCore();
+            auto stored = core->findConferenceInformationFromUri(addressOf(uri.toStdString()));
+            held->model = Utils::makeQObject_ptr<ConferenceInfoModel>(stored->clone());
+            held->first = Utils::makeQObject_ptr<ConferenceSchedulerModel>(
+                core->createConferenceScheduler(core->getDefaultAccount()));
+            held->second = Utils::makeQObject_ptr<ConferenceSchedulerModel>(
+                core->createConferenceScheduler(core->getDefaultAccount()));
+            const QString before = held->first->getUri();
+            held->model->setConferenceScheduler(held->first);
+            held->model->setConferenceScheduler(held->first);
+            held->states = std::make_unique<QSignalSpy>(held->model.get(), &ConferenceInfoModel::schedulerStateChanged);
+            return before;
+        });
+        // A detach would have run by now, at the SDK thread's next turn. Nothing to place: the engine refuses at
+        // once, without the server.
+        const auto [heardOnce, uriAfter, secondHeard, firstAfterDetach, deleted] = inSdkThread([held]() {
+            held->first->setInfo(nullptr);
+            const bool once = held->states->count() == 1;
+            held->model->setConferenceScheduler(held->second);
+            held->second->setInfo(nullptr);
+            const bool second = held->states->count() == 2;
+            QSignalSpy deletions(held->model.get(), &ConferenceInfoModel::conferenceInfoDeleted);
+            held->model->setConferenceScheduler(nullptr);
+            return std::tuple{once, held->first->getUri(), second, held->states->count(), deletions.count() == 1};
+        });
+        // The first scheduler, detached, is no longer heard.
+        inSdkThread([held]() {
+            held->first->setInfo(nullptr);
+            held->second->setInfo(nullptr);
+        });
+        QCOMPARE(inSdkThread([held]() { return int(held->states->count()); }), firstAfterDetach);
+        inSdkThread([held]() {
+            held->states.reset();
+            held->model.reset();
+            held->first.reset();
+            held->second.reset();
+        });
+        QVERIFY(heardOnce);
+        QVERIFY(secondHeard);
+        QVERIFY(uriBefore.isEmpty());
+        QVERIFY(uriAfter.isEmpty());
+        QVERIFY(deleted);
+        QVERIFY(!programStoredAt(uri));
+        QVERIFY(waitFor([]() { return !listed(QStringLiteral("Scheduler check")); }));
     }
 
     // Requests that come while a rebuild runs make one more rebuild after it, however many they are.
@@ -539,6 +686,21 @@ private slots:
         inSdkThread([]() {});
         QCoreApplication::processEvents();
         QCOMPARE(list()->getCount(), count);
+    }
+
+    // The list belongs to the engine it was made on: once that stops, the next view makes a new one.
+    void stoppedEngineTakesTheListAlong() {
+        const auto before = list();
+        QVERIFY(before);
+        QSignalSpy replaced(App::getInstance(), &App::conferenceInfosChanged);
+        App::getInstance()->setCoreStarted(false);
+        QCOMPARE(replaced.count(), 1);
+        QVERIFY(!list());
+        App::getInstance()->setCoreStarted(true);
+        ConferenceInfoProxy proxy;
+        QVERIFY(list() && list() != before);
+        QCOMPARE(replaced.count(), 2);
+        QVERIFY(waitFor([]() { return bool(listed(QStringLiteral("Quarterly planning"))); }));
     }
 };
 

@@ -207,6 +207,14 @@ private slots:
             {A::GetAccountInfoAsAdmin, AT::GetAccountInfoAsAdmin},
             {A::DeleteAccountAsAdmin, AT::DeleteAccountAsAdmin},
         });
+        using CS = parlovox::ConferenceScheduler::State;
+        failures << mismatches<ConferenceSchedulerState, CS>({
+            {CS::Idle, ConferenceSchedulerState::Idle},
+            {CS::Error, ConferenceSchedulerState::Error},
+            {CS::AllocationPending, ConferenceSchedulerState::AllocationPending},
+            {CS::Ready, ConferenceSchedulerState::Ready},
+            {CS::Updating, ConferenceSchedulerState::Updating},
+        });
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(", ")));
     }
 

@@ -293,23 +293,21 @@ int ConferenceInfoCore::getParticipantIndex(const QString &address) const {
 
 void ConferenceInfoCore::save() {
     Thread::mustBeInMainThread(getClassName() + QStringLiteral("::save()"));
-    auto snapshot = new ConferenceInfoCore(*this);
+    // Read only in the SDK thread until it is dropped, also when a step is dropped unrun.
+    QSharedPointer<ConferenceInfoCore> snapshot(new ConferenceInfoCore(*this), &QObject::deleteLater);
     if (mConferenceInfoModel && mConferenceInfoModel->getConferenceScheduler())
         saveExistingMeeting(snapshot);
     else
         saveNewMeeting(snapshot);
 }
 
-void ConferenceInfoCore::saveExistingMeeting(ConferenceInfoCore *snapshot) {
-    if (!mConfInfoModelConnection) {
-        snapshot->deleteLater();
+void ConferenceInfoCore::saveExistingMeeting(QSharedPointer<ConferenceInfoCore> snapshot) {
+    if (!mConfInfoModelConnection)
         return;
-    }
     auto connection = mConfInfoModelConnection.get();
     connection->invokeToModel([connection, model = mConferenceInfoModel, snapshot]() {
         Thread::mustBeInParlovoxThread(QStringLiteral("ConferenceInfoCore::save()"));
         snapshot->writeIntoModel(model);
-        snapshot->deleteLater();
         model->updateConferenceInfo();
         connection->invokeToCore([connection]() {
             auto core = connection->mCoreSide.get();
@@ -319,11 +317,9 @@ void ConferenceInfoCore::saveExistingMeeting(ConferenceInfoCore *snapshot) {
     });
 }
 
-void ConferenceInfoCore::saveNewMeeting(ConferenceInfoCore *snapshot) {
-    if (!mCoreModelConnection) {
-        snapshot->deleteLater();
+void ConferenceInfoCore::saveNewMeeting(QSharedPointer<ConferenceInfoCore> snapshot) {
+    if (!mCoreModelConnection)
         return;
-    }
     auto connection = mCoreModelConnection.get();
     connection->invokeToModel([connection, snapshot]() {
         Thread::mustBeInParlovoxThread(QStringLiteral("ConferenceInfoCore::save()"));
@@ -334,7 +330,6 @@ void ConferenceInfoCore::saveNewMeeting(ConferenceInfoCore *snapshot) {
             Utils::showInformationPopup(tr("information_popup_error_title"),
                                         tr("information_popup_disconnected_account_message"), false);
             emit record->saveFailed();
-            snapshot->deleteLater();
             return;
         }
         auto info = core->findConferenceInformationFromUri(ToolModel::interpretUrl(snapshot->mUri));
@@ -366,7 +361,6 @@ void ConferenceInfoCore::saveNewMeeting(ConferenceInfoCore *snapshot) {
             record->setSelf(record->mSelf.toStrongRef());
             connection->invokeToModel([connection, model, snapshot]() {
                 snapshot->writeIntoModel(model);
-                snapshot->deleteLater();
                 model->updateConferenceInfo();
                 connection->invokeToCore([connection]() { emit connection->mCoreSide.get()->dataSaved(); });
             });
@@ -377,14 +371,11 @@ void ConferenceInfoCore::saveNewMeeting(ConferenceInfoCore *snapshot) {
 void ConferenceInfoCore::undo() {
     if (!mConferenceInfoModel || !mConfInfoModelConnection)
         return;
-    auto copy = new ConferenceInfoCore(*this);
+    QSharedPointer<ConferenceInfoCore> copy(new ConferenceInfoCore(*this), &QObject::deleteLater);
     auto connection = mConfInfoModelConnection.get();
     connection->invokeToModel([connection, model = mConferenceInfoModel, copy]() {
         copy->writeFromModel(model);
-        connection->invokeToCore([connection, copy]() {
-            connection->mCoreSide.get()->copyFrom(*copy);
-            copy->deleteLater();
-        });
+        connection->invokeToCore([connection, copy]() { connection->mCoreSide.get()->copyFrom(*copy); });
     });
 }
 

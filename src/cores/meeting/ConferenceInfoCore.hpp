@@ -159,8 +159,8 @@ private:
     int durationToEnd() const;
     // A local date-time read on the clock of the meeting's zone; any other kept as the instant it is.
     QDateTime inMeetingZone(const QDateTime &dateTime) const;
-    void saveNewMeeting(ConferenceInfoCore *snapshot);
-    void saveExistingMeeting(ConferenceInfoCore *snapshot);
+    void saveNewMeeting(QSharedPointer<ConferenceInfoCore> snapshot);
+    void saveExistingMeeting(QSharedPointer<ConferenceInfoCore> snapshot);
 
     QWeakPointer<ConferenceInfoCore> mSelf;
     std::shared_ptr<ConferenceInfoModel> mConferenceInfoModel;
