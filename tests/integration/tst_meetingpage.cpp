@@ -465,6 +465,33 @@ private slots:
         screenshot(mainWindow(), QStringLiteral("card-cancelled"));
     }
 
+    // A conversation's request to schedule a meeting opens the meetings tab on a new meeting with its title and
+    // participants; Back leaves it unsaved.
+    void aScheduleRequestOpensAPrefilledMeeting() {
+        openTab(2);
+        QVERIFY(waitFor([]() { return find("mainPage") != nullptr; }));
+        const QVariantList addresses{QString::fromStdString(mBob->uri()), QString::fromStdString(mCarol->uri())};
+        QVERIFY(QMetaObject::invokeMethod(find("mainPage"), "scheduleMeeting",
+                                          Q_ARG(QVariant, QStringLiteral("Team sync")),
+                                          Q_ARG(QVariant, QVariant(addresses))));
+        QVERIFY(waitFor([]() { return find("createMeetingForm") != nullptr; }));
+        QVERIFY(settled());
+        auto form = find("createMeetingForm");
+        QCOMPARE(textOf(find("meetingTitleInput", form)), QStringLiteral("Team sync"));
+        QList<QQuickItem *> names;
+        QVERIFY(waitFor([&]() {
+            names.clear();
+            collectNamed(form, QStringLiteral("meetingParticipantName"), names);
+            return names.size() == 2 && textOf(names.first()) == QStringLiteral("Bob Builder") &&
+                   textOf(names.last()) == QStringLiteral("Carol Singer");
+        }));
+        screenshot(mainWindow(), QStringLiteral("prefilled"));
+        const int stored = storedMeetings();
+        QVERIFY(click(find("createMeetingBackButton")));
+        QVERIFY(waitFor([]() { return find("listLayout") != nullptr && !find("createConf"); }));
+        QCOMPARE(storedMeetings(), stored);
+    }
+
     // The time-zone box lists the platform's zones with their offsets; 10:00 read in a zone an hour ahead of UTC
     // is booked as 09:00 UTC.
     void aMeetingInAnotherZoneKeepsItsInstant() {
