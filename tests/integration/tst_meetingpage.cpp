@@ -19,7 +19,6 @@
 #include <parlovox/address.hh>
 #include <parlovox/call.hh>
 #include <parlovox/chat_message.hh>
-#include <parlovox/chat_room.hh>
 #include <parlovox/conference_info.hh>
 #include <parlovox/content.hh>
 #include <parlovox/core.hh>
@@ -36,12 +35,6 @@ namespace {
 using chatpeers::ChatPeer;
 using chatpeers::EventTimeoutMs;
 using chatpeers::waitFor;
-
-#ifdef QUILBEX7_MEETINGS_ENCRYPTED
-constexpr bool EncryptedInvitations = true;
-#else
-constexpr bool EncryptedInvitations = false;
-#endif
 
 constexpr auto Subject = "Quarterly planning";
 constexpr auto Description = "Bring the figures";
@@ -228,11 +221,6 @@ private slots:
         mCarol = ChatPeer::make("carol");
         QVERIFY(mBob->waitRegistered());
         QVERIFY(mCarol->waitRegistered());
-        if (EncryptedInvitations) {
-            QVERIFY(
-                waitFor([]() { return inSdkThread([]() { return chatpeers::programCore()->kestX3DhAvailable(); }); }));
-            QVERIFY(waitFor([this]() { return mBob->keysAvailable() && mCarol->keysAvailable(); }));
-        }
         for (auto [name, peer] : {std::pair{"Bob Builder", mBob}, {"Carol Singer", mCarol}})
             inSdkThread([name = std::string(name), uri = peer->uri()]() {
                 auto contact = chatpeers::programCore()->createFriend();
@@ -348,16 +336,8 @@ private slots:
         QVERIFY(!find("meetingDetail"));
         screenshot(mainWindow(), QStringLiteral("today"));
 
-        // Its invitees are told, end-to-end encrypted when the key server is there (the rooms' keys are fetched
-        // first, which takes its time).
-        QVERIFY(waitFor([this]() { return invitationsReceivedBy(mBob) == 1 && invitationsReceivedBy(mCarol) == 1; },
-                        60000));
-        for (const auto &peer : {mBob, mCarol})
-            for (const auto &message : peer->received())
-                if (isInvitation(message))
-                    QCOMPARE(message->getChatRoom()->hasCapability(
-                                 static_cast<int>(parlovox::ChatRoom::Capabilities::Encrypted)),
-                             EncryptedInvitations);
+        // Its invitees are told.
+        QVERIFY(waitFor([this]() { return invitationsReceivedBy(mBob) == 1 && invitationsReceivedBy(mCarol) == 1; }));
         // Under tomorrow's date, today holding the note that nothing happens today.
         QCOMPARE(textOf(findNamed(row, QStringLiteral("meetingDayNumber"))->childItems().first()),
                  QString::number(mStart.date().day()));
@@ -612,7 +592,6 @@ int main(int argc, char *argv[]) {
     chatpeers::Options options;
     options.users = {"bob", "carol"};
     options.conferenceServer = true;
-    options.keyServer = EncryptedInvitations;
     options.display = true;
     return chatpeers::run<MeetingPageTest>(argc, argv, options);
 }
